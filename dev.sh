@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Set-up, build, run and test on a Debian 12 machine.
+#   ./dev.sh run [FILE]   install what is missing, build, start Velmorane
+#   ./dev.sh test         install what is missing, build, run every test
+#   ./dev.sh build        install what is missing, build
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+build="${VM_BUILD_DIR:-$here/build}"
+
+install_packages() {
+    local missing=()
+    while read -r pkg; do
+        [[ -z "$pkg" || "$pkg" == \#* ]] && continue
+        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "ok installed"; then
+            missing+=("$pkg")
+        fi
+    done < "$here/debian-packages.txt"
+    ((${#missing[@]} == 0)) && return 0
+    echo "Installing missing packages: ${missing[*]}"
+    local sudo=()
+    [[ $(id -u) -ne 0 ]] && sudo=(sudo)
+    export DEBIAN_FRONTEND=noninteractive
+    if ! "${sudo[@]}" apt-get update </dev/null; then
+        echo "dev.sh: apt-get update failed" >&2; exit 1
+    fi
+    if ! "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}" </dev/null; then
+        echo "dev.sh: apt-get install failed" >&2; exit 1
+    fi
+}
+
+build_all() {
+    if [[ ! -f "$build/build.ninja" ]]; then
+        cmake -S "$here" -B "$build" -G Ninja
+    fi
+    cmake --build "$build" -j"$(nproc)"
+}
+
+cmd="${1:-}"
+case "$cmd" in
+    run)
+        shift
+        install_packages
+        build_all
+        if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
+            echo "dev.sh: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); cannot open the window." >&2
+            exit 2
+        fi
+        exec "$build/src/app/velmorane" "$@"
+        ;;
+    test)
+        install_packages
+        build_all
+        cd "$build"
+        QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 ctest --output-on-failure -j"$(nproc)"
+        ;;
+    build)
+        install_packages
+        build_all
+        ;;
+    *)
+        echo "usage: ./dev.sh run [FILE] | test | build" >&2
+        exit 2
+        ;;
+esac

@@ -1,0 +1,23 @@
+#include "support/testhome.h"
+
+#include <QDir>
+
+namespace vm::test {
+TestHome::TestHome() : m_previous(qgetenv("VELMORANE_HOME"))
+{
+    qputenv("VELMORANE_HOME", m_dir.path().toUtf8());
+}
+
+TestHome::~TestHome()
+{
+    if (m_previous.isEmpty())
+        qunsetenv("VELMORANE_HOME");
+    else
+        qputenv("VELMORANE_HOME", m_previous);
+}
+
+QString fixture(const QString& relative)
+{
+    return QDir(qEnvironmentVariable("VM_TEST_DATA")).filePath(relative);
+}
+}
