@@ -1,0 +1,193 @@
+#pragma once
+
+#include "editor/editorcommands.h"
+#include "editor/editorrange.h"
+#include "platform/textfile.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QList>
+#include <QPixmap>
+#include <QRect>
+#include <QString>
+
+#include <array>
+#include <memory>
+
+class QsciLexer;
+class EditorMacroRecorder;
+
+// The editor's font as the appearance settings see it: the stored name stays as set even
+// when the system substitutes another family.
+struct EditorFont {
+    QString Name = QStringLiteral("Courier New");
+    double Size = 9.75;
+};
+
+// The nineteen view and editing options, each an int (Booleans 0/1).
+enum class EditorOption {
+    SelBounds,
+    LineNumbering,
+    LineToolTips,
+    LineNumberStyle,
+    LineNumberStart,
+    DisplayLeftMargin,
+    ColorSyntax,
+    EnableHSplitter,
+    EnableVSplitter,
+    EnableDragDrop,
+    SmoothScrolling,
+    VScrollVisible,
+    HScrollVisible,
+    EnableColumnSel,
+    OvertypeCaret,
+    AutoIndentMode,
+    TabSize,
+    NormalizeCase,
+    ReplacePreserveCase,
+};
+inline constexpr int EditorOptionCount = 19;
+
+// Print flags of PrintContents.
+enum EditorPrintFlag : int {
+    EditorPrintRichFonts = 4,     // keep bold, italic and underline
+    EditorPrintColor = 8,         // colour, else black on white
+    EditorPrintPageNumbers = 16,  // page number in the footer
+    EditorPrintDateTime = 32,     // date and time in the header
+    EditorPrintBorderThin = 64,
+    EditorPrintBorderThick = 128,
+    EditorPrintBorderDouble = 256,
+    EditorPrintSelection = 512,   // only the selection
+};
+
+// The document editor (cdm1): a QsciScintilla in UTF-8 mode with the operation set the
+// program uses. The key table of EditorGlobals is its only source of key bindings.
+class EditorControl : public QsciScintilla {
+    Q_OBJECT
+public:
+    static constexpr int ColorSlots = 31;
+    static constexpr int FontStyleSlots = 12;
+
+    explicit EditorControl(QWidget* parent = nullptr);
+    ~EditorControl() override;
+
+    // Text. Writing SelText is one undo step and leaves the written text selected.
+    QString SelText() const;
+    void SetSelText(const QString& text);
+    QString Text() const;
+    void SetText(const QString& text); // fires change
+    EditorRange GetSel(bool normalise) const;
+    void SetSel(const EditorRange& range);
+    void SetCaretPos(int line, int column);
+    QString GetLine(int line) const; // without its line end
+    int LineCount() const;
+    int GetLineLength(int line) const; // in characters
+
+    // Language by name: "" for none; false (and no colouring) for an unknown name.
+    QString Language() const;
+    bool SetLanguage(const QString& name);
+
+    int HighlightedLine() const { return m_highlightedLine; }
+    void SetHighlightedLine(int line); // -1 for none
+    void SetFocus();
+    QRect GetCharRect(int line, int column) const; // in viewport pixels
+
+    bool CanUndo() const;
+    bool CanRedo() const;
+    bool CanCut() const;
+    bool CanCopy() const;
+    bool CanPaste() const;
+    void Undo();
+    void Redo();
+    void Cut();
+    void Copy();
+    void Paste();
+    void ClearUndoBuffer();
+
+    // Line marks.
+    void SetBookmark(int line, bool on);
+    bool GetBookmark(int line) const;
+    void SetDivider(int line, bool on);
+    bool GetDivider(int line) const;
+    quint8 GetMarks(int line) const;
+    void SetMarks(int line, quint8 marks);
+    void SetImageList(const QList<QPixmap>& images); // bit n of a line's marks draws image n
+
+    // Appearance.
+    EditorFont Font() const { return m_font; }
+    void SetFont(const EditorFont& font);
+    qint32 GetColor(int slot) const;
+    bool SetColor(int slot, qint32 color); // RGB with red in the low byte; -1 = default
+    qint32 GetFontStyle(int slot) const;
+    bool SetFontStyle(int slot, qint32 style); // 1 bold, 2 italic, 4 underline
+    int GetOption(EditorOption option) const;
+    bool SetOption(EditorOption option, int value);
+    static qint32 defaultColor(int slot);
+    static qint32 defaultFontStyle(int slot);
+
+    bool DisplayLeftMargin() const { return GetOption(EditorOption::DisplayLeftMargin); }
+    void SetDisplayLeftMargin(bool on) { SetOption(EditorOption::DisplayLeftMargin, on); }
+    bool LineNumbering() const { return GetOption(EditorOption::LineNumbering); }
+    void SetLineNumbering(bool on) { SetOption(EditorOption::LineNumbering, on); }
+    int LineNumberStart() const { return GetOption(EditorOption::LineNumberStart); }
+    void SetLineNumberStart(int n) { SetOption(EditorOption::LineNumberStart, n); }
+    bool ReplacePreserveCase() const { return GetOption(EditorOption::ReplacePreserveCase); }
+    bool WhitespaceVisible() const;
+
+    // Commands by number; false for an unknown number or one that did not run.
+    bool ExecuteCmd(int command, int argument = -1);
+    bool IsRecordingMacro() const;
+
+    // Files, through the one text codec. Loading fires no change and clears undo.
+    bool OpenFile(const QString& path, QString* error = nullptr);
+    bool SaveFile(const QString& path, QString* error = nullptr);
+    vm::textfile::Format fileFormat() const { return m_format; }
+    void setFileFormat(const vm::textfile::Format& format) { m_format = format; }
+
+    // Prints on the program's printer; false with the reason on failure.
+    bool PrintContents(int flags, QString* error = nullptr);
+
+    // Internal plumbing shared with the command table and dialogs.
+    QsciLexer* currentLexer() const { return lexer(); }
+    void applyKeyTable();
+
+signals:
+    void change();
+    void selChange();
+    void keyDown(int key, Qt::KeyboardModifiers modifiers, bool* handled);
+    void keyPress(QChar character, Qt::KeyboardModifiers modifiers, bool* handled);
+    void mouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint position);
+    void dismiss();
+    void registeredCommand(int command);
+
+protected:
+    bool event(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+
+private:
+    friend class EditorCommandRunner;
+    void applyColors();
+    void applyFontAndStyles();
+    void applyOption(EditorOption option);
+    void onModified(int position, int modificationType, const char* text, int length,
+                    int linesAdded, int line, int foldNow, int foldPrev, int token,
+                    int annotationLinesAdded);
+    long positionOf(int line, int column) const;
+    void lineColumnOf(long position, int* line, int* column) const;
+    bool runKeyCommand(int command);
+
+    EditorFont m_font;
+    std::array<qint32, ColorSlots> m_colors{};
+    std::array<qint32, FontStyleSlots> m_fontStyles{};
+    std::array<int, EditorOptionCount> m_options{};
+    QString m_languageName;
+    int m_highlightedLine = -1;
+    int m_silent = 0; // >0 while loading: no change signal
+    int m_repeatPending = 0;
+    vm::textfile::Format m_format;
+    std::unique_ptr<EditorMacroRecorder> m_recorder;
+    std::unique_ptr<QsciLexer> m_ownedLexer;
+};

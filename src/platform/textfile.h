@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The one codec for user text files: every open and save of a user file goes through here.
+// Text is carried as UTF-8 bytes so an editor can take it without a QString round trip.
+namespace vm::textfile {
+
+enum class Encoding { Utf8, Utf16LE, Utf16BE, Windows1252 };
+enum class LineEnd { LF, CRLF, CR };
+
+struct Format {
+    Encoding encoding = Encoding::Utf8;
+    bool bom = false;             // a byte-order mark was read, and is written back
+    LineEnd lineEnd = LineEnd::LF; // style of the first line end; LF when the text has none
+};
+
+struct Decoded {
+    QByteArray utf8; // the text without its BOM, line ends untouched
+    Format format;
+};
+
+// Bytes -> text. UTF-16 needs a BOM; valid UTF-8 stays UTF-8; anything else is Windows-1252.
+// NUL bytes without a UTF-16 BOM are refused as binary. Returns false with the reason.
+bool decode(const QByteArray& bytes, Decoded* out, QString* error = nullptr);
+
+// Text (UTF-8) -> bytes in the given format, BOM included. Characters the format cannot
+// hold come out as '?'; ask canEncode first.
+QByteArray encode(const QByteArray& utf8, const Format& format);
+
+// True when every character of the text has a byte form in the format.
+bool canEncode(const QByteArray& utf8, const Format& format);
+
+// Windows-1252 single bytes <-> Unicode, all 256 bytes round-trip.
+QString fromWindows1252(const QByteArray& bytes);
+QByteArray toWindows1252(const QString& text, bool* lossless = nullptr);
+
+// The first line end of the text (LF when there is none).
+LineEnd firstLineEnd(const QByteArray& text);
+QByteArray lineEndBytes(LineEnd lineEnd);
+
+// Reads and decodes a file; missing files, folders, unreadable and binary files fail with a reason.
+bool readFile(const QString& path, Decoded* out, QString* error = nullptr);
+
+// Writes bytes atomically: a temporary file beside the target, then a rename over it.
+// Keeps the target's permissions, writes through a symlink to its target and refuses a
+// read-only existing file. On failure the original is untouched and the reason returned.
+bool writeFileAtomic(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
+// Convenience for callers that work with QString: decode/encode whole files.
+bool readText(const QString& path, QString* text, Format* format = nullptr, QString* error = nullptr);
+bool writeText(const QString& path, const QString& text, const Format& format = {}, QString* error = nullptr);
+}
