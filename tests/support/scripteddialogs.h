@@ -1,0 +1,95 @@
+#pragma once
+
+// Scripted dialog service for tests: no window ever opens, nothing blocks.
+//
+//   vm::test::ScriptedDialogs dlg;                 // installs itself, restores the real one when destroyed
+//   dlg.expectMessage(vm::MsgAnswer::Yes, "has changed");   // next request must be a message box
+//   dlg.expectOpenFile({path});                    // next request must be an Open dialog; answer path
+//   ... code under test ...
+//   QCOMPARE(dlg.pending(), 0);                    // every scripted answer was used
+//   QCOMPARE(dlg.requests().at(0).text, "...");    // exact texts of what was asked
+//
+// Expectations are consumed in order. A request that does not match the next expectation (or
+// comes when none is left) fails the current test at once, quoting its text, and is answered
+// with Cancel (or the nearest "no": No, an empty path, std::nullopt, false).
+
+#include "platform/dialogservice.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace vm::test {
+
+class ScriptedDialogs : public vm::DialogService {
+public:
+    enum class Kind { Message, Input, OpenFile, SaveFile, Folder, Color, Font, Print, PageSetup };
+
+    // One request as it arrived.
+    struct Request {
+        Kind kind = Kind::Message;
+        QString title;
+        QString text;          // message text, input prompt
+        vm::MsgIcon icon = vm::MsgIcon::None;
+        vm::MsgButtons buttons = vm::MsgButtons::OK;
+        QString defaultText;   // input box default
+        QString filter;        // file dialogs, as passed ("desc|p1;p2")
+        QString directory;
+        QString fileName;
+    };
+
+    ScriptedDialogs();
+    ~ScriptedDialogs() override;
+
+    // textContains: when not empty, the request's text (or title for file dialogs) must contain it.
+    void expectMessage(vm::MsgAnswer answer, const QString& textContains = QString());
+    void expectInput(std::optional<QString> answer, const QString& promptContains = QString());
+    void expectOpenFile(const QStringList& files, int filterIndex = 1);   // empty list: Cancel
+    void expectSaveFile(const QString& file, int filterIndex = 1);        // empty: Cancel
+    void expectFolder(const QString& folder);                             // empty: Cancel
+    void expectColor(std::optional<QColor> answer);
+    void expectFont(std::optional<QFont> answer);
+    void expectPrint(bool accept);
+    void expectPageSetup(bool accept);
+
+    const QList<Request>& requests() const { return m_requests; }
+    int pending() const { return int(m_expected.size()); }
+    // Texts of the message boxes shown so far.
+    QStringList messageTexts() const;
+
+    // Replaces how a mismatch is reported (default: QTest::qFail with the request's text).
+    void setMismatchHandler(std::function<void(const QString&)> handler);
+
+    vm::MsgAnswer message(QWidget* parent, const vm::MessageRequest& request) override;
+    std::optional<QString> input(QWidget* parent, const QString& prompt, const QString& title,
+                                 const QString& defaultText) override;
+    vm::FileDialogResult openFile(QWidget* parent, const vm::FileDialogRequest& request) override;
+    vm::FileDialogResult saveFile(QWidget* parent, const vm::FileDialogRequest& request) override;
+    QString folder(QWidget* parent, const QString& title, const QString& directory) override;
+    std::optional<QColor> color(QWidget* parent, const QColor& initial, const QString& title) override;
+    std::optional<QFont> font(QWidget* parent, const QFont& initial, const QString& title) override;
+    bool print(QWidget* parent, QPrinter& printer) override;
+    bool pageSetup(QWidget* parent, QPrinter& printer) override;
+
+private:
+    struct Expectation {
+        Kind kind;
+        QString contains;
+        vm::MsgAnswer answer = vm::MsgAnswer::Cancel;
+        std::optional<QString> text;
+        QStringList files;
+        int filterIndex = 1;
+        std::optional<QColor> color;
+        std::optional<QFont> font;
+        bool accept = false;
+    };
+    // Records the request and returns the matching expectation, or nullopt after reporting.
+    std::optional<Expectation> take(const Request& request);
+
+    QList<Request> m_requests;
+    QList<Expectation> m_expected;
+    std::function<void(const QString&)> m_mismatch;
+};
+
+}
