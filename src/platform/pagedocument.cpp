@@ -1,0 +1,278 @@
+#include "platform/pagedocument.h"
+
+#include "platform/textfile.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QDataStream>
+#include <QFile>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextFrame>
+#include <QTextFrameFormat>
+#include <QTextOption>
+
+#include <cmath>
+
+namespace vm {
+
+namespace {
+constexpr double TwipsPerInch = 1440.0;
+
+double finiteOr(double value, double fallback)
+{
+    return std::isfinite(value) ? value : fallback;
+}
+
+// Shrinks two opposite margins so the text keeps at least `minimum` of the side.
+void fitMargins(double side, double minimum, double* a, double* b)
+{
+    *a = std::max(0.0, *a);
+    *b = std::max(0.0, *b);
+    const double room = std::max(0.0, side - minimum);
+    if (*a + *b > room && *a + *b > 0) {
+        const double factor = room / (*a + *b);
+        *a *= factor;
+        *b *= factor;
+    }
+}
+} // namespace
+
+PageDocument::PageDocument()
+    : m_doc(std::make_unique<QTextDocument>())
+    , m_layoutDevice(1, 1, QImage::Format_RGB32)
+    , m_font(QStringLiteral("Monospace"), 10)
+{
+    const int dotsPerMeter = qRound(TwipsPerInch / 0.0254);
+    m_layoutDevice.setDotsPerMeterX(dotsPerMeter);
+    m_layoutDevice.setDotsPerMeterY(dotsPerMeter);
+    m_doc->setUndoRedoEnabled(false);
+    m_doc->documentLayout()->setPaintDevice(&m_layoutDevice);
+}
+
+PageDocument::~PageDocument() = default;
+
+void PageDocument::markChanged()
+{
+    m_layoutDirty = true;
+}
+
+void PageDocument::setText(const QString& text)
+{
+    m_doc->setPlainText(text);
+    markChanged();
+}
+
+QString PageDocument::text() const
+{
+    return m_doc->toPlainText();
+}
+
+void PageDocument::setHtml(const QString& html)
+{
+    m_doc->setHtml(html);
+    markChanged();
+}
+
+QString PageDocument::toHtml() const
+{
+    QString html = m_doc->toHtml();
+    // One line per head element start, so lines can be added after "<head>" without
+    // touching any line of the output.
+    const qsizetype head = html.indexOf(QLatin1String("<head>"), 0, Qt::CaseInsensitive);
+    if (head >= 0) {
+        const qsizetype end = head + 6;
+        if (end < html.size() && html.at(end) != QLatin1Char('\n'))
+            html.insert(end, QLatin1Char('\n'));
+    }
+    return html;
+}
+
+bool PageDocument::isEmpty() const
+{
+    return m_doc->isEmpty();
+}
+
+void PageDocument::setFont(const QFont& font)
+{
+    if (font == m_font)
+        return;
+    m_font = font;
+    markChanged();
+}
+
+void PageDocument::setTabWidth(int characters)
+{
+    characters = std::clamp(characters, 1, 64);
+    if (characters == m_tabWidth)
+        return;
+    m_tabWidth = characters;
+    markChanged();
+}
+
+void PageDocument::setGeometry(double* member, double twips)
+{
+    twips = finiteOr(twips, *member);
+    if (twips == *member)
+        return;
+    *member = twips;
+    markChanged();
+}
+
+void PageDocument::setPageMarginL(double twips) { setGeometry(&m_marginL, twips); }
+void PageDocument::setPageMarginT(double twips) { setGeometry(&m_marginT, twips); }
+void PageDocument::setPageMarginR(double twips) { setGeometry(&m_marginR, twips); }
+void PageDocument::setPageMarginB(double twips) { setGeometry(&m_marginB, twips); }
+void PageDocument::setPageWidth(double twips) { setGeometry(&m_pageWidth, twips); }
+void PageDocument::setPageHeight(double twips) { setGeometry(&m_pageHeight, twips); }
+
+QRectF PageDocument::bodyRect() const
+{
+    const double width = std::max(m_pageWidth, minimumTextSide);
+    const double height = std::max(m_pageHeight, minimumTextSide);
+    double left = m_marginL, right = m_marginR, top = m_marginT, bottom = m_marginB;
+    fitMargins(width, minimumTextSide, &left, &right);
+    fitMargins(height, minimumTextSide, &top, &bottom);
+    return QRectF(left, top, width - left - right, height - top - bottom);
+}
+
+void PageDocument::ensureLayout() const
+{
+    if (!m_layoutDirty)
+        return;
+    const QRectF body = bodyRect();
+    const double width = std::max(m_pageWidth, minimumTextSide);
+    const double height = std::max(m_pageHeight, minimumTextSide);
+
+    m_doc->setDefaultFont(m_font);
+    QTextOption option = m_doc->defaultTextOption();
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    const QFontMetricsF metrics(m_font, &m_layoutDevice);
+    option.setTabStopDistance(metrics.horizontalAdvance(QLatin1Char(' ')) * m_tabWidth);
+    m_doc->setDefaultTextOption(option);
+    m_doc->setDocumentMargin(0);
+
+    QTextFrameFormat frame = m_doc->rootFrame()->frameFormat();
+    frame.setLeftMargin(body.left());
+    frame.setRightMargin(width - body.right());
+    frame.setTopMargin(body.top());
+    frame.setBottomMargin(height - body.bottom());
+    m_doc->rootFrame()->setFrameFormat(frame);
+    m_doc->setPageSize(QSizeF(width, height));
+
+    m_pageCount = std::max(1, m_doc->pageCount());
+    m_layoutDirty = false;
+}
+
+int PageDocument::pageCount() const
+{
+    ensureLayout();
+    return m_pageCount;
+}
+
+void PageDocument::drawPage(QPainter* painter, int n, double scale) const
+{
+    ensureLayout();
+    if (!painter || n < 1 || n > m_pageCount || !(scale > 0))
+        return;
+    const QSizeF page = m_doc->pageSize();
+    painter->save();
+    painter->scale(scale, scale);
+    painter->setClipRect(QRectF(QPointF(0, 0), page), Qt::IntersectClip);
+
+    painter->save();
+    const double top = (n - 1) * page.height();
+    painter->translate(0, -top);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.clip = QRectF(0, top, page.width(), page.height());
+    context.palette.setColor(QPalette::Text, Qt::black);
+    m_doc->documentLayout()->draw(painter, context);
+    painter->restore();
+
+    if (pageNumbersOn()) {
+        const QRectF margin(0, 0, page.width(), bodyRect().top());
+        painter->setFont(QFont(m_font, &m_layoutDevice));
+        painter->setPen(Qt::black);
+        painter->drawText(margin, Qt::AlignCenter, QString::number(n));
+    }
+    painter->restore();
+}
+
+bool PageDocument::load(const QString& path, PageLoadFormat format, const ConverterOptions& options)
+{
+    m_error.clear();
+    m_record.reset();
+    switch (format) {
+    case PageLoadFormat::PlainText:
+    case PageLoadFormat::Html: {
+        QString content;
+        if (!textfile::readText(path, &content, nullptr, &m_error))
+            return false;
+        if (format == PageLoadFormat::Html)
+            setHtml(content);
+        else
+            setText(content);
+        return true;
+    }
+    case PageLoadFormat::RichText:
+    case PageLoadFormat::WordDocument: {
+        const ConverterResult converted = convertToHtml(path, format, options);
+        if (!converted.ok) {
+            m_error = converted.error;
+            return false;
+        }
+        setHtml(converted.html);
+        return true;
+    }
+    case PageLoadFormat::PageRecord:
+        return loadPageRecordFile(path, options);
+    }
+    m_error = QStringLiteral("Unknown format.");
+    return false;
+}
+
+bool PageDocument::loadPageRecordFile(const QString& path, const ConverterOptions& options)
+{
+    Q_UNUSED(options);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_error = file.errorString();
+        return false;
+    }
+    QDataStream in(&file);
+    in.setByteOrder(QDataStream::LittleEndian);
+    qint32 tag = 0;
+    in >> tag;
+    if (in.status() != QDataStream::Ok || (tag != 20 && tag != 23)) {
+        m_error = QStringLiteral("Wrong file type.");
+        return false;
+    }
+    PageRecord record;
+    if (tag == 23) {
+        in >> record.left >> record.top >> record.right >> record.bottom >> record.paperHeight
+            >> record.paperWidth >> record.paperSizeIndex;
+        if (in.status() != QDataStream::Ok) {
+            m_error = QStringLiteral("The page record is cut short.");
+            return false;
+        }
+    }
+    const QByteArray rest = file.readAll();
+    textfile::Decoded decoded;
+    if (!textfile::decode(rest, &decoded, &m_error))
+        return false;
+    const QString content = QString::fromUtf8(decoded.utf8);
+    // The content chooses its own format.
+    if (Qt::mightBeRichText(content))
+        setHtml(content);
+    else
+        setText(content);
+    setPageMarginL(record.left);
+    setPageMarginT(record.top);
+    setPageMarginR(record.right);
+    setPageMarginB(record.bottom);
+    setPageHeight(record.paperHeight);
+    setPageWidth(record.paperWidth);
+    m_record = record;
+    return true;
+}
+
+} // namespace vm
