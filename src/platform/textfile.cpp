@@ -1,0 +1,324 @@
+#include "platform/textfile.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <array>
+#include <new>
+
+namespace vm::textfile {
+namespace {
+
+// 0x80..0x9F of Windows-1252; the five bytes it leaves undefined map to the C1 control of
+// the same number so every byte survives a load and save.
+constexpr std::array<char16_t, 32> kHighControls = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+char16_t cp1252ToUnicode(uchar byte)
+{
+    return (byte >= 0x80 && byte <= 0x9F) ? kHighControls[byte - 0x80] : char16_t(byte);
+}
+
+int unicodeToCp1252(char16_t ch)
+{
+    if (ch < 0x80 || (ch >= 0xA0 && ch <= 0xFF))
+        return ch;
+    for (int i = 0; i < int(kHighControls.size()); ++i)
+        if (kHighControls[i] == ch)
+            return 0x80 + i;
+    return -1;
+}
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool isValidUtf8(const QByteArray& bytes)
+{
+    const auto* p = reinterpret_cast<const uchar*>(bytes.constData());
+    const auto* end = p + bytes.size();
+    while (p < end) {
+        const uchar c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        int extra;
+        uint min;
+        uint cp;
+        if ((c & 0xE0) == 0xC0) {
+            extra = 1; min = 0x80; cp = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            extra = 2; min = 0x800; cp = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            extra = 3; min = 0x10000; cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (end - p <= extra)
+            return false;
+        for (int i = 1; i <= extra; ++i) {
+            if ((p[i] & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (p[i] & 0x3F);
+        }
+        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        p += extra + 1;
+    }
+    return true;
+}
+
+QString tr(const char* text) { return QCoreApplication::translate("TextFile", text); }
+
+const QByteArray kUtf8Bom("\xEF\xBB\xBF", 3);
+const QByteArray kUtf16LEBom("\xFF\xFE", 2);
+const QByteArray kUtf16BEBom("\xFE\xFF", 2);
+
+constexpr qint64 kLargestFile = qint64(1) << 30;
+}
+
+QString fromWindows1252(const QByteArray& bytes)
+{
+    QString out(bytes.size(), Qt::Uninitialized);
+    auto* dst = reinterpret_cast<char16_t*>(out.data());
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        dst[i] = cp1252ToUnicode(uchar(bytes[i]));
+    return out;
+}
+
+QByteArray toWindows1252(const QString& text, bool* lossless)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    bool all = true;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const int b = unicodeToCp1252(text[i].unicode());
+        if (b >= 0) {
+            out += char(b);
+            continue;
+        }
+        all = false;
+        out += '?';
+        // A surrogate pair is one character and becomes one '?'.
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+    }
+    if (lossless)
+        *lossless = all;
+    return out;
+}
+
+LineEnd firstLineEnd(const QByteArray& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n')
+            return LineEnd::LF;
+        if (text[i] == '\r')
+            return (i + 1 < text.size() && text[i + 1] == '\n') ? LineEnd::CRLF : LineEnd::CR;
+    }
+    return LineEnd::LF;
+}
+
+QByteArray lineEndBytes(LineEnd lineEnd)
+{
+    switch (lineEnd) {
+    case LineEnd::CRLF: return QByteArrayLiteral("\r\n");
+    case LineEnd::CR: return QByteArrayLiteral("\r");
+    case LineEnd::LF: break;
+    }
+    return QByteArrayLiteral("\n");
+}
+
+bool decode(const QByteArray& bytes, Decoded* out, QString* error)
+{
+    Decoded d;
+    if (bytes.startsWith(kUtf16LEBom) || bytes.startsWith(kUtf16BEBom)) {
+        const bool le = bytes.startsWith(kUtf16LEBom);
+        const QByteArray body = bytes.mid(2);
+        if (body.size() % 2 != 0) {
+            if (error)
+                *error = tr("The file is not valid UTF-16: it has an odd number of bytes.");
+            return false;
+        }
+        QString text(body.size() / 2, Qt::Uninitialized);
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const uchar a = uchar(body[2 * i]);
+            const uchar b = uchar(body[2 * i + 1]);
+            text[i] = QChar(le ? char16_t(a | (b << 8)) : char16_t((a << 8) | b));
+        }
+        d.utf8 = text.toUtf8();
+        d.format.encoding = le ? Encoding::Utf16LE : Encoding::Utf16BE;
+        d.format.bom = true;
+    } else {
+        if (bytes.contains('\0')) {
+            if (error)
+                *error = tr("The file holds NUL bytes; it looks like a binary file, not text.");
+            return false;
+        }
+        if (isValidUtf8(bytes)) {
+            d.format.encoding = Encoding::Utf8;
+            d.format.bom = bytes.startsWith(kUtf8Bom);
+            d.utf8 = d.format.bom ? bytes.mid(3) : bytes;
+        } else {
+            d.format.encoding = Encoding::Windows1252;
+            d.utf8 = fromWindows1252(bytes).toUtf8();
+        }
+    }
+    d.format.lineEnd = firstLineEnd(d.utf8);
+    *out = std::move(d);
+    return true;
+}
+
+bool canEncode(const QByteArray& utf8, const Format& format)
+{
+    if (format.encoding != Encoding::Windows1252)
+        return true;
+    const bool ascii = std::all_of(utf8.cbegin(), utf8.cend(), [](char c) { return uchar(c) < 0x80; });
+    if (ascii)
+        return true;
+    bool lossless = false;
+    toWindows1252(QString::fromUtf8(utf8), &lossless);
+    return lossless;
+}
+
+QByteArray encode(const QByteArray& utf8, const Format& format)
+{
+    switch (format.encoding) {
+    case Encoding::Utf8:
+        return format.bom ? kUtf8Bom + utf8 : utf8;
+    case Encoding::Windows1252:
+        return toWindows1252(QString::fromUtf8(utf8));
+    case Encoding::Utf16LE:
+    case Encoding::Utf16BE: {
+        const bool le = format.encoding == Encoding::Utf16LE;
+        const QString text = QString::fromUtf8(utf8);
+        QByteArray out = format.bom ? (le ? kUtf16LEBom : kUtf16BEBom) : QByteArray();
+        out.reserve(out.size() + text.size() * 2);
+        for (const QChar ch : text) {
+            const char16_t u = ch.unicode();
+            if (le) {
+                out += char(u & 0xFF);
+                out += char(u >> 8);
+            } else {
+                out += char(u >> 8);
+                out += char(u & 0xFF);
+            }
+        }
+        return out;
+    }
+    }
+    return utf8;
+}
+
+bool readFile(const QString& path, Decoded* out, QString* error)
+{
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        if (error)
+            *error = tr("The file %1 does not exist.").arg(path);
+        return false;
+    }
+    if (info.isDir()) {
+        if (error)
+            *error = tr("%1 is a folder, not a file.").arg(path);
+        return false;
+    }
+    if (info.size() > kLargestFile) {
+        if (error)
+            *error = tr("The file %1 is too large to open (%2 MB).").arg(path).arg(info.size() >> 20);
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = tr("Cannot open %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    QByteArray bytes;
+    try {
+        bytes = file.readAll();
+    } catch (const std::bad_alloc&) {
+        if (error)
+            *error = tr("The file %1 is too large to load into memory.").arg(path);
+        return false;
+    }
+    if (file.error() != QFile::NoError) {
+        if (error)
+            *error = tr("Cannot read %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    QString reason;
+    if (!decode(bytes, out, &reason)) {
+        if (error)
+            *error = tr("Cannot open %1: %2").arg(path, reason);
+        return false;
+    }
+    return true;
+}
+
+bool writeFileAtomic(const QString& path, const QByteArray& bytes, QString* error)
+{
+    QString target = path;
+    QFileInfo info(path);
+    if (info.isSymLink()) {
+        // Write the file the link points to, so the link stays a link.
+        target = info.canonicalFilePath();
+        if (target.isEmpty())
+            target = info.symLinkTarget();
+        info = QFileInfo(target);
+    }
+    if (info.exists()) {
+        if (info.isDir()) {
+            if (error)
+                *error = tr("Cannot save %1: it is a folder.").arg(path);
+            return false;
+        }
+        const auto perms = info.permissions();
+        // Mode bits, not access(): root may write anything, but a read-only file stays read-only.
+        if (!(perms & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther))) {
+            if (error)
+                *error = tr("Cannot save %1: the file is read-only.").arg(path);
+            return false;
+        }
+    }
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = tr("Cannot save %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    if (file.write(bytes) != bytes.size()) {
+        if (error)
+            *error = tr("Cannot save %1: %2").arg(path, file.errorString());
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        if (error)
+            *error = tr("Cannot save %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool readText(const QString& path, QString* text, Format* format, QString* error)
+{
+    Decoded d;
+    if (!readFile(path, &d, error))
+        return false;
+    *text = QString::fromUtf8(d.utf8);
+    if (format)
+        *format = d.format;
+    return true;
+}
+
+bool writeText(const QString& path, const QString& text, const Format& format, QString* error)
+{
+    return writeFileAtomic(path, encode(text.toUtf8(), format), error);
+}
+}

@@ -1,0 +1,126 @@
+#include "platform/textfile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace vm::textfile;
+
+Q_DECLARE_METATYPE(Encoding)
+Q_DECLARE_METATYPE(LineEnd)
+
+class TextFileTest : public QObject {
+    Q_OBJECT
+private slots:
+    void roundTrip_data();
+    void roundTrip();
+    void refused_data();
+    void refused();
+    void canEncodeWindows1252();
+    void atomicWrite();
+};
+
+void TextFileTest::roundTrip_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<Encoding>("encoding");
+    QTest::addColumn<bool>("bom");
+    QTest::addColumn<LineEnd>("lineEnd");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("utf8 lf") << QByteArray("a\xE2\x82\xAC\nb") << Encoding::Utf8 << false << LineEnd::LF
+                             << QString::fromUtf8("a€\nb");
+    QTest::newRow("utf8 bom crlf") << QByteArray("\xEF\xBB\xBFx\r\ny\n") << Encoding::Utf8 << true
+                                   << LineEnd::CRLF << QStringLiteral("x\r\ny\n");
+    QTest::newRow("utf8 cr") << QByteArray("x\ry") << Encoding::Utf8 << false << LineEnd::CR << QStringLiteral("x\ry");
+    QTest::newRow("empty") << QByteArray() << Encoding::Utf8 << false << LineEnd::LF << QString();
+    QTest::newRow("cp1252 euro bullet") << QByteArray("\x80 \x95\r\n") << Encoding::Windows1252 << false
+                                        << LineEnd::CRLF << QString::fromUtf8("€ •\r\n");
+    QTest::newRow("cp1252 undefined bytes") << QByteArray("\x81\x8D\x8F\x90\x9D") << Encoding::Windows1252 << false
+                                            << LineEnd::LF
+                                            << QString::fromUtf16(u"\u0081\u008D\u008F\u0090\u009D");
+    QByteArray all;
+    for (int b = 1; b < 256; ++b)
+        all += char(b);
+    QTest::newRow("cp1252 every byte") << all << Encoding::Windows1252 << false << LineEnd::LF
+                                       << fromWindows1252(all);
+    QTest::newRow("overlong utf8 is cp1252") << QByteArray("\xC0\xAF") << Encoding::Windows1252 << false
+                                             << LineEnd::LF << QString::fromUtf16(u"\u00C0\u00AF");
+    QTest::newRow("utf16le") << QByteArray("\xFF\xFEh\0\xAC\x20\r\0\n\0", 10) << Encoding::Utf16LE << true
+                             << LineEnd::CRLF << QString::fromUtf8("h€\r\n");
+    QTest::newRow("utf16be surrogate") << QByteArray("\xFE\xFF\xD8\x3D\xDE\x00", 6) << Encoding::Utf16BE << true
+                                       << LineEnd::LF << QString::fromUtf8("\xF0\x9F\x98\x80");
+}
+
+void TextFileTest::roundTrip()
+{
+    QFETCH(QByteArray, bytes);
+    Decoded d;
+    QString error;
+    QVERIFY2(decode(bytes, &d, &error), qPrintable(error));
+    QTEST(d.format.encoding, "encoding");
+    QTEST(d.format.bom, "bom");
+    QTEST(d.format.lineEnd, "lineEnd");
+    QTEST(QString::fromUtf8(d.utf8), "text");
+    QVERIFY(canEncode(d.utf8, d.format));
+    QCOMPARE(encode(d.utf8, d.format), bytes);
+}
+
+void TextFileTest::refused_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("nul in text") << QByteArray("ab\0cd", 5);
+    QTest::newRow("nul after utf8 bom") << QByteArray("\xEF\xBB\xBF\0", 4);
+    QTest::newRow("odd utf16") << QByteArray("\xFF\xFE" "a", 3);
+}
+
+void TextFileTest::refused()
+{
+    QFETCH(QByteArray, bytes);
+    Decoded d;
+    QString error;
+    QVERIFY(!decode(bytes, &d, &error));
+    QVERIFY(!error.isEmpty());
+}
+
+void TextFileTest::canEncodeWindows1252()
+{
+    Format f;
+    f.encoding = Encoding::Windows1252;
+    QVERIFY(canEncode(QByteArray("caf\xC3\xA9 \xE2\x82\xAC"), f));
+    QVERIFY(!canEncode(QByteArray("\xE2\x86\x92"), f)); // →
+    QCOMPARE(encode(QByteArray("a\xF0\x9F\x98\x80" "b"), f), QByteArray("a?b"));
+}
+
+void TextFileTest::atomicWrite()
+{
+    QTemporaryDir dir;
+    const QString real = dir.filePath("real.txt");
+    const QString link = dir.filePath("link.txt");
+    QVERIFY(writeFileAtomic(real, "old"));
+    QVERIFY(QFile::setPermissions(real, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    QVERIFY(QFile::link(real, link));
+
+    QString error;
+    QVERIFY2(writeFileAtomic(link, "new", &error), qPrintable(error));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(QFileInfo(real).permissions() & 0x7777,
+             QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup);
+    QFile f(real);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("new"));
+    f.close();
+
+    // A regular file where a folder is expected: the write fails with a reason.
+    QVERIFY(!writeFileAtomic(dir.filePath("real.txt/inner.txt"), "x", &error));
+    QVERIFY(!error.isEmpty());
+
+    QVERIFY(QFile::setPermissions(real, QFile::ReadOwner | QFile::ReadUser));
+    QVERIFY(!writeFileAtomic(real, "lost", &error));
+    QVERIFY(error.contains("read-only"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("new"));
+}
+
+QTEST_GUILESS_MAIN(TextFileTest)
+#include "tst_textfile.moc"
