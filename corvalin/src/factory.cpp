@@ -1,10 +1,12 @@
+#include <corvalin/colorpicker.h>
 #include <corvalin/factory.h>
 
-#include <QWidget>
+#include <QByteArray>
 
 extern "C" QWidget* corvalin_create_control(const char* className, QWidget* parent)
 {
-    Q_UNUSED(className);
-    Q_UNUSED(parent);
-    return nullptr; // the picker arrives with the control itself
+    // Class names compare without regard to letter case.
+    if (className && qstricmp(className, "Corvalin.ColorPicker") == 0)
+        return new corvalin::ColorPicker(parent);
+    return nullptr;
 }
