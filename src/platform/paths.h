@@ -1,12 +1,38 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
-// Per-user and program-folder locations. VELMORANE_HOME, when set, holds every per-user file.
+// Per-user and program-folder locations. VELMORANE_HOME, when set, holds every per-user file:
+// config/ (settings), data/ (database, personal dictionaries), cache/ (the private temp dir)
+// and runtime/. Otherwise the XDG config, data and cache dirs plus "velmorane", and
+// XDG_RUNTIME_DIR. Per-user folders are created 0700 and files 0600.
 namespace vm::paths {
 QString configDir();
 QString dataDir();
 QString cacheDir();
 QString runtimeDir();
+
+// The settings store files: the user's (in configDir) and the optional read-only system one
+// (VELMORANE_HOME/system-registry.json, else /etc/velmorane/registry.json).
+QString userRegistryFile();
+QString machineRegistryFile();
+
+// Read-only program data: <exe dir>/data, else <prefix>/share/velmorane.
 QString programDataDir();
+
+// A private folder for this run's temporary files (0700), created on first use and removed
+// with everything in it when the application exits.
+QString tempDir();
+
+// Creates the per-user folders. Returns an empty text, or the reason they cannot exist
+// (VELMORANE_HOME naming a file, a file in the way...). The program runs on either way.
+QString prepare();
+
+// Creates a folder and its missing parents with mode 0700. False with a reason on failure.
+bool ensurePrivateDir(const QString& dir, QString* error = nullptr);
+
+// Writes a per-user file atomically (temporary file + rename) with mode 0600, creating its
+// folder 0700. False with the reason; the old file is then untouched.
+bool writePrivateFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 }

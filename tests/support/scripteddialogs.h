@@ -74,7 +74,7 @@ public:
 
 private:
     struct Expectation {
-        Kind kind;
+        Kind kind = Kind::Message;
         QString contains;
         vm::MsgAnswer answer = vm::MsgAnswer::Cancel;
         std::optional<QString> text;
@@ -84,6 +84,7 @@ private:
         std::optional<QFont> font;
         bool accept = false;
     };
+    static Expectation expectation(Kind kind, const QString& contains);
     // Records the request and returns the matching expectation, or nullopt after reporting.
     std::optional<Expectation> take(const Request& request);
 

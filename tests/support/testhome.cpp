@@ -1,15 +1,20 @@
 #include "support/testhome.h"
 
+#include "platform/registrystore.h"
+
 #include <QDir>
 
 namespace vm::test {
 TestHome::TestHome() : m_previous(qgetenv("VELMORANE_HOME"))
 {
     qputenv("VELMORANE_HOME", m_dir.path().toUtf8());
+    // The program-wide store is rebuilt from the new home on its next use.
+    vm::RegistryStore::setInstance(nullptr);
 }
 
 TestHome::~TestHome()
 {
+    vm::RegistryStore::setInstance(nullptr);
     if (m_previous.isEmpty())
         qunsetenv("VELMORANE_HOME");
     else

@@ -4,7 +4,8 @@
 #include <QTemporaryDir>
 
 namespace vm::test {
-// Points VELMORANE_HOME at a fresh temporary folder for the lifetime of the object.
+// Points VELMORANE_HOME at a fresh temporary folder for the lifetime of the object, and drops
+// the program-wide settings store so the next use loads it from there.
 class TestHome {
 public:
     TestHome();
