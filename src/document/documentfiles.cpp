@@ -1,0 +1,374 @@
+#include "document/documentwindow.h"
+
+#include "document/documents.h"
+#include "document/insertion.h"
+#include "document/insertionapply.h"
+#include "document/openfilter.h"
+#include "document/recentfiles.h"
+#include "document/sizetext.h"
+#include "editor/editorcontrol.h"
+#include "platform/dialogservice.h"
+#include "platform/textfile.h"
+#include "syntax/languageforfile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+QWidget* frame()
+{
+    DocumentHost* host = DocumentHost::instance();
+    return host ? host->frame() : nullptr;
+}
+
+void showFailure(const QString& text, const QString& title = QString())
+{
+    vm::dialogs().message(frame(), vm::MsgIcon::Critical, vm::MsgButtons::OK, title, text);
+}
+
+// Reads a user file for opening; reports why it cannot be read.
+bool readForOpen(const QString& path, vm::textfile::Decoded* decoded)
+{
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        showFailure(QStringLiteral("File not found."), QStringLiteral("Open File Error"));
+        return false;
+    }
+    if (!info.isFile()) {
+        showFailure(QDir::toNativeSeparators(path) + QStringLiteral(" is not a regular file."),
+                    QStringLiteral("Open File Error"));
+        return false;
+    }
+    QString error;
+    if (!vm::textfile::readFile(path, decoded, &error)) {
+        showFailure(error, QStringLiteral("Open File Error"));
+        return false;
+    }
+    return true;
+}
+
+QString canonicalOrClean(const QString& path)
+{
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(QFileInfo(path).absoluteFilePath()) : canonical;
+}
+
+// The text as bytes of the document's format; asks to use UTF-8 when the format cannot
+// hold it. False when the user declined.
+bool prepareFormat(EditorControl* editor, vm::textfile::Format* format)
+{
+    *format = editor->fileFormat();
+    const QByteArray utf8 = editor->Text().toUtf8();
+    if (vm::textfile::canEncode(utf8, *format))
+        return true;
+    const vm::MsgAnswer answer = vm::dialogs().message(
+        frame(), vm::MsgIcon::Exclamation, vm::MsgButtons::YesNo, QString(),
+        QStringLiteral("The text holds characters that Windows-1252 cannot store. Do you want to save it as UTF-8?"));
+    if (answer != vm::MsgAnswer::Yes)
+        return false;
+    format->encoding = vm::textfile::Encoding::Utf8;
+    format->bom = false;
+    return true;
+}
+
+// Which text the user picked in an open dialog, or nothing.
+QString askOpenPath(const QString& title, const QString& filter)
+{
+    vm::FileDialogRequest request;
+    request.title = title;
+    request.filter = filter;
+    const vm::FileDialogResult result = vm::dialogs().openFile(frame(), request);
+    return result.accepted ? result.file() : QString();
+}
+
+QString askSavePath(const QString& title, const QString& filter)
+{
+    vm::FileDialogRequest request;
+    request.title = title;
+    request.filter = filter;
+    const vm::FileDialogResult result = vm::dialogs().saveFile(frame(), request);
+    return result.accepted ? result.file() : QString();
+}
+}
+
+QString documentPath(const QString& path)
+{
+    QString p = path;
+    if (p.size() >= 2 && p.startsWith(u'"') && p.endsWith(u'"'))
+        p = p.mid(1, p.size() - 2);
+    return QDir::cleanPath(QFileInfo(p).absoluteFilePath());
+}
+
+bool ActivateOpenDocument(const QString& path)
+{
+    DocumentHost* host = DocumentHost::instance();
+    if (!host || path.isEmpty())
+        return false;
+    const QString wanted = canonicalOrClean(path);
+    for (DocumentWindow* doc : host->documentWindows()) {
+        if (doc->isUntitled())
+            continue;
+        if (doc->Caption() == path || canonicalOrClean(doc->Caption()) == wanted) {
+            host->activate(doc);
+            return true;
+        }
+    }
+    return false;
+}
+
+void DocumentWindow::loadDecoded(const QString& path, qint64)
+{
+    cdm1->SetLanguage(QString());
+    QString error;
+    if (!cdm1->OpenFile(path, &error)) {
+        showFailure(error, QStringLiteral("Open File Error"));
+        return;
+    }
+    setCaption(path);
+    setLanguageFromCaption();
+    PodesiCM();
+    state().Dirty = false;
+    state().SkipNextChange = false;
+    setSizePanelFromFile(path);
+    if (DocumentHost* host = DocumentHost::instance())
+        emit host->documentStateChanged();
+}
+
+void DocumentWindow::setSizePanelFromFile(const QString& path)
+{
+    if (DocumentHost* host = DocumentHost::instance())
+        host->setPanelText(3, SizeText(QFileInfo(path).size()));
+}
+
+DocumentWindow* OpenFileInNewDocument(const QString& rawPath)
+{
+    const QString path = documentPath(rawPath);
+    vm::textfile::Decoded decoded;
+    if (!readForOpen(path, &decoded))
+        return nullptr;
+    DocumentWindow* doc = NewDocumentWindow();
+    if (doc)
+        doc->loadDecoded(path, decoded.utf8.size());
+    return doc;
+}
+
+bool DocumentWindow::OtvoriFile(const QString& rawPath)
+{
+    const QString path = documentPath(rawPath);
+    vm::textfile::Decoded decoded;
+    if (!readForOpen(path, &decoded))
+        return false;
+    DocumentWindow* target = this;
+    if (!(isUntitled() && cdm1->Text().isEmpty()))
+        target = NewDocumentWindow();
+    if (!target)
+        return false;
+    target->loadDecoded(path, decoded.utf8.size());
+    return !target->isUntitled();
+}
+
+bool OpenDocumentFromUser(const QString& rawPath, bool addRecent)
+{
+    if (rawPath.isEmpty())
+        return false;
+    const QString path = documentPath(rawPath);
+    if (ActivateOpenDocument(path))
+        return true;
+    bool opened = false;
+    if (DocumentWindow* active = ActiveDocument()) {
+        opened = active->OtvoriFile(path);
+    } else {
+        opened = OpenFileInNewDocument(path) != nullptr;
+    }
+    if (opened && addRecent)
+        AddRecentFile(path);
+    return opened;
+}
+
+void MainOpenDialog()
+{
+    const QString path = askOpenPath(QStringLiteral("Open"), documentFilterPipes());
+    if (!path.isEmpty())
+        OpenDocumentFromUser(path, true);
+}
+
+void DocumentWindow::mnuFileOpen()
+{
+    const QString path = askOpenPath(QStringLiteral("Open"), documentFilterPipes());
+    if (!path.isEmpty())
+        OpenDocumentFromUser(path, true);
+}
+
+DocumentWindow* OpenFileAsHtml(const QString& rawPath)
+{
+    const QString path = documentPath(rawPath);
+    vm::textfile::Decoded decoded;
+    if (!readForOpen(path, &decoded))
+        return nullptr;
+    return OpenTextAsHtml(QString::fromUtf8(decoded.utf8));
+}
+
+DocumentWindow* OpenTextAsHtml(const QString& text)
+{
+    DocumentWindow* doc = NewDocumentWindow();
+    if (!doc)
+        return nullptr;
+    doc->cdm1->SetLanguage(LanguageForFile(QStringLiteral("xxx.HTML")));
+    doc->cdm1->SetText(text);
+    doc->cdm1->ClearUndoBuffer();
+    doc->cdm1->SetCaretPos(0, 0);
+    doc->PodesiCM();
+    doc->state().Dirty = false;
+    doc->state().SkipNextChange = false;
+    if (DocumentHost* host = DocumentHost::instance()) {
+        host->setPanelText(4, SyntaxPanelText(doc->cdm1->Language()));
+        host->setPanelText(3, SizeText(text.toUtf8().size()));
+        emit host->documentStateChanged();
+    }
+    return doc;
+}
+
+bool DocumentWindow::writeTo(const QString& path)
+{
+    vm::textfile::Format format;
+    if (!prepareFormat(cdm1, &format))
+        return false;
+    const vm::textfile::Format previous = cdm1->fileFormat();
+    cdm1->setFileFormat(format);
+    QString error;
+    if (!cdm1->SaveFile(path, &error)) {
+        cdm1->setFileFormat(previous);
+        showFailure(QStringLiteral("Could not save ") + QDir::toNativeSeparators(path) + QStringLiteral(":\r\n") + error);
+        return false;
+    }
+    return true;
+}
+
+bool DocumentWindow::mnuFileSave()
+{
+    if (isUntitled())
+        return mnuFileSaveAs();
+    const QString path = Caption();
+    if (!writeTo(path))
+        return false;
+    state().SkipNextChange = false;
+    state().Dirty = false;
+    AddRecentFile(path);
+    setSizePanelFromFile(path);
+    if (DocumentHost* host = DocumentHost::instance())
+        emit host->documentStateChanged();
+    return true;
+}
+
+bool DocumentWindow::mnuFileSaveAs()
+{
+    const QString chosen = askSavePath(QStringLiteral("Save As"), documentFilterPipes());
+    if (chosen.isEmpty())
+        return false;
+    const QString path = documentPath(chosen);
+    if (!writeTo(path))
+        return false;
+    setCaption(path);
+    cdm1->SetLanguage(QString());
+    PodesiCM();
+    AddRecentFile(path);
+    state().Dirty = false;
+    state().SkipNextChange = false;
+    setSizePanelFromFile(path);
+    if (DocumentHost* host = DocumentHost::instance())
+        emit host->documentStateChanged();
+    return true;
+}
+
+void DocumentWindow::FRevert()
+{
+    if (isUntitled())
+        return;
+    const vm::MsgAnswer answer = vm::dialogs().message(frame(), vm::MsgIcon::Question, vm::MsgButtons::OKCancel,
+                                                       Caption(), QStringLiteral("Revert to last saved version?"));
+    if (answer == vm::MsgAnswer::Cancel)
+        return;
+    vm::textfile::Decoded decoded;
+    QString error;
+    if (!vm::textfile::readFile(Caption(), &decoded, &error)) {
+        showFailure(error);
+        return;
+    }
+    const QString previousLanguage = cdm1->Language();
+    cdm1->SetLanguage(QString());
+    if (!cdm1->OpenFile(Caption(), &error)) {
+        cdm1->SetLanguage(previousLanguage);
+        showFailure(error);
+        return;
+    }
+    setLanguageFromCaption();
+    state().Dirty = false;
+    state().SkipNextChange = false;
+    if (DocumentHost* host = DocumentHost::instance())
+        emit host->documentStateChanged();
+}
+
+void DocumentWindow::mnuFileSnippet()
+{
+    const QString selection = cdm1->SelText();
+    if (selection.isEmpty()) {
+        vm::dialogs().message(frame(), vm::MsgIcon::Critical, vm::MsgButtons::OK, QString(),
+                              QStringLiteral("Selection required."));
+        return;
+    }
+    const QString path = askSavePath(QStringLiteral("Save Snippet"), QStringLiteral("Snippet (*.vms)|*.vms"));
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (!vm::textfile::writeFileAtomic(path, (selection + QStringLiteral("\r\n")).toUtf8(), &error))
+        showFailure(QStringLiteral("Could not save ") + QDir::toNativeSeparators(path) + QStringLiteral(":\r\n") + error);
+}
+
+void DocumentWindow::mnuFileTemplate()
+{
+    const QString path = askSavePath(QStringLiteral("Save Template"), QStringLiteral("Template (*.vmt)|*.vmt"));
+    if (path.isEmpty())
+        return;
+    vm::textfile::Format format;
+    if (!prepareFormat(cdm1, &format))
+        return;
+    QString error;
+    const QByteArray bytes = vm::textfile::encode(cdm1->Text().toUtf8(), format);
+    if (!vm::textfile::writeFileAtomic(path, bytes, &error))
+        showFailure(QStringLiteral("Could not save ") + QDir::toNativeSeparators(path) + QStringLiteral(":\r\n") + error);
+}
+
+namespace {
+// Inserts a file's text at the caret of `doc`; `dropFinalBreak` removes the one line break
+// that saving a snippet added.
+void insertFile(DocumentWindow* doc, const QString& filter, bool dropFinalBreak)
+{
+    const QString path = askOpenPath(QStringLiteral("Open"), filter);
+    if (path.isEmpty())
+        return;
+    vm::textfile::Decoded decoded;
+    QString error;
+    if (!vm::textfile::readFile(path, &decoded, &error)) {
+        showFailure(error);
+        return;
+    }
+    QString text = QString::fromUtf8(decoded.utf8);
+    if (dropFinalBreak) {
+        if (text.endsWith(QLatin1String("\r\n")))
+            text.chop(2);
+        else if (text.endsWith(u'\n') || text.endsWith(u'\r'))
+            text.chop(1);
+    }
+    applyInsertion(doc->cdm1, planInsertion(text, doc->lineEnd()));
+}
+}
+
+void DocumentWindow::InsSnippet()
+{
+    insertFile(this, QStringLiteral("Snippet (*.vms)|*.vms"), true);
+}
+
+void DocumentWindow::InsText()
+{
+    insertFile(this, QStringLiteral("Text File (*.txt)|*.txt|All Files (*.*)|*"), false);
+}

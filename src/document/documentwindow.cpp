@@ -1,0 +1,251 @@
+#include "document/documentwindow.h"
+
+#include "document/documents.h"
+#include "editor/editorcontrol.h"
+#include "editor/editorglobals.h"
+#include "settings/editorappearance.h"
+#include "settings/hotkeys.h"
+#include "settings/registrylayout.h"
+#include "settings/regsettings.h"
+#include "syntax/languageforfile.h"
+#if __has_include("syntax/registerlanguages.h")
+#include "syntax/registerlanguages.h"
+#define VM_HAVE_REGISTER_LANGUAGES 1
+#endif
+#include "platform/dialogservice.h"
+
+#include <QCloseEvent>
+#include <QVBoxLayout>
+
+namespace {
+int g_settingsGeneration = 0;
+bool g_keyTableInstalled = false;
+}
+
+void EditorSettingsChanged() { ++g_settingsGeneration; }
+
+DocumentWindow::DocumentWindow(int slot, QWidget* parent) : QWidget(parent), m_slot(slot)
+{
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setWindowTitle(QStringLiteral("Untitled"));
+    cdm1 = new EditorControl(this);
+    cdm1->setObjectName(QStringLiteral("cdm1"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(cdm1);
+    setFocusProxy(cdm1);
+
+    if (DocumentHost* host = DocumentHost::instance())
+        host->documentSlots().setWindow(slot, this);
+
+    // The stored key table is installed once per run; LoadHotKeys unbinds the seven menu
+    // commands again after every install.
+    if (!g_keyTableInstalled) {
+        g_keyTableInstalled = true;
+        LoadHotKeys();
+    }
+    cdm1->ClearUndoBuffer();
+    PodesiCM();
+    r = cdm1->GetSel(false);
+
+    connect(cdm1, &EditorControl::change, this, &DocumentWindow::onChange);
+    connect(cdm1, &EditorControl::selChange, this, &DocumentWindow::onSelChange);
+    connect(cdm1, &EditorControl::mouseDown, this,
+            [this](Qt::MouseButton button, Qt::KeyboardModifiers, QPoint position) {
+                DocumentHost* host = DocumentHost::instance();
+                if (button != Qt::RightButton || !host)
+                    return;
+                if (host->completionListOpen && host->completionListOpen(this))
+                    return;
+                daliedit();
+                emit host->editMenuRequested(cdm1->viewport()->mapToGlobal(position));
+            });
+    connect(cdm1, &EditorControl::registeredCommand, this, [this](int command) {
+        const int line = cdm1->GetSel(false).EndLineNo;
+        if (command == 1000 || command == 1001)
+            cdm1->SetHighlightedLine(line);
+        else if (command == 1002)
+            cdm1->SetMarks(line, cdm1->GetMarks(line) ^ 2);
+    });
+}
+
+DocumentWindow::~DocumentWindow()
+{
+    if (DocumentHost* host = DocumentHost::instance()) {
+        if (host->documentSlots().window(m_slot) == this || host->documentSlots().window(m_slot) == nullptr)
+            host->windowClosed(m_slot);
+    }
+}
+
+DocumentState& DocumentWindow::state() const
+{
+    return DocumentHost::instance()->documentSlots().state(m_slot);
+}
+
+void DocumentWindow::setCaption(const QString& caption)
+{
+    setWindowTitle(caption);
+}
+
+bool DocumentWindow::isUntitled() const
+{
+    return Caption().startsWith(QLatin1String("Untitled"));
+}
+
+QString DocumentWindow::lineEnd() const
+{
+    return QString::fromLatin1(vm::textfile::lineEndBytes(cdm1->fileFormat().lineEnd));
+}
+
+void DocumentWindow::PodesiCM()
+{
+    if (m_appliedSettingsGeneration != g_settingsGeneration) {
+        LoadEditorSettings(*cdm1);
+        m_appliedSettingsGeneration = g_settingsGeneration;
+    }
+    const bool highlight =
+        vm::regInt(vm::GetRegSetting(vm::reg::App, vm::reg::SectionGeneral, vm::reg::FirstLine, QStringLiteral("1")), 1) == 1;
+    r = cdm1->GetSel(false);
+    cdm1->SetHighlightedLine(highlight ? r.EndLineNo : -1);
+#ifdef VM_HAVE_REGISTER_LANGUAGES
+    RegisterEditorLanguages();
+#endif
+    if (cdm1->Language().isEmpty())
+        setLanguageFromCaption();
+}
+
+void DocumentWindow::setLanguageFromCaption()
+{
+    const QString language = isUntitled() ? QString() : LanguageForFile(Caption());
+    cdm1->SetLanguage(language);
+    if (DocumentHost* host = DocumentHost::instance())
+        host->setPanelText(4, SyntaxPanelText(cdm1->Language()));
+}
+
+void DocumentWindow::activated()
+{
+    PodesiCM();
+    UpdateCaretStatus();
+    if (DocumentHost* host = DocumentHost::instance())
+        host->setPanelText(4, SyntaxPanelText(cdm1->Language()));
+}
+
+void DocumentWindow::daliedit()
+{
+    if (DocumentHost* host = DocumentHost::instance())
+        emit host->documentStateChanged();
+}
+
+void DocumentWindow::onChange()
+{
+    DocumentHost* host = DocumentHost::instance();
+    if (!host)
+        return;
+    DocumentState& s = state();
+    if (s.SkipNextChange) {
+        s.SkipNextChange = false;
+        return;
+    }
+    if (!s.Dirty) {
+        s.Dirty = true;
+        emit host->documentStateChanged();
+    }
+}
+
+void DocumentWindow::onSelChange()
+{
+    r = cdm1->GetSel(false);
+    SelectionStartLine = r.StartLineNo;
+    UpdateCaretStatus();
+    daliedit();
+}
+
+void DocumentWindow::UpdateCaretStatus()
+{
+    DocumentHost* host = DocumentHost::instance();
+    if (!host || host->ActiveForm() != this)
+        return;
+    const EditorRange sel = cdm1->GetSel(true);
+    host->setPanelText(1, QStringLiteral("Line: %1/%2").arg(cdm1->LineNumberStart() + sel.StartLineNo).arg(cdm1->LineCount()));
+    host->setPanelText(2, QStringLiteral("Col: %1").arg(sel.StartColNo + 1));
+}
+
+bool DocumentWindow::queryClose()
+{
+    DocumentHost* host = DocumentHost::instance();
+    if (!host || !state().Dirty)
+        return true;
+    QWidget* frame = host->frame();
+    const vm::MsgAnswer answer = vm::dialogs().message(
+        frame, vm::MsgIcon::Exclamation, vm::MsgButtons::YesNoCancel, frame ? frame->windowTitle() : QString(),
+        QStringLiteral("The text in [") + Caption() + QStringLiteral("] has changed.\r\nDo you want to save the changes?"));
+    if (answer == vm::MsgAnswer::Yes)
+        return mnuFileSave();
+    return answer == vm::MsgAnswer::No;
+}
+
+void DocumentWindow::closeEvent(QCloseEvent* event)
+{
+    if (!m_closeConfirmed && !queryClose()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+// Macros, dividers, editor properties, tag panel.
+
+void DocumentWindow::Snimaj()
+{
+    cdm1->ExecuteCmd(EditorCmdRecordMacro);
+    MakroProba = true;
+}
+
+void DocumentWindow::Igraj(int n)
+{
+    if (n >= 1 && n <= 10)
+        cdm1->ExecuteCmd(EditorCmdRecordMacro + n);
+}
+
+int DocumentWindow::macroCount()
+{
+    return EditorGlobals::instance().macroCount();
+}
+
+void DocumentWindow::dajDiv(int n)
+{
+    if (n == 1 || n == 2)
+        cdm1->SetDivider(SelectionStartLine, n == 1);
+    else if (n == 3) {
+        for (int line = 0; line < cdm1->LineCount(); ++line)
+            cdm1->SetDivider(line, false);
+    }
+}
+
+void DocumentWindow::OpcijeSc()
+{
+    cdm1->ExecuteCmd(EditorCmdProperties);
+    const bool panel = vm::regBool(vm::GetRegSetting(vm::reg::App, vm::reg::SectionData, vm::reg::TagPanel, QStringLiteral("False")), false);
+    SaveEditorSettings(*cdm1, panel);
+    SaveHotKeys();
+    EditorSettingsChanged();
+    m_appliedSettingsGeneration = g_settingsGeneration;
+}
+
+void DocumentWindow::BrziBar()
+{
+    if (DocumentHost* host = DocumentHost::instance())
+        emit host->tagPanelToggleRequested();
+}
+
+DocumentWindow* CreateFirstDocumentWindow()
+{
+    DocumentHost* host = DocumentHost::instance();
+    if (!host)
+        return nullptr;
+    host->documentSlots().reset();
+    auto* window = new DocumentWindow(1);
+    host->documentSlots().state(1).Dirty = false;
+    host->addWindow(window);
+    return window;
+}

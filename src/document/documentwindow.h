@@ -1,0 +1,118 @@
+#pragma once
+
+#include "editor/editorrange.h"
+
+#include <QString>
+#include <QWidget>
+
+class EditorControl;
+class DocumentHost;
+struct DocumentState;
+
+// One open document (frmMDIChildScript): the editor `cdm1` filling an MDI child window.
+// Its caption is "Untitled" / "Untitled:" + slot until it has a file, then the absolute path.
+class DocumentWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit DocumentWindow(int slot, QWidget* parent = nullptr);
+    ~DocumentWindow() override;
+
+    EditorControl* cdm1 = nullptr;
+    EditorRange r;            // the editor's selection as last seen
+    bool MakroProba = false;  // a quick macro was recorded in this window
+    QString KojTag;           // tag name around the caret (completion)
+    bool CFMLKOnt = false;    // which ColdFusion list completion offers
+
+    int slot() const { return m_slot; }
+    DocumentState& state() const;
+    QString Caption() const { return windowTitle(); }
+    void setCaption(const QString& caption);
+    // True while the document has no file ("Untitled...").
+    bool isUntitled() const;
+    // The document's line end ("\n", "\r\n" or "\r").
+    QString lineEnd() const;
+
+    // Applies the stored editor settings when they changed since this window last applied
+    // them, and the language of the caption's file name when the editor has none.
+    void PodesiCM();
+    // The selection, status panels and edit states follow the editor.
+    void daliedit();
+    void activated();
+
+    // Files.
+    void mnuFileOpen();
+    void OpenScr() { mnuFileOpen(); }
+    // Loads `path` into this window when it is untitled and empty, else into a new one.
+    bool OtvoriFile(const QString& path);
+    // Both return whether the document was written.
+    bool mnuFileSave();
+    bool SaveScr() { return mnuFileSave(); }
+    bool mnuFileSaveAs();
+    void FRevert();
+    void mnuFileSnippet();
+    void mnuFileTemplate();
+    void InsSnippet();
+    void InsText();
+    // Loads already-read text into this window as its file (no dialog, no recent list).
+    void loadDecoded(const QString& path, qint64 fileSize);
+
+    // Selection transforms.
+    void Sortiraj(int index);
+    void SlovoCap();
+    void UbaciList1(const QString& open, const QString& close);
+
+    // Macros, dividers, editor properties, tag panel.
+    void Snimaj();
+    void Igraj(int n);
+    static int macroCount();
+    void dajDiv(int n);
+    void OpcijeSc();
+    void BrziBar();
+
+    // Asks about unsaved changes; Yes saves. False when the close must not go on.
+    bool queryClose();
+    // The next close goes through without asking (the question was asked already).
+    void setCloseConfirmed(bool confirmed) { m_closeConfirmed = confirmed; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void onChange();
+    void onSelChange();
+    void UpdateCaretStatus();
+    bool writeTo(const QString& path);
+    void setSizePanelFromFile(const QString& path);
+    void setLanguageFromCaption();
+
+    int m_slot = 0;
+    int m_appliedSettingsGeneration = -1;
+    int SelectionStartLine = 0;
+    bool m_closeConfirmed = false;
+};
+
+// Stored editor settings changed: every window applies them again on its next activation.
+void EditorSettingsChanged();
+
+// A path as the document layer keeps it: absolute and clean (symbolic links kept).
+QString documentPath(const QString& path);
+
+// The window that shows `path` (same canonical file) comes to the front: true.
+bool ActivateOpenDocument(const QString& path);
+
+// Reads `path` and opens it in a new window; nothing is created when it cannot be read.
+DocumentWindow* OpenFileInNewDocument(const QString& path);
+
+// Opens a file from the user (dialog, recent list): an open one comes to the front, an
+// empty untitled current window is reused; with `addRecent` the recent list records it.
+bool OpenDocumentFromUser(const QString& path, bool addRecent);
+
+// A new untitled HTML document holding `text` (the import hands its result over).
+DocumentWindow* OpenFileAsHtml(const QString& path);
+DocumentWindow* OpenTextAsHtml(const QString& text);
+
+// The main Open dialog when no document is open.
+void MainOpenDialog();
+
+// Document window 1 in slot 1, captioned "Untitled".
+DocumentWindow* CreateFirstDocumentWindow();

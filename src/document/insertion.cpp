@@ -1,0 +1,137 @@
+#include "document/insertion.h"
+
+#include "document/documents.h"
+#include "document/documentwindow.h"
+#include "document/insertionapply.h"
+#include "editor/editorcontrol.h"
+#include "platform/dialogservice.h"
+
+#include <QColor>
+
+namespace {
+// Line and column reached after `length` characters of `text`, starting at (line, column).
+void advance(const QString& text, qsizetype length, int* line, int* column)
+{
+    for (qsizetype i = 0; i < length; ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n') {
+            if (i + 1 < length)
+                ++i;
+            else
+                break; // between CR and LF: stay before the line end
+            ++*line;
+            *column = 0;
+        } else if (c == u'\r' || c == u'\n') {
+            ++*line;
+            *column = 0;
+        } else {
+            ++*column;
+        }
+    }
+}
+
+EditorControl* activeEditor()
+{
+    DocumentWindow* doc = ActiveDocument();
+    return doc ? doc->cdm1 : nullptr;
+}
+
+QString activeLineEnd()
+{
+    DocumentWindow* doc = ActiveDocument();
+    return doc ? doc->lineEnd() : QStringLiteral("\n");
+}
+
+void placeCaret(EditorControl* editor, int line, int column)
+{
+    editor->SetCaretPos(qMax(0, line), qMax(0, column));
+    editor->SetHighlightedLine(qMax(0, line));
+    editor->SetFocus();
+}
+}
+
+void applyInsertion(EditorControl* editor, const InsertionPlan& plan)
+{
+    const EditorRange before = editor->GetSel(true);
+    editor->SetSelText(plan.text);
+    int line = before.StartLineNo;
+    int column = before.StartColNo;
+    advance(plan.text, plan.caret, &line, &column);
+    placeCaret(editor, line, column);
+}
+
+void applyInsertionAtLineOffset(EditorControl* editor, const QString& text, int lineOffset)
+{
+    const EditorRange before = editor->GetSel(true);
+    editor->SetSelText(text);
+    int line = before.StartLineNo;
+    int column = before.StartColNo;
+    advance(text, text.size(), &line, &column);
+    placeCaret(editor, before.StartLineNo + lineOffset, column);
+}
+
+void InsertTextAtCaret(const QString& text)
+{
+    if (EditorControl* editor = activeEditor())
+        applyInsertion(editor, planInsertion(text, activeLineEnd()));
+}
+
+void WrapSelection(const QString& prefix, const QString& suffix, double caretBack)
+{
+    if (EditorControl* editor = activeEditor())
+        applyInsertion(editor, planWrap(prefix, editor->SelText(), suffix, caretBack, activeLineEnd()));
+}
+
+void WrapSelectionBlock(const QString& prefix, const QString& suffix)
+{
+    EditorControl* editor = activeEditor();
+    if (!editor)
+        return;
+    const QString eol = activeLineEnd();
+    const QString text = convertLineEnds(prefix, eol) + editor->SelText() + convertLineEnds(suffix, eol);
+    applyInsertionAtLineOffset(editor, text, 2);
+}
+
+void CaretNearDocumentEnd()
+{
+    EditorControl* editor = activeEditor();
+    if (!editor)
+        return;
+    const EditorRange sel = editor->GetSel(false);
+    const int line = qMax(0, editor->LineCount() - 5);
+    editor->SetCaretPos(line, sel.EndColNo);
+    editor->SetHighlightedLine(line);
+}
+
+QString PadToPattern(const QString& text, const QString& pattern)
+{
+    if (text.size() < pattern.size())
+        return pattern.left(pattern.size() - text.size()) + text;
+    return text.right(pattern.size());
+}
+
+QString ColorText(quint32 colorNumber)
+{
+    const QString h = PadToPattern(QString::number(colorNumber, 16).toUpper(), QStringLiteral("000000"));
+    return u'#' + h.mid(4, 2) + h.mid(2, 2) + h.left(2);
+}
+
+void InsertFontColor()
+{
+    static QColor last = Qt::black;
+    DocumentHost* host = DocumentHost::instance();
+    const std::optional<QColor> chosen =
+        vm::dialogs().color(host ? host->frame() : nullptr, last, QStringLiteral("Color"));
+    if (!chosen || !chosen->isValid())
+        return;
+    last = *chosen;
+    EditorControl* editor = activeEditor();
+    if (!editor)
+        return;
+    const quint32 number = quint32(chosen->red()) | (quint32(chosen->green()) << 8) | (quint32(chosen->blue()) << 16);
+    const QString color = ColorText(number);
+    if (!editor->SelText().isEmpty())
+        WrapSelection(QStringLiteral("<font color=\"") + color + QStringLiteral("\">"), QStringLiteral("</font>"), 7);
+    else
+        WrapSelection(QStringLiteral(" color=\"") + color + u'"', QString(), 0);
+}

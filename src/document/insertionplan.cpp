@@ -1,0 +1,73 @@
+#include "document/insertionplan.h"
+
+#include <QList>
+#include <cmath>
+
+namespace {
+// Converts and records, for every offset of the input (0..size), its offset in the output.
+// An offset between CR and LF maps to the start of the converted line end.
+QString convertWithMap(const QString& text, const QString& eol, QList<int>* map)
+{
+    QString out;
+    out.reserve(text.size() + text.size() / 16);
+    if (map)
+        map->resize(text.size() + 1);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (map)
+            (*map)[i] = int(out.size());
+        if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n') {
+            if (map)
+                (*map)[i + 1] = int(out.size());
+            out += eol;
+            ++i;
+        } else if (c == u'\r' || c == u'\n') {
+            out += eol;
+        } else {
+            out += c;
+        }
+    }
+    if (map)
+        (*map)[text.size()] = int(out.size());
+    return out;
+}
+}
+
+QString convertLineEnds(const QString& text, const QString& eol)
+{
+    return convertWithMap(text, eol, nullptr);
+}
+
+InsertionPlan planInsertion(const QString& generated, const QString& eol)
+{
+    InsertionPlan plan;
+    plan.text = convertLineEnds(generated, eol);
+    plan.caret = int(plan.text.size());
+    return plan;
+}
+
+InsertionPlan planWrap(const QString& prefix, const QString& selection, const QString& suffix,
+                       double caretBack, const QString& eol)
+{
+    QList<int> prefixMap, suffixMap;
+    const QString p = convertWithMap(prefix, eol, &prefixMap);
+    const QString s = convertWithMap(suffix, eol, &suffixMap);
+    InsertionPlan plan;
+    plan.text = p + selection + s;
+
+    const qint64 total = prefix.size() + selection.size() + suffix.size();
+    qint64 target = total;
+    if (std::isfinite(caretBack))
+        target = qint64(std::floor(double(total) - caretBack));
+    target = qBound<qint64>(0, target, total);
+
+    const qint64 afterPrefix = prefix.size();
+    const qint64 afterSelection = afterPrefix + selection.size();
+    if (target <= afterPrefix)
+        plan.caret = prefixMap.at(target);
+    else if (target <= afterSelection)
+        plan.caret = int(p.size() + (target - afterPrefix));
+    else
+        plan.caret = int(p.size() + selection.size()) + suffixMap.at(target - afterSelection);
+    return plan;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+// Pure arithmetic of the insertion hand-off: line-end conversion of generated text and
+// the caret position inside the converted result.
+
+// Every line end (CR LF, CR, LF) of `text` becomes `eol`.
+QString convertLineEnds(const QString& text, const QString& eol);
+
+struct InsertionPlan {
+    QString text;  // what replaces the selection
+    int caret = 0; // caret offset from the start of `text`
+};
+
+// Generated text, converted; caret at its end.
+InsertionPlan planInsertion(const QString& generated, const QString& eol);
+
+// prefix and suffix are generated (converted), the selection is document text (kept).
+// The back-off counts characters of the unconverted result from its end.
+InsertionPlan planWrap(const QString& prefix, const QString& selection, const QString& suffix,
+                       double caretBack, const QString& eol);

@@ -1,0 +1,113 @@
+#include "document/selectiontransforms.h"
+
+#include <QCollator>
+#include <QFile>
+#include <QLocale>
+#include <algorithm>
+
+QStringList splitSelectionLines(const QString& text, bool* endsWithBreak)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    bool lastWasBreak = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != u'\r' && c != u'\n') {
+            lastWasBreak = false;
+            continue;
+        }
+        lines << text.mid(start, i - start);
+        if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+            ++i;
+        start = i + 1;
+        lastWasBreak = true;
+    }
+    if (start < text.size() || (!lastWasBreak && !text.isEmpty()))
+        lines << text.mid(start);
+    if (endsWithBreak)
+        *endsWithBreak = lastWasBreak;
+    return lines;
+}
+
+namespace {
+QString joinLines(const QStringList& lines, const QString& eol, bool endsWithBreak)
+{
+    QString out = lines.join(eol);
+    if (endsWithBreak)
+        out += eol;
+    return out;
+}
+}
+
+QString sortSelection(const QString& selection, bool caseSensitive, const QString& eol)
+{
+    bool endsWithBreak = false;
+    QStringList lines = splitSelectionLines(selection, &endsWithBreak);
+    if (caseSensitive) {
+        std::stable_sort(lines.begin(), lines.end(),
+                         [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseSensitive) < 0; });
+    } else {
+        QCollator collator(QLocale::system());
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        std::stable_sort(lines.begin(), lines.end(),
+                         [&collator](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+    }
+    return joinLines(lines, eol, endsWithBreak);
+}
+
+QString properCase(const QString& text)
+{
+    const QLocale locale = QLocale::system();
+    QString out = locale.toLower(text);
+    bool wordStart = true;
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        const ushort c = out.at(i).unicode();
+        const bool separator = c == 0 || c == 9 || c == 10 || c == 11 || c == 12 || c == 13 || c == 32;
+        if (wordStart && !separator && out.at(i).isLetter()) {
+            const QString upper = locale.toUpper(QString(out.at(i)));
+            if (upper.size() == 1)
+                out[i] = upper.at(0);
+        }
+        wordStart = separator;
+    }
+    return out;
+}
+
+QString listFromLines(const QString& selection, const QString& open, const QString& close)
+{
+    const QString crlf = QStringLiteral("\r\n");
+    QString out = open + crlf;
+    for (const QString& line : splitSelectionLines(selection))
+        out += line.isEmpty() ? crlf : QStringLiteral("<li>") + line + QStringLiteral("</li>") + crlf;
+    return out + close + crlf;
+}
+
+QString insertIntoLines(const QString& selection, const QString& text, bool atStart, bool tab,
+                        const QString& eol)
+{
+    bool endsWithBreak = false;
+    QStringList lines = splitSelectionLines(selection, &endsWithBreak);
+    const QString prefix = (tab ? QStringLiteral("\t") : QString()) + text;
+    for (QString& line : lines) {
+        if (line.isEmpty())
+            continue;
+        line = atStart ? prefix + line : line + text;
+    }
+    return joinLines(lines, eol, endsWithBreak);
+}
+
+QString ReplaceText(const QString& text, const QString& find, const QString& replacement)
+{
+    if (find.isEmpty())
+        return text;
+    QString out = text;
+    return out.replace(find, replacement, Qt::CaseSensitive);
+}
+
+QStringList LoadFileIntoList(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return splitSelectionLines(QString::fromUtf8(file.readAll()));
+}
