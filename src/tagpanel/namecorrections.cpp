@@ -1,0 +1,68 @@
+#include "tagpanel/namecorrections.h"
+
+namespace vm::tagpanel {
+namespace {
+
+constexpr NameCorrection kCorrections[] = {
+    {"HTML", "myscript", {"mayscript"}},
+    // The layer attributes carried a trailing blank that ended up before the "=".
+    {"HTML", "background ", {"background"}},
+    {"HTML", "below ", {"below"}},
+    {"HTML", "bgcolor ", {"bgcolor"}},
+    {"HTML", "clip ", {"clip"}},
+    {"HTML", "height ", {"height"}},
+    {"HTML", "id ", {"id"}},
+    {"HTML", "left ", {"left"}},
+    {"HTML", "name ", {"name"}},
+    {"HTML", "onBlur ", {"onBlur"}},
+    {"HTML", "onFocus ", {"onFocus"}},
+    {"HTML", "onLoad ", {"onLoad"}},
+    {"HTML", "onMouseOver ", {"onMouseOver"}},
+    {"HTML", "pagex ", {"pagex"}},
+    {"HTML", "pagey ", {"pagey"}},
+    {"HTML", "src ", {"src"}},
+    {"HTML", "top ", {"top"}},
+    {"HTML", "visibility ", {"visibility"}},
+    {"HTML", "width ", {"width"}},
+
+    {"CFML", "delimeters", {"delimiters"}},
+    {"CFML", "delimeter", {"delimiter"}},
+    {"CFML", "competepath", {"completepath"}},
+    {"CFML", "hscoll", {"hscroll"}},
+    {"CFML", "insetrtbutton", {"insertbutton"}},
+    {"CFML", "providersn", {"providerdsn"}},
+    {"CFML", "usertimezoneinfo", {"usetimezoneinfo"}},
+    {"CFML", "xaxistyle", {"xaxistitle"}},
+    {"CFML", "yaxistyle", {"yaxistitle"}},
+    {"CFML", "suppresswhitespaces", {"suppresswhitespace"}},
+    {"CFML", "name sort", {"name", "sort"}},
+    {"CFML", "bold font fontsize", {"bold", "font", "fontsize"}},
+    {"CFML", "item ", {"item"}},
+    // Tag roots: they insert nothing, but they name the tags that users type.
+    {"CFML", "cfcomnpnent", {"cfcomponent"}},
+    {"CFML", "cfcoockie", {"cfcookie"}},
+    {"CFML", "cfnodule", {"cfmodule"}},
+
+    {"ASP.NET", "AlternatinItemStyle-", {"AlternatingItemStyle-"}},
+    {"ASP.NET", "RepeatDirections", {"RepeatDirection"}},
+    {"ASP.NET", "TextTextAlign", {"TextAlign"}},
+    {"ASP.NET", "AllowCustom Paging", {"AllowCustomPaging"}},
+    {"ASP.NET", "TitleStyle-TitleStyle-Font-Italic", {"TitleStyle-Font-Italic"}},
+    {"ASP.NET", "ItemStyleWrap", {"ItemStyle-Wrap"}},
+    {"ASP.NET", "AutoPostaBack", {"AutoPostBack"}},
+    {"ASP.NET", "OnCheckChanged", {"OnCheckedChanged"}},
+
+    {"JSP", "detail_targetpagination", {"detail_target", "pagination"}},
+    {"JSP", "iepluginURL", {"iepluginurl"}},
+
+    {"WML", "http_equiv", {"http-equiv"}},
+};
+
+} // namespace
+
+std::span<const NameCorrection> InsertedNameCorrections()
+{
+    return kCorrections;
+}
+
+} // namespace vm::tagpanel
