@@ -1,0 +1,98 @@
+#include "platform/dialogservice.h"
+#include "support/scripteddialogs.h"
+
+#include <QTest>
+
+using namespace vm;
+
+class TestDialogService : public QObject {
+    Q_OBJECT
+
+private slots:
+    void filterConversion_data()
+    {
+        QTest::addColumn<QString>("pipes");
+        QTest::addColumn<QString>("qt");
+        QTest::newRow("one") << "HTML Files|*.htm;*.html" << "HTML Files (*.htm *.html)";
+        QTest::newRow("two") << "Text|*.txt|All Files|*.*" << "Text (*.txt);;All Files (*.*)";
+        QTest::newRow("description with its own list")
+            << "Web pages (*.htm;*.html)|*.htm;*.html;*.shtml" << "Web pages (*.htm;*.html) (*.htm *.html *.shtml)";
+        QTest::newRow("description with wrong list") << "Scripts (*.js)|*.pl" << "Scripts (*.js) (*.pl)";
+        QTest::newRow("blanks and empty patterns") << "A| *.a ; ;*.b " << "A (*.a *.b)";
+        QTest::newRow("trailing bar") << "A|*.a|" << "A (*.a)";
+        QTest::newRow("no patterns") << "A||B|*.b" << "B (*.b)";
+        QTest::newRow("empty") << "" << "";
+    }
+    void filterConversion()
+    {
+        QFETCH(QString, pipes);
+        QTEST(qtFilterFromPipes(pipes), "qt");
+    }
+
+    void scriptedAnswersInOrderAndRecords()
+    {
+        test::ScriptedDialogs dlg;
+        dlg.expectMessage(MsgAnswer::No, "changed");
+        dlg.expectOpenFile({"/tmp/a b.htm"}, 2);
+        dlg.expectInput(QString("typed"));
+        QCOMPARE(&dialogs(), static_cast<DialogService*>(&dlg));
+        QCOMPARE(dialogs().message(nullptr, MsgIcon::Exclamation, MsgButtons::YesNoCancel, "T", "The text has changed."),
+                 MsgAnswer::No);
+        FileDialogRequest open;
+        open.title = "Open";
+        open.filter = "HTML|*.htm";
+        const FileDialogResult r = dialogs().openFile(nullptr, open);
+        QVERIFY(r.accepted);
+        QCOMPARE(r.file(), QString("/tmp/a b.htm"));
+        QCOMPARE(r.filterIndex, 2);
+        QCOMPARE(dialogs().input(nullptr, "Name?", "T", "x"), std::optional<QString>("typed"));
+        QCOMPARE(dlg.pending(), 0);
+        QCOMPARE(dlg.requests().size(), 3);
+        QCOMPARE(dlg.requests().at(0).text, QString("The text has changed."));
+        QCOMPARE(dlg.requests().at(0).icon, MsgIcon::Exclamation);
+        QCOMPARE(dlg.requests().at(1).filter, QString("HTML|*.htm"));
+        QCOMPARE(dlg.requests().at(2).defaultText, QString("x"));
+    }
+
+    void unscriptedRequestFailsAtOnceAndIsCancelled_data()
+    {
+        QTest::addColumn<bool>("scriptSomethingElse");
+        QTest::newRow("nothing scripted") << false;
+        QTest::newRow("other dialog scripted") << true;
+    }
+    void unscriptedRequestFailsAtOnceAndIsCancelled()
+    {
+        QFETCH(bool, scriptSomethingElse);
+        test::ScriptedDialogs dlg;
+        QStringList failures;
+        dlg.setMismatchHandler([&](const QString& text) { failures << text; });
+        if (scriptSomethingElse)
+            dlg.expectSaveFile("/tmp/x");
+        QCOMPARE(dialogs().message(nullptr, MsgIcon::Question, MsgButtons::OKCancel, "", "Revert to saved?"),
+                 MsgAnswer::Cancel);
+        QCOMPARE(dialogs().message(nullptr, MsgIcon::Question, MsgButtons::YesNo, "", "Sure?"), MsgAnswer::No);
+        QCOMPARE(failures.size(), 2);
+        QVERIFY2(failures.at(0).contains("\"Revert to saved?\""), qPrintable(failures.at(0)));
+        QVERIFY(!dialogs().openFile(nullptr, FileDialogRequest{}).accepted);
+        QVERIFY(!dialogs().print(nullptr, programPrinter()));
+        QCOMPARE(dlg.pending(), scriptSomethingElse ? 1 : 0);
+    }
+
+    void unscriptedRequestFailsTheTest()
+    {
+        test::ScriptedDialogs dlg;
+        QEXPECT_FAIL("", "an unscripted message box fails the running test", Abort);
+        dialogs().message(nullptr, MsgIcon::Critical, MsgButtons::OK, "", "File not found.");
+    }
+
+    void realServiceIsBackAfterwards()
+    {
+        {
+            test::ScriptedDialogs dlg;
+        }
+        QVERIFY(dynamic_cast<test::ScriptedDialogs*>(&dialogs()) == nullptr);
+    }
+};
+
+QTEST_MAIN(TestDialogService)
+#include "tst_dialogservice.moc"
