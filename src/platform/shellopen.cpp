@@ -1,0 +1,157 @@
+#include "platform/shellopen.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QWidget>
+
+namespace vm {
+
+namespace {
+
+constexpr qint32 ShellFailureBase = qint32(0x80040418u);
+
+struct ShellRow {
+    int code;
+    int number;   // 0: base + code
+    const char* description;
+};
+
+const ShellRow ShellTable[] = {
+    {0, 7, "Out of memory"},
+    {2, 53, "File not found"},
+    {3, 76, "Path not found"},
+    {5, 75, "Path/file access error"},
+    {8, 7, "Out of memory"},
+    {11, 0, "The executable file is invalid or corrupt"},
+    {26, 75, "A sharing violation occurred."},
+    {27, 0, "This file type does not have a valid file association."},
+    {28, 286, "The file could not be opened due to time out.  Please try again in a moment."},
+    {29, 285, "The file could not be opened because the DDE transaction failed.  Please try again in a moment."},
+    {30, 285, "The file could not be opened because the target application is busy.  Please try again in a moment."},
+    {31, 0, "No application is associated with this file type."},
+    {32, 48, "The specified dynamic-link library was not found."},
+};
+constexpr const char* OtherShellError = "An error occurred occurred whilst trying to open or print the selected file.";
+
+// xdg-open's exit statuses as shell codes.
+int shellCodeForLauncherExit(int status)
+{
+    switch (status) {
+    case 2: return 2;
+    case 3: return 31;
+    default: return status;
+    }
+}
+
+bool looksLikeAddress(const QString& target)
+{
+    // A scheme of two letters or more ("C:" is a drive, not a scheme).
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:"));
+    return scheme.match(target).hasMatch();
+}
+
+QString launcher()
+{
+    const QString custom = qEnvironmentVariable("VELMORANE_OPENER");
+    return custom.isEmpty() ? QStringLiteral("xdg-open") : custom;
+}
+
+bool fail(int code)
+{
+    setCurrentError(shellFailure(code));
+    return false;
+}
+
+// Starts the launcher, waits a moment for a refusal, then lets it run on.
+bool runLauncher(const QString& target, QWidget* owner)
+{
+    auto* process = new QProcess;
+    process->setProgram(launcher());
+    process->setArguments({target});
+    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->start();
+    if (!process->waitForStarted()) {
+        delete process;
+        return fail(31);   // no launcher: nothing can open it
+    }
+    if (process->waitForFinished(ShellSettleMs)) {
+        const bool ok = process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
+        const int code = process->exitStatus() == QProcess::NormalExit ? process->exitCode() : 0;
+        delete process;
+        return ok ? true : fail(shellCodeForLauncherExit(code));
+    }
+    // Still running (it may wait for the program it started): report a late refusal.
+    const QString title = owner ? owner->window()->windowTitle() : QString();
+    QObject::connect(process, &QProcess::finished, [process, target, title](int exitCode, QProcess::ExitStatus status) {
+        if (status == QProcess::NormalExit && exitCode != 0) {
+            const Failure f = shellFailure(shellCodeForLauncherExit(exitCode));
+            setCurrentError(f);
+            ReportFailure(f, title, nullptr, target);
+        }
+        process->deleteLater();
+    });
+    return true;
+}
+
+}
+
+Failure shellFailure(int code)
+{
+    Failure f;
+    f.source = programBaseName() + QStringLiteral(".GShell");
+    f.number = ShellFailureBase + code;
+    f.description = QLatin1String(OtherShellError);
+    for (const ShellRow& row : ShellTable) {
+        if (row.code == code) {
+            f.number = row.number ? row.number : ShellFailureBase + code;
+            f.description = QLatin1String(row.description);
+        }
+    }
+    return f;
+}
+
+bool ShellExecuteWithErrors(const QString& file, int show, const QString& parameters, const QString& folder,
+                            const QString& verb, QWidget* owner)
+{
+    Q_UNUSED(show);
+    Q_UNUSED(verb);
+    clearCurrentError();
+    if (file.isEmpty())
+        return fail(2);
+    if (parameters.isEmpty() && looksLikeAddress(file))
+        return runLauncher(file, owner);
+
+    if (!folder.isEmpty() && !QFileInfo(folder).isDir())
+        return fail(3);
+    const QDir base(folder.isEmpty() ? QDir::currentPath() : folder);
+    const QFileInfo target(base.absoluteFilePath(file));
+    if (!target.exists()) {
+        return fail(QFileInfo(target.absolutePath()).isDir() ? 2 : 3);
+    }
+    if (!target.isReadable())
+        return fail(5);
+    const QString path = target.absoluteFilePath();
+    if (parameters.isEmpty())
+        return runLauncher(path, owner);
+
+    if (!target.isFile() || !target.isExecutable())
+        return fail(11);
+    const QStringList args = QProcess::splitCommand(parameters);
+    if (!QProcess::startDetached(path, args, folder.isEmpty() ? target.absolutePath() : base.absolutePath()))
+        return fail(11);
+    return true;
+}
+
+bool ShellOpenAndReport(const QString& file, const QString& title, QWidget* owner)
+{
+    if (ShellExecuteWithErrors(file, 10, QString(), QString(), QStringLiteral("open"), owner))
+        return true;
+    ReportFailure(currentError(), title, owner, file);
+    return false;
+}
+
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/failure.h"
+
+#include <QString>
+
+class QWidget;
+
+namespace vm {
+
+// Hands a file or address to the desktop (xdg-open), or starts a program with parameters
+// (argv list, never a shell). True when it was handed over. On a refusal: False, with the
+// failure set as vm::currentError() and nothing shown; the caller reports it (ReportFailure).
+// A launcher that fails later, after this returned True, is reported through ReportFailure.
+// The show command has no meaning here and is ignored; so is the verb (everything opens).
+// Relative paths are made absolute (against folder when given), so a leading "-" is no option.
+// VELMORANE_OPENER names another launcher instead of xdg-open (tests use a script).
+bool ShellExecuteWithErrors(const QString& file, int show, const QString& parameters, const QString& folder,
+                            const QString& verb, QWidget* owner);
+
+// Opens and, on a refusal, reports it at once with the given title.
+bool ShellOpenAndReport(const QString& file, const QString& title, QWidget* owner);
+
+// The failure record of a shell code (0..32): number, "<program>.GShell", description.
+Failure shellFailure(int code);
+
+// How long the launcher is given to refuse before the call returns True.
+inline constexpr int ShellSettleMs = 1000;
+
+}

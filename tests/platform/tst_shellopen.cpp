@@ -1,0 +1,165 @@
+#include "platform/shellopen.h"
+#include "support/scripteddialogs.h"
+#include "support/testhome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace vm;
+
+namespace {
+constexpr qint32 Base = qint32(0x80040418u);
+
+// A launcher that records its arguments (one per line) and exits with VM_OPENER_EXIT.
+const char* const Launcher = R"(#!/bin/sh
+for a in "$@"; do printf '%s\n' "$a" >> "$VM_OPENER_LOG"; done
+[ -n "$VM_OPENER_SLEEP" ] && sleep "$VM_OPENER_SLEEP"
+exit "${VM_OPENER_EXIT:-0}"
+)";
+
+void writeFile(const QString& path, const QByteArray& bytes, QFileDevice::Permissions perms = {})
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    f.close();
+    if (perms)
+        QVERIFY(f.setPermissions(perms));
+}
+}
+
+class TestShellOpen : public QObject {
+    Q_OBJECT
+    std::unique_ptr<test::TestHome> m_home;
+    QString m_log;
+
+    QStringList launched() const
+    {
+        QFile f(m_log);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+
+private slots:
+    void init()
+    {
+        m_home = std::make_unique<test::TestHome>();
+        const QDir home(m_home->path());
+        m_log = home.filePath("launched.txt");
+        writeFile(home.filePath("opener.sh"), Launcher, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        writeFile(home.filePath("page.htm"), "<p>");
+        writeFile(home.filePath("-dash \"q\" ü.htm"), "<p>");
+        writeFile(home.filePath("tool.sh"), "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$VM_OPENER_LOG\"; done\n",
+                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("VELMORANE_OPENER", home.filePath("opener.sh").toUtf8());
+        qputenv("VM_OPENER_LOG", m_log.toUtf8());
+        qunsetenv("VM_OPENER_SLEEP");
+        QDir::setCurrent(m_home->path());
+    }
+    void cleanup()
+    {
+        QDir::setCurrent(QDir::tempPath());
+        m_home.reset();
+    }
+
+    void open_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("parameters");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<int>("launcherExit");
+        QTest::addColumn<bool>("result");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QStringList>("launchedWith");   // "@" stands for the home folder
+        QTest::newRow("opened") << "page.htm" << "" << "" << 0 << true << 0 << "" << QStringList{"@/page.htm"};
+        QTest::newRow("odd name, one argument") << "-dash \"q\" ü.htm" << "" << "" << 0 << true << 0 << ""
+                                                << QStringList{"@/-dash \"q\" ü.htm"};
+        QTest::newRow("address unchanged") << "https://example.org/a b?x=1" << "" << "" << 0 << true << 0 << ""
+                                           << QStringList{"https://example.org/a b?x=1"};
+        QTest::newRow("launcher: no such file") << "page.htm" << "" << "" << 2 << false << 53 << "File not found"
+                                                << QStringList{"@/page.htm"};
+        QTest::newRow("launcher: no application")
+            << "page.htm" << "" << "" << 3 << false << Base + 31 << "No application is associated with this file type."
+            << QStringList{"@/page.htm"};
+        QTest::newRow("launcher: other")
+            << "page.htm" << "" << "" << 4 << false << Base + 4
+            << "An error occurred occurred whilst trying to open or print the selected file." << QStringList{"@/page.htm"};
+        QTest::newRow("missing file") << "nope.htm" << "" << "" << 0 << false << 53 << "File not found" << QStringList{};
+        QTest::newRow("missing folder") << "nodir/page.htm" << "" << "" << 0 << false << 76 << "Path not found"
+                                        << QStringList{};
+        QTest::newRow("missing working folder") << "page.htm" << "" << "/no/such/dir" << 0 << false << 76
+                                                << "Path not found" << QStringList{};
+        QTest::newRow("program not executable") << "page.htm" << "-x" << "" << 0 << false << Base + 11
+                                                << "The executable file is invalid or corrupt" << QStringList{};
+        QTest::newRow("program with parameters") << "tool.sh" << "-a \"b c\" d" << "" << 0 << true << 0 << ""
+                                                 << QStringList{"-a", "b c", "d"};
+    }
+    void open()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, parameters);
+        QFETCH(QString, folder);
+        QFETCH(int, launcherExit);
+        QFETCH(bool, result);
+        QFETCH(QStringList, launchedWith);
+        qputenv("VM_OPENER_EXIT", QByteArray::number(launcherExit));
+        QCOMPARE(ShellExecuteWithErrors(file, 10, parameters, folder, "open", nullptr), result);
+        QTEST(currentError().number, "number");
+        QTEST(currentError().description, "description");
+        if (!result)
+            QCOMPARE(currentError().source, QString("tst_shellopen.GShell"));
+        for (QString& a : launchedWith)
+            a.replace('@', QDir(m_home->path()).canonicalPath());
+        if (!parameters.isEmpty() && result)
+            QTRY_COMPARE(launched(), launchedWith);   // a started program runs on its own
+        else
+            QCOMPARE(launched(), launchedWith);
+    }
+
+    void lateRefusalIsReported()
+    {
+        test::ScriptedDialogs dlg;
+        qputenv("VM_OPENER_EXIT", "3");
+        qputenv("VM_OPENER_SLEEP", "2");
+        QVERIFY(ShellExecuteWithErrors("page.htm", 1, "", "", "open", nullptr));
+        dlg.expectMessage(MsgAnswer::OK, "No application is associated with this file type.");
+        QTRY_COMPARE_WITH_TIMEOUT(dlg.pending(), 0, 5000);
+        QCOMPARE(dlg.requests().at(0).icon, MsgIcon::Critical);
+    }
+
+    void openAndReport()
+    {
+        test::ScriptedDialogs dlg;
+        dlg.expectMessage(MsgAnswer::OK, "File not found");
+        QVERIFY(!ShellOpenAndReport("gone.chm", "Help", nullptr));
+        QCOMPARE(dlg.requests().at(0).title, QString("Help"));
+        QVERIFY(dlg.requests().at(0).text.startsWith("gone.chm"));
+    }
+
+    void table_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("description");
+        QTest::newRow("0") << 0 << 7 << "Out of memory";
+        QTest::newRow("26") << 26 << 75 << "A sharing violation occurred.";
+        QTest::newRow("27") << 27 << Base + 27 << "This file type does not have a valid file association.";
+        QTest::newRow("28") << 28 << 286 << "The file could not be opened due to time out.  Please try again in a moment.";
+        QTest::newRow("30") << 30 << 285
+                            << "The file could not be opened because the target application is busy.  Please try again in a moment.";
+        QTest::newRow("32") << 32 << 48 << "The specified dynamic-link library was not found.";
+    }
+    void table()
+    {
+        QFETCH(int, code);
+        QTEST(shellFailure(code).number, "number");
+        QTEST(shellFailure(code).description, "description");
+    }
+};
+
+QTEST_MAIN(TestShellOpen)
+#include "tst_shellopen.moc"
