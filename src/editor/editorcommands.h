@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QList>
+#include <QString>
+
 // Editor command numbers, as run by EditorControl::ExecuteCmd and bound in the key table.
 enum EditorCmd : int {
     EditorCmdUppercase = 125,
@@ -82,3 +85,7 @@ enum EditorEngineCmd : int {
     EditorCmdScrollLineUp,
     EditorCmdLastEngineCmd = EditorCmdScrollLineUp,
 };
+
+// The command table's names and numbers (engine, facade and dialog commands).
+QString editorCommandName(int number);
+QList<int> editorCommandNumbers();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/editorcommands.h"
+#include "editor/editorglobals.h"
 #include "editor/editorrange.h"
 #include "platform/textfile.h"
 
@@ -133,6 +134,15 @@ public:
     void SetLineNumberStart(int n) { SetOption(EditorOption::LineNumberStart, n); }
     bool ReplacePreserveCase() const { return GetOption(EditorOption::ReplacePreserveCase); }
     bool WhitespaceVisible() const;
+
+    // Search on this editor. FindNext selects the match, or shows why there is none.
+    bool FindNext(const EditorGlobals::Search& search, bool forward);
+    // Replaces the selection when it is a match, then finds the next one.
+    bool ReplaceNext(const EditorGlobals::Search& search);
+    // One undo step; honours ReplacePreserveCase. Returns the number replaced, -1 on a bad pattern.
+    int ReplaceAll(const EditorGlobals::Search& search);
+    // Line from 0; past the end goes to the last line.
+    void GoToLine(int line);
 
     // Commands by number; false for an unknown number or one that did not run.
     bool ExecuteCmd(int command, int argument = -1);

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "editor/languagedefinition.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+// Colour classes of the generic lexer. Each is one style number, and the appearance slots
+// follow the same order (colour slot 4 + 2 * class, font-style slot = class).
+enum StyleClass : unsigned char {
+    StyleText,
+    StyleNumber,
+    StyleKeyword,
+    StyleOperator,
+    StyleScope,
+    StyleComment,
+    StyleString,
+    StyleTagText,
+    StyleTagEntity,
+    StyleTagElement,
+    StyleTagAttribute,
+    StyleClassCount,
+};
+
+// Line state at the end of a line: 0, or inside a block comment.
+enum LineState : int { LineStateNormal = 0, LineStateBlockComment = 1 };
+
+class CompiledLanguage;
+
+// Extension point for languages that style part of their text another way (markup around
+// script, for instance). At each token start the engine asks the hook first; a hook returns
+// the number of bytes it styled (0 lets the engine go on). It may change the line state;
+// states of its own should use values from 0x100 up.
+class LexerHook {
+public:
+    virtual ~LexerHook() = default;
+    virtual int styleAt(const CompiledLanguage& language, const QByteArray& line, int position,
+                        int* state, unsigned char* styles) = 0;
+    // Called at the start of each line before the engine looks at it.
+    virtual int continueLine(const CompiledLanguage& language, const QByteArray& line, int* state,
+                             unsigned char* styles)
+    {
+        Q_UNUSED(language) Q_UNUSED(line) Q_UNUSED(state) Q_UNUSED(styles)
+        return 0;
+    }
+};
+using LexerHookFactory =
+    std::function<std::shared_ptr<LexerHook>(const QString& name, const EditorLanguageDefinition&)>;
+void setLexerHookFactory(LexerHookFactory factory);
+
+// A definition compiled once into matchers.
+class CompiledLanguage {
+public:
+    CompiledLanguage(const QString& name, const EditorLanguageDefinition& definition);
+
+    const QString& name() const { return m_name; }
+    const EditorLanguageDefinition& definition() const { return m_definition; }
+    bool caseSensitive() const { return m_caseSensitive; }
+
+    // Styles one line (bytes of UTF-8, without its line end) into styles[0..line.size()).
+    // state carries in the state at the end of the previous line and out the one at its end.
+    void styleLine(const QByteArray& line, int* state, unsigned char* styles) const;
+
+    // Length of the longest list word at position, with its class; 0 when none matches.
+    int matchWord(const QByteArray& line, int position, StyleClass* cls) const;
+    bool isScopeOpenWord(const QByteArray& word) const;
+
+    static bool isWordByte(char c);
+    QByteArray fold(const QByteArray& text) const;
+
+private:
+    bool matchesAt(const QByteArray& line, int position, const QByteArray& token) const;
+    int lineCommentAt(const QByteArray& line, int position) const;
+    int stringEnd(const QByteArray& line, int position) const;
+    static int numberEnd(const QByteArray& line, int position);
+
+    QString m_name;
+    EditorLanguageDefinition m_definition;
+    bool m_caseSensitive = false;
+    QHash<QByteArray, StyleClass> m_words;              // folded entry -> class
+    QHash<char, QList<int>> m_lengthsByFirstByte;       // folded first byte -> lengths, longest first
+    QList<QByteArray> m_lineComments;                   // folded, longest first
+    QByteArray m_blockStart, m_blockEnd;                // folded
+    QByteArray m_stringDelimiters;
+    char m_escape = 0;
+    QList<QByteArray> m_scopeOpen;                      // folded
+    std::shared_ptr<LexerHook> m_hook;
+};

@@ -1,0 +1,497 @@
+#include "editor/compiledlanguage.h"
+#include "editor/editorcontrol.h"
+#include "editor/editordialogs.h"
+#include "editor/editorproperties.h"
+#include "editor/genericlexer.h"
+#include "editor/macrorecorder.h"
+#include "editor/textops.h"
+#include "platform/dialogservice.h"
+
+#include <QCoreApplication>
+
+namespace {
+using SB = QsciScintillaBase;
+
+QString tr(const char* text) { return QCoreApplication::translate("EditorControl", text); }
+
+void showMessage(EditorControl* editor, vm::MsgIcon icon, const QString& text)
+{
+    vm::dialogs().message(editor, icon, vm::MsgButtons::OK, QString(), text);
+}
+}
+
+// Runs the commands of the table; a friend of EditorControl.
+class EditorCommandRunner {
+public:
+    using Handler = bool (*)(EditorControl&, int argument);
+    enum Kind { Engine, Facade, Dialog };
+    struct Entry {
+        int number;
+        const char* name;
+        Handler handler;
+        Kind kind;
+    };
+    static const std::vector<Entry>& table();
+    static const Entry* find(int number);
+
+    static bool send(EditorControl& e, unsigned int message)
+    {
+        e.SendScintilla(message);
+        return true;
+    }
+    static bool newLine(EditorControl& e, int);
+    static bool toggleOvertype(EditorControl& e, int)
+    {
+        e.setOverwriteMode(!e.overwriteMode());
+        e.applyOption(EditorOption::OvertypeCaret);
+        return true;
+    }
+    static bool transformSelection(EditorControl& e, QString (*transform)(EditorControl&, const QString&))
+    {
+        const QString selected = e.SelText();
+        if (selected.isEmpty())
+            return true;
+        const QString changed = transform(e, selected);
+        if (changed != selected)
+            e.SetSelText(changed);
+        return true;
+    }
+    static bool indentLines(EditorControl& e, int delta);
+    static bool selectLine(EditorControl& e, int);
+    static bool findWord(EditorControl& e, bool forward);
+    static bool repeatSearch(EditorControl& e, bool forward);
+    static bool goToLine(EditorControl& e, int argument);
+    static bool repeatNext(EditorControl& e, int);
+    static bool deleteBlankLines(EditorControl& e, int);
+    static bool bookmarkJump(EditorControl& e, int which);
+    static bool recordMacro(EditorControl& e, int);
+    static bool playMacro(EditorControl& e, int slot);
+};
+
+bool EditorCommandRunner::newLine(EditorControl& e, int)
+{
+    const int before = int(e.SendScintilla(SB::SCI_LINEFROMPOSITION, e.SendScintilla(SB::SCI_GETCURRENTPOS)));
+    e.SendScintilla(SB::SCI_BEGINUNDOACTION);
+    e.SendScintilla(SB::SCI_NEWLINE);
+    // Mode 2 indents once more after a line that ends in a scope word.
+    if (e.GetOption(EditorOption::AutoIndentMode) == 2) {
+        const QString previous = e.GetLine(before).trimmed();
+        bool opens = previous.endsWith(u'{');
+        if (auto* generic = qobject_cast<GenericLexer*>(e.lexer()); generic && !opens) {
+            const QStringList words = previous.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+            opens = !words.isEmpty() && generic->compiled().isScopeOpenWord(words.last().toUtf8());
+        }
+        if (opens) {
+            const int line = before + 1;
+            const int indent = int(e.SendScintilla(SB::SCI_GETLINEINDENTATION, line));
+            e.SendScintilla(SB::SCI_SETLINEINDENTATION, line, long(indent + e.tabWidth()));
+            e.SendScintilla(SB::SCI_GOTOPOS, e.SendScintilla(SB::SCI_GETLINEINDENTPOSITION, line));
+        }
+    }
+    e.SendScintilla(SB::SCI_ENDUNDOACTION);
+    return true;
+}
+
+bool EditorCommandRunner::indentLines(EditorControl& e, int delta)
+{
+    const EditorRange r = e.GetSel(true);
+    int last = r.EndLineNo;
+    if (last > r.StartLineNo && r.EndColNo == 0)
+        --last;
+    const int width = e.indentationWidth() > 0 ? e.indentationWidth() : e.tabWidth();
+    e.SendScintilla(SB::SCI_BEGINUNDOACTION);
+    for (int line = r.StartLineNo; line <= last; ++line) {
+        const int indent = int(e.SendScintilla(SB::SCI_GETLINEINDENTATION, line));
+        e.SendScintilla(SB::SCI_SETLINEINDENTATION, line, long(std::max(0, indent + delta * width)));
+    }
+    e.SendScintilla(SB::SCI_ENDUNDOACTION);
+    return true;
+}
+
+bool EditorCommandRunner::selectLine(EditorControl& e, int)
+{
+    const int line = e.GetSel(false).EndLineNo;
+    const long start = e.SendScintilla(SB::SCI_POSITIONFROMLINE, line);
+    const long end = line + 1 < e.LineCount() ? e.SendScintilla(SB::SCI_POSITIONFROMLINE, line + 1)
+                                              : e.SendScintilla(SB::SCI_GETLENGTH);
+    e.SendScintilla(SB::SCI_SETSEL, start, end);
+    return true;
+}
+
+bool EditorCommandRunner::findWord(EditorControl& e, bool forward)
+{
+    QString word = e.SelText();
+    if (word.isEmpty() || word.contains(u'\n')) {
+        const long pos = e.SendScintilla(SB::SCI_GETCURRENTPOS);
+        const long start = e.SendScintilla(SB::SCI_WORDSTARTPOSITION, pos, 1L);
+        const long end = e.SendScintilla(SB::SCI_WORDENDPOSITION, pos, 1L);
+        if (end <= start)
+            return false;
+        const auto* p = reinterpret_cast<const char*>(e.SendScintilla(SB::SCI_GETRANGEPOINTER, start, end - start));
+        word = QString::fromUtf8(p, end - start);
+        e.SendScintilla(SB::SCI_SETSEL, start, end);
+    }
+    EditorGlobals::Search& s = EditorGlobals::instance().lastSearch();
+    s.text = word;
+    s.regularExpression = false;
+    s.wholeWord = true;
+    s.forward = forward;
+    return e.FindNext(s, forward);
+}
+
+bool EditorCommandRunner::repeatSearch(EditorControl& e, bool forward)
+{
+    const EditorGlobals::Search& s = EditorGlobals::instance().lastSearch();
+    if (s.text.isEmpty()) {
+        auto* dialog = new EditorFindDialog(&e, false);
+        dialog->show();
+        return true;
+    }
+    return e.FindNext(s, forward);
+}
+
+bool EditorCommandRunner::goToLine(EditorControl& e, int argument)
+{
+    if (argument >= 0) {
+        e.GoToLine(argument);
+        return true;
+    }
+    const int current = e.GetSel(false).EndLineNo + 1;
+    const auto answer = vm::dialogs().input(&e, tr("Line number (1 - %1):").arg(e.LineCount()), tr("Go To Line"),
+                                            QString::number(current));
+    if (!answer)
+        return false;
+    bool ok = false;
+    const int line = answer->trimmed().toInt(&ok);
+    if (!ok || line < 1) {
+        showMessage(&e, vm::MsgIcon::Exclamation, tr("\"%1\" is not a line number.").arg(*answer));
+        return false;
+    }
+    e.GoToLine(line - 1);
+    return true;
+}
+
+bool EditorCommandRunner::repeatNext(EditorControl& e, int)
+{
+    const auto answer = vm::dialogs().input(&e, tr("Repeat the next command how many times?"), tr("Repeat"),
+                                            QStringLiteral("2"));
+    if (!answer)
+        return false;
+    bool ok = false;
+    const int count = answer->trimmed().toInt(&ok);
+    if (!ok || count < 1 || count > 100000) {
+        showMessage(&e, vm::MsgIcon::Exclamation, tr("\"%1\" is not a count from 1 to 100000.").arg(*answer));
+        return false;
+    }
+    e.m_repeatPending = count;
+    return true;
+}
+
+bool EditorCommandRunner::deleteBlankLines(EditorControl& e, int)
+{
+    if (!e.hasSelectedText())
+        e.SendScintilla(SB::SCI_SELECTALL);
+    const QString before = e.SelText();
+    const QString after = textops::deleteBlankLines(before);
+    if (after != before)
+        e.SetSelText(after);
+    return true;
+}
+
+bool EditorCommandRunner::bookmarkJump(EditorControl& e, int which)
+{
+    const int mask = 1 << 8;
+    const int lines = e.LineCount();
+    const int current = e.GetSel(false).EndLineNo;
+    long line = -1;
+    switch (which) {
+    case EditorCmdNextBookmark:
+        line = e.SendScintilla(SB::SCI_MARKERNEXT, current + 1, long(mask));
+        if (line < 0)
+            line = e.SendScintilla(SB::SCI_MARKERNEXT, 0L, long(mask));
+        break;
+    case EditorCmdPreviousBookmark:
+        line = current > 0 ? e.SendScintilla(SB::SCI_MARKERPREVIOUS, current - 1, long(mask)) : -1;
+        if (line < 0)
+            line = e.SendScintilla(SB::SCI_MARKERPREVIOUS, lines - 1, long(mask));
+        break;
+    case EditorCmdFirstBookmark:
+        line = e.SendScintilla(SB::SCI_MARKERNEXT, 0L, long(mask));
+        break;
+    case EditorCmdLastBookmark:
+        line = e.SendScintilla(SB::SCI_MARKERPREVIOUS, lines - 1, long(mask));
+        break;
+    }
+    if (line < 0)
+        return false;
+    e.SetCaretPos(int(line), 0);
+    return true;
+}
+
+bool EditorCommandRunner::recordMacro(EditorControl& e, int)
+{
+    EditorGlobals& globals = EditorGlobals::instance();
+    if (e.m_recorder->isRecording()) {
+        const EditorMacro macro = e.m_recorder->stop();
+        return macro.isEmpty() || globals.addMacro(macro);
+    }
+    if (globals.macroCount() >= EditorGlobals::MacroSlots) {
+        showMessage(&e, vm::MsgIcon::Exclamation,
+                    tr("All ten macros are in use. Delete one on the Keys page of the editor properties "
+                       "before recording another."));
+        return false;
+    }
+    e.m_recorder->start();
+    return true;
+}
+
+bool EditorCommandRunner::playMacro(EditorControl& e, int slot)
+{
+    const auto& macros = EditorGlobals::instance().macros();
+    if (slot < 0 || slot >= macros.size() || e.m_recorder->isRecording())
+        return false;
+    EditorMacroRecorder::play(&e, macros[slot]);
+    return true;
+}
+
+const std::vector<EditorCommandRunner::Entry>& EditorCommandRunner::table()
+{
+    using R = EditorCommandRunner;
+    static const std::vector<Entry> entries = {
+        {EditorCmdLineDown, "LineDown", [](EditorControl& e, int) { return send(e, SB::SCI_LINEDOWN); }, Engine},
+        {EditorCmdLineUp, "LineUp", [](EditorControl& e, int) { return send(e, SB::SCI_LINEUP); }, Engine},
+        {EditorCmdCharLeft, "CharLeft", [](EditorControl& e, int) { return send(e, SB::SCI_CHARLEFT); }, Engine},
+        {EditorCmdCharRight, "CharRight", [](EditorControl& e, int) { return send(e, SB::SCI_CHARRIGHT); }, Engine},
+        {EditorCmdWordLeft, "WordLeft", [](EditorControl& e, int) { return send(e, SB::SCI_WORDLEFT); }, Engine},
+        {EditorCmdWordRight, "WordRight", [](EditorControl& e, int) { return send(e, SB::SCI_WORDRIGHT); }, Engine},
+        {EditorCmdHome, "Home", [](EditorControl& e, int) { return send(e, SB::SCI_VCHOME); }, Engine},
+        {EditorCmdLineEnd, "LineEnd", [](EditorControl& e, int) { return send(e, SB::SCI_LINEEND); }, Engine},
+        {EditorCmdDocumentStart, "DocumentStart", [](EditorControl& e, int) { return send(e, SB::SCI_DOCUMENTSTART); }, Engine},
+        {EditorCmdDocumentEnd, "DocumentEnd", [](EditorControl& e, int) { return send(e, SB::SCI_DOCUMENTEND); }, Engine},
+        {EditorCmdPageUp, "PageUp", [](EditorControl& e, int) { return send(e, SB::SCI_PAGEUP); }, Engine},
+        {EditorCmdPageDown, "PageDown", [](EditorControl& e, int) { return send(e, SB::SCI_PAGEDOWN); }, Engine},
+        {EditorCmdLineDownExtend, "LineDownExtend", [](EditorControl& e, int) { return send(e, SB::SCI_LINEDOWNEXTEND); }, Engine},
+        {EditorCmdLineUpExtend, "LineUpExtend", [](EditorControl& e, int) { return send(e, SB::SCI_LINEUPEXTEND); }, Engine},
+        {EditorCmdCharLeftExtend, "CharLeftExtend", [](EditorControl& e, int) { return send(e, SB::SCI_CHARLEFTEXTEND); }, Engine},
+        {EditorCmdCharRightExtend, "CharRightExtend", [](EditorControl& e, int) { return send(e, SB::SCI_CHARRIGHTEXTEND); }, Engine},
+        {EditorCmdWordLeftExtend, "WordLeftExtend", [](EditorControl& e, int) { return send(e, SB::SCI_WORDLEFTEXTEND); }, Engine},
+        {EditorCmdWordRightExtend, "WordRightExtend", [](EditorControl& e, int) { return send(e, SB::SCI_WORDRIGHTEXTEND); }, Engine},
+        {EditorCmdHomeExtend, "HomeExtend", [](EditorControl& e, int) { return send(e, SB::SCI_VCHOMEEXTEND); }, Engine},
+        {EditorCmdLineEndExtend, "LineEndExtend", [](EditorControl& e, int) { return send(e, SB::SCI_LINEENDEXTEND); }, Engine},
+        {EditorCmdDocumentStartExtend, "DocumentStartExtend", [](EditorControl& e, int) { return send(e, SB::SCI_DOCUMENTSTARTEXTEND); }, Engine},
+        {EditorCmdDocumentEndExtend, "DocumentEndExtend", [](EditorControl& e, int) { return send(e, SB::SCI_DOCUMENTENDEXTEND); }, Engine},
+        {EditorCmdPageUpExtend, "PageUpExtend", [](EditorControl& e, int) { return send(e, SB::SCI_PAGEUPEXTEND); }, Engine},
+        {EditorCmdPageDownExtend, "PageDownExtend", [](EditorControl& e, int) { return send(e, SB::SCI_PAGEDOWNEXTEND); }, Engine},
+        {EditorCmdDeleteBack, "DeleteBack", [](EditorControl& e, int) { return send(e, SB::SCI_DELETEBACK); }, Engine},
+        {EditorCmdDelete, "Delete", [](EditorControl& e, int) { return send(e, SB::SCI_CLEAR); }, Engine},
+        {EditorCmdDeleteWordLeft, "DeleteWordLeft", [](EditorControl& e, int) { return send(e, SB::SCI_DELWORDLEFT); }, Engine},
+        {EditorCmdDeleteWordRight, "DeleteWordRight", [](EditorControl& e, int) { return send(e, SB::SCI_DELWORDRIGHT); }, Engine},
+        {EditorCmdNewLine, "NewLine", &R::newLine, Engine},
+        {EditorCmdTab, "Tab", [](EditorControl& e, int) { return send(e, SB::SCI_TAB); }, Engine},
+        {EditorCmdBackTab, "BackTab", [](EditorControl& e, int) { return send(e, SB::SCI_BACKTAB); }, Engine},
+        {EditorCmdCancel, "Cancel", [](EditorControl& e, int) { return send(e, SB::SCI_CANCEL); }, Engine},
+        {EditorCmdToggleOvertype, "ToggleOvertype", &R::toggleOvertype, Engine},
+        {EditorCmdScrollLineDown, "ScrollLineDown", [](EditorControl& e, int) { return send(e, SB::SCI_LINESCROLLDOWN); }, Engine},
+        {EditorCmdScrollLineUp, "ScrollLineUp", [](EditorControl& e, int) { return send(e, SB::SCI_LINESCROLLUP); }, Engine},
+
+        {EditorCmdUppercase, "Uppercase", [](EditorControl& e, int) {
+             return transformSelection(e, [](EditorControl&, const QString& t) { return t.toUpper(); }); }, Facade},
+        {EditorCmdTabsToSpaces, "TabsToSpaces", [](EditorControl& e, int) {
+             return transformSelection(e, [](EditorControl& ed, const QString& t) {
+                 return textops::expandTabs(t, ed.tabWidth(), ed.GetSel(true).StartColNo); }); }, Facade},
+        {EditorCmdOutdent, "Outdent", [](EditorControl& e, int) { return indentLines(e, -1); }, Facade},
+        {EditorCmdUndo, "Undo", [](EditorControl& e, int) { return send(e, SB::SCI_UNDO); }, Engine},
+        {EditorCmdSpacesToTabs, "SpacesToTabs", [](EditorControl& e, int) {
+             return transformSelection(e, [](EditorControl& ed, const QString& t) {
+                 return textops::leadingSpacesToTabs(t, ed.tabWidth(), ed.GetSel(true).StartColNo); }); }, Facade},
+        {EditorCmdSelectLine, "SelectLine", &R::selectLine, Facade},
+        {EditorCmdSelectAll, "SelectAll", [](EditorControl& e, int) { return send(e, SB::SCI_SELECTALL); }, Engine},
+        {EditorCmdRedo, "Redo", [](EditorControl& e, int) { return send(e, SB::SCI_REDO); }, Engine},
+        {EditorCmdPaste, "Paste", [](EditorControl& e, int) { return send(e, SB::SCI_PASTE); }, Engine},
+        {EditorCmdLowercase, "Lowercase", [](EditorControl& e, int) {
+             return transformSelection(e, [](EditorControl&, const QString& t) { return t.toLower(); }); }, Facade},
+        {EditorCmdLineDelete, "LineDelete", [](EditorControl& e, int) { return send(e, SB::SCI_LINEDELETE); }, Engine},
+        {EditorCmdLineCut, "LineCut", [](EditorControl& e, int) { return send(e, SB::SCI_LINECUT); }, Engine},
+        {EditorCmdIndent, "Indent", [](EditorControl& e, int) { return indentLines(e, 1); }, Facade},
+        {EditorCmdFindSecondStep, "FindSecondStep", [](EditorControl& e, int) { e.SetFocus(); return true; }, Facade},
+        {EditorCmdGoToLine, "GoToLine", &R::goToLine, Dialog},
+        {EditorCmdReplace, "Replace", [](EditorControl& e, int) {
+             (new EditorFindDialog(&e, true))->show(); return true; }, Dialog},
+        {EditorCmdFindPreviousWord, "FindPreviousWord", [](EditorControl& e, int) { return findWord(e, false); }, Facade},
+        {EditorCmdFindPrevious, "FindPrevious", [](EditorControl& e, int) { return repeatSearch(e, false); }, Facade},
+        {EditorCmdFindNextWord, "FindNextWord", [](EditorControl& e, int) { return findWord(e, true); }, Facade},
+        {EditorCmdFindNext, "FindNext", [](EditorControl& e, int) { return repeatSearch(e, true); }, Facade},
+        {EditorCmdFind, "Find", [](EditorControl& e, int) {
+             (new EditorFindDialog(&e, false))->show(); return true; }, Dialog},
+        {EditorCmdToggleWhitespace, "ToggleWhitespace", [](EditorControl& e, int) {
+             e.SendScintilla(SB::SCI_SETVIEWWS, long(e.WhitespaceVisible() ? SB::SCWS_INVISIBLE : SB::SCWS_VISIBLEALWAYS));
+             return true; }, Facade},
+        {EditorCmdRepeatNextCommand, "RepeatNextCommand", &R::repeatNext, Dialog},
+        {EditorCmdDeleteBlankLines, "DeleteBlankLines", &R::deleteBlankLines, Facade},
+        {EditorCmdCut, "Cut", [](EditorControl& e, int) { return send(e, SB::SCI_CUT); }, Engine},
+        {EditorCmdCopy, "Copy", [](EditorControl& e, int) { return send(e, SB::SCI_COPY); }, Engine},
+        {EditorCmdToggleBookmark, "ToggleBookmark", [](EditorControl& e, int) {
+             const int line = e.GetSel(false).EndLineNo;
+             e.SetBookmark(line, !e.GetBookmark(line));
+             return true; }, Facade},
+        {EditorCmdPreviousBookmark, "PreviousBookmark", [](EditorControl& e, int) { return bookmarkJump(e, EditorCmdPreviousBookmark); }, Facade},
+        {EditorCmdNextBookmark, "NextBookmark", [](EditorControl& e, int) { return bookmarkJump(e, EditorCmdNextBookmark); }, Facade},
+        {EditorCmdClearAllBookmarks, "ClearAllBookmarks", [](EditorControl& e, int) {
+             e.SendScintilla(SB::SCI_MARKERDELETEALL, 8L); return true; }, Facade},
+        {EditorCmdFirstBookmark, "FirstBookmark", [](EditorControl& e, int) { return bookmarkJump(e, EditorCmdFirstBookmark); }, Facade},
+        {EditorCmdLastBookmark, "LastBookmark", [](EditorControl& e, int) { return bookmarkJump(e, EditorCmdLastBookmark); }, Facade},
+        {EditorCmdRecordMacro, "RecordMacro", &R::recordMacro, Dialog},
+        {214, "PlayMacro1", [](EditorControl& e, int) { return playMacro(e, 0); }, Dialog},
+        {215, "PlayMacro2", [](EditorControl& e, int) { return playMacro(e, 1); }, Dialog},
+        {216, "PlayMacro3", [](EditorControl& e, int) { return playMacro(e, 2); }, Dialog},
+        {217, "PlayMacro4", [](EditorControl& e, int) { return playMacro(e, 3); }, Dialog},
+        {218, "PlayMacro5", [](EditorControl& e, int) { return playMacro(e, 4); }, Dialog},
+        {219, "PlayMacro6", [](EditorControl& e, int) { return playMacro(e, 5); }, Dialog},
+        {220, "PlayMacro7", [](EditorControl& e, int) { return playMacro(e, 6); }, Dialog},
+        {221, "PlayMacro8", [](EditorControl& e, int) { return playMacro(e, 7); }, Dialog},
+        {222, "PlayMacro9", [](EditorControl& e, int) { return playMacro(e, 8); }, Dialog},
+        {223, "PlayMacro10", [](EditorControl& e, int) { return playMacro(e, 9); }, Dialog},
+        {EditorCmdProperties, "Properties", [](EditorControl& e, int) { return runEditorProperties(&e); }, Dialog},
+    };
+    return entries;
+}
+
+const EditorCommandRunner::Entry* EditorCommandRunner::find(int number)
+{
+    for (const Entry& entry : table())
+        if (entry.number == number)
+            return &entry;
+    return nullptr;
+}
+
+QString editorCommandName(int number)
+{
+    if (number >= EditorCmdFirstRegistered)
+        return QStringLiteral("Command %1").arg(number);
+    const auto* entry = EditorCommandRunner::find(number);
+    return entry ? QString::fromLatin1(entry->name) : QString();
+}
+
+QList<int> editorCommandNumbers()
+{
+    QList<int> out;
+    for (const auto& entry : EditorCommandRunner::table())
+        out.append(entry.number);
+    return out;
+}
+
+bool EditorControl::ExecuteCmd(int command, int argument)
+{
+    const auto* entry = EditorCommandRunner::find(command);
+    if (!entry)
+        return false;
+    const bool recordAsCommand = entry->kind == EditorCommandRunner::Facade;
+    if (recordAsCommand)
+        m_recorder->beginFacadeCommand(command);
+    const bool ok = entry->handler(*this, argument);
+    if (recordAsCommand)
+        m_recorder->endFacadeCommand();
+    return ok;
+}
+
+bool EditorControl::runKeyCommand(int command)
+{
+    if (command >= EditorCmdFirstRegistered) {
+        emit registeredCommand(command);
+        return true;
+    }
+    return ExecuteCmd(command);
+}
+
+// ---- search -----------------------------------------------------------------------------
+
+bool EditorControl::FindNext(const EditorGlobals::Search& search, bool forward)
+{
+    QRegularExpression re;
+    QString error;
+    if (!textops::compileSearch(search, &re, &error)) {
+        showMessage(this, vm::MsgIcon::Exclamation, error);
+        return false;
+    }
+    const QString text = Text();
+    const long anchorByte = SendScintilla(SCI_GETSELECTIONSTART);
+    const long caretByte = SendScintilla(SCI_GETSELECTIONEND);
+    const auto* all = reinterpret_cast<const char*>(SendScintilla(SCI_GETCHARACTERPOINTER));
+    const qsizetype fromChar = QString::fromUtf8(all, forward ? caretByte : anchorByte).size();
+    const auto match = textops::find(text, fromChar, re, forward, search.wrap);
+    if (!match) {
+        showMessage(this, vm::MsgIcon::Information, tr("Cannot find \"%1\".").arg(search.text));
+        return false;
+    }
+    const long start = long(textops::utf8Length(QStringView(text).left(match->start)));
+    const long end = start + long(textops::utf8Length(QStringView(text).mid(match->start, match->length)));
+    SendScintilla(SCI_SETSEL, start, end);
+    return true;
+}
+
+bool EditorControl::ReplaceNext(const EditorGlobals::Search& search)
+{
+    QRegularExpression re;
+    QString error;
+    if (!textops::compileSearch(search, &re, &error)) {
+        showMessage(this, vm::MsgIcon::Exclamation, error);
+        return false;
+    }
+    const QString selected = SelText();
+    const auto m = QRegularExpression(QStringLiteral("\\A(?:%1)\\z").arg(re.pattern()), re.patternOptions())
+                       .match(selected);
+    if (!selected.isEmpty() && m.hasMatch())
+        SetSelText(textops::replacementFor(m, search.replacement, search.regularExpression, ReplacePreserveCase()));
+    return FindNext(search, true);
+}
+
+int EditorControl::ReplaceAll(const EditorGlobals::Search& search)
+{
+    QRegularExpression re;
+    QString error;
+    if (!textops::compileSearch(search, &re, &error)) {
+        showMessage(this, vm::MsgIcon::Exclamation, error);
+        return -1;
+    }
+    const QString text = Text();
+    struct Edit {
+        long start;
+        long end;
+        QByteArray with;
+    };
+    std::vector<Edit> edits;
+    long byte = 0;
+    qsizetype lastChar = 0;
+    auto it = re.globalMatch(text);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        if (m.capturedLength() == 0)
+            continue;
+        byte += long(textops::utf8Length(QStringView(text).mid(lastChar, m.capturedStart() - lastChar)));
+        const long length = long(textops::utf8Length(QStringView(text).mid(m.capturedStart(), m.capturedLength())));
+        edits.push_back({byte, byte + length,
+                         textops::replacementFor(m, search.replacement, search.regularExpression,
+                                                 ReplacePreserveCase()).toUtf8()});
+        byte += length;
+        lastChar = m.capturedEnd();
+    }
+    if (edits.empty()) {
+        showMessage(this, vm::MsgIcon::Information, tr("Cannot find \"%1\".").arg(search.text));
+        return 0;
+    }
+    SendScintilla(SCI_BEGINUNDOACTION);
+    // From the end backwards, so earlier positions stay valid.
+    for (auto edit = edits.rbegin(); edit != edits.rend(); ++edit) {
+        SendScintilla(SCI_SETTARGETRANGE, edit->start, edit->end);
+        SendScintilla(SCI_REPLACETARGET, long(edit->with.size()), edit->with.constData());
+    }
+    SendScintilla(SCI_ENDUNDOACTION);
+    return int(edits.size());
+}
+
+void EditorControl::GoToLine(int line)
+{
+    line = std::clamp(line, 0, LineCount() - 1);
+    SetCaretPos(line, 0);
+    SendScintilla(SCI_ENSUREVISIBLEENFORCEPOLICY, line);
+}

@@ -1,0 +1,535 @@
+#include "editor/editorcontrol.h"
+
+#include "editor/editorglobals.h"
+#include "editor/editorlanguages.h"
+#include "editor/genericlexer.h"
+#include "editor/macrorecorder.h"
+#include "editor/slotmap.h"
+#include "platform/dialogservice.h"
+
+#include <Qsci/qscicommandset.h>
+#include <Qsci/qscilexer.h>
+
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
+
+namespace {
+using SB = QsciScintillaBase;
+
+QColor toQColor(qint32 c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+QString tr(const char* text) { return QCoreApplication::translate("EditorControl", text); }
+
+bool isTypingKey(const QKeyEvent* e)
+{
+    const auto mods = e->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    if (mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const QString text = e->text();
+    return !text.isEmpty() && text.at(0).isPrint();
+}
+}
+
+EditorControl::EditorControl(QWidget* parent) : QsciScintilla(parent)
+{
+    setUtf8(true);
+    setWrapMode(WrapNone);
+    setEolMode(EolUnix);
+    // Long lines: no width tracking and a per-page layout cache keep loading linear.
+    SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 0L);
+    SendScintilla(SCI_SETSCROLLWIDTH, 2000L);
+    SendScintilla(SCI_SETLAYOUTCACHE, long(SC_CACHE_PAGE));
+    // The key table of EditorGlobals is the only source of bindings.
+    standardCommands()->clearKeys();
+    standardCommands()->clearAlternateKeys();
+    setContextMenuPolicy(Qt::PreventContextMenu);
+
+    SendScintilla(SCI_SETMARGINTYPEN, 0L, long(SC_MARGIN_NUMBER));
+    SendScintilla(SCI_SETMARGINTYPEN, 1L, long(SC_MARGIN_COLOUR));
+    SendScintilla(SCI_SETMARGINMASKN, 0L, 0L);
+    SendScintilla(SCI_SETMARGINMASKN, 1L, long(slotmap::MarginMarkerMask));
+    SendScintilla(SCI_SETMARGINWIDTHN, 2L, 0L);
+    for (int bit = 0; bit < 8; ++bit)
+        SendScintilla(SCI_MARKERDEFINE, bit, long(SC_MARK_CIRCLE + (bit % 4)));
+    SendScintilla(SCI_MARKERDEFINE, slotmap::BookmarkMarker, long(SC_MARK_ROUNDRECT));
+    SendScintilla(SCI_MARKERDEFINE, slotmap::DividerMarker, long(SC_MARK_UNDERLINE));
+    SendScintilla(SCI_MARKERDEFINE, slotmap::HighlightMarker, long(SC_MARK_BACKGROUND));
+
+    for (int slot = 0; slot < ColorSlots; ++slot)
+        m_colors[slot] = defaultColor(slot);
+    for (int slot = 0; slot < FontStyleSlots; ++slot)
+        m_fontStyles[slot] = defaultFontStyle(slot);
+    for (int i = 0; i < EditorOptionCount; ++i)
+        m_options[i] = slotmap::defaultOption(EditorOption(i));
+    applyFontAndStyles();
+    applyColors();
+    for (int i = 0; i < EditorOptionCount; ++i)
+        applyOption(EditorOption(i));
+
+    m_recorder = std::make_unique<EditorMacroRecorder>(this);
+    connect(this, &QsciScintilla::textChanged, this, [this] {
+        if (!m_silent)
+            emit change();
+    });
+    connect(this, &SB::SCN_UPDATEUI, this, [this](int updated) {
+        if (updated & SC_UPDATE_SELECTION)
+            emit selChange();
+        if (updated & (SC_UPDATE_V_SCROLL | SC_UPDATE_H_SCROLL))
+            emit dismiss();
+    });
+}
+
+EditorControl::~EditorControl()
+{
+    setLexer(nullptr);
+}
+
+// ---- positions --------------------------------------------------------------------------
+
+long EditorControl::positionOf(int line, int column) const
+{
+    auto* self = const_cast<EditorControl*>(this);
+    const int lines = LineCount();
+    line = std::clamp(line, 0, lines - 1);
+    const long start = self->SendScintilla(SCI_POSITIONFROMLINE, line);
+    const long end = self->SendScintilla(SCI_GETLINEENDPOSITION, line);
+    if (column <= 0)
+        return start;
+    const long pos = self->SendScintilla(SCI_POSITIONRELATIVE, start, long(column));
+    return (pos <= start || pos > end) ? end : pos;
+}
+
+void EditorControl::lineColumnOf(long position, int* line, int* column) const
+{
+    auto* self = const_cast<EditorControl*>(this);
+    *line = int(self->SendScintilla(SCI_LINEFROMPOSITION, position));
+    const long start = self->SendScintilla(SCI_POSITIONFROMLINE, *line);
+    *column = int(self->SendScintilla(SCI_COUNTCHARACTERS, start, position));
+}
+
+// ---- text -------------------------------------------------------------------------------
+
+QString EditorControl::SelText() const { return selectedText(); }
+
+void EditorControl::SetSelText(const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    const long start = SendScintilla(SCI_GETSELECTIONSTART);
+    SendScintilla(SCI_BEGINUNDOACTION);
+    SendScintilla(SCI_TARGETFROMSELECTION);
+    SendScintilla(SCI_REPLACETARGET, long(bytes.size()), bytes.constData());
+    SendScintilla(SCI_SETSEL, start, start + long(bytes.size()));
+    SendScintilla(SCI_ENDUNDOACTION);
+}
+
+QString EditorControl::Text() const { return text(); }
+
+void EditorControl::SetText(const QString& text) { setText(text); }
+
+EditorRange EditorControl::GetSel(bool normalise) const
+{
+    auto* self = const_cast<EditorControl*>(this);
+    long anchor = self->SendScintilla(SCI_GETANCHOR);
+    long caret = self->SendScintilla(SCI_GETCURRENTPOS);
+    if (normalise && anchor > caret)
+        std::swap(anchor, caret);
+    EditorRange r;
+    lineColumnOf(anchor, &r.StartLineNo, &r.StartColNo);
+    lineColumnOf(caret, &r.EndLineNo, &r.EndColNo);
+    return r;
+}
+
+void EditorControl::SetSel(const EditorRange& range)
+{
+    SendScintilla(SCI_SETSEL, positionOf(range.StartLineNo, range.StartColNo),
+                  positionOf(range.EndLineNo, range.EndColNo));
+}
+
+void EditorControl::SetCaretPos(int line, int column) { SendScintilla(SCI_GOTOPOS, positionOf(line, column)); }
+
+QString EditorControl::GetLine(int line) const
+{
+    auto* self = const_cast<EditorControl*>(this);
+    if (line < 0 || line >= LineCount())
+        return QString();
+    const long start = self->SendScintilla(SCI_POSITIONFROMLINE, line);
+    const long end = self->SendScintilla(SCI_GETLINEENDPOSITION, line);
+    if (end <= start)
+        return QString();
+    const auto* p = reinterpret_cast<const char*>(self->SendScintilla(SCI_GETRANGEPOINTER, start, end - start));
+    return QString::fromUtf8(p, end - start);
+}
+
+int EditorControl::LineCount() const
+{
+    return int(const_cast<EditorControl*>(this)->SendScintilla(SCI_GETLINECOUNT));
+}
+
+int EditorControl::GetLineLength(int line) const { return int(GetLine(line).size()); }
+
+// ---- language ---------------------------------------------------------------------------
+
+QString EditorControl::Language() const { return m_languageName; }
+
+bool EditorControl::SetLanguage(const QString& name)
+{
+    QString display;
+    std::unique_ptr<QsciLexer> lexer;
+    const bool known = !name.trimmed().isEmpty() && resolveLanguage(name, &display, &lexer);
+    std::unique_ptr<QsciLexer> old = std::move(m_ownedLexer);
+    m_ownedLexer = std::move(lexer);
+    m_languageName = known ? display : QString();
+    setLexer(GetOption(EditorOption::ColorSyntax) ? m_ownedLexer.get() : nullptr);
+    old.reset();
+    applyFontAndStyles();
+    applyColors();
+    return known || name.trimmed().isEmpty();
+}
+
+// ---- marks ------------------------------------------------------------------------------
+
+void EditorControl::SetHighlightedLine(int line)
+{
+    SendScintilla(SCI_MARKERDELETEALL, long(slotmap::HighlightMarker));
+    m_highlightedLine = (line >= 0 && line < LineCount()) ? line : -1;
+    if (m_highlightedLine >= 0)
+        SendScintilla(SCI_MARKERADD, m_highlightedLine, long(slotmap::HighlightMarker));
+}
+
+void EditorControl::SetFocus() { setFocus(Qt::OtherFocusReason); }
+
+QRect EditorControl::GetCharRect(int line, int column) const
+{
+    auto* self = const_cast<EditorControl*>(this);
+    const long pos = positionOf(line, column);
+    const int x = int(self->SendScintilla(SCI_POINTXFROMPOSITION, 0L, pos));
+    const int y = int(self->SendScintilla(SCI_POINTYFROMPOSITION, 0L, pos));
+    const int height = int(self->SendScintilla(SCI_TEXTHEIGHT, long(line)));
+    const long next = self->SendScintilla(SCI_POSITIONAFTER, pos);
+    int width = int(self->SendScintilla(SCI_POINTXFROMPOSITION, 0L, next)) - x;
+    if (width <= 0)
+        width = int(self->SendScintilla(SCI_TEXTWIDTH, long(STYLE_DEFAULT), " "));
+    return QRect(x, y, width, height);
+}
+
+bool EditorControl::CanUndo() const { return const_cast<EditorControl*>(this)->SendScintilla(SCI_CANUNDO); }
+bool EditorControl::CanRedo() const { return const_cast<EditorControl*>(this)->SendScintilla(SCI_CANREDO); }
+bool EditorControl::CanCut() const { return hasSelectedText() && !isReadOnly(); }
+bool EditorControl::CanCopy() const { return hasSelectedText(); }
+bool EditorControl::CanPaste() const { return const_cast<EditorControl*>(this)->SendScintilla(SCI_CANPASTE); }
+void EditorControl::Undo() { undo(); }
+void EditorControl::Redo() { redo(); }
+void EditorControl::Cut() { cut(); }
+void EditorControl::Copy() { copy(); }
+void EditorControl::Paste() { paste(); }
+void EditorControl::ClearUndoBuffer() { SendScintilla(SCI_EMPTYUNDOBUFFER); }
+
+void EditorControl::SetBookmark(int line, bool on)
+{
+    SendScintilla(on ? SCI_MARKERADD : SCI_MARKERDELETE, line, long(slotmap::BookmarkMarker));
+}
+
+bool EditorControl::GetBookmark(int line) const
+{
+    return const_cast<EditorControl*>(this)->SendScintilla(SCI_MARKERGET, line) & (1 << slotmap::BookmarkMarker);
+}
+
+void EditorControl::SetDivider(int line, bool on)
+{
+    SendScintilla(on ? SCI_MARKERADD : SCI_MARKERDELETE, line, long(slotmap::DividerMarker));
+}
+
+bool EditorControl::GetDivider(int line) const
+{
+    return const_cast<EditorControl*>(this)->SendScintilla(SCI_MARKERGET, line) & (1 << slotmap::DividerMarker);
+}
+
+quint8 EditorControl::GetMarks(int line) const
+{
+    return quint8(const_cast<EditorControl*>(this)->SendScintilla(SCI_MARKERGET, line) & 0xFF);
+}
+
+void EditorControl::SetMarks(int line, quint8 marks)
+{
+    for (int bit = 0; bit < 8; ++bit)
+        SendScintilla((marks & (1 << bit)) ? SCI_MARKERADD : SCI_MARKERDELETE, line, long(bit));
+}
+
+void EditorControl::SetImageList(const QList<QPixmap>& images)
+{
+    for (int bit = 0; bit < 8; ++bit) {
+        if (bit < images.size() && !images[bit].isNull())
+            markerDefine(images[bit], bit);
+        else
+            SendScintilla(SCI_MARKERDEFINE, bit, long(SC_MARK_CIRCLE + (bit % 4)));
+    }
+}
+
+// ---- appearance -------------------------------------------------------------------------
+
+qint32 EditorControl::defaultColor(int slot) { return slotmap::defaultColor(slot); }
+qint32 EditorControl::defaultFontStyle(int slot) { return slotmap::defaultFontStyle(slot); }
+
+void EditorControl::SetFont(const EditorFont& font)
+{
+    if (font.Name == m_font.Name && qFuzzyCompare(font.Size, m_font.Size))
+        return;
+    m_font = font;
+    applyFontAndStyles();
+}
+
+qint32 EditorControl::GetColor(int slot) const
+{
+    return (slot >= 0 && slot < ColorSlots) ? m_colors[slot] : -1;
+}
+
+bool EditorControl::SetColor(int slot, qint32 color)
+{
+    if (slot < 0 || slot >= ColorSlots)
+        return false;
+    if (m_colors[slot] == color)
+        return true;
+    m_colors[slot] = color;
+    applyColors();
+    return true;
+}
+
+qint32 EditorControl::GetFontStyle(int slot) const
+{
+    return (slot >= 0 && slot < FontStyleSlots) ? m_fontStyles[slot] : 0;
+}
+
+bool EditorControl::SetFontStyle(int slot, qint32 style)
+{
+    if (slot < 0 || slot >= FontStyleSlots || style < 0 || style > 7)
+        return false;
+    if (m_fontStyles[slot] == style)
+        return true;
+    m_fontStyles[slot] = style;
+    applyFontAndStyles();
+    return true;
+}
+
+void EditorControl::applyColors()
+{
+    const auto colorOf = [this](int slot) { return m_colors[slot]; };
+    slotmap::applyColors(this, lexer(), colorOf);
+}
+
+void EditorControl::applyFontAndStyles()
+{
+    slotmap::applyFonts(this, lexer(), m_font, m_fontStyles.data());
+    // Fonts reset per-style colours on a lexer-less editor, so colours follow.
+    applyColors();
+}
+
+int EditorControl::GetOption(EditorOption option) const { return m_options[int(option)]; }
+
+bool EditorControl::SetOption(EditorOption option, int value)
+{
+    if (!slotmap::optionValueValid(option, value))
+        return false;
+    if (m_options[int(option)] == value)
+        return true;
+    m_options[int(option)] = value;
+    applyOption(option);
+    return true;
+}
+
+void EditorControl::applyOption(EditorOption option)
+{
+    const int v = m_options[int(option)];
+    switch (option) {
+    case EditorOption::SelBounds:
+        SendScintilla(SCI_SETVIRTUALSPACEOPTIONS, v ? 0L : long(SCVS_RECTANGULARSELECTION | SCVS_USERACCESSIBLE));
+        break;
+    case EditorOption::LineNumbering:
+    case EditorOption::LineNumberStart:
+    case EditorOption::LineNumberStyle:
+        // Only decimal numbers from 1 are drawn; other styles and starts are kept as set.
+        if (LineNumbering())
+            setMarginWidth(0, QStringLiteral("000000"));
+        else
+            setMarginWidth(0, 0);
+        break;
+    case EditorOption::DisplayLeftMargin:
+        setMarginWidth(1, v ? 16 : 0);
+        break;
+    case EditorOption::ColorSyntax:
+        setLexer(v ? m_ownedLexer.get() : nullptr);
+        applyFontAndStyles();
+        break;
+    case EditorOption::EnableDragDrop:
+        setAcceptDrops(v);
+        viewport()->setAcceptDrops(v);
+        break;
+    case EditorOption::VScrollVisible:
+        SendScintilla(SCI_SETVSCROLLBAR, long(v != 0));
+        break;
+    case EditorOption::HScrollVisible:
+        SendScintilla(SCI_SETHSCROLLBAR, long(v != 0));
+        break;
+    case EditorOption::EnableColumnSel:
+        SendScintilla(SCI_SETMOUSESELECTIONRECTANGULARSWITCH, long(v != 0));
+        SendScintilla(SCI_SETRECTANGULARSELECTIONMODIFIER, long(v ? SCMOD_ALT : SCMOD_SUPER));
+        break;
+    case EditorOption::OvertypeCaret:
+        SendScintilla(SCI_SETCARETSTYLE, long(v && overwriteMode() ? CARETSTYLE_BLOCK : CARETSTYLE_LINE));
+        break;
+    case EditorOption::AutoIndentMode:
+        setAutoIndent(v != 0);
+        break;
+    case EditorOption::TabSize:
+        setTabWidth(v);
+        break;
+    // Kept for the settings only: the editor has no such feature (single view, no splitters).
+    case EditorOption::LineToolTips:
+    case EditorOption::EnableHSplitter:
+    case EditorOption::EnableVSplitter:
+    case EditorOption::SmoothScrolling:
+    case EditorOption::NormalizeCase:
+    case EditorOption::ReplacePreserveCase:
+        break;
+    }
+}
+
+bool EditorControl::WhitespaceVisible() const
+{
+    return const_cast<EditorControl*>(this)->SendScintilla(SCI_GETVIEWWS) != SCWS_INVISIBLE;
+}
+
+// ---- files ------------------------------------------------------------------------------
+
+bool EditorControl::OpenFile(const QString& path, QString* error)
+{
+    vm::textfile::Decoded decoded;
+    if (!vm::textfile::readFile(path, &decoded, error))
+        return false;
+    ++m_silent;
+    SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
+    SendScintilla(SCI_CLEARALL);
+    SendScintilla(SCI_SETEOLMODE, long(decoded.format.lineEnd == vm::textfile::LineEnd::CRLF ? SC_EOL_CRLF
+                                      : decoded.format.lineEnd == vm::textfile::LineEnd::CR ? SC_EOL_CR
+                                                                                            : SC_EOL_LF));
+    SendScintilla(SCI_APPENDTEXT, long(decoded.utf8.size()), decoded.utf8.constData());
+    SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
+    SendScintilla(SCI_SETSAVEPOINT);
+    SendScintilla(SCI_GOTOPOS, 0L);
+    m_highlightedLine = -1;
+    --m_silent;
+    m_format = decoded.format;
+    return true;
+}
+
+bool EditorControl::SaveFile(const QString& path, QString* error)
+{
+    const long length = SendScintilla(SCI_GETLENGTH);
+    const auto* p = reinterpret_cast<const char*>(SendScintilla(SCI_GETCHARACTERPOINTER));
+    const QByteArray utf8 = QByteArray::fromRawData(p, length);
+    vm::textfile::Format format = m_format;
+    if (!vm::textfile::canEncode(utf8, format)) {
+        const vm::MsgAnswer answer = vm::dialogs().message(
+            this, vm::MsgIcon::Question, vm::MsgButtons::YesNoCancel, QString(),
+            tr("The text holds characters that Windows-1252 cannot store, and they would be lost.\n"
+               "Do you want to save the file as UTF-8 instead?"));
+        if (answer == vm::MsgAnswer::Yes) {
+            format = {};
+        } else if (answer != vm::MsgAnswer::No) {
+            if (error)
+                *error = tr("The save was cancelled.");
+            return false;
+        }
+    }
+    if (!vm::textfile::writeFileAtomic(path, vm::textfile::encode(utf8, format), error))
+        return false;
+    m_format = format;
+    ++m_silent;
+    SendScintilla(SCI_SETSAVEPOINT);
+    --m_silent;
+    return true;
+}
+
+// ---- events -----------------------------------------------------------------------------
+
+bool EditorControl::event(QEvent* e)
+{
+    if (e->type() == QEvent::ShortcutOverride) {
+        auto* ke = static_cast<QKeyEvent*>(e);
+        // Bound keys and plain typing stay here; every other key reaches the window's shortcuts.
+        if (EditorGlobals::instance().commandForKey(ke->keyCombination()) != 0 || isTypingKey(ke)) {
+            ke->accept();
+            return true;
+        }
+        ke->ignore();
+        return false;
+    }
+    return QsciScintilla::event(e);
+}
+
+void EditorControl::keyPressEvent(QKeyEvent* e)
+{
+    bool handled = false;
+    emit keyDown(e->key(), e->modifiers(), &handled);
+    if (handled) {
+        e->accept();
+        return;
+    }
+    if (e->key() == Qt::Key_Escape)
+        emit dismiss();
+    const int command = EditorGlobals::instance().commandForKey(e->keyCombination());
+    const int times = std::max(1, std::exchange(m_repeatPending, 0));
+    if (command != 0) {
+        for (int i = 0; i < times; ++i)
+            runKeyCommand(command);
+        e->accept();
+        return;
+    }
+    if (!isTypingKey(e)) {
+        e->ignore();
+        return;
+    }
+    const QString text = e->text();
+    if (times > 1) {
+        const QByteArray bytes = text.toUtf8();
+        SendScintilla(SCI_BEGINUNDOACTION);
+        for (int i = 0; i < times; ++i)
+            SendScintilla(SCI_REPLACESEL, bytes.constData());
+        SendScintilla(SCI_ENDUNDOACTION);
+    } else {
+        QsciScintilla::keyPressEvent(e);
+    }
+    bool typedHandled = false;
+    emit keyPress(text.at(0), e->modifiers(), &typedHandled);
+    e->accept();
+}
+
+void EditorControl::mousePressEvent(QMouseEvent* e)
+{
+    emit dismiss();
+    emit mouseDown(e->button(), e->modifiers(), e->position().toPoint());
+    QsciScintilla::mousePressEvent(e);
+}
+
+void EditorControl::wheelEvent(QWheelEvent* e)
+{
+    emit dismiss();
+    QsciScintilla::wheelEvent(e);
+}
+
+void EditorControl::contextMenuEvent(QContextMenuEvent* e)
+{
+    // The document window shows its own menu from mouseDown.
+    e->accept();
+}
+
+void EditorControl::applyKeyTable()
+{
+    standardCommands()->clearKeys();
+    standardCommands()->clearAlternateKeys();
+}
+
+bool EditorControl::IsRecordingMacro() const { return m_recorder && m_recorder->isRecording(); }

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDialog>
+
+class EditorControl;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QRadioButton;
+
+// Find and Replace: thin forms over EditorControl's search. One class serves both; the
+// replace form adds the replacement field and its buttons.
+class EditorFindDialog : public QDialog {
+    Q_OBJECT
+public:
+    EditorFindDialog(EditorControl* editor, bool replace);
+
+private:
+    void storeSearch();
+    void findNext();
+    void replaceNext();
+    void replaceAll();
+
+    EditorControl* m_editor;
+    QComboBox* m_findWhat = nullptr;
+    QComboBox* m_replaceWith = nullptr;
+    QCheckBox* m_matchCase = nullptr;
+    QCheckBox* m_wholeWord = nullptr;
+    QCheckBox* m_regex = nullptr;
+    QCheckBox* m_wrap = nullptr;
+    QRadioButton* m_up = nullptr;
+    QRadioButton* m_down = nullptr;
+    QLabel* m_status = nullptr;
+};

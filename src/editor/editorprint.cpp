@@ -1,0 +1,133 @@
+#include "editor/editorprint.h"
+
+#include "editor/editorcontrol.h"
+#include "editor/slotmap.h"
+#include "platform/dialogservice.h"
+
+#include <Qsci/qsciprinter.h>
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QLocale>
+#include <QPainter>
+
+EditorPrintOptions printOptionsFromFlags(int flags)
+{
+    EditorPrintOptions o;
+    o.richFonts = flags & EditorPrintRichFonts;
+    o.colour = flags & EditorPrintColor;
+    o.pageNumbers = flags & EditorPrintPageNumbers;
+    o.dateTime = flags & EditorPrintDateTime;
+    o.selectionOnly = flags & EditorPrintSelection;
+    if (flags & EditorPrintBorderDouble)
+        o.border = EditorPrintOptions::Border::Double;
+    else if (flags & EditorPrintBorderThick)
+        o.border = EditorPrintOptions::Border::Thick;
+    else if (flags & EditorPrintBorderThin)
+        o.border = EditorPrintOptions::Border::Thin;
+    return o;
+}
+
+namespace {
+// Draws header, footer and border around the text area of each page.
+class PageFormatter : public QsciPrinter {
+public:
+    // QsciPrinter paints on itself, so it takes over what the print dialogs set on the
+    // program's printer.
+    PageFormatter(const EditorPrintOptions& options, const QPrinter& configured)
+        : QsciPrinter(QPrinter::HighResolution), m_options(options)
+    {
+        setPrinterName(configured.printerName());
+        setOutputFormat(configured.outputFormat());
+        setOutputFileName(configured.outputFileName());
+        setPageLayout(configured.pageLayout());
+        setFullPage(configured.fullPage());
+        setCopyCount(configured.copyCount());
+        setCollateCopies(configured.collateCopies());
+        setDuplex(configured.duplex());
+        setColorMode(configured.colorMode());
+        setPageOrder(configured.pageOrder());
+        setDocName(configured.docName());
+        if (configured.printRange() == QPrinter::PageRange)
+            setFromTo(configured.fromPage(), configured.toPage());
+    }
+
+    void formatPage(QPainter& painter, bool drawing, QRect& area, int pageNumber) override
+    {
+        const QFontMetrics metrics(painter.font());
+        const int line = metrics.height();
+        const int gap = line / 2;
+        if (m_options.dateTime) {
+            if (drawing)
+                painter.drawText(area.left(), area.top() + metrics.ascent(),
+                                 QLocale().toString(m_printed, QLocale::ShortFormat));
+            area.setTop(area.top() + line + gap);
+        }
+        if (m_options.pageNumbers) {
+            const QString text = QCoreApplication::translate("EditorPrint", "Page %1").arg(pageNumber);
+            if (drawing)
+                painter.drawText(QRect(area.left(), area.bottom() - line, area.width(), line), Qt::AlignHCenter, text);
+            area.setBottom(area.bottom() - line - gap);
+        }
+        if (m_options.border != EditorPrintOptions::Border::None) {
+            const int unit = std::max(1, painter.device()->logicalDpiX() / 72);
+            const int width = m_options.border == EditorPrintOptions::Border::Thick ? 3 * unit : unit;
+            if (drawing) {
+                painter.save();
+                painter.setPen(QPen(Qt::black, width));
+                painter.drawRect(area);
+                if (m_options.border == EditorPrintOptions::Border::Double)
+                    painter.drawRect(area.adjusted(3 * unit, 3 * unit, -3 * unit, -3 * unit));
+                painter.restore();
+            }
+            const int inset = (m_options.border == EditorPrintOptions::Border::Double ? 6 : 3) * unit + width;
+            area.adjust(inset, inset, -inset, -inset);
+        }
+    }
+
+private:
+    EditorPrintOptions m_options;
+    QDateTime m_printed = QDateTime::currentDateTime();
+};
+}
+
+bool EditorControl::PrintContents(int flags, QString* error)
+{
+    const EditorPrintOptions options = printOptionsFromFlags(flags);
+    QPrinter& printer = vm::programPrinter();
+    auto fail = [error](const QString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (!printer.isValid())
+        return fail(tr("No printer is available."));
+    PageFormatter formatter(options, printer);
+    const long previousMode = SendScintilla(SCI_GETPRINTCOLOURMODE);
+    SendScintilla(SCI_SETPRINTCOLOURMODE, long(options.colour ? SC_PRINT_COLOURONWHITE : SC_PRINT_BLACKONWHITE));
+    formatter.setWrapMode(WrapWord);
+    int from = -1;
+    int to = -1;
+    if (options.selectionOnly) {
+        if (!hasSelectedText()) {
+            SendScintilla(SCI_SETPRINTCOLOURMODE, previousMode);
+            return fail(tr("Nothing is selected to print."));
+        }
+        from = int(SendScintilla(SCI_GETSELECTIONSTART));
+        to = int(SendScintilla(SCI_GETSELECTIONEND));
+    }
+    // Without rich fonts the print is plain; the editor's styles come back afterwards.
+    const bool plain = !options.richFonts;
+    if (plain) {
+        const std::array<qint32, FontStyleSlots> none{};
+        slotmap::applyFonts(this, lexer(), m_font, none.data());
+    }
+    const bool ok = formatter.printRange(this, from, to) && formatter.printerState() != QPrinter::Error;
+    const QString reason = formatter.printerState() == QPrinter::Error || !formatter.isValid()
+        ? tr("The printer refused the job.")
+        : tr("Printing failed: the printer could not be started or the output could not be written.");
+    if (plain)
+        applyFontAndStyles();
+    SendScintilla(SCI_SETPRINTCOLOURMODE, previousMode);
+    return ok ? true : fail(reason);
+}

@@ -1,0 +1,92 @@
+#include "editor/macrorecorder.h"
+
+#include "editor/editorcontrol.h"
+
+#include <cstring>
+
+namespace {
+using SB = QsciScintillaBase;
+
+// Messages whose lParam is text: ADDTEXT and APPENDTEXT carry its length in wParam.
+bool carriesText(unsigned int message)
+{
+    switch (message) {
+    case SB::SCI_REPLACESEL:
+    case SB::SCI_INSERTTEXT:
+    case SB::SCI_SEARCHNEXT:
+    case SB::SCI_SEARCHPREV:
+    case SB::SCI_ADDTEXT:
+    case SB::SCI_APPENDTEXT:
+        return true;
+    default:
+        return false;
+    }
+}
+}
+
+EditorMacroRecorder::EditorMacroRecorder(EditorControl* editor) : QObject(editor), m_editor(editor)
+{
+    connect(editor, &SB::SCN_MACRORECORD, this, &EditorMacroRecorder::onRecord);
+}
+
+void EditorMacroRecorder::start()
+{
+    m_steps.clear();
+    m_recording = true;
+    m_facadeDepth = 0;
+    m_editor->SendScintilla(SB::SCI_STARTRECORD);
+}
+
+EditorMacro EditorMacroRecorder::stop()
+{
+    m_editor->SendScintilla(SB::SCI_STOPRECORD);
+    m_recording = false;
+    return std::exchange(m_steps, {});
+}
+
+void EditorMacroRecorder::beginFacadeCommand(int command)
+{
+    if (!m_recording)
+        return;
+    if (m_facadeDepth++ == 0) {
+        m_editor->SendScintilla(SB::SCI_STOPRECORD);
+        m_steps.append({0, quint32(command), {}});
+    }
+}
+
+void EditorMacroRecorder::endFacadeCommand()
+{
+    if (!m_recording || m_facadeDepth == 0)
+        return;
+    if (--m_facadeDepth == 0)
+        m_editor->SendScintilla(SB::SCI_STARTRECORD);
+}
+
+void EditorMacroRecorder::onRecord(unsigned int message, unsigned long wParam, void* lParam)
+{
+    if (!m_recording || m_facadeDepth > 0)
+        return;
+    EditorMacroStep step{message, quint32(wParam), {}};
+    if (carriesText(message) && lParam) {
+        const auto* text = static_cast<const char*>(lParam);
+        const bool counted = message == SB::SCI_ADDTEXT || message == SB::SCI_APPENDTEXT;
+        step.text = QByteArray(text, counted ? qsizetype(wParam) : qsizetype(std::strlen(text)));
+    }
+    m_steps.append(step);
+}
+
+void EditorMacroRecorder::play(EditorControl* editor, const EditorMacro& macro)
+{
+    editor->SendScintilla(SB::SCI_BEGINUNDOACTION);
+    for (const EditorMacroStep& step : macro) {
+        if (step.message == 0) {
+            editor->ExecuteCmd(int(step.parameter));
+            continue;
+        }
+        if (carriesText(step.message))
+            editor->SendScintilla(step.message, step.parameter, step.text.constData());
+        else
+            editor->SendScintilla(step.message, step.parameter, 0L);
+    }
+    editor->SendScintilla(SB::SCI_ENDUNDOACTION);
+}

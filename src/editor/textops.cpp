@@ -1,0 +1,197 @@
+#include "editor/textops.h"
+
+#include <QCoreApplication>
+
+namespace textops {
+
+QString expandTabs(const QString& text, int tabWidth, int startColumn)
+{
+    tabWidth = std::max(1, tabWidth);
+    QString out;
+    out.reserve(text.size());
+    int column = startColumn;
+    for (const QChar c : text) {
+        if (c == u'\t') {
+            const int spaces = tabWidth - column % tabWidth;
+            out.append(QString(spaces, u' '));
+            column += spaces;
+        } else {
+            out.append(c);
+            column = (c == u'\n' || c == u'\r') ? 0 : column + 1;
+        }
+    }
+    return out;
+}
+
+QString leadingSpacesToTabs(const QString& text, int tabWidth, int startColumn)
+{
+    tabWidth = std::max(1, tabWidth);
+    QString out;
+    out.reserve(text.size());
+    qsizetype i = 0;
+    int column = startColumn;
+    while (i < text.size()) {
+        // The blanks at the start of a line: recount them as tabs plus the spaces left over.
+        qsizetype j = i;
+        int width = column;
+        while (j < text.size() && (text[j] == u' ' || text[j] == u'\t')) {
+            width = text[j] == u'\t' ? (width / tabWidth + 1) * tabWidth : width + 1;
+            ++j;
+        }
+        const int tabs = width / tabWidth - column / tabWidth;
+        const int spaces = tabs > 0 ? width % tabWidth : width - column;
+        out.append(QString(tabs, u'\t'));
+        out.append(QString(spaces, u' '));
+        qsizetype end = j;
+        while (end < text.size() && text[end] != u'\n' && text[end] != u'\r')
+            ++end;
+        while (end < text.size() && (text[end] == u'\n' || text[end] == u'\r')) {
+            const bool crlf = text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n';
+            end += crlf ? 2 : 1;
+            break;
+        }
+        out.append(QStringView(text).mid(j, end - j));
+        i = end;
+        column = 0;
+    }
+    return out;
+}
+
+QString deleteBlankLines(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    qsizetype i = 0;
+    while (i < text.size()) {
+        qsizetype end = i;
+        while (end < text.size() && text[end] != u'\n' && text[end] != u'\r')
+            ++end;
+        qsizetype next = end;
+        if (next < text.size())
+            next += (text[next] == u'\r' && next + 1 < text.size() && text[next + 1] == u'\n') ? 2 : 1;
+        if (!QStringView(text).mid(i, end - i).trimmed().isEmpty())
+            out.append(QStringView(text).mid(i, next - i));
+        i = next;
+    }
+    return out;
+}
+
+QString matchCase(const QString& matched, const QString& replacement)
+{
+    const bool hasLetter = std::any_of(matched.cbegin(), matched.cend(), [](QChar c) { return c.isLetter(); });
+    if (!hasLetter)
+        return replacement;
+    if (matched == matched.toUpper())
+        return replacement.toUpper();
+    if (matched == matched.toLower())
+        return replacement.toLower();
+    if (matched.at(0).isUpper() && matched.mid(1) == matched.mid(1).toLower())
+        return replacement.left(1).toUpper() + replacement.mid(1).toLower();
+    return replacement;
+}
+
+bool compileSearch(const EditorGlobals::Search& search, QRegularExpression* out, QString* error)
+{
+    if (search.text.isEmpty()) {
+        if (error)
+            *error = QCoreApplication::translate("EditorSearch", "There is nothing to find.");
+        return false;
+    }
+    QString pattern = search.regularExpression ? search.text : QRegularExpression::escape(search.text);
+    if (search.wholeWord)
+        pattern = QStringLiteral("(?<!\\w)(?:%1)(?!\\w)").arg(pattern);
+    QRegularExpression re(pattern, search.matchCase ? QRegularExpression::NoPatternOption
+                                                    : QRegularExpression::CaseInsensitiveOption);
+    if (!re.isValid()) {
+        if (error)
+            *error = QCoreApplication::translate("EditorSearch", "The regular expression is not valid: %1 (at %2).")
+                         .arg(re.errorString())
+                         .arg(re.patternErrorOffset());
+        return false;
+    }
+    *out = re;
+    return true;
+}
+
+std::optional<Match> find(const QString& text, qsizetype from, const QRegularExpression& re, bool forward,
+                          bool wrap)
+{
+    auto forwardFrom = [&](qsizetype start, qsizetype limit) -> std::optional<Match> {
+        auto it = re.globalMatch(text, start);
+        while (it.hasNext()) {
+            const auto m = it.next();
+            if (m.capturedLength() == 0)
+                continue;
+            if (m.capturedStart() > limit)
+                break;
+            return Match{m.capturedStart(), m.capturedLength()};
+        }
+        return std::nullopt;
+    };
+    auto backwardFrom = [&](qsizetype end, qsizetype floor) -> std::optional<Match> {
+        std::optional<Match> last;
+        auto it = re.globalMatch(text, floor);
+        while (it.hasNext()) {
+            const auto m = it.next();
+            if (m.capturedEnd() > end)
+                break;
+            if (m.capturedLength() > 0)
+                last = Match{m.capturedStart(), m.capturedLength()};
+        }
+        return last;
+    };
+    if (forward) {
+        if (auto m = forwardFrom(from, text.size()))
+            return m;
+        return wrap ? forwardFrom(0, from) : std::nullopt;
+    }
+    if (auto m = backwardFrom(from, 0))
+        return m;
+    return wrap ? backwardFrom(text.size(), from) : std::nullopt;
+}
+
+QString replacementFor(const QRegularExpressionMatch& match, const QString& replacement, bool regularExpression,
+                       bool preserveCase)
+{
+    QString out;
+    if (regularExpression) {
+        for (qsizetype i = 0; i < replacement.size(); ++i) {
+            if (replacement[i] == u'\\' && i + 1 < replacement.size()) {
+                const QChar next = replacement[i + 1];
+                if (next.isDigit()) {
+                    out += match.captured(next.digitValue());
+                    ++i;
+                    continue;
+                }
+                if (next == u'n' || next == u't' || next == u'\\') {
+                    out += next == u'n' ? u'\n' : next == u't' ? u'\t' : u'\\';
+                    ++i;
+                    continue;
+                }
+            }
+            out += replacement[i];
+        }
+    } else {
+        out = replacement;
+    }
+    return preserveCase ? matchCase(match.captured(0), out) : out;
+}
+
+qsizetype utf8Length(QStringView text)
+{
+    qsizetype n = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x80)
+            n += 1;
+        else if (c < 0x800)
+            n += 2;
+        else if (QChar::isHighSurrogate(c) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) {
+            n += 4;
+            ++i;
+        } else
+            n += 3;
+    }
+    return n;
+}
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "editor/editorglobals.h"
+
+#include <QRegularExpression>
+#include <QString>
+
+#include <optional>
+
+// Pure text transforms and search helpers behind the editor's commands.
+namespace textops {
+QString expandTabs(const QString& text, int tabWidth, int startColumn = 0);
+// Leading blanks only, so strings and aligned comments inside lines are left alone.
+QString leadingSpacesToTabs(const QString& text, int tabWidth, int startColumn = 0);
+// Removes lines that are empty or hold only blanks; the other lines keep their line ends.
+QString deleteBlankLines(const QString& text);
+// The replacement in the letter case of the match: FOO -> BAR, foo -> bar, Foo -> Bar.
+QString matchCase(const QString& matched, const QString& replacement);
+
+// A search as a regular expression; false with the reason for a bad pattern.
+bool compileSearch(const EditorGlobals::Search& search, QRegularExpression* out, QString* error);
+
+struct Match {
+    qsizetype start = 0;
+    qsizetype length = 0;
+};
+// Forward: first match at or after from; backward: last match ending at or before from.
+std::optional<Match> find(const QString& text, qsizetype from, const QRegularExpression& re, bool forward,
+                          bool wrap);
+// The replacement for one match: \0-\9 refer to groups when the search is a regular expression.
+QString replacementFor(const QRegularExpressionMatch& match, const QString& replacement, bool regularExpression,
+                       bool preserveCase);
+
+qsizetype utf8Length(QStringView text);
+}
