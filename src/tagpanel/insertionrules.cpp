@@ -82,11 +82,11 @@ TagInsertion formTreeInsertion(int image, const QString& text)
         return TagInsertion::nothing();
     if (text == u"<form></form>")
         return TagInsertion::wrap(text, {}, 8); // inside the start tag, before its ">"
-    // Between the two tags: back by the closing tag's length.
+    // The caret goes between the two tags, and a selection becomes the element's content.
     if (text == u"<textarea></textarea>")
-        return TagInsertion::wrap(text, {}, 11);
+        return TagInsertion::wrap(QStringLiteral("<textarea>"), QStringLiteral("</textarea>"), 11);
     if (text == u"<select></select>")
-        return TagInsertion::wrap(text, {}, 9);
+        return TagInsertion::wrap(QStringLiteral("<select>"), QStringLiteral("</select>"), 9);
     return TagInsertion::wrap(text, {}, 1);
 }
 

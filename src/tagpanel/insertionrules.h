@@ -34,7 +34,8 @@ QString cssLinkSnippet();
 QString cssImportSnippet();
 
 // A double-click on the form-element tree: an attribute inserts name="" with the caret after
-// it; a snippet is wrapped with the caret inside its tag or between its two tags.
+// it; a snippet goes before the selection with the caret inside its tag, except the text area
+// and the list, whose tags enclose the selection with the caret before the closing tag.
 TagInsertion formTreeInsertion(int image, const QString& text);
 
 // Help pane of the PHP tab: the name part (shown emphasised) and the signature of the function

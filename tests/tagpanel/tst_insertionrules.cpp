@@ -125,8 +125,8 @@ void TestInsertionRules::formTree_data()
     QTest::addColumn<TagInsertion>("expected");
     QTest::newRow("attribute") << int(ImageItem) << "name" << insert("name=\"\"");
     QTest::newRow("form") << int(ImageSpecial) << "<form></form>" << wrap("<form></form>", "", 8);
-    QTest::newRow("text area") << int(ImageSpecial) << "<textarea></textarea>" << wrap("<textarea></textarea>", "", 11);
-    QTest::newRow("select") << int(ImageSpecial) << "<select></select>" << wrap("<select></select>", "", 9);
+    QTest::newRow("text area") << int(ImageSpecial) << "<textarea></textarea>" << wrap("<textarea>", "</textarea>", 11);
+    QTest::newRow("select") << int(ImageSpecial) << "<select></select>" << wrap("<select>", "</select>", 9);
     QTest::newRow("input") << int(ImageSpecial) << "<input type=\"text\">" << wrap("<input type=\"text\">", "", 1);
     QTest::newRow("element root") << int(ImageTextArea) << "Text Area" << TagInsertion::nothing();
 }
