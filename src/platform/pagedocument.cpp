@@ -151,11 +151,14 @@ void PageDocument::ensureLayout() const
     m_doc->setDefaultTextOption(option);
     m_doc->setDocumentMargin(0);
 
+    // Frame margins are given at 96 dpi and scaled to the device by the layout;
+    // the page size is taken in device units, which here are twips.
+    const double toFrame = 96.0 / TwipsPerInch;
     QTextFrameFormat frame = m_doc->rootFrame()->frameFormat();
-    frame.setLeftMargin(body.left());
-    frame.setRightMargin(width - body.right());
-    frame.setTopMargin(body.top());
-    frame.setBottomMargin(height - body.bottom());
+    frame.setLeftMargin(body.left() * toFrame);
+    frame.setRightMargin((width - body.right()) * toFrame);
+    frame.setTopMargin(body.top() * toFrame);
+    frame.setBottomMargin((height - body.bottom()) * toFrame);
     m_doc->rootFrame()->setFrameFormat(frame);
     m_doc->setPageSize(QSizeF(width, height));
 

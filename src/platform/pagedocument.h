@@ -78,7 +78,7 @@ public:
     const std::optional<PageRecord>& loadedPageRecord() const { return m_record; }
 
     // Smallest text area kept whatever the margins say, in twips.
-    static constexpr double minimumTextSide = 720.0;
+    static constexpr double minimumTextSide = 1440.0;
 
 private:
     void markChanged();

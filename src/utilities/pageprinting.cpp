@@ -1,0 +1,122 @@
+#include "utilities/pageprinting.h"
+
+#include "platform/dialogservice.h"
+#include "platform/pagedocument.h"
+
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrinter>
+
+namespace vm {
+
+QList<int> printSequence(int from, int to, int copies)
+{
+    QList<int> pages;
+    for (int copy = 0; copy < copies; ++copy)
+        for (int page = from; page <= to; ++page)
+            pages << page;
+    return pages;
+}
+
+QString printerProblem(const QPrinter& printer)
+{
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        const QString file = printer.outputFileName();
+        if (file.isEmpty())
+            return QStringLiteral("No printer is installed and no output file was chosen.");
+        const QFileInfo info(file);
+        const QFileInfo folder(info.absolutePath());
+        if (!folder.isDir())
+            return QStringLiteral("The folder %1 does not exist.").arg(folder.filePath());
+        if (!folder.isWritable() || (info.exists() && !info.isWritable()))
+            return QStringLiteral("%1 cannot be written: permission denied.").arg(file);
+        return QString();
+    }
+    if (!printer.isValid())
+        return QStringLiteral("No printer is installed.");
+    return QString();
+}
+
+namespace {
+QString jobFailure(const QPrinter& printer)
+{
+    const QString problem = printerProblem(printer);
+    if (!problem.isEmpty())
+        return problem;
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        return QStringLiteral("%1 could not be written.").arg(printer.outputFileName());
+    return QStringLiteral("The printer %1 refused the job.").arg(printer.printerName());
+}
+}
+
+bool printPages(const PageDocument& document, QPrinter& printer, const QList<int>& pages, QString* error)
+{
+    const QString problem = printerProblem(printer);
+    if (!problem.isEmpty()) {
+        if (error)
+            *error = problem;
+        return false;
+    }
+    printer.setFullPage(true);
+    const QPageSize paper(QSizeF(document.pageWidth() / 20.0, document.pageHeight() / 20.0), QPageSize::Point,
+                          QString(), QPageSize::FuzzyMatch);
+    printer.setPageLayout(QPageLayout(paper, QPageLayout::Portrait, QMarginsF()));
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        if (error)
+            *error = jobFailure(printer);
+        return false;
+    }
+    const double scale = printer.resolution() / 1440.0;
+    bool first = true;
+    for (int page : pages) {
+        if (!first && !printer.newPage()) {
+            painter.end();
+            if (error)
+                *error = jobFailure(printer);
+            return false;
+        }
+        first = false;
+        document.drawPage(&painter, page, scale);
+        if (printer.printerState() == QPrinter::Error) {
+            painter.end();
+            if (error)
+                *error = jobFailure(printer);
+            return false;
+        }
+    }
+    if (!painter.end() || printer.printerState() == QPrinter::Error) {
+        if (error)
+            *error = jobFailure(printer);
+        return false;
+    }
+    return true;
+}
+
+PrintOutcome printWithDialog(const PageDocument& document, QWidget* parent)
+{
+    QPrinter& printer = programPrinter();
+    const int count = document.pageCount();
+    printer.setCopyCount(1);
+    printer.setPrintRange(QPrinter::AllPages);
+    printer.setFromTo(1, count);
+    if (!dialogs().print(parent, printer))
+        return PrintOutcome::Cancelled;
+    int from = 1, to = count;
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        from = std::clamp(printer.fromPage(), 1, count);
+        to = std::clamp(printer.toPage() > 0 ? printer.toPage() : count, from, count);
+    }
+    const int copies = std::max(1, printer.copyCount());
+    printer.setCopyCount(1);
+    QString error;
+    if (!printPages(document, printer, printSequence(from, to, copies), &error)) {
+        dialogs().message(parent, MsgIcon::Critical, MsgButtons::OK, QString(),
+                          QStringLiteral("The document could not be printed.\n") + error);
+        return PrintOutcome::Failed;
+    }
+    return PrintOutcome::Printed;
+}
+
+}

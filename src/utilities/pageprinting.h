@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class QPrinter;
+class QWidget;
+
+namespace vm {
+
+class PageDocument;
+
+// Pages in print order: the range once per copy, so 2-3 in two copies is 2, 3, 2, 3.
+QList<int> printSequence(int from, int to, int copies);
+
+// Why a printer cannot take a job, or empty when it looks usable.
+QString printerProblem(const QPrinter& printer);
+
+// Prints the pages, each on its own sheet, in one job at the printer's true size.
+// The printer's paper becomes the document's. False with the reason on failure.
+bool printPages(const PageDocument& document, QPrinter& printer, const QList<int>& pages, QString* error);
+
+enum class PrintOutcome { Printed, Cancelled, Failed };
+
+// The print dialog on the program's printer (page range on, selection off, print to
+// file allowed), then the chosen range times the chosen copies. A failure is shown in
+// a message box with its reason; a cancel shows nothing.
+PrintOutcome printWithDialog(const PageDocument& document, QWidget* parent);
+
+}

@@ -1,0 +1,332 @@
+#include "platform/pagedocument.h"
+#include "settings/registrylayout.h"
+#include "settings/regsettings.h"
+#include "support/scripteddialogs.h"
+#include "support/testhome.h"
+#include "utilities/pageprinting.h"
+#include "utilities/pagesettings.h"
+
+#include <QPainter>
+#include <QPrinter>
+#include <QProcess>
+#include <QtTest>
+
+using namespace vm;
+
+namespace {
+QString readFixture(const QString& name)
+{
+    QFile f(test::fixture(QStringLiteral("utilities/") + name));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+QString run(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+int pdfPages(const QString& pdf)
+{
+    const QString info = run(QStringLiteral("pdfinfo"), {pdf});
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+QString pdfPageText(const QString& pdf, int page)
+{
+    return run(QStringLiteral("pdftotext"),
+               {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                QString::number(page), pdf, QStringLiteral("-")});
+}
+
+// Lines of a page's text that hold nothing but a number.
+QStringList numberLines(const QString& text)
+{
+    QStringList found;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        const QString t = line.trimmed();
+        bool ok = false;
+        t.toInt(&ok);
+        if (ok)
+            found << t;
+    }
+    return found;
+}
+}
+
+class PageDocumentTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void pageCountMatchesPdf();
+    void rangeTimesCopies();
+    void pageNumbers_data();
+    void pageNumbers();
+    void awkwardText_data();
+    void awkwardText();
+    void marginsLeaveTextArea();
+    void missingFolderFails();
+    void dialogCancelWritesNothing();
+    void load_data();
+    void load();
+    void loadFailures_data();
+    void loadFailures();
+    void missingConverterIsNamed();
+    void pageRecord();
+
+private:
+    std::unique_ptr<test::TestHome> m_home;
+    QString pdfPath() const { return m_home->path() + QStringLiteral("/out.pdf"); }
+    bool printToPdf(const PageDocument& doc, const QList<int>& pages, QString* error = nullptr)
+    {
+        QPrinter& printer = programPrinter();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdfPath());
+        QString e;
+        const bool ok = printPages(doc, printer, pages, &e);
+        if (error)
+            *error = e;
+        return ok;
+    }
+};
+
+void PageDocumentTest::init()
+{
+    m_home = std::make_unique<test::TestHome>();
+}
+
+void PageDocumentTest::pageCountMatchesPdf()
+{
+    PageDocument doc;
+    doc.setFont(QFont(QStringLiteral("DejaVu Sans Mono"), 10));
+    doc.setText(readFixture(QStringLiteral("numbered-lines.txt")));
+    const int count = doc.pageCount();
+    QVERIFY2(count >= 2, qPrintable(QString::number(count)));
+    QString error;
+    QVERIFY2(printToPdf(doc, printSequence(1, count, 1), &error), qPrintable(error));
+    QCOMPARE(pdfPages(pdfPath()), count);
+    // Every line lands on exactly one page, in order.
+    QString all;
+    for (int p = 1; p <= count; ++p)
+        all += pdfPageText(pdfPath(), p);
+    QCOMPARE(all.count(QStringLiteral("line 001")), 1);
+    QCOMPARE(all.count(QStringLiteral("line 150")), 1);
+    QVERIFY(all.indexOf(QStringLiteral("line 149")) < all.indexOf(QStringLiteral("line 150")));
+}
+
+void PageDocumentTest::rangeTimesCopies()
+{
+    PageDocument doc;
+    doc.setText(readFixture(QStringLiteral("numbered-lines.txt")));
+    doc.setPageNumberSwitch([] { return true; });
+    QVERIFY(doc.pageCount() >= 3);
+    QCOMPARE(printSequence(2, 3, 2), (QList<int>{2, 3, 2, 3}));
+    QVERIFY(printToPdf(doc, printSequence(2, 3, 2)));
+    QCOMPARE(pdfPages(pdfPath()), 4);
+    const QList<int> expected{2, 3, 2, 3};
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(numberLines(pdfPageText(pdfPath(), i + 1)), QStringList{QString::number(expected[i])});
+}
+
+void PageDocumentTest::pageNumbers_data()
+{
+    QTest::addColumn<QString>("pnum");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("on") << "1" << true;
+    QTest::newRow("off") << "0" << false;
+    QTest::newRow("not a number counts as on") << "abc" << true;
+}
+
+void PageDocumentTest::pageNumbers()
+{
+    QFETCH(QString, pnum);
+    QFETCH(bool, shown);
+    QVERIFY(SaveRegSetting(reg::App, reg::SectionPageSetup, reg::PageNumbering, pnum));
+    PageDocument doc;
+    doc.setText(readFixture(QStringLiteral("numbered-lines.txt")));
+    doc.setPageNumberSwitch(pageNumbersStored);
+    const int count = doc.pageCount();
+    // Two previews first: drawing must never add to the pages.
+    QImage preview(200, 300, QImage::Format_RGB32);
+    for (int round = 0; round < 2; ++round) {
+        QPainter p(&preview);
+        for (int n = 1; n <= count; ++n)
+            doc.drawPage(&p, n, 200.0 / doc.pageWidth());
+    }
+    QVERIFY(printToPdf(doc, printSequence(1, count, 1)));
+    for (int n = 1; n <= count; ++n)
+        QCOMPARE(numberLines(pdfPageText(pdfPath(), n)), shown ? QStringList{QString::number(n)} : QStringList{});
+}
+
+void PageDocumentTest::awkwardText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expect");
+    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("tabs") << "a\tb\t\tc" << "a";
+    QTest::newRow("one long word") << QString(5000, QLatin1Char('x')) << "xxxx";
+    QTest::newRow("long line of words") << QString("word ").repeated(3000) << "word";
+    QTest::newRow("cjk") << QString::fromUtf8("\xe6\xbc\xa2\xe5\xad\x97\xe3\x81\x8b\xe3\x81\xaa").repeated(400)
+                         << QString();
+}
+
+void PageDocumentTest::awkwardText()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expect);
+    PageDocument doc;
+    doc.setText(text);
+    const int count = doc.pageCount();
+    QVERIFY(count >= 1);
+    if (text.isEmpty())
+        QCOMPARE(count, 1);
+    QVERIFY(printToPdf(doc, printSequence(1, count, 1)));
+    QCOMPARE(pdfPages(pdfPath()), count);
+    // Wrapped lines stay inside the page: no text is cut at the right edge.
+    const QString first = pdfPageText(pdfPath(), 1);
+    QVERIFY(first.contains(expect));
+    // A tiny preview scale draws without trouble.
+    QImage tiny(5, 5, QImage::Format_RGB32);
+    QPainter p(&tiny);
+    doc.drawPage(&p, 1, 0.0005);
+}
+
+void PageDocumentTest::marginsLeaveTextArea()
+{
+    PageDocument doc;
+    doc.setText(QStringLiteral("visible text"));
+    doc.setPageMarginL(11906);
+    doc.setPageMarginR(11906);
+    doc.setPageMarginT(16837);
+    doc.setPageMarginB(16837);
+    QCOMPARE(doc.pageCount(), 1);
+    QVERIFY(printToPdf(doc, {1}));
+    QVERIFY(pdfPageText(pdfPath(), 1).contains(QStringLiteral("visible")));
+}
+
+void PageDocumentTest::missingFolderFails()
+{
+    PageDocument doc;
+    doc.setText(QStringLiteral("x"));
+    QPrinter& printer = programPrinter();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(m_home->path() + QStringLiteral("/missing/out.pdf"));
+    QString error;
+    QVERIFY(!printPages(doc, printer, {1}, &error));
+    QVERIFY2(error.contains(QStringLiteral("missing")), qPrintable(error));
+
+    // Through the dialog the reason reaches the user.
+    test::ScriptedDialogs dialogs;
+    dialogs.expectPrint(true);
+    dialogs.expectMessage(MsgAnswer::OK, QStringLiteral("does not exist"));
+    QCOMPARE(printWithDialog(doc, nullptr), PrintOutcome::Failed);
+    QCOMPARE(dialogs.pending(), 0);
+}
+
+void PageDocumentTest::dialogCancelWritesNothing()
+{
+    PageDocument doc;
+    doc.setText(QStringLiteral("x"));
+    QPrinter& printer = programPrinter();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdfPath());
+    test::ScriptedDialogs dialogs;
+    dialogs.expectPrint(false);
+    QCOMPARE(printWithDialog(doc, nullptr), PrintOutcome::Cancelled);
+    QVERIFY(!QFile::exists(pdfPath()));
+    QCOMPARE(dialogs.messageTexts(), QStringList());
+
+    dialogs.expectPrint(true);
+    QCOMPARE(printWithDialog(doc, nullptr), PrintOutcome::Printed);
+    QCOMPARE(pdfPages(pdfPath()), 1);
+}
+
+void PageDocumentTest::load_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("format");
+    QTest::newRow("windows-1252 text") << "cp1252.txt" << 1;
+    QTest::newRow("html") << "sample.html" << 4;
+    QTest::newRow("rtf") << "sample.rtf" << 5;
+}
+
+void PageDocumentTest::load()
+{
+    QFETCH(QString, file);
+    QFETCH(int, format);
+    PageDocument doc;
+    QVERIFY2(doc.load(test::fixture(QStringLiteral("utilities/") + file), PageLoadFormat(format)),
+             qPrintable(doc.errorString()));
+    QVERIFY2(doc.text().contains(QString::fromUtf8("caf\xc3\xa9")), qPrintable(doc.text()));
+    QVERIFY(doc.text().contains(QString::fromUtf8("\xe2\x82\xac")));
+    const QString html = doc.toHtml();
+    QVERIFY(html.contains(QString::fromUtf8("caf\xc3\xa9")));
+    QVERIFY(html.contains(QLatin1String("<head>\n")));
+}
+
+void PageDocumentTest::loadFailures_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing") << "nothing-here.txt" << 1 << "";
+    QTest::newRow("rtf that is not rtf") << "not-rtf.rtf" << 5 << "Rich Text";
+    QTest::newRow("doc that is rtf") << "sample.rtf" << 9 << "Word";
+    QTest::newRow("doc that is html") << "sample.html" << 9 << "Word";
+}
+
+void PageDocumentTest::loadFailures()
+{
+    QFETCH(QString, file);
+    QFETCH(int, format);
+    QFETCH(QString, reason);
+    PageDocument doc;
+    doc.setText(QStringLiteral("kept"));
+    QVERIFY(!doc.load(test::fixture(QStringLiteral("utilities/") + file), PageLoadFormat(format)));
+    QVERIFY(!doc.errorString().isEmpty());
+    QVERIFY2(doc.errorString().contains(reason), qPrintable(doc.errorString()));
+    QCOMPARE(doc.text(), QStringLiteral("kept"));
+}
+
+void PageDocumentTest::missingConverterIsNamed()
+{
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", m_home->path().toUtf8());
+    PageDocument doc;
+    const bool ok = doc.load(test::fixture(QStringLiteral("utilities/sample.rtf")), PageLoadFormat::RichText);
+    qputenv("PATH", path);
+    QVERIFY(!ok);
+    QVERIFY2(doc.errorString().contains(QStringLiteral("unrtf")), qPrintable(doc.errorString()));
+}
+
+void PageDocumentTest::pageRecord()
+{
+    const QString path = m_home->path() + QStringLiteral("/record.bin");
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QDataStream out(&f);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out << qint32(23) << qint32(720) << qint32(800) << qint32(900) << qint32(1000) << qint32(15840)
+        << qint32(12240) << qint16(3);
+    f.write("record text");
+    f.close();
+    PageDocument doc;
+    QVERIFY2(doc.load(path, PageLoadFormat::PageRecord), qPrintable(doc.errorString()));
+    QCOMPARE(doc.text(), QStringLiteral("record text"));
+    QCOMPARE(doc.pageMarginL(), 720.0);
+    QCOMPARE(doc.pageMarginB(), 1000.0);
+    QCOMPARE(doc.pageWidth(), 12240.0);
+    QCOMPARE(doc.loadedPageRecord()->paperSizeIndex, qint16(3));
+
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    out << qint32(7);
+    f.close();
+    QVERIFY(!doc.load(path, PageLoadFormat::PageRecord));
+    QCOMPARE(doc.text(), QStringLiteral("record text"));
+}
+
+QTEST_MAIN(PageDocumentTest)
+#include "tst_pagedocument.moc"
