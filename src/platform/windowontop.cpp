@@ -1,0 +1,38 @@
+#include "platform/windowontop.h"
+
+#include "platform/dialogservice.h"
+
+#include <QWidget>
+
+namespace vm {
+
+namespace {
+void setOnTop(QWidget* form, bool onTop)
+{
+    if (!form) {
+        dialogs().message(nullptr, MsgIcon::Exclamation, MsgButtons::OK, QStringLiteral("Error"),
+                          QStringLiteral("Object variable or With block variable not set"));
+        return;
+    }
+    QWidget* window = form->window();
+    const bool has = window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    if (has != onTop) {
+        const bool visible = window->isVisible();
+        const QPoint pos = window->pos();
+        window->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+        if (visible) {
+            window->move(pos);
+            window->show();
+        }
+    }
+    if (onTop && window->isVisible()) {
+        window->raise();
+        window->activateWindow();
+    }
+}
+}
+
+void SetFormOnTop(QWidget* form) { setOnTop(form, true); }
+void SetFormNotOnTop(QWidget* form) { setOnTop(form, false); }
+
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+class QWidget;
+
+namespace vm {
+
+// Keep a window above the others, or let it go back among them. Best set before the first
+// show; a visible window is shown again in its place (changing the flags hides it). Wayland
+// ignores the hint. A missing window shows the failure in a message box titled "Error".
+void SetFormOnTop(QWidget* form);
+void SetFormNotOnTop(QWidget* form);
+
+}
