@@ -1,0 +1,207 @@
+#include "editor/editorcontrol.h"
+#include "support/scripteddialogs.h"
+#include "support/testhome.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+}
+
+class EditorControlTest : public QObject {
+    Q_OBJECT
+private slots:
+    void unchangedSaveIsByteIdentical_data();
+    void unchangedSaveIsByteIdentical();
+    void charactersOutsideWindows1252AskFirst_data();
+    void charactersOutsideWindows1252AskFirst();
+    void saveKeepsLinkAndPermissions();
+    void failedSaveKeepsOriginal();
+    void openRefusesAndKeepsText_data();
+    void openRefusesAndKeepsText();
+    void facadeContract();
+    void longLineOpens();
+};
+
+void EditorControlTest::unchangedSaveIsByteIdentical_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::newRow("utf8 lf") << "editor/utf8-lf.txt";
+    QTest::newRow("utf8 bom crlf") << "editor/utf8-bom-crlf.txt";
+    QTest::newRow("cp1252 cr") << "editor/cp1252-cr.txt";
+    QTest::newRow("cp1252 mixed") << "editor/cp1252-mixed.txt";
+}
+
+void EditorControlTest::unchangedSaveIsByteIdentical()
+{
+    QFETCH(QString, fixture);
+    QTemporaryDir dir;
+    const QByteArray original = readAll(vm::test::fixture(fixture));
+    QVERIFY(!original.isEmpty());
+    const QString path = dir.filePath("copy.txt");
+    writeAll(path, original);
+
+    EditorControl editor;
+    QSignalSpy changes(&editor, &EditorControl::change);
+    QString error;
+    QVERIFY2(editor.OpenFile(path, &error), qPrintable(error));
+    QCOMPARE(changes.count(), 0);
+    QVERIFY(!editor.CanUndo());
+    QVERIFY(editor.SaveFile(path, &error));
+    QCOMPARE(readAll(path), original);
+    QCOMPARE(changes.count(), 0);
+
+    editor.SetCaretPos(0, 0);
+    editor.SetSelText("x");
+    QCOMPARE(changes.count(), 1);
+}
+
+void EditorControlTest::charactersOutsideWindows1252AskFirst_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("yes saves utf-8") << int(vm::MsgAnswer::Yes)
+                                     << QByteArray("\xE2\x86\x92" "euro \xE2\x82\xAC bullet \xE2\x80\xA2\rnext\r");
+    QTest::newRow("cancel writes nothing") << int(vm::MsgAnswer::Cancel) << QByteArray("untouched");
+}
+
+void EditorControlTest::charactersOutsideWindows1252AskFirst()
+{
+    QFETCH(int, answer);
+    QFETCH(QByteArray, expected);
+    QTemporaryDir dir;
+    const QString target = dir.filePath("out.txt");
+    writeAll(target, "untouched");
+    EditorControl editor;
+    QVERIFY(editor.OpenFile(vm::test::fixture("editor/cp1252-cr.txt")));
+    editor.SetCaretPos(0, 0);
+    editor.SetSelText(QString::fromUtf8("→"));
+    vm::test::ScriptedDialogs dialogs;
+    dialogs.expectMessage(vm::MsgAnswer(answer), "UTF-8");
+    QString error;
+    QCOMPARE(editor.SaveFile(target, &error), answer == int(vm::MsgAnswer::Yes));
+    QCOMPARE(readAll(target), expected);
+    QCOMPARE(dialogs.pending(), 0);
+}
+
+void EditorControlTest::saveKeepsLinkAndPermissions()
+{
+    QTemporaryDir dir;
+    const QString real = dir.filePath("real.txt");
+    const QString link = dir.filePath("link.txt");
+    writeAll(real, "old\n");
+    QVERIFY(QFile::setPermissions(real, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+    QVERIFY(QFile::link(real, link));
+    EditorControl editor;
+    QVERIFY(editor.OpenFile(link));
+    editor.SetText("new\n");
+    QString error;
+    QVERIFY2(editor.SaveFile(link, &error), qPrintable(error));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(readAll(real), QByteArray("new\n"));
+    QCOMPARE(QFileInfo(real).permissions() & (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther
+                                              | QFile::WriteOther | QFile::ReadGroup),
+             QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther);
+}
+
+void EditorControlTest::failedSaveKeepsOriginal()
+{
+    QTemporaryDir dir;
+    const QString blocker = dir.filePath("file");
+    writeAll(blocker, "keep");
+    EditorControl editor;
+    editor.SetText("text");
+    QSignalSpy changes(&editor, &EditorControl::change);
+    QString error;
+    QVERIFY(!editor.SaveFile(blocker + "/inside.txt", &error));
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(readAll(blocker), QByteArray("keep"));
+    QCOMPARE(changes.count(), 0);
+}
+
+void EditorControlTest::openRefusesAndKeepsText_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("binary") << vm::test::fixture("editor/binary.bin") << "binary";
+    QTest::newRow("missing") << vm::test::fixture("editor/none.txt") << "does not exist";
+    QTest::newRow("folder") << vm::test::fixture("editor") << "folder";
+}
+
+void EditorControlTest::openRefusesAndKeepsText()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, reason);
+    EditorControl editor;
+    editor.SetText("kept");
+    QString error;
+    QVERIFY(!editor.OpenFile(path, &error));
+    QVERIFY2(error.contains(reason), qPrintable(error));
+    QCOMPARE(editor.Text(), QString("kept"));
+}
+
+void EditorControlTest::facadeContract()
+{
+    EditorControl editor;
+    QSignalSpy changes(&editor, &EditorControl::change);
+    editor.SetText(QString::fromUtf8("a€bc\nsecond line"));
+    QCOMPARE(changes.count(), 1);
+
+    // Columns count characters, the anchor stays first when not normalised.
+    editor.SendScintilla(QsciScintillaBase::SCI_SETSEL, 6L, 2L); // bytes: caret before "a"+"€"
+    EditorRange r = editor.GetSel(false);
+    QCOMPARE(r, (EditorRange{0, 4, 0, 1}));
+    QCOMPARE(editor.GetSel(true), (EditorRange{0, 1, 0, 4}));
+
+    editor.SetSel({1, 0, 1, 6});
+    editor.SetSelText(QString::fromUtf8("ééé"));
+    QCOMPARE(editor.SelText(), QString::fromUtf8("ééé"));
+    QCOMPARE(editor.GetSel(false), (EditorRange{1, 0, 1, 3}));
+    QCOMPARE(editor.GetLine(1), QString::fromUtf8("ééé line"));
+    editor.Undo();
+    QCOMPARE(editor.GetLine(1), QString("second line"));
+
+    editor.SetMarks(1, 0xA5);
+    QCOMPARE(editor.GetMarks(1), quint8(0xA5));
+    QCOMPARE(editor.GetMarks(0), quint8(0));
+    editor.SetBookmark(0, true);
+    editor.SetDivider(1, true);
+    QVERIFY(editor.GetBookmark(0));
+    QVERIFY(editor.GetDivider(1));
+    QCOMPARE(editor.GetMarks(1), quint8(0xA5));
+    editor.SetHighlightedLine(1);
+    QCOMPARE(editor.HighlightedLine(), 1);
+    editor.SetHighlightedLine(-1);
+    QCOMPARE(editor.HighlightedLine(), -1);
+    QCOMPARE(editor.LineCount(), 2);
+    QVERIFY(!editor.ExecuteCmd(9999));
+}
+
+void EditorControlTest::longLineOpens()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("long.html");
+    writeAll(path, QByteArray(10 * 1024 * 1024, 'x'));
+    EditorControl editor;
+    QVERIFY(editor.OpenFile(path));
+    QCOMPARE(editor.LineCount(), 1);
+    QCOMPARE(editor.length(), 10 * 1024 * 1024);
+}
+
+QTEST_MAIN(EditorControlTest)
+#include "tst_editorcontrol.moc"
