@@ -1,0 +1,112 @@
+#include "app/menuskin.h"
+
+#include "app/menuicons.h"
+#include "document/documentwindow.h"
+#include "document/recentfiles.h"
+#include "settings/registrylayout.h"
+#include "settings/regsettings.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
+
+namespace vm::app {
+
+QString WindowListCaption(const QString& caption)
+{
+    QString text = caption.size() > 32 ? caption.left(32) + QStringLiteral("...") : caption;
+    return text.remove(u'&');
+}
+
+QString windowListItemText(int n, const QString& caption)
+{
+    return QStringLiteral("&%1 )  %2").arg(n).arg(WindowListCaption(caption));
+}
+
+QString menuStyleSheet(bool officeXP, bool buttonHighlight)
+{
+    QString sheet;
+    if (officeXP) {
+        // The gutter is the left border of every item, so it runs down the whole menu.
+        sheet += QStringLiteral(
+            "QMenu { background: #fcfcf9; border: 1px solid #8a867a; padding: 1px; }"
+            "QMenu::item { background: transparent; color: #1a1a1a; padding: 4px 28px 4px 8px;"
+            " border-left: 26px solid #ebe9e2; border-top: 1px solid transparent; border-bottom: 1px solid transparent;"
+            " border-right: 1px solid transparent; }"
+            "QMenu::item:disabled { color: #9d9d9d; }"
+            "QMenu::icon { position: absolute; left: 5px; }"
+            "QMenu::separator { height: 1px; background: #c5c2b8; margin: 2px 2px 2px 34px; }"
+            "QMenu::indicator { left: 6px; width: 14px; height: 14px; }");
+    }
+    if (buttonHighlight)
+        sheet += QStringLiteral("QMenu::item:selected:enabled { background: #dfe8f6; color: #1a1a1a;"
+                                " border-top: 1px solid #316ac5; border-bottom: 1px solid #316ac5;"
+                                " border-right: 1px solid #316ac5; }");
+    else if (officeXP)
+        sheet += QStringLiteral("QMenu::item:selected:enabled { background: #316ac5; color: #ffffff; }");
+    return sheet;
+}
+
+MenuStyle storedMenuStyle()
+{
+    MenuStyle style;
+    style.officeXP = regBool(GetRegSetting(reg::App, reg::SectionMenus, reg::XPStyle, QStringLiteral("True")), true);
+    style.buttonHighlight = regInt(GetRegSetting(reg::App, reg::SectionMenus, reg::BTStyle, QStringLiteral("0")), 0) != 0;
+    return style;
+}
+
+void applyMenuStyle(const MenuStyle& style)
+{
+    if (qApp)
+        qApp->setStyleSheet(menuStyleSheet(style.officeXP, style.buttonHighlight));
+}
+
+bool setMenuStyle(const MenuStyle& style)
+{
+    applyMenuStyle(style);
+    const bool xp = SaveRegSetting(reg::App, reg::SectionMenus, reg::XPStyle, regBoolText(style.officeXP));
+    const bool bt = SaveRegSetting(reg::App, reg::SectionMenus, reg::BTStyle,
+                                   style.buttonHighlight ? QStringLiteral("1") : QStringLiteral("0"));
+    return xp && bt;
+}
+
+void buildWindowListMenu(QMenu* menu, QMdiArea* area)
+{
+    menu->clear();
+    if (!area)
+        return;
+    QMdiSubWindow* active = area->currentSubWindow();
+    int n = 0;
+    for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::CreationOrder)) {
+        if (!sub->isVisible() || !qobject_cast<DocumentWindow*>(sub->widget()))
+            continue;
+        QAction* item = menu->addAction(windowListItemText(++n, sub->widget()->windowTitle()));
+        item->setCheckable(true);
+        item->setChecked(sub == active);
+        QPointer<QMdiSubWindow> target(sub);
+        QPointer<QMdiArea> where(area);
+        QObject::connect(item, &QAction::triggered, menu, [target, where] {
+            if (target && where)
+                where->setActiveSubWindow(target);
+        });
+    }
+}
+
+void buildPreviewInMenu(QMenu* menu, const PreviewInActions& actions)
+{
+    menu->clear();
+    QObject::connect(menu->addAction(QStringLiteral("&Edit Programs List...")), &QAction::triggered, menu,
+                     [f = actions.editList] { if (f) f(); });
+    menu->addSeparator();
+    QAction* browser = menu->addAction(menuPictureIcon(kProgsPicture), QStringLiteral("&Default Browser...\tF12"));
+    QObject::connect(browser, &QAction::triggered, menu, [f = actions.preview] { if (f) f(0, QString()); });
+    for (const ProgramEntry& program : LoadProgramsList()) {
+        QAction* item = menu->addAction(program.name);
+        QObject::connect(item, &QAction::triggered, menu,
+                         [f = actions.preview, path = program.path] { if (f) f(1, path); });
+    }
+}
+
+}
