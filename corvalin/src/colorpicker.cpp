@@ -291,7 +291,9 @@ void ColorPicker::applyPicture()
 {
     d->picColor->setPicture(&paletteImage(d->palette, snapToWebSafe()));
     setFixedSize(PaletteWidth, kTopRowHeight + paletteHeight(d->palette));
-    d->cmdDefault->setFocus(Qt::OtherFocusReason);
+    // A closed panel must not take the focus from the host's controls.
+    if (isVisible())
+        d->cmdDefault->setFocus(Qt::OtherFocusReason);
 }
 
 void ColorPicker::setSwatch(qint32 color)
@@ -425,8 +427,9 @@ void ColorPicker::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.fillRect(rect(), palette().color(QPalette::Button));
-    // The frame behind ">".
     p.setPen(palette().color(QPalette::Dark));
+    p.drawRect(0, 0, width() - 1, kTopRowHeight - 1);
+    // The frame behind ">".
     p.drawRect(192, 0, 16, kTopRowHeight - 1);
 }
 

@@ -1,5 +1,6 @@
 // The demo form on its own, for trying the picker by hand and for screenshots.
 //   picker_demo [--color TEXT] [--open] [--palette 1-5] [--snap] [--hover X,Y] [--menu] [--pick]
+//               [--custom]
 #include "pickerdemo.h"
 
 #include <QAction>
@@ -35,7 +36,8 @@ int main(int argc, char** argv)
     const QCommandLineOption hover("hover", "Pointer position on the palette.", "x,y");
     const QCommandLineOption menu("menu", "Open the palette menu.");
     const QCommandLineOption pick("pick", "Click at the pointer position.");
-    parser.addOptions({color, open, palette, snap, hover, menu, pick});
+    const QCommandLineOption custom("custom", "Press Custom Color.");
+    parser.addOptions({color, open, palette, snap, hover, menu, pick, custom});
     parser.process(app);
 
     PickerDemo demo;
@@ -45,7 +47,8 @@ int main(int argc, char** argv)
         QWidget* picker = demo.picker();
         if (!picker)
             return;
-        if (parser.isSet(open) || parser.isSet(palette) || parser.isSet(hover) || parser.isSet(menu))
+        if (parser.isSet(open) || parser.isSet(palette) || parser.isSet(hover) || parser.isSet(menu)
+            || parser.isSet(custom))
             demo.openPicker();
         const int index = parser.value(palette).toInt();
         if (index >= 1 && index <= 5)
@@ -65,6 +68,8 @@ int main(int argc, char** argv)
         }
         if (parser.isSet(menu))
             picker->findChild<QToolButton*>("cmdTables")->click();
+        if (parser.isSet(custom))
+            picker->findChild<QToolButton*>("cmdCustomColor")->click();
     });
     return app.exec();
 }

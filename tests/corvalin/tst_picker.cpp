@@ -165,7 +165,9 @@ void TestPicker::putOfNoColourForgetsTheStoredColour()
     QTest::mouseMove(m_picker, QPoint(100, 20));
     QCOMPARE(m_picker->color(), 0xFF00);
 
-    m_picker->setColor(-1);
+    m_demo->field()->setText("FF0000");
+    m_demo->openPicker();
+    QCOMPARE(m_picker->color(), 0xFF00);
     QTest::mouseMove(palette(), cellCentre(1, 0));
     QTest::mouseMove(m_picker, QPoint(100, 20));
     QCOMPARE(m_picker->color(), 0x000000); // the hovered cell stays: nothing is stored
