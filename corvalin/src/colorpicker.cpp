@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 #include <QToolButton>
 
 #include <array>
@@ -332,13 +333,16 @@ void ColorPicker::chooseDefaultColor()
 {
     setSwatch(DefaultColor);
     showHint(corvalin::GetWebRGB(DefaultColor));
+    const QPointer<ColorPicker> alive(this); // a host may close its dialog in the handler
     emit ColorSelect(DefaultColor, corvalin::GetWebRGB(DefaultColor));
-    setShowColor(false);
+    if (alive)
+        setShowColor(false);
 }
 
 void ColorPicker::chooseCustomColor()
 {
     hidePanel();
+    const QPointer<ColorPicker> alive(this);
     qint32 chosen = NoColor;
     bool accepted = false;
     try {
@@ -347,6 +351,9 @@ void ColorPicker::chooseCustomColor()
     } catch (...) {
         accepted = false;
     }
+    // The modal dialog runs the event loop, in which the host may have gone away.
+    if (!alive)
+        return;
     // Only a plain colour counts; anything else the dialog hands back is a cancel.
     if (accepted && chosen >= 0 && chosen <= 0xFFFFFF)
         emit ColorSelect(chosen, corvalin::GetWebRGB(chosen));
