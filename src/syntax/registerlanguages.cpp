@@ -1,8 +1,12 @@
 #include "syntax/registerlanguages.h"
 
 #include "syntax/languagedefinitions.h"
+#include "syntax/languageprofiles.h"
+
+#include "editor/compiledlanguage.h"
 
 #include <array>
+#include <exception>
 
 namespace {
 
@@ -20,12 +24,33 @@ constexpr std::array kProcedures = std::to_array<LanguageProcedure>({
     {"WML", wmlDefinition, false},
 });
 
+bool sameDefinition(const EditorLanguageDefinition& a, const EditorLanguageDefinition& b)
+{
+    return a.IsCaseSensitive == b.IsCaseSensitive && a.LanguageStyle == b.LanguageStyle
+        && a.KeywordList == b.KeywordList && a.OperatorList == b.OperatorList
+        && a.LineCommentTokens == b.LineCommentTokens && a.BlockCommentStart == b.BlockCommentStart
+        && a.BlockCommentEnd == b.BlockCommentEnd && a.ScopeOpenWords == b.ScopeOpenWords
+        && a.ScopeCloseWords == b.ScopeCloseWords && a.StringDelimiters == b.StringDelimiters
+        && a.EscapeCharacter == b.EscapeCharacter && a.StatementTerminator == b.StatementTerminator
+        && a.TagElementWords == b.TagElementWords && a.TagAttributeWords == b.TagAttributeWords
+        && a.TagEntityWords == b.TagEntityWords;
+}
+
 bool define(EditorGlobals& globals, const LanguageProcedure& procedure)
 {
     const QString name = QString::fromLatin1(procedure.name);
-    if (procedure.everyCall)
-        return globals.AddEditorLanguage(name, procedure.build());
-    return globals.registerOnce(name, procedure.build);
+    if (!procedure.everyCall)
+        return globals.registerOnce(name, procedure.build);
+    EditorLanguageDefinition definition;
+    try {
+        definition = procedure.build();
+    } catch (const std::exception&) {
+        return false;
+    }
+    // Registering the same definition again would recompile it and restyle every open document.
+    if (const auto existing = globals.language(name); existing && sameDefinition(existing->definition(), definition))
+        return true;
+    return globals.AddEditorLanguage(name, definition);
 }
 
 } // namespace
@@ -37,6 +62,7 @@ std::span<const LanguageProcedure> editorLanguageProcedures()
 
 bool registerLanguages(EditorGlobals& globals, std::span<const LanguageProcedure> procedures)
 {
+    installLanguageHooks();
     bool all = true;
     for (const LanguageProcedure& procedure : procedures)
         all = define(globals, procedure) && all;
