@@ -155,7 +155,11 @@ void ColorPicker::buildParts()
     d->hexCode = new QLabel(this);
     d->hexCode->setObjectName(QStringLiteral("lblHexCode"));
     d->hexCode->setAlignment(Qt::AlignCenter);
-    d->hexCode->setGeometry(40, 4, 102, 16);
+    d->hexCode->setGeometry(39, 4, 104, 16);
+    // The longest hint, "System Color Picker", has to fit between the swatch and the buttons.
+    QFont small = font();
+    small.setPixelSize(10);
+    d->hexCode->setFont(small);
 
     auto makeButton = [this](const char* name, const QString& tip, int x, int width, int y, int height) {
         auto* button = new QToolButton(this);
