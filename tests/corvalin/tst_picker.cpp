@@ -207,6 +207,7 @@ void TestPicker::paletteClickHidesThePanelButKeepsShowColor()
     picker->setProperty("ShowColor", false);
     picker->setProperty("ShowColor", true);
     QVERIFY(picker->isVisible());
+    QCOMPARE(view->grab().toImage().pixelColor(200, 70), QColor(Qt::black)); // no marker
 }
 
 void TestPicker::markerSitsOnTheCell_data()
