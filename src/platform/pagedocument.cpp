@@ -146,14 +146,14 @@ void PageDocument::ensureLayout() const
     m_doc->setDefaultFont(m_font);
     QTextOption option = m_doc->defaultTextOption();
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // Tab stops, like frame margins, are given at 96 dpi and scaled to the device.
+    const double toFrame = 96.0 / TwipsPerInch;
     const QFontMetricsF metrics(m_font, &m_layoutDevice);
-    option.setTabStopDistance(metrics.horizontalAdvance(QLatin1Char(' ')) * m_tabWidth);
+    option.setTabStopDistance(metrics.horizontalAdvance(QLatin1Char(' ')) * m_tabWidth * toFrame);
     m_doc->setDefaultTextOption(option);
     m_doc->setDocumentMargin(0);
 
-    // Frame margins are given at 96 dpi and scaled to the device by the layout;
-    // the page size is taken in device units, which here are twips.
-    const double toFrame = 96.0 / TwipsPerInch;
+    // The page size is taken in device units, which here are twips.
     QTextFrameFormat frame = m_doc->rootFrame()->frameFormat();
     frame.setLeftMargin(body.left() * toFrame);
     frame.setRightMargin((width - body.right()) * toFrame);

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/converters.h"
+
+#include <QString>
+
+class DocumentWindow;
+
+// The import dialog's filter, with its first entry chosen.
+inline const QString ImportFilter = QStringLiteral(
+    "Import Files (*.doc;*.htm;*.html;*.rtf;*.txt)|*.doc;*.htm;*.html;*.rtf;*.txt|Microsoft Word (*.doc)|*.doc|"
+    "Rich Text Format (*.rtf)|*.rtf|HTML (*.htm;*.html)|*.htm;*.html|Text Documents (*.txt)|*.txt|"
+    "All Files (*.*)|*.*");
+
+// A chosen path without one enclosing pair of quotation marks, and the format its
+// ending asks for: .doc Word, .rtf rich text, .htm/.html HTML, anything else (.TXM too)
+// plain text.
+struct ImportChoice {
+    QString path;
+    vm::PageLoadFormat format = vm::PageLoadFormat::PlainText;
+};
+ImportChoice importChoice(const QString& chosen);
+
+// File > Import As HTML: asks for a file, converts it through the window's page
+// document and opens the HTML as a new untitled, changed document. Cancel does
+// nothing; a failed load says why and creates no document.
+void mnuFileImport(DocumentWindow* window);
+
+// Shows the import dialog when path is empty; true when a file was chosen and loaded
+// into the window's page document.
+bool ImportDocumentDialog(DocumentWindow* window, QString& path);
+
+// Loads the file into the window's page document under a busy cursor, with a
+// progress dialog that can cancel after a second. Shows "Error loading file: " and
+// the reason on failure.
+bool LoadImportFile(DocumentWindow* window, const QString& path, vm::PageLoadFormat format);
+
+// Loads an HTML file into the window's own editor and marks it like an import.
+bool OpenConv(DocumentWindow* window, const QString& path);
