@@ -4,6 +4,7 @@
 #include "document/documentwindow.h"
 #include "editor/editorcontrol.h"
 #include "platform/dialogservice.h"
+#include "platform/paths.h"
 #include "platform/shellopen.h"
 #include "platform/textfile.h"
 
@@ -11,18 +12,11 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 
 namespace vm::app {
 namespace {
 
 const QString kTitle = QStringLiteral("Preview in Browser");
-
-QTemporaryDir& previewDir()
-{
-    static QTemporaryDir dir(QDir(QDir::tempPath()).filePath(QStringLiteral("velmorane-preview-XXXXXX")));
-    return dir;
-}
 
 void report(QWidget* parent, const QString& text)
 {
@@ -38,9 +32,10 @@ bool askToSave(QWidget* parent, const QString& question)
 
 QString previewCopyPath(int slot)
 {
-    if (!previewDir().isValid())
+    const QString dir = paths::tempDir();
+    if (dir.isEmpty())
         return {};
-    return previewDir().filePath(QStringLiteral("preview-%1.html").arg(slot));
+    return QDir(dir).filePath(QStringLiteral("preview-%1.html").arg(slot));
 }
 
 bool startProgramWithFile(const QString& program, const QString& file, QString* error)

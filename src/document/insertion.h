@@ -13,6 +13,8 @@ void InsertTextAtCaret(const QString& text);
 // Replaces the selection with prefix + selection + suffix. The caret goes to the end of the
 // result minus `caretBack` characters of the generated text (CR LF counts 2); a fractional
 // back-off takes floor(end - caretBack), so 10.5 lands between "<textarea></textarea>".
+// A back-off longer than the suffix counts its rest back from the end of the prefix, so a
+// selected word never puts the caret inside the generated tags.
 void WrapSelection(const QString& prefix, const QString& suffix, double caretBack = 0);
 
 // Like WrapSelection; the caret goes two lines below the start of the result, at the

@@ -56,9 +56,14 @@ InsertionPlan planWrap(const QString& prefix, const QString& selection, const QS
     plan.text = p + selection + s;
 
     const qint64 total = prefix.size() + selection.size() + suffix.size();
+    // A back-off longer than the suffix counts its rest back from the end of the prefix, so
+    // the selected text never pushes the caret into the generated markup.
+    double back = caretBack;
+    if (std::isfinite(back) && back > double(suffix.size()))
+        back += double(selection.size());
     qint64 target = total;
-    if (std::isfinite(caretBack))
-        target = qint64(std::floor(double(total) - caretBack));
+    if (std::isfinite(back))
+        target = qint64(std::floor(double(total) - back));
     target = qBound<qint64>(0, target, total);
 
     const qint64 afterPrefix = prefix.size();
