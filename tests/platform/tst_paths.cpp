@@ -1,0 +1,167 @@
+#include "platform/paths.h"
+#include "support/testhome.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <sys/stat.h>
+
+using namespace vm;
+
+namespace {
+int mode(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+}
+
+// Sets or clears environment variables for the lifetime of the object.
+class EnvScope {
+public:
+    void set(const char* name, const QByteArray& value)
+    {
+        m_saved.append({name, qgetenv(name), qEnvironmentVariableIsSet(name)});
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+    ~EnvScope()
+    {
+        for (auto it = m_saved.crbegin(); it != m_saved.crend(); ++it)
+            it->wasSet ? qputenv(it->name, it->value) : qunsetenv(it->name);
+    }
+
+private:
+    struct Saved {
+        const char* name;
+        QByteArray value;
+        bool wasSet;
+    };
+    QList<Saved> m_saved;
+};
+}
+
+class TestPaths : public QObject {
+    Q_OBJECT
+
+private slots:
+    void underVelmoraneHome()
+    {
+        QTemporaryDir parent;
+        EnvScope env;
+        const QString home = QDir(parent.path()).filePath("not/yet");   // created on demand
+        env.set("VELMORANE_HOME", home.toUtf8());
+        QCOMPARE(paths::prepare(), QString());
+        const QDir h(home);
+        QCOMPARE(paths::configDir(), h.filePath("config"));
+        QCOMPARE(paths::dataDir(), h.filePath("data"));
+        QCOMPARE(paths::cacheDir(), h.filePath("cache"));
+        QCOMPARE(paths::runtimeDir(), h.filePath("runtime"));
+        QCOMPARE(paths::userRegistryFile(), h.filePath("config/registry.json"));
+        QCOMPARE(paths::machineRegistryFile(), h.filePath("system-registry.json"));
+        for (const char* sub : {"config", "data", "cache", "runtime"})
+            QCOMPARE(mode(h.filePath(sub)), 0700);
+        const QString temp = paths::tempDir();
+        QVERIFY2(temp.startsWith(h.filePath("cache") + "/"), qPrintable(temp));
+        QCOMPARE(mode(temp), 0700);
+        QCOMPARE(paths::tempDir(), temp);   // one per run
+    }
+
+    void runTempIsRemovedAtExit()
+    {
+        test::TestHome home;
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {"--run-temp"});
+        QVERIFY(child.waitForFinished(10000));
+        QCOMPARE(child.exitCode(), 0);
+        const QString temp = QString::fromUtf8(child.readAllStandardOutput());
+        QVERIFY2(temp.startsWith(home.path() + "/cache/"), qPrintable(temp));
+        QVERIFY(!QFileInfo::exists(temp));
+    }
+
+    void privateFileIsWrittenWholeWithMode0600()
+    {
+        QTemporaryDir dir;
+        const QString path = QDir(dir.path()).filePath("sub/f.json");
+        QString error;
+        QVERIFY(paths::writePrivateFile(path, "one", &error));
+        QVERIFY(paths::writePrivateFile(path, "two", &error));
+        QCOMPARE(mode(path), 0600);
+        QCOMPARE(mode(QDir(dir.path()).filePath("sub")), 0700);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("two"));
+        // A file where the folder should be: a clear reason, nothing written.
+        QVERIFY(!paths::writePrivateFile(QDir(dir.path()).filePath("sub/f.json/x"), "x", &error));
+        QVERIFY2(error.contains("not a folder"), qPrintable(error));
+    }
+
+    void homeNamingAFileIsReported()
+    {
+        QTemporaryDir parent;
+        const QString file = QDir(parent.path()).filePath("home");
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        EnvScope env;
+        env.set("VELMORANE_HOME", file.toUtf8());
+        const QString problem = paths::prepare();
+        QVERIFY(problem.contains(file));
+        QVERIFY(problem.contains("not be saved"));
+    }
+
+    void xdgFolders()
+    {
+        QTemporaryDir base;
+        const QDir b(base.path());
+        EnvScope env;
+        env.set("VELMORANE_HOME", QByteArray());
+        env.set("XDG_CONFIG_HOME", b.filePath("cfg").toUtf8());
+        env.set("XDG_DATA_HOME", b.filePath("dat").toUtf8());
+        env.set("XDG_CACHE_HOME", b.filePath("cch").toUtf8());
+        env.set("XDG_RUNTIME_DIR", b.filePath("run").toUtf8());
+        QCOMPARE(paths::configDir(), b.filePath("cfg/velmorane"));
+        QCOMPARE(paths::dataDir(), b.filePath("dat/velmorane"));
+        QCOMPARE(paths::cacheDir(), b.filePath("cch/velmorane"));
+        QCOMPARE(paths::runtimeDir(), b.filePath("run/velmorane"));
+        QCOMPARE(paths::userRegistryFile(), b.filePath("cfg/velmorane/registry.json"));
+        QCOMPARE(paths::machineRegistryFile(), QString("/etc/velmorane/registry.json"));
+        env.set("XDG_RUNTIME_DIR", QByteArray());
+        QCOMPARE(paths::runtimeDir(), b.filePath("cch/velmorane/runtime"));
+    }
+
+    void programData()
+    {
+        const QDir exeDir(QCoreApplication::applicationDirPath());
+        const QString beside = exeDir.filePath("data");
+        QDir(beside).removeRecursively();
+        QCOMPARE(paths::programDataDir(), QDir::cleanPath(exeDir.filePath("../share/velmorane")));
+        QVERIFY(exeDir.mkdir("data"));
+        QCOMPARE(paths::programDataDir(), beside);
+        QVERIFY(QDir(beside).removeRecursively());
+    }
+};
+
+// "tst_paths --run-temp" makes the run's temp dir, prints it and exits: the parent checks it is gone.
+int main(int argc, char** argv)
+{
+    if (argc == 2 && QByteArray(argv[1]) == "--run-temp") {
+        QCoreApplication app(argc, argv);
+        QFile out;
+        if (!out.open(stdout, QIODevice::WriteOnly))
+            return 1;
+        const QString temp = paths::tempDir();
+        QFile(QDir(temp).filePath("left.txt")).open(QIODevice::WriteOnly);
+        out.write(temp.toUtf8());
+        return 0;
+    }
+    QCoreApplication app(argc, argv);
+    TestPaths test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_paths.moc"
