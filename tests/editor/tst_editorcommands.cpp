@@ -1,0 +1,260 @@
+#include "editor/editorcontrol.h"
+#include "editor/editorprint.h"
+#include "editor/textops.h"
+#include "platform/dialogservice.h"
+#include "support/scripteddialogs.h"
+
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using Search = EditorGlobals::Search;
+Q_DECLARE_METATYPE(EditorPrintOptions)
+
+class EditorCommandsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { EditorGlobals::resetInstance(); }
+
+    void findNext_data();
+    void findNext();
+    void replaceAllIsOneUndoStep_data();
+    void replaceAllIsOneUndoStep();
+    void goToLine_data();
+    void goToLine();
+    void selectionCommands_data();
+    void selectionCommands();
+    void bookmarksWrapAround();
+    void printFlags_data();
+    void printFlags();
+    void printsPagesToPdf_data();
+    void printsPagesToPdf();
+};
+
+void EditorCommandsTest::findNext_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<bool>("matchCase");
+    QTest::addColumn<bool>("wholeWord");
+    QTest::addColumn<bool>("regex");
+    QTest::addColumn<bool>("forward");
+    QTest::addColumn<bool>("wrap");
+    QTest::addColumn<QString>("message"); // expected message text fragment, empty for none
+    QTest::addColumn<QString>("selected");
+    QTest::addColumn<int>("column");
+
+    // Text: "one One €one oneself" with the caret at column 4 (after "one ").
+    QTest::newRow("next") << "one" << false << false << false << true << true << "" << "One" << 4;
+    QTest::newRow("match case skips One") << "one" << true << false << false << true << true << "" << "one" << 9;
+    QTest::newRow("whole word skips oneself") << "oneself" << false << true << false << true << true << "" << "oneself" << 13;
+    QTest::newRow("backward") << "one" << false << false << false << false << true << "" << "one" << 0;
+    QTest::newRow("regex") << "O\\w+" << true << false << true << true << true << "" << "One" << 4;
+    QTest::newRow("wraps to start") << "one O" << true << false << false << true << true << "" << "one O" << 0;
+    QTest::newRow("no wrap, no match") << "one O" << true << false << false << true << false << "Cannot find" << "" << 4;
+    QTest::newRow("bad regex") << "(" << false << false << true << true << true << "not valid" << "" << 4;
+}
+
+void EditorCommandsTest::findNext()
+{
+    QFETCH(QString, message);
+    Search s;
+    QFETCH(QString, what);
+    s.text = what;
+    QFETCH(bool, matchCase);
+    QFETCH(bool, wholeWord);
+    QFETCH(bool, regex);
+    QFETCH(bool, forward);
+    QFETCH(bool, wrap);
+    s.matchCase = matchCase;
+    s.wholeWord = wholeWord;
+    s.regularExpression = regex;
+    s.wrap = wrap;
+    EditorControl editor;
+    editor.SetText(QString::fromUtf8("one One €one oneself"));
+    editor.SetCaretPos(0, 4);
+    vm::test::ScriptedDialogs dialogs;
+    if (!message.isEmpty())
+        dialogs.expectMessage(vm::MsgAnswer::OK, message);
+    QCOMPARE(editor.FindNext(s, forward), message.isEmpty());
+    QTEST(editor.SelText(), "selected");
+    QTEST(editor.GetSel(true).StartColNo, "column");
+    QCOMPARE(dialogs.pending(), 0);
+}
+
+void EditorCommandsTest::replaceAllIsOneUndoStep_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("with");
+    QTest::addColumn<bool>("regex");
+    QTest::addColumn<bool>("preserveCase");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("preserve case") << "FOO foo Foo fOo" << "foo" << "bar" << false << true << "BAR bar Bar bar";
+    QTest::newRow("as typed") << "FOO foo" << "foo" << "bAr" << false << false << "bAr bAr";
+    QTest::newRow("groups") << "a=1, b=2" << "(\\w)=(\\d)" << "\\2:\\1" << true << false << "1:a, 2:b";
+    QTest::newRow("multibyte") << "€x €x" << "x" << "yy" << false << false << "€yy €yy";
+}
+
+void EditorCommandsTest::replaceAllIsOneUndoStep()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, preserveCase);
+    QFETCH(bool, regex);
+    Search s;
+    QFETCH(QString, what);
+    QFETCH(QString, with);
+    s.text = what;
+    s.replacement = with;
+    s.regularExpression = regex;
+    EditorControl editor;
+    editor.SetText(text);
+    editor.ClearUndoBuffer();
+    editor.SetOption(EditorOption::ReplacePreserveCase, preserveCase);
+    QVERIFY(editor.ReplaceAll(s) > 0);
+    QTEST(editor.Text(), "expected");
+    editor.Undo();
+    QCOMPARE(editor.Text(), text);
+    QVERIFY(!editor.CanUndo());
+}
+
+void EditorCommandsTest::goToLine_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("line");
+    QTest::newRow("line 2") << "2" << "" << 1;
+    QTest::newRow("past the end") << "99" << "" << 3;
+    QTest::newRow("not a number") << "two" << "not a line number" << 0;
+}
+
+void EditorCommandsTest::goToLine()
+{
+    QFETCH(QString, answer);
+    QFETCH(QString, message);
+    EditorControl editor;
+    editor.SetText("a\nb\nc\nd");
+    vm::test::ScriptedDialogs dialogs;
+    dialogs.expectInput(answer, "Line number");
+    if (!message.isEmpty())
+        dialogs.expectMessage(vm::MsgAnswer::OK, message);
+    QCOMPARE(editor.ExecuteCmd(EditorCmdGoToLine, -1), message.isEmpty());
+    QTEST(editor.GetSel(false).EndLineNo, "line");
+    QCOMPARE(dialogs.pending(), 0);
+}
+
+void EditorCommandsTest::selectionCommands_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("selectAll");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("uppercase") << int(EditorCmdUppercase) << "ab€é" << true << "AB€É";
+    QTest::newRow("lowercase") << int(EditorCmdLowercase) << "AbC" << true << "abc";
+    QTest::newRow("tabs to spaces") << int(EditorCmdTabsToSpaces) << "\tx\ty" << true << "     x    y";
+    QTest::newRow("spaces to tabs") << int(EditorCmdSpacesToTabs) << "       x  y" << true << "\t  x  y";
+    QTest::newRow("blank lines, whole text") << int(EditorCmdDeleteBlankLines) << "a\r\n  \r\n\r\nb\r\n" << false
+                                             << "a\r\nb\r\n";
+    QTest::newRow("indent") << int(EditorCmdIndent) << "x\ny" << true << "     x\n     y";
+}
+
+void EditorCommandsTest::selectionCommands()
+{
+    QFETCH(int, command);
+    QFETCH(QString, text);
+    QFETCH(bool, selectAll);
+    EditorControl editor;
+    editor.setIndentationsUseTabs(false);
+    editor.SetText(text);
+    editor.ClearUndoBuffer();
+    if (selectAll)
+        editor.SendScintilla(QsciScintillaBase::SCI_SELECTALL);
+    QVERIFY(editor.ExecuteCmd(command));
+    QTEST(editor.Text(), "expected");
+    editor.Undo();
+    QCOMPARE(editor.Text(), text);
+}
+
+void EditorCommandsTest::bookmarksWrapAround()
+{
+    EditorControl editor;
+    editor.SetText("0\n1\n2\n3\n4");
+    editor.SetBookmark(1, true);
+    editor.SetBookmark(3, true);
+    editor.SetCaretPos(3, 0);
+    QVERIFY(editor.ExecuteCmd(EditorCmdNextBookmark));
+    QCOMPARE(editor.GetSel(false).EndLineNo, 1);
+    QVERIFY(editor.ExecuteCmd(EditorCmdPreviousBookmark));
+    QCOMPARE(editor.GetSel(false).EndLineNo, 3);
+    QVERIFY(editor.ExecuteCmd(EditorCmdFirstBookmark));
+    QCOMPARE(editor.GetSel(false).EndLineNo, 1);
+    QVERIFY(editor.ExecuteCmd(EditorCmdToggleBookmark));
+    QVERIFY(!editor.GetBookmark(1));
+}
+
+void EditorCommandsTest::printFlags_data()
+{
+    using B = EditorPrintOptions::Border;
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<EditorPrintOptions>("options");
+    QTest::newRow("none") << 0 << EditorPrintOptions{};
+    QTest::newRow("rich colour") << (4 | 8) << EditorPrintOptions{true, true, false, false, B::None, false};
+    QTest::newRow("page and date") << (16 | 32) << EditorPrintOptions{false, false, true, true, B::None, false};
+    QTest::newRow("thin") << 64 << EditorPrintOptions{false, false, false, false, B::Thin, false};
+    QTest::newRow("thick") << 128 << EditorPrintOptions{false, false, false, false, B::Thick, false};
+    QTest::newRow("double wins") << (64 | 256) << EditorPrintOptions{false, false, false, false, B::Double, false};
+    QTest::newRow("selection") << 512 << EditorPrintOptions{false, false, false, false, B::None, true};
+}
+
+void EditorCommandsTest::printFlags()
+{
+    QFETCH(int, flags);
+    QFETCH(EditorPrintOptions, options);
+    QVERIFY(printOptionsFromFlags(flags) == options);
+}
+
+void EditorCommandsTest::printsPagesToPdf_data()
+{
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<bool>("pageNumbers");
+    QTest::newRow("page numbers") << int(EditorPrintPageNumbers | EditorPrintBorderThin) << true;
+    QTest::newRow("plain") << 0 << false;
+}
+
+void EditorCommandsTest::printsPagesToPdf()
+{
+    QFETCH(int, flags);
+    QFETCH(bool, pageNumbers);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("out.pdf");
+    QPrinter& printer = vm::programPrinter();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    EditorControl editor;
+    editor.SetFontStyle(2, 1);
+    editor.SetLanguage("c/c++");
+    // Three pages at 9.75 pt on A4/Letter: about 70 lines each.
+    QStringList lines;
+    for (int i = 1; i <= 180; ++i)
+        lines << QStringLiteral("int line%1 = %1;").arg(i);
+    editor.SetText(lines.join('\n'));
+    QString error;
+    QVERIFY2(editor.PrintContents(flags, &error), qPrintable(error));
+    QVERIFY(editor.SendScintilla(QsciScintillaBase::SCI_STYLEGETBOLD, 5L)); // restored after the print
+
+    QProcess info;
+    info.start("pdfinfo", {pdf});
+    QVERIFY(info.waitForFinished(20000));
+    const QString infoText = QString::fromUtf8(info.readAllStandardOutput());
+    QVERIFY2(infoText.contains(QRegularExpression("Pages:\\s+3\\b")), qPrintable(infoText));
+    QProcess text;
+    text.start("pdftotext", {pdf, "-"});
+    QVERIFY(text.waitForFinished(20000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    QVERIFY(printed.contains("line180"));
+    QCOMPARE(printed.contains("Page 3"), pageNumbers);
+    QCOMPARE(printed.contains("Page 1"), pageNumbers);
+}
+
+QTEST_MAIN(EditorCommandsTest)
+#include "tst_editorcommands.moc"
