@@ -1,12 +1,86 @@
+#include "app/frmmain.h"
+#include "app/startup.h"
+#include "platform/dialogservice.h"
+#include "platform/paths.h"
+#include "platform/registrystore.h"
+#include "platform/singleinstance.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+// With VELMORANE_DIALOG_LOG set (automated runs), message boxes are written to that file
+// and answered with their default instead of being shown.
+class LoggedDialogs : public vm::DialogService {
+public:
+    explicit LoggedDialogs(QString path) : m_path(std::move(path)) {}
+    vm::MsgAnswer message(QWidget*, const vm::MessageRequest& request) override
+    {
+        QFile file(m_path);
+        if (file.open(QIODevice::Append | QIODevice::Text))
+            file.write((request.text + QLatin1Char('\n')).toUtf8());
+        switch (request.buttons) {
+        case vm::MsgButtons::OKCancel:
+        case vm::MsgButtons::OK: return vm::MsgAnswer::OK;
+        case vm::MsgButtons::YesNo:
+        case vm::MsgButtons::YesNoCancel: return vm::MsgAnswer::Cancel;
+        default: return vm::MsgAnswer::Cancel;
+        }
+    }
+    std::optional<QString> input(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    vm::FileDialogResult openFile(QWidget*, const vm::FileDialogRequest&) override { return {}; }
+    vm::FileDialogResult saveFile(QWidget*, const vm::FileDialogRequest&) override { return {}; }
+    QString folder(QWidget*, const QString&, const QString&) override { return {}; }
+    std::optional<QColor> color(QWidget*, const QColor&, const QString&) override { return {}; }
+    std::optional<QFont> font(QWidget*, const QFont&, const QString&) override { return {}; }
+    bool print(QWidget*, QPrinter&) override { return false; }
+    bool pageSetup(QWidget*, QPrinter&) override { return false; }
+
+private:
+    QString m_path;
+};
+}
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Velmorane"));
-    window.resize(1000, 700);
-    window.show();
+    QApplication::setApplicationName(QStringLiteral("Velmorane"));
+
+    std::unique_ptr<LoggedDialogs> logged;
+    if (const QString log = qEnvironmentVariable("VELMORANE_DIALOG_LOG"); !log.isEmpty()) {
+        logged = std::make_unique<LoggedDialogs>(log);
+        vm::setDialogs(logged.get());
+    }
+
+    // Per-user folders and the settings store; without them the program runs on unsaved.
+    if (const QString problem = vm::paths::prepare(); !problem.isEmpty())
+        vm::dialogs().message(nullptr, vm::MsgIcon::Exclamation, vm::MsgButtons::OK, QString(), problem);
+    vm::RegistryStore::instance();
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { vm::RegistryStore::instance().flush(); });
+
+    const QString path = vm::app::commandLinePath(app.arguments().mid(1), QDir::currentPath());
+
+    SingleInstance instance;
+    if (!instance.tryBecomePrimary()) {
+        if (!path.isEmpty() && instance.handOver(path))
+            return 0;
+        vm::dialogs().message(nullptr, vm::MsgIcon::Information, vm::MsgButtons::OK, QString(),
+                              QFileInfo(QApplication::applicationFilePath()).completeBaseName() +
+                                  QStringLiteral(" is already running."));
+        return 1;
+    }
+
+    frmMain frame;
+    instance.openRequested = [&frame](const QString& handed) {
+        // A modal dialog or a close in progress cannot take a file now.
+        if (QApplication::activeModalWidget() || frame.isClosing())
+            return false;
+        return frame.openHandedOverFile(handed);
+    };
+    frame.show();
+    vm::app::loadMainWindow(frame, path);
     return app.exec();
 }

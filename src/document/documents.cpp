@@ -106,8 +106,15 @@ void DocumentHost::addWindow(DocumentWindow* window)
 {
     QMdiSubWindow* sub = m_area->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->setWindowIcon(QIcon());
-    sub->resize(qMax(400, m_area->width() * 3 / 4), qMax(300, m_area->height() * 3 / 4));
+    if (!windowIcon.isNull())
+        sub->setWindowIcon(windowIcon);
+    // Cascade from the top left, three quarters of the area (before the frame is laid out
+    // the area is tiny: use a reasonable size then).
+    const QSize area = m_area->viewport()->size();
+    const bool laidOut = area.width() > 300 && area.height() > 200;
+    sub->resize(laidOut ? QSize(area.width() * 3 / 4, area.height() * 3 / 4) : QSize(720, 480));
+    const int step = int(m_area->subWindowList().size() - 1) % 8;
+    sub->move(step * 24, step * 24);
     sub->show();
     activate(window);
     emit documentCountChanged();

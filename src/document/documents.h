@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -66,6 +67,9 @@ public:
     QString panelText(int panel) const;
     // "Line", "Col", "Size", "Syntax", disabled.
     void UpdateDocumentStatusPanels();
+
+    // The icon of document windows' title bars.
+    QIcon windowIcon;
 
     // Whether the completion list of a document is open (a right click then shows no menu).
     std::function<bool(DocumentWindow*)> completionListOpen;

@@ -1,0 +1,578 @@
+#include "app/frmmain.h"
+
+#include "app/formtargets.h"
+#include "app/menuicons.h"
+#include "app/menus_fileeditsearch.h"
+#include "app/statusbar.h"
+#include "app/toolbars12.h"
+#include "document/documents.h"
+#include "document/documentwindow.h"
+#include "document/recentfiles.h"
+#include "document/sizetext.h"
+#include "editor/editorcontrol.h"
+#include "editor/editorglobals.h"
+#include "platform/textfile.h"
+#include "settings/registrylayout.h"
+#include "settings/regsettings.h"
+#include "syntax/languageforfile.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QStringListModel>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace vm::app;
+
+namespace {
+frmMain* g_mainWindow = nullptr;
+
+const MenuTop kTopMenus[] = {
+    {"mnuFileTop", "&File"},     {"mnuEditTop", "&Edit"},     {"mnuSearchTop", "&Search"},
+    {"mnuInsertTop", "&Insert"}, {"mnuFormatTop", "F&ormat"}, {"mnuViewTop", "&View"},
+    {"mnuToolsTop", "&Tools"},   {"mnuWindowTop", "&Window"}, {"mnuHelpTop", "&Help"},
+};
+
+const char* const kRuleProperty = "vmRule";
+const char* const kHandlerProperty = "vmHandler";
+}
+
+frmMain* mainWindow() { return g_mainWindow; }
+
+frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
+{
+    g_mainWindow = this;
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Velmorane"));
+    resize(1000, 700);
+
+    m_splitter = new QSplitter(Qt::Horizontal, this);
+    picBar = new QWidget(m_splitter);
+    picBar->setObjectName(QStringLiteral("picBar"));
+    picBar->setAccessibleName(QStringLiteral("Tag panel"));
+    auto* panelLayout = new QVBoxLayout(picBar);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    picBar->hide();
+    m_area = new QMdiArea(m_splitter);
+    m_area->setObjectName(QStringLiteral("mdiArea"));
+    m_area->setViewMode(QMdiArea::SubWindowView);
+    m_area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_splitter->addWidget(picBar);
+    m_splitter->addWidget(m_area);
+    m_splitter->setStretchFactor(1, 1);
+    m_splitter->setSizes({220, 780});
+    setCentralWidget(m_splitter);
+
+    m_phpFunctions = new QStringListModel(this);
+    m_phpSignatures = new QStringListModel(this);
+
+    m_host = new DocumentHost(m_area, this);
+    m_host->windowIcon = programIcon(ImageList::ToolBar, 72);
+
+    buildStatusBar();
+    buildMenus();
+    buildToolbars();
+
+    connect(m_host, &DocumentHost::documentStateChanged, this, &frmMain::refreshEnableStates);
+    connect(m_host, &DocumentHost::documentCountChanged, this, &frmMain::refreshEnableStates);
+    connect(m_host, &DocumentHost::editMenuRequested, this, [this](const QPoint& at) {
+        refreshEnableStates();
+        if (QMenu* edit = menu(QStringLiteral("mnuEditTop")))
+            edit->popup(at);
+    });
+    connect(m_host, &DocumentHost::tagPanelToggleRequested, this, [this] { setTagPanelVisible(!tagPanelVisible()); });
+    connect(&FormTargets::instance(), &FormTargets::changed, this, &frmMain::refreshEnableStates);
+    connect(&RecentFilesNotifier::instance(), &RecentFilesNotifier::changed, this, &frmMain::rebuildRecentMenu);
+    refreshEnableStates();
+}
+
+frmMain::~frmMain()
+{
+    // Document windows go before the frame's members they report to.
+    m_host->blockSignals(true);
+    const QList<QMdiSubWindow*> subs = m_area->subWindowList();
+    for (QMdiSubWindow* sub : subs)
+        delete sub;
+    if (g_mainWindow == this)
+        g_mainWindow = nullptr;
+}
+
+DocumentWindow* frmMain::ActiveForm() const { return m_host->ActiveForm(); }
+
+// Menus.
+
+void frmMain::buildMenus()
+{
+    for (const MenuTop& top : kTopMenus) {
+        auto* m = menuBar()->addMenu(QString::fromUtf8(top.caption));
+        m->setObjectName(QString::fromLatin1(top.objectName));
+        m_menus.insert(m->objectName(), m);
+        connect(m, &QMenu::aboutToShow, this, [this, m] {
+            if (m->objectName() == QLatin1String("mnuEditTop"))
+                editMenuAboutToShow();
+            for (const auto& hook : m_openHooks.value(m->objectName()))
+                hook();
+            refreshEnableStates();
+        });
+    }
+    installFileEditSearch(*this);
+
+    // Edit > Syntax: one exclusive tick.
+    QMenu* syntax = syntaxMenu();
+    auto* group = new QActionGroup(this);
+    group->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+    int index = 0;
+    for (const SyntaxRow& row : syntaxRows()) {
+        QAction* a = syntax->addAction(QString::fromUtf8(row.caption));
+        a->setObjectName(QStringLiteral("mnuLang%1").arg(index));
+        a->setCheckable(true);
+        group->addAction(a);
+        m_actions.insert(a->objectName(), a);
+        connect(a, &QAction::triggered, this, [this, index] { chooseLanguage(index); });
+        ++index;
+    }
+    action(QStringLiteral("mnuLang0"))->setChecked(true);
+}
+
+QMenu* frmMain::menu(const QString& objectName) const { return m_menus.value(objectName); }
+QAction* frmMain::action(const QString& objectName) const { return m_actions.value(objectName); }
+QMenu* frmMain::syntaxMenu() const { return menu(QStringLiteral("mnuEdit18")); }
+
+void frmMain::addMenuRows(const QString& menuObjectName, MenuRows rows, const QString& beforeObjectName)
+{
+    QMenu* top = menu(menuObjectName);
+    if (!top)
+        return;
+    QAction* before = beforeObjectName.isEmpty() ? nullptr : action(beforeObjectName);
+    // The menu each depth adds to; a holder opens the level below it.
+    QList<QMenu*> levels{top};
+    for (const MenuRow& row : rows) {
+        if (row.depth < 0 || row.depth >= levels.size())
+            continue;
+        levels.resize(row.depth + 1);
+        QMenu* target = levels.at(row.depth);
+        QAction* a = addRow(target, row, row.depth == 0 ? before : nullptr);
+        if (a->menu())
+            levels.append(a->menu());
+    }
+    refreshEnableStates();
+}
+
+QAction* frmMain::addRow(QMenu* target, const MenuRow& row, QAction* before)
+{
+    const QString name = QString::fromLatin1(row.objectName);
+    const QString caption = QString::fromUtf8(row.caption);
+    QAction* a = nullptr;
+    if (caption == QLatin1String("-")) {
+        a = new QAction(target);
+        a->setSeparator(true);
+    } else if (!*row.handler) {
+        auto* sub = new QMenu(caption, target);
+        sub->setObjectName(name);
+        m_menus.insert(name, sub);
+        a = sub->menuAction();
+    } else {
+        a = new QAction(caption, target);
+        if (*row.shortcut)
+            a->setShortcut(QKeySequence(QString::fromLatin1(row.shortcut), QKeySequence::PortableText));
+        a->setCheckable(row.checkable);
+        a->setProperty(kHandlerProperty, QString::fromLatin1(row.handler));
+        const QString key = QString::fromLatin1(row.handler);
+        connect(a, &QAction::triggered, this, [this, key] { runHandler(key); });
+    }
+    a->setObjectName(name);
+    a->setProperty(kRuleProperty, int(row.enable));
+    target->insertAction(before, a);
+    m_actions.insert(name, a);
+    // Shortcuts work while the menu bar is closed.
+    if (!a->shortcut().isEmpty())
+        addAction(a);
+    return a;
+}
+
+void frmMain::setHandler(const QString& key, std::function<void()> handler)
+{
+    m_handlers.insert(key, std::move(handler));
+    refreshEnableStates();
+}
+
+bool frmMain::hasHandler(const QString& key) const
+{
+    if (key.startsWith(QLatin1String("form:")))
+        return hasFormTarget(key.mid(5));
+    return m_handlers.contains(key);
+}
+
+bool frmMain::runHandler(const QString& key)
+{
+    if (key.startsWith(QLatin1String("form:")))
+        return openFormTarget(key.mid(5));
+    const auto it = m_handlers.constFind(key);
+    if (it == m_handlers.constEnd())
+        return false;
+    // Shortcuts can fire between state changes: act only on what the rules allow now.
+    refreshEnableStates();
+    const std::function<void()> handler = it.value();
+    handler();
+    refreshEnableStates();
+    return true;
+}
+
+void frmMain::setMenuOpenHook(const QString& menuObjectName, std::function<void()> hook)
+{
+    m_openHooks[menuObjectName].append(std::move(hook));
+}
+
+EnableState frmMain::enableState() const
+{
+    EnableState s;
+    s.macros = EditorGlobals::instance().macroCount();
+    DocumentWindow* doc = ActiveForm();
+    if (!doc)
+        return s;
+    EditorControl* e = doc->cdm1;
+    s.document = true;
+    s.dirty = doc->state().Dirty;
+    s.selection = e->hasSelectedText();
+    s.canUndo = e->CanUndo();
+    s.canRedo = e->CanRedo();
+    s.canCut = e->CanCut();
+    s.canCopy = e->CanCopy();
+    s.canPaste = e->CanPaste();
+    s.whitespace = e->WhitespaceVisible();
+    return s;
+}
+
+void frmMain::applyEnable(QAction* a, const EnableState& state) const
+{
+    if (a->isSeparator())
+        return;
+    const auto rule = EnableRule(a->property(kRuleProperty).toInt());
+    const QString handler = a->property(kHandlerProperty).toString();
+    a->setEnabled(ruleAllows(rule, state) && (handler.isEmpty() || hasHandler(handler)));
+}
+
+void frmMain::refreshEnableStates()
+{
+    const EnableState state = enableState();
+    for (QAction* a : std::as_const(m_actions)) {
+        if (a->property(kRuleProperty).isValid())
+            applyEnable(a, state);
+    }
+    for (QAction* a : std::as_const(m_toolActions))
+        applyEnable(a, state);
+    if (QAction* ws = action(QStringLiteral("mnuEdit16")))
+        ws->setChecked(state.whitespace);
+}
+
+void frmMain::editMenuAboutToShow()
+{
+    MarkCurrentLanguage();
+}
+
+void frmMain::MarkCurrentLanguage()
+{
+    DocumentWindow* doc = ActiveForm();
+    const QString language = doc ? doc->cdm1->Language() : QString();
+    QAction* match = action(QStringLiteral("mnuLang0"));
+    for (int i = 1; i < int(syntaxRows().size()); ++i) {
+        QAction* a = action(QStringLiteral("mnuLang%1").arg(i));
+        if (a && a->text() == language) {
+            match = a;
+            break;
+        }
+    }
+    if (match)
+        match->setChecked(true);
+}
+
+void frmMain::chooseLanguage(int index)
+{
+    const auto rows = syntaxRows();
+    if (index < 0 || index >= int(rows.size()))
+        return;
+    if (QAction* a = action(QStringLiteral("mnuLang%1").arg(index)))
+        a->setChecked(true);
+    DocumentWindow* doc = ActiveForm();
+    if (!doc)
+        return;
+    doc->cdm1->SetLanguage(QString::fromLatin1(rows[index].language));
+    m_host->setPanelText(4, SyntaxPanelText(doc->cdm1->Language()));
+}
+
+// Tool bars.
+
+void frmMain::buildToolbars()
+{
+    auto addBar = [this](const char* name, const char* title, std::span<const ToolButtonRow> rows) {
+        QToolBar* bar = addToolBar(QString::fromLatin1(title));
+        bar->setObjectName(QString::fromLatin1(name));
+        for (const ToolButtonRow& row : rows) {
+            if (row.style == ButtonStyle::Separator) {
+                bar->addSeparator();
+                continue;
+            }
+            const QString key = QString::fromLatin1(row.key);
+            auto* a = new QAction(programIcon(ImageList::ToolBar, row.image), QString::fromLatin1(row.toolTip), bar);
+            a->setObjectName(QStringLiteral("tb_") + key);
+            a->setToolTip(QString::fromLatin1(row.toolTip));
+            a->setCheckable(row.style == ButtonStyle::Check);
+            a->setProperty(kHandlerProperty, QStringLiteral("tb:") + key);
+            a->setProperty(kRuleProperty, int(EnableRule::Always));
+            connect(a, &QAction::triggered, this, [this, key] { runHandler(QStringLiteral("tb:") + key); });
+            bar->addAction(a);
+            m_toolActions.insert(key, a);
+        }
+        return bar;
+    };
+    Toolbar1 = addBar("Toolbar1", "Standard", toolbar1Rows());
+    Toolbar2 = addBar("Toolbar2", "HTML", toolbar2Rows());
+
+    // Open: a drop-down of the recent files when there are any.
+    m_openButton = qobject_cast<QToolButton*>(Toolbar1->widgetForAction(toolAction(QStringLiteral("Open"))));
+    m_recentMenu = new QMenu(this);
+    m_recentMenu->setObjectName(QStringLiteral("recentFiles"));
+    connect(m_recentMenu, &QMenu::aboutToShow, this, &frmMain::rebuildRecentMenu);
+    rebuildRecentMenu();
+
+    // Wizards: the button face opens page properties, its arrow the wizard list.
+    auto* wizards = new QMenu(this);
+    wizards->setObjectName(QStringLiteral("wizardsMenu"));
+    static const QHash<QString, QString> wizardTargets{
+        {QStringLiteral("w1"), QStringLiteral("frmHW0")},
+        {QStringLiteral("w3"), QStringLiteral("frmCSS2")},
+        {QStringLiteral("w4"), QStringLiteral("frmMenuWizard")}};
+    for (const ToolMenuRow& row : wizardMenuRows()) {
+        const QString caption = QString::fromUtf8(row.caption);
+        if (caption == QLatin1String("-")) {
+            wizards->addSeparator();
+            continue;
+        }
+        QAction* a = wizards->addAction(caption);
+        const QString target = wizardTargets.value(QString::fromLatin1(row.key));
+        a->setObjectName(QStringLiteral("tb_") + QString::fromLatin1(row.key));
+        a->setProperty(kHandlerProperty, QStringLiteral("form:") + target);
+        a->setProperty(kRuleProperty, int(EnableRule::Always));
+        connect(a, &QAction::triggered, this, [target] { openFormTarget(target); });
+        m_toolActions.insert(QString::fromLatin1(row.key), a);
+    }
+    if (auto* button = qobject_cast<QToolButton*>(Toolbar2->widgetForAction(toolAction(QStringLiteral("Wizards"))))) {
+        button->setMenu(wizards);
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+    }
+
+    // What the buttons do; rows without a handler stay disabled.
+    auto rule = [this](const char* key, EnableRule r) {
+        if (QAction* a = toolAction(QString::fromLatin1(key)))
+            a->setProperty(kRuleProperty, int(r));
+    };
+    auto onEditor = [](std::function<void(EditorControl*)> fn) {
+        return [fn] {
+            if (DocumentWindow* doc = ActiveDocument())
+                fn(doc->cdm1);
+        };
+    };
+    auto viaHandler = [this](const QString& handlerKey) { return [this, handlerKey] { runHandler(handlerKey); }; };
+
+    setHandler(QStringLiteral("tb:New"), viaHandler(QStringLiteral("form:frmOther")));
+    m_toolActions.value(QStringLiteral("New"))->setProperty(kHandlerProperty, QStringLiteral("form:frmOther"));
+    setHandler(QStringLiteral("tb:Open"), viaHandler(QStringLiteral("mnuFile_Open")));
+    setHandler(QStringLiteral("tb:Save"), [] {
+        if (DocumentWindow* doc = ActiveDocument())
+            doc->SaveScr();
+    });
+    rule("Save", EnableRule::Document);
+    for (const char* key : {"Print", "PrintPreview"})
+        rule(key, EnableRule::Document);
+    m_toolActions.value(QStringLiteral("Print"))->setProperty(kHandlerProperty, QStringLiteral("mnuFile_Print"));
+    m_toolActions.value(QStringLiteral("PrintPreview"))->setProperty(kHandlerProperty, QStringLiteral("mnuFile_PP"));
+    setHandler(QStringLiteral("tb:Print"), viaHandler(QStringLiteral("mnuFile_Print")));
+    setHandler(QStringLiteral("tb:PrintPreview"), viaHandler(QStringLiteral("mnuFile_PP")));
+    setHandler(QStringLiteral("tb:Cut"), onEditor([](EditorControl* e) { e->Cut(); }));
+    setHandler(QStringLiteral("tb:Copy"), onEditor([](EditorControl* e) { e->Copy(); }));
+    setHandler(QStringLiteral("tb:Paste"), onEditor([](EditorControl* e) { e->Paste(); }));
+    setHandler(QStringLiteral("tb:Delet"), onEditor([](EditorControl* e) { e->SetSelText(QString()); }));
+    setHandler(QStringLiteral("tb:Undo"), onEditor([](EditorControl* e) { e->Undo(); }));
+    setHandler(QStringLiteral("tb:Redo"), onEditor([](EditorControl* e) { e->Redo(); }));
+    setHandler(QStringLiteral("tb:Find"), onEditor([](EditorControl* e) { e->ExecuteCmd(EditorCmdFind); }));
+    setHandler(QStringLiteral("tb:Replace"), onEditor([](EditorControl* e) { e->ExecuteCmd(EditorCmdReplace); }));
+    rule("Cut", EnableRule::CanCut);
+    rule("Copy", EnableRule::CanCopy);
+    rule("Paste", EnableRule::CanPaste);
+    rule("Delet", EnableRule::CanCut);
+    rule("Undo", EnableRule::CanUndo);
+    rule("Redo", EnableRule::CanRedo);
+    rule("Find", EnableRule::Document);
+    rule("Replace", EnableRule::Document);
+
+    // HTML tool bar: the forms of other parts, by target name.
+    static const QHash<QString, QString> formButtons{
+        {QStringLiteral("Spell"), QStringLiteral("frmRtfSpell")},   {QStringLiteral("FTP"), QStringLiteral("frmFTP2")},
+        {QStringLiteral("Tabela"), QStringLiteral("frmHW5")},       {QStringLiteral("InsImage"), QStringLiteral("frmHW1")},
+        {QStringLiteral("Mapa"), QStringLiteral("frmPicHotspot")},  {QStringLiteral("Sloj"), QStringLiteral("frmHW9")},
+        {QStringLiteral("Boje"), QStringLiteral("frmKolor")},       {QStringLiteral("Wizards"), QStringLiteral("frmHW0")}};
+    for (auto it = formButtons.cbegin(); it != formButtons.cend(); ++it) {
+        QAction* a = toolAction(it.key());
+        a->setProperty(kHandlerProperty, QStringLiteral("form:") + it.value());
+        a->setProperty(kRuleProperty, int(EnableRule::Document));
+        const QString target = it.value();
+        setHandler(QStringLiteral("tb:") + it.key(), [target] {
+            if (ActiveDocument())
+                openFormTarget(target);
+        });
+    }
+    QAction* link = toolAction(QStringLiteral("Link"));
+    link->setProperty(kHandlerProperty, QStringLiteral("form:frmHW3"));
+    link->setProperty(kRuleProperty, int(EnableRule::Document));
+    setHandler(QStringLiteral("tb:Link"), [] {
+        if (DocumentWindow* doc = ActiveDocument())
+            openFormTarget(QStringLiteral("frmHW3"), doc->cdm1->SelText());
+    });
+    for (const auto& [key, handler] : {std::pair{"Pismo", "mnuFile_Mail"}, std::pair{"PreviewB", "mnuFile_DV"}}) {
+        QAction* a = toolAction(QString::fromLatin1(key));
+        a->setProperty(kHandlerProperty, QString::fromLatin1(handler));
+        a->setProperty(kRuleProperty, int(EnableRule::Document));
+        setHandler(QStringLiteral("tb:") + QString::fromLatin1(key), viaHandler(QString::fromLatin1(handler)));
+    }
+    setHandler(QStringLiteral("tb:BrziB"), [this] {
+        // The click toggled the button already; the panel follows it.
+        setTagPanelVisible(toolAction(QStringLiteral("BrziB"))->isChecked());
+    });
+    setHandler(QStringLiteral("tb:Opcije"), [] {
+        if (DocumentWindow* doc = ActiveDocument())
+            doc->OpcijeSc();
+    });
+    rule("Opcije", EnableRule::Document);
+    refreshEnableStates();
+}
+
+QAction* frmMain::toolAction(const QString& key) const { return m_toolActions.value(key); }
+
+void frmMain::rebuildRecentMenu()
+{
+    if (!m_openButton || !m_recentMenu)
+        return;
+    const QStringList recent = LoadRecentFiles();
+    m_recentMenu->clear();
+    int n = 1;
+    for (const QString& path : recent) {
+        QAction* a = m_recentMenu->addAction(path);
+        a->setObjectName(QStringLiteral("tbRec%1").arg(n++));
+        connect(a, &QAction::triggered, this, [path] {
+            if (ActivateOpenDocument(path))
+                return;
+            if (OpenFileInNewDocument(path))
+                MoveRecentFileToTop(path);
+        });
+    }
+    if (recent.isEmpty()) {
+        m_openButton->setMenu(nullptr);
+        m_openButton->setPopupMode(QToolButton::DelayedPopup);
+    } else if (m_openButton->menu() != m_recentMenu) {
+        m_openButton->setMenu(m_recentMenu);
+        m_openButton->setPopupMode(QToolButton::MenuButtonPopup);
+    }
+}
+
+// Status bar.
+
+void frmMain::buildStatusBar()
+{
+    statusBar()->setObjectName(QStringLiteral("SB1"));
+    SB1 = new StatusBarPanels(statusBar());
+    for (int i = 1; i <= 4; ++i)
+        SB1->setPanel(i, m_host->panelText(i), false);
+    connect(m_host, &DocumentHost::panelTextChanged, SB1, &StatusBarPanels::setPanel);
+    connect(SB1, &StatusBarPanels::panelClicked, this, [this](int panel, const QPoint& at) {
+        if (panel == 3) {
+            OsveziKB();
+        } else if (panel == 4) {
+            MarkCurrentLanguage();
+            syntaxMenu()->popup(at);
+        }
+    });
+}
+
+void frmMain::OsveziKB()
+{
+    DocumentWindow* doc = ActiveForm();
+    if (!doc)
+        return;
+    const vm::textfile::Format format = doc->cdm1->fileFormat();
+    const qint64 bytes = vm::textfile::encode(doc->cdm1->Text().toUtf8(), format).size();
+    m_host->setPanelText(3, SizeText(bytes));
+}
+
+// Tag panel.
+
+void frmMain::setTagPanelWidget(QWidget* widget)
+{
+    auto* layout = picBar->layout();
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (item->widget())
+            item->widget()->deleteLater();
+        delete item;
+    }
+    if (widget)
+        layout->addWidget(widget);
+}
+
+bool frmMain::tagPanelVisible() const { return !picBar->isHidden(); }
+
+void frmMain::setTagPanelVisible(bool visible)
+{
+    picBar->setVisible(visible);
+    if (QAction* view = action(QStringLiteral("mnuView1")))
+        view->setChecked(visible);
+    if (QAction* button = toolAction(QStringLiteral("BrziB")))
+        button->setChecked(visible);
+    vm::SaveRegSetting(vm::reg::App, vm::reg::SectionData, vm::reg::TagPanel, vm::regBoolText(visible));
+    emit tagPanelVisibilityChanged(visible);
+}
+
+// Keys, hand-over and close.
+
+void frmMain::Unregisterdugme()
+{
+    EditorGlobals::instance().unbindUnboundEditorCommands();
+}
+
+bool frmMain::openHandedOverFile(const QString& path)
+{
+    bool ok = ActivateOpenDocument(path) || OpenFileInNewDocument(path) != nullptr;
+    if (isMinimized())
+        showNormal();
+    raise();
+    activateWindow();
+    return ok;
+}
+
+void frmMain::closeEvent(QCloseEvent* event)
+{
+    m_closing = true;
+    const QList<DocumentWindow*> docs = m_host->documentWindows();
+    for (DocumentWindow* doc : docs) {
+        m_host->activate(doc);
+        if (!doc->queryClose()) {
+            m_closing = false;
+            event->ignore();
+            return;
+        }
+    }
+    for (DocumentWindow* doc : docs)
+        doc->setCloseConfirmed(true);
+    m_area->closeAllSubWindows();
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w != this && w->isVisible())
+            w->close();
+    }
+    event->accept();
+}

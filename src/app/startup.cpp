@@ -1,0 +1,124 @@
+#include "app/startup.h"
+
+#include "app/frmmain.h"
+#include "app/menus_insertformat.h"
+#include "app/menus_viewtoolswindowhelp.h"
+#include "document/documents.h"
+#include "document/documentwindow.h"
+#include "document/recentfiles.h"
+#include "document/selectiontransforms.h"
+#include "platform/paths.h"
+#include "settings/registrylayout.h"
+#include "settings/regsettings.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QStatusBar>
+#include <QStringListModel>
+#include <QToolBar>
+
+#include <functional>
+#include <optional>
+
+namespace vm::app {
+namespace {
+
+// Installers of the other parts of the main window (menus, tool bars, tag panel), run in this
+// order once the frame exists. Each part adds its own line.
+using Installer = bool (*)(frmMain&);
+const Installer kExtensionInstallers[] = {
+    installInsertFormatMenus,
+    installViewToolsWindowHelp,
+    nullptr,
+};
+
+struct BusyCursor {
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+std::optional<bool> storedBool(QLatin1String name, const char* fallback)
+{
+    return vm::regBool(vm::GetRegSetting(vm::reg::App, vm::reg::SectionData, name, QString::fromLatin1(fallback)));
+}
+
+bool setVisibleFrom(QWidget* widget, QLatin1String name)
+{
+    const std::optional<bool> value = storedBool(name, "True");
+    if (!widget || !value)
+        return false;
+    widget->setVisible(*value);
+    return true;
+}
+
+bool loadList(QStringListModel* model, const char* file)
+{
+    const QString path = QDir(vm::paths::programDataDir()).filePath(QString::fromLatin1(file));
+    model->setStringList(LoadFileIntoList(path));
+    return model->rowCount() > 0;
+}
+}
+
+QString commandLinePath(const QStringList& arguments, const QString& workingDirectory)
+{
+    QString path = arguments.join(u' ');
+    if (path.size() >= 2 && path.startsWith(u'"') && path.endsWith(u'"'))
+        path = path.mid(1, path.size() - 2);
+    if (path.isEmpty())
+        return {};
+    return QDir::cleanPath(QDir(workingDirectory).absoluteFilePath(path));
+}
+
+QList<StartupStep> loadMainWindow(frmMain& frame, const QString& path)
+{
+    BusyCursor busy;
+    bool tagPanel = false;
+    DocumentWindow* first = nullptr;
+    const std::pair<const char*, std::function<bool()>> steps[] = {
+        {"extensions", [&] {
+             bool ok = true;
+             for (Installer install : kExtensionInstallers)
+                 ok = (!install || install(frame)) && ok;
+             return ok;
+         }},
+        {"recent files", [&] { return !LoadRecentFiles().isEmpty(); }},
+        {"document slots", [&] {
+             frame.documentHost()->documentSlots().reset();
+             return true;
+         }},
+        {"document window 1", [&] { return (first = CreateFirstDocumentWindow()) != nullptr; }},
+        {"window 1 not dirty", [&] {
+             if (!first)
+                 return false;
+             first->state().Dirty = false;
+             return true;
+         }},
+        {"free the edit keys", [&] {
+             frame.Unregisterdugme();
+             return true;
+         }},
+        {"status bar", [&] { return setVisibleFrom(frame.statusBar(), vm::reg::StatusBar); }},
+        {"HTML tool bar", [&] { return setVisibleFrom(frame.Toolbar2, vm::reg::BarTool); }},
+        {"format tool bar", [&] { return setVisibleFrom(frame.findChild<QToolBar*>(QStringLiteral("Toolbar4")), vm::reg::BarFormat); }},
+        {"tag panel setting", [&] {
+             const std::optional<bool> value = storedBool(vm::reg::TagPanel, "False");
+             tagPanel = value.value_or(false);
+             return value.has_value();
+         }},
+        {"tag panel", [&] {
+             frame.setTagPanelVisible(tagPanel);
+             return true;
+         }},
+        {"PHP functions", [&] { return loadList(frame.phpFunctions(), "phpfunc.dat"); }},
+        {"PHP signatures", [&] { return loadList(frame.phpSignatures(), "phpvred.dat"); }},
+        {"command-line file", [&] { return path.isEmpty() || OpenFileInNewDocument(path) != nullptr; }},
+    };
+    QList<StartupStep> out;
+    for (const auto& [name, run] : steps)
+        out.append({QString::fromLatin1(name), run()});
+    return out;
+}
+
+}

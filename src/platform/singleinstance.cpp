@@ -1,0 +1,106 @@
+#include "platform/singleinstance.h"
+
+#include "platform/paths.h"
+
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QThread>
+
+namespace {
+const QByteArray kAccepted = "OK\n";
+const QByteArray kRefused = "BUSY\n";
+
+QString userName()
+{
+    QString user = qEnvironmentVariable("USER");
+    if (user.isEmpty())
+        user = qEnvironmentVariable("LOGNAME");
+    return user.isEmpty() ? QStringLiteral("user") : user;
+}
+}
+
+QString SingleInstance::defaultKey()
+{
+    const QByteArray hash = QCryptographicHash::hash(QDir(vm::paths::configDir()).absolutePath().toUtf8(),
+                                                     QCryptographicHash::Sha1).toHex().left(16);
+    return QStringLiteral("velmorane-%1-%2").arg(userName(), QString::fromLatin1(hash));
+}
+
+SingleInstance::SingleInstance(const QString& key, QObject* parent)
+    : QObject(parent), m_key(key.isEmpty() ? defaultKey() : key)
+{
+}
+
+SingleInstance::~SingleInstance()
+{
+    if (m_server)
+        m_server->close();
+}
+
+bool SingleInstance::tryBecomePrimary()
+{
+    if (m_primary)
+        return true;
+    m_lock = std::make_unique<QLockFile>(QDir(QDir::tempPath()).filePath(m_key + QStringLiteral(".lock")));
+    // A lock whose process is gone counts as stale and is taken over at once.
+    m_lock->setStaleLockTime(0);
+    if (!m_lock->tryLock(0)) {
+        m_lock.reset();
+        return false;
+    }
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    // A socket left by a crashed primary would refuse the listen.
+    QLocalServer::removeServer(m_key);
+    if (!m_server->listen(m_key)) {
+        qWarning("single instance: cannot listen on %s: %s", qPrintable(m_key), qPrintable(m_server->errorString()));
+    }
+    connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::acceptConnection);
+    m_primary = true;
+    return true;
+}
+
+void SingleInstance::acceptConnection()
+{
+    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::readyRead, socket, [this, socket] {
+            if (!socket->canReadLine())
+                return;
+            const QString path = QString::fromUtf8(QByteArray::fromPercentEncoding(socket->readLine().chopped(1)));
+            const bool taken = !path.isEmpty() && openRequested && openRequested(path);
+            socket->write(taken ? kAccepted : kRefused);
+            socket->flush();
+            socket->disconnectFromServer();
+        });
+    }
+}
+
+bool SingleInstance::handOver(const QString& path, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    QLocalSocket socket;
+    // The primary may hold the lock a moment before it listens.
+    while (true) {
+        socket.connectToServer(m_key);
+        if (socket.waitForConnected(int(qMax<qint64>(1, deadline.remainingTime()))))
+            break;
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(50);
+    }
+    socket.write(path.toUtf8().toPercentEncoding() + '\n');
+    if (!socket.waitForBytesWritten(int(qMax<qint64>(1, deadline.remainingTime()))))
+        return false;
+    QByteArray answer;
+    while (!answer.endsWith('\n')) {
+        if (deadline.hasExpired() || !socket.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime()))))
+            return false;
+        answer += socket.readAll();
+    }
+    return answer == kAccepted;
+}
