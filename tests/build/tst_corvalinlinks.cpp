@@ -1,0 +1,29 @@
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+
+// The control library must load into any Qt program: it may need only Qt and the C/C++ runtime.
+class TestCorvalinLinks : public QObject {
+    Q_OBJECT
+
+private slots:
+    void needsOnlyQtAndTheRuntime()
+    {
+        QProcess readelf;
+        readelf.start("readelf", {"-d", CORVALIN_FILE});
+        QVERIFY2(readelf.waitForFinished(30000), qPrintable(readelf.errorString()));
+        QCOMPARE(readelf.exitCode(), 0);
+        static const QRegularExpression needed(R"(\(NEEDED\)\s+Shared library: \[([^\]]+)\])");
+        static const QRegularExpression allowed(
+            R"(^(libQt6(Core|Gui|Widgets)\.so\.6|libstdc\+\+\.so\.6|libgcc_s\.so\.1|libc\.so\.6|libm\.so\.6|ld-linux.*)$)");
+        QStringList libraries;
+        for (auto it = needed.globalMatch(QString::fromUtf8(readelf.readAllStandardOutput())); it.hasNext();)
+            libraries << it.next().captured(1);
+        QVERIFY(libraries.contains("libQt6Core.so.6"));
+        for (const QString& lib : libraries)
+            QVERIFY2(allowed.match(lib).hasMatch(), qPrintable("unexpected dependency " + lib));
+    }
+};
+
+QTEST_MAIN(TestCorvalinLinks)
+#include "tst_corvalinlinks.moc"

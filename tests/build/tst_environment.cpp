@@ -1,0 +1,201 @@
+#include "support/testhome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <curl/curl.h>
+#include <hunspell/hunspell.h>
+#include <libxml/parser.h>
+#include <sqlite3.h>
+#include <tidy/tidy.h>
+#include <tidy/tidybuffio.h>
+
+// Each real component the program relies on is present and starts. A probe returns an empty
+// text when it works, else what went wrong.
+namespace {
+using Probe = QString (*)();
+
+QString tidyParses()
+{
+    TidyDoc doc = tidyCreate();
+    TidyBuffer errors{};
+    tidySetErrorBuffer(doc, &errors);
+    const int rc = tidyParseString(doc, "<p>Hello<b>world</p>");
+    const bool ok = rc >= 0 && tidyCleanAndRepair(doc) >= 0;
+    tidyBufFree(&errors);
+    tidyRelease(doc);
+    return ok ? QString() : QString("tidyParseString returned %1").arg(rc);
+}
+
+QString libxmlParsesWithoutNetwork()
+{
+    const char xml[] = "<!DOCTYPE a SYSTEM \"http://192.0.2.1/none.dtd\"><a><b x='1'/></a>";
+    xmlDocPtr doc = xmlReadMemory(xml, int(sizeof xml - 1), "probe.xml", nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    if (!doc)
+        return "xmlReadMemory failed";
+    const QString root = QString::fromUtf8(reinterpret_cast<const char*>(xmlDocGetRootElement(doc)->name));
+    xmlFreeDoc(doc);
+    return root == "a" ? QString() : "root element " + root;
+}
+
+QString hunspellChecksEnglish()
+{
+    Hunhandle* h = Hunspell_create("/usr/share/hunspell/en_US.aff", "/usr/share/hunspell/en_US.dic");
+    if (!h)
+        return "en_US dictionary not opened";
+    const bool right = Hunspell_spell(h, "hello") != 0;
+    const bool wrong = Hunspell_spell(h, "helo") == 0;
+    Hunspell_destroy(h);
+    return right && wrong ? QString() : QString("hello right: %1, helo wrong: %2").arg(right).arg(wrong);
+}
+
+QString curlOffersFtp()
+{
+    const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
+    for (const char* const* p = info->protocols; *p; ++p)
+        if (QByteArray(*p) == "ftp")
+            return QString();
+    return "no ftp in libcurl's protocols";
+}
+
+QString sqliteOpensAFile()
+{
+    const QByteArray path = QDir(qEnvironmentVariable("VELMORANE_HOME")).filePath("probe.db").toUtf8();
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        const QString why = sqlite3_errmsg(db);
+        sqlite3_close(db);
+        return why;
+    }
+    char* err = nullptr;
+    const int rc = sqlite3_exec(db, "CREATE TABLE t(x); INSERT INTO t VALUES (42);", nullptr, nullptr, &err);
+    QString why = rc == SQLITE_OK ? QString() : QString::fromUtf8(err);
+    sqlite3_free(err);
+    sqlite3_close(db);
+    if (why.isEmpty() && !QFile::exists(QString::fromUtf8(path)))
+        why = "no database file";
+    return why;
+}
+
+size_t collect(char* data, size_t size, size_t n, void* out)
+{
+    static_cast<QByteArray*>(out)->append(data, qsizetype(size * n));
+    return size * n;
+}
+
+QString ftpServerListsThroughCurl()
+{
+    QTemporaryDir root;
+    QFile(QDir(root.path()).filePath("hello.txt")).open(QIODevice::WriteOnly);
+    quint16 port = 0;
+    {
+        QTcpServer probe;
+        if (!probe.listen(QHostAddress::LocalHost, 0))
+            return "no free port";
+        port = probe.serverPort();
+    }
+    // Debian's own interpreter: another python3 on PATH may lack the module.
+    QProcess server;
+    server.setProcessChannelMode(QProcess::MergedChannels);
+    server.start("/usr/bin/python3", {"-m", "pyftpdlib", "-i", "127.0.0.1", "-p", QString::number(port), "-d", root.path()});
+    if (!server.waitForStarted(10000))
+        return "pyftpdlib did not start: " + server.errorString();
+    bool listening = false;
+    for (int i = 0; i < 100 && !listening && server.state() == QProcess::Running; ++i) {
+        QTcpSocket s;
+        s.connectToHost(QHostAddress::LocalHost, port);
+        listening = s.waitForConnected(100);
+        if (!listening)
+            QTest::qWait(100);
+    }
+    QString why;
+    if (!listening) {
+        why = "server not listening: " + QString::fromUtf8(server.readAll());
+    } else {
+        CURL* curl = curl_easy_init();
+        QByteArray listing;
+        const QByteArray url = QString("ftp://127.0.0.1:%1/").arg(port).toUtf8();
+        curl_easy_setopt(curl, CURLOPT_URL, url.constData());
+        curl_easy_setopt(curl, CURLOPT_DIRLISTONLY, 1L);
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &listing);
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT, 20L);
+        const CURLcode rc = curl_easy_perform(curl);
+        curl_easy_cleanup(curl);
+        if (rc != CURLE_OK)
+            why = curl_easy_strerror(rc);
+        else if (!listing.contains("hello.txt"))
+            why = "listing without hello.txt: " + QString::fromUtf8(listing);
+    }
+    server.terminate();
+    if (!server.waitForFinished(5000)) {
+        server.kill();
+        server.waitForFinished(5000);
+    }
+    return why;
+}
+
+QString chromiumDumpsTheDom()
+{
+    QTemporaryDir dir;
+    const QString page = QDir(dir.path()).filePath("page.html");
+    QFile f(page);
+    if (!f.open(QIODevice::WriteOnly))
+        return f.errorString();
+    f.write("<html><body><p id=x>static</p>"
+            "<script>document.getElementById('x').textContent = 'made by script';</script></body></html>");
+    f.close();
+    QProcess chromium;
+    chromium.start("chromium", {"--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
+                                "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                                "--user-data-dir=" + QDir(dir.path()).filePath("profile"), "--dump-dom",
+                                QUrl::fromLocalFile(page).toString()});
+    if (!chromium.waitForStarted(10000))
+        return "chromium did not start: " + chromium.errorString();
+    if (!chromium.waitForFinished(90000)) {
+        chromium.kill();
+        chromium.waitForFinished();
+        return "chromium did not finish";
+    }
+    const QByteArray dom = chromium.readAllStandardOutput();
+    return dom.contains("made by script") ? QString() : "no scripted text in: " + QString::fromUtf8(dom.left(300)) +
+                                                            QString::fromUtf8(chromium.readAllStandardError().left(300));
+}
+}
+
+Q_DECLARE_METATYPE(Probe)
+
+class TestEnvironment : public QObject {
+    Q_OBJECT
+    vm::test::TestHome m_home;
+
+private slots:
+    void initTestCase() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+    void cleanupTestCase() { curl_global_cleanup(); }
+
+    void componentStarts_data()
+    {
+        QTest::addColumn<Probe>("probe");
+        QTest::newRow("libtidy") << &tidyParses;
+        QTest::newRow("libxml2") << &libxmlParsesWithoutNetwork;
+        QTest::newRow("hunspell en_US") << &hunspellChecksEnglish;
+        QTest::newRow("libcurl ftp") << &curlOffersFtp;
+        QTest::newRow("SQLite") << &sqliteOpensAFile;
+        QTest::newRow("pyftpdlib via libcurl") << &ftpServerListsThroughCurl;
+        QTest::newRow("headless chromium") << &chromiumDumpsTheDom;
+    }
+    void componentStarts()
+    {
+        QFETCH(Probe, probe);
+        const QString why = probe();
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+    }
+};
+
+QTEST_MAIN(TestEnvironment)
+#include "tst_environment.moc"
