@@ -9,11 +9,13 @@ build="${VM_BUILD_DIR:-$here/build}"
 
 install_packages() {
     local missing=()
-    while read -r pkg; do
-        [[ -z "$pkg" || "$pkg" == \#* ]] && continue
-        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "ok installed"; then
-            missing+=("$pkg")
-        fi
+    local pkg status
+    while IFS= read -r pkg || [[ -n "$pkg" ]]; do
+        pkg="${pkg%%#*}"                 # comments
+        pkg="${pkg//[[:space:]]/}"       # blanks and a stray CR
+        [[ -z "$pkg" ]] && continue
+        status="$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)"
+        [[ "$status" == *"ok installed"* ]] || missing+=("$pkg")
     done < "$here/debian-packages.txt"
     ((${#missing[@]} == 0)) && return 0
     echo "Installing missing packages: ${missing[*]}"
