@@ -3,6 +3,7 @@
 #include "app/frmmain.h"
 #include "app/menus_insertformat.h"
 #include "app/menus_viewtoolswindowhelp.h"
+#include "app/tagpanelinstall.h"
 #include "document/documents.h"
 #include "document/documentwindow.h"
 #include "document/recentfiles.h"
@@ -29,6 +30,7 @@ using Installer = bool (*)(frmMain&);
 const Installer kExtensionInstallers[] = {
     installInsertFormatMenus,
     installViewToolsWindowHelp,
+    installTagPanel,
     nullptr,
 };
 

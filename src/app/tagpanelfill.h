@@ -1,0 +1,31 @@
+#pragma once
+
+#include "tagpanel/tagtree.h"
+
+#include <QIcon>
+
+#include <vector>
+
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace vm::app {
+
+// Item data roles of the panel's trees: the node's picture number and its key (kept, never read).
+constexpr int TagImageRole = Qt::UserRole + 1;
+constexpr int TagKeyRole = Qt::UserRole + 2;
+
+// The panel's picture for a picture number (16 x 16), or a null icon.
+QIcon tagNodeIcon(int image);
+
+// Builds the items of the tables detached and attaches them with one call, with updates off,
+// so the view repaints once. Appends to what the tree holds.
+void attachTagTree(QTreeWidget* tree, const std::vector<vm::tagpanel::TagTree>& parts);
+
+// Empties the tree with updates off.
+void clearTagTree(QTreeWidget* tree);
+
+// The picture number a panel item was given.
+int tagNodeImage(const QTreeWidgetItem* item);
+
+} // namespace vm::app

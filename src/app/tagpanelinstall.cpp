@@ -1,0 +1,27 @@
+#include "app/tagpanelinstall.h"
+
+#include "app/frmmain.h"
+#include "app/productinfo.h"
+#include "app/tagpanel.h"
+
+namespace vm::app {
+
+bool installTagPanel(frmMain& window)
+{
+    auto* panel = new TagPanel;
+    panel->setProductSite(productInfo().siteUrl);
+    panel->setPhpLists(window.phpFunctions(), window.phpSignatures());
+    window.setTagPanelWidget(panel);
+    panel->ResetTagPanelWidth();
+
+    QObject::connect(panel, &TagPanel::closeRequested, &window, [&window] { window.setTagPanelVisible(false); });
+    QObject::connect(&window, &frmMain::tagPanelVisibilityChanged, panel, [panel](bool visible) {
+        if (visible)
+            panel->FillLanguageTree();
+    });
+    if (window.tagPanelVisible())
+        panel->FillLanguageTree();
+    return true;
+}
+
+} // namespace vm::app
