@@ -15,11 +15,19 @@ const char* kindName(ScriptedDialogs::Kind kind)
 
 ScriptedDialogs::ScriptedDialogs()
     : m_mismatch([](const QString& text) { QTest::qFail(qPrintable(text), __FILE__, __LINE__); })
+    , m_previous(&vm::dialogs())
 {
     vm::setDialogs(this);
 }
 
-ScriptedDialogs::~ScriptedDialogs() { vm::setDialogs(nullptr); }
+ScriptedDialogs::~ScriptedDialogs() { vm::setDialogs(m_previous); }
+
+void ScriptedDialogs::installFallback()
+{
+    if (dynamic_cast<ScriptedDialogs*>(&vm::dialogs()))
+        return;
+    static ScriptedDialogs fallback;   // answers nothing: every request fails the running test
+}
 
 ScriptedDialogs::Expectation ScriptedDialogs::expectation(Kind kind, const QString& contains)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
-// Scripted dialog service for tests: no window ever opens, nothing blocks.
+// Scripted dialog service for tests: no window ever opens, nothing blocks. (A TestHome also
+// installs an empty script, so an unscripted dialog fails a test instead of hanging it.)
 //
 //   vm::test::ScriptedDialogs dlg;                 // installs itself, restores the real one when destroyed
 //   dlg.expectMessage(vm::MsgAnswer::Yes, "has changed");   // next request must be a message box
@@ -40,7 +41,11 @@ public:
     };
 
     ScriptedDialogs();
-    ~ScriptedDialogs() override;
+    ~ScriptedDialogs() override;   // puts back the service that was in use before
+
+    // Installs, once, a service with an empty script, so that a test that forgot to script a
+    // dialog fails at once instead of blocking on a real one. TestHome calls it.
+    static void installFallback();
 
     // textContains: when not empty, the request's text (or title for file dialogs) must contain it.
     void expectMessage(vm::MsgAnswer answer, const QString& textContains = QString());
@@ -91,6 +96,7 @@ private:
     QList<Request> m_requests;
     QList<Expectation> m_expected;
     std::function<void(const QString&)> m_mismatch;
+    vm::DialogService* m_previous = nullptr;
 };
 
 }

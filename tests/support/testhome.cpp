@@ -1,6 +1,7 @@
 #include "support/testhome.h"
 
 #include "platform/registrystore.h"
+#include "support/scripteddialogs.h"
 
 #include <QDir>
 
@@ -10,6 +11,7 @@ TestHome::TestHome() : m_previous(qgetenv("VELMORANE_HOME"))
     qputenv("VELMORANE_HOME", m_dir.path().toUtf8());
     // The program-wide store is rebuilt from the new home on its next use.
     vm::RegistryStore::setInstance(nullptr);
+    ScriptedDialogs::installFallback();
 }
 
 TestHome::~TestHome()

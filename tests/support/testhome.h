@@ -5,7 +5,8 @@
 
 namespace vm::test {
 // Points VELMORANE_HOME at a fresh temporary folder for the lifetime of the object, and drops
-// the program-wide settings store so the next use loads it from there.
+// the program-wide settings store so the next use loads it from there. Also makes sure an
+// unscripted dialog fails the test at once (ScriptedDialogs::installFallback).
 class TestHome {
 public:
     TestHome();
