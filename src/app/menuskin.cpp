@@ -37,7 +37,9 @@ QString menuStyleSheet(bool officeXP, bool buttonHighlight)
             " border-right: 1px solid transparent; }"
             "QMenu::item:disabled { color: #9d9d9d; }"
             "QMenu::icon { position: absolute; left: 5px; }"
-            "QMenu::separator { height: 1px; background: #c5c2b8; margin: 2px 2px 2px 34px; }"
+            "QMenu::separator { height: 5px; margin: 0px; border-left: 26px solid #ebe9e2;"
+            " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #fcfcf9, stop:0.4 #fcfcf9,"
+            " stop:0.41 #c5c2b8, stop:0.6 #c5c2b8, stop:0.61 #fcfcf9, stop:1 #fcfcf9); }"
             "QMenu::indicator { left: 6px; width: 14px; height: 14px; }");
     }
     if (buttonHighlight)
@@ -80,7 +82,7 @@ void buildWindowListMenu(QMenu* menu, QMdiArea* area)
     QMdiSubWindow* active = area->currentSubWindow();
     int n = 0;
     for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::CreationOrder)) {
-        if (!sub->isVisible() || !qobject_cast<DocumentWindow*>(sub->widget()))
+        if (sub->isHidden() || !qobject_cast<DocumentWindow*>(sub->widget()))
             continue;
         QAction* item = menu->addAction(windowListItemText(++n, sub->widget()->windowTitle()));
         item->setCheckable(true);

@@ -33,7 +33,8 @@ bool askToSave(QWidget* parent, const QString& question)
 QString previewCopyPath(int slot)
 {
     const QString dir = paths::tempDir();
-    if (dir.isEmpty())
+    // The folder may have been cleared away while the program ran.
+    if (dir.isEmpty() || !paths::ensurePrivateDir(dir))
         return {};
     return QDir(dir).filePath(QStringLiteral("preview-%1.html").arg(slot));
 }

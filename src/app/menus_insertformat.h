@@ -1,0 +1,21 @@
+#pragma once
+
+#include "app/menutable.h"
+
+class frmMain;
+class QWidget;
+
+namespace vm::app {
+
+// The Insert menu, the Format menu's own rows and Tools > HTML / XML, as data.
+MenuRows insertMenuRows();
+MenuRows formatMenuRows();
+MenuRows toolsHtmlXmlRows();
+
+// Adds the rows to the main window and registers their handlers.
+bool installInsertFormatMenus(frmMain& frame);
+
+// Indent (true) or outdent the selected lines; without a selection "Selection required.".
+void indentSelection(bool indent, QWidget* parent);
+
+}
