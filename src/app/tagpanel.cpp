@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QStringListModel>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QToolButton>
@@ -100,7 +101,10 @@ TagPanel::TagPanel(QWidget* parent) : QWidget(parent)
 
     ST1 = new QTabWidget;
     ST1->setTabPosition(QTabWidget::South);
-    ST1->setDocumentMode(false);
+    // Five tabs share the narrow panel: no scroll arrows, compact tabs.
+    ST1->tabBar()->setUsesScrollButtons(false);
+    ST1->tabBar()->setExpanding(false);
+    ST1->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 6px; min-width: 0px; }"));
     ST1->addTab(buildTagsTab(), tr("Tags"));
     ST1->addTab(buildHeadTab(), tr("Head"));
     ST1->addTab(buildFormTab(), tr("Form"));
@@ -316,6 +320,9 @@ void TagPanel::FillLanguageTree()
         items << item;
     }
     TVCon->addTopLevelItems(items);
+    // Every language stays in view without scrolling.
+    const int rows = TVCon->topLevelItemCount();
+    TVCon->setFixedHeight(rows * TVCon->sizeHintForRow(0) + 2 * TVCon->frameWidth() + 2);
 }
 
 void TagPanel::showTab(int index)
