@@ -95,6 +95,7 @@ private:
 
 void PageDocumentTest::init()
 {
+    m_home.reset(); // the old home restores the environment it found
     m_home = std::make_unique<test::TestHome>();
 }
 
