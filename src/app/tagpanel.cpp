@@ -271,6 +271,16 @@ bool TagPanel::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+void TagPanel::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The width is not stored: every run starts narrow; hiding keeps the width of the run.
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        ResetTagPanelWidth();
+    }
+}
+
 QWidget* TagPanel::pane() const
 {
     for (QWidget* w = const_cast<TagPanel*>(this); w; w = w->parentWidget()) {

@@ -118,6 +118,7 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     QWidget* buildTagsTab();
@@ -131,6 +132,7 @@ private:
     QStringListModel* m_phpSignatures = nullptr;
     QString m_productSite;
     QList<QPair<QWidget*, std::function<void()>>> m_enterActions;
+    bool m_shownOnce = false;
 };
 
 // The column-resize strip on the panel's right edge: a drag sets the width, a double-click

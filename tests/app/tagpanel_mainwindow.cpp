@@ -1,0 +1,89 @@
+// The tag panel inside the running main window: showing, closing and its width.
+#include "app/frmmain.h"
+#include "app/startup.h"
+#include "app/tagpanel.h"
+#include "settings/registrylayout.h"
+#include "settings/regsettings.h"
+#include "support/testhome.h"
+
+#include <QAction>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+using namespace vm::app;
+
+class TagPanelInWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void showingFillsTheLanguageList();
+    void closeCrossHidesAndStores();
+    void startsNarrowWithinLimits();
+
+private:
+    QString storedQvik() const
+    {
+        return vm::GetRegSetting(vm::reg::App, vm::reg::SectionData, vm::reg::TagPanel, QStringLiteral("<none>"))
+            .toString();
+    }
+    std::unique_ptr<vm::test::TestHome> m_home;
+    std::unique_ptr<frmMain> m_frame;
+    TagPanel* m_panel = nullptr;
+};
+
+void TagPanelInWindowTest::init()
+{
+    m_home = std::make_unique<vm::test::TestHome>();
+    m_frame = std::make_unique<frmMain>();
+    loadMainWindow(*m_frame, QString());
+    m_frame->show();
+    m_panel = activeTagPanel();
+    QVERIFY(m_panel);
+    QVERIFY(m_frame->picBar->isAncestorOf(m_panel));
+}
+
+void TagPanelInWindowTest::cleanup()
+{
+    m_frame.reset();
+    m_home.reset();
+}
+
+void TagPanelInWindowTest::showingFillsTheLanguageList()
+{
+    QVERIFY(!m_frame->tagPanelVisible()); // hidden by default
+    QCOMPARE(m_panel->TVCon->topLevelItemCount(), 0);
+    m_frame->setTagPanelVisible(true);
+    QCOMPARE(m_panel->TVCon->topLevelItemCount(), 6);
+    m_frame->setTagPanelVisible(false);
+    m_frame->setTagPanelVisible(true);
+    QCOMPARE(m_panel->TVCon->topLevelItemCount(), 6);
+}
+
+void TagPanelInWindowTest::closeCrossHidesAndStores()
+{
+    m_frame->setTagPanelVisible(true);
+    QCOMPARE(storedQvik(), QStringLiteral("True"));
+    QTest::mouseClick(m_panel->imtbClose, Qt::LeftButton);
+    QVERIFY(!m_frame->tagPanelVisible());
+    QVERIFY(!m_frame->toolAction(QStringLiteral("BrziB"))->isChecked());
+    QVERIFY(!m_frame->action(QStringLiteral("mnuView1"))->isChecked());
+    QCOMPARE(storedQvik(), QStringLiteral("False"));
+}
+
+void TagPanelInWindowTest::startsNarrowWithinLimits()
+{
+    m_frame->setTagPanelVisible(true);
+    QTRY_COMPARE(m_panel->panelWidth(), TagPanel::kMinimumWidth);
+    QCOMPARE(m_panel->pane(), m_frame->picBar);
+    m_panel->setPanelWidth(5000);
+    QCOMPARE(m_panel->panelWidth(), TagPanel::kMaximumWidth);
+    // Hidden and shown again within the run, the panel keeps its width.
+    m_frame->setTagPanelVisible(false);
+    m_frame->setTagPanelVisible(true);
+    QTRY_COMPARE(m_panel->panelWidth(), TagPanel::kMaximumWidth);
+}
+
+QTEST_MAIN(TagPanelInWindowTest)
+#include "tagpanel_mainwindow.moc"
