@@ -6,6 +6,7 @@
 #include "app/tagpanelinstall.h"
 #include "document/documents.h"
 #include "document/documentwindow.h"
+#include "document/printing.h"
 #include "document/recentfiles.h"
 #include "document/selectiontransforms.h"
 #include "platform/paths.h"
@@ -27,10 +28,18 @@ namespace {
 // Installers of the other parts of the main window (menus, tool bars, tag panel), run in this
 // order once the frame exists. Each part adds its own line.
 using Installer = bool (*)(frmMain&);
+bool installPrinting(frmMain& frame)
+{
+    installPrintingHandlers([&frame](const QString& key, std::function<void()> handler) {
+        frame.setHandler(key, std::move(handler));
+    });
+    return true;
+}
 const Installer kExtensionInstallers[] = {
     installInsertFormatMenus,
     installViewToolsWindowHelp,
     installTagPanel,
+    installPrinting,
     nullptr,
 };
 

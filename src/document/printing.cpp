@@ -183,6 +183,4 @@ void installPrintingHandlers(const HandlerSetter& setHandler)
     setHandler(QStringLiteral("mnuFile_Print"), onActive(mnuFilePrint));
     setHandler(QStringLiteral("mnuFile_Code"), onActive(mnuFileCode));
     setHandler(QStringLiteral("mnuFile_Import"), onActive(mnuFileImport));
-    setHandler(QStringLiteral("tb:Print"), onActive(StampajScr));
-    setHandler(QStringLiteral("tb:PrintPreview"), onActive(mnuFilePP));
 }

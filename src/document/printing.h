@@ -41,6 +41,6 @@ bool UpdatePageCountField(DocumentWindow* window, int* lastPageCount);
 bool PreviewFileInBrowser(DocumentWindow* window);
 
 // Registers the File menu items Page Setup, Print Preview, Print, Print Code and Import
-// and the Print and Print Preview buttons with the main window.
+// with the main window (its Print and Print Preview buttons run the same handlers).
 using HandlerSetter = std::function<void(const QString& key, std::function<void()> handler)>;
 void installPrintingHandlers(const HandlerSetter& setHandler);
