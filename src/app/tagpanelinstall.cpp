@@ -1,8 +1,11 @@
 #include "app/tagpanelinstall.h"
 
+#include "app/formtargets.h"
 #include "app/frmmain.h"
 #include "app/productinfo.h"
 #include "app/tagpanel.h"
+
+#include <QPointer>
 
 namespace vm::app {
 
@@ -18,6 +21,11 @@ bool installTagPanel(frmMain& window)
     QObject::connect(&window, &frmMain::tagPanelVisibilityChanged, panel, [panel](bool visible) {
         if (visible)
             panel->FillLanguageTree();
+    });
+    // The Insert menu shows the panel on a tab, given by its index.
+    FormTargets::instance().setOpener(QStringLiteral("tagPanelTab"), [panel = QPointer<TagPanel>(panel)](const QString& tab) {
+        if (panel)
+            panel->showTab(tab.toInt());
     });
     if (window.tagPanelVisible())
         panel->FillLanguageTree();

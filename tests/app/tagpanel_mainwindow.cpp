@@ -7,6 +7,7 @@
 #include "support/testhome.h"
 
 #include <QAction>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -21,6 +22,8 @@ private slots:
     void showingFillsTheLanguageList();
     void closeCrossHidesAndStores();
     void startsNarrowWithinLimits();
+    void insertMenuShowsTabs_data();
+    void insertMenuShowsTabs();
 
 private:
     QString storedQvik() const
@@ -83,6 +86,28 @@ void TagPanelInWindowTest::startsNarrowWithinLimits()
     m_frame->setTagPanelVisible(false);
     m_frame->setTagPanelVisible(true);
     QTRY_COMPARE(m_panel->panelWidth(), TagPanel::kMaximumWidth);
+}
+
+void TagPanelInWindowTest::insertMenuShowsTabs_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("tab");
+    QTest::newRow("form objects") << "mnuInsert12" << int(TagPanel::TabForm);
+    QTest::newRow("php functions") << "mnuInsert4" << int(TagPanel::TabPhp);
+    QTest::newRow("tags") << "mnuInsert1" << int(TagPanel::TabTags);
+}
+
+void TagPanelInWindowTest::insertMenuShowsTabs()
+{
+    QFETCH(QString, item);
+    QFETCH(int, tab);
+    QAction* action = m_frame->action(item);
+    QVERIFY(action && action->isEnabled());
+    action->trigger();
+    QVERIFY(m_frame->tagPanelVisible());
+    QCOMPARE(m_panel->ST1->currentIndex(), tab);
+    QCOMPARE(m_panel->TVCon->topLevelItemCount(), 6);
+    QCOMPARE(m_panel->TR1->topLevelItemCount(), tab == TagPanel::TabForm ? 10 : 0);
 }
 
 QTEST_MAIN(TagPanelInWindowTest)
