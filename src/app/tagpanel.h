@@ -66,7 +66,7 @@ public:
     void setProductSite(const QString& site) { m_productSite = site; }
     static void setXmlReferenceHooks(XmlReferenceHooks hooks);
 
-    // Kept for callers of the old interface; it does nothing.
+    // A refresh of the tabs that nothing needs: the trees fill themselves. It does nothing.
     void OsveziTabove() {}
 
     // Handlers, callable by the main window as by the controls.

@@ -6,10 +6,10 @@
 
 namespace vm::tagpanel {
 
-// Names that were misspelt in the sources these trees were taken from and that would otherwise
-// be inserted into users' documents. The tables hold the corrected names; this list records
-// every such change in one place. A name written with a trailing "-" stands for every name
-// that begins with it.
+// Names corrected in the tables because the misspelt form would end up in users' documents.
+// Each entry records the form that was corrected and the name or names that stand in the
+// tables instead, so every such change is listed in one place. A name written with a trailing
+// "-" stands for every name that begins with it.
 struct NameCorrection {
     std::string_view language; // the language-list entry whose tree (and vocabulary) holds it
     std::string_view written;

@@ -1,3 +1,4 @@
+#include "app/formtargets.h"
 #include "app/tagpanel.h"
 #include "app/tagpanelfill.h"
 #include "document/documents.h"
@@ -319,6 +320,12 @@ void TestTagPanel::headTab()
         m_panel->lstmetatags_Click();
         return m_panel->rtMisc->toPlainText();
     };
+    QString opened;
+    vm::app::FormTargets::instance().setOpener(QStringLiteral("frmcontentlist"),
+                                               [&opened](const QString& mode) { opened = mode; });
+    QCOMPARE(pick(QStringLiteral("classification")), QStringLiteral("<meta name=\"classification\" content=\" \">"));
+    QCOMPARE(opened, QStringLiteral("meta"));
+    vm::app::FormTargets::instance().setOpener(QStringLiteral("frmcontentlist"), [](const QString&) {});
     QVERIFY(pick(QStringLiteral("rating")).endsWith(QStringLiteral("--> ")));
     QCOMPARE(pick(QStringLiteral("DC.Title")), QStringLiteral("<meta name=\"DC.Title\" content=\"Velmorane\">"));
     QCOMPARE(m_panel->lstmetatags->count(), 23);
