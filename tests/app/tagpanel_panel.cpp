@@ -13,6 +13,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QSplitter>
 #include <QStringListModel>
 #include <QTabWidget>
@@ -206,6 +207,13 @@ void TestTagPanel::insertion()
     else
         m_panel->TVTags_DblClick();
     QCOMPARE(markedText(m_doc->cdm1), after);
+    // One insertion is one edit: a single undo brings the text back.
+    if (after != before) {
+        m_doc->cdm1->Undo();
+        QString original = before;
+        original.remove(QRegularExpression(QStringLiteral("[|\\[\\]]")));
+        QCOMPARE(m_doc->cdm1->Text(), original);
+    }
 }
 
 void TestTagPanel::nothingWithoutDocumentOrNode_data()
