@@ -1,0 +1,196 @@
+// About box, support mail, the web-application starter and the bundled icons.
+#include "app/frmsplash.h"
+#include "app/frmwebapp.h"
+#include "app/menuicons.h"
+#include "app/productinfo.h"
+#include "platform/mail.h"
+#include "platform/registrystore.h"
+#include "support/scripteddialogs.h"
+#include "support/testhome.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace vm::app;
+
+class AboutTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void versionLine();
+    void keysAndClicks();
+    void supportMail_data();
+    void supportMail();
+    void webAppUrl_data();
+    void webAppUrl();
+    void noWebRootAsks();
+    void findIISStoresTheFolder();
+    void everyPictureWithoutTheme();
+
+private:
+    QString script(const QString& name, const QString& body);
+
+    std::unique_ptr<vm::test::TestHome> m_home;
+    QTemporaryDir m_dir;
+};
+
+QString AboutTest::script(const QString& name, const QString& body)
+{
+    const QString path = m_dir.filePath(name);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return {};
+    f.write("#!/bin/sh\n" + body.toUtf8() + "\n");
+    f.close();
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return path;
+}
+
+void AboutTest::init()
+{
+    m_home = std::make_unique<vm::test::TestHome>();
+    vm::RegistryStore::setInstance(nullptr);
+}
+
+void AboutTest::cleanup()
+{
+    vm::setMailProgram(QString());
+    qunsetenv("VELMORANE_OPENER");
+    m_home.reset();
+    vm::RegistryStore::setInstance(nullptr);
+}
+
+void AboutTest::versionLine()
+{
+    QCOMPARE(vm::app::versionLine(2, 0, 4), QStringLiteral("Version: 2.0.4"));
+    frmSplash about;
+    QVERIFY(QRegularExpression(QStringLiteral("^Version: \\d+\\.\\d+\\.\\d+$")).match(about.Label1->text()).hasMatch());
+}
+
+void AboutTest::keysAndClicks()
+{
+    frmSplash about;
+    about.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&about));
+    QTest::keyClick(&about, Qt::Key_A);
+    QVERIFY(about.isVisible());
+    QTest::keyClick(&about, Qt::Key_Escape);
+    QVERIFY(!about.isVisible());
+
+    about.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&about));
+    QTest::mouseClick(&about, Qt::LeftButton, {}, QPoint(4, 4));
+    QVERIFY(!about.isVisible());
+}
+
+void AboutTest::supportMail_data()
+{
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("mail program starts") << 0 << "";
+    QTest::newRow("no mail program") << 3 << "no mail program is set up";
+}
+
+void AboutTest::supportMail()
+{
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    const QString log = m_dir.filePath(QStringLiteral("mail.log"));
+    QFile::remove(log);
+    vm::setMailProgram(script(QStringLiteral("mailer"),
+                              QStringLiteral("for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '%1'\nexit %2")
+                                  .arg(log)
+                                  .arg(exitCode)));
+    frmSplash about;
+    about.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&about));
+    vm::test::ScriptedDialogs dialogs;
+    if (!message.isEmpty())
+        dialogs.expectMessage(vm::MsgAnswer::OK, message);
+    QTest::mouseClick(about.Label4, Qt::LeftButton);
+    QCOMPARE(dialogs.pending(), 0);
+    QCOMPARE(dialogs.requests().size(), message.isEmpty() ? 0 : 1);
+    if (!message.isEmpty())
+        QCOMPARE(dialogs.requests().at(0).icon, vm::MsgIcon::Critical);
+    QVERIFY(about.isVisible());
+    QFile recorded(log);
+    QVERIFY(recorded.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(recorded.readAll()).split(u'\n', Qt::SkipEmptyParts),
+             (QStringList{"--utf8", "--subject", "Velmorane Techical Support", "--", "support@example.com"}));
+}
+
+void AboutTest::webAppUrl_data()
+{
+    QTest::addColumn<QString>("root");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("url");
+    QTest::newRow("blanks") << "/var/www/html" << "/var/www/html/my site/a b.html" << "http://localhost/my%20site/a%20b.html";
+    QTest::newRow("hash and accent") << "/var/www/html/" << "/var/www/html/c#/caf\u00E9.php"
+                                     << "http://localhost/c%23/caf%C3%A9.php";
+    QTest::newRow("case kept") << "/srv/Web" << "/srv/Web/Docs/Index.HTML" << "http://localhost/Docs/Index.HTML";
+    QTest::newRow("root repeated inside") << "/srv/www" << "/srv/www/mirror/srv/www/x.html"
+                                          << "http://localhost/mirror/srv/www/x.html";
+    QTest::newRow("outside") << "/srv/www" << "/srv/wwwother/x.html" << "";
+    QTest::newRow("other case is outside") << "/srv/www" << "/SRV/www/x.html" << "";
+}
+
+void AboutTest::webAppUrl()
+{
+    QFETCH(QString, root);
+    QFETCH(QString, page);
+    QFETCH(QString, url);
+    const auto got = vm::app::webAppUrl(root, page);
+    QCOMPARE(got ? got->toString(QUrl::FullyEncoded) : QString(), url);
+}
+
+void AboutTest::noWebRootAsks()
+{
+    frmWebApp starter;
+    vm::test::ScriptedDialogs dialogs;
+    dialogs.expectMessage(vm::MsgAnswer::No, QStringLiteral("IIS could not be found"));
+    starter.StartujASP(QStringLiteral("\"/srv/www/a.html\""));
+    QCOMPARE(dialogs.pending(), 0);
+    QCOMPARE(dialogs.requests().at(0).title, QStringLiteral("IIS was not found"));
+}
+
+void AboutTest::findIISStoresTheFolder()
+{
+    const QString log = m_dir.filePath(QStringLiteral("open.log"));
+    qputenv("VELMORANE_OPENER",
+            script(QStringLiteral("opener"), QStringLiteral("printf '%s\\n' \"$1\" >> '%1'").arg(log)).toUtf8());
+    frmWebApp starter;
+    vm::test::ScriptedDialogs dialogs;
+    dialogs.expectFolder(QStringLiteral("/srv/www"));
+    dialogs.expectMessage(vm::MsgAnswer::OK, QStringLiteral("IIS Should now be installed"));
+    starter.StartujASP(QStringLiteral("/R"));
+    QCOMPARE(dialogs.pending(), 0);
+    QCOMPARE(webRoot().value_or(QString()), QStringLiteral("/srv/www"));
+
+    starter.StartujASP(QStringLiteral("\"/srv/www/docs/a b.html\""));
+    QFile opened(log);
+    QTRY_VERIFY(opened.exists());
+    QVERIFY(opened.open(QIODevice::ReadOnly));
+    QCOMPARE(opened.readAll(), QByteArray("http://localhost/docs/a%20b.html\n"));
+}
+
+void AboutTest::everyPictureWithoutTheme()
+{
+    QIcon::setThemeSearchPaths({});
+    QIcon::setThemeName(QStringLiteral("no-such-theme"));
+    int count = 0;
+    const IconRow* rows = iconRows(&count);
+    QVERIFY(count > 60);
+    for (int i = 0; i < count; ++i)
+        QVERIFY2(!programIcon(rows[i].list, rows[i].image).pixmap(16, 16).isNull(), rows[i].themeName);
+    const MenuIconRow* menuRows = MenuIconTable(&count);
+    QCOMPARE(count, 51);
+    for (int i = 0; i < count; ++i)
+        QVERIFY2(!menuPictureIcon(menuRows[i].picture).pixmap(16, 16).isNull(), menuRows[i].itemKey);
+    QVERIFY(!menuPictureIcon(kProgsPicture).pixmap(16, 16).isNull());
+}
+
+QTEST_MAIN(AboutTest)
+#include "mainwindow_about.moc"
