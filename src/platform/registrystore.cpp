@@ -521,7 +521,12 @@ QStringList RegistryStore::valueNames(quint32 root, const QString& path) const
     return names;
 }
 
-bool RegistryStore::flush() { return d->dirty ? d->write() : !d->failing; }
+bool RegistryStore::flush()
+{
+    if (d->dirty || (!d->failing && !QFileInfo::exists(d->userFile)))
+        return d->write();
+    return !d->failing;
+}
 bool RegistryStore::isDirty() const { return d->dirty; }
 QString RegistryStore::lastError() const { return d->lastError; }
 void RegistryStore::setWriter(Writer writer) { d->writer = writer ? std::move(writer) : Writer(defaultWriter); }

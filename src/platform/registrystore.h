@@ -75,7 +75,8 @@ public:
     QStringList subKeyNames(quint32 root, const QString& path) const;
     QStringList valueNames(quint32 root, const QString& path) const;
 
-    // Writes the user file now if it differs from memory (used at exit). Real result.
+    // Writes the user file now if it differs from memory or does not exist yet (used at start
+    // and exit). Real result.
     bool flush();
     bool isDirty() const;
     QString lastError() const;

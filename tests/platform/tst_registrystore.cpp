@@ -1,3 +1,4 @@
+#include "platform/paths.h"
 #include "platform/registrystore.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
@@ -70,6 +71,21 @@ private slots:
         QCOMPARE(userFile(), vm::RegistryStore::instance().userFile());
         QCOMPARE(mode(userFile()), 0600);
         QCOMPARE(mode(QFileInfo(userFile()).absolutePath()), 0700);
+    }
+
+    void flushCreatesAMissingFileOnly()
+    {
+        auto store = open();
+        int writes = 0;
+        store->setWriter([&](const QString& path, const QByteArray& bytes, QString* error) {
+            ++writes;
+            return vm::paths::writePrivateFile(path, bytes, error);
+        });
+        QVERIFY(store->flush());
+        QVERIFY(store->flush());
+        QCOMPARE(writes, 1);
+        QCOMPARE(mode(userFile()), 0600);
+        QVERIFY(open()->subKeyNames(HKEY_CURRENT_USER, "").isEmpty());
     }
 
     void namesKeepTheirFirstCase()
