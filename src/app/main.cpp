@@ -58,7 +58,8 @@ int main(int argc, char** argv)
     // Per-user folders and the settings store; without them the program runs on unsaved.
     if (const QString problem = vm::paths::prepare(); !problem.isEmpty())
         vm::dialogs().message(nullptr, vm::MsgIcon::Exclamation, vm::MsgButtons::OK, QString(), problem);
-    vm::RegistryStore::instance();
+    else
+        vm::RegistryStore::instance().flush();   // the settings file exists from the first run on
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { vm::RegistryStore::instance().flush(); });
 
     const QString path = vm::app::commandLinePath(app.arguments().mid(1), QDir::currentPath());
