@@ -383,8 +383,11 @@ struct RegistryStore::Impl {
         const QString reason = load(userFile, user);
         if (reason.isEmpty())
             return;
-        const QString aside = userFile + QStringLiteral(".bad-")
+        const QString stem = userFile + QStringLiteral(".bad-")
             + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+        QString aside = stem;
+        for (int n = 1; QFileInfo::exists(aside); ++n)   // never over an earlier copy
+            aside = stem + QLatin1Char('-') + QString::number(n);
         bool kept = QFile::rename(userFile, aside) || QFile::copy(userFile, aside);
         if (!kept)
             mayWrite = false;

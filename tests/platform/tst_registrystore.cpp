@@ -137,6 +137,11 @@ private slots:
         QFile kept(QFileInfo(userFile()).absoluteDir().filePath(aside.first()));
         QVERIFY(kept.open(QIODevice::ReadOnly));
         QCOMPARE(kept.readAll(), bytes);
+        // A second bad file in the same second is kept beside the first.
+        writeFile(userFile(), bytes + "again");
+        dialogs.expectMessage(vm::MsgAnswer::OK, "could not be read");
+        open();
+        QCOMPARE(QDir(QFileInfo(userFile()).absolutePath()).entryList({"registry.json.bad-*"}).size(), 2);
         // The store works on: the next change writes a fresh file.
         QVERIFY(store->setValue(HKEY_CURRENT_USER, "k", "v", RegValue::text("1")));
         QCOMPARE(open()->value(HKEY_CURRENT_USER, "k", "v"), std::optional<RegValue>(RegValue::text("1")));
