@@ -25,6 +25,7 @@ frmAddBrows::frmAddBrows(frmAEditB* owner) : QDialog(owner), m_owner(owner)
     cmdBrowse->setToolTip(QStringLiteral("Browse for program"));
     cmdBrowse->setAccessibleName(QStringLiteral("Browse for program"));
     cmdBrowse->setAutoDefault(false);
+    cmdBrowse->setFixedWidth(32);
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setDefault(true);
     cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);

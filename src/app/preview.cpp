@@ -39,6 +39,18 @@ QString previewCopyPath(int slot)
     return QDir(dir).filePath(QStringLiteral("preview-%1.html").arg(slot));
 }
 
+QString writePreviewCopy(DocumentWindow* document, QString* error)
+{
+    const QString file = previewCopyPath(document->slot());
+    if (file.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("No private temporary folder could be created.");
+        return {};
+    }
+    const QByteArray bytes = textfile::encode(document->cdm1->Text().toUtf8(), document->cdm1->fileFormat());
+    return textfile::writeFileAtomic(file, bytes, error) ? file : QString();
+}
+
 bool startProgramWithFile(const QString& program, const QString& file, QString* error)
 {
     auto fail = [error](const QString& why) {
@@ -88,12 +100,9 @@ void mnuPBrows(int item, const QString& programPath, QWidget* parent)
     QString file;
     if (doc->isUntitled()) {
         // Still no file: preview what the window holds.
-        file = previewCopyPath(doc->slot());
         QString error;
-        const QByteArray bytes = textfile::encode(doc->cdm1->Text().toUtf8(), doc->cdm1->fileFormat());
-        if (file.isEmpty())
-            error = QStringLiteral("No private temporary folder could be created.");
-        if (file.isEmpty() || !textfile::writeFileAtomic(file, bytes, &error)) {
+        file = writePreviewCopy(doc, &error);
+        if (file.isEmpty()) {
             report(parent, QStringLiteral("The copy of the document for the preview could not be written.\n") + error);
             return;
         }

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class DocumentWindow;
 class QWidget;
 
 namespace vm::app {
@@ -17,5 +18,9 @@ void mnuPBrows(int item, const QString& programPath, QWidget* parent);
 
 // Where the copy of an untitled document in `slot` is written.
 QString previewCopyPath(int slot);
+
+// Writes the copy of the document's text (in its encoding) and returns its path; empty with
+// the reason when it could not be written.
+QString writePreviewCopy(DocumentWindow* document, QString* error);
 
 }
