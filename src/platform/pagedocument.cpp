@@ -193,7 +193,11 @@ void PageDocument::drawPage(QPainter* painter, int n, double scale) const
 
     if (pageNumbersOn()) {
         const QRectF margin(0, 0, page.width(), bodyRect().top());
-        painter->setFont(QFont(m_font, &m_layoutDevice));
+        // A pixel size is a size in layout units (twips) whatever the painter's device.
+        QFont number(m_font);
+        const double points = m_font.pointSizeF() > 0 ? m_font.pointSizeF() : 10.0;
+        number.setPixelSize(std::max(1, qRound(points * 20.0)));
+        painter->setFont(number);
         painter->setPen(Qt::black);
         painter->drawText(margin, Qt::AlignCenter, QString::number(n));
     }
