@@ -224,9 +224,11 @@ void installTools(frmMain& frame)
     frame.addMenuRows(QStringLiteral("mnuToolsTop"), toolsHtmlXmlRows(), sort);
     frame.addMenuRows(QStringLiteral("mnuToolsTop"), kToolsCount, sort);
     frame.addMenuRows(QStringLiteral("mnuToolsTop"), kToolsAfterSort);
-    frame.setHandler(QStringLiteral("mnuTools11"), [] {
+    frame.setHandler(QStringLiteral("mnuTools11"), [&frame] {
         if (DocumentWindow* doc = ActiveDocument())
             doc->Snimaj();
+        if (auto* bar = frame.findChild<FormatToolBar*>(QStringLiteral("Toolbar4")))
+            bar->updateMacroItems();
     });
     for (int n = 1; n <= 10; ++n)
         frame.setHandler(QStringLiteral("mnuPlayM%1").arg(n), [n] {
@@ -332,7 +334,9 @@ void installFormatBar(frmMain& frame)
     frame.addToolBarBreak();
     frame.addToolBar(bar);
     QObject::connect(frame.documentHost(), &DocumentHost::documentStateChanged, bar, &FormatToolBar::updateMacroItems);
-    QObject::connect(frame.documentHost(), &DocumentHost::documentCountChanged, bar, &FormatToolBar::updateMacroItems);
+    // Queued: the closing window is still the current one while the count changes.
+    QObject::connect(frame.documentHost(), &DocumentHost::documentCountChanged, bar, &FormatToolBar::updateMacroItems,
+                     Qt::QueuedConnection);
 }
 
 void installIcons(frmMain& frame)

@@ -176,7 +176,12 @@ FormatToolBar::FormatToolBar(QWidget* parent) : QToolBar(QStringLiteral("Format"
         face->setToolTip(QLatin1String(entry.toolTip));
         button->setDefaultAction(face);
         button->setAccessibleName(QLatin1String(entry.toolTip));
-        connect(face, &QAction::triggered, this, [this, key] { formatBarButtonClick(key, window()); });
+        connect(face, &QAction::triggered, this, [this, key] {
+            formatBarButtonClick(key, window());
+            // Stopping a recording adds a macro.
+            if (key == u"Record")
+                updateMacroItems();
+        });
         if (entry.style == S::DropDown) {
             auto* menu = new QMenu(button);
             for (const FormatBarItem& item : entry.items) {

@@ -3,6 +3,7 @@
 #include "app/frmmain.h"
 #include "app/menuskin.h"
 #include "app/startup.h"
+#include "app/toolbar4.h"
 #include "document/documents.h"
 #include "document/documentwindow.h"
 #include "editor/editorcommands.h"
@@ -18,6 +19,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 
 using namespace vm::app;
 
@@ -42,6 +44,7 @@ private slots:
     void resetColors();
     void closeAllKeepsTheCancelledOne();
     void menuStyleIsStored();
+    void playFollowsRecordedMacros();
 
 private:
     QAction* action(const char* name) const { return m_frame->action(QLatin1String(name)); }
@@ -71,6 +74,8 @@ void MenusTest::cleanup()
 
 void MenusTest::closeAllDocuments()
 {
+    for (DocumentWindow* doc : m_frame->documentHost()->documentWindows())
+        doc->state().Dirty = false;
     for (QMdiSubWindow* sub : m_frame->mdiArea()->subWindowList())
         sub->close();
     QTRY_VERIFY(!m_frame->ActiveForm());
@@ -312,6 +317,29 @@ void MenusTest::menuStyleIsStored()
     emit m_frame->menu(QStringLiteral("mnuWindowTop"))->aboutToShow();
     QVERIFY(action("mnuxp1")->isChecked());
     QVERIFY(action("mnuxp2")->isChecked());
+}
+
+void MenusTest::playFollowsRecordedMacros()
+{
+    auto* bar = m_frame->findChild<FormatToolBar*>(QStringLiteral("Toolbar4"));
+    QVERIFY(bar);
+    const int before = DocumentWindow::macroCount();
+    QCOMPARE(bar->item(QStringLiteral("m1"))->isEnabled(), before >= 1);
+    EditorControl* editor = m_frame->ActiveForm()->cdm1;
+    bar->button(QStringLiteral("Record"))->click();
+    QTest::keyClicks(editor, QStringLiteral("ab"));
+    bar->button(QStringLiteral("Record"))->click();
+    const int after = DocumentWindow::macroCount();
+    QVERIFY(after > before);
+    QVERIFY(bar->button(QStringLiteral("Play"))->isEnabled());
+    QVERIFY(bar->item(QStringLiteral("m%1").arg(after))->isEnabled());
+    if (after < 10)
+        QVERIFY(!bar->item(QStringLiteral("m%1").arg(after + 1))->isEnabled());
+
+    // With no document there is nothing to play.
+    closeAllDocuments();
+    QTRY_VERIFY(!bar->button(QStringLiteral("Play"))->isEnabled());
+    QVERIFY(!bar->item(QStringLiteral("m1"))->isEnabled());
 }
 
 QTEST_MAIN(MenusTest)
