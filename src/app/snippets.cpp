@@ -1,5 +1,7 @@
 #include "app/snippets.h"
 
+#include "document/insertion.h"
+
 #include <array>
 #include <cmath>
 
@@ -264,11 +266,7 @@ std::optional<Snippet> quickTagSnippet(QuickTagForm form, QStringView key, const
 
 QString colorText(const QColor& color)
 {
-    return QStringLiteral("#%1%2%3")
-        .arg(color.red(), 2, 16, QLatin1Char('0'))
-        .arg(color.green(), 2, 16, QLatin1Char('0'))
-        .arg(color.blue(), 2, 16, QLatin1Char('0'))
-        .toUpper();
+    return ColorText(quint32(color.red()) | quint32(color.green()) << 8 | quint32(color.blue()) << 16);
 }
 
 Snippet highlightColorWrap(const QColor& color)
