@@ -42,6 +42,11 @@ QString menuStyleSheet(bool officeXP, bool buttonHighlight)
             " stop:0.41 #c5c2b8, stop:0.6 #c5c2b8, stop:0.61 #fcfcf9, stop:1 #fcfcf9); }"
             "QMenu::indicator { left: 6px; width: 14px; height: 14px; }");
     }
+    if (buttonHighlight && !officeXP)
+        // Styling the items takes their layout over too: keep room for the icons.
+        sheet += QStringLiteral("QMenu::item { padding: 4px 28px 4px 30px; border: 1px solid transparent; }"
+                                "QMenu::icon { position: absolute; left: 6px; }"
+                                "QMenu::separator { height: 1px; background: palette(mid); margin: 3px 4px; }");
     if (buttonHighlight)
         sheet += QStringLiteral("QMenu::item:selected:enabled { background: #dfe8f6; color: #1a1a1a;"
                                 " border-top: 1px solid #316ac5; border-bottom: 1px solid #316ac5;"
