@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <qplatformdefs.h>
 
 namespace {
 QWidget* frame()
@@ -34,7 +35,9 @@ bool readForOpen(const QString& path, vm::textfile::Decoded* decoded)
         showFailure(QStringLiteral("File not found."), QStringLiteral("Open File Error"));
         return false;
     }
-    if (!info.isFile()) {
+    // Folders, pipes, devices and sockets: reading them could block or never end.
+    QT_STATBUF st;
+    if (QT_STAT(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) {
         showFailure(QDir::toNativeSeparators(path) + QStringLiteral(" is not a regular file."),
                     QStringLiteral("Open File Error"));
         return false;

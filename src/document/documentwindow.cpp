@@ -71,8 +71,16 @@ DocumentWindow::DocumentWindow(int slot, QWidget* parent) : QWidget(parent), m_s
 
 DocumentWindow::~DocumentWindow()
 {
+    releaseSlot();
+}
+
+void DocumentWindow::releaseSlot()
+{
+    if (m_slotReleased)
+        return;
+    m_slotReleased = true;
     if (DocumentHost* host = DocumentHost::instance()) {
-        if (host->documentSlots().window(m_slot) == this || host->documentSlots().window(m_slot) == nullptr)
+        if (host->documentSlots().window(m_slot) == this)
             host->windowClosed(m_slot);
     }
 }
@@ -191,6 +199,8 @@ void DocumentWindow::closeEvent(QCloseEvent* event)
         return;
     }
     event->accept();
+    // The slot is free at once, not when the window object goes later.
+    releaseSlot();
 }
 
 // Macros, dividers, editor properties, tag panel.

@@ -84,11 +84,13 @@ private:
     bool writeTo(const QString& path);
     void setSizePanelFromFile(const QString& path);
     void setLanguageFromCaption();
+    void releaseSlot();
 
     int m_slot = 0;
     int m_appliedSettingsGeneration = -1;
     int SelectionStartLine = 0;
     bool m_closeConfirmed = false;
+    bool m_slotReleased = false;
 };
 
 // Stored editor settings changed: every window applies them again on its next activation.

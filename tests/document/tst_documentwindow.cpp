@@ -1,0 +1,662 @@
+#include "document/documents.h"
+#include "document/documentwindow.h"
+#include "document/insertion.h"
+#include "document/recentfiles.h"
+#include "editor/editorcontrol.h"
+#include "platform/registrystore.h"
+#include "settings/registrylayout.h"
+#include "settings/regsettings.h"
+#include "support/scripteddialogs.h"
+#include "support/testhome.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+using vm::MsgAnswer;
+using vm::test::ScriptedDialogs;
+
+namespace {
+QByteArray readBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// A frame with an MDI area, as the main window provides it.
+struct Frame {
+    QWidget widget;
+    QMdiArea* area;
+    DocumentHost* host;
+    Frame()
+    {
+        widget.setWindowTitle("Velmorane");
+        area = new QMdiArea(&widget);
+        area->resize(900, 600);
+        host = new DocumentHost(area, &widget);
+        widget.resize(900, 600);
+        widget.show();
+    }
+    int count() const { return int(area->subWindowList().size()); }
+    bool closeActive() { return area->currentSubWindow() ? area->currentSubWindow()->close() : false; }
+};
+
+// Types as the keyboard would, any characters.
+void type(QWidget* widget, const QString& text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
+void typeAtStart(DocumentWindow* doc, const QString& text)
+{
+    doc->cdm1->SetCaretPos(0, 0);
+    type(doc->cdm1, text);
+}
+}
+
+class DocumentWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void fileRoundTrip_data();
+    void fileRoundTrip();
+    void newDocumentSavesUtf8Lf();
+    void saveFailures_data();
+    void saveFailures();
+    void declinedUtf8KeepsDirty();
+    void closeQuestion_data();
+    void closeQuestion();
+    void slotReuse();
+    void emptyUntitledWindowIsReused();
+    void openAlreadyOpen();
+    void refusedOpens_data();
+    void refusedOpens();
+    void firstEditAfterLoadIsDirty();
+    void revert();
+    void insertion_data();
+    void insertion();
+    void insertionUndoAndNoDocument();
+    void insertFontColor();
+    void recentListOnlyAfterSuccess();
+    void snippetRoundTrip();
+    void transformsOnDocument();
+
+private:
+    DocumentWindow* openCopy(const QString& fixtureName);
+    vm::test::TestHome m_home;
+    QTemporaryDir m_dir;
+    std::unique_ptr<Frame> m_frame;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+};
+
+void DocumentWindowTest::initTestCase()
+{
+    vm::RegistryStore::setInstance(nullptr);
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+void DocumentWindowTest::init()
+{
+    vm::DeleteRegSetting(vm::reg::App, vm::reg::SectionRecentFiles, QString());
+    m_frame = std::make_unique<Frame>();
+    m_dialogs = std::make_unique<ScriptedDialogs>();
+    CreateFirstDocumentWindow();
+}
+
+void DocumentWindowTest::cleanup()
+{
+    for (DocumentWindow* doc : m_frame->host->documentWindows())
+        doc->setCloseConfirmed(true);
+    QCOMPARE(m_dialogs->pending(), 0);
+    m_dialogs.reset();
+    m_frame.reset();
+}
+
+DocumentWindow* DocumentWindowTest::openCopy(const QString& fixtureName)
+{
+    const QString path = m_dir.filePath(QFileInfo(fixtureName).fileName());
+    QFile::remove(path);
+    if (!QFile::copy(vm::test::fixture("document/" + fixtureName), path))
+        return nullptr;
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    return OpenFileInNewDocument(path);
+}
+
+void DocumentWindowTest::fileRoundTrip_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("operation");
+    for (const char* f : {"cp1252-crlf.html", "utf8-bom-lf.html", "mixed-eol.txt"}) {
+        for (const char* op : {"save", "save as", "revert", "template", "typed"})
+            QTest::newRow(qPrintable(QString("%1 %2").arg(f, op))) << QString(f) << QString(op);
+    }
+}
+
+void DocumentWindowTest::fileRoundTrip()
+{
+    QFETCH(QString, fixture);
+    QFETCH(QString, operation);
+    const QByteArray original = readBytes(vm::test::fixture("document/" + fixture));
+    DocumentWindow* doc = openCopy(fixture);
+    QVERIFY(doc);
+    const QString path = doc->Caption();
+    QCOMPARE(QFileInfo(path).fileName(), fixture);
+    QVERIFY(!doc->state().Dirty);
+
+    QString target = path;
+    QByteArray expected = original;
+    if (operation == "save") {
+        typeAtStart(doc, "X");
+        doc->cdm1->Undo();
+        QVERIFY(doc->mnuFileSave());
+    } else if (operation == "save as") {
+        target = m_dir.filePath("copy-" + fixture);
+        m_dialogs->expectSaveFile(target);
+        QVERIFY(doc->mnuFileSaveAs());
+        QCOMPARE(doc->Caption(), target);
+    } else if (operation == "revert") {
+        typeAtStart(doc, "junk");
+        m_dialogs->expectMessage(MsgAnswer::OK, "Revert to last saved version?");
+        doc->FRevert();
+        QVERIFY(!doc->state().Dirty);
+        QVERIFY(doc->mnuFileSave());
+    } else if (operation == "template") {
+        target = m_dir.filePath("t-" + fixture + ".vmt");
+        m_dialogs->expectSaveFile(target);
+        doc->mnuFileTemplate();
+        QCOMPARE(doc->Caption(), path);
+    } else if (operation == "typed") {
+        typeAtStart(doc, "X");
+        QVERIFY(doc->state().Dirty);
+        QVERIFY(doc->mnuFileSave());
+        // The BOM stays in front; the typed byte follows it.
+        const int bom = original.startsWith("\xef\xbb\xbf") ? 3 : 0;
+        expected = original.left(bom) + "X" + original.mid(bom);
+    }
+    QCOMPARE(readBytes(target), expected);
+}
+
+void DocumentWindowTest::newDocumentSavesUtf8Lf()
+{
+    DocumentWindow* doc = NewDocumentWindow();
+    type(doc->cdm1, QString::fromUtf8("\xc3\xa9"));
+    QTest::keyClick(doc->cdm1, Qt::Key_Return);
+    QTest::keyClicks(doc->cdm1, "b");
+    const QString target = m_dir.filePath("new.html");
+    m_dialogs->expectSaveFile(target);
+    QVERIFY(doc->mnuFileSave());
+    QCOMPARE(readBytes(target), QByteArray("\xc3\xa9\nb"));
+    QCOMPARE(doc->Caption(), target);
+    QVERIFY(!doc->state().Dirty);
+    QCOMPARE(LoadRecentFiles().value(0), target);
+}
+
+void DocumentWindowTest::saveFailures_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("file where a folder is expected") << "notafolder";
+    QTest::newRow("file size limit") << "fsize";
+    QTest::newRow("target is a folder") << "folder";
+    QTest::newRow("read-only target") << "readonly";
+}
+
+void DocumentWindowTest::saveFailures()
+{
+    QFETCH(QString, kind);
+    DocumentWindow* doc = openCopy("utf8-bom-lf.html");
+    QVERIFY(doc);
+    const QString path = doc->Caption();
+    const QByteArray original = readBytes(path);
+    typeAtStart(doc, QString(4000, 'x'));
+    const QStringList recentBefore = LoadRecentFiles();
+
+    QString target = path;
+    if (kind == "notafolder") {
+        writeBytes(m_dir.filePath("plain"), "p");
+        target = m_dir.filePath("plain/inside.html");
+    } else if (kind == "folder") {
+        target = m_dir.filePath("afolder");
+        QVERIFY(QDir(m_dir.path()).mkpath("afolder"));
+    } else if (kind == "readonly") {
+        QFile::setPermissions(path, QFile::ReadOwner);
+    }
+
+    rlimit old{};
+    if (kind == "fsize") {
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit small = old;
+        small.rlim_cur = 1000;
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    if (target != path)
+        m_dialogs->expectSaveFile(target);
+    m_dialogs->expectMessage(MsgAnswer::OK, "Could not save");
+    const bool saved = target == path ? doc->mnuFileSave() : doc->mnuFileSaveAs();
+    if (kind == "fsize")
+        setrlimit(RLIMIT_FSIZE, &old);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+
+    QVERIFY(!saved);
+    QCOMPARE(readBytes(path), original);
+    QCOMPARE(doc->Caption(), path);
+    QVERIFY(doc->state().Dirty);
+    QCOMPARE(LoadRecentFiles(), recentBefore);
+    QVERIFY(!m_dialogs->messageTexts().last().endsWith("\r\n"));
+}
+
+void DocumentWindowTest::declinedUtf8KeepsDirty()
+{
+    DocumentWindow* doc = openCopy("cp1252-crlf.html");
+    QVERIFY(doc);
+    const QByteArray original = readBytes(doc->Caption());
+    typeAtStart(doc, QString::fromUtf8("\xe6\x97\xa5"));
+    m_dialogs->expectMessage(MsgAnswer::No, "save it as UTF-8?");
+    QVERIFY(!doc->mnuFileSave());
+    QVERIFY(doc->state().Dirty);
+    QCOMPARE(readBytes(doc->Caption()), original);
+
+    m_dialogs->expectMessage(MsgAnswer::Yes, "save it as UTF-8?");
+    QVERIFY(doc->mnuFileSave());
+    QVERIFY(readBytes(doc->Caption()).startsWith("\xe6\x97\xa5<html>\r\n<p>Caf\xc3\xa9 costs \xe2\x82\xac"));
+}
+
+void DocumentWindowTest::closeQuestion_data()
+{
+    QTest::addColumn<bool>("dirty");
+    QTest::addColumn<bool>("titled");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("saveOutcome"); // "", "ok", "cancel", "fail"
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<bool>("fileChanged");
+    QTest::newRow("clean") << false << true << 0 << "" << true << false;
+    QTest::newRow("dirty, No") << true << true << int(MsgAnswer::No) << "" << true << false;
+    QTest::newRow("dirty, Cancel") << true << true << int(MsgAnswer::Cancel) << "" << false << false;
+    QTest::newRow("dirty, Yes, saved") << true << true << int(MsgAnswer::Yes) << "ok" << true << true;
+    QTest::newRow("dirty, Yes, save fails") << true << true << int(MsgAnswer::Yes) << "fail" << false << false;
+    QTest::newRow("untitled, Yes, Save As cancelled") << true << false << int(MsgAnswer::Yes) << "cancel" << false << false;
+    QTest::newRow("untitled, Yes, Save As") << true << false << int(MsgAnswer::Yes) << "ok" << true << true;
+}
+
+void DocumentWindowTest::closeQuestion()
+{
+    QFETCH(bool, dirty);
+    QFETCH(bool, titled);
+    QFETCH(int, answer);
+    QFETCH(QString, saveOutcome);
+    QFETCH(bool, closed);
+    QFETCH(bool, fileChanged);
+
+    QDir(m_dir.path()).mkpath("close");
+    const QString path = m_dir.filePath("close/page.html");
+    writeBytes(path, "<p>\n");
+    DocumentWindow* doc = titled ? OpenFileInNewDocument(path) : NewDocumentWindow();
+    QVERIFY(doc);
+    if (dirty)
+        typeAtStart(doc, "Z");
+    const int before = m_frame->count();
+    const QString saveAsTarget = m_dir.filePath("close/saved-as.html");
+    QFile::remove(saveAsTarget);
+
+    if (dirty)
+        m_dialogs->expectMessage(MsgAnswer(answer), "] has changed.\r\nDo you want to save the changes?");
+    if (saveOutcome == "fail") {
+        // The folder of the file is gone and a plain file took its name.
+        QVERIFY(QDir(m_dir.filePath("close")).removeRecursively());
+        writeBytes(m_dir.filePath("close"), "x");
+        m_dialogs->expectMessage(MsgAnswer::OK, "Could not save");
+    }
+    if (!titled && saveOutcome == "cancel")
+        m_dialogs->expectSaveFile(QString());
+    if (!titled && saveOutcome == "ok")
+        m_dialogs->expectSaveFile(saveAsTarget);
+
+    const bool result = m_frame->closeActive();
+    QCOMPARE(result, closed);
+    QCOMPARE(m_frame->count(), closed ? before - 1 : before);
+    if (saveOutcome != "fail") {
+        const QString written = titled ? path : saveAsTarget;
+        QCOMPARE(readBytes(written) == QByteArray(titled ? "Z<p>\n" : "Z"), fileChanged);
+    }
+    if (saveOutcome == "fail") {
+        QFile::remove(m_dir.filePath("close"));
+    }
+    if (m_dialogs->requests().size() > 0 && dirty)
+        QCOMPARE(m_dialogs->requests().first().title, QString("Velmorane"));
+}
+
+void DocumentWindowTest::slotReuse()
+{
+    DocumentWindow* two = NewDocumentWindow();
+    DocumentWindow* three = NewDocumentWindow();
+    QCOMPARE(two->Caption(), QString("Untitled:2"));
+    QCOMPARE(three->Caption(), QString("Untitled:3"));
+    m_frame->host->activate(two);
+    typeAtStart(two, "lost");
+    m_dialogs->expectMessage(MsgAnswer::No, "Untitled:2");
+    QVERIFY(m_frame->closeActive());
+    DocumentWindow* again = NewDocumentWindow();
+    QCOMPARE(again->Caption(), QString("Untitled:2"));
+    QCOMPARE(again->slot(), 2);
+    QVERIFY(!again->state().Dirty);
+    QCOMPARE(NewDocumentWindow()->Caption(), QString("Untitled:4"));
+}
+
+void DocumentWindowTest::emptyUntitledWindowIsReused()
+{
+    DocumentWindow* first = ActiveDocument();
+    QCOMPARE(first->Caption(), QString("Untitled"));
+    typeAtStart(first, "a");
+    first->cdm1->Undo();
+    QVERIFY(first->state().Dirty);
+    const QString path = m_dir.filePath("reuse.txt");
+    writeBytes(path, "text\n");
+    QVERIFY(OpenDocumentFromUser(path, true));
+    QCOMPARE(m_frame->count(), 1);
+    QCOMPARE(first->Caption(), path);
+    QVERIFY(!first->state().Dirty);
+    QCOMPARE(LoadRecentFiles(), QStringList{path});
+}
+
+void DocumentWindowTest::openAlreadyOpen()
+{
+    const QString path = m_dir.filePath("shown.html");
+    writeBytes(path, "<b>\n");
+    const QString link = m_dir.filePath("link.html");
+    QFile::remove(link);
+    QVERIFY(QFile::link(path, link));
+    DocumentWindow* doc = OpenFileInNewDocument(path);
+    DocumentWindow* other = NewDocumentWindow();
+    typeAtStart(other, "not empty");
+    const int count = m_frame->count();
+    for (const QString& p : {path, link, m_dir.path() + "/./shown.html"}) {
+        m_frame->host->activate(other);
+        QVERIFY(OpenDocumentFromUser(p, true));
+        QCOMPARE(m_frame->count(), count);
+        QCOMPARE(ActiveDocument(), doc);
+    }
+    QVERIFY(LoadRecentFiles().isEmpty());
+}
+
+void DocumentWindowTest::refusedOpens_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing") << "missing" << "File not found.";
+    QTest::newRow("binary") << "binary" << "not text";
+    QTest::newRow("fifo") << "fifo" << "is not a regular file.";
+    QTest::newRow("folder") << "folder" << "is not a regular file.";
+    QTest::newRow("device") << "device" << "is not a regular file.";
+}
+
+void DocumentWindowTest::refusedOpens()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, message);
+    QString path;
+    if (kind == "missing")
+        path = m_dir.filePath("nothing-here.html");
+    else if (kind == "binary")
+        path = vm::test::fixture("document/binary.bin");
+    else if (kind == "fifo") {
+        path = m_dir.filePath("pipe");
+        QFile::remove(path);
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == "folder")
+        path = m_dir.path();
+    else
+        path = "/dev/zero";
+    typeAtStart(ActiveDocument(), "keep");
+    const int count = m_frame->count();
+    m_dialogs->expectMessage(MsgAnswer::OK, message);
+    QVERIFY(!OpenDocumentFromUser(path, true));
+    QCOMPARE(m_frame->count(), count);
+    QVERIFY(LoadRecentFiles().isEmpty());
+    if (kind == "missing")
+        QCOMPARE(m_dialogs->requests().last().title, QString("Open File Error"));
+}
+
+void DocumentWindowTest::firstEditAfterLoadIsDirty()
+{
+    DocumentWindow* doc = openCopy("mixed-eol.txt");
+    QVERIFY(doc);
+    QVERIFY(!doc->state().Dirty);
+    QVERIFY(!doc->cdm1->CanUndo());
+    typeAtStart(doc, "a");
+    QVERIFY(doc->state().Dirty);
+}
+
+void DocumentWindowTest::revert()
+{
+    DocumentWindow* doc = openCopy("utf8-bom-lf.html");
+    QVERIFY(doc);
+    const QString text = doc->cdm1->Text();
+    typeAtStart(doc, "edit");
+    m_dialogs->expectMessage(MsgAnswer::Cancel, "Revert to last saved version?");
+    doc->FRevert();
+    QVERIFY(doc->state().Dirty);
+    QVERIFY(doc->cdm1->Text().startsWith("edit"));
+
+    // A file that vanished: a message, text and Dirty unchanged.
+    QFile::rename(doc->Caption(), doc->Caption() + ".gone");
+    m_dialogs->expectMessage(MsgAnswer::OK, "Revert to last saved version?");
+    m_dialogs->expectMessage(MsgAnswer::OK);
+    doc->FRevert();
+    QVERIFY(doc->state().Dirty);
+    QVERIFY(doc->cdm1->Text().startsWith("edit"));
+
+    QFile::rename(doc->Caption() + ".gone", doc->Caption());
+    m_dialogs->expectMessage(MsgAnswer::OK, "Revert to last saved version?");
+    doc->FRevert();
+    QVERIFY(!doc->state().Dirty);
+    QCOMPARE(doc->cdm1->Text(), text);
+
+    // Untitled: nothing happens, nothing is asked.
+    NewDocumentWindow()->FRevert();
+}
+
+void DocumentWindowTest::insertion_data()
+{
+    QTest::addColumn<QString>("eol");
+    QTest::addColumn<QString>("initial");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("endLine");
+    QTest::addColumn<int>("endColumn");
+    QTest::addColumn<QString>("op"); // insert / wrap
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<double>("back");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("caretLine");
+    QTest::addColumn<int>("caretColumn");
+    for (const QString eol : {"\n", "\r\n"}) {
+        const QString tag = eol == "\n" ? "LF " : "CRLF ";
+        const QString init = "abcdef" + eol + "xyz";
+        QTest::newRow(qPrintable(tag + "four characters at column 4")) << eol << init << 0 << 4 << 0 << 4 << "insert" << "1234" << "" << 0.0
+                                           << "abcd1234ef" + eol + "xyz" << 0 << 8;
+        QTest::newRow(qPrintable(tag + "two lines at column 0")) << eol << init << 1 << 0 << 1 << 0 << "insert" << "a\r\nb" << "" << 0.0
+                                           << "abcdef" + eol + "a" + eol + "bxyz" << 2 << 1;
+        QTest::newRow(qPrintable(tag + "empty text deletes selection")) << eol << init << 0 << 1 << 0 << 3 << "insert" << "" << "" << 0.0
+                                           << "adef" + eol + "xyz" << 0 << 1;
+        QTest::newRow(qPrintable(tag + "strong around a word")) << eol << "word" << 0 << 0 << 0 << 4 << "wrap" << "<strong>" << "</strong>" << 9.0
+                                           << "<strong>word</strong>" << 0 << 12;
+        QTest::newRow(qPrintable(tag + "attribute quotes")) << eol << "<a>" << 0 << 2 << 0 << 2 << "wrap" << " name=" << "\"\"" << 1.0
+                                           << "<a name=\"\">" << 0 << 9;
+        QTest::newRow(qPrintable(tag + "textarea column 0")) << eol << "" << 0 << 0 << 0 << 0 << "wrap" << "<textarea></textarea>" << "" << 10.5
+                                           << "<textarea></textarea>" << 0 << 10;
+        QTest::newRow(qPrintable(tag + "textarea column 1")) << eol << " " << 0 << 1 << 0 << 1 << "wrap" << "<textarea></textarea>" << "" << 10.5
+                                           << " <textarea></textarea>" << 0 << 11;
+        QTest::newRow(qPrintable(tag + "suffix with CRLF")) << eol << "x" << 0 << 0 << 0 << 1 << "wrap" << "<p>" << "</p>\r\n" << 6.0
+                                           << "<p>x</p>" + eol << 0 << 4;
+        QTest::newRow(qPrintable(tag + "multi-line wrap")) << eol << "a" + eol + "b" << 0 << 0 << 1 << 1 << "wrap" << "<ul>\r\n" << "\r\n</ul>" << 7.0
+                                           << "<ul>" + eol + "a" + eol + "b" + eol + "</ul>" << 2 << 1;
+    }
+}
+
+void DocumentWindowTest::insertion()
+{
+    QFETCH(QString, eol);
+    QFETCH(QString, initial);
+    QFETCH(int, line);
+    QFETCH(int, column);
+    QFETCH(int, endLine);
+    QFETCH(int, endColumn);
+    QFETCH(QString, op);
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(double, back);
+
+    const QString path = m_dir.filePath("insert.html");
+    writeBytes(path, (initial.isEmpty() ? QString("x" + eol) : initial + eol).toUtf8());
+    DocumentWindow* doc = OpenFileInNewDocument(path);
+    QVERIFY(doc);
+    if (initial.isEmpty()) {
+        doc->cdm1->SetSel({0, 0, 0, 1});
+        doc->cdm1->SetSelText(QString());
+    }
+    doc->cdm1->SetSel({line, column, endLine, endColumn});
+    if (op == "insert")
+        InsertTextAtCaret(a);
+    else
+        WrapSelection(a, b, back);
+    QFETCH(QString, expected);
+    QCOMPARE(doc->cdm1->Text(), expected + eol);
+    const EditorRange caret = doc->cdm1->GetSel(false);
+    QTEST(caret.EndLineNo, "caretLine");
+    QTEST(caret.EndColNo, "caretColumn");
+    QVERIFY(caret.isEmpty());
+    QTEST(doc->cdm1->HighlightedLine(), "caretLine");
+}
+
+void DocumentWindowTest::insertionUndoAndNoDocument()
+{
+    DocumentWindow* doc = ActiveDocument();
+    typeAtStart(doc, "keep");
+    InsertTextAtCaret("<p>\r\n</p>");
+    QCOMPARE(doc->cdm1->Text(), QString("keep<p>\n</p>"));
+    doc->cdm1->Undo();
+    QCOMPARE(doc->cdm1->Text(), QString("keep"));
+    WrapSelection("<b>", "</b>", 4);
+    doc->cdm1->Undo();
+    QCOMPARE(doc->cdm1->Text(), QString("keep"));
+
+    doc->setCloseConfirmed(true);
+    QVERIFY(m_frame->closeActive());
+    QVERIFY(!ActiveDocument());
+    InsertTextAtCaret("nothing");
+    WrapSelection("<b>", "</b>", 4);
+    WrapSelectionBlock("<style>", "</style>");
+    CaretNearDocumentEnd();
+    QCOMPARE(m_frame->host->panelText(1), QString("Line"));
+}
+
+void DocumentWindowTest::insertFontColor()
+{
+    DocumentWindow* doc = ActiveDocument();
+    typeAtStart(doc, "word");
+    doc->cdm1->SetSel({0, 0, 0, 4});
+    m_dialogs->expectColor(QColor(255, 0, 0));
+    ::InsertFontColor();
+    QCOMPARE(doc->cdm1->Text(), QString("<font color=\"#FF0000\">word</font>"));
+    QCOMPARE(doc->cdm1->GetSel(false).EndColNo, 26);
+    m_dialogs->expectColor(QColor(171, 205, 239));
+    ::InsertFontColor();
+    QCOMPARE(doc->cdm1->Text(), QString("<font color=\"#FF0000\">word color=\"#ABCDEF\"</font>"));
+    m_dialogs->expectColor(std::nullopt);
+    ::InsertFontColor();
+    QCOMPARE(doc->cdm1->Text(), QString("<font color=\"#FF0000\">word color=\"#ABCDEF\"</font>"));
+}
+
+void DocumentWindowTest::recentListOnlyAfterSuccess()
+{
+    AddRecentFile(QString());
+    QVERIFY(LoadRecentFiles().isEmpty());
+    m_dialogs->expectOpenFile({m_dir.filePath("missing.html")});
+    m_dialogs->expectMessage(MsgAnswer::OK, "File not found.");
+    MainOpenDialog();
+    QVERIFY(LoadRecentFiles().isEmpty());
+    QCOMPARE(m_frame->count(), 1);
+
+    for (int i = 1; i <= 9; ++i) {
+        const QString p = m_dir.filePath(QString("r%1.txt").arg(i));
+        writeBytes(p, "r");
+        m_dialogs->expectOpenFile({p});
+        MainOpenDialog();
+    }
+    const QStringList recent = LoadRecentFiles();
+    QCOMPARE(recent.size(), 8);
+    QCOMPARE(recent.first(), m_dir.filePath("r9.txt"));
+    QCOMPARE(recent.last(), m_dir.filePath("r2.txt"));
+    MoveRecentFileToTop(m_dir.filePath("r5.txt"));
+    QCOMPARE(LoadRecentFiles().first(), m_dir.filePath("r5.txt"));
+    QCOMPARE(vm::GetRegSetting(vm::reg::App, vm::reg::SectionRecentFiles, "Recent2", "").toString(), m_dir.filePath("r9.txt"));
+}
+
+void DocumentWindowTest::snippetRoundTrip()
+{
+    DocumentWindow* doc = ActiveDocument();
+    typeAtStart(doc, "abcd");
+    doc->cdm1->SetSel({0, 0, 0, 4});
+    const QString snippet = m_dir.filePath("s.vms");
+    m_dialogs->expectSaveFile(snippet);
+    doc->mnuFileSnippet();
+    QCOMPARE(readBytes(snippet), QByteArray("abcd\r\n"));
+
+    DocumentWindow* other = NewDocumentWindow();
+    m_dialogs->expectOpenFile({snippet});
+    other->InsSnippet();
+    QCOMPARE(other->cdm1->Text(), QString("abcd"));
+
+    // An unreadable snippet: a message, the document unchanged.
+    m_dialogs->expectOpenFile({vm::test::fixture("document/binary.bin")});
+    m_dialogs->expectMessage(MsgAnswer::OK);
+    other->InsSnippet();
+    QCOMPARE(other->cdm1->Text(), QString("abcd"));
+
+    // No selection: no dialog.
+    other->cdm1->SetSel({0, 0, 0, 0});
+    m_dialogs->expectMessage(MsgAnswer::OK, "Selection required.");
+    other->mnuFileSnippet();
+}
+
+void DocumentWindowTest::transformsOnDocument()
+{
+    DocumentWindow* doc = ActiveDocument();
+    typeAtStart(doc, "b");
+    QTest::keyClick(doc->cdm1, Qt::Key_Return);
+    QTest::keyClicks(doc->cdm1, "a");
+    doc->cdm1->SetSel({0, 0, 0, 0});
+    m_dialogs->expectMessage(MsgAnswer::OK, "Select text you want to sort.");
+    doc->Sortiraj(1);
+    doc->cdm1->SetSel({0, 0, 1, 1});
+    doc->Sortiraj(1);
+    QCOMPARE(doc->cdm1->Text(), QString("a\nb"));
+    doc->cdm1->Undo();
+    QCOMPARE(doc->cdm1->Text(), QString("b\na"));
+    doc->cdm1->SetSel({0, 0, 1, 1});
+    doc->UbaciList1("<ul>", "</ul>");
+    QCOMPARE(doc->cdm1->Text(), QString("<ul>\n<li>b</li>\n<li>a</li>\n</ul>\n"));
+}
+
+QTEST_MAIN(DocumentWindowTest)
+#include "tst_documentwindow.moc"
