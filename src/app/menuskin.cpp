@@ -90,6 +90,7 @@ void buildWindowListMenu(QMenu* menu, QMdiArea* area)
         if (sub->isHidden() || !qobject_cast<DocumentWindow*>(sub->widget()))
             continue;
         QAction* item = menu->addAction(windowListItemText(++n, sub->widget()->windowTitle()));
+        item->setObjectName(QStringLiteral("winFORM:%1").arg(n - 1));
         item->setCheckable(true);
         item->setChecked(sub == active);
         QPointer<QMdiSubWindow> target(sub);
@@ -104,13 +105,17 @@ void buildWindowListMenu(QMenu* menu, QMdiArea* area)
 void buildPreviewInMenu(QMenu* menu, const PreviewInActions& actions)
 {
     menu->clear();
-    QObject::connect(menu->addAction(QStringLiteral("&Edit Programs List...")), &QAction::triggered, menu,
-                     [f = actions.editList] { if (f) f(); });
+    QAction* edit = menu->addAction(QStringLiteral("&Edit Programs List..."));
+    edit->setObjectName(QStringLiteral("progList"));
+    QObject::connect(edit, &QAction::triggered, menu, [f = actions.editList] { if (f) f(); });
     menu->addSeparator();
     QAction* browser = menu->addAction(menuPictureIcon(kProgsPicture), QStringLiteral("&Default Browser...\tF12"));
+    browser->setObjectName(QStringLiteral("progDefault"));
     QObject::connect(browser, &QAction::triggered, menu, [f = actions.preview] { if (f) f(0, QString()); });
+    int k = 0;
     for (const ProgramEntry& program : LoadProgramsList()) {
         QAction* item = menu->addAction(program.name);
+        item->setObjectName(QStringLiteral("progProgs%1").arg(k++));
         QObject::connect(item, &QAction::triggered, menu,
                          [f = actions.preview, path = program.path] { if (f) f(1, path); });
     }

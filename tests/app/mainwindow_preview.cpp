@@ -238,6 +238,13 @@ void PreviewTest::previewInMenu()
     buildPreviewInMenu(&menu, actions);
     const QList<QAction*> items = menu.actions();
     QCOMPARE(items.size(), 3 + programs);
+    QStringList keys;
+    for (QAction* a : items)
+        keys << a->objectName();
+    QStringList expectedKeys{"progList", "", "progDefault"};
+    for (int k = 0; k < programs; ++k)
+        expectedKeys << QStringLiteral("progProgs%1").arg(k);
+    QCOMPARE(keys, expectedKeys);
     QCOMPARE(items[0]->text(), QStringLiteral("&Edit Programs List..."));
     QVERIFY(items[1]->isSeparator());
     QCOMPARE(items[2]->text(), QStringLiteral("&Default Browser...\tF12"));
