@@ -4,6 +4,7 @@
 #include "app/frmmain.h"
 #include "document/documents.h"
 #include "document/documentwindow.h"
+#include "document/insertchardialog.h"
 #include "editor/editorcontrol.h"
 #include "platform/dialogservice.h"
 #include "settings/registrylayout.h"
@@ -244,6 +245,11 @@ void installFileEditSearch(frmMain& frame)
     frame.setHandler(QStringLiteral("mnucc3"), onSelection([](DocumentWindow* d) { d->SlovoCap(); }));
     frame.setHandler(QStringLiteral("mnutab1"), onSelection([](DocumentWindow* d) { d->cdm1->ExecuteCmd(EditorCmdTabsToSpaces); }));
     frame.setHandler(QStringLiteral("mnutab2"), onSelection([](DocumentWindow* d) { d->cdm1->ExecuteCmd(EditorCmdSpacesToTabs); }));
+    FormTargets::instance().setOpener(QStringLiteral("frmInsertChar"), [&frame](const QString&) {
+        InsertCharDialog* dialog = InsertCharDialog::instance(&frame);
+        dialog->show();
+        dialog->raise();
+    });
     frame.setHandler(QStringLiteral("mnuSort1"), onDocument([](DocumentWindow* d) { d->Sortiraj(1); }));
     frame.setHandler(QStringLiteral("mnuSort2"), onDocument([](DocumentWindow* d) { d->Sortiraj(2); }));
 }

@@ -1,5 +1,6 @@
 #include "document/documents.h"
 #include "document/documentwindow.h"
+#include "document/insertchardialog.h"
 #include "document/insertion.h"
 #include "document/recentfiles.h"
 #include "editor/editorcontrol.h"
@@ -9,7 +10,10 @@
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QMdiArea>
+#include <QRadioButton>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -100,6 +104,7 @@ private slots:
     void recentListOnlyAfterSuccess();
     void snippetRoundTrip();
     void transformsOnDocument();
+    void insertToSelection();
 
 private:
     DocumentWindow* openCopy(const QString& fixtureName);
@@ -656,6 +661,34 @@ void DocumentWindowTest::transformsOnDocument()
     doc->cdm1->SetSel({0, 0, 1, 1});
     doc->UbaciList1("<ul>", "</ul>");
     QCOMPARE(doc->cdm1->Text(), QString("<ul>\n<li>b</li>\n<li>a</li>\n</ul>\n"));
+}
+
+void DocumentWindowTest::insertToSelection()
+{
+    DocumentWindow* doc = ActiveDocument();
+    doc->cdm1->SetText("one\n\nthree\n");
+    InsertCharDialog dialog;
+    QCOMPARE(dialog.Combo1->count(), 21);
+
+    m_dialogs->expectMessage(MsgAnswer::OK, "Selection required.");
+    QVERIFY(!dialog.cmdOK());
+
+    doc->cdm1->SetSel({0, 0, 3, 0});
+    dialog.txtChar->setEditText("// ");
+    dialog.chkTab2->setChecked(true);
+    QVERIFY(dialog.cmdOK());
+    QCOMPARE(doc->cdm1->Text(), QString("\t// one\n\n\t// three\n"));
+
+    doc->cdm1->SetSel({0, 0, 3, 0});
+    dialog.optEnd->setChecked(true);
+    QVERIFY(!dialog.chkTab2->isEnabled());
+    dialog.txtChar->setEditText(";");
+    QVERIFY(dialog.cmdOK());
+    QCOMPARE(doc->cdm1->Text(), QString("\t// one;\n\n\t// three;\n"));
+
+    doc->cdm1->SetSel({0, 0, 0, 1});
+    QVERIFY(dialog.cmdOK());
+    QCOMPARE(dialog.txtChar->count(), 2);
 }
 
 QTEST_MAIN(DocumentWindowTest)
