@@ -91,6 +91,53 @@ private:
 };
 }
 
+namespace {
+// The page drawing of Scintilla always draws whole lines, so a selection is printed from
+// a scratch editor holding exactly the selected characters with their styles.
+struct SciCharacterRange {
+    long cpMin;
+    long cpMax;
+};
+struct SciTextRange {
+    SciCharacterRange chrg;
+    char* text;
+};
+
+void copyStyles(const QsciScintillaBase& from, QsciScintillaBase& to)
+{
+    for (long style = 0; style <= QsciScintillaBase::STYLE_MAX; ++style) {
+        QByteArray font(from.SendScintilla(QsciScintillaBase::SCI_STYLEGETFONT, style, static_cast<void*>(nullptr)) + 1, '\0');
+        from.SendScintilla(QsciScintillaBase::SCI_STYLEGETFONT, style, font.data());
+        to.SendScintilla(QsciScintillaBase::SCI_STYLESETFONT, style, font.constData());
+        for (const auto& [get, set] : {
+                 std::pair{QsciScintillaBase::SCI_STYLEGETSIZEFRACTIONAL, QsciScintillaBase::SCI_STYLESETSIZEFRACTIONAL},
+                 std::pair{QsciScintillaBase::SCI_STYLEGETWEIGHT, QsciScintillaBase::SCI_STYLESETWEIGHT},
+                 std::pair{QsciScintillaBase::SCI_STYLEGETITALIC, QsciScintillaBase::SCI_STYLESETITALIC},
+                 std::pair{QsciScintillaBase::SCI_STYLEGETUNDERLINE, QsciScintillaBase::SCI_STYLESETUNDERLINE},
+                 std::pair{QsciScintillaBase::SCI_STYLEGETFORE, QsciScintillaBase::SCI_STYLESETFORE},
+                 std::pair{QsciScintillaBase::SCI_STYLEGETBACK, QsciScintillaBase::SCI_STYLESETBACK},
+                 std::pair{QsciScintillaBase::SCI_STYLEGETEOLFILLED, QsciScintillaBase::SCI_STYLESETEOLFILLED},
+                 std::pair{QsciScintillaBase::SCI_STYLEGETCASE, QsciScintillaBase::SCI_STYLESETCASE},
+                 std::pair{QsciScintillaBase::SCI_STYLEGETVISIBLE, QsciScintillaBase::SCI_STYLESETVISIBLE}})
+            to.SendScintilla(set, style, from.SendScintilla(get, style));
+    }
+}
+
+void copySelection(const QsciScintillaBase& from, QsciScintillaBase& to, long start, long end)
+{
+    QByteArray styled(2 * (end - start) + 2, '\0');
+    SciTextRange range{{start, end}, styled.data()};
+    from.SendScintilla(QsciScintillaBase::SCI_GETSTYLEDTEXT, 0UL, &range);
+    to.SendScintilla(QsciScintillaBase::SCI_SETCODEPAGE, from.SendScintilla(QsciScintillaBase::SCI_GETCODEPAGE));
+    to.SendScintilla(QsciScintillaBase::SCI_SETTABWIDTH, from.SendScintilla(QsciScintillaBase::SCI_GETTABWIDTH));
+    to.SendScintilla(QsciScintillaBase::SCI_SETPRINTCOLOURMODE, from.SendScintilla(QsciScintillaBase::SCI_GETPRINTCOLOURMODE));
+    copyStyles(from, to);
+    to.SendScintilla(QsciScintillaBase::SCI_ADDSTYLEDTEXT, static_cast<unsigned long>(2 * (end - start)), styled.constData());
+    for (int margin = 0; margin < 5; ++margin)
+        to.SendScintilla(QsciScintillaBase::SCI_SETMARGINWIDTHN, static_cast<unsigned long>(margin), 0L);
+}
+}
+
 bool EditorControl::PrintContents(int flags, QString* error)
 {
     const EditorPrintOptions options = printOptionsFromFlags(flags);
@@ -122,7 +169,15 @@ bool EditorControl::PrintContents(int flags, QString* error)
         const std::array<qint32, FontStyleSlots> none{};
         slotmap::applyFonts(this, lexer(), m_font, none.data());
     }
-    const bool ok = formatter.printRange(this, from, to) && formatter.printerState() != QPrinter::Error;
+    bool printed = false;
+    if (options.selectionOnly) {
+        QsciScintilla scratch;
+        copySelection(*this, scratch, from, to);
+        printed = formatter.printRange(&scratch);
+    } else {
+        printed = formatter.printRange(this);
+    }
+    const bool ok = printed && formatter.printerState() != QPrinter::Error;
     const QString reason = formatter.printerState() == QPrinter::Error || !formatter.isValid()
         ? tr("The printer refused the job.")
         : tr("Printing failed: the printer could not be started or the output could not be written.");

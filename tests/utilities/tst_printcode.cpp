@@ -1,0 +1,113 @@
+#include "editor/editorcontrol.h"
+#include "platform/dialogservice.h"
+#include "support/scripteddialogs.h"
+#include "support/testhome.h"
+#include "utilities/frmprncode.h"
+
+#include <QCheckBox>
+#include <QPrinter>
+#include <QProcess>
+#include <QRadioButton>
+#include <QtTest>
+
+using namespace vm;
+
+namespace {
+QString pdfText(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+}
+
+class PrintCodeTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void options_data();
+    void options();
+    void selectionPrintsOnlyIt();
+    void failureKeepsDialogOpen();
+
+private:
+    void printTo(const QString& path)
+    {
+        QPrinter& printer = programPrinter();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+    }
+    std::unique_ptr<test::TestHome> m_home;
+};
+
+void PrintCodeTest::init()
+{
+    m_home.reset();
+    m_home = std::make_unique<test::TestHome>();
+}
+
+void PrintCodeTest::options_data()
+{
+    QTest::addColumn<bool>("pageNumbers");
+    QTest::addColumn<bool>("dateTime");
+    QTest::newRow("neither") << false << false;
+    QTest::newRow("footer numbers") << true << false;
+    QTest::newRow("header date") << false << true;
+    QTest::newRow("both") << true << true;
+}
+
+void PrintCodeTest::options()
+{
+    QFETCH(bool, pageNumbers);
+    QFETCH(bool, dateTime);
+    EditorControl editor;
+    editor.SetText(QStringLiteral("<p>first line</p>\n<p>second line</p>\n"));
+    const QString pdf = m_home->path() + QStringLiteral("/code.pdf");
+    printTo(pdf);
+    frmPrnCode dlg(&editor);
+    dlg.formatBox(2)->setChecked(pageNumbers);
+    dlg.formatBox(3)->setChecked(dateTime);
+    dlg.PrintActiveCode();
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    const QString text = pdfText(pdf);
+    QVERIFY2(text.contains(QStringLiteral("second line")), qPrintable(text));
+    QCOMPARE(text.contains(QStringLiteral("Page 1")), pageNumbers);
+    const QString today = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
+    QCOMPARE(text.contains(today), dateTime);
+}
+
+void PrintCodeTest::selectionPrintsOnlyIt()
+{
+    EditorControl editor;
+    editor.SetText(QStringLiteral("alpha beta gamma\ndelta epsilon zeta\n"));
+    // From "beta" on line 0 to "delta" on line 1: only these characters are printed.
+    editor.SetSel(EditorRange{0, 6, 1, 5});
+    QCOMPARE(editor.SelText(), QStringLiteral("beta gamma\ndelta"));
+    const QString pdf = m_home->path() + QStringLiteral("/selection.pdf");
+    printTo(pdf);
+    frmPrnCode dlg(&editor);
+    dlg.PrintActiveCode();
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    const QString text = pdfText(pdf);
+    QVERIFY2(text.contains(QStringLiteral("beta gamma")), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("delta")));
+    QVERIFY2(!text.contains(QStringLiteral("alpha")), qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("epsilon")), qPrintable(text));
+}
+
+void PrintCodeTest::failureKeepsDialogOpen()
+{
+    EditorControl editor;
+    editor.SetText(QStringLiteral("x"));
+    printTo(m_home->path() + QStringLiteral("/missing/code.pdf"));
+    test::ScriptedDialogs dialogs;
+    dialogs.expectMessage(MsgAnswer::OK, QStringLiteral("does not exist"));
+    frmPrnCode dlg(&editor);
+    dlg.PrintActiveCode();
+    QCOMPARE(dialogs.pending(), 0);
+    QVERIFY(dlg.result() != int(QDialog::Accepted));
+}
+
+QTEST_MAIN(PrintCodeTest)
+#include "tst_printcode.moc"
