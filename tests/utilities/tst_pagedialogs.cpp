@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -53,6 +54,7 @@ private slots:
     void previewNavigation();
     void previewZoomAndClicks();
     void printCodeStartsFresh();
+    void previewPrintOutcome();
 
 private:
     std::unique_ptr<test::TestHome> m_home;
@@ -309,6 +311,33 @@ void PageDialogsTest::printCodeStartsFresh()
         dlg.borderButton(3)->setChecked(true);
         QCOMPARE(printCodeFlags(dlg.options(), true), 573);
     }
+}
+
+void PageDialogsTest::previewPrintOutcome()
+{
+    PageDocument doc;
+    doc.setText(QStringLiteral("line\n").repeated(200));
+    QPrinter& printer = programPrinter();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    test::ScriptedDialogs dialogs;
+    frmPrntPreview preview(doc);
+    preview.show();
+    // Cancel and failure keep the preview open; success closes it.
+    dialogs.expectPrint(false);
+    preview.button("btnPrint")->click();
+    QVERIFY(preview.isVisible());
+    printer.setOutputFileName(m_home->path() + QStringLiteral("/missing/out.pdf"));
+    dialogs.expectPrint(true);
+    dialogs.expectMessage(MsgAnswer::OK, QStringLiteral("does not exist"));
+    preview.button("btnPrint")->click();
+    QVERIFY(preview.isVisible());
+    printer.setOutputFileName(m_home->path() + QStringLiteral("/out.pdf"));
+    dialogs.expectPrint(true);
+    preview.button("btnPrint")->click();
+    QVERIFY(!preview.isVisible());
+    QCOMPARE(preview.result(), int(QDialog::Accepted));
+    QVERIFY(QFileInfo(m_home->path() + QStringLiteral("/out.pdf")).size() > 0);
+    QCOMPARE(dialogs.pending(), 0);
 }
 
 QTEST_MAIN(PageDialogsTest)

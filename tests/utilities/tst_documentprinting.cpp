@@ -1,0 +1,133 @@
+#include "document/documents.h"
+#include "document/documentwindow.h"
+#include "document/printing.h"
+#include "editor/editorcontrol.h"
+#include "platform/pagedocument.h"
+#include "settings/registrylayout.h"
+#include "settings/regsettings.h"
+#include "support/scripteddialogs.h"
+#include "support/testhome.h"
+#include "utilities/pagesettings.h"
+
+#include <QMdiArea>
+#include <QPrinter>
+#include <QProcess>
+#include <QtTest>
+
+using namespace vm;
+
+namespace {
+void store(const QString& section, const QString& name, const QString& value)
+{
+    QVERIFY(SaveRegSetting(reg::App, section, name, value));
+}
+}
+
+class DocumentPrintingTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void storedValuesAtFirstUse();
+    void editorTextAndFontGoAcross();
+    void printThroughWindow();
+    void pageCountField();
+    void browserPreviewAsksFirst();
+
+private:
+    std::unique_ptr<test::TestHome> m_home;
+    std::unique_ptr<QMdiArea> m_area;
+    std::unique_ptr<DocumentHost> m_host;
+};
+
+void DocumentPrintingTest::init()
+{
+    m_home.reset();
+    m_home = std::make_unique<test::TestHome>();
+    m_area = std::make_unique<QMdiArea>();
+    m_host = std::make_unique<DocumentHost>(m_area.get(), m_area.get());
+}
+
+void DocumentPrintingTest::cleanup()
+{
+    m_host.reset();
+    m_area.reset();
+}
+
+void DocumentPrintingTest::storedValuesAtFirstUse()
+{
+    // ordu\general first, then the page setup defaults decide where they say something.
+    store(reg::SectionGeneral, reg::PageSize, QStringLiteral("3"));
+    store(reg::SectionGeneral, reg::MarginTop, QStringLiteral("2"));
+    store(reg::SectionPageSetup, reg::Measure, QStringLiteral("0"));
+    store(reg::SectionPageSetup, reg::MarginLeft, QStringLiteral("2,5"));
+    store(reg::SectionPageSetup, reg::PageSize, QStringLiteral("9"));
+    DocumentWindow* window = NewDocumentWindow();
+    QVERIFY(window);
+    const PageDocument& doc = txTemp(window);
+    QCOMPARE(doc.pageWidth(), 12240.0); // Letter from ordu; pgsize 9 leaves it
+    QCOMPARE(doc.pageHeight(), 15840.0);
+    QCOMPARE(doc.pageMarginL(), 1417.5);
+    QCOMPARE(doc.pageMarginT(), 567.0); // zora's default "1" in its unit
+    QCOMPARE(pageSettings().MeasureUnit, qint16(2));
+}
+
+void DocumentPrintingTest::editorTextAndFontGoAcross()
+{
+    DocumentWindow* window = NewDocumentWindow();
+    const QString text = QString::fromUtf8("caf\xc3\xa9 \xe2\x82\xac \xe6\xbc\xa2\tend");
+    window->cdm1->SetText(text);
+    window->cdm1->SetFont(EditorFont{QStringLiteral("DejaVu Sans Mono"), 12});
+    dajPP(window);
+    const PageDocument& doc = txTemp(window);
+    QCOMPARE(doc.text(), text);
+    QCOMPARE(doc.font().family(), QStringLiteral("DejaVu Sans Mono"));
+    QCOMPARE(doc.font().pointSizeF(), 12.0);
+    store(reg::SectionPageSetup, reg::PageNumbering, QStringLiteral("0"));
+    QVERIFY(!doc.pageNumbersOn());
+    store(reg::SectionPageSetup, reg::PageNumbering, QStringLiteral("1"));
+    QVERIFY(doc.pageNumbersOn());
+}
+
+void DocumentPrintingTest::printThroughWindow()
+{
+    DocumentWindow* window = NewDocumentWindow();
+    window->cdm1->SetText(QString::fromUtf8("na\xc3\xafve \xe2\x82\xac text"));
+    QPrinter& printer = programPrinter();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString pdf = m_home->path() + QStringLiteral("/doc.pdf");
+    printer.setOutputFileName(pdf);
+    test::ScriptedDialogs dialogs;
+    dialogs.expectPrint(true);
+    mnuFilePrint(window);
+    QCOMPARE(dialogs.pending(), 0);
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    QVERIFY(p.waitForFinished(30000));
+    // Nothing is lost to a code page on the way.
+    QVERIFY(QString::fromUtf8(p.readAllStandardOutput()).contains(QString::fromUtf8("na\xc3\xafve \xe2\x82\xac text")));
+}
+
+void DocumentPrintingTest::pageCountField()
+{
+    DocumentWindow* window = NewDocumentWindow();
+    window->cdm1->SetText(QStringLiteral("x\n").repeated(200));
+    dajPP(window);
+    int last = -1;
+    QVERIFY(UpdatePageCountField(window, &last));
+    QCOMPARE(last, txTemp(window).pageCount());
+    QVERIFY(!UpdatePageCountField(window, &last));
+}
+
+void DocumentPrintingTest::browserPreviewAsksFirst()
+{
+    DocumentWindow* window = NewDocumentWindow();
+    test::ScriptedDialogs dialogs;
+    dialogs.expectMessage(MsgAnswer::Cancel, QStringLiteral("save current document"));
+    QVERIFY(!PreviewFileInBrowser(window));
+    QCOMPARE(dialogs.requests().at(0).title, QStringLiteral("Preview in Browser"));
+    QCOMPARE(dialogs.pending(), 0);
+}
+
+QTEST_MAIN(DocumentPrintingTest)
+#include "tst_documentprinting.moc"
