@@ -104,6 +104,7 @@ void ImportingTest::importFixture_data()
     QTest::newRow("text") << "cp1252.txt";
     QTest::newRow("html") << "sample.html";
     QTest::newRow("rtf") << "sample.rtf";
+    QTest::newRow("doc") << "sample.doc";
 }
 
 void ImportingTest::importFixture()

@@ -252,6 +252,7 @@ void PageDocumentTest::load_data()
     QTest::newRow("windows-1252 text") << "cp1252.txt" << 1;
     QTest::newRow("html") << "sample.html" << 4;
     QTest::newRow("rtf") << "sample.rtf" << 5;
+    QTest::newRow("doc") << "sample.doc" << 9;
 }
 
 void PageDocumentTest::load()
@@ -277,6 +278,7 @@ void PageDocumentTest::loadFailures_data()
     QTest::newRow("rtf that is not rtf") << "not-rtf.rtf" << 5 << "Rich Text";
     QTest::newRow("doc that is rtf") << "sample.rtf" << 9 << "Word";
     QTest::newRow("doc that is html") << "sample.html" << 9 << "Word";
+    QTest::newRow("rtf that is a doc") << "sample.doc" << 5 << "Rich Text";
 }
 
 void PageDocumentTest::loadFailures()
