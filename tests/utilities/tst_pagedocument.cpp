@@ -75,6 +75,8 @@ private slots:
     void loadFailures_data();
     void loadFailures();
     void missingConverterIsNamed();
+    void converterFailures_data();
+    void converterFailures();
     void pageRecord();
 
 private:
@@ -303,6 +305,45 @@ void PageDocumentTest::missingConverterIsNamed()
     qputenv("PATH", path);
     QVERIFY(!ok);
     QVERIFY2(doc.errorString().contains(QStringLiteral("unrtf")), qPrintable(doc.errorString()));
+}
+
+void PageDocumentTest::converterFailures_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("exit code, stderr kept") << "echo 'bad things' >&2; exit 3" << false << "exit code 3: bad things";
+    QTest::newRow("crash") << "kill -SEGV $$" << false << "stopped unexpectedly";
+    QTest::newRow("time-out") << "sleep 5" << false << "did not finish";
+    QTest::newRow("no output") << "exit 0" << false << "produced no output";
+    QTest::newRow("cancelled") << "sleep 5" << true << "cancelled";
+}
+
+void PageDocumentTest::converterFailures()
+{
+    QFETCH(QString, script);
+    QFETCH(bool, cancel);
+    QFETCH(QString, reason);
+    const QString bin = m_home->path() + QStringLiteral("/bin");
+    QVERIFY(QDir().mkpath(bin));
+    QFile fake(bin + QStringLiteral("/unrtf"));
+    QVERIFY(fake.open(QIODevice::WriteOnly));
+    fake.write("#!/bin/sh\n" + script.toUtf8() + "\n");
+    fake.close();
+    fake.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.toUtf8() + ':' + path);
+    ConverterOptions options;
+    options.timeoutMs = 400;
+    if (cancel)
+        options.keepGoing = [] { return false; };
+    PageDocument doc;
+    doc.setText(QStringLiteral("kept"));
+    const bool ok = doc.load(test::fixture(QStringLiteral("utilities/sample.rtf")), PageLoadFormat::RichText, options);
+    qputenv("PATH", path);
+    QVERIFY(!ok);
+    QVERIFY2(doc.errorString().contains(reason), qPrintable(doc.errorString()));
+    QCOMPARE(doc.text(), QStringLiteral("kept"));
 }
 
 void PageDocumentTest::pageRecord()
