@@ -77,6 +77,7 @@ private slots:
     void missingConverterIsNamed();
     void converterFailures_data();
     void converterFailures();
+    void passwordProtectedDoc();
     void pageRecord();
 
 private:
@@ -344,6 +345,24 @@ void PageDocumentTest::converterFailures()
     QVERIFY(!ok);
     QVERIFY2(doc.errorString().contains(reason), qPrintable(doc.errorString()));
     QCOMPARE(doc.text(), QStringLiteral("kept"));
+}
+
+void PageDocumentTest::passwordProtectedDoc()
+{
+    QFile source(test::fixture(QStringLiteral("utilities/sample.doc")));
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    QByteArray bytes = source.readAll();
+    // The word stream starts in the first sector; bit 8 of its flags marks encryption.
+    QCOMPARE(quint8(bytes.at(512)), quint8(0xEC));
+    bytes[512 + 11] = char(bytes.at(512 + 11) | 0x01);
+    const QString path = m_home->path() + QStringLiteral("/locked.doc");
+    QFile locked(path);
+    QVERIFY(locked.open(QIODevice::WriteOnly));
+    locked.write(bytes);
+    locked.close();
+    PageDocument doc;
+    QVERIFY(!doc.load(path, PageLoadFormat::WordDocument));
+    QVERIFY2(doc.errorString().contains(QStringLiteral("Password"), Qt::CaseInsensitive), qPrintable(doc.errorString()));
 }
 
 void PageDocumentTest::pageRecord()
