@@ -91,7 +91,18 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     connect(m_host, &DocumentHost::tagPanelToggleRequested, this, [this] { setTagPanelVisible(!tagPanelVisible()); });
     connect(&FormTargets::instance(), &FormTargets::changed, this, &frmMain::refreshEnableStates);
     connect(&RecentFilesNotifier::instance(), &RecentFilesNotifier::changed, this, &frmMain::rebuildRecentMenu);
+    // The editor reports selection changes late (on its next update): bring the enable
+    // states up to date before a key is matched against the shortcuts.
+    qApp->installEventFilter(this);
     refreshEnableStates();
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride && watched->isWidgetType()
+        && static_cast<QWidget*>(watched)->window() == this)
+        refreshEnableStates();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 frmMain::~frmMain()

@@ -1,0 +1,314 @@
+// The File, Edit and Search menus, the tool bars and the status panels of the main window.
+#include "app/frmmain.h"
+#include "app/menus_fileeditsearch.h"
+#include "app/startup.h"
+#include "app/statusbar.h"
+#include "document/documents.h"
+#include "document/documentwindow.h"
+#include "document/recentfiles.h"
+#include "editor/editorcontrol.h"
+#include "editor/editorglobals.h"
+#include "platform/registrystore.h"
+#include "support/scripteddialogs.h"
+#include "support/testhome.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+using namespace vm::app;
+using vm::MsgAnswer;
+
+class FrmMainMenusTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void fileEnableTable_data();
+    void fileEnableTable();
+    void unbuiltTargetIsDisabled();
+    void ctrlSAfterTypingSaves();
+    void freedShortcutsReachTheMenu_data();
+    void freedShortcutsReachTheMenu();
+    void deleteKey();
+    void syntaxItems_data();
+    void syntaxItems();
+    void markCurrentLanguage();
+    void noDocumentPanels();
+    void closeAsksAndCanBeCancelled();
+    void recentDropDown();
+    void commandLinePath_data();
+    void commandLinePath();
+
+private:
+    DocumentWindow* openFile(const QString& name, const QByteArray& bytes);
+    void press(QKeyCombination key);
+
+    std::unique_ptr<vm::test::TestHome> m_home;
+    std::unique_ptr<frmMain> m_frame;
+    std::unique_ptr<vm::test::ScriptedDialogs> m_dialogs;
+    QTemporaryDir m_dir;
+};
+
+void FrmMainMenusTest::init()
+{
+    m_home = std::make_unique<vm::test::TestHome>();
+    vm::RegistryStore::setInstance(nullptr);
+    EditorGlobals::resetInstance();
+    m_dialogs = std::make_unique<vm::test::ScriptedDialogs>();
+    m_frame = std::make_unique<frmMain>();
+    m_frame->show();
+    loadMainWindow(*m_frame, QString());
+    m_frame->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_frame.get()));
+    QVERIFY(m_frame->ActiveForm());
+}
+
+void FrmMainMenusTest::cleanup()
+{
+    for (DocumentWindow* doc : m_frame->documentHost()->documentWindows())
+        doc->setCloseConfirmed(true);
+    m_frame.reset();
+    QCOMPARE(m_dialogs->pending(), 0);
+    m_dialogs.reset();
+    m_home.reset();
+}
+
+DocumentWindow* FrmMainMenusTest::openFile(const QString& name, const QByteArray& bytes)
+{
+    const QString path = m_dir.filePath(name);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return nullptr;
+    f.write(bytes);
+    f.close();
+    return OpenDocumentFromUser(path, true) ? m_frame->ActiveForm() : nullptr;
+}
+
+void FrmMainMenusTest::press(QKeyCombination key)
+{
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : m_frame.get();
+    QTest::keyClick(target, key.key(), key.keyboardModifiers());
+}
+
+void FrmMainMenusTest::fileEnableTable_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<bool>("noDocument");
+    QTest::addColumn<bool>("clean");
+    QTest::addColumn<bool>("dirtyWithSelection");
+    QTest::newRow("Open") << "mnuFile_Open" << true << true << true;
+    QTest::newRow("Close") << "mnuFile_Close" << false << true << true;
+    QTest::newRow("Reopen") << "mnuFile_Reopen" << false << false << false;
+    QTest::newRow("Save") << "mnuFile_Save" << false << false << true;
+    QTest::newRow("Save As") << "mnuFile_SaveAs" << false << true << true;
+    QTest::newRow("Revert") << "mnuFile_Revert" << false << false << true;
+    QTest::newRow("Snippet") << "mnuFile_Snippet" << false << false << true;
+    QTest::newRow("Template") << "mnuFile_Template" << false << true << true;
+    QTest::newRow("Send To") << "mnuSend0" << false << true << true;
+    QTest::newRow("Exit") << "mnuExit" << true << true << true;
+}
+
+void FrmMainMenusTest::fileEnableTable()
+{
+    QFETCH(QString, item);
+    QAction* a = m_frame->action(item);
+    QVERIFY(a);
+    QMenu* file = m_frame->menu("mnuFileTop");
+
+    DocumentWindow* doc = m_frame->ActiveForm();
+    doc->setCloseConfirmed(true);
+    m_frame->mdiArea()->currentSubWindow()->close();
+    QVERIFY(!m_frame->ActiveForm());
+    emit file->aboutToShow();
+    QTEST(a->isEnabled(), "noDocument");
+
+    QVERIFY(openFile("page.html", "<p>text</p>\n"));
+    emit file->aboutToShow();
+    QTEST(a->isEnabled(), "clean");
+
+    EditorControl* editor = m_frame->ActiveForm()->cdm1;
+    editor->SetCaretPos(0, 0);
+    QTest::keyClicks(editor, "x");
+    editor->SetSel({0, 0, 0, 2});
+    emit file->aboutToShow();
+    QTEST(a->isEnabled(), "dirtyWithSelection");
+}
+
+void FrmMainMenusTest::unbuiltTargetIsDisabled()
+{
+    static const MenuRow rows[] = {{"testRow", "Test &Row", "", "test:notYet", EnableRule::Always}};
+    m_frame->addMenuRows("mnuToolsTop", rows);
+    QAction* a = m_frame->action("testRow");
+    QVERIFY(a && !a->isEnabled());
+    bool ran = false;
+    m_frame->setHandler("test:notYet", [&ran] { ran = true; });
+    QVERIFY(a->isEnabled());
+    a->trigger();
+    QVERIFY(ran);
+}
+
+void FrmMainMenusTest::ctrlSAfterTypingSaves()
+{
+    DocumentWindow* doc = openFile("keys.html", "<b>\n");
+    QVERIFY(doc);
+    doc->cdm1->setFocus();
+    doc->cdm1->SetCaretPos(0, 0);
+    QTest::keyClicks(doc->cdm1, "k");
+    QVERIFY(doc->state().Dirty);
+    press(QKeyCombination(Qt::ControlModifier, Qt::Key_S));
+    QVERIFY(!doc->state().Dirty);
+    QFile f(doc->Caption());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("k<b>\n"));
+}
+
+void FrmMainMenusTest::freedShortcutsReachTheMenu_data()
+{
+    QTest::addColumn<QKeyCombination>("key");
+    QTest::addColumn<QString>("item");
+    QTest::newRow("Ctrl+Z") << QKeyCombination(Qt::ControlModifier, Qt::Key_Z) << "mnuEdit1";
+    QTest::newRow("Ctrl+Y") << QKeyCombination(Qt::ControlModifier, Qt::Key_Y) << "mnuEdit2";
+    QTest::newRow("Ctrl+X") << QKeyCombination(Qt::ControlModifier, Qt::Key_X) << "mnuEdit4";
+    QTest::newRow("Ctrl+C") << QKeyCombination(Qt::ControlModifier, Qt::Key_C) << "mnuEdit5";
+    QTest::newRow("Ctrl+V") << QKeyCombination(Qt::ControlModifier, Qt::Key_V) << "mnuEdit6";
+}
+
+void FrmMainMenusTest::freedShortcutsReachTheMenu()
+{
+    QFETCH(QKeyCombination, key);
+    QFETCH(QString, item);
+    for (int command : EditorGlobals::UnboundEditorCommands)
+        QCOMPARE(EditorGlobals::instance().GetCommandHotKeyCount(command), 0);
+    DocumentWindow* doc = m_frame->ActiveForm();
+    doc->cdm1->setFocus();
+    QTest::keyClicks(doc->cdm1, "abc");
+    doc->cdm1->SetSel({0, 0, 0, 2});
+    doc->cdm1->Copy();
+    doc->cdm1->SetSel({0, 1, 0, 2});
+    if (item == "mnuEdit2")
+        doc->cdm1->Undo();
+    QAction* a = m_frame->action(item);
+    QSignalSpy spy(a, &QAction::triggered);
+    press(key);
+    QCOMPARE(spy.count(), 1);
+}
+
+void FrmMainMenusTest::deleteKey()
+{
+    DocumentWindow* doc = m_frame->ActiveForm();
+    doc->cdm1->setFocus();
+    QTest::keyClicks(doc->cdm1, "abcd");
+    doc->cdm1->SetCaretPos(0, 0);
+    press(QKeyCombination(Qt::NoModifier, Qt::Key_Delete));
+    QCOMPARE(doc->cdm1->Text(), QString("bcd"));
+    doc->cdm1->SetSel({0, 0, 0, 2});
+    press(QKeyCombination(Qt::NoModifier, Qt::Key_Delete));
+    QCOMPARE(doc->cdm1->Text(), QString("d"));
+}
+
+void FrmMainMenusTest::syntaxItems_data()
+{
+    QTest::addColumn<int>("index");
+    int i = 0;
+    for (const SyntaxRow& row : syntaxRows())
+        QTest::newRow(row.caption) << i++;
+}
+
+void FrmMainMenusTest::syntaxItems()
+{
+    QFETCH(int, index);
+    QMenu* syntax = m_frame->syntaxMenu();
+    QCOMPARE(syntax->actions().size(), 19);
+    syntax->actions().at(index)->trigger();
+    int ticks = 0;
+    for (QAction* a : syntax->actions())
+        ticks += a->isChecked();
+    QCOMPARE(ticks, 1);
+    QVERIFY(syntax->actions().at(index)->isChecked());
+    const QString caption = syntaxRows()[index].caption;
+    QCOMPARE(m_frame->SB1->text(4), index == 0 ? QString("Syntax: None") : "Syntax: " + caption.toUpper());
+}
+
+void FrmMainMenusTest::markCurrentLanguage()
+{
+    QVERIFY(openFile("code.php", "<?php ?>\n"));
+    emit m_frame->menu("mnuEditTop")->aboutToShow();
+    QVERIFY(m_frame->action("mnuLang14")->isChecked());
+    QCOMPARE(m_frame->SB1->text(4), QString("Syntax: PHP"));
+    QVERIFY(openFile("plain.unknown", "x\n"));
+    emit m_frame->menu("mnuEditTop")->aboutToShow();
+    QVERIFY(m_frame->action("mnuLang0")->isChecked());
+}
+
+void FrmMainMenusTest::noDocumentPanels()
+{
+    m_frame->ActiveForm()->setCloseConfirmed(true);
+    m_frame->mdiArea()->currentSubWindow()->close();
+    const QStringList texts{"Line", "Col", "Size", "Syntax"};
+    for (int panel = 1; panel <= 4; ++panel) {
+        QCOMPARE(m_frame->SB1->text(panel), texts.at(panel - 1));
+        QVERIFY(!m_frame->SB1->isEnabled(panel));
+    }
+    QCOMPARE(m_frame->SB1->label(4)->toolTip(), QString("Click to change language"));
+}
+
+void FrmMainMenusTest::closeAsksAndCanBeCancelled()
+{
+    DocumentWindow* doc = openFile("close.html", "<i>\n");
+    QTest::keyClicks(doc->cdm1, "z");
+    DocumentWindow* untitled = NewDocumentWindow();
+    QTest::keyClicks(untitled->cdm1, "new");
+    // The first window asked answers No; the second cancels: nothing closes.
+    m_dialogs->expectMessage(MsgAnswer::No, "has changed.");
+    m_dialogs->expectMessage(MsgAnswer::Cancel, "has changed.");
+    QVERIFY(!m_frame->close());
+    QCOMPARE(m_frame->mdiArea()->subWindowList().size(), 2);
+    QVERIFY(!m_frame->isClosing());
+
+    m_dialogs->expectMessage(MsgAnswer::No, "has changed.");
+    m_dialogs->expectMessage(MsgAnswer::No, "has changed.");
+    QVERIFY(m_frame->close());
+    QCOMPARE(m_frame->mdiArea()->subWindowList().size(), 0);
+}
+
+void FrmMainMenusTest::recentDropDown()
+{
+    QToolButton* open = m_frame->openButton();
+    QVERIFY(!open->menu());
+    QVERIFY(openFile("recent.html", "<u>\n"));
+    QVERIFY(open->menu());
+    QCOMPARE(open->menu()->actions().size(), 1);
+    const QString path = m_frame->ActiveForm()->Caption();
+    QCOMPARE(open->menu()->actions().first()->text(), path);
+    // Choosing an open file brings its window to the front: no second window.
+    NewDocumentWindow();
+    const int windows = int(m_frame->mdiArea()->subWindowList().size());
+    open->menu()->actions().first()->trigger();
+    QCOMPARE(m_frame->mdiArea()->subWindowList().size(), windows);
+    QCOMPARE(m_frame->ActiveForm()->Caption(), path);
+}
+
+void FrmMainMenusTest::commandLinePath_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("path");
+    QTest::newRow("none") << QStringList{} << "";
+    QTest::newRow("relative") << QStringList{"a.html"} << "/work/dir/a.html";
+    QTest::newRow("blanks joined") << QStringList{"my", "page.html"} << "/work/dir/my page.html";
+    QTest::newRow("quoted") << QStringList{"\"/tmp/x y.html\""} << "/tmp/x y.html";
+    QTest::newRow("leading dash") << QStringList{"-x.html"} << "/work/dir/-x.html";
+}
+
+void FrmMainMenusTest::commandLinePath()
+{
+    QFETCH(QStringList, arguments);
+    QTEST(vm::app::commandLinePath(arguments, "/work/dir"), "path");
+}
+
+QTEST_MAIN(FrmMainMenusTest)
+#include "frmmain_menus.moc"
