@@ -102,7 +102,8 @@ frmPrntPreview::frmPrntPreview(PageDocument& document, QWidget* parent)
     m_boxes[1]->hide();
     m_scrollH->hide();
     m_scrollV->hide();
-    resize(666, 468);
+    // 9990 by 7020 twips inside.
+    resize(int(std::lround(9990.0 * logicalDpiX() / 1440)), int(std::lround(7020.0 * logicalDpiY() / 1440)));
     UpdatePreviewControls();
 }
 
