@@ -79,7 +79,11 @@ bool LoadImportFile(DocumentWindow* window, const QString& path, vm::PageLoadFor
         s.PaperWidth = r.paperWidth;
         s.PaperSizeIndex = r.paperSizeIndex;
     }
-    if (!ok && !cancelled)
+    if (!ok && !cancelled && format == vm::PageLoadFormat::PageRecord
+        && document.errorString() == vm::PageDocument::wrongFileType())
+        vm::dialogs().message(dialogParent(), vm::MsgIcon::Critical, vm::MsgButtons::OK,
+                              QStringLiteral("Wrong file type"), QStringLiteral("Error Opening File: ") + path);
+    else if (!ok && !cancelled)
         vm::dialogs().message(dialogParent(), vm::MsgIcon::Critical, vm::MsgButtons::OK, QString(),
                               QStringLiteral("Error loading file: ") + path + QStringLiteral("\n")
                                   + document.errorString());

@@ -250,7 +250,7 @@ bool PageDocument::loadPageRecordFile(const QString& path, const ConverterOption
     qint32 tag = 0;
     in >> tag;
     if (in.status() != QDataStream::Ok || (tag != 20 && tag != 23)) {
-        m_error = QStringLiteral("Wrong file type.");
+        m_error = wrongFileType();
         return false;
     }
     PageRecord record;

@@ -74,6 +74,9 @@ public:
     bool load(const QString& path, PageLoadFormat format, const ConverterOptions& options = {});
     QString errorString() const { return m_error; }
 
+    // The reason a PageRecord load gives for a file that does not start with 20 or 23.
+    static QString wrongFileType() { return QStringLiteral("Wrong file type."); }
+
     // The page record read by the last load in PageRecord format, if any.
     const std::optional<PageRecord>& loadedPageRecord() const { return m_record; }
 

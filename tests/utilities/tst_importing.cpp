@@ -7,6 +7,7 @@
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
 #include "utilities/htmlmarks.h"
+#include "utilities/pagesettings.h"
 
 #include <QMdiArea>
 #include <QtTest>
@@ -29,6 +30,7 @@ private slots:
     void missingConverter();
     void cancelAfterPreview();
     void openConv();
+    void pageRecordFile();
 
 private:
     int documentCount() const { return m_host->documentWindows().size(); }
@@ -204,6 +206,34 @@ void ImportingTest::openConv()
     const QStringList lines = current->cdm1->Text().split(QLatin1Char('\n'));
     QCOMPARE(lines.mid(0, 4), (QStringList{"<html>", "<head>", generatorLine(), ConvHintLine}));
     QCOMPARE(lines.at(4), QStringLiteral("<title>Sample</title>"));
+}
+
+void ImportingTest::pageRecordFile()
+{
+    const QString path = m_home->path() + QStringLiteral("/page.txm");
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QDataStream out(&f);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out << qint32(23) << qint32(100) << qint32(200) << qint32(300) << qint32(400) << qint32(20160) << qint32(12240)
+        << qint16(4);
+    f.write("<p>record</p>");
+    f.close();
+    DocumentWindow* window = ActiveDocument();
+    QVERIFY(LoadImportFile(window, path, PageLoadFormat::PageRecord));
+    QCOMPARE(pageSettings().PageMarginLeft, 100);
+    QCOMPARE(pageSettings().PaperHeight, 20160);
+    QCOMPARE(pageSettings().PaperSizeIndex, qint16(4));
+    QCOMPARE(txTemp(window).text(), QStringLiteral("record"));
+
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("\x07\0\0\0rest");
+    f.close();
+    test::ScriptedDialogs dialogs;
+    dialogs.expectMessage(MsgAnswer::OK, QStringLiteral("Error Opening File: ") + path);
+    QVERIFY(!LoadImportFile(window, path, PageLoadFormat::PageRecord));
+    QCOMPARE(dialogs.requests().at(0).title, QStringLiteral("Wrong file type"));
+    txTemp(window).setText(QString());
 }
 
 QTEST_MAIN(ImportingTest)
