@@ -165,19 +165,23 @@ void frmMain::addMenuRows(const QString& menuObjectName, MenuRows rows, const QS
     QAction* before = beforeObjectName.isEmpty() ? nullptr : action(beforeObjectName);
     // The menu each depth adds to; a holder opens the level below it.
     QList<QMenu*> levels{top};
-    for (const MenuRow& row : rows) {
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const MenuRow& row = rows[i];
         if (row.depth < 0 || row.depth >= levels.size())
             continue;
         levels.resize(row.depth + 1);
         QMenu* target = levels.at(row.depth);
-        QAction* a = addRow(target, row, row.depth == 0 ? before : nullptr);
+        // A row without a handler opens a sub-menu, unless it is a plain item that never acts.
+        const bool hasChildren = i + 1 < rows.size() && rows[i + 1].depth > row.depth;
+        const bool holder = !*row.handler && (hasChildren || row.enable != EnableRule::Never);
+        QAction* a = addRow(target, row, holder, row.depth == 0 ? before : nullptr);
         if (a->menu())
             levels.append(a->menu());
     }
     refreshEnableStates();
 }
 
-QAction* frmMain::addRow(QMenu* target, const MenuRow& row, QAction* before)
+QAction* frmMain::addRow(QMenu* target, const MenuRow& row, bool holder, QAction* before)
 {
     const QString name = QString::fromLatin1(row.objectName);
     const QString caption = QString::fromUtf8(row.caption);
@@ -185,11 +189,13 @@ QAction* frmMain::addRow(QMenu* target, const MenuRow& row, QAction* before)
     if (caption == QLatin1String("-")) {
         a = new QAction(target);
         a->setSeparator(true);
-    } else if (!*row.handler) {
+    } else if (holder) {
         auto* sub = new QMenu(caption, target);
         sub->setObjectName(name);
         m_menus.insert(name, sub);
         a = sub->menuAction();
+    } else if (!*row.handler) {
+        a = new QAction(caption, target);
     } else {
         a = new QAction(caption, target);
         if (*row.shortcut)

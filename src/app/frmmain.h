@@ -114,7 +114,7 @@ private:
     void rebuildRecentMenu();
     void statusPanelClicked(int panel);
     void editMenuAboutToShow();
-    QAction* addRow(QMenu* menu, const vm::app::MenuRow& row, QAction* before);
+    QAction* addRow(QMenu* menu, const vm::app::MenuRow& row, bool holder, QAction* before);
     void applyEnable(QAction* action, const vm::app::EnableState& state) const;
 
     QPointer<QMdiArea> m_area;

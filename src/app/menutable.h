@@ -40,7 +40,8 @@ struct EnableState {
 
 bool ruleAllows(EnableRule rule, const EnableState& state);
 
-// One row of a menu table. A row followed by rows one level deeper is a sub-menu holder.
+// One row of a menu table. A row followed by rows one level deeper is a sub-menu holder; so
+// is a row without a handler (an empty sub-menu filled later), unless its rule is Never.
 // Handler keys name entries of frmMain's handler map; "form:<target>" opens a form target
 // (enabled only while that target is registered). A row whose handler is not registered is
 // shown disabled.
