@@ -65,6 +65,24 @@ void WrapAtLine100000(benchmark::State& state)
 }
 BENCHMARK(WrapAtLine100000)->Unit(benchmark::kMillisecond);
 
+// The editor's own replace of the same selection, for comparison with the hand-off above.
+void EditorReplaceAtLine100000(benchmark::State& state)
+{
+    Documents docs;
+    DocumentWindow* doc = NewDocumentWindow();
+    doc->cdm1->SetText(bigText());
+    for (auto _ : state) {
+        state.PauseTiming();
+        doc->cdm1->SetSel({100000, 3, 100000, 8});
+        state.ResumeTiming();
+        doc->cdm1->SetSelText(QStringLiteral("<strong>class</strong>"));
+        state.PauseTiming();
+        doc->cdm1->Undo();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(EditorReplaceAtLine100000)->Unit(benchmark::kMillisecond);
+
 void UntitledPreviewCopy(benchmark::State& state)
 {
     Documents docs;

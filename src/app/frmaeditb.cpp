@@ -1,8 +1,6 @@
 #include "app/frmaeditb.h"
 
 #include "app/frmaddbrows.h"
-#include "platform/dialogservice.h"
-#include "platform/registrystore.h"
 #include "settings/programslist.h"
 
 #include <QHBoxLayout>
@@ -93,10 +91,7 @@ bool frmAEditB::store()
         names << e.name;
     if (vm::SaveProgramsList(names, List2()))
         return true;
-    vm::dialogs().message(this, vm::MsgIcon::Critical, vm::MsgButtons::OK, windowTitle(),
-                          QStringLiteral("The programs list could not be stored.\n")
-                              + vm::RegistryStore::instance().lastError());
-    // Show what the store really holds.
+    // The settings store has told the user why; show what it really holds.
     reload();
     return false;
 }

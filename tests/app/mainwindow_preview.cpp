@@ -41,6 +41,7 @@ private slots:
     void removingTheLastEntryLeavesNoKey();
     void ampersandsAreWarnedAndStripped();
     void nameAndLocationRequired();
+    void failedStoreIsShownAndReloaded();
 
 private:
     // A launcher that writes each argument on its own line to `log`.
@@ -338,6 +339,29 @@ void PreviewTest::nameAndLocationRequired()
     list.cmdAdd->click();
     QCOMPARE(dialogs.pending(), 0);
     QCOMPARE(LoadProgramsList(), QList<ProgramEntry>());
+}
+
+void PreviewTest::failedStoreIsShownAndReloaded()
+{
+    QVERIFY(vm::SaveProgramsList({"A", "B"}, {"/a", "/b"}));
+    frmAEditB list;
+    vm::RegistryStore::instance().setWriter([](const QString&, const QByteArray&, QString* error) {
+        *error = QStringLiteral("No space left on device");
+        return false;
+    });
+    vm::test::ScriptedDialogs dialogs;
+    dialogs.expectMessage(vm::MsgAnswer::OK, QStringLiteral("No space left on device"));
+    list.List1->setCurrentRow(0);
+    list.cmdRm->click();
+    QCOMPARE(dialogs.pending(), 0);
+    QCOMPARE(dialogs.requests().size(), 1);
+    QStringList shown;
+    for (int i = 0; i < list.List1->count(); ++i)
+        shown << list.List1->item(i)->text();
+    QStringList stored;
+    for (const ProgramEntry& e : LoadProgramsList())
+        stored << e.name;
+    QCOMPARE(shown, stored);
 }
 
 QTEST_MAIN(PreviewTest)
