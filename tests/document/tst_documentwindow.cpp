@@ -1,9 +1,11 @@
 #include "document/documents.h"
 #include "document/documentwindow.h"
+#include "document/hotkeyfile.h"
 #include "document/insertchardialog.h"
 #include "document/insertion.h"
 #include "document/recentfiles.h"
 #include "editor/editorcontrol.h"
+#include "editor/editorglobals.h"
 #include "platform/registrystore.h"
 #include "settings/registrylayout.h"
 #include "settings/regsettings.h"
@@ -105,6 +107,7 @@ private slots:
     void snippetRoundTrip();
     void transformsOnDocument();
     void insertToSelection();
+    void hotKeyFile();
 
 private:
     DocumentWindow* openCopy(const QString& fixtureName);
@@ -689,6 +692,31 @@ void DocumentWindowTest::insertToSelection()
     doc->cdm1->SetSel({0, 0, 0, 1});
     QVERIFY(dialog.cmdOK());
     QCOMPARE(dialog.txtChar->count(), 2);
+}
+
+void DocumentWindowTest::hotKeyFile()
+{
+    EditorGlobals& globals = EditorGlobals::instance();
+    globals.unbindUnboundEditorCommands();
+    const QString path = m_dir.filePath("keys/hotkeys.dhk");
+    const QByteArray saved = globals.GetHotKeyTable();
+    QVERIFY(SaveHotKeyFile(path));
+    QCOMPARE(readBytes(path), saved);
+
+    // A damaged file installs nothing.
+    const QString broken = m_dir.filePath("broken.dhk");
+    writeBytes(broken, "not a key table");
+    QVERIFY(globals.RegisterHotKey(QKeyCombination(Qt::ControlModifier | Qt::AltModifier, Qt::Key_K), EditorCmdSelectAll));
+    const QByteArray changed = globals.GetHotKeyTable();
+    QString error;
+    QVERIFY(!LoadHotKeyFile(broken, &error));
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(globals.GetHotKeyTable(), changed);
+
+    QVERIFY(LoadHotKeyFile(path));
+    QCOMPARE(globals.GetHotKeyTable(), saved);
+    for (int command : EditorGlobals::UnboundEditorCommands)
+        QCOMPARE(globals.GetCommandHotKeyCount(command), 0);
 }
 
 QTEST_MAIN(DocumentWindowTest)
