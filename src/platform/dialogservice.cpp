@@ -62,6 +62,8 @@ FileDialogResult runFileDialog(QWidget* parent, const FileDialogRequest& request
     const QString filter = qtFilterFromPipes(request.filter);
     QFileDialog dialog(parent, request.title, request.directory, filter);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // The descriptions name their patterns already; Qt's own list would repeat them.
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setAcceptMode(mode);
     if (mode == QFileDialog::AcceptOpen)
         dialog.setFileMode(request.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
