@@ -152,9 +152,7 @@ void toggleBar(frmMain& frame, QWidget* bar, const char* item, QLatin1String val
 void installView(frmMain& frame)
 {
     frame.addMenuRows(QStringLiteral("mnuViewTop"), kViewRows);
-    frame.setMenuOpenHook(QStringLiteral("mnuViewTop"), [&frame] {
-        if (!frame.ActiveForm())
-            return;
+    auto ticksFromStore = [&frame] {
         setTick(frame, "mnuView6", storedBool(reg::LeftMargin, "True"));
         setTick(frame, "mnuView7", storedBool(reg::Numbering, "True"));
         setTick(frame, "mnutoolb1", storedBool(reg::BarTool, "True"));
@@ -162,6 +160,11 @@ void installView(frmMain& frame)
         setTick(frame, "mnuView4", storedBool(reg::StatusBar, "True"));
         // The panel's tick shows the panel, not a stored value that may be stale.
         setTick(frame, "mnuView1", frame.tagPanelVisible());
+    };
+    ticksFromStore();
+    frame.setMenuOpenHook(QStringLiteral("mnuViewTop"), [&frame, ticksFromStore] {
+        if (frame.ActiveForm())
+            ticksFromStore();
     });
     frame.setHandler(QStringLiteral("mnuView1"), [&frame] {
         if (frame.ActiveForm())
