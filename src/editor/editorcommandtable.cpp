@@ -300,13 +300,13 @@ const std::vector<EditorCommandRunner::Entry>& EditorCommandRunner::table()
              return transformSelection(e, [](EditorControl& ed, const QString& t) {
                  return textops::expandTabs(t, ed.tabWidth(), ed.GetSel(true).StartColNo); }); }, Facade},
         {EditorCmdOutdent, "Outdent", [](EditorControl& e, int) { return indentLines(e, -1); }, Facade},
-        {EditorCmdUndo, "Undo", [](EditorControl& e, int) { return send(e, SB::SCI_UNDO); }, Engine},
+        {EditorCmdUndo, "Undo", [](EditorControl& e, int) { e.Undo(); return true; }, Engine},
         {EditorCmdSpacesToTabs, "SpacesToTabs", [](EditorControl& e, int) {
              return transformSelection(e, [](EditorControl& ed, const QString& t) {
                  return textops::leadingSpacesToTabs(t, ed.tabWidth(), ed.GetSel(true).StartColNo); }); }, Facade},
         {EditorCmdSelectLine, "SelectLine", &R::selectLine, Facade},
         {EditorCmdSelectAll, "SelectAll", [](EditorControl& e, int) { return send(e, SB::SCI_SELECTALL); }, Engine},
-        {EditorCmdRedo, "Redo", [](EditorControl& e, int) { return send(e, SB::SCI_REDO); }, Engine},
+        {EditorCmdRedo, "Redo", [](EditorControl& e, int) { e.Redo(); return true; }, Engine},
         {EditorCmdPaste, "Paste", [](EditorControl& e, int) { return send(e, SB::SCI_PASTE); }, Engine},
         {EditorCmdLowercase, "Lowercase", [](EditorControl& e, int) {
              return transformSelection(e, [](EditorControl&, const QString& t) { return t.toLower(); }); }, Facade},
@@ -479,11 +479,15 @@ int EditorControl::ReplaceAll(const EditorGlobals::Search& search)
         showMessage(this, vm::MsgIcon::Information, tr("Cannot find \"%1\".").arg(search.text));
         return 0;
     }
+    BulkEdit bulk(*this);
     SendScintilla(SCI_BEGINUNDOACTION);
-    // From the end backwards, so earlier positions stay valid.
-    for (auto edit = edits.rbegin(); edit != edits.rend(); ++edit) {
-        SendScintilla(SCI_SETTARGETRANGE, edit->start, edit->end);
-        SendScintilla(SCI_REPLACETARGET, long(edit->with.size()), edit->with.constData());
+    // Front to back with a running shift: Scintilla's line index updates cheaply only when
+    // successive edits move forward.
+    long shift = 0;
+    for (const Edit& edit : edits) {
+        SendScintilla(SCI_SETTARGETRANGE, edit.start + shift, edit.end + shift);
+        SendScintilla(SCI_REPLACETARGET, long(edit.with.size()), edit.with.constData());
+        shift += long(edit.with.size()) - (edit.end - edit.start);
     }
     SendScintilla(SCI_ENDUNDOACTION);
     return int(edits.size());

@@ -10,6 +10,7 @@
 #include <Qsci/qscicommandset.h>
 #include <Qsci/qscilexer.h>
 
+#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -73,6 +74,10 @@ EditorControl::EditorControl(QWidget* parent) : QsciScintilla(parent)
     connect(this, &QsciScintilla::textChanged, this, [this] {
         if (!m_silent)
             emit change();
+    });
+    connect(this, &SB::SCN_MODIFIED, this, [this](int, int type, const char*, int, int, int, int, int, int, int) {
+        if (m_bulk && (type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)))
+            m_bulkChanged = true;
     });
     connect(this, &SB::SCN_UPDATEUI, this, [this](int updated) {
         if (updated & SC_UPDATE_SELECTION)
@@ -220,8 +225,40 @@ bool EditorControl::CanRedo() const { return const_cast<EditorControl*>(this)->S
 bool EditorControl::CanCut() const { return hasSelectedText() && !isReadOnly(); }
 bool EditorControl::CanCopy() const { return hasSelectedText(); }
 bool EditorControl::CanPaste() const { return const_cast<EditorControl*>(this)->SendScintilla(SCI_CANPASTE); }
-void EditorControl::Undo() { undo(); }
-void EditorControl::Redo() { redo(); }
+void EditorControl::Undo()
+{
+    BulkEdit bulk(*this);
+    undo();
+}
+
+void EditorControl::Redo()
+{
+    BulkEdit bulk(*this);
+    redo();
+}
+
+EditorControl::BulkEdit::BulkEdit(EditorControl& editor) : m_editor(editor)
+{
+    if (m_editor.m_bulk++ == 0) {
+        m_editor.m_bulkChanged = false;
+        m_editor.SendScintilla(SCI_SETMODEVENTMASK, long(SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE));
+    }
+}
+
+EditorControl::BulkEdit::~BulkEdit()
+{
+    if (--m_editor.m_bulk > 0)
+        return;
+    m_editor.SendScintilla(SCI_SETMODEVENTMASK, long(SC_MODEVENTMASKALL));
+    if (!m_editor.m_bulkChanged)
+        return;
+    if (QAccessible::isActive()) {
+        QAccessibleEvent event(&m_editor, QAccessible::TextUpdated);
+        QAccessible::updateAccessibility(&event);
+    }
+    if (!m_editor.m_silent)
+        emit m_editor.change();
+}
 void EditorControl::Cut() { cut(); }
 void EditorControl::Copy() { copy(); }
 void EditorControl::Paste() { paste(); }
@@ -409,16 +446,21 @@ bool EditorControl::OpenFile(const QString& path, QString* error)
     if (!vm::textfile::readFile(path, &decoded, error))
         return false;
     ++m_silent;
-    SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
-    SendScintilla(SCI_CLEARALL);
-    SendScintilla(SCI_SETEOLMODE, long(decoded.format.lineEnd == vm::textfile::LineEnd::CRLF ? SC_EOL_CRLF
-                                      : decoded.format.lineEnd == vm::textfile::LineEnd::CR ? SC_EOL_CR
-                                                                                            : SC_EOL_LF));
-    SendScintilla(SCI_APPENDTEXT, long(decoded.utf8.size()), decoded.utf8.constData());
-    SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
-    SendScintilla(SCI_EMPTYUNDOBUFFER);
-    SendScintilla(SCI_SETSAVEPOINT);
-    SendScintilla(SCI_GOTOPOS, 0L);
+    {
+        BulkEdit bulk(*this);
+        SendScintilla(SCI_SETUNDOCOLLECTION, 0L);
+        SendScintilla(SCI_CLEARALL);
+        const auto eol = decoded.format.lineEnd;
+        SendScintilla(SCI_SETEOLMODE, long(eol == vm::textfile::LineEnd::CRLF ? SC_EOL_CRLF
+                                           : eol == vm::textfile::LineEnd::CR ? SC_EOL_CR
+                                                                              : SC_EOL_LF));
+        // Raw UTF-8 straight into the document.
+        SendScintilla(SCI_APPENDTEXT, long(decoded.utf8.size()), decoded.utf8.constData());
+        SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
+        SendScintilla(SCI_EMPTYUNDOBUFFER);
+        SendScintilla(SCI_SETSAVEPOINT);
+        SendScintilla(SCI_GOTOPOS, 0L);
+    }
     m_highlightedLine = -1;
     --m_silent;
     m_format = decoded.format;

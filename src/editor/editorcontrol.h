@@ -177,6 +177,20 @@ protected:
     void wheelEvent(QWheelEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
 
+public:
+    // Groups many edits: per-edit notifications (whose handling costs grow with the document)
+    // are held back, and one change is reported at the end.
+    class BulkEdit {
+    public:
+        explicit BulkEdit(EditorControl& editor);
+        ~BulkEdit();
+        BulkEdit(const BulkEdit&) = delete;
+        BulkEdit& operator=(const BulkEdit&) = delete;
+
+    private:
+        EditorControl& m_editor;
+    };
+
 private:
     friend class EditorCommandRunner;
     void applyColors();
@@ -197,6 +211,8 @@ private:
     int m_highlightedLine = -1;
     int m_silent = 0; // >0 while loading: no change signal
     int m_repeatPending = 0;
+    int m_bulk = 0;
+    bool m_bulkChanged = false;
     vm::textfile::Format m_format;
     std::unique_ptr<EditorMacroRecorder> m_recorder;
     std::unique_ptr<QsciLexer> m_ownedLexer;

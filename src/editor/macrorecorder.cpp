@@ -77,6 +77,7 @@ void EditorMacroRecorder::onRecord(unsigned int message, unsigned long wParam, v
 
 void EditorMacroRecorder::play(EditorControl* editor, const EditorMacro& macro)
 {
+    EditorControl::BulkEdit bulk(*editor);
     editor->SendScintilla(SB::SCI_BEGINUNDOACTION);
     for (const EditorMacroStep& step : macro) {
         if (step.message == 0) {

@@ -6,6 +6,7 @@
 
 #include <QPrinter>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -111,10 +112,13 @@ void EditorCommandsTest::replaceAllIsOneUndoStep()
     editor.SetText(text);
     editor.ClearUndoBuffer();
     editor.SetOption(EditorOption::ReplacePreserveCase, preserveCase);
+    QSignalSpy changes(&editor, &EditorControl::change);
     QVERIFY(editor.ReplaceAll(s) > 0);
     QTEST(editor.Text(), "expected");
+    QCOMPARE(changes.count(), 1);
     editor.Undo();
     QCOMPARE(editor.Text(), text);
+    QCOMPARE(changes.count(), 2);
     QVERIFY(!editor.CanUndo());
 }
 

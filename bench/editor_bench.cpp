@@ -1,0 +1,270 @@
+// Editor timings, offscreen, on generated fixtures (nothing committed):
+//   open a 10 MB HTML file until the first screen is coloured; type at line 25,000 of a
+//   50,000-line file (generic lexer and HTML), also opening a block comment; a 10 MB one-line
+//   file; re-applying unchanged appearance settings; Replace All of 100,000 matches; peak RSS.
+#include "editor/editorcontrol.h"
+#include "editor/editorglobals.h"
+#include "settings/editorappearance.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+QTemporaryDir& scratch()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+QString writeFixture(const QString& name, const QByteArray& bytes)
+{
+    const QString path = scratch().filePath(name);
+    QFile f(path);
+    if (!f.exists() && f.open(QIODevice::WriteOnly))
+        f.write(bytes);
+    return path;
+}
+
+QByteArray htmlLines(int lines)
+{
+    QByteArray out;
+    for (int i = 0; i < lines; ++i)
+        out += "<p class=\"row\" id=\"r" + QByteArray::number(i) + "\">Row " + QByteArray::number(i)
+               + " &amp; <b>bold</b> text <!-- note --></p>\n";
+    return out;
+}
+
+QByteArray html10MB()
+{
+    QByteArray out;
+    int i = 0;
+    while (out.size() < 10 * 1024 * 1024)
+        out += "<p class=\"row\" id=\"r" + QByteArray::number(i) + "\">Row " + QByteArray::number(i++)
+               + " &amp; <b>bold</b> text <!-- note --></p>\n";
+    return out;
+}
+
+QByteArray phpLines(int lines)
+{
+    QByteArray out;
+    for (int i = 0; i < lines; ++i)
+        out += "<?php if ($count" + QByteArray::number(i) + " > 10) { echo \"value \\\"" + QByteArray::number(i)
+               + "\\\"\"; } // note ?>\n";
+    return out;
+}
+
+void registerPhpLike()
+{
+    EditorLanguageDefinition d;
+    d.KeywordList = "if\nelse\nwhile\nfor\nforeach\nfunction\nreturn\necho\nclass\nnew\n";
+    d.OperatorList = "+\n-\n*\n/\n=\n>\n<\n";
+    d.LineCommentTokens = "//\n#";
+    d.BlockCommentStart = "/*";
+    d.BlockCommentEnd = "*/";
+    d.StringDelimiters = "\"\n'";
+    d.EscapeCharacter = "\\";
+    d.TagAttributeWords = "<?php\n?>\n";
+    d.ScopeOpenWords = "{";
+    d.ScopeCloseWords = "}";
+    EditorGlobals::instance().AddEditorLanguage("PhpLike", d);
+}
+
+// Paints the visible screen (which styles it) and empties the event queue.
+void settle(EditorControl& editor)
+{
+    editor.viewport()->repaint();
+    QCoreApplication::processEvents();
+}
+
+void typeKey(EditorControl& editor, Qt::Key key, const QString& text)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(&editor, &press);
+    settle(editor);
+}
+
+long peakRssKb()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stol(line.substr(6));
+    return -1;
+}
+
+// Per-keystroke times: manual time for the mean, p99 as a counter.
+void timeKeystrokes(benchmark::State& state, EditorControl& editor, const std::function<void()>& keystroke)
+{
+    std::vector<double> times;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        keystroke();
+        const double seconds = timer.nsecsElapsed() / 1e9;
+        state.SetIterationTime(seconds);
+        times.push_back(seconds);
+        state.PauseTiming();
+        editor.Undo();
+        settle(editor);
+        state.ResumeTiming();
+    }
+    std::sort(times.begin(), times.end());
+    if (!times.empty())
+        state.counters["p99_ms"] = times[size_t(double(times.size() - 1) * 0.99)] * 1000;
+}
+
+void setUpEditor(EditorControl& editor, const QString& language)
+{
+    editor.resize(1000, 700);
+    editor.show();
+    editor.SetLanguage(language);
+}
+}
+
+static void BM_Open10MBHtml(benchmark::State& state)
+{
+    const QString path = writeFixture("big.html", html10MB());
+    for (auto _ : state) {
+        EditorControl editor;
+        setUpEditor(editor, "html");
+        QString error;
+        if (!editor.OpenFile(path, &error))
+            state.SkipWithError(qPrintable(error));
+        settle(editor);
+    }
+}
+BENCHMARK(BM_Open10MBHtml)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+static void BM_Open10MBOneLine(benchmark::State& state)
+{
+    QByteArray line = html10MB();
+    line.replace('\n', ' ');
+    const QString path = writeFixture("oneline.html", line);
+    for (auto _ : state) {
+        EditorControl editor;
+        setUpEditor(editor, "html");
+        editor.OpenFile(path);
+        settle(editor);
+    }
+}
+BENCHMARK(BM_Open10MBOneLine)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+static void BM_TypeAtEndOfOneLine(benchmark::State& state)
+{
+    QByteArray line = html10MB();
+    line.replace('\n', ' ');
+    const QString path = writeFixture("oneline.html", line);
+    EditorControl editor;
+    setUpEditor(editor, "html");
+    editor.OpenFile(path);
+    editor.SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+    settle(editor);
+    timeKeystrokes(state, editor, [&] { typeKey(editor, Qt::Key_A, "a"); });
+}
+BENCHMARK(BM_TypeAtEndOfOneLine)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+
+static void BM_TypeAtLine25000(benchmark::State& state)
+{
+    const bool html = state.range(0) == 0;
+    const bool blockComment = state.range(1) == 1;
+    const QString path = html ? writeFixture("lines.html", htmlLines(50000)) : writeFixture("lines.php", phpLines(50000));
+    EditorControl editor;
+    setUpEditor(editor, html ? "html" : "PhpLike");
+    editor.OpenFile(path);
+    editor.GoToLine(25000);
+    editor.SetCaretPos(25000, 10);
+    settle(editor);
+    timeKeystrokes(state, editor, [&] {
+        if (blockComment) {
+            editor.SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION);
+            typeKey(editor, Qt::Key_Slash, "/");
+            typeKey(editor, Qt::Key_Asterisk, "*");
+            editor.SendScintilla(QsciScintillaBase::SCI_ENDUNDOACTION);
+        } else {
+            typeKey(editor, Qt::Key_A, "a");
+        }
+    });
+}
+BENCHMARK(BM_TypeAtLine25000)
+    ->ArgNames({"html", "comment"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200);
+
+static void BM_ReapplyAppearance(benchmark::State& state)
+{
+    const QString path = writeFixture("big.html", html10MB());
+    EditorControl editor;
+    setUpEditor(editor, "html");
+    editor.OpenFile(path);
+    LoadEditorSettings(editor);
+    settle(editor);
+    for (auto _ : state) {
+        LoadEditorSettings(editor);
+        settle(editor);
+    }
+}
+BENCHMARK(BM_ReapplyAppearance)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+static void BM_ReplaceAll100k(benchmark::State& state)
+{
+    QByteArray text;
+    for (int i = 0; i < 100000; ++i)
+        text += "foo bar baz\n";
+    EditorGlobals::Search search;
+    search.text = "foo";
+    search.replacement = "quux";
+    for (auto _ : state) {
+        state.PauseTiming();
+        EditorControl editor;
+        setUpEditor(editor, "");
+        editor.SetText(QString::fromLatin1(text));
+        state.ResumeTiming();
+        if (editor.ReplaceAll(search) != 100000)
+            state.SkipWithError("wrong count");
+        settle(editor);
+    }
+}
+BENCHMARK(BM_ReplaceAll100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Run alone (--benchmark_filter=PeakRss) for a meaningful figure.
+static void BM_PeakRss10MBScrolledToEnd(benchmark::State& state)
+{
+    const QString path = writeFixture("big.html", html10MB());
+    for (auto _ : state) {
+        EditorControl editor;
+        setUpEditor(editor, "html");
+        editor.OpenFile(path);
+        editor.SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+        settle(editor);
+    }
+    state.counters["peak_rss_MB"] = double(peakRssKb()) / 1024.0;
+}
+BENCHMARK(BM_PeakRss10MBScrolledToEnd)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("VELMORANE_HOME"))
+        qputenv("VELMORANE_HOME", scratch().filePath("home").toUtf8());
+    QApplication app(argc, argv);
+    registerPhpLike();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
