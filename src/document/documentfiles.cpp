@@ -27,8 +27,8 @@ void showFailure(const QString& text, const QString& title = QString())
     vm::dialogs().message(frame(), vm::MsgIcon::Critical, vm::MsgButtons::OK, title, text);
 }
 
-// Reads a user file for opening; reports why it cannot be read.
-bool readForOpen(const QString& path, vm::textfile::Decoded* decoded)
+// Whether `path` names a regular file; reports why not. The read itself is the editor's.
+bool checkOpenable(const QString& path)
 {
     const QFileInfo info(path);
     if (!info.exists()) {
@@ -42,6 +42,14 @@ bool readForOpen(const QString& path, vm::textfile::Decoded* decoded)
                     QStringLiteral("Open File Error"));
         return false;
     }
+    return true;
+}
+
+// Reads a user file whole; reports why it cannot be read.
+bool readForOpen(const QString& path, vm::textfile::Decoded* decoded)
+{
+    if (!checkOpenable(path))
+        return false;
     QString error;
     if (!vm::textfile::readFile(path, decoded, &error)) {
         showFailure(error, QStringLiteral("Open File Error"));
@@ -119,13 +127,15 @@ bool ActivateOpenDocument(const QString& path)
     return false;
 }
 
-void DocumentWindow::loadDecoded(const QString& path, qint64)
+bool DocumentWindow::loadFile(const QString& path)
 {
+    const QString previousLanguage = cdm1->Language();
     cdm1->SetLanguage(QString());
     QString error;
     if (!cdm1->OpenFile(path, &error)) {
+        cdm1->SetLanguage(previousLanguage);
         showFailure(error, QStringLiteral("Open File Error"));
-        return;
+        return false;
     }
     setCaption(path);
     setLanguageFromCaption();
@@ -135,6 +145,7 @@ void DocumentWindow::loadDecoded(const QString& path, qint64)
     setSizePanelFromFile(path);
     if (DocumentHost* host = DocumentHost::instance())
         emit host->documentStateChanged();
+    return true;
 }
 
 void DocumentWindow::setSizePanelFromFile(const QString& path)
@@ -145,29 +156,27 @@ void DocumentWindow::setSizePanelFromFile(const QString& path)
 
 DocumentWindow* OpenFileInNewDocument(const QString& rawPath)
 {
+    DocumentHost* host = DocumentHost::instance();
     const QString path = documentPath(rawPath);
-    vm::textfile::Decoded decoded;
-    if (!readForOpen(path, &decoded))
+    if (!host || !checkOpenable(path))
         return nullptr;
-    DocumentWindow* doc = NewDocumentWindow();
-    if (doc)
-        doc->loadDecoded(path, decoded.utf8.size());
+    // The window is loaded before it is shown: a file that cannot be read leaves none.
+    auto* doc = new DocumentWindow(host->documentSlots().FindFreeDocumentIndex());
+    if (!doc->loadFile(path)) {
+        delete doc;
+        return nullptr;
+    }
+    host->addWindow(doc);
+    doc->activated();
     return doc;
 }
 
 bool DocumentWindow::OtvoriFile(const QString& rawPath)
 {
     const QString path = documentPath(rawPath);
-    vm::textfile::Decoded decoded;
-    if (!readForOpen(path, &decoded))
-        return false;
-    DocumentWindow* target = this;
-    if (!(isUntitled() && cdm1->Text().isEmpty()))
-        target = NewDocumentWindow();
-    if (!target)
-        return false;
-    target->loadDecoded(path, decoded.utf8.size());
-    return !target->isUntitled();
+    if (isUntitled() && cdm1->Text().isEmpty())
+        return checkOpenable(path) && loadFile(path);
+    return OpenFileInNewDocument(path) != nullptr;
 }
 
 bool OpenDocumentFromUser(const QString& rawPath, bool addRecent)

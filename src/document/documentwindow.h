@@ -53,8 +53,9 @@ public:
     void mnuFileTemplate();
     void InsSnippet();
     void InsText();
-    // Loads already-read text into this window as its file (no dialog, no recent list).
-    void loadDecoded(const QString& path, qint64 fileSize);
+    // Loads `path` into this window as its file (no dialog, no recent list); on failure a
+    // message, and the window keeps its text.
+    bool loadFile(const QString& path);
 
     // Selection transforms.
     void Sortiraj(int index);
