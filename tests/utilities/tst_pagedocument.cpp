@@ -168,30 +168,36 @@ void PageDocumentTest::pageNumbers()
 void PageDocumentTest::awkwardText_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("expect");
-    QTest::newRow("empty") << QString() << QString();
-    QTest::newRow("tabs") << "a\tb\t\tc" << "a";
-    QTest::newRow("one long word") << QString(5000, QLatin1Char('x')) << "xxxx";
-    QTest::newRow("long line of words") << QString("word ").repeated(3000) << "word";
+    QTest::addColumn<QString>("token"); // counted over all pages: wrapping loses nothing
+    QTest::addColumn<int>("count");
+    QTest::newRow("empty") << QString() << QString() << 0;
+    QTest::newRow("tabs") << "a\tb\t\tc" << "c" << 1;
+    QTest::newRow("one long word") << QString(5000, QLatin1Char('x')) << "x" << 5000;
+    QTest::newRow("long line of words") << QString("word ").repeated(3000) << "word" << 3000;
     QTest::newRow("cjk") << QString::fromUtf8("\xe6\xbc\xa2\xe5\xad\x97\xe3\x81\x8b\xe3\x81\xaa").repeated(400)
-                         << QString();
+                         << QString() << 0; // no CJK font is required: it must only lay out and print
 }
 
 void PageDocumentTest::awkwardText()
 {
     QFETCH(QString, text);
-    QFETCH(QString, expect);
+    QFETCH(QString, token);
+    QFETCH(int, count);
     PageDocument doc;
+    doc.setFont(QFont(QStringLiteral("DejaVu Sans"), 10));
     doc.setText(text);
-    const int count = doc.pageCount();
-    QVERIFY(count >= 1);
+    const int pages = doc.pageCount();
+    QVERIFY(pages >= 1);
     if (text.isEmpty())
-        QCOMPARE(count, 1);
-    QVERIFY(printToPdf(doc, printSequence(1, count, 1)));
-    QCOMPARE(pdfPages(pdfPath()), count);
-    // Wrapped lines stay inside the page: no text is cut at the right edge.
-    const QString first = pdfPageText(pdfPath(), 1);
-    QVERIFY(first.contains(expect));
+        QCOMPARE(pages, 1);
+    QVERIFY(printToPdf(doc, printSequence(1, pages, 1)));
+    QCOMPARE(pdfPages(pdfPath()), pages);
+    // Wrapped lines stay inside the page: nothing is cut at the right edge.
+    QString all;
+    for (int p = 1; p <= pages; ++p)
+        all += pdfPageText(pdfPath(), p);
+    if (!token.isEmpty())
+        QCOMPARE(int(all.count(token)), count);
     // A tiny preview scale draws without trouble.
     QImage tiny(5, 5, QImage::Format_RGB32);
     QPainter p(&tiny);
