@@ -40,6 +40,7 @@ private slots:
     void markCurrentLanguage();
     void noDocumentPanels();
     void closeAsksAndCanBeCancelled();
+    void rightClickShowsEditMenu();
     void recentDropDown();
     void commandLinePath_data();
     void commandLinePath();
@@ -274,6 +275,20 @@ void FrmMainMenusTest::closeAsksAndCanBeCancelled()
     m_dialogs->expectMessage(MsgAnswer::No, "has changed.");
     QVERIFY(m_frame->close());
     QCOMPARE(m_frame->mdiArea()->subWindowList().size(), 0);
+}
+
+void FrmMainMenusTest::rightClickShowsEditMenu()
+{
+    DocumentWindow* doc = m_frame->ActiveForm();
+    QMenu* edit = m_frame->menu("mnuEditTop");
+    bool completionOpen = true;
+    m_frame->documentHost()->completionListOpen = [&](DocumentWindow*) { return completionOpen; };
+    QTest::mouseClick(doc->cdm1->viewport(), Qt::RightButton, {}, QPoint(20, 10));
+    QVERIFY(!edit->isVisible());
+    completionOpen = false;
+    QTest::mouseClick(doc->cdm1->viewport(), Qt::RightButton, {}, QPoint(20, 10));
+    QTRY_VERIFY(edit->isVisible());
+    edit->hide();
 }
 
 void FrmMainMenusTest::recentDropDown()
