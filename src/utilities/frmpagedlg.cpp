@@ -230,6 +230,11 @@ void frmPageDlg::storeIntoSettings()
     for (int i = 0; i < BoxCount; ++i)
         settings.*(Boxes[i].setting) = convert(Box(i)).twips;
     settings.PaperSizeIndex = qint16(m_paper->currentIndex());
+    // A named paper keeps its exact size: two decimals in the boxes lose a few twips.
+    if (settings.PaperSizeIndex >= 0 && settings.PaperSizeIndex < qint16(PaperSizes.size())) {
+        settings.PaperWidth = PaperSizes[settings.PaperSizeIndex].width;
+        settings.PaperHeight = PaperSizes[settings.PaperSizeIndex].height;
+    }
 }
 
 bool frmPageDlg::storePageNumber()

@@ -7,7 +7,15 @@
 #include "settings/regsettings.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
+#include "utilities/frmpagedlg.h"
+#include "utilities/frmprntpreview.h"
 #include "utilities/pagesettings.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 
 #include <QMdiArea>
 #include <QPrinter>
@@ -31,6 +39,9 @@ private slots:
     void storedValuesAtFirstUse();
     void editorTextAndFontGoAcross();
     void printThroughWindow();
+    void pageSetupWritesBack_data();
+    void pageSetupWritesBack();
+    void previewShowsEditorText();
     void pageCountField();
     void browserPreviewAsksFirst();
 
@@ -106,6 +117,59 @@ void DocumentPrintingTest::printThroughWindow()
     QVERIFY(p.waitForFinished(30000));
     // Nothing is lost to a code page on the way.
     QVERIFY(QString::fromUtf8(p.readAllStandardOutput()).contains(QString::fromUtf8("na\xc3\xafve \xe2\x82\xac text")));
+}
+
+void DocumentPrintingTest::pageSetupWritesBack_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<double>("left");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("OK") << "btnOK" << 1134.0 << "editor text";
+    QTest::newRow("Cancel") << "btnCancel" << 1440.0 << "";
+}
+
+void DocumentPrintingTest::pageSetupWritesBack()
+{
+    QFETCH(QString, button);
+    QFETCH(double, left);
+    QFETCH(QString, text);
+    store(reg::SectionPageSetup, reg::Measure, QStringLiteral("0"));
+    DocumentWindow* window = NewDocumentWindow();
+    window->cdm1->SetText(QStringLiteral("editor text"));
+    PageDocument& doc = txTemp(window);
+    doc.setPageMarginL(1440);
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<frmPageDlg*>(QApplication::activeModalWidget());
+        if (!dlg)
+            return;
+        seen = true;
+        dlg->box(frmPageDlg::Left)->setText(QStringLiteral("2"));
+        dlg->findChild<QPushButton*>(button)->click();
+    });
+    mnuFileSetup(window);
+    QVERIFY(seen);
+    QCOMPARE(doc.pageMarginL(), left);
+    QCOMPARE(doc.pageWidth(), 11906.0);
+    // OK hands the editor's text to the page document of the current window.
+    QCOMPARE(doc.text(), text);
+}
+
+void DocumentPrintingTest::previewShowsEditorText()
+{
+    DocumentWindow* window = NewDocumentWindow();
+    window->cdm1->SetText(QStringLiteral("line\n").repeated(150));
+    int pages = 0;
+    QTimer::singleShot(0, [&] {
+        auto* preview = qobject_cast<frmPrntPreview*>(QApplication::activeModalWidget());
+        if (!preview)
+            return;
+        pages = preview->pageList()->count();
+        preview->button("btnClose")->click();
+    });
+    mnuFilePP(window);
+    QVERIFY(pages >= 2);
+    QCOMPARE(pages, txTemp(window).pageCount());
 }
 
 void DocumentPrintingTest::pageCountField()
