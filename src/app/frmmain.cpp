@@ -523,9 +523,7 @@ void frmMain::OsveziKB()
     DocumentWindow* doc = ActiveForm();
     if (!doc)
         return;
-    const vm::textfile::Format format = doc->cdm1->fileFormat();
-    const qint64 bytes = vm::textfile::encode(doc->cdm1->Text().toUtf8(), format).size();
-    m_host->setPanelText(3, SizeText(bytes));
+    m_host->setPanelText(3, SizeText(doc->encodedSize()));
 }
 
 // Tag panel.

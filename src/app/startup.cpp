@@ -94,7 +94,10 @@ QList<StartupStep> loadMainWindow(frmMain& frame, const QString& path)
                  ok = (!install || install(frame)) && ok;
              return ok;
          }},
-        {"recent files", [&] { return !LoadRecentFiles().isEmpty(); }},
+        {"recent files", [&] {
+             emit RecentFilesNotifier::instance().changed();
+             return true;
+         }},
         {"document slots", [&] {
              frame.documentHost()->documentSlots().reset();
              return true;

@@ -105,6 +105,23 @@ QString DocumentWindow::lineEnd() const
     return QString::fromLatin1(vm::textfile::lineEndBytes(cdm1->fileFormat().lineEnd));
 }
 
+qint64 DocumentWindow::encodedSize() const
+{
+    using vm::textfile::Encoding;
+    const vm::textfile::Format format = cdm1->fileFormat();
+    const long utf8Bytes = cdm1->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    switch (format.encoding) {
+    case Encoding::Utf8:
+        return utf8Bytes + (format.bom ? 3 : 0);
+    case Encoding::Windows1252:
+        return cdm1->SendScintilla(QsciScintillaBase::SCI_COUNTCHARACTERS, 0L, utf8Bytes);
+    case Encoding::Utf16LE:
+    case Encoding::Utf16BE:
+        return qint64(cdm1->Text().size()) * 2 + (format.bom ? 2 : 0);
+    }
+    return utf8Bytes;
+}
+
 void DocumentWindow::PodesiCM()
 {
     if (m_appliedSettingsGeneration != g_settingsGeneration) {

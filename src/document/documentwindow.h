@@ -31,6 +31,8 @@ public:
     bool isUntitled() const;
     // The document's line end ("\n", "\r\n" or "\r").
     QString lineEnd() const;
+    // Bytes the text takes in the document's encoding, counted without encoding it.
+    qint64 encodedSize() const;
 
     // Applies the stored editor settings when they changed since this window last applied
     // them, and the language of the caption's file name when the editor has none.

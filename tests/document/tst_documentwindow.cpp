@@ -108,6 +108,8 @@ private slots:
     void transformsOnDocument();
     void insertToSelection();
     void hotKeyFile();
+    void encodedSize_data();
+    void encodedSize();
 
 private:
     DocumentWindow* openCopy(const QString& fixtureName);
@@ -717,6 +719,26 @@ void DocumentWindowTest::hotKeyFile()
     QCOMPARE(globals.GetHotKeyTable(), saved);
     for (int command : EditorGlobals::UnboundEditorCommands)
         QCOMPARE(globals.GetCommandHotKeyCount(command), 0);
+}
+
+void DocumentWindowTest::encodedSize_data()
+{
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<int>("euroBytes");
+    QTest::newRow("Windows-1252") << "cp1252-crlf.html" << 1;
+    QTest::newRow("UTF-8 with BOM") << "utf8-bom-lf.html" << 3;
+    QTest::newRow("mixed line ends") << "mixed-eol.txt" << 3;
+}
+
+void DocumentWindowTest::encodedSize()
+{
+    QFETCH(QString, fixture);
+    DocumentWindow* doc = openCopy(fixture);
+    QVERIFY(doc);
+    const qint64 size = QFileInfo(doc->Caption()).size();
+    QCOMPARE(doc->encodedSize(), size);
+    typeAtStart(doc, QString::fromUtf8("\xe2\x82\xac"));
+    QTEST(int(doc->encodedSize() - size), "euroBytes");
 }
 
 QTEST_MAIN(DocumentWindowTest)
