@@ -17,6 +17,9 @@ TestHome::TestHome() : m_previous(qgetenv("VELMORANE_HOME"))
 TestHome::~TestHome()
 {
     vm::RegistryStore::setInstance(nullptr);
+    // A newer home made before this one died owns the variable now; leave it to that one.
+    if (qgetenv("VELMORANE_HOME") != m_dir.path().toUtf8())
+        return;
     if (m_previous.isEmpty())
         qunsetenv("VELMORANE_HOME");
     else
