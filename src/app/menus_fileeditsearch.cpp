@@ -249,6 +249,7 @@ void installFileEditSearch(frmMain& frame)
         InsertCharDialog* dialog = InsertCharDialog::instance(&frame);
         dialog->show();
         dialog->raise();
+        dialog->activateWindow();
     });
     frame.setHandler(QStringLiteral("mnuSort1"), onDocument([](DocumentWindow* d) { d->Sortiraj(1); }));
     frame.setHandler(QStringLiteral("mnuSort2"), onDocument([](DocumentWindow* d) { d->Sortiraj(2); }));

@@ -117,6 +117,9 @@ void DocumentHost::addWindow(DocumentWindow* window)
     sub->move(step * 24, step * 24);
     sub->show();
     activate(window);
+    // With a document open the four panels are live, whatever they show.
+    for (int i = 0; i < 4; ++i)
+        emit panelTextChanged(i + 1, m_panels[i], true);
     emit documentCountChanged();
 }
 
