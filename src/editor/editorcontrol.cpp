@@ -71,13 +71,22 @@ EditorControl::EditorControl(QWidget* parent) : QsciScintilla(parent)
         applyOption(EditorOption(i));
 
     m_recorder = std::make_unique<EditorMacroRecorder>(this);
+    // Each insert or delete notification makes QScintilla count the characters before it for
+    // assistive technology, which grows with the document. Without an active screen reader
+    // only the "before" notifications are asked for, and change is reported from them.
+    m_fullNotifications = QAccessible::isActive();
+    SendScintilla(SCI_SETMODEVENTMASK, normalEventMask());
     connect(this, &QsciScintilla::textChanged, this, [this] {
-        if (!m_silent)
+        if (m_fullNotifications && !m_silent && !m_bulk)
             emit change();
     });
     connect(this, &SB::SCN_MODIFIED, this, [this](int, int type, const char*, int, int, int, int, int, int, int) {
-        if (m_bulk && (type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)))
+        if (!(type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)))
+            return;
+        if (m_bulk)
             m_bulkChanged = true;
+        else if (!m_fullNotifications && !m_silent)
+            emit change();
     });
     connect(this, &SB::SCN_UPDATEUI, this, [this](int updated) {
         if (updated & SC_UPDATE_SELECTION)
@@ -90,6 +99,11 @@ EditorControl::EditorControl(QWidget* parent) : QsciScintilla(parent)
 EditorControl::~EditorControl()
 {
     setLexer(nullptr);
+}
+
+long EditorControl::normalEventMask() const
+{
+    return m_fullNotifications ? long(SC_MODEVENTMASKALL) : long(SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE);
 }
 
 // ---- positions --------------------------------------------------------------------------
@@ -249,7 +263,7 @@ EditorControl::BulkEdit::~BulkEdit()
 {
     if (--m_editor.m_bulk > 0)
         return;
-    m_editor.SendScintilla(SCI_SETMODEVENTMASK, long(SC_MODEVENTMASKALL));
+    m_editor.SendScintilla(SCI_SETMODEVENTMASK, m_editor.normalEventMask());
     if (!m_editor.m_bulkChanged)
         return;
     if (QAccessible::isActive()) {

@@ -162,6 +162,8 @@ public:
     void applyKeyTable();
 
 signals:
+    // Every edit; never loading or saving. Without a screen reader it is raised just before
+    // the text changes, so a handler must not edit the text itself.
     void change();
     void selChange();
     void keyDown(int key, Qt::KeyboardModifiers modifiers, bool* handled);
@@ -211,7 +213,9 @@ private:
     int m_highlightedLine = -1;
     int m_silent = 0; // >0 while loading: no change signal
     int m_repeatPending = 0;
+    long normalEventMask() const;
     int m_bulk = 0;
+    bool m_fullNotifications = false;
     bool m_bulkChanged = false;
     vm::textfile::Format m_format;
     std::unique_ptr<EditorMacroRecorder> m_recorder;
