@@ -435,7 +435,7 @@ void frmMain::buildToolbars()
         {QStringLiteral("Spell"), QStringLiteral("frmRtfSpell")},   {QStringLiteral("FTP"), QStringLiteral("frmFTP2")},
         {QStringLiteral("Tabela"), QStringLiteral("frmHW5")},       {QStringLiteral("InsImage"), QStringLiteral("frmHW1")},
         {QStringLiteral("Mapa"), QStringLiteral("frmPicHotspot")},  {QStringLiteral("Sloj"), QStringLiteral("frmHW9")},
-        {QStringLiteral("Boje"), QStringLiteral("frmKolor")},       {QStringLiteral("Wizards"), QStringLiteral("frmHW0")}};
+        {QStringLiteral("Boje"), QStringLiteral("frmKolor")}};
     for (auto it = formButtons.cbegin(); it != formButtons.cend(); ++it) {
         QAction* a = toolAction(it.key());
         a->setProperty(kHandlerProperty, QStringLiteral("form:") + it.value());
@@ -446,6 +446,13 @@ void frmMain::buildToolbars()
                 openFormTarget(target);
         });
     }
+    // Wizards: its drop-down works without a document, the button face needs one.
+    QAction* wizardsButton = toolAction(QStringLiteral("Wizards"));
+    wizardsButton->setProperty(kHandlerProperty, QStringLiteral("form:frmHW0"));
+    setHandler(QStringLiteral("tb:Wizards"), [] {
+        if (ActiveDocument())
+            openFormTarget(QStringLiteral("frmHW0"));
+    });
     QAction* link = toolAction(QStringLiteral("Link"));
     link->setProperty(kHandlerProperty, QStringLiteral("form:frmHW3"));
     link->setProperty(kRuleProperty, int(EnableRule::Document));

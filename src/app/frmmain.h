@@ -9,6 +9,8 @@
 //   mnuViewTop, mnuToolsTop, mnuWindowTop, mnuHelpTop. Add rows with addMenuRows(menu,
 //   rows, before) and their handlers with setHandler(key, fn); a row whose handler is not
 //   registered is shown disabled. "form:<target>" handlers open vm::app::FormTargets.
+//   File rows wait for their owners' handler keys: mnuFile_Import, mnuFile_Mail, mnuFile_DV,
+//   mnuFile_Print, mnuFile_Code, mnuFile_PP, mnuFile_PSetup; mnuPrev0 is an empty sub-menu.
 //   Run code when a menu opens with setMenuOpenHook(menu, fn). Enable states follow the
 //   document state; call refreshEnableStates() after changing what a rule reads.
 // - Tool bars: toolAction(key) gives a button of Toolbar1/Toolbar2 ("Open", "BrziB"...).

@@ -13,6 +13,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <new>
 #include <qplatformdefs.h>
 
 namespace {
@@ -132,7 +134,13 @@ bool DocumentWindow::loadFile(const QString& path)
     const QString previousLanguage = cdm1->Language();
     cdm1->SetLanguage(QString());
     QString error;
-    if (!cdm1->OpenFile(path, &error)) {
+    bool loaded = false;
+    try {
+        loaded = cdm1->OpenFile(path, &error);
+    } catch (const std::bad_alloc&) {
+        error = QStringLiteral("There is not enough memory to open %1.").arg(QDir::toNativeSeparators(path));
+    }
+    if (!loaded) {
         cdm1->SetLanguage(previousLanguage);
         showFailure(error, QStringLiteral("Open File Error"));
         return false;

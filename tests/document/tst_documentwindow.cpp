@@ -102,6 +102,7 @@ private slots:
     void insertion_data();
     void insertion();
     void insertionUndoAndNoDocument();
+    void blockAndNearEnd();
     void insertFontColor();
     void recentListOnlyAfterSuccess();
     void snippetRoundTrip();
@@ -578,6 +579,22 @@ void DocumentWindowTest::insertionUndoAndNoDocument()
     WrapSelectionBlock("<style>", "</style>");
     CaretNearDocumentEnd();
     QCOMPARE(m_frame->host->panelText(1), QString("Line"));
+}
+
+void DocumentWindowTest::blockAndNearEnd()
+{
+    DocumentWindow* doc = ActiveDocument();
+    doc->cdm1->SetText("a {}");
+    doc->cdm1->SetSel({0, 0, 0, 4});
+    WrapSelectionBlock("<style>\r\n<!--\r\n", "\r\n-->\r\n</style>");
+    QCOMPARE(doc->cdm1->Text(), QString("<style>\n<!--\na {}\n-->\n</style>"));
+    QCOMPARE(doc->cdm1->GetSel(false).EndLineNo, 2);
+    QCOMPARE(doc->cdm1->HighlightedLine(), 2);
+
+    doc->cdm1->SetText(QString("line\n").repeated(20));
+    doc->cdm1->SetCaretPos(0, 3);
+    CaretNearDocumentEnd();
+    QCOMPARE(doc->cdm1->GetSel(false), (EditorRange{16, 3, 16, 3}));
 }
 
 void DocumentWindowTest::insertFontColor()
