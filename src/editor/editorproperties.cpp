@@ -66,7 +66,9 @@ private:
         auto* item = m_colorTable->item(slot, 1);
         const qint32 c = m_draft.colors[slot];
         item->setText(colorText(c));
-        item->setBackground(c == -1 ? QBrush() : QBrush(QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF)));
+        const QColor color(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+        item->setBackground(c == -1 ? QBrush() : QBrush(color));
+        item->setForeground(c != -1 && color.lightness() < 128 ? QBrush(Qt::white) : QBrush());
     }
 
     QWidget* colorsPage()
@@ -241,7 +243,9 @@ private:
             }
         });
         auto* keyRow = new QHBoxLayout;
-        keyRow->addWidget(new QLabel(tr("New &key:")));
+        auto* keyLabel = new QLabel(tr("New &key:"));
+        keyLabel->setBuddy(keyEdit);
+        keyRow->addWidget(keyLabel);
         keyRow->addWidget(keyEdit, 1);
         keyRow->addWidget(add);
         keyRow->addWidget(remove);
