@@ -51,6 +51,8 @@ private slots:
     void secondLoadKeepsSessionState();
     void failedWriteKeepsStoredTable();
     void oneByteValueIsIgnored();
+    void keySignals();
+    void repeatNextCommand();
     void macroRecordAndPlay();
     void eleventhRecordingIsRefused();
 };
@@ -191,6 +193,54 @@ void KeyTableTest::oneByteValueIsIgnored()
     const QByteArray before = EditorGlobals::instance().GetHotKeyTable();
     QVERIFY(LoadHotKeys());
     QCOMPARE(EditorGlobals::instance().GetHotKeyTable(), before);
+}
+
+void KeyTableTest::keySignals()
+{
+    EditorControl editor;
+    editor.SetText("ab");
+    QVERIFY(EditorGlobals::instance().RegisterHotKey(QKeyCombination(Qt::AltModifier, Qt::Key_2), 1002));
+    QSignalSpy registered(&editor, &EditorControl::registeredCommand);
+    QSignalSpy dismissed(&editor, &EditorControl::dismiss);
+    QSignalSpy typed(&editor, &EditorControl::keyPress);
+    QTest::keyClick(&editor, Qt::Key_2, Qt::AltModifier);
+    QCOMPARE(registered.count(), 1);
+    QCOMPARE(registered.at(0).at(0).toInt(), 1002);
+    QTest::keyClick(&editor, Qt::Key_Escape);
+    QCOMPARE(dismissed.count(), 1);
+
+    // A key-down answered "handled" never reaches the text; a typed character is reported after it is in.
+    bool swallow = true;
+    connect(&editor, &EditorControl::keyDown, this, [&swallow](int, Qt::KeyboardModifiers, bool* handled) {
+        *handled = swallow;
+    });
+    QString textWhenTyped;
+    connect(&editor, &EditorControl::keyPress, this, [&](QChar, Qt::KeyboardModifiers, bool*) {
+        textWhenTyped = editor.Text();
+    });
+    editor.SetCaretPos(0, 2);
+    QTest::keyClick(&editor, Qt::Key_C);
+    QCOMPARE(editor.Text(), QString("ab"));
+    QCOMPARE(typed.count(), 0);
+    swallow = false;
+    QTest::keyClick(&editor, Qt::Key_C);
+    QCOMPARE(textWhenTyped, QString("abc"));
+}
+
+void KeyTableTest::repeatNextCommand()
+{
+    EditorControl editor;
+    editor.SetText("");
+    vm::test::ScriptedDialogs dialogs;
+    dialogs.expectInput(QString("3"), "how many");
+    QVERIFY(editor.ExecuteCmd(EditorCmdRepeatNextCommand));
+    QTest::keyClick(&editor, Qt::Key_Z);
+    QTest::keyClick(&editor, Qt::Key_Y);
+    QCOMPARE(editor.Text(), QString("zzzy"));
+    editor.Undo();
+    QCOMPARE(editor.Text(), QString("zzz"));
+    editor.Undo();
+    QCOMPARE(editor.Text(), QString(""));
 }
 
 void KeyTableTest::macroRecordAndPlay()
