@@ -47,6 +47,8 @@ private slots:
     void styleRuns();
     void caseSensitiveLanguage();
     void blockCommentRestylesAfterEdit();
+    void scopeIndent_data();
+    void scopeIndent();
     void languageNames_data();
     void languageNames();
     void registeredOnceAfterSuccess();
@@ -123,6 +125,35 @@ void GeneralLexerTest::blockCommentRestylesAfterEdit()
     QCOMPARE(styleAt(4), int(StyleKeyword));
     editor.Undo();
     QCOMPARE(styleAt(2), int(StyleComment));
+}
+
+void GeneralLexerTest::scopeIndent_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("indent");
+    QTest::newRow("scope word") << 2 << "  x begin" << 7;
+    QTest::newRow("brace") << 2 << "if {" << 5;
+    QTest::newRow("plain line keeps indent") << 2 << "  x" << 2;
+    QTest::newRow("mode 1 only keeps indent") << 1 << "  x begin" << 2;
+    QTest::newRow("mode 0 no indent") << 0 << "  x begin" << 0;
+}
+
+void GeneralLexerTest::scopeIndent()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, line);
+    EditorGlobals::resetInstance();
+    QVERIFY(EditorGlobals::instance().AddEditorLanguage("Fixture", fixtureLanguage()));
+    EditorControl editor;
+    editor.setIndentationsUseTabs(false);
+    QVERIFY(editor.SetLanguage("Fixture"));
+    QVERIFY(editor.SetOption(EditorOption::AutoIndentMode, mode));
+    editor.SetText(line);
+    editor.SetCaretPos(0, int(line.size()));
+    QVERIFY(editor.ExecuteCmd(EditorCmdNewLine));
+    QTEST(int(editor.SendScintilla(QsciScintillaBase::SCI_GETLINEINDENTATION, 1L)), "indent");
+    QCOMPARE(editor.LineCount(), 2);
 }
 
 void GeneralLexerTest::languageNames_data()
