@@ -29,6 +29,12 @@ void showFailure(const QString& text, const QString& title = QString())
     vm::dialogs().message(frame(), vm::MsgIcon::Critical, vm::MsgButtons::OK, title, text);
 }
 
+// The writer's reason names the file already; a bare failure still says which file.
+void showSaveFailure(const QString& path, const QString& error)
+{
+    showFailure(error.isEmpty() ? QStringLiteral("Cannot save %1.").arg(QDir::toNativeSeparators(path)) : error);
+}
+
 // Whether `path` names a regular file; reports why not. The read itself is the editor's.
 bool checkOpenable(const QString& path)
 {
@@ -258,7 +264,7 @@ bool DocumentWindow::writeTo(const QString& path)
     QString error;
     if (!cdm1->SaveFile(path, &error)) {
         cdm1->setFileFormat(previous);
-        showFailure(QStringLiteral("Could not save ") + QDir::toNativeSeparators(path) + QStringLiteral(":\r\n") + error);
+        showSaveFailure(path, error);
         return false;
     }
     return true;
@@ -341,7 +347,7 @@ void DocumentWindow::mnuFileSnippet()
         return;
     QString error;
     if (!vm::textfile::writeFileAtomic(path, (selection + QStringLiteral("\r\n")).toUtf8(), &error))
-        showFailure(QStringLiteral("Could not save ") + QDir::toNativeSeparators(path) + QStringLiteral(":\r\n") + error);
+        showSaveFailure(path, error);
 }
 
 void DocumentWindow::mnuFileTemplate()
@@ -355,7 +361,7 @@ void DocumentWindow::mnuFileTemplate()
     QString error;
     const QByteArray bytes = vm::textfile::encode(cdm1->Text().toUtf8(), format);
     if (!vm::textfile::writeFileAtomic(path, bytes, &error))
-        showFailure(QStringLiteral("Could not save ") + QDir::toNativeSeparators(path) + QStringLiteral(":\r\n") + error);
+        showSaveFailure(path, error);
 }
 
 namespace {

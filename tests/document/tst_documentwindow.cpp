@@ -261,7 +261,7 @@ void DocumentWindowTest::saveFailures()
     }
     if (target != path)
         m_dialogs->expectSaveFile(target);
-    m_dialogs->expectMessage(MsgAnswer::OK, "Could not save");
+    m_dialogs->expectMessage(MsgAnswer::OK, "Cannot save");
     const bool saved = target == path ? doc->mnuFileSave() : doc->mnuFileSaveAs();
     if (kind == "fsize")
         setrlimit(RLIMIT_FSIZE, &old);
@@ -272,7 +272,8 @@ void DocumentWindowTest::saveFailures()
     QCOMPARE(doc->Caption(), path);
     QVERIFY(doc->state().Dirty);
     QCOMPARE(LoadRecentFiles(), recentBefore);
-    QVERIFY(!m_dialogs->messageTexts().last().endsWith("\r\n"));
+    // The reason follows the path.
+    QVERIFY(m_dialogs->messageTexts().last().size() > QString("Cannot save : ").size() + target.size());
 }
 
 void DocumentWindowTest::declinedUtf8KeepsDirty()
@@ -334,7 +335,7 @@ void DocumentWindowTest::closeQuestion()
         // The folder of the file is gone and a plain file took its name.
         QVERIFY(QDir(m_dir.filePath("close")).removeRecursively());
         writeBytes(m_dir.filePath("close"), "x");
-        m_dialogs->expectMessage(MsgAnswer::OK, "Could not save");
+        m_dialogs->expectMessage(MsgAnswer::OK, "Cannot save");
     }
     if (!titled && saveOutcome == "cancel")
         m_dialogs->expectSaveFile(QString());
