@@ -4,6 +4,7 @@
 #include "platform/dialogservice.h"
 #include "support/scripteddialogs.h"
 
+#include <QFile>
 #include <QPrinter>
 #include <QProcess>
 #include <QSignalSpy>
@@ -29,6 +30,7 @@ private slots:
     void bookmarksWrapAround();
     void printFlags_data();
     void printFlags();
+    void failedPrintRestoresFonts();
     void printsPagesToPdf_data();
     void printsPagesToPdf();
 };
@@ -215,6 +217,26 @@ void EditorCommandsTest::printFlags()
     QFETCH(int, flags);
     QFETCH(EditorPrintOptions, options);
     QVERIFY(printOptionsFromFlags(flags) == options);
+}
+
+void EditorCommandsTest::failedPrintRestoresFonts()
+{
+    QTemporaryDir dir;
+    QFile blocker(dir.filePath("file"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QPrinter& printer = vm::programPrinter();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath("file/out.pdf"));
+    EditorControl editor;
+    editor.SetFontStyle(2, 1);
+    editor.SetLanguage("c/c++");
+    editor.SetText("int x;");
+    QString error;
+    QVERIFY(!editor.PrintContents(0, &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(editor.SendScintilla(QsciScintillaBase::SCI_STYLEGETBOLD, 5L));
+    QVERIFY(!editor.PrintContents(EditorPrintSelection, &error)); // nothing selected
 }
 
 void EditorCommandsTest::printsPagesToPdf_data()

@@ -190,6 +190,13 @@ void EditorControlTest::facadeContract()
     QCOMPARE(editor.HighlightedLine(), -1);
     QCOMPARE(editor.LineCount(), 2);
     QVERIFY(!editor.ExecuteCmd(9999));
+
+    const QRect first = editor.GetCharRect(1, 0);
+    const QRect third = editor.GetCharRect(1, 2);
+    QVERIFY(first.height() > 0 && first.width() > 0);
+    QCOMPARE(third.top(), first.top());
+    QVERIFY(qAbs(third.left() - (first.left() + 2 * first.width())) <= 2); // widths are fractional
+    QVERIFY(editor.GetCharRect(0, 0).top() < first.top());
 }
 
 void EditorControlTest::longLineOpens()
