@@ -90,7 +90,8 @@ void typeKey(EditorControl& editor, Qt::Key key, const QString& text)
 {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
     QCoreApplication::sendEvent(&editor, &press);
-    settle(editor);
+    // The editor repaints what the keystroke invalidated.
+    QCoreApplication::processEvents();
 }
 
 long peakRssKb()
