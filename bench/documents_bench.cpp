@@ -97,11 +97,12 @@ void BM_SizePanel10MB(benchmark::State& state)
 }
 BENCHMARK(BM_SizePanel10MB)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-void BM_KeystrokeIn50000Lines(benchmark::State& state)
+void BM_Keystroke(benchmark::State& state)
 {
-    DocumentWindow* doc = OpenFileInNewDocument(fixture("lines.txt", 50000 * 60, 60));
+    const int lines = int(state.range(0));
+    DocumentWindow* doc = OpenFileInNewDocument(fixture(QStringLiteral("lines%1.txt").arg(lines), qint64(lines) * 60, 60));
     doc->cdm1->SetLanguage(QString());
-    doc->cdm1->SetCaretPos(25000, 10);
+    doc->cdm1->SetCaretPos(lines / 2, 10);
     for (auto _ : state) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
         QApplication::sendEvent(doc->cdm1, &press);
@@ -110,7 +111,7 @@ void BM_KeystrokeIn50000Lines(benchmark::State& state)
     }
     closeAll();
 }
-BENCHMARK(BM_KeystrokeIn50000Lines)->Unit(benchmark::kMicrosecond)->Iterations(500);
+BENCHMARK(BM_Keystroke)->Arg(50000)->Arg(100)->Unit(benchmark::kMicrosecond)->Iterations(500);
 
 void BM_InsertInto10MB(benchmark::State& state)
 {
@@ -151,6 +152,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    frame();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
