@@ -45,6 +45,7 @@ void EditorControlTest::unchangedSaveIsByteIdentical_data()
     QTest::newRow("utf8 bom crlf") << "editor/utf8-bom-crlf.txt";
     QTest::newRow("cp1252 cr") << "editor/cp1252-cr.txt";
     QTest::newRow("cp1252 mixed") << "editor/cp1252-mixed.txt";
+    QTest::newRow("utf16 bom crlf") << "editor/utf16le-crlf.txt";
 }
 
 void EditorControlTest::unchangedSaveIsByteIdentical()
