@@ -1,0 +1,97 @@
+// The load of the main window: stored visibility settings, window 1, the command-line file.
+#include "app/frmmain.h"
+#include "app/startup.h"
+#include "document/documents.h"
+#include "document/documentwindow.h"
+#include "document/recentfiles.h"
+#include "platform/registrystore.h"
+#include "settings/registrylayout.h"
+#include "settings/regsettings.h"
+#include "support/scripteddialogs.h"
+#include "support/testhome.h"
+
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+
+class FrmMainStartupTest : public QObject {
+    Q_OBJECT
+private slots:
+    void storedSettings_data();
+    void storedSettings();
+    void commandLineFile();
+};
+
+void FrmMainStartupTest::storedSettings_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("stored"); // "" for nothing stored
+    QTest::addColumn<bool>("visible");
+    QTest::newRow("status bar default") << "statusbar" << "" << true;
+    QTest::newRow("status bar off") << "statusbar" << "False" << false;
+    QTest::newRow("HTML bar off") << "bartool" << "False" << false;
+    QTest::newRow("HTML bar garbage keeps it") << "bartool" << "maybe" << true;
+    QTest::newRow("tag panel default") << "Qvik" << "" << false;
+    QTest::newRow("tag panel on") << "Qvik" << "True" << true;
+    QTest::newRow("tag panel garbage") << "Qvik" << "yes please" << false;
+}
+
+void FrmMainStartupTest::storedSettings()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, stored);
+    vm::test::TestHome home;
+    vm::RegistryStore::setInstance(nullptr);
+    if (!stored.isEmpty())
+        QVERIFY(vm::SaveRegSetting(vm::reg::App, vm::reg::SectionData, name, stored));
+    frmMain frame;
+    frame.show();
+    const QList<vm::app::StartupStep> steps = vm::app::loadMainWindow(frame, QString());
+    QVERIFY(!steps.isEmpty());
+    QWidget* widget = name == "statusbar" ? static_cast<QWidget*>(frame.statusBar())
+                    : name == "bartool"   ? static_cast<QWidget*>(frame.Toolbar2)
+                                          : frame.picBar;
+    QTEST(widget->isVisible(), "visible");
+    if (name == "Qvik")
+        QTEST(frame.toolAction("BrziB")->isChecked(), "visible");
+
+    // Window 1 is "Untitled", clean, in slot 1.
+    DocumentWindow* first = frame.ActiveForm();
+    QVERIFY(first);
+    QCOMPARE(first->Caption(), QString("Untitled"));
+    QCOMPARE(first->slot(), 1);
+    QVERIFY(!first->state().Dirty);
+}
+
+void FrmMainStartupTest::commandLineFile()
+{
+    vm::test::TestHome home;
+    vm::RegistryStore::setInstance(nullptr);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("start page.html");
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("<p>\n");
+    f.close();
+    frmMain frame;
+    vm::app::loadMainWindow(frame, path);
+    const QList<DocumentWindow*> docs = frame.documentHost()->documentWindows();
+    QCOMPARE(docs.size(), 2);
+    QCOMPARE(docs.at(0)->Caption(), QString("Untitled"));
+    QCOMPARE(docs.at(1)->Caption(), path);
+    QCOMPARE(frame.ActiveForm(), docs.at(1));
+    // The command line leaves the recent list alone.
+    QVERIFY(LoadRecentFiles().isEmpty());
+
+    // A missing command-line file: a message, and window 1 alone.
+    vm::test::ScriptedDialogs dialogs;
+    dialogs.expectMessage(vm::MsgAnswer::OK, "File not found.");
+    frmMain second;
+    vm::app::loadMainWindow(second, dir.filePath("missing.html"));
+    QCOMPARE(second.documentHost()->documentWindows().size(), 1);
+    QCOMPARE(dialogs.pending(), 0);
+}
+
+QTEST_MAIN(FrmMainStartupTest)
+#include "frmmain_startup.moc"
