@@ -109,6 +109,7 @@ private slots:
     void transformsOnDocument();
     void insertToSelection();
     void hotKeyFile();
+    void programsList();
     void encodedSize_data();
     void encodedSize();
 
@@ -737,6 +738,20 @@ void DocumentWindowTest::hotKeyFile()
     QCOMPARE(globals.GetHotKeyTable(), saved);
     for (int command : EditorGlobals::UnboundEditorCommands)
         QCOMPARE(globals.GetCommandHotKeyCount(command), 0);
+}
+
+void DocumentWindowTest::programsList()
+{
+    const QString section = vm::reg::SectionPrograms;
+    vm::DeleteRegSetting(vm::reg::App, section, QString());
+    vm::SaveRegSetting(vm::reg::App, section, "Program1", "Browser");
+    vm::SaveRegSetting(vm::reg::App, section, "Put1", "/usr/bin/browser");
+    vm::SaveRegSetting(vm::reg::App, section, "Put2", "/usr/bin/nameless");
+    vm::SaveRegSetting(vm::reg::App, section, "Program3", "Third");
+    vm::SaveRegSetting(vm::reg::App, section, "Put3", "/usr/bin/third");
+    const QList<ProgramEntry> list = LoadProgramsList();
+    QCOMPARE(list, (QList<ProgramEntry>{{"Browser", "/usr/bin/browser"}}));
+    QCOMPARE(AddProgramToList(list, "Other", "/opt/other").last(), (ProgramEntry{"Other", "/opt/other"}));
 }
 
 void DocumentWindowTest::encodedSize_data()
