@@ -589,6 +589,7 @@ void frmMain::closeEvent(QCloseEvent* event)
             return;
         }
     }
+    emit closeProceeding();
     for (DocumentWindow* doc : docs)
         doc->setCloseConfirmed(true);
     m_area->closeAllSubWindows();

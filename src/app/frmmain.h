@@ -18,6 +18,7 @@
 // - Tag panel: setTagPanelWidget(widget) fills picBar; setTagPanelVisible(bool) sets the
 //   panel, the View item "mnuView1", the "BrziB" button and the stored Qvik together and
 //   emits tagPanelVisibilityChanged. phpFunctions()/phpSignatures() hold the PHP lists.
+// - Close: closeProceeding() is emitted once every document agreed, before anything closes.
 // - Start-up: installers of other parts are listed in startup.cpp (kExtensionInstallers).
 // - Editor settings applied to every window: call EditorSettingsChanged() (documentwindow.h)
 //   after storing new settings, so each window re-applies them when it is next activated.
@@ -104,6 +105,8 @@ public:
 
 signals:
     void tagPanelVisibilityChanged(bool visible);
+    // Every document agreed to close: release what the close tears down (menu skin...).
+    void closeProceeding();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

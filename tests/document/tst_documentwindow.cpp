@@ -110,6 +110,7 @@ private slots:
     void insertToSelection();
     void hotKeyFile();
     void programsList();
+    void openAsHtml();
     void encodedSize_data();
     void encodedSize();
 
@@ -738,6 +739,22 @@ void DocumentWindowTest::hotKeyFile()
     QCOMPARE(globals.GetHotKeyTable(), saved);
     for (int command : EditorGlobals::UnboundEditorCommands)
         QCOMPARE(globals.GetCommandHotKeyCount(command), 0);
+}
+
+void DocumentWindowTest::openAsHtml()
+{
+    const int count = m_frame->count();
+    m_dialogs->expectMessage(MsgAnswer::OK, "File not found.");
+    QVERIFY(!OpenFileAsHtml(m_dir.filePath("absent.doc")));
+    QCOMPARE(m_frame->count(), count);
+
+    DocumentWindow* doc = OpenTextAsHtml("<p>converted</p>\n");
+    QVERIFY(doc);
+    QVERIFY(doc->isUntitled());
+    QCOMPARE(doc->cdm1->Text(), QString("<p>converted</p>\n"));
+    QCOMPARE(doc->cdm1->Language(), QString("HTML"));
+    QVERIFY(!doc->state().Dirty);
+    QVERIFY(!doc->cdm1->CanUndo());
 }
 
 void DocumentWindowTest::programsList()
