@@ -582,10 +582,4 @@ void EditorControl::contextMenuEvent(QContextMenuEvent* e)
     e->accept();
 }
 
-void EditorControl::applyKeyTable()
-{
-    standardCommands()->clearKeys();
-    standardCommands()->clearAlternateKeys();
-}
-
 bool EditorControl::IsRecordingMacro() const { return m_recorder && m_recorder->isRecording(); }

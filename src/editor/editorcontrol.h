@@ -157,9 +157,7 @@ public:
     // Prints on the program's printer; false with the reason on failure.
     bool PrintContents(int flags, QString* error = nullptr);
 
-    // Internal plumbing shared with the command table and dialogs.
     QsciLexer* currentLexer() const { return lexer(); }
-    void applyKeyTable();
 
 signals:
     // Every edit; never loading or saving. Without a screen reader it is raised just before

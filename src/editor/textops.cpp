@@ -45,11 +45,8 @@ QString leadingSpacesToTabs(const QString& text, int tabWidth, int startColumn)
         qsizetype end = j;
         while (end < text.size() && text[end] != u'\n' && text[end] != u'\r')
             ++end;
-        while (end < text.size() && (text[end] == u'\n' || text[end] == u'\r')) {
-            const bool crlf = text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n';
-            end += crlf ? 2 : 1;
-            break;
-        }
+        if (end < text.size())
+            end += (text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n') ? 2 : 1;
         out.append(QStringView(text).mid(j, end - j));
         i = end;
         column = 0;
