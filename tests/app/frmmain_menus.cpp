@@ -233,6 +233,10 @@ void FrmMainMenusTest::syntaxItems()
     QVERIFY(syntax->actions().at(index)->isChecked());
     const QString caption = syntaxRows()[index].caption;
     QCOMPARE(m_frame->SB1->text(4), index == 0 ? QString("Syntax: None") : "Syntax: " + caption.toUpper());
+    // The language read back from the editor names the same item when the Edit menu opens.
+    syntax->actions().at(0)->setChecked(true);
+    emit m_frame->menu("mnuEditTop")->aboutToShow();
+    QVERIFY(syntax->actions().at(index)->isChecked());
 }
 
 void FrmMainMenusTest::markCurrentLanguage()
