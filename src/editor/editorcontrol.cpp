@@ -11,6 +11,8 @@
 #include <Qsci/qscilexer.h>
 
 #include <QAccessible>
+#include <QAccessibleWidget>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -20,9 +22,43 @@
 namespace {
 using SB = QsciScintillaBase;
 
-QColor toQColor(qint32 c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+// QScintilla's own accessible interface counts the characters from the start of the document
+// on every caret update and repaint, which grows with the document. Qt creates an editor's
+// interface when it is shown even with no screen reader, so until one is active the editor gets
+// a plain one; when one becomes active the plain ones are dropped and the full ones made anew.
+class DormantEditorAccessible : public QAccessibleWidget {
+public:
+    explicit DormantEditorAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::EditableText) {}
+};
 
-QString tr(const char* text) { return QCoreApplication::translate("EditorControl", text); }
+QAccessibleInterface* editorAccessibleFactory(const QString& className, QObject* object)
+{
+    if (className != QLatin1String(EditorControl::staticMetaObject.className()) || !object
+        || !object->isWidgetType() || QAccessible::isActive())
+        return nullptr;
+    return new DormantEditorAccessible(static_cast<QWidget*>(object));
+}
+
+class AccessibilityWatch : public QAccessible::ActivationObserver {
+public:
+    void accessibilityActiveChanged(bool active) override
+    {
+        const auto widgets = QApplication::allWidgets();
+        for (QWidget* widget : widgets)
+            if (auto* editor = qobject_cast<EditorControl*>(widget))
+                editor->setScreenReaderActive(active);
+    }
+};
+
+void installEditorAccessibility()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(editorAccessibleFactory);
+        QAccessible::installActivationObserver(new AccessibilityWatch);
+        return true;
+    }();
+    Q_UNUSED(installed)
+}
 
 bool isTypingKey(const QKeyEvent* e)
 {
@@ -71,6 +107,7 @@ EditorControl::EditorControl(QWidget* parent) : QsciScintilla(parent)
         applyOption(EditorOption(i));
 
     m_recorder = std::make_unique<EditorMacroRecorder>(this);
+    installEditorAccessibility();
     // Each insert or delete notification makes QScintilla count the characters before it for
     // assistive technology, which grows with the document. Without an active screen reader
     // only the "before" notifications are asked for, and change is reported from them.
@@ -99,6 +136,18 @@ EditorControl::EditorControl(QWidget* parent) : QsciScintilla(parent)
 EditorControl::~EditorControl()
 {
     setLexer(nullptr);
+}
+
+void EditorControl::setScreenReaderActive(bool active)
+{
+    if (active) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(this);
+        if (dynamic_cast<DormantEditorAccessible*>(iface))
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
+    }
+    m_fullNotifications = active;
+    if (!m_bulk)
+        SendScintilla(SCI_SETMODEVENTMASK, normalEventMask());
 }
 
 long EditorControl::normalEventMask() const

@@ -159,6 +159,9 @@ public:
 
     QsciLexer* currentLexer() const { return lexer(); }
 
+    // Full accessibility (and the notifications it needs) only while a screen reader is active.
+    void setScreenReaderActive(bool active);
+
 signals:
     // Every edit; never loading or saving. Without a screen reader it is raised just before
     // the text changes, so a handler must not edit the text itself.
