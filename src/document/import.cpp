@@ -92,6 +92,9 @@ bool LoadImportFile(DocumentWindow* window, const QString& path, vm::PageLoadFor
 
 bool ImportDocumentDialog(DocumentWindow* window, QString& path)
 {
+    // A file already open in a window is shown there rather than converted again.
+    if (ActivateOpenDocument(path))
+        return false;
     if (path.isEmpty()) {
         vm::FileDialogRequest request;
         request.title = QStringLiteral("Import");

@@ -27,7 +27,8 @@ ImportChoice importChoice(const QString& chosen);
 void mnuFileImport(DocumentWindow* window);
 
 // Shows the import dialog when path is empty; true when a file was chosen and loaded
-// into the window's page document.
+// into the window's page document. A path already open in a window brings that window
+// to the front and loads nothing.
 bool ImportDocumentDialog(DocumentWindow* window, QString& path);
 
 // Loads the file into the window's page document under a busy cursor, with a

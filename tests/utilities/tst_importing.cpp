@@ -29,6 +29,7 @@ private slots:
     void importFailure();
     void missingConverter();
     void cancelAfterPreview();
+    void openPathComesToFront();
     void openConv();
     void pageRecordFile();
 
@@ -197,6 +198,22 @@ void ImportingTest::cancelAfterPreview()
     mnuFileImport(current);
     QCOMPARE(documentCount(), before);
     QVERIFY(txTemp(current).isEmpty());
+}
+
+void ImportingTest::openPathComesToFront()
+{
+    const QString path = test::fixture(QStringLiteral("utilities/sample.html"));
+    DocumentWindow* open = OpenFileInNewDocument(path);
+    QVERIFY(open);
+    QVERIFY(NewDocumentWindow());
+    DocumentWindow* other = ActiveDocument();
+    QVERIFY(other != open);
+    test::ScriptedDialogs dialogs;
+    QString chosen = path;
+    QVERIFY(!ImportDocumentDialog(other, chosen));
+    QCOMPARE(ActiveDocument(), open);
+    QCOMPARE(dialogs.requests().size(), 0);
+    QVERIFY(txTemp(other).isEmpty());
 }
 
 void ImportingTest::openConv()
