@@ -10,6 +10,7 @@
 #include "tagpanel/insertionrules.h"
 #include "tagpanel/languages.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -269,6 +270,18 @@ bool TagPanel::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool TagPanel::focusNextPrevChild(bool next)
+{
+    // A tab page that held the focus is hiding: keep the focus on the tab bar so it does
+    // not fall into a document window and make that one active; the new page takes it next.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && isAncestorOf(focus) && !focus->isVisible() && ST1->tabBar()->isVisible()) {
+        ST1->tabBar()->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    return QWidget::focusNextPrevChild(next);
 }
 
 void TagPanel::showEvent(QShowEvent* event)

@@ -2,6 +2,8 @@
 #include "app/frmmain.h"
 #include "app/startup.h"
 #include "app/tagpanel.h"
+#include "document/documents.h"
+#include "document/documentwindow.h"
 #include "settings/registrylayout.h"
 #include "settings/regsettings.h"
 #include "support/testhome.h"
@@ -24,6 +26,7 @@ private slots:
     void startsNarrowWithinLimits();
     void insertMenuShowsTabs_data();
     void insertMenuShowsTabs();
+    void tabSwitchKeepsTheActiveDocument();
 
 private:
     QString storedQvik() const
@@ -108,6 +111,23 @@ void TagPanelInWindowTest::insertMenuShowsTabs()
     QCOMPARE(m_panel->ST1->currentIndex(), tab);
     QCOMPARE(m_panel->TVCon->topLevelItemCount(), 6);
     QCOMPARE(m_panel->TR1->topLevelItemCount(), tab == TagPanel::TabForm ? 10 : 0);
+}
+
+void TagPanelInWindowTest::tabSwitchKeepsTheActiveDocument()
+{
+    QVERIFY(NewDocumentWindow());
+    QVERIFY(NewDocumentWindow());
+    DocumentWindow* active = ActiveDocument();
+    QVERIFY(active);
+    m_frame->setTagPanelVisible(true);
+    QVERIFY(QTest::qWaitForWindowActive(m_frame.get()));
+    m_panel->showTab(TagPanel::TabForm);
+    m_panel->TR1->setFocus();
+    QVERIFY(m_panel->TR1->hasFocus());
+    // The page that held the focus hides; the focus must not fall into another document.
+    m_panel->ST1->setCurrentIndex(TagPanel::TabTags);
+    QCOMPARE(ActiveDocument(), active);
+    QVERIFY(m_panel->isAncestorOf(QApplication::focusWidget()));
 }
 
 QTEST_MAIN(TagPanelInWindowTest)
