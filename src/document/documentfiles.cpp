@@ -157,14 +157,14 @@ bool DocumentWindow::loadFile(const QString& path)
     state().Dirty = false;
     state().SkipNextChange = false;
     setSizePanelFromFile(path);
-    if (DocumentHost* host = DocumentHost::instance())
+    if (DocumentHost* host = documentHost())
         emit host->documentStateChanged();
     return true;
 }
 
 void DocumentWindow::setSizePanelFromFile(const QString& path)
 {
-    if (DocumentHost* host = DocumentHost::instance())
+    if (DocumentHost* host = documentHost())
         host->setPanelText(3, SizeText(QFileInfo(path).size()));
 }
 
@@ -281,7 +281,7 @@ bool DocumentWindow::mnuFileSave()
     state().Dirty = false;
     AddRecentFile(path);
     setSizePanelFromFile(path);
-    if (DocumentHost* host = DocumentHost::instance())
+    if (DocumentHost* host = documentHost())
         emit host->documentStateChanged();
     return true;
 }
@@ -301,7 +301,7 @@ bool DocumentWindow::mnuFileSaveAs()
     state().Dirty = false;
     state().SkipNextChange = false;
     setSizePanelFromFile(path);
-    if (DocumentHost* host = DocumentHost::instance())
+    if (DocumentHost* host = documentHost())
         emit host->documentStateChanged();
     return true;
 }
@@ -330,7 +330,7 @@ void DocumentWindow::FRevert()
     setLanguageFromCaption();
     state().Dirty = false;
     state().SkipNextChange = false;
-    if (DocumentHost* host = DocumentHost::instance())
+    if (DocumentHost* host = documentHost())
         emit host->documentStateChanged();
 }
 

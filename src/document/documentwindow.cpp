@@ -24,7 +24,8 @@ bool g_keyTableInstalled = false;
 
 void EditorSettingsChanged() { ++g_settingsGeneration; }
 
-DocumentWindow::DocumentWindow(int slot, QWidget* parent) : QWidget(parent), m_slot(slot)
+DocumentWindow::DocumentWindow(int slot, QWidget* parent)
+    : QWidget(parent), m_host(DocumentHost::instance()), m_slot(slot)
 {
     setAttribute(Qt::WA_DeleteOnClose, false);
     setWindowTitle(QStringLiteral("Untitled"));
@@ -35,7 +36,7 @@ DocumentWindow::DocumentWindow(int slot, QWidget* parent) : QWidget(parent), m_s
     layout->addWidget(cdm1);
     setFocusProxy(cdm1);
 
-    if (DocumentHost* host = DocumentHost::instance())
+    if (DocumentHost* host = documentHost())
         host->documentSlots().setWindow(slot, this);
 
     // The stored key table is installed once per run; LoadHotKeys unbinds the seven menu
@@ -52,7 +53,7 @@ DocumentWindow::DocumentWindow(int slot, QWidget* parent) : QWidget(parent), m_s
     connect(cdm1, &EditorControl::selChange, this, &DocumentWindow::onSelChange);
     connect(cdm1, &EditorControl::mouseDown, this,
             [this](Qt::MouseButton button, Qt::KeyboardModifiers, QPoint position) {
-                DocumentHost* host = DocumentHost::instance();
+                DocumentHost* host = documentHost();
                 if (button != Qt::RightButton || !host)
                     return;
                 if (host->completionListOpen && host->completionListOpen(this))
@@ -79,15 +80,17 @@ void DocumentWindow::releaseSlot()
     if (m_slotReleased)
         return;
     m_slotReleased = true;
-    if (DocumentHost* host = DocumentHost::instance()) {
+    if (DocumentHost* host = documentHost()) {
         if (host->documentSlots().window(m_slot) == this)
             host->windowClosed(m_slot);
     }
 }
 
+DocumentHost* DocumentWindow::documentHost() const { return m_host; }
+
 DocumentState& DocumentWindow::state() const
 {
-    return DocumentHost::instance()->documentSlots().state(m_slot);
+    return documentHost()->documentSlots().state(m_slot);
 }
 
 void DocumentWindow::setCaption(const QString& caption)
@@ -143,7 +146,7 @@ void DocumentWindow::setLanguageFromCaption()
 {
     const QString language = isUntitled() ? QString() : LanguageForFile(Caption());
     cdm1->SetLanguage(language);
-    if (DocumentHost* host = DocumentHost::instance())
+    if (DocumentHost* host = documentHost())
         host->setPanelText(4, SyntaxPanelText(cdm1->Language()));
 }
 
@@ -151,19 +154,19 @@ void DocumentWindow::activated()
 {
     PodesiCM();
     UpdateCaretStatus();
-    if (DocumentHost* host = DocumentHost::instance())
+    if (DocumentHost* host = documentHost())
         host->setPanelText(4, SyntaxPanelText(cdm1->Language()));
 }
 
 void DocumentWindow::daliedit()
 {
-    if (DocumentHost* host = DocumentHost::instance())
+    if (DocumentHost* host = documentHost())
         emit host->documentStateChanged();
 }
 
 void DocumentWindow::onChange()
 {
-    DocumentHost* host = DocumentHost::instance();
+    DocumentHost* host = documentHost();
     if (!host)
         return;
     DocumentState& s = state();
@@ -187,7 +190,7 @@ void DocumentWindow::onSelChange()
 
 void DocumentWindow::UpdateCaretStatus()
 {
-    DocumentHost* host = DocumentHost::instance();
+    DocumentHost* host = documentHost();
     if (!host || host->ActiveForm() != this)
         return;
     const EditorRange sel = cdm1->GetSel(true);
@@ -197,7 +200,7 @@ void DocumentWindow::UpdateCaretStatus()
 
 bool DocumentWindow::queryClose()
 {
-    DocumentHost* host = DocumentHost::instance();
+    DocumentHost* host = documentHost();
     if (!host || !state().Dirty)
         return true;
     QWidget* frame = host->frame();
@@ -261,7 +264,7 @@ void DocumentWindow::OpcijeSc()
 
 void DocumentWindow::BrziBar()
 {
-    if (DocumentHost* host = DocumentHost::instance())
+    if (DocumentHost* host = documentHost())
         emit host->tagPanelToggleRequested();
 }
 

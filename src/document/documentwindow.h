@@ -2,6 +2,7 @@
 
 #include "editor/editorrange.h"
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -88,7 +89,10 @@ private:
     void setSizePanelFromFile(const QString& path);
     void setLanguageFromCaption();
     void releaseSlot();
+    // The host the window was created in; it holds the window's slot.
+    DocumentHost* documentHost() const;
 
+    QPointer<DocumentHost> m_host;
     int m_slot = 0;
     int m_appliedSettingsGeneration = -1;
     int SelectionStartLine = 0;
