@@ -3,6 +3,8 @@
 #include "platform/dialogservice.h"
 #include "platform/pagedocument.h"
 
+#include <QAbstractPrintDialog>
+#include <QApplication>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPainter>
@@ -94,6 +96,27 @@ bool printPages(const PageDocument& document, QPrinter& printer, const QList<int
     return true;
 }
 
+PrintDialogPageLimit::PrintDialogPageLimit(int lastPage)
+    : m_lastPage(std::max(1, lastPage))
+{
+    qApp->installEventFilter(this);
+}
+
+PrintDialogPageLimit::~PrintDialogPageLimit()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool PrintDialogPageLimit::eventFilter(QObject* watched, QEvent* event)
+{
+    // A print dialog receives its own parts while it is being built, before it reads its limits.
+    if (event->type() == QEvent::ChildAdded) {
+        if (auto* dialog = qobject_cast<QAbstractPrintDialog*>(watched); dialog && dialog->maxPage() != m_lastPage)
+            dialog->setMinMax(1, m_lastPage);
+    }
+    return false;
+}
+
 PrintOutcome printWithDialog(const PageDocument& document, QWidget* parent)
 {
     QPrinter& printer = programPrinter();
@@ -101,8 +124,11 @@ PrintOutcome printWithDialog(const PageDocument& document, QWidget* parent)
     printer.setCopyCount(1);
     printer.setPrintRange(QPrinter::AllPages);
     printer.setFromTo(1, count);
-    if (!dialogs().print(parent, printer))
-        return PrintOutcome::Cancelled;
+    {
+        const PrintDialogPageLimit limit(count);
+        if (!dialogs().print(parent, printer))
+            return PrintOutcome::Cancelled;
+    }
     int from = 1, to = count;
     if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
         from = std::clamp(printer.fromPage(), 1, count);

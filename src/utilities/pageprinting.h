@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QObject>
 #include <QString>
 
 class QPrinter;
@@ -19,6 +20,20 @@ QString printerProblem(const QPrinter& printer);
 // Prints the pages, each on its own sheet, in one job at the printer's true size.
 // The printer's paper becomes the document's. False with the reason on failure.
 bool printPages(const PageDocument& document, QPrinter& printer, const QList<int>& pages, QString* error);
+
+// While alive, every print dialog that is built offers pages 1 to lastPage only. The
+// printer itself holds no page limits, and the dialog is built by the dialog service.
+class PrintDialogPageLimit : public QObject {
+public:
+    explicit PrintDialogPageLimit(int lastPage);
+    ~PrintDialogPageLimit() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    int m_lastPage;
+};
 
 enum class PrintOutcome { Printed, Cancelled, Failed };
 

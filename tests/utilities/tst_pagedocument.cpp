@@ -7,6 +7,7 @@
 #include "utilities/pagesettings.h"
 
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QtTest>
@@ -55,6 +56,18 @@ QStringList numberLines(const QString& text)
     }
     return found;
 }
+
+// Builds the real print dialog on the printer it is given and cancels it, noting its page limit.
+class BuildingPrintDialog : public test::ScriptedDialogs {
+public:
+    int maxPage = 0;
+    bool print(QWidget* parent, QPrinter& printer) override
+    {
+        QPrintDialog dialog(&printer, parent);
+        maxPage = dialog.maxPage();
+        return false;
+    }
+};
 }
 
 class PageDocumentTest : public QObject {
@@ -70,6 +83,7 @@ private slots:
     void marginsLeaveTextArea();
     void missingFolderFails();
     void dialogCancelWritesNothing();
+    void dialogOffersOnlyTheDocumentsPages();
     void load_data();
     void load();
     void loadFailures_data();
@@ -252,6 +266,20 @@ void PageDocumentTest::dialogCancelWritesNothing()
     dialogs.expectPrint(true);
     QCOMPARE(printWithDialog(doc, nullptr), PrintOutcome::Printed);
     QCOMPARE(pdfPages(pdfPath()), 1);
+}
+
+void PageDocumentTest::dialogOffersOnlyTheDocumentsPages()
+{
+    PageDocument doc;
+    doc.setFont(QFont(QStringLiteral("DejaVu Sans Mono"), 10));
+    doc.setText(readFixture(QStringLiteral("numbered-lines.txt")));
+    QVERIFY(doc.pageCount() > 1);
+    BuildingPrintDialog dialogs;
+    QCOMPARE(printWithDialog(doc, nullptr), PrintOutcome::Cancelled);
+    QCOMPARE(dialogs.maxPage, doc.pageCount());
+    // The limit ends with the print that set it.
+    QPrintDialog later(&programPrinter());
+    QVERIFY(later.maxPage() != doc.pageCount());
 }
 
 void PageDocumentTest::load_data()
