@@ -446,6 +446,9 @@ void ColorPicker::paintEvent(QPaintEvent*)
 
 bool ColorPicker::focusNextPrevChild(bool next)
 {
+    // A closing panel hands the focus on to the host; cycling would leave it on a hidden part.
+    if (!isVisible())
+        return QWidget::focusNextPrevChild(next);
     const std::array<QWidget*, 4> ring = {d->picColor, d->cmdDefault, d->cmdCustomColor, d->cmdTables};
     const QWidget* current = focusWidget();
     for (size_t i = 0; i < ring.size(); ++i) {

@@ -78,6 +78,8 @@ private slots:
     void keyboardPicking_data();
     void keyboardPicking();
     void tabCyclesThroughTheParts();
+    void focusLeavesTheClosedPanel_data();
+    void focusLeavesTheClosedPanel();
     void customColor_data();
     void customColor();
     void paletteChoiceRefitsTheSize_data();
@@ -341,6 +343,29 @@ void TestPicker::tabCyclesThroughTheParts()
     }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     QCOMPARE(QApplication::focusWidget(), button("cmdTables"));
+}
+
+void TestPicker::focusLeavesTheClosedPanel_data()
+{
+    QTest::addColumn<QList<int>>("keys");
+    QTest::newRow("picked") << QList<int>{Qt::Key_Right, Qt::Key_Return};
+    QTest::newRow("closed") << QList<int>{Qt::Key_Escape};
+}
+
+void TestPicker::focusLeavesTheClosedPanel()
+{
+    QFETCH(QList<int>, keys);
+    m_demo->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_demo.get()));
+    m_demo->openPicker();
+    QCOMPARE(QApplication::focusWidget(), palette());
+    for (int key : keys)
+        QTest::keyClick(palette(), Qt::Key(key));
+    QVERIFY(!m_picker->isVisible());
+    // Enter on a hidden part would press Default Color behind the user's back.
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY(focus && focus->isVisible());
+    QVERIFY(!m_picker->isAncestorOf(focus));
 }
 
 void TestPicker::customColor_data()
