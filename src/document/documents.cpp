@@ -4,6 +4,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 
 void DocumentSlots::reset()
 {
@@ -106,6 +107,14 @@ void DocumentHost::addWindow(DocumentWindow* window)
 {
     QMdiSubWindow* sub = m_area->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    // The window menu's Close would also take Ctrl+W, and an ambiguous key does nothing:
+    // File > Close owns Ctrl+W, the window menu keeps Ctrl+F4.
+    if (QMenu* system = sub->systemMenu()) {
+        for (QAction* a : system->actions()) {
+            if (a->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_W)))
+                a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
+        }
+    }
     if (!windowIcon.isNull())
         sub->setWindowIcon(windowIcon);
     // Cascade from the top left, three quarters of the area (before the frame is laid out

@@ -177,6 +177,8 @@ void FrmMainMenusTest::freedShortcutsReachTheMenu_data()
     QTest::newRow("Ctrl+X") << QKeyCombination(Qt::ControlModifier, Qt::Key_X) << "mnuEdit4";
     QTest::newRow("Ctrl+C") << QKeyCombination(Qt::ControlModifier, Qt::Key_C) << "mnuEdit5";
     QTest::newRow("Ctrl+V") << QKeyCombination(Qt::ControlModifier, Qt::Key_V) << "mnuEdit6";
+    // Shortcuts that the editor and the MDI window also know stay the menu's.
+    QTest::newRow("Ctrl+W") << QKeyCombination(Qt::ControlModifier, Qt::Key_W) << "mnuFile_Close";
 }
 
 void FrmMainMenusTest::freedShortcutsReachTheMenu()
@@ -193,6 +195,8 @@ void FrmMainMenusTest::freedShortcutsReachTheMenu()
     doc->cdm1->SetSel({0, 1, 0, 2});
     if (item == "mnuEdit2")
         doc->cdm1->Undo();
+    if (item == "mnuFile_Close")
+        m_dialogs->expectMessage(vm::MsgAnswer::Cancel, "has changed");
     QAction* a = m_frame->action(item);
     QSignalSpy spy(a, &QAction::triggered);
     press(key);
