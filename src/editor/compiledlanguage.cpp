@@ -9,9 +9,8 @@ LexerHookFactory& hookFactory()
     return factory;
 }
 
-char foldByte(char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; }
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+using lexbytes::isDigit;
+using lexbytes::trimmedEntry;
 
 QList<QByteArray> entries(const QString& list)
 {
@@ -20,26 +19,11 @@ QList<QByteArray> entries(const QString& list)
         out.append(entry.toUtf8());
     return out;
 }
-
-QByteArray trimmedEntry(const QByteArray& entry)
-{
-    qsizetype end = entry.size();
-    while (end > 0 && (entry[end - 1] == ' ' || entry[end - 1] == '\t' || entry[end - 1] == '\r'))
-        --end;
-    qsizetype start = 0;
-    while (start < end && (entry[start] == ' ' || entry[start] == '\t'))
-        ++start;
-    return entry.mid(start, end - start);
-}
 }
 
 void setLexerHookFactory(LexerHookFactory factory) { hookFactory() = std::move(factory); }
 
-bool CompiledLanguage::isWordByte(char c)
-{
-    const uchar u = uchar(c);
-    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || isDigit(c) || u == '_' || u >= 0x80;
-}
+bool CompiledLanguage::isWordByte(char c) { return lexbytes::isWordByte(c); }
 
 QByteArray CompiledLanguage::fold(const QByteArray& text) const
 {
@@ -47,12 +31,13 @@ QByteArray CompiledLanguage::fold(const QByteArray& text) const
         return text;
     QByteArray out = text;
     for (char& c : out)
-        c = foldByte(c);
+        c = lexbytes::fold(c);
     return out;
 }
 
 CompiledLanguage::CompiledLanguage(const QString& name, const EditorLanguageDefinition& definition)
-    : m_name(name), m_definition(definition), m_caseSensitive(definition.IsCaseSensitive)
+    : m_name(name), m_definition(definition), m_caseSensitive(definition.IsCaseSensitive),
+      m_words(definition.IsCaseSensitive), m_lineComments(definition.LineCommentTokens, definition.IsCaseSensitive)
 {
     // The first list that holds a word decides its class.
     const std::pair<const QString*, StyleClass> lists[] = {
@@ -64,30 +49,8 @@ CompiledLanguage::CompiledLanguage(const QString& name, const EditorLanguageDefi
         {&definition.ScopeOpenWords, StyleScope},
         {&definition.ScopeCloseWords, StyleScope},
     };
-    for (const auto& [list, cls] : lists) {
-        for (const QByteArray& raw : entries(*list)) {
-            const QByteArray word = fold(trimmedEntry(raw));
-            if (word.isEmpty() || m_words.contains(word))
-                continue;
-            m_words.insert(word, cls);
-            QList<int>& lengths = m_lengthsByFirstByte[word[0]];
-            if (!lengths.contains(int(word.size())))
-                lengths.append(int(word.size()));
-        }
-    }
-    for (QList<int>& lengths : m_lengthsByFirstByte)
-        std::sort(lengths.begin(), lengths.end(), std::greater<int>());
-
-    // Comment tokens keep trailing blanks: "# " needs its blank.
-    for (const QByteArray& token : entries(definition.LineCommentTokens)) {
-        QByteArray t = token;
-        while (t.startsWith(' '))
-            t.remove(0, 1);
-        if (!t.trimmed().isEmpty())
-            m_lineComments.append(fold(t));
-    }
-    std::sort(m_lineComments.begin(), m_lineComments.end(),
-              [](const QByteArray& a, const QByteArray& b) { return a.size() > b.size(); });
+    for (const auto& [list, cls] : lists)
+        m_words.add(*list, cls);
     m_blockStart = fold(trimmedEntry(definition.BlockCommentStart.toUtf8()));
     m_blockEnd = fold(trimmedEntry(definition.BlockCommentEnd.toUtf8()));
     for (const QByteArray& d : entries(definition.StringDelimiters)) {
@@ -109,57 +72,16 @@ CompiledLanguage::CompiledLanguage(const QString& name, const EditorLanguageDefi
 
 bool CompiledLanguage::matchesAt(const QByteArray& line, int position, const QByteArray& token) const
 {
-    if (token.isEmpty() || position + token.size() > line.size())
-        return false;
-    for (qsizetype i = 0; i < token.size(); ++i) {
-        const char c = line[position + i];
-        if ((m_caseSensitive ? c : foldByte(c)) != token[i])
-            return false;
-    }
-    return true;
+    return lexbytes::matchesAt(line, position, token, m_caseSensitive);
 }
 
 int CompiledLanguage::matchWord(const QByteArray& line, int position, StyleClass* cls) const
 {
-    if (position >= line.size())
-        return 0;
-    const char first = m_caseSensitive ? line[position] : foldByte(line[position]);
-    const auto it = m_lengthsByFirstByte.constFind(first);
-    if (it == m_lengthsByFirstByte.constEnd())
-        return 0;
-    if (isWordByte(first) && position > 0 && isWordByte(line[position - 1]))
-        return 0;
-    for (const int length : *it) {
-        if (position + length > line.size())
-            continue;
-        const QByteArray candidate = fold(line.mid(position, length));
-        const auto word = m_words.constFind(candidate);
-        if (word == m_words.constEnd())
-            continue;
-        // A word-like end needs a boundary after it.
-        if (isWordByte(candidate.back()) && position + length < line.size()
-            && isWordByte(line[position + length]))
-            continue;
-        *cls = word.value();
-        return length;
-    }
-    return 0;
-}
-
-int CompiledLanguage::lineCommentAt(const QByteArray& line, int position) const
-{
-    for (const QByteArray& token : m_lineComments) {
-        if (!matchesAt(line, position, token))
-            continue;
-        // "rem" is a comment only as a whole word.
-        if (isWordByte(token[0]) && position > 0 && isWordByte(line[position - 1]))
-            continue;
-        const int after = position + int(token.size());
-        if (isWordByte(token.back()) && after < line.size() && isWordByte(line[after]))
-            continue;
-        return int(token.size());
-    }
-    return 0;
+    int found = StyleText;
+    const int length = m_words.match(line, position, &found);
+    if (length > 0)
+        *cls = StyleClass(found);
+    return length;
 }
 
 int CompiledLanguage::stringEnd(const QByteArray& line, int position) const
@@ -201,8 +123,13 @@ void CompiledLanguage::styleLine(const QByteArray& line, int* state, unsigned ch
         i = m_hook->continueLine(*this, line, state, styles);
     while (i < n) {
         if (*state == LineStateBlockComment) {
-            const QByteArray hay = m_caseSensitive ? line : fold(line);
-            const qsizetype close = m_blockEnd.isEmpty() ? -1 : hay.indexOf(m_blockEnd, i);
+            qsizetype close = -1;
+            if (m_caseSensitive)
+                close = m_blockEnd.isEmpty() ? -1 : line.indexOf(m_blockEnd, i);
+            else
+                for (int j = i; close < 0 && j + m_blockEnd.size() <= n; ++j)
+                    if (matchesAt(line, j, m_blockEnd))
+                        close = j;
             if (close < 0) {
                 fill(i, n, StyleComment);
                 return;
@@ -227,7 +154,7 @@ void CompiledLanguage::styleLine(const QByteArray& line, int* state, unsigned ch
             *state = LineStateBlockComment;
             continue;
         }
-        if (lineCommentAt(line, i) > 0) {
+        if (m_lineComments.at(line, i) > 0) {
             fill(i, n, StyleComment);
             return;
         }

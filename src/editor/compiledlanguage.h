@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/languagedefinition.h"
+#include "editor/wordtable.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -75,16 +76,14 @@ public:
 
 private:
     bool matchesAt(const QByteArray& line, int position, const QByteArray& token) const;
-    int lineCommentAt(const QByteArray& line, int position) const;
     int stringEnd(const QByteArray& line, int position) const;
     static int numberEnd(const QByteArray& line, int position);
 
     QString m_name;
     EditorLanguageDefinition m_definition;
     bool m_caseSensitive = false;
-    QHash<QByteArray, StyleClass> m_words;              // folded entry -> class
-    QHash<char, QList<int>> m_lengthsByFirstByte;       // folded first byte -> lengths, longest first
-    QList<QByteArray> m_lineComments;                   // folded, longest first
+    WordTable m_words;
+    LineCommentTokens m_lineComments;
     QByteArray m_blockStart, m_blockEnd;                // folded
     QByteArray m_stringDelimiters;
     char m_escape = 0;

@@ -1,21 +1,18 @@
 #include "editor/markupcontext.h"
 
-#include <QSet>
+#include "editor/wordtable.h"
 
 #include <algorithm>
 #include <array>
 
 namespace {
 
-char foldByte(char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; }
-bool isWordByte(char c) { return CompiledLanguage::isWordByte(c); }
+using lexbytes::isDigit;
+using lexbytes::isWordByte;
+char foldByte(char c) { return lexbytes::fold(c); }
 bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-QByteArray trimmedEntry(const QString& entry)
-{
-    return entry.trimmed().toUtf8();
-}
+QByteArray trimmedEntry(const QString& entry) { return lexbytes::trimmedEntry(entry.toUtf8()); }
 
 bool matchesFolded(const QByteArray& line, int position, const QByteArray& token)
 {
@@ -26,73 +23,6 @@ bool matchesFolded(const QByteArray& line, int position, const QByteArray& token
             return false;
     return true;
 }
-
-// Word lists, matched like the engine does: the longest entry on a word boundary. A word in
-// two lists keeps the class of the first list added.
-class WordTable {
-public:
-    explicit WordTable(bool caseSensitive) : m_caseSensitive(caseSensitive) {}
-
-    void add(const QString& list, StyleClass cls)
-    {
-        for (const QString& entry : splitLanguageList(list)) {
-            QByteArray word = trimmedEntry(entry);
-            if (word.isEmpty() || word.size() > kLongest)
-                continue;
-            if (!m_caseSensitive)
-                for (char& c : word)
-                    c = foldByte(c);
-            if (m_words.contains(word))
-                continue;
-            m_words.insert(word, cls);
-            QList<int>& lengths = m_lengths[uchar(word[0])];
-            if (!lengths.contains(int(word.size()))) {
-                lengths.append(int(word.size()));
-                std::sort(lengths.begin(), lengths.end(), std::greater<int>());
-            }
-        }
-    }
-
-    bool contains(const QByteArray& word) const { return m_words.contains(word); }
-
-    int match(const QByteArray& line, int position, StyleClass* cls) const
-    {
-        const int n = int(line.size());
-        if (position >= n)
-            return 0;
-        const char first = m_caseSensitive ? line[position] : foldByte(line[position]);
-        const QList<int>& lengths = m_lengths[uchar(first)];
-        if (lengths.isEmpty())
-            return 0;
-        if (isWordByte(first) && position > 0 && isWordByte(line[position - 1]))
-            return 0;
-        char buffer[kLongest];
-        for (const int length : lengths) {
-            if (position + length > n)
-                continue;
-            const char* start = line.constData() + position;
-            if (!m_caseSensitive) {
-                for (int k = 0; k < length; ++k)
-                    buffer[k] = foldByte(start[k]);
-                start = buffer;
-            }
-            const auto found = m_words.constFind(QByteArray::fromRawData(start, length));
-            if (found == m_words.constEnd())
-                continue;
-            if (isWordByte(start[length - 1]) && position + length < n && isWordByte(line[position + length]))
-                continue;
-            *cls = found.value();
-            return length;
-        }
-        return 0;
-    }
-
-private:
-    static constexpr int kLongest = 128;
-    bool m_caseSensitive;
-    QHash<QByteArray, StyleClass> m_words;
-    std::array<QList<int>, 256> m_lengths;
-};
 
 enum Markup { PageText, InTag, TagDoubleQuoted, TagSingleQuoted, MarkupComment, DefinitionComment, RawScript, RawStyle };
 enum RawKind { NoRaw, ScriptRaw, StyleRaw };
@@ -135,7 +65,8 @@ public:
     MarkupContext(const EditorLanguageDefinition& definition, const MarkupContextOptions& options)
         : m_attributes(definition.IsCaseSensitive), m_elements(definition.IsCaseSensitive),
           m_codeWords(definition.IsCaseSensitive), m_caseSensitive(definition.IsCaseSensitive),
-          m_spanLines(options.stringsSpanLines)
+          m_spanLines(options.stringsSpanLines),
+          m_lineComments(definition.LineCommentTokens, definition.IsCaseSensitive)
     {
         m_attributes.add(definition.TagAttributeWords, StyleTagAttribute);
         m_elements.add(definition.TagElementWords, StyleTagElement);
@@ -149,15 +80,6 @@ public:
         m_pairs = options.serverBlocks.mid(0, 8);
         std::stable_sort(m_pairs.begin(), m_pairs.end(),
                          [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
-        for (const QString& token : splitLanguageList(definition.LineCommentTokens)) {
-            QByteArray t = token.toUtf8();
-            while (t.startsWith(' '))
-                t.remove(0, 1);
-            if (!t.trimmed().isEmpty())
-                m_lineComments.append(t);
-        }
-        std::sort(m_lineComments.begin(), m_lineComments.end(),
-                  [](const QByteArray& a, const QByteArray& b) { return a.size() > b.size(); });
         m_blockStart = trimmedEntry(definition.BlockCommentStart);
         m_blockEnd = trimmedEntry(definition.BlockCommentEnd);
         m_definitionCommentInMarkup = m_blockStart.startsWith("<!--") && !m_blockEnd.isEmpty();
@@ -341,7 +263,7 @@ private:
             fill(styles, i, j, StyleTagText);
             return j;
         }
-        StyleClass unused = StyleText;
+        int unused = StyleText;
         const int attribute = m_attributes.match(line, i, &unused);
         const int element = m_elements.match(line, i, &unused);
         if (attribute > 0 || element > 0) {
@@ -350,9 +272,9 @@ private:
             fill(styles, i, i + length, isAttribute ? StyleTagAttribute : StyleTagElement);
             return i + length;
         }
-        StyleClass cls = StyleTagText;
+        int cls = StyleTagText;
         if (const int length = m_codeWords.match(line, i, &cls); length > 0) {
-            fill(styles, i, i + length, cls);
+            fill(styles, i, i + length, StyleClass(cls));
             return i + length;
         }
         int j = i + 1;
@@ -431,21 +353,6 @@ private:
         return n;
     }
 
-    int lineCommentAt(const QByteArray& line, int position) const
-    {
-        for (const QByteArray& token : m_lineComments) {
-            if (!matches(line, position, token))
-                continue;
-            if (isWordByte(token[0]) && position > 0 && isWordByte(line[position - 1]))
-                continue;
-            const int after = position + int(token.size());
-            if (isWordByte(token.back()) && after < line.size() && isWordByte(line[after]))
-                continue;
-            return int(token.size());
-        }
-        return 0;
-    }
-
     // Index just past the closing delimiter, or -1 when the string runs on past the line.
     int stringEnd(const QByteArray& line, int from, char delimiter) const
     {
@@ -497,7 +404,7 @@ private:
             s.code = CodeBlockComment;
             return i + int(m_blockStart.size());
         }
-        if (const int token = lineCommentAt(line, i); token > 0) {
+        if (const int token = m_lineComments.at(line, i); token > 0) {
             const qsizetype found = line.indexOf(close, i + token);
             const int end = found < 0 ? n : int(found);
             fill(styles, i, end, StyleComment);
@@ -520,9 +427,9 @@ private:
             fill(styles, i, j, StyleNumber);
             return j;
         }
-        StyleClass cls = StyleText;
+        int cls = StyleText;
         if (const int length = m_codeWords.match(line, i, &cls); length > 0) {
-            fill(styles, i, i + length, cls);
+            fill(styles, i, i + length, StyleClass(cls));
             return i + length;
         }
         int j = i + 1;
@@ -542,7 +449,7 @@ private:
     bool m_caseSensitive;
     bool m_spanLines;
     QList<std::pair<QByteArray, QByteArray>> m_pairs;
-    QList<QByteArray> m_lineComments;
+    LineCommentTokens m_lineComments;
     QByteArray m_blockStart, m_blockEnd;
     bool m_definitionCommentInMarkup = false;
     QByteArray m_delimiters;
