@@ -12,12 +12,21 @@
 
 namespace vm {
 
-QList<int> printSequence(int from, int to, int copies)
+QList<int> printSequence(int from, int to, int copies, bool collate, bool lastPageFirst)
 {
+    QList<int> range;
+    for (int page = from; page <= to; ++page)
+        range << page;
+    if (lastPageFirst)
+        std::reverse(range.begin(), range.end());
     QList<int> pages;
-    for (int copy = 0; copy < copies; ++copy)
-        for (int page = from; page <= to; ++page)
-            pages << page;
+    if (collate) {
+        for (int copy = 0; copy < copies; ++copy)
+            pages << range;
+    } else {
+        for (int page : std::as_const(range))
+            pages << QList<int>(copies, page);
+    }
     return pages;
 }
 
@@ -135,9 +144,13 @@ PrintOutcome printWithDialog(const PageDocument& document, QWidget* parent)
         to = std::clamp(printer.toPage() > 0 ? printer.toPage() : count, from, count);
     }
     const int copies = std::max(1, printer.copyCount());
+    const bool lastPageFirst = printer.pageOrder() == QPrinter::LastPageFirst;
+    // The sequence carries copies and order; the print system must not repeat or reverse it.
     printer.setCopyCount(1);
+    printer.setPageOrder(QPrinter::FirstPageFirst);
     QString error;
-    if (!printPages(document, printer, printSequence(from, to, copies), &error)) {
+    if (!printPages(document, printer, printSequence(from, to, copies, printer.collateCopies(), lastPageFirst),
+                    &error)) {
         dialogs().message(parent, MsgIcon::Critical, MsgButtons::OK, QString(),
                           QStringLiteral("The document could not be printed.\n") + error);
         return PrintOutcome::Failed;

@@ -11,8 +11,9 @@ namespace vm {
 
 class PageDocument;
 
-// Pages in print order: the range once per copy, so 2-3 in two copies is 2, 3, 2, 3.
-QList<int> printSequence(int from, int to, int copies);
+// Pages in print order: collated, the range once per copy, so 2-3 in two copies is 2, 3, 2, 3;
+// not collated, each page's copies together: 2, 2, 3, 3. Last page first reverses the range.
+QList<int> printSequence(int from, int to, int copies, bool collate = true, bool lastPageFirst = false);
 
 // Why a printer cannot take a job, or empty when it looks usable.
 QString printerProblem(const QPrinter& printer);

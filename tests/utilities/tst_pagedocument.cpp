@@ -68,6 +68,20 @@ public:
         return false;
     }
 };
+
+// Answers the print dialog with pages 2-3, two copies, not collated, last page first.
+class UncollatedReversePrint : public test::ScriptedDialogs {
+public:
+    bool print(QWidget*, QPrinter& printer) override
+    {
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(2, 3);
+        printer.setCopyCount(2);
+        printer.setCollateCopies(false);
+        printer.setPageOrder(QPrinter::LastPageFirst);
+        return true;
+    }
+};
 }
 
 class PageDocumentTest : public QObject {
@@ -84,6 +98,7 @@ private slots:
     void missingFolderFails();
     void dialogCancelWritesNothing();
     void dialogOffersOnlyTheDocumentsPages();
+    void dialogCollateAndOrder();
     void load_data();
     void load();
     void loadFailures_data();
@@ -280,6 +295,24 @@ void PageDocumentTest::dialogOffersOnlyTheDocumentsPages()
     // The limit ends with the print that set it.
     QPrintDialog later(&programPrinter());
     QVERIFY(later.maxPage() != doc.pageCount());
+}
+
+void PageDocumentTest::dialogCollateAndOrder()
+{
+    PageDocument doc;
+    doc.setText(readFixture(QStringLiteral("numbered-lines.txt")));
+    doc.setPageNumberSwitch([] { return true; });
+    QVERIFY(doc.pageCount() >= 3);
+    QPrinter& printer = programPrinter();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdfPath());
+    UncollatedReversePrint dialogs;
+    QCOMPARE(printWithDialog(doc, nullptr), PrintOutcome::Printed);
+    QCOMPARE(printer.pageOrder(), QPrinter::FirstPageFirst);
+    const QList<int> expected{3, 3, 2, 2};
+    QCOMPARE(pdfPages(pdfPath()), expected.size());
+    for (int i = 0; i < expected.size(); ++i)
+        QCOMPARE(numberLines(pdfPageText(pdfPath(), i + 1)), QStringList{QString::number(expected[i])});
 }
 
 void PageDocumentTest::load_data()
