@@ -113,15 +113,19 @@ bool CompiledLanguage::isScopeOpenWord(const QByteArray& word) const
     return m_scopeOpen.contains(fold(trimmedEntry(word)));
 }
 
-void CompiledLanguage::styleLine(const QByteArray& line, int* state, unsigned char* styles) const
+void CompiledLanguage::styleLine(const QByteArray& line, int* state, unsigned char* styles, int from,
+                                 LineResumePoints* resumes) const
 {
     const int n = int(line.size());
-    int i = 0;
-    auto fill = [&](int from, int to, StyleClass cls) { std::fill(styles + from, styles + to, cls); };
+    int i = from;
+    int lastResume = from;
+    auto fill = [&](int a, int b, StyleClass cls) { std::fill(styles + a, styles + b, cls); };
 
     if (m_hook)
-        i = m_hook->continueLine(*this, line, state, styles);
+        i = m_hook->continueLine(*this, line, from, state, styles, resumes);
     while (i < n) {
+        if (resumes)
+            resumes->note(i, *state, &lastResume);
         if (*state == LineStateBlockComment) {
             qsizetype close = -1;
             if (m_caseSensitive)

@@ -25,6 +25,10 @@ private:
     std::shared_ptr<const CompiledLanguage> m_language;
     QByteArray m_name;
     std::vector<unsigned char> m_styles;
+    // Resume points of the last long line styled, found by its start and its document.
+    LineResumePoints m_resumes;
+    long m_resumeLineStart = -1;
+    long m_resumeDocument = 0;
 };
 
 // Scintilla's bundled "vb" lexer with a keyword list of our own; QScintilla has no class for it.

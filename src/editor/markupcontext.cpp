@@ -95,13 +95,16 @@ public:
 
     int styleAt(const CompiledLanguage&, const QByteArray&, int, int*, unsigned char*) override { return 0; }
 
-    int continueLine(const CompiledLanguage&, const QByteArray& line, int* state,
-                     unsigned char* styles) override
+    int continueLine(const CompiledLanguage&, const QByteArray& line, int from, int* state,
+                     unsigned char* styles, LineResumePoints* resumes) override
     {
         State s = decode(*state);
         const int n = int(line.size());
-        int i = 0;
+        int i = from;
+        int lastResume = from;
         while (i < n) {
+            if (resumes)
+                resumes->note(i, encode(s), &lastResume);
             if (s.inBlock) {
                 i = code(line, i, s, styles);
                 continue;

@@ -15,6 +15,8 @@ private slots:
     void runs();
     void incrementalEqualsFull_data();
     void incrementalEqualsFull();
+    void longLineEditsEqualFull_data();
+    void longLineEditsEqualFull();
     void hostileInput_data();
     void hostileInput();
 };
@@ -132,6 +134,56 @@ void TestStyleRuns::incrementalEqualsFull()
     fresh.styleAll();
     QCOMPARE(edited.styles(), fresh.styles());
 
+    e.SendScintilla(QsciScintillaBase::SCI_UNDO);
+    edited.styleFromLastChange();
+    QCOMPARE(edited.styles(), before);
+}
+
+void TestStyleRuns::longLineEditsEqualFull_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QByteArray>("insert");
+
+    const QByteArray script = QByteArray("var a='x<y//z';/*c*/if(a<b){b++}\"s\\\"t\";").repeated(1500);
+    const QByteArray page = QByteArray("<p class=\"a\">it's <?php echo \"x\"; /* c */ ?> <!-- n --> &amp; ").repeated(800);
+    QTest::newRow("script: a letter") << "JavaScript" << script << QByteArray("x");
+    QTest::newRow("script: open a block comment") << "JavaScript" << script << QByteArray("/*");
+    QTest::newRow("script: close a block comment") << "JavaScript" << script << QByteArray("*/");
+    QTest::newRow("script: open a string") << "JavaScript" << script << QByteArray("'");
+    QTest::newRow("page: a letter") << "PHP" << page << QByteArray("x");
+    QTest::newRow("page: open a server block") << "PHP" << page << QByteArray("<?php ");
+    QTest::newRow("page: open a markup comment") << "PHP" << page << QByteArray("<!--");
+    QTest::newRow("page: open a tag string") << "PHP" << page << QByteArray("<a b=\"");
+}
+
+// Edits in a line long enough to be restyled from near the change give the styles of a fresh
+// document, also for a second edit further on and after undoing both.
+void TestStyleRuns::longLineEditsEqualFull()
+{
+    QFETCH(QString, language);
+    QFETCH(QByteArray, line);
+    QFETCH(QByteArray, insert);
+    const QByteArray original = "first line\n" + line + "\nlast line\n";
+
+    StyledEditor edited(language);
+    edited.setText(original);
+    edited.styleAll();
+    const QByteArray before = edited.styles();
+    QsciScintilla& e = edited.editor();
+    e.SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+
+    QByteArray expected = original;
+    for (const qsizetype at : {qsizetype(11 + line.size() / 2 + 7), qsizetype(11 + line.size() * 9 / 10 + 3)}) {
+        e.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, long(at), insert.constData());
+        edited.styleFromLastChange();
+        expected.insert(at, insert);
+        StyledEditor fresh(language);
+        fresh.setText(expected);
+        fresh.styleAll();
+        QCOMPARE(edited.styles(), fresh.styles());
+    }
+    e.SendScintilla(QsciScintillaBase::SCI_UNDO);
     e.SendScintilla(QsciScintillaBase::SCI_UNDO);
     edited.styleFromLastChange();
     QCOMPARE(edited.styles(), before);
