@@ -480,6 +480,13 @@ void frmMain::buildToolbars()
 
 QAction* frmMain::toolAction(const QString& key) const { return m_toolActions.value(key); }
 
+void frmMain::SetFormatBandFlag()
+{
+    auto* bar = findChild<QToolBar*>(QStringLiteral("Toolbar4"));
+    if (bar && !toolBarBreak(bar))
+        insertToolBarBreak(bar);
+}
+
 void frmMain::rebuildRecentMenu()
 {
     if (!m_openButton || !m_recentMenu)

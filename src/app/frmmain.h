@@ -70,6 +70,8 @@ public:
     // Tool bars.
     QToolBar* Toolbar1 = nullptr;
     QToolBar* Toolbar2 = nullptr;
+    // Gives the format tool bar ("Toolbar4") a row of its own.
+    void SetFormatBandFlag();
     QAction* toolAction(const QString& key) const;
     QToolButton* openButton() const { return m_openButton; }
 

@@ -268,9 +268,8 @@ void installWindow(frmMain& frame)
             sub->showNormal();
     });
 
-    // Menu style.
+    // Menu style: the start-up applies it, the ticks show it.
     const MenuStyle style = storedMenuStyle();
-    applyMenuStyle(style);
     setTick(frame, "mnuxp1", style.officeXP);
     setTick(frame, "mnuxp2", style.buttonHighlight);
     frame.setMenuOpenHook(QStringLiteral("mnuWindowTop"), [&frame] {
@@ -334,8 +333,8 @@ void installPreview(frmMain& frame)
 void installFormatBar(frmMain& frame)
 {
     auto* bar = new FormatToolBar(&frame);
-    frame.addToolBarBreak();
     frame.addToolBar(bar);
+    frame.SetFormatBandFlag();
     QObject::connect(frame.documentHost(), &DocumentHost::documentStateChanged, bar, &FormatToolBar::updateMacroItems);
     // Queued: the closing window is still the current one while the count changes.
     QObject::connect(frame.documentHost(), &DocumentHost::documentCountChanged, bar, &FormatToolBar::updateMacroItems,

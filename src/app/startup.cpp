@@ -3,6 +3,7 @@
 #include "app/frmmain.h"
 #include "app/menus_insertformat.h"
 #include "app/menus_viewtoolswindowhelp.h"
+#include "app/menuskin.h"
 #include "app/tagpanelinstall.h"
 #include "document/documents.h"
 #include "document/documentwindow.h"
@@ -25,8 +26,8 @@
 namespace vm::app {
 namespace {
 
-// Installers of the other parts of the main window (menus, tool bars, tag panel), run in this
-// order once the frame exists. Each part adds its own line.
+// Installers of the other parts of the main window (menus, tool bars), run in this order
+// once the frame exists. Each part adds its own line.
 using Installer = bool (*)(frmMain&);
 bool installPrinting(frmMain& frame)
 {
@@ -38,9 +39,7 @@ bool installPrinting(frmMain& frame)
 const Installer kExtensionInstallers[] = {
     installInsertFormatMenus,
     installViewToolsWindowHelp,
-    installTagPanel,
     installPrinting,
-    nullptr,
 };
 
 struct BusyCursor {
@@ -87,12 +86,18 @@ QList<StartupStep> loadMainWindow(frmMain& frame, const QString& path)
     BusyCursor busy;
     bool tagPanel = false;
     DocumentWindow* first = nullptr;
+    // The single-instance check runs in main(), before the frame exists; SetRtfWrap has no
+    // counterpart (the PHP help pane never wraps).
     const std::pair<const char*, std::function<bool()>> steps[] = {
-        {"extensions", [&] {
+        {"menus and tool bars", [&] {
              bool ok = true;
              for (Installer install : kExtensionInstallers)
-                 ok = (!install || install(frame)) && ok;
+                 ok = install(frame) && ok;
              return ok;
+         }},
+        {"menu skin", [&] {
+             applyMenuStyle(storedMenuStyle());
+             return true;
          }},
         {"recent files", [&] {
              emit RecentFilesNotifier::instance().changed();
@@ -109,10 +114,17 @@ QList<StartupStep> loadMainWindow(frmMain& frame, const QString& path)
              first->state().Dirty = false;
              return true;
          }},
+        {"show window 1", [&] {
+             if (!first)
+                 return false;
+             frame.documentHost()->activate(first);
+             return true;
+         }},
         {"free the edit keys", [&] {
              frame.Unregisterdugme();
              return true;
          }},
+        {"tag panel layout", [&] { return installTagPanel(frame); }},
         {"status bar", [&] { return setVisibleFrom(frame.statusBar(), vm::reg::StatusBar); }},
         {"HTML tool bar", [&] { return setVisibleFrom(frame.Toolbar2, vm::reg::BarTool); }},
         {"format tool bar", [&] { return setVisibleFrom(frame.findChild<QToolBar*>(QStringLiteral("Toolbar4")), vm::reg::BarFormat); }},
@@ -121,6 +133,7 @@ QList<StartupStep> loadMainWindow(frmMain& frame, const QString& path)
              tagPanel = value.value_or(false);
              return value.has_value();
          }},
+        // The panel, its View item, the "BrziB" button and the language tree follow together.
         {"tag panel", [&] {
              frame.setTagPanelVisible(tagPanel);
              return true;

@@ -32,6 +32,7 @@ void FrmMainStartupTest::storedSettings_data()
     QTest::newRow("status bar off") << "statusbar" << "False" << false;
     QTest::newRow("HTML bar off") << "bartool" << "False" << false;
     QTest::newRow("HTML bar garbage keeps it") << "bartool" << "maybe" << true;
+    QTest::newRow("format bar off") << "barformat" << "False" << false;
     QTest::newRow("tag panel default") << "Qvik" << "" << false;
     QTest::newRow("tag panel on") << "Qvik" << "True" << true;
     QTest::newRow("tag panel garbage") << "Qvik" << "yes please" << false;
@@ -49,10 +50,15 @@ void FrmMainStartupTest::storedSettings()
     frame.show();
     const QList<vm::app::StartupStep> steps = vm::app::loadMainWindow(frame, QString());
     QVERIFY(!steps.isEmpty());
-    QWidget* widget = name == "statusbar" ? static_cast<QWidget*>(frame.statusBar())
-                    : name == "bartool"   ? static_cast<QWidget*>(frame.Toolbar2)
-                                          : frame.picBar;
+    auto* formatBar = frame.findChild<QToolBar*>("Toolbar4");
+    QVERIFY(formatBar);
+    QWidget* widget = name == "statusbar"   ? static_cast<QWidget*>(frame.statusBar())
+                    : name == "bartool"     ? static_cast<QWidget*>(frame.Toolbar2)
+                    : name == "barformat"   ? static_cast<QWidget*>(formatBar)
+                                            : frame.picBar;
     QTEST(widget->isVisible(), "visible");
+    // The format bar keeps a row of its own.
+    QVERIFY(frame.toolBarBreak(formatBar));
     if (name == "Qvik")
         QTEST(frame.toolAction("BrziB")->isChecked(), "visible");
 
