@@ -5,6 +5,7 @@
 #include "document/documentwindow.h"
 #include "document/documents.h"
 #include "document/insertion.h"
+#include "editor/editorcontrol.h"
 #include "tagpanel/formtree.h"
 #include "tagpanel/headelements.h"
 #include "tagpanel/insertionrules.h"
@@ -292,6 +293,16 @@ void TagPanel::showEvent(QShowEvent* event)
         m_shownOnce = true;
         ResetTagPanelWidth();
     }
+}
+
+void TagPanel::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    // Left to Qt, the focus would pass to whichever editor comes next and make its document
+    // the active one; the active document takes it instead.
+    DocumentWindow* document = ActiveDocument();
+    if (!event->spontaneous() && document && document->cdm1 && isAncestorOf(QApplication::focusWidget()))
+        document->cdm1->setFocus(Qt::OtherFocusReason);
 }
 
 QWidget* TagPanel::pane() const

@@ -27,6 +27,7 @@ private slots:
     void insertMenuShowsTabs_data();
     void insertMenuShowsTabs();
     void tabSwitchKeepsTheActiveDocument();
+    void closingKeepsTheActiveDocument();
 
 private:
     QString storedQvik() const
@@ -128,6 +129,22 @@ void TagPanelInWindowTest::tabSwitchKeepsTheActiveDocument()
     m_panel->ST1->setCurrentIndex(TagPanel::TabTags);
     QCOMPARE(ActiveDocument(), active);
     QVERIFY(m_panel->isAncestorOf(QApplication::focusWidget()));
+}
+
+void TagPanelInWindowTest::closingKeepsTheActiveDocument()
+{
+    QVERIFY(NewDocumentWindow());
+    QVERIFY(NewDocumentWindow());
+    DocumentWindow* active = ActiveDocument();
+    QVERIFY(active);
+    m_frame->setTagPanelVisible(true);
+    QVERIFY(QTest::qWaitForWindowActive(m_frame.get()));
+    m_panel->TVTags->setFocus();
+    QVERIFY(m_panel->TVTags->hasFocus());
+    QTest::mouseClick(m_panel->imtbClose, Qt::LeftButton);
+    QVERIFY(!m_frame->tagPanelVisible());
+    QCOMPARE(ActiveDocument(), active);
+    QVERIFY(active->isAncestorOf(QApplication::focusWidget()));
 }
 
 QTEST_MAIN(TagPanelInWindowTest)
