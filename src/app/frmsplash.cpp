@@ -1,6 +1,7 @@
 #include "app/frmsplash.h"
 
 #include "app/productinfo.h"
+#include "document/busycursor.h"
 #include "platform/dialogservice.h"
 #include "platform/failure.h"
 #include "platform/mail.h"
@@ -13,14 +14,6 @@
 #include <QVBoxLayout>
 
 namespace {
-// Shows the busy cursor for its lifetime.
-struct BusyCursor {
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
-
 QLabel* makeLabel(QWidget* parent, const QString& text, int points)
 {
     auto* label = new QLabel(text, parent);

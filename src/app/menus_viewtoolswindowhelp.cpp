@@ -11,6 +11,7 @@
 #include "app/productinfo.h"
 #include "app/quicktags.h"
 #include "app/toolbar4.h"
+#include "document/busycursor.h"
 #include "document/documents.h"
 #include "document/documentwindow.h"
 #include "editor/editorcontrol.h"
@@ -299,14 +300,12 @@ void installHelp(frmMain& frame)
     if (QAction* visit = frame.action(QStringLiteral("mnuHelp3")))
         visit->setText(QStringLiteral("&Visit ") + info.siteName);
     frame.setHandler(QStringLiteral("mnuHelp1"), [&frame] {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        BusyCursor busy;
         ShellOpenAndReport(helpDocumentPath(), QStringLiteral("Contents"), &frame);
-        QApplication::restoreOverrideCursor();
     });
     frame.setHandler(QStringLiteral("mnuHelp3"), [&frame] {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        BusyCursor busy;
         ShellOpenAndReport(productInfo().siteUrl, productInfo().siteName, &frame);
-        QApplication::restoreOverrideCursor();
     });
     frame.setHandler(QStringLiteral("mnuHelp5"), [&frame] {
         frmSplash about(&frame);

@@ -5,6 +5,7 @@
 #include "app/menus_viewtoolswindowhelp.h"
 #include "app/menuskin.h"
 #include "app/tagpanelinstall.h"
+#include "document/busycursor.h"
 #include "document/documents.h"
 #include "document/documentwindow.h"
 #include "document/printing.h"
@@ -40,13 +41,6 @@ const Installer kExtensionInstallers[] = {
     installInsertFormatMenus,
     installViewToolsWindowHelp,
     installPrinting,
-};
-
-struct BusyCursor {
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
 };
 
 std::optional<bool> storedBool(QLatin1String name, const char* fallback)

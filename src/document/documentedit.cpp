@@ -1,5 +1,6 @@
 #include "document/documentwindow.h"
 
+#include "document/busycursor.h"
 #include "document/documents.h"
 #include "document/insertion.h"
 #include "document/insertionapply.h"
@@ -11,14 +12,6 @@
 #include <QCursor>
 
 namespace {
-// The busy pointer for the length of a scope.
-struct BusyCursor {
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
-
 QWidget* frame()
 {
     DocumentHost* host = DocumentHost::instance();

@@ -1,5 +1,6 @@
 #include "document/insertchardialog.h"
 
+#include "document/busycursor.h"
 #include "document/documents.h"
 #include "document/documentwindow.h"
 #include "document/insertionapply.h"
@@ -109,10 +110,11 @@ bool InsertCharDialog::cmdOK()
     }
     const QString text = txtChar->currentText();
     const bool atStart = optStart->isChecked();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const QString result = insertIntoLines(selection, text, atStart, atStart && chkTab2->isChecked(), doc->lineEnd());
-    applyInsertion(editor, InsertionPlan{result, int(result.size())});
-    QApplication::restoreOverrideCursor();
+    {
+        BusyCursor busy;
+        const QString result = insertIntoLines(selection, text, atStart, atStart && chkTab2->isChecked(), doc->lineEnd());
+        applyInsertion(editor, InsertionPlan{result, int(result.size())});
+    }
     if (txtChar->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
         txtChar->addItem(text);
     txtChar->setEditText(text);
