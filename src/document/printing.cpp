@@ -83,7 +83,7 @@ void PageSetupDialog(DocumentWindow* window)
     settings.PaperWidth = qint32(document.pageWidth());
     settings.PaperHeight = qint32(document.pageHeight());
     {
-        vm::frmPageDlg dialog([] { dajPP(ActiveDocument()); }, nullptr);
+        vm::frmPageDlg dialog([window] { dajPP(window); }, dialogParent());
         dialog.exec();
     }
     document.setPageMarginL(settings.PageMarginLeft);
