@@ -150,6 +150,18 @@ void toggleBar(frmMain& frame, QWidget* bar, const char* item, QLatin1String val
     store(value, show);
 }
 
+// Flips an option of the current editor, stores it and ticks its item.
+void toggleEditorOption(frmMain& frame, EditorOption option, const char* item, QLatin1String value)
+{
+    DocumentWindow* doc = frame.ActiveForm();
+    if (!doc)
+        return;
+    const bool on = !doc->cdm1->GetOption(option);
+    doc->cdm1->SetOption(option, on);
+    store(value, on);
+    setTick(frame, item, on);
+}
+
 void installView(frmMain& frame)
 {
     frame.addMenuRows(QStringLiteral("mnuViewTop"), kViewRows);
@@ -182,20 +194,10 @@ void installView(frmMain& frame)
         toggleBar(frame, frame.findChild<QToolBar*>(QStringLiteral("Toolbar4")), "mnutoolb2", reg::BarFormat);
     });
     frame.setHandler(QStringLiteral("mnuView6"), [&frame] {
-        if (DocumentWindow* doc = frame.ActiveForm()) {
-            const bool on = !doc->cdm1->DisplayLeftMargin();
-            doc->cdm1->SetDisplayLeftMargin(on);
-            store(reg::LeftMargin, on);
-            setTick(frame, "mnuView6", on);
-        }
+        toggleEditorOption(frame, EditorOption::DisplayLeftMargin, "mnuView6", reg::LeftMargin);
     });
     frame.setHandler(QStringLiteral("mnuView7"), [&frame] {
-        if (DocumentWindow* doc = frame.ActiveForm()) {
-            const bool on = !doc->cdm1->LineNumbering();
-            doc->cdm1->SetLineNumbering(on);
-            store(reg::Numbering, on);
-            setTick(frame, "mnuView7", on);
-        }
+        toggleEditorOption(frame, EditorOption::LineNumbering, "mnuView7", reg::Numbering);
     });
     frame.setHandler(QStringLiteral("mnuWP1"), [&frame] {
         if (DocumentWindow* doc = frame.ActiveForm())

@@ -40,6 +40,8 @@ private slots:
     void tagPanelToggledTwice();
     void toolBarsToggleWithoutDocument_data();
     void toolBarsToggleWithoutDocument();
+    void editorOptionsToggle_data();
+    void editorOptionsToggle();
     void resetColors_data();
     void resetColors();
     void closeAllKeepsTheCancelledOne();
@@ -259,6 +261,31 @@ void MenusTest::toolBarsToggleWithoutDocument()
     for (bool expected : {!start, start}) {
         m_frame->action(item)->trigger();
         QCOMPARE(!toolBar->isHidden(), expected);
+        QCOMPARE(m_frame->action(item)->isChecked(), expected);
+        QCOMPARE(vm::GetRegSetting(vm::reg::App, vm::reg::SectionData, value, QString()).toString(),
+                 vm::regBoolText(expected));
+    }
+}
+
+void MenusTest::editorOptionsToggle_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<EditorOption>("option");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("Left Margin") << "mnuView6" << EditorOption::DisplayLeftMargin << "leftmargin";
+    QTest::newRow("Line Numbers") << "mnuView7" << EditorOption::LineNumbering << "numbering";
+}
+
+void MenusTest::editorOptionsToggle()
+{
+    QFETCH(QString, item);
+    QFETCH(EditorOption, option);
+    QFETCH(QString, value);
+    EditorControl* editor = m_frame->ActiveForm()->cdm1;
+    const bool start = editor->GetOption(option) != 0;
+    for (bool expected : {!start, start}) {
+        m_frame->action(item)->trigger();
+        QCOMPARE(editor->GetOption(option) != 0, expected);
         QCOMPARE(m_frame->action(item)->isChecked(), expected);
         QCOMPARE(vm::GetRegSetting(vm::reg::App, vm::reg::SectionData, value, QString()).toString(),
                  vm::regBoolText(expected));
