@@ -522,7 +522,11 @@ bool EditorControl::OpenFile(const QString& path, QString* error)
         SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
         SendScintilla(SCI_EMPTYUNDOBUFFER);
         SendScintilla(SCI_SETSAVEPOINT);
-        SendScintilla(SCI_GOTOPOS, 0L);
+        // Caret and view at the start without scrolling to the caret, which would lay out the
+        // whole first line once more before the first paint.
+        SendScintilla(SCI_SETEMPTYSELECTION, 0L);
+        SendScintilla(SCI_SETFIRSTVISIBLELINE, 0L);
+        SendScintilla(SCI_SETXOFFSET, 0L);
     }
     m_highlightedLine = -1;
     --m_silent;
