@@ -111,10 +111,10 @@ public:
             }
             switch (s.markup) {
             case InTag: i = tag(line, i, s, styles); break;
-            case TagDoubleQuoted: i = quoted(line, i, '"', s, styles); break;
-            case TagSingleQuoted: i = quoted(line, i, '\'', s, styles); break;
-            case MarkupComment: i = comment(line, i, "-->", s, styles); break;
-            case DefinitionComment: i = comment(line, i, m_blockEnd, s, styles); break;
+            case TagDoubleQuoted: i = spanTo(line, i, "\"", StyleString, InTag, s, styles); break;
+            case TagSingleQuoted: i = spanTo(line, i, "'", StyleString, InTag, s, styles); break;
+            case MarkupComment: i = spanTo(line, i, "-->", StyleComment, PageText, s, styles); break;
+            case DefinitionComment: i = spanTo(line, i, m_blockEnd, StyleComment, PageText, s, styles); break;
             case RawScript: i = raw(line, i, "</script", s, styles); break;
             case RawStyle: i = raw(line, i, "</style", s, styles); break;
             default: i = pageText(line, i, s, styles); break;
@@ -288,29 +288,10 @@ private:
         return j;
     }
 
-    int quoted(const QByteArray& line, int i, char quote, State& s, unsigned char* styles) const
-    {
-        const int n = int(line.size());
-        if (line[i] == '<') {
-            if (const int pair = blockOpenAt(line, i); pair >= 0)
-                return openBlock(pair, i, s, styles);
-        }
-        for (int j = i; j < n; ++j) {
-            if (line[j] == quote) {
-                fill(styles, i, j + 1, StyleString);
-                s.markup = InTag;
-                return j + 1;
-            }
-            if (j > i && line[j] == '<' && blockOpenAt(line, j) >= 0) {
-                fill(styles, i, j, StyleString);
-                return j;
-            }
-        }
-        fill(styles, i, n, StyleString);
-        return n;
-    }
-
-    int comment(const QByteArray& line, int i, const QByteArray& end, State& s, unsigned char* styles) const
+    // A quoted value or a comment from i: styled up to its end token, after which the markup
+    // state becomes `after`; or up to a server block opening inside it; or to the line end.
+    int spanTo(const QByteArray& line, int i, const QByteArray& end, StyleClass cls, int after, State& s,
+               unsigned char* styles) const
     {
         const int n = int(line.size());
         if (line[i] == '<') {
@@ -320,16 +301,16 @@ private:
         for (int j = i; j < n; ++j) {
             if (line[j] == end[0] && matches(line, j, end)) {
                 const int to = j + int(end.size());
-                fill(styles, i, to, StyleComment);
-                s.markup = PageText;
+                fill(styles, i, to, cls);
+                s.markup = after;
                 return to;
             }
             if (j > i && line[j] == '<' && blockOpenAt(line, j) >= 0) {
-                fill(styles, i, j, StyleComment);
+                fill(styles, i, j, cls);
                 return j;
             }
         }
-        fill(styles, i, n, StyleComment);
+        fill(styles, i, n, cls);
         return n;
     }
 
