@@ -59,6 +59,33 @@ QString jobFailure(const QPrinter& printer)
         return QStringLiteral("%1 could not be written.").arg(printer.outputFileName());
     return QStringLiteral("The printer %1 refused the job.").arg(printer.printerName());
 }
+
+// The page document draws the whole sheet itself. Afterwards the printer keeps the paper
+// but gets its margins back: Print Code lays out its pages by them.
+class WholeSheet {
+public:
+    WholeSheet(QPrinter& printer, const QPageSize& paper)
+        : m_printer(printer)
+        , m_layout(printer.pageLayout())
+        , m_fullPage(printer.fullPage())
+    {
+        printer.setFullPage(true);
+        printer.setPageLayout(QPageLayout(paper, QPageLayout::Portrait, QMarginsF()));
+    }
+    ~WholeSheet()
+    {
+        m_printer.setFullPage(m_fullPage);
+        m_printer.setPageLayout(QPageLayout(m_printer.pageLayout().pageSize(), QPageLayout::Portrait,
+                                            m_layout.margins(), m_layout.units()));
+    }
+    WholeSheet(const WholeSheet&) = delete;
+    WholeSheet& operator=(const WholeSheet&) = delete;
+
+private:
+    QPrinter& m_printer;
+    const QPageLayout m_layout;
+    const bool m_fullPage;
+};
 }
 
 bool printPages(const PageDocument& document, QPrinter& printer, const QList<int>& pages, QString* error)
@@ -69,10 +96,9 @@ bool printPages(const PageDocument& document, QPrinter& printer, const QList<int
             *error = problem;
         return false;
     }
-    printer.setFullPage(true);
     const QPageSize paper(QSizeF(document.pageWidth() / 20.0, document.pageHeight() / 20.0), QPageSize::Point,
                           QString(), QPageSize::FuzzyMatch);
-    printer.setPageLayout(QPageLayout(paper, QPageLayout::Portrait, QMarginsF()));
+    const WholeSheet sheet(printer, paper);
     QPainter painter;
     if (!painter.begin(&printer)) {
         if (error)
@@ -149,8 +175,11 @@ PrintOutcome printWithDialog(const PageDocument& document, QWidget* parent)
     printer.setCopyCount(1);
     printer.setPageOrder(QPrinter::FirstPageFirst);
     QString error;
-    if (!printPages(document, printer, printSequence(from, to, copies, printer.collateCopies(), lastPageFirst),
-                    &error)) {
+    const bool printed
+        = printPages(document, printer, printSequence(from, to, copies, printer.collateCopies(), lastPageFirst), &error);
+    // The range was this job's; Print Code reads the printer and has no range of its own.
+    printer.setPrintRange(QPrinter::AllPages);
+    if (!printed) {
         dialogs().message(parent, MsgIcon::Critical, MsgButtons::OK, QString(),
                           QStringLiteral("The document could not be printed.\n") + error);
         return PrintOutcome::Failed;

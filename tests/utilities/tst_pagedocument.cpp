@@ -98,7 +98,7 @@ private slots:
     void missingFolderFails();
     void dialogCancelWritesNothing();
     void dialogOffersOnlyTheDocumentsPages();
-    void dialogCollateAndOrder();
+    void dialogChoicesAreTheJobsOnly();
     void load_data();
     void load();
     void loadFailures_data();
@@ -297,7 +297,7 @@ void PageDocumentTest::dialogOffersOnlyTheDocumentsPages()
     QVERIFY(later.maxPage() != doc.pageCount());
 }
 
-void PageDocumentTest::dialogCollateAndOrder()
+void PageDocumentTest::dialogChoicesAreTheJobsOnly()
 {
     PageDocument doc;
     doc.setText(readFixture(QStringLiteral("numbered-lines.txt")));
@@ -306,9 +306,16 @@ void PageDocumentTest::dialogCollateAndOrder()
     QPrinter& printer = programPrinter();
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdfPath());
+    printer.setFullPage(false);
+    const QMarginsF margins(12, 14, 16, 18);
+    QVERIFY(printer.setPageMargins(margins, QPageLayout::Millimeter));
     UncollatedReversePrint dialogs;
     QCOMPARE(printWithDialog(doc, nullptr), PrintOutcome::Printed);
+    // Range, order and the whole-sheet layout were the job's; Print Code must not inherit them.
     QCOMPARE(printer.pageOrder(), QPrinter::FirstPageFirst);
+    QCOMPARE(printer.printRange(), QPrinter::AllPages);
+    QVERIFY(!printer.fullPage());
+    QCOMPARE(printer.pageLayout().margins(QPageLayout::Millimeter), margins);
     const QList<int> expected{3, 3, 2, 2};
     QCOMPARE(pdfPages(pdfPath()), expected.size());
     for (int i = 0; i < expected.size(); ++i)
