@@ -405,14 +405,23 @@ bool EditorControl::runKeyCommand(int command)
 
 // ---- search -----------------------------------------------------------------------------
 
+namespace {
+// Compiles the search, or shows why it cannot be used.
+bool compileOrExplain(EditorControl* editor, const EditorGlobals::Search& search, QRegularExpression* re)
+{
+    QString error;
+    if (textops::compileSearch(search, re, &error))
+        return true;
+    showMessage(editor, vm::MsgIcon::Exclamation, error);
+    return false;
+}
+}
+
 bool EditorControl::FindNext(const EditorGlobals::Search& search, bool forward)
 {
     QRegularExpression re;
-    QString error;
-    if (!textops::compileSearch(search, &re, &error)) {
-        showMessage(this, vm::MsgIcon::Exclamation, error);
+    if (!compileOrExplain(this, search, &re))
         return false;
-    }
     const QString text = Text();
     const long anchorByte = SendScintilla(SCI_GETSELECTIONSTART);
     const long caretByte = SendScintilla(SCI_GETSELECTIONEND);
@@ -432,11 +441,8 @@ bool EditorControl::FindNext(const EditorGlobals::Search& search, bool forward)
 bool EditorControl::ReplaceNext(const EditorGlobals::Search& search)
 {
     QRegularExpression re;
-    QString error;
-    if (!textops::compileSearch(search, &re, &error)) {
-        showMessage(this, vm::MsgIcon::Exclamation, error);
+    if (!compileOrExplain(this, search, &re))
         return false;
-    }
     const QString selected = SelText();
     const auto m = QRegularExpression(QStringLiteral("\\A(?:%1)\\z").arg(re.pattern()), re.patternOptions())
                        .match(selected);
@@ -448,11 +454,8 @@ bool EditorControl::ReplaceNext(const EditorGlobals::Search& search)
 int EditorControl::ReplaceAll(const EditorGlobals::Search& search)
 {
     QRegularExpression re;
-    QString error;
-    if (!textops::compileSearch(search, &re, &error)) {
-        showMessage(this, vm::MsgIcon::Exclamation, error);
+    if (!compileOrExplain(this, search, &re))
         return -1;
-    }
     const QString text = Text();
     struct Edit {
         long start;
