@@ -119,7 +119,6 @@ private:
     void buildToolbars();
     void buildStatusBar();
     void rebuildRecentMenu();
-    void statusPanelClicked(int panel);
     void editMenuAboutToShow();
     QAction* addRow(QMenu* menu, const vm::app::MenuRow& row, bool holder, QAction* before);
     void applyEnable(QAction* action, const vm::app::EnableState& state) const;

@@ -182,14 +182,4 @@ const MenuIconRow* MenuIconTable(int* count)
     return kMenuIcons.data();
 }
 
-int menuPictureFor(QStringView itemKey)
-{
-    for (const MenuIconRow& row : kMenuIcons)
-        if (itemKey == QLatin1String(row.itemKey))
-            return row.picture;
-    if (itemKey == u"Progs")
-        return kProgsPicture;
-    return -1;
-}
-
 }

@@ -32,8 +32,6 @@ struct MenuIconRow {
     int picture;
 };
 const MenuIconRow* MenuIconTable(int* count);
-// The picture number of a menu item key, or -1.
-int menuPictureFor(QStringView itemKey);
 
 // Picture number of the programs row of Preview In ("Progs").
 constexpr int kProgsPicture = 160;

@@ -159,11 +159,6 @@ std::function<void()> onSelection(std::function<void(DocumentWindow*)> fn)
 }
 }
 
-MenuRows fileMenuRows() { return kFileRows; }
-MenuRows editMenuRows() { return kEditRows; }
-MenuRows searchMenuRows() { return kSearchRows; }
-MenuRows formatCaseRows() { return kFormatCaseRows; }
-MenuRows toolsSortRows() { return kToolsSortRows; }
 std::span<const SyntaxRow> syntaxRows() { return kSyntaxRows; }
 
 void installFileEditSearch(frmMain& frame)

@@ -6,14 +6,6 @@ class frmMain;
 
 namespace vm::app {
 
-// The rows of the File, Edit and Search menus, Format > Change Case and Tab Conversion,
-// Tools > Sort Text and Edit > Syntax.
-MenuRows fileMenuRows();
-MenuRows editMenuRows();
-MenuRows searchMenuRows();
-MenuRows formatCaseRows();
-MenuRows toolsSortRows();
-
 // The Syntax sub-menu: caption and the editor language it sets ("" for none).
 struct SyntaxRow {
     const char* caption;

@@ -180,8 +180,6 @@ void registerSnippetRows(frmMain& frame, MenuRows rows)
 
 } // namespace
 
-MenuRows insertMenuRows() { return kInsertRows; }
-MenuRows formatMenuRows() { return kFormatRows; }
 MenuRows toolsHtmlXmlRows() { return kToolsHtmlXmlRows; }
 
 void indentSelection(bool indent, QWidget* parent)

@@ -7,9 +7,7 @@ class QWidget;
 
 namespace vm::app {
 
-// The Insert menu, the Format menu's own rows and Tools > HTML / XML, as data.
-MenuRows insertMenuRows();
-MenuRows formatMenuRows();
+// Tools > HTML / XML, as data.
 MenuRows toolsHtmlXmlRows();
 
 // Adds the rows to the main window and registers their handlers.

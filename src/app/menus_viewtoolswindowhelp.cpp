@@ -353,12 +353,6 @@ void installIcons(frmMain& frame)
 
 } // namespace
 
-MenuRows viewMenuRows() { return kViewRows; }
-MenuRows toolsMenuRowsBeforeSort() { return kToolsBeforeSort; }
-MenuRows toolsMenuRowsAfterSort() { return kToolsAfterSort; }
-MenuRows windowMenuRows() { return kWindowRows; }
-MenuRows helpMenuRows() { return kHelpRows; }
-
 QString menuObjectName(const QString& itemKey)
 {
     QString name = itemKey;

@@ -11,12 +11,6 @@ class QMdiArea;
 
 namespace vm::app {
 
-MenuRows viewMenuRows();
-MenuRows toolsMenuRowsBeforeSort();
-MenuRows toolsMenuRowsAfterSort();
-MenuRows windowMenuRows();
-MenuRows helpMenuRows();
-
 // Adds View, the rest of Tools, Window and Help, File > Preview In and Default Viewer, the
 // format tool bar, the menu icons and the menu style to the main window.
 bool installViewToolsWindowHelp(frmMain& frame);

@@ -112,7 +112,6 @@ int macroNumber(const QString& key)
 
 } // namespace
 
-std::span<const FormatBarEntry> formatBarEntries() { return kEntries; }
 
 QString formatBarTarget(const QString& key)
 {

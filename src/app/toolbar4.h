@@ -23,7 +23,6 @@ struct FormatBarEntry {
     int picture;
     std::span<const FormatBarItem> items;
 };
-std::span<const FormatBarEntry> formatBarEntries();
 
 // What a face or an item does, by exact key; unknown keys do nothing.
 void formatBarButtonClick(const QString& key, QWidget* parent);
