@@ -131,25 +131,32 @@ bool printPages(const PageDocument& document, QPrinter& printer, const QList<int
     return true;
 }
 
-PrintDialogPageLimit::PrintDialogPageLimit(int lastPage)
-    : m_lastPage(std::max(1, lastPage))
-{
-    qApp->installEventFilter(this);
-}
-
-PrintDialogPageLimit::~PrintDialogPageLimit()
-{
-    qApp->removeEventFilter(this);
-}
-
-bool PrintDialogPageLimit::eventFilter(QObject* watched, QEvent* event)
-{
-    // A print dialog receives its own parts while it is being built, before it reads its limits.
-    if (event->type() == QEvent::ChildAdded) {
-        if (auto* dialog = qobject_cast<QAbstractPrintDialog*>(watched); dialog && dialog->maxPage() != m_lastPage)
-            dialog->setMinMax(1, m_lastPage);
+namespace {
+// While alive, every print dialog that is built offers pages 1 to lastPage only. The
+// printer itself holds no page limits, and the dialog is built by the dialog service.
+class PrintDialogPageLimit : public QObject {
+public:
+    explicit PrintDialogPageLimit(int lastPage)
+        : m_lastPage(std::max(1, lastPage))
+    {
+        qApp->installEventFilter(this);
     }
-    return false;
+    ~PrintDialogPageLimit() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // A print dialog receives its own parts while it is being built, before it reads its limits.
+        if (event->type() == QEvent::ChildAdded) {
+            if (auto* dialog = qobject_cast<QAbstractPrintDialog*>(watched); dialog && dialog->maxPage() != m_lastPage)
+                dialog->setMinMax(1, m_lastPage);
+        }
+        return false;
+    }
+
+private:
+    int m_lastPage;
+};
 }
 
 PrintOutcome printWithDialog(const PageDocument& document, QWidget* parent)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QList>
-#include <QObject>
 #include <QString>
 
 class QPrinter;
@@ -22,24 +21,10 @@ QString printerProblem(const QPrinter& printer);
 // The printer's paper becomes the document's. False with the reason on failure.
 bool printPages(const PageDocument& document, QPrinter& printer, const QList<int>& pages, QString* error);
 
-// While alive, every print dialog that is built offers pages 1 to lastPage only. The
-// printer itself holds no page limits, and the dialog is built by the dialog service.
-class PrintDialogPageLimit : public QObject {
-public:
-    explicit PrintDialogPageLimit(int lastPage);
-    ~PrintDialogPageLimit() override;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    int m_lastPage;
-};
-
 enum class PrintOutcome { Printed, Cancelled, Failed };
 
-// The print dialog on the program's printer (page range on, selection off, print to
-// file allowed), then the chosen range times the chosen copies. A failure is shown in
+// The print dialog on the program's printer (page range on, pages 1 to the page count,
+// selection off, print to file allowed), then the chosen range times the chosen copies. A failure is shown in
 // a message box with its reason; a cancel shows nothing.
 PrintOutcome printWithDialog(const PageDocument& document, QWidget* parent);
 
