@@ -295,19 +295,28 @@ void installWindow(frmMain& frame)
         QObject::connect(inUse, &QMenu::aboutToShow, inUse, [inUse, area] { buildWindowListMenu(inUse, area); });
 }
 
+// Opens with the busy pointer while the launcher may still refuse; a refusal is shown
+// with the normal pointer.
+void openBusy(const QString& file, const QString& title, QWidget* owner)
+{
+    bool opened = false;
+    {
+        BusyCursor busy;
+        opened = ShellExecuteWithErrors(file, 10, QString(), QString(), QStringLiteral("open"), owner);
+    }
+    if (!opened)
+        ReportFailure(currentError(), title, owner, file);
+}
+
 void installHelp(frmMain& frame)
 {
     frame.addMenuRows(QStringLiteral("mnuHelpTop"), kHelpRows);
     const ProductInfo& info = productInfo();
     if (QAction* visit = frame.action(QStringLiteral("mnuHelp3")))
         visit->setText(QStringLiteral("&Visit ") + info.siteName);
-    frame.setHandler(QStringLiteral("mnuHelp1"), [&frame] {
-        BusyCursor busy;
-        ShellOpenAndReport(helpDocumentPath(), QStringLiteral("Contents"), &frame);
-    });
+    frame.setHandler(QStringLiteral("mnuHelp1"), [&frame] { openBusy(helpDocumentPath(), QStringLiteral("Contents"), &frame); });
     frame.setHandler(QStringLiteral("mnuHelp3"), [&frame] {
-        BusyCursor busy;
-        ShellOpenAndReport(productInfo().siteUrl, productInfo().siteName, &frame);
+        openBusy(productInfo().siteUrl, productInfo().siteName, &frame);
     });
     frame.setHandler(QStringLiteral("mnuHelp5"), [&frame] {
         frmSplash about(&frame);

@@ -1,13 +1,17 @@
 // About box, support mail, the web-application starter and the bundled icons.
+#include "app/frmmain.h"
 #include "app/frmsplash.h"
 #include "app/frmwebapp.h"
 #include "app/menuicons.h"
 #include "app/productinfo.h"
+#include "app/startup.h"
 #include "platform/mail.h"
 #include "platform/registrystore.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -29,6 +33,8 @@ private slots:
     void noWebRootAsks();
     void findIISStoresTheFolder();
     void everyPictureWithoutTheme();
+    void visitSite_data();
+    void visitSite();
 
 private:
     QString script(const QString& name, const QString& body);
@@ -190,6 +196,37 @@ void AboutTest::everyPictureWithoutTheme()
     for (int i = 0; i < count; ++i)
         QVERIFY2(!menuPictureIcon(menuRows[i].picture).pixmap(16, 16).isNull(), menuRows[i].itemKey);
     QVERIFY(!menuPictureIcon(kProgsPicture).pixmap(16, 16).isNull());
+}
+
+void AboutTest::visitSite_data()
+{
+    QTest::addColumn<bool>("launcherWorks");
+    QTest::newRow("opened") << true;
+    QTest::newRow("refused") << false;
+}
+
+void AboutTest::visitSite()
+{
+    QFETCH(bool, launcherWorks);
+    const QString log = m_dir.filePath(QStringLiteral("visit.log"));
+    QFile::remove(log);
+    qputenv("VELMORANE_OPENER",
+            script(QStringLiteral("opener"), QStringLiteral("printf '%s\\n' \"$1\" >> '%1'; exit %2")
+                                                 .arg(log).arg(launcherWorks ? 0 : 3)).toUtf8());
+    frmMain frame;
+    vm::app::loadMainWindow(frame, QString());
+    vm::test::ScriptedDialogs dialogs;
+    if (!launcherWorks)
+        dialogs.expectMessage(vm::MsgAnswer::OK);
+    frame.action("mnuHelp3")->trigger();
+    QCOMPARE(dialogs.pending(), 0);
+    QFile opened(log);
+    QVERIFY(opened.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(opened.readAll()).trimmed(), vm::app::productInfo().siteUrl);
+    // A refusal is shown under the operation's name, with the normal pointer.
+    if (!launcherWorks)
+        QCOMPARE(dialogs.requests().constLast().title, vm::app::productInfo().siteName);
+    QVERIFY(!QApplication::overrideCursor());
 }
 
 QTEST_MAIN(AboutTest)
