@@ -103,7 +103,7 @@ bool InsertCharDialog::cmdOK()
     EditorControl* editor = doc->cdm1;
     const QString selection = editor->SelText();
     if (selection.isEmpty()) {
-        vm::dialogs().message(this, vm::MsgIcon::Information, vm::MsgButtons::OK, QString(),
+        vm::dialogs().message(this, vm::MsgIcon::Exclamation, vm::MsgButtons::OK, QString(),
                               QStringLiteral("Selection required."));
         editor->SetFocus();
         return false;

@@ -697,6 +697,7 @@ void DocumentWindowTest::insertToSelection()
 
     m_dialogs->expectMessage(MsgAnswer::OK, "Selection required.");
     QVERIFY(!dialog.cmdOK());
+    QCOMPARE(m_dialogs->requests().constLast().icon, vm::MsgIcon::Exclamation);
 
     doc->cdm1->SetSel({0, 0, 3, 0});
     dialog.txtChar->setEditText("// ");
