@@ -10,7 +10,10 @@ QString SizeText(qint64 bytes, const QLocale& locale)
     if (rest * 2 > 256 || (rest * 2 == 256 && (hundredths & 1)))
         ++hundredths;
 
-    QString text = locale.toString(hundredths / 100);
+    // The shortest decimal form: the locale's decimal point, no digit grouping.
+    QLocale plain = locale;
+    plain.setNumberOptions(plain.numberOptions() | QLocale::OmitGroupSeparator);
+    QString text = plain.toString(hundredths / 100);
     const int fraction = int(hundredths % 100);
     if (fraction != 0) {
         text += locale.decimalPoint();

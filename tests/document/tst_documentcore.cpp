@@ -116,7 +116,8 @@ void DocumentCoreTest::sizeText_data()
     QTest::newRow("1000") << qint64(1000) << "0.98 KB" << "0,98 KB";
     QTest::newRow("1536") << qint64(1536) << "1.5 KB" << "1,5 KB";
     QTest::newRow("2048") << qint64(2048) << "2 KB" << "2 KB";
-    QTest::newRow("10 MB") << qint64(10 * 1024 * 1024) << "10240 KB" << "10.240 KB";
+    QTest::newRow("10 MB, no grouping") << qint64(10 * 1024 * 1024) << "10240 KB" << "10240 KB";
+    QTest::newRow("1 GB and a half KB") << qint64(1024) * 1024 * 1024 + 512 << "1048576.5 KB" << "1048576,5 KB";
 }
 
 void DocumentCoreTest::sizeText()
