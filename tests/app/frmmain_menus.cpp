@@ -35,6 +35,7 @@ private slots:
     void freedShortcutsReachTheMenu_data();
     void freedShortcutsReachTheMenu();
     void deleteKey();
+    void noKeyIsBoundTwice();
     void syntaxItems_data();
     void syntaxItems();
     void markCurrentLanguage();
@@ -201,6 +202,36 @@ void FrmMainMenusTest::freedShortcutsReachTheMenu()
     QSignalSpy spy(a, &QAction::triggered);
     press(key);
     QCOMPARE(spy.count(), 1);
+}
+
+void FrmMainMenusTest::noKeyIsBoundTwice()
+{
+    // An ambiguous key does nothing at all: no two items of the main window share one, and
+    // a document window's own menu (which acts only inside it) takes none of theirs.
+    QHash<QKeySequence, QString> mainKeys;
+    auto inDocumentWindow = [](const QObject* o) {
+        for (; o; o = o->parent())
+            if (qobject_cast<const QMdiSubWindow*>(o))
+                return true;
+        return false;
+    };
+    for (QAction* a : m_frame->findChildren<QAction*>()) {
+        if (inDocumentWindow(a))
+            continue;
+        for (const QKeySequence& key : a->shortcuts()) {
+            const QString owner = mainKeys.value(key);
+            QVERIFY2(owner.isEmpty() || owner == a->objectName(),
+                     qPrintable(key.toString() + ": " + owner + " and " + a->objectName()));
+            mainKeys.insert(key, a->objectName());
+        }
+    }
+    QVERIFY(mainKeys.contains(QKeySequence(Qt::CTRL | Qt::Key_W)));
+    for (QMdiSubWindow* sub : m_frame->mdiArea()->subWindowList()) {
+        for (QAction* a : sub->systemMenu()->actions()) {
+            for (const QKeySequence& key : a->shortcuts())
+                QVERIFY2(!mainKeys.contains(key), qPrintable(key.toString() + ": " + mainKeys.value(key) + " and " + a->text()));
+        }
+    }
 }
 
 void FrmMainMenusTest::deleteKey()
