@@ -90,24 +90,19 @@ bool prepareFormat(EditorControl* editor, vm::textfile::Format* format)
     return true;
 }
 
-// Which text the user picked in an open dialog, or nothing.
-QString askOpenPath(const QString& title, const QString& filter)
+// The file the user picked in an open or save dialog, or nothing.
+enum class PathDialog { Open, Save };
+QString askPath(PathDialog kind, const QString& title, const QString& filter)
 {
     vm::FileDialogRequest request;
     request.title = title;
     request.filter = filter;
-    const vm::FileDialogResult result = vm::dialogs().openFile(frame(), request);
+    const vm::FileDialogResult result = kind == PathDialog::Open ? vm::dialogs().openFile(frame(), request)
+                                                                 : vm::dialogs().saveFile(frame(), request);
     return result.accepted ? result.file() : QString();
 }
-
-QString askSavePath(const QString& title, const QString& filter)
-{
-    vm::FileDialogRequest request;
-    request.title = title;
-    request.filter = filter;
-    const vm::FileDialogResult result = vm::dialogs().saveFile(frame(), request);
-    return result.accepted ? result.file() : QString();
-}
+QString askOpenPath(const QString& title, const QString& filter) { return askPath(PathDialog::Open, title, filter); }
+QString askSavePath(const QString& title, const QString& filter) { return askPath(PathDialog::Save, title, filter); }
 }
 
 QString documentPath(const QString& path)
