@@ -235,6 +235,9 @@ QWidget* TagPanel::buildPhpTab()
     lstPhp1->setAccessibleName(tr("PHP Functions:"));
     lstPhp1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lstPhp1->setUniformItemSizes(true);
+    QFont boldNames = lstPhp1->font();
+    boldNames.setBold(true);
+    lstPhp1->setFont(boldNames);
     rtfPHP = new QTextEdit;
     rtfPHP->setReadOnly(true);
     rtfPHP->setLineWrapMode(QTextEdit::NoWrap);
