@@ -18,6 +18,7 @@
 
 #include <QActionGroup>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -90,6 +91,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     });
     connect(m_host, &DocumentHost::tagPanelToggleRequested, this, [this] { setTagPanelVisible(!tagPanelVisible()); });
     connect(&FormTargets::instance(), &FormTargets::changed, this, &frmMain::refreshEnableStates);
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &frmMain::refreshEnableStates);
     connect(&RecentFilesNotifier::instance(), &RecentFilesNotifier::changed, this, &frmMain::rebuildRecentMenu);
     // The editor reports selection changes late (on its next update): bring the enable
     // states up to date before a key is matched against the shortcuts.

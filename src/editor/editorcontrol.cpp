@@ -13,6 +13,8 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -287,7 +289,12 @@ bool EditorControl::CanUndo() const { return const_cast<EditorControl*>(this)->S
 bool EditorControl::CanRedo() const { return const_cast<EditorControl*>(this)->SendScintilla(SCI_CANREDO); }
 bool EditorControl::CanCut() const { return hasSelectedText() && !isReadOnly(); }
 bool EditorControl::CanCopy() const { return hasSelectedText(); }
-bool EditorControl::CanPaste() const { return const_cast<EditorControl*>(this)->SendScintilla(SCI_CANPASTE); }
+bool EditorControl::CanPaste() const
+{
+    // Scintilla only knows whether the text is writable; the clipboard must hold text too.
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    return data && data->hasText() && const_cast<EditorControl*>(this)->SendScintilla(SCI_CANPASTE);
+}
 void EditorControl::Undo()
 {
     BulkEdit bulk(*this);

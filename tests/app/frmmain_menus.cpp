@@ -12,6 +12,7 @@
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
 
+#include <QClipboard>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -31,6 +32,7 @@ private slots:
     void fileEnableTable_data();
     void fileEnableTable();
     void unbuiltTargetIsDisabled();
+    void pasteFollowsTheClipboard();
     void ctrlSAfterTypingSaves();
     void freedShortcutsReachTheMenu_data();
     void freedShortcutsReachTheMenu();
@@ -139,6 +141,18 @@ void FrmMainMenusTest::fileEnableTable()
     editor->SetSel({0, 0, 0, 2});
     emit file->aboutToShow();
     QTEST(a->isEnabled(), "dirtyWithSelection");
+}
+
+void FrmMainMenusTest::pasteFollowsTheClipboard()
+{
+    QAction* paste = m_frame->action("mnuEdit6");
+    QVERIFY(paste);
+    QGuiApplication::clipboard()->clear();
+    QVERIFY(!paste->isEnabled());
+    QGuiApplication::clipboard()->setText(QStringLiteral("<br>"));
+    QVERIFY(paste->isEnabled());
+    QGuiApplication::clipboard()->clear();
+    QVERIFY(!paste->isEnabled());
 }
 
 void FrmMainMenusTest::unbuiltTargetIsDisabled()
