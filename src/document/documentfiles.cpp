@@ -133,7 +133,8 @@ bool ActivateOpenDocument(const QString& path)
 bool DocumentWindow::loadFile(const QString& path)
 {
     const QString previousLanguage = cdm1->Language();
-    cdm1->SetLanguage(QString());
+    // The file's language goes on before its text, while there is little to colour.
+    cdm1->SetLanguage(LanguageForFile(path));
     QString error;
     bool loaded = false;
     try {
@@ -316,7 +317,7 @@ void DocumentWindow::FRevert()
         return;
     }
     const QString previousLanguage = cdm1->Language();
-    cdm1->SetLanguage(QString());
+    cdm1->SetLanguage(LanguageForFile(Caption()));
     if (!cdm1->OpenFile(Caption(), &error)) {
         cdm1->SetLanguage(previousLanguage);
         showFailure(error);

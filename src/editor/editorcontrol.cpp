@@ -249,6 +249,12 @@ bool EditorControl::SetLanguage(const QString& name)
     QString display;
     std::unique_ptr<QsciLexer> lexer;
     const bool known = !name.trimmed().isEmpty() && resolveLanguage(name, &display, &lexer);
+    // Attaching a lexer colours the whole text at once; the language in place colours on demand.
+    if (known && m_ownedLexer && display == m_languageName) {
+        applyFontAndStyles();
+        applyColors();
+        return true;
+    }
     std::unique_ptr<QsciLexer> old = std::move(m_ownedLexer);
     m_ownedLexer = std::move(lexer);
     m_languageName = known ? display : QString();

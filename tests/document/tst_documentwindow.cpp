@@ -470,19 +470,23 @@ void DocumentWindowTest::revert()
     QVERIFY(doc->state().Dirty);
     QVERIFY(doc->cdm1->Text().startsWith("edit"));
 
-    // A file that vanished: a message, text and Dirty unchanged.
+    // A file that vanished: a message, text, Dirty and a chosen language unchanged.
+    doc->cdm1->SetLanguage("delphi");
     QFile::rename(doc->Caption(), doc->Caption() + ".gone");
     m_dialogs->expectMessage(MsgAnswer::OK, "Revert to last saved version?");
     m_dialogs->expectMessage(MsgAnswer::OK);
     doc->FRevert();
     QVERIFY(doc->state().Dirty);
     QVERIFY(doc->cdm1->Text().startsWith("edit"));
+    QCOMPARE(doc->cdm1->Language(), QString("Delphi"));
 
+    // A revert brings back the file's text and the language its name gives.
     QFile::rename(doc->Caption() + ".gone", doc->Caption());
     m_dialogs->expectMessage(MsgAnswer::OK, "Revert to last saved version?");
     doc->FRevert();
     QVERIFY(!doc->state().Dirty);
     QCOMPARE(doc->cdm1->Text(), text);
+    QCOMPARE(doc->cdm1->Language(), QString("HTML"));
 
     // Untitled: nothing happens, nothing is asked.
     NewDocumentWindow()->FRevert();
