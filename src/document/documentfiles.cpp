@@ -153,6 +153,7 @@ bool DocumentWindow::loadFile(const QString& path)
     state().Dirty = false;
     state().SkipNextChange = false;
     setSizePanelFromFile(path);
+    UpdateCaretStatus();
     if (DocumentHost* host = documentHost())
         emit host->documentStateChanged();
     return true;
@@ -242,6 +243,7 @@ DocumentWindow* OpenTextAsHtml(const QString& text)
     doc->PodesiCM();
     doc->state().Dirty = false;
     doc->state().SkipNextChange = false;
+    doc->UpdateCaretStatus();
     if (DocumentHost* host = DocumentHost::instance()) {
         host->setPanelText(4, SyntaxPanelText(doc->cdm1->Language()));
         host->setPanelText(3, SizeText(text.toUtf8().size()));
@@ -326,6 +328,7 @@ void DocumentWindow::FRevert()
     setLanguageFromCaption();
     state().Dirty = false;
     state().SkipNextChange = false;
+    UpdateCaretStatus();
     if (DocumentHost* host = documentHost())
         emit host->documentStateChanged();
 }

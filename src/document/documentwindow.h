@@ -77,6 +77,8 @@ public:
     bool queryClose();
     // The next close goes through without asking (the question was asked already).
     void setCloseConfirmed(bool confirmed) { m_closeConfirmed = confirmed; }
+    // Line and column panels of the caret, when this is the active document.
+    void UpdateCaretStatus();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -84,7 +86,6 @@ protected:
 private:
     void onChange();
     void onSelChange();
-    void UpdateCaretStatus();
     bool writeTo(const QString& path);
     void setSizePanelFromFile(const QString& path);
     void setLanguageFromCaption();

@@ -389,6 +389,8 @@ void DocumentWindowTest::emptyUntitledWindowIsReused()
     QCOMPARE(first->Caption(), path);
     QVERIFY(!first->state().Dirty);
     QCOMPARE(LoadRecentFiles(), QStringList{path});
+    // The caret stayed at the start, yet the line panel counts the new text.
+    QCOMPARE(m_frame->host->panelText(1), QString("Line: 1/2"));
 }
 
 void DocumentWindowTest::openAlreadyOpen()
@@ -760,6 +762,7 @@ void DocumentWindowTest::openAsHtml()
     QCOMPARE(doc->cdm1->Language(), QString("HTML"));
     QVERIFY(!doc->state().Dirty);
     QVERIFY(!doc->cdm1->CanUndo());
+    QCOMPARE(m_frame->host->panelText(1), QString("Line: 1/2"));
 }
 
 void DocumentWindowTest::programsList()
