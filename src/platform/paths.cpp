@@ -1,5 +1,7 @@
 #include "platform/paths.h"
 
+#include "platform/savefile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -99,18 +101,7 @@ bool writePrivateFile(const QString& path, const QByteArray& bytes, QString* err
         return false;
     }
     file.setPermissions(PrivateFileMode);
-    if (file.write(bytes) != bytes.size()) {
-        if (error)
-            *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    return writeAndCommit(file, bytes, error);
 }
 
 QString tempDir()

@@ -1,5 +1,7 @@
 #include "platform/textfile.h"
 
+#include "platform/savefile.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -292,20 +294,10 @@ bool writeFileAtomic(const QString& path, const QByteArray& bytes, QString* erro
             *error = tr("Cannot save %1: %2").arg(path, file.errorString());
         return false;
     }
-    // A short write (full disk, file-size limit) can pass unnoticed by write(): compare the
-    // size actually on disk before the rename.
-    if (file.write(bytes) != bytes.size() || !file.flush() || file.size() != bytes.size()) {
-        if (error) {
-            const QString reason = file.error() != QFileDevice::NoError
-                ? file.errorString() : tr("only part of the text could be written (disk full or file too large)");
-            *error = tr("Cannot save %1: %2").arg(path, reason);
-        }
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
+    QString reason;
+    if (!writeAndCommit(file, bytes, &reason)) {
         if (error)
-            *error = tr("Cannot save %1: %2").arg(path, file.errorString());
+            *error = tr("Cannot save %1: %2").arg(path, reason);
         return false;
     }
     return true;

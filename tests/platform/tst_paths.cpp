@@ -8,6 +8,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 using namespace vm;
@@ -50,6 +52,27 @@ class TestPaths : public QObject {
     Q_OBJECT
 
 private slots:
+    void shortWriteKeepsThePrivateFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("registry.json");
+        QVERIFY(paths::writePrivateFile(path, QByteArray(100, 'a'), nullptr));
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit old {};
+        getrlimit(RLIMIT_FSIZE, &old);
+        rlimit small = old;
+        small.rlim_cur = 1000;
+        setrlimit(RLIMIT_FSIZE, &small);
+        QString error;
+        const bool written = paths::writePrivateFile(path, QByteArray(5000, 'b'), &error);
+        setrlimit(RLIMIT_FSIZE, &old);
+        QVERIFY(!written);
+        QVERIFY(!error.isEmpty());
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray(100, 'a'));
+    }
+
     void underVelmoraneHome()
     {
         QTemporaryDir parent;
