@@ -140,14 +140,3 @@ void BM_ImportMegabyteRtf(benchmark::State& state)
 }
 BENCHMARK(BM_ImportMegabyteRtf)->Unit(benchmark::kMillisecond)->Iterations(3);
 }
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -195,14 +195,3 @@ BENCHMARK(typeAtEndOfMinified)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(registerFirstCall)->Unit(benchmark::kMillisecond);
 BENCHMARK(registerAgain)->Unit(benchmark::kMicrosecond);
 BENCHMARK(loadTenMegabytes)->Iterations(3)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

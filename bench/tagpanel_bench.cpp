@@ -72,14 +72,3 @@ BENCHMARK_CAPTURE(language, wml, "WML")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(language, vb, "VB")->Unit(benchmark::kMillisecond);
 BENCHMARK(formElements)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(repainted, aspnet, "ASP.NET")->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
