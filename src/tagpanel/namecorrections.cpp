@@ -56,6 +56,26 @@ constexpr NameCorrection kCorrections[] = {
     {"JSP", "iepluginURL", {"iepluginurl"}},
 
     {"WML", "http_equiv", {"http-equiv"}},
+
+    // Completion lists only.
+    {"ColdFusion-only tags", "", {"cfchart"}, CorrectionTable::Completion},
+    // Not a tag: one of the module tags' attributes.
+    {"JSP tags", "detail_page", {}, CorrectionTable::Completion},
+    {"attributes", "freflang", {"hreflang"}, CorrectionTable::Completion},
+    {"attributes", "clas", {"class"}, CorrectionTable::Completion},
+    {"attributes", "clss", {"class"}, CorrectionTable::Completion},
+    {"attributes", "hight", {"height"}, CorrectionTable::Completion},
+    {"attributes", "allign", {"align"}, CorrectionTable::Completion},
+    {"attributes", "standbay", {"standby"}, CorrectionTable::Completion},
+    {"attributes", "dynscr", {"dynsrc"}, CorrectionTable::Completion},
+    {"values", "hccept", {"accept"}, CorrectionTable::Completion},
+    {"values", "TUNYINT", {"TINYINT"}, CorrectionTable::Completion},
+    {"values", "cache -Control", {"Cache-Control"}, CorrectionTable::Completion},
+    {"values", "audio/x-pn/realaudio", {"audio/x-pn-realaudio"}, CorrectionTable::Completion},
+    {"values", "audio/x-mpeg,audio/x-waw", {"audio/x-mpeg", "audio/x-wav"}, CorrectionTable::Completion},
+    {"values", "image/x-portablebitmap", {"image/x-portable-bitmap"}, CorrectionTable::Completion},
+    {"values", "Pvnd.up.markable", {"vnd.up.markable"}, CorrectionTable::Completion},
+    {"values", "Pvnd.up.bookmark", {"vnd.up.bookmark"}, CorrectionTable::Completion},
 };
 
 } // namespace

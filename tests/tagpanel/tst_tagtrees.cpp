@@ -1,3 +1,4 @@
+#include "completion/vocabulary.h"
 #include "tagpanel/aspnet.h"
 #include "tagpanel/formtree.h"
 #include "tagpanel/jsp.h"
@@ -442,18 +443,37 @@ void TestTagTrees::vocabularies()
     QVERIFY(seen.contains(label));
 }
 
+// The names of the tree or list that a correction names.
+QStringList correctedTable(const NameCorrection& c)
+{
+    const QString language = toQString(c.language);
+    if (c.table == CorrectionTable::Completion) {
+        if (language == u"ColdFusion-only tags")
+            return vm::completion::FillCfmlTagList(true);
+        if (language == u"JSP tags")
+            return vm::completion::FillJspTagList();
+        if (language == u"attributes")
+            return vocabularyTexts(vm::completion::HtmlAttributeTable()) + vocabularyTexts(vm::completion::CfmlAttributeTable());
+        if (language == u"values")
+            return vocabularyTexts(vm::completion::AttributeValueTable());
+        return {};
+    }
+    QStringList texts = allTexts(ChooseLanguage(language).parts);
+    if (language == u"ASP.NET")
+        texts += vocabularyTexts(AspNetPropertyTable());
+    if (language == u"JSP")
+        texts += vocabularyTexts(JspAttributeTable());
+    if (language == u"WML")
+        texts += vocabularyTexts(WmlAttributeTable());
+    return texts;
+}
+
 void TestTagTrees::corrections()
 {
     for (const NameCorrection& c : InsertedNameCorrections()) {
         const QString language = toQString(c.language);
-        QStringList texts = allTexts(ChooseLanguage(language).parts);
-        if (language == u"ASP.NET")
-            texts += vocabularyTexts(AspNetPropertyTable());
-        if (language == u"JSP")
-            texts += vocabularyTexts(JspAttributeTable());
-        if (language == u"WML")
-            texts += vocabularyTexts(WmlAttributeTable());
-        QVERIFY(!texts.isEmpty());
+        const QStringList texts = correctedTable(c);
+        QVERIFY2(!texts.isEmpty(), qPrintable(language));
         const QString written = toQString(c.written);
         const bool prefix = written.endsWith(QLatin1Char('-'));
         for (const QString& t : texts) {

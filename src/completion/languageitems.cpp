@@ -1,0 +1,10 @@
+#include "completion/languageitems.h"
+
+namespace vm::completion {
+
+QStringList languageItems()
+{
+    return {};
+}
+
+} // namespace vm::completion
