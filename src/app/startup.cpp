@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/completioninstall.h"
 #include "app/frmmain.h"
 #include "app/menus_insertformat.h"
 #include "app/menus_viewtoolswindowhelp.h"
@@ -41,6 +42,7 @@ const Installer kExtensionInstallers[] = {
     installInsertFormatMenus,
     installViewToolsWindowHelp,
     installPrinting,
+    installCompletion,
 };
 
 std::optional<bool> storedBool(QLatin1String name, const char* fallback)
