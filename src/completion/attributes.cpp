@@ -1,7 +1,7 @@
 #include "completion/vocabulary.h"
 
 #include "completion/labellookup.h"
-#include "completion/languageitems.h"
+#include "dialogs/languagecodes.h"
 #include "tagpanel/aspnet.h"
 #include "tagpanel/jsp.h"
 #include "tagpanel/wml.h"
@@ -43,7 +43,7 @@ FillResult FillAttributeValueList(const QString& attributeName, const QString&)
 {
     const QString key = attributeName.toUpper();
     if (key == u"LANG")
-        return {languageItems(), false};
+        return {namesToList(dialogs::languageCodeItems()), false};
     return lookUp(AttributeValueTable(), attributeName);
 }
 

@@ -376,7 +376,7 @@ void CompletionController::openPhpFunctions()
             return;
         }
         fillList(lstPhp1, names);
-        fillList(lstPhp2, m_services->phpSignatures());
+        lstPhp2->addItems(m_services->phpSignatures());
     }
     PlacePopupAtCaret();
     place(lstPhp1);

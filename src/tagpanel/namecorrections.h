@@ -11,16 +11,19 @@ namespace vm::tagpanel {
 // tables instead, so every such change is listed in one place. A name written with a trailing
 // "-" stands for every name that begins with it; an empty written form records a name added to
 // a list, no corrected name one taken out of it.
-enum class CorrectionTable {
-    TagTree,    // the tree of the language-list entry `language`, with its shared vocabulary
-    Completion, // the completion list `language` names ("JSP tags", "attributes", "values")
+// The kind of table that holds a corrected name.
+enum class NameTable {
+    TagTree,        // the tree (and vocabulary) of the language-list entry `language`
+    LanguageCodes,  // the lang codes of the dialogs and the value lists (the code alone)
+    Classification, // the site classification list
+    Completion,     // the completion list `language` names ("JSP tags", "attributes", "values")
 };
 
 struct NameCorrection {
-    std::string_view language; // which tree or list of `table` holds it
+    std::string_view language; // for NameTable::TagTree, the language-list entry
     std::string_view written;
     std::array<std::string_view, 3> corrected; // one name, or the names it was split into
-    CorrectionTable table = CorrectionTable::TagTree;
+    NameTable table = NameTable::TagTree;
 };
 
 std::span<const NameCorrection> InsertedNameCorrections();

@@ -166,7 +166,7 @@ void TestVocabulary::correctedNames_data()
     for (const auto& entry : AttributeValueTable())
         all += FillAttributeValueList(vm::tagpanel::toQString(entry.label)).items;
     for (const auto& c : vm::tagpanel::InsertedNameCorrections()) {
-        if (c.table == vm::tagpanel::CorrectionTable::TagTree)
+        if (c.table == vm::tagpanel::NameTable::TagTree)
             QTest::newRow(c.written.data()) << vm::tagpanel::toQString(c.written) << all;
     }
 }

@@ -447,7 +447,7 @@ void TestTagTrees::vocabularies()
 QStringList correctedTable(const NameCorrection& c)
 {
     const QString language = toQString(c.language);
-    if (c.table == CorrectionTable::Completion) {
+    if (c.table == NameTable::Completion) {
         if (language == u"ColdFusion-only tags")
             return vm::completion::FillCfmlTagList(true);
         if (language == u"JSP tags")
