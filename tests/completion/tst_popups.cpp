@@ -106,6 +106,13 @@ void play(DocumentWindow* doc, CompletionController* c, const QString& script)
                 QTest::mouseClick(doc->cdm1->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
             else if (name == u"FocusOut")
                 emit doc->cdm1->SCN_FOCUSOUT();
+            else if (name == u"Scroll") // the view followed the caret
+                emit doc->cdm1->dismiss();
+            else if (name == u"Wheel") {
+                QWheelEvent wheel(QPointF(5, 5), doc->cdm1->viewport()->mapToGlobal(QPointF(5, 5)), QPoint(),
+                                  QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(doc->cdm1->viewport(), &wheel);
+            }
             else
                 QFAIL(qPrintable("unknown key " + name));
             continue;
@@ -229,6 +236,8 @@ void TestPopups::keys_data()
     QTest::newRow("Enter in lstCSS ends the line") << "CSS" << "p" << "{ {Enter}" << "" << "" << "p{ \n";
     QTest::newRow("Left closes and moves") << "HTML" << "" << "<{Left}" << "" << "" << "<";
     QTest::newRow("click closes") << "HTML" << "" << "<{Click}" << "" << "" << "<";
+    QTest::newRow("scroll from typing keeps the list") << "HTML" << "" << "<t{Scroll}" << "lstTag" << "table" << "<t";
+    QTest::newRow("wheel closes") << "HTML" << "" << "<{Wheel}" << "" << "" << "<";
     QTest::newRow("focus loss closes") << "HTML" << "" << "<{FocusOut}" << "" << "" << "<";
     QTest::newRow("tab closes") << "HTML" << "" << "<{Tab}" << "" << "" << "<\t";
     QTest::newRow("separator is skipped") << "CSS" << "p" << "{ font-si{Dbl}{Down}{Down}" << "lstCSSvalue" << "smaller" << "p{ font-size: ";
