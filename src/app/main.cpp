@@ -9,7 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include <csignal>
 
 namespace {
 // With VELMORANE_DIALOG_LOG set (automated runs), message boxes are written to that file
@@ -46,6 +47,8 @@ private:
 
 int main(int argc, char** argv)
 {
+    // A save past the file-size limit then fails with its reason instead of killing the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmorane"));
 
