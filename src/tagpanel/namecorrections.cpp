@@ -62,6 +62,9 @@ constexpr NameCorrection kCorrections[] = {
     {"", "po", {"pl"}, NameTable::LanguageCodes},
     {"", "sz", {"se"}, NameTable::LanguageCodes},
     {"", "sx", {"st"}, NameTable::LanguageCodes},
+
+    {"", "Avaition", {"Aviation"}, NameTable::Classification},
+    {"", "Christmass", {"Christmas"}, NameTable::Classification},
 };
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "dialogs/classification.h"
 #include "dialogs/languagecodes.h"
 #include "tagpanel/aspnet.h"
 #include "tagpanel/formtree.h"
@@ -463,6 +464,8 @@ void TestTagTrees::corrections()
                 texts << toQString(item.substr(0, 2));
             break;
         case NameTable::Classification:
+            for (std::string_view item : vm::dialogs::classificationItems())
+                texts << toQString(item);
             break;
         }
         QVERIFY2(!texts.isEmpty(), c.written.data());
