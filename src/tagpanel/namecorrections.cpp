@@ -76,6 +76,15 @@ constexpr NameCorrection kCorrections[] = {
     {"values", "image/x-portablebitmap", {"image/x-portable-bitmap"}, NameTable::Completion},
     {"values", "Pvnd.up.markable", {"vnd.up.markable"}, NameTable::Completion},
     {"values", "Pvnd.up.bookmark", {"vnd.up.bookmark"}, NameTable::Completion},
+
+    // Language codes that are no language's code.
+    {"", "mc", {"mk"}, NameTable::LanguageCodes},
+    {"", "po", {"pl"}, NameTable::LanguageCodes},
+    {"", "sz", {"se"}, NameTable::LanguageCodes},
+    {"", "sx", {"st"}, NameTable::LanguageCodes},
+
+    {"", "Avaition", {"Aviation"}, NameTable::Classification},
+    {"", "Christmass", {"Christmas"}, NameTable::Classification},
 };
 
 } // namespace

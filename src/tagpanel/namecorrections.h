@@ -20,7 +20,7 @@ enum class NameTable {
 };
 
 struct NameCorrection {
-    std::string_view language; // for NameTable::TagTree, the language-list entry
+    std::string_view language; // the language-list entry (TagTree) or the completion list
     std::string_view written;
     std::array<std::string_view, 3> corrected; // one name, or the names it was split into
     NameTable table = NameTable::TagTree;

@@ -1,4 +1,6 @@
 #include "completion/vocabulary.h"
+#include "dialogs/classification.h"
+#include "dialogs/languagecodes.h"
 #include "tagpanel/aspnet.h"
 #include "tagpanel/formtree.h"
 #include "tagpanel/jsp.h"
@@ -443,37 +445,48 @@ void TestTagTrees::vocabularies()
     QVERIFY(seen.contains(label));
 }
 
-// The names of the tree or list that a correction names.
-QStringList correctedTable(const NameCorrection& c)
+// The names of a completion list that the correction list names.
+QStringList completionTexts(const QString& list)
 {
-    const QString language = toQString(c.language);
-    if (c.table == NameTable::Completion) {
-        if (language == u"ColdFusion-only tags")
-            return vm::completion::FillCfmlTagList(true);
-        if (language == u"JSP tags")
-            return vm::completion::FillJspTagList();
-        if (language == u"attributes")
-            return vocabularyTexts(vm::completion::HtmlAttributeTable()) + vocabularyTexts(vm::completion::CfmlAttributeTable());
-        if (language == u"values")
-            return vocabularyTexts(vm::completion::AttributeValueTable());
-        return {};
-    }
-    QStringList texts = allTexts(ChooseLanguage(language).parts);
-    if (language == u"ASP.NET")
-        texts += vocabularyTexts(AspNetPropertyTable());
-    if (language == u"JSP")
-        texts += vocabularyTexts(JspAttributeTable());
-    if (language == u"WML")
-        texts += vocabularyTexts(WmlAttributeTable());
-    return texts;
+    if (list == u"ColdFusion-only tags")
+        return vm::completion::FillCfmlTagList(true);
+    if (list == u"JSP tags")
+        return vm::completion::FillJspTagList();
+    if (list == u"attributes")
+        return vocabularyTexts(vm::completion::HtmlAttributeTable()) + vocabularyTexts(vm::completion::CfmlAttributeTable());
+    if (list == u"values")
+        return vocabularyTexts(vm::completion::AttributeValueTable());
+    return {};
 }
 
 void TestTagTrees::corrections()
 {
     for (const NameCorrection& c : InsertedNameCorrections()) {
         const QString language = toQString(c.language);
-        const QStringList texts = correctedTable(c);
-        QVERIFY2(!texts.isEmpty(), qPrintable(language));
+        QStringList texts;
+        switch (c.table) {
+        case NameTable::TagTree:
+            texts = allTexts(ChooseLanguage(language).parts);
+            if (language == u"ASP.NET")
+                texts += vocabularyTexts(AspNetPropertyTable());
+            if (language == u"JSP")
+                texts += vocabularyTexts(JspAttributeTable());
+            if (language == u"WML")
+                texts += vocabularyTexts(WmlAttributeTable());
+            break;
+        case NameTable::LanguageCodes:
+            for (std::string_view item : vm::dialogs::languageCodeItems())
+                texts << toQString(item.substr(0, 2));
+            break;
+        case NameTable::Classification:
+            for (std::string_view item : vm::dialogs::classificationItems())
+                texts << toQString(item);
+            break;
+        case NameTable::Completion:
+            texts = completionTexts(language);
+            break;
+        }
+        QVERIFY2(!texts.isEmpty(), c.written.data());
         const QString written = toQString(c.written);
         const bool prefix = written.endsWith(QLatin1Char('-'));
         for (const QString& t : texts) {
