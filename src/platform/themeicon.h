@@ -4,10 +4,6 @@
 #include <QString>
 
 namespace vm {
-
-// The desktop theme's icon `name`, else the bundled "<name>.svg" of a tool's icon resource
-// (each tool keeps its SVGs under a resource prefix of its own). A null icon when neither
-// exists.
+// The desktop theme's icon of that name, else the bundled picture ":/icons/<name>.svg".
 QIcon themeIcon(const QString& name);
-
 }

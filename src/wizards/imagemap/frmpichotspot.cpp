@@ -34,7 +34,7 @@ struct ToolButton {
 };
 // Positions 3, 6 and 11 are separators.
 constexpr ToolButton kButtons[] = {
-    {1, "view-refresh", "Refresh"},
+    {1, "imagemap-refresh", "Refresh"},
     {2, "document-open", "Load image"},
     {4, "edit-copy", "Copy tags"},
     {5, "insert-text", "Insert tags"},
@@ -42,7 +42,7 @@ constexpr ToolButton kButtons[] = {
     {8, "imagemap-circle", "Circular hotspot "},
     {9, "imagemap-polygon", "Polygonal hotspot"},
     {10, "imagemap-select", "Select shaped hotspot to move or resize"},
-    {12, "imagemap-confirm", "Confirm position and size of hotspot"},
+    {12, "object-select", "Confirm position and size of hotspot"},
     {13, "insert-link", "Create hyperlink"},
     {14, "edit-delete", "Delete active hotspot"},
 };

@@ -4,7 +4,8 @@
 
 namespace vm::imagemap {
 
-// A tool-bar icon of the image map editor: the theme's, else our bundled SVG.
+// An icon of the image map editor by its theme name (vm::themeIcon), with the editor's own
+// pictures ("imagemap-...") registered.
 QIcon imageMapIcon(const QString& name);
 
 }
