@@ -43,7 +43,7 @@ FillResult FillAttributeValueList(const QString& attributeName, const QString&)
 {
     const QString key = attributeName.toUpper();
     if (key == u"LANG")
-        return {namesToList(dialogs::languageCodeItems()), false};
+        return {namesToList(elementdialogs::languageCodeItems()), false};
     return lookUp(AttributeValueTable(), attributeName);
 }
 
