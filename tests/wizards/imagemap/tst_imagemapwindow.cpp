@@ -139,6 +139,7 @@ void ImageMapWindowTest::badPictureKeepsTheOldOne_data()
     QTest::addColumn<QString>("bad");   // empty: the dialog is cancelled
     QTest::newRow("truncated png") << vm::test::fixture("imagemap/truncated.png");
     QTest::newRow("text named .png") << "text.png";
+    QTest::newRow("wider than 32,767 pixels") << "wide.png";
     QTest::newRow("cancelled") << QString();
 }
 
@@ -151,6 +152,8 @@ void ImageMapWindowTest::badPictureKeepsTheOldOne()
         text.write("not a picture\n");
         bad = text.fileName();
     }
+    if (bad == "wide.png")
+        bad = picture(bad, "png", {40000, 1});
     const QString good = vm::test::fixture("imagemap/map.gif");
     load(good);
     m_window->editor().linkAccepted({});   // builds the (empty) map markup
@@ -160,7 +163,7 @@ void ImageMapWindowTest::badPictureKeepsTheOldOne()
         m_dialogs->expectOpenFile({});
     } else {
         m_dialogs->expectOpenFile({bad});
-        m_dialogs->expectMessage(MsgAnswer::OK, "Cannot read the picture");
+        m_dialogs->expectMessage(MsgAnswer::OK, bad.endsWith("wide.png") ? "at most 32767 pixels" : "Cannot read the picture");
     }
     m_window->toolAction(2)->trigger();
     QCOMPARE(m_window->editor().session().imagePath, good);
