@@ -73,6 +73,8 @@ frmPicHotspot::frmPicHotspot(QWidget* owner) : QWidget(owner, Qt::Tool)
     for (int i = 0; i < 3; ++i) {
         auto* label = new QLabel(SB1);
         label->setObjectName(QStringLiteral("SB1Panel%1").arg(i + 1));
+        label->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+        label->setMinimumWidth(i == 2 ? 80 : 160);
         SB1->addWidget(label, i == 0 ? 2 : 1);
         m_panels << label;
     }
