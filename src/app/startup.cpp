@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/filetoolsinstall.h"
 #include "app/frmmain.h"
 #include "app/menus_insertformat.h"
 #include "app/menus_viewtoolswindowhelp.h"
@@ -42,6 +43,7 @@ const Installer kExtensionInstallers[] = {
     installInsertFormatMenus,
     installViewToolsWindowHelp,
     installPrinting,
+    installFileTools,
 };
 
 std::optional<bool> storedBool(QLatin1String name, const char* fallback)
