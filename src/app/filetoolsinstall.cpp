@@ -9,6 +9,7 @@
 #include "utilities/frmmultifind.h"
 
 #include <QPointer>
+#include <memory>
 
 namespace vm::app {
 
@@ -16,15 +17,18 @@ namespace {
 
 // Shows the one instance of a modeless tool, creating it on first use.
 template <typename Form>
-void showTool(QPointer<Form>& form, frmMain& window)
+FormOpener toolOpener(frmMain& window)
 {
-    if (!form) {
-        form = new Form(&window);
-        form->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    form->show();
-    form->raise();
-    form->activateWindow();
+    auto form = std::make_shared<QPointer<Form>>();
+    return [&window, form](const QString&) {
+        if (!*form) {
+            *form = new Form(&window);
+            (*form)->setAttribute(Qt::WA_DeleteOnClose);
+        }
+        (*form)->show();
+        (*form)->raise();
+        (*form)->activateWindow();
+    };
 }
 
 }
@@ -33,12 +37,8 @@ bool installFileTools(frmMain& window)
 {
     installFileToolHooks();
     FormTargets& targets = FormTargets::instance();
-    targets.setOpener(QStringLiteral("frmMultiFind"), [&window, form = QPointer<frmMultiFind>()](const QString&) mutable {
-        showTool(form, window);
-    });
-    targets.setOpener(QStringLiteral("frmListDir"), [&window, form = QPointer<frmListDir>()](const QString&) mutable {
-        showTool(form, window);
-    });
+    targets.setOpener(QStringLiteral("frmMultiFind"), toolOpener<frmMultiFind>(window));
+    targets.setOpener(QStringLiteral("frmListDir"), toolOpener<frmListDir>(window));
     targets.setOpener(QStringLiteral("ConvertHtmlToText"), [](const QString&) { ConvertHtmlToText(ActiveDocument()); });
     return true;
 }

@@ -83,7 +83,6 @@ void ReplaceRun::run()
     for (const QString& path : std::as_const(m_paths)) {
         if (m_stop)
             break;
-        m_skip = false;
         const QString name = QFileInfo(path).fileName();
         {
             QMutexLocker lock(&m_mutex);
@@ -102,6 +101,8 @@ void ReplaceRun::run()
             m_news.problems << ReplaceProblem{name, result.error};
         else if (result.cancelled && !m_stop)
             m_news.problems << ReplaceProblem{name, QStringLiteral("File skipped.")};
+        // A Skip counts for the file under way (or the next one, when it came between two).
+        m_skip = false;
     }
 }
 

@@ -85,6 +85,8 @@ frmListDir::frmListDir(QWidget* parent)
         lblPath->setText(path);
     });
     fillDrives();
+    m_drive = 1;   // home
+    Drive1->setCurrentIndex(m_drive);
     connect(Drive1, &QComboBox::activated, this, &frmListDir::driveChosen);
     // The program's own folder is read-only and of no interest; home is where pages live.
     setCurrentFolder(QDir::homePath());

@@ -124,6 +124,10 @@ frmMultiFind::frmMultiFind(QWidget* parent)
 
 frmMultiFind::~frmMultiFind()
 {
+    if (m_search)
+        m_search->stop();
+    if (m_replace)
+        m_replace->stop();
     for (QThread* run : {static_cast<QThread*>(m_search.data()), static_cast<QThread*>(m_replace.data())})
         if (run)
             run->wait();
@@ -208,7 +212,8 @@ void frmMultiFind::fillFileList()
     Fil->addItems(filesOf(txLoc->text(), txPattern->currentText()));
 }
 
-bool frmMultiFind::searchRunning() const { return m_search && m_search->isRunning(); }
+// Running until its end has been taken in, so a new search never overlaps the last one.
+bool frmMultiFind::searchRunning() const { return m_search; }
 
 void frmMultiFind::find()
 {
@@ -233,7 +238,7 @@ void frmMultiFind::find()
     m_searchFolder = folder;
     m_search = new SearchRun(folder, chSub->isChecked(), text,
                              chFileCase->isChecked() ? CompareExact : CompareIgnoreCase, txPattern->currentText(), this);
-    connect(m_search, &QThread::finished, this, &frmMultiFind::finishSearch);
+    connect(m_search, &QThread::finished, this, [this, run = m_search.data()] { finishSearch(run); });
     m_clock.start();
     elapsed->setText(elapsedText(0));
     m_poll.start();
@@ -263,10 +268,9 @@ void frmMultiFind::pollSearch()
         elapsed->setText(elapsedText(m_clock.elapsed()));
 }
 
-void frmMultiFind::finishSearch()
+void frmMultiFind::finishSearch(SearchRun* run)
 {
-    auto* run = m_search.data();
-    if (!run)
+    if (!run || run != m_search)
         return;
     pollSearch();
     const SearchNews last = run->takeNews();
@@ -353,8 +357,8 @@ void frmMultiFind::closeEvent(QCloseEvent* event)
     for (QThread* run : {static_cast<QThread*>(m_search.data()), static_cast<QThread*>(m_replace.data())})
         if (run)
             run->wait();
-    finishReplace();
-    finishSearch();
+    finishReplace(m_replace);
+    finishSearch(m_search);
     event->accept();
 }
 

@@ -102,9 +102,9 @@ private:
     void openResult(const QModelIndex& index);
     void showProblems();
     void pollSearch();
-    void finishSearch();
+    void finishSearch(vm::SearchRun* run);
     void pollReplace();
-    void finishReplace();
+    void finishReplace(vm::ReplaceRun* run);
     void chooseFont();
     void showFilterDialog();
     void close_();

@@ -199,7 +199,7 @@ void frmMultiFind::chooseFont()
     }
 }
 
-bool frmMultiFind::replaceRunning() const { return m_replace && m_replace->isRunning(); }
+bool frmMultiFind::replaceRunning() const { return m_replace; }
 
 void frmMultiFind::replace()
 {
@@ -247,7 +247,7 @@ void frmMultiFind::replace()
     ProgressBar1->setValue(0);
     ProgressBar1->show();
     m_replace = new ReplaceRun(paths, search, text2->toPlainText(), Check6->isChecked(), Check3->isChecked(), refused, this);
-    connect(m_replace, &QThread::finished, this, &frmMultiFind::finishReplace);
+    connect(m_replace, &QThread::finished, this, [this, run = m_replace.data()] { finishReplace(run); });
     m_clock.start();
     elapsed2->setText(elapsedText(0));
     m_poll.start();
@@ -270,10 +270,9 @@ void frmMultiFind::pollReplace()
         elapsed2->setText(elapsedText(m_clock.elapsed()));
 }
 
-void frmMultiFind::finishReplace()
+void frmMultiFind::finishReplace(ReplaceRun* run)
 {
-    auto* run = m_replace.data();
-    if (!run)
+    if (!run || run != m_replace)
         return;
     pollReplace();
     m_replace = nullptr;
