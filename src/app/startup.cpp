@@ -4,6 +4,7 @@
 #include "app/menus_insertformat.h"
 #include "app/menus_viewtoolswindowhelp.h"
 #include "app/menuskin.h"
+#include "app/proofinginstall.h"
 #include "app/tagpanelinstall.h"
 #include "document/busycursor.h"
 #include "document/documents.h"
@@ -41,6 +42,7 @@ const Installer kExtensionInstallers[] = {
     installInsertFormatMenus,
     installViewToolsWindowHelp,
     installPrinting,
+    installProofing,
 };
 
 std::optional<bool> storedBool(QLatin1String name, const char* fallback)

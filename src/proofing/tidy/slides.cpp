@@ -34,14 +34,14 @@ QList<qsizetype> topLevelH2Starts(const QString& body)
     return starts;
 }
 
-QString navigation(int n, int count)
+QString navigation(int n, int count, const QString& newline)
 {
     QStringList links;
     if (n > 1)
         links << QStringLiteral("<a href=\"%1\">previous</a>").arg(slideFileName(n - 1));
     if (n < count)
         links << QStringLiteral("<a href=\"%1\">next</a>").arg(slideFileName(n + 1));
-    return links.isEmpty() ? QString() : QStringLiteral("<div>") + links.join(QStringLiteral(" | ")) + QStringLiteral("</div>\n");
+    return links.isEmpty() ? QString() : QStringLiteral("<div>") + links.join(QStringLiteral(" | ")) + QStringLiteral("</div>") + newline;
 }
 
 } // namespace
@@ -60,12 +60,16 @@ QStringList splitIntoSlides(const QString& cleanHtml)
     const QString before = cleanHtml.left(bodyStart);
     const QString after = cleanHtml.mid(bodyEnd);
     const QString body = cleanHtml.mid(bodyStart, bodyEnd - bodyStart);
+    const QString newline = cleanHtml.contains(QLatin1String("\r\n")) ? QStringLiteral("\r\n")
+        : cleanHtml.contains(QLatin1Char('\n'))                         ? QStringLiteral("\n")
+        : cleanHtml.contains(QLatin1Char('\r'))                         ? QStringLiteral("\r")
+                                                                          : QStringLiteral("\n");
 
+    // What stands before the first <h2> opens slide 1.
     QList<qsizetype> cuts = topLevelH2Starts(body);
-    if (cuts.isEmpty() || !body.left(cuts.first()).trimmed().isEmpty())
-        cuts.prepend(0);
-    else
-        cuts.first() = 0;
+    if (cuts.isEmpty())
+        cuts.append(0);
+    cuts.first() = 0;
     QStringList parts;
     for (int i = 0; i < cuts.size(); ++i) {
         const qsizetype end = i + 1 < cuts.size() ? cuts[i + 1] : body.size();
@@ -74,11 +78,11 @@ QStringList splitIntoSlides(const QString& cleanHtml)
     QStringList slides;
     for (int i = 0; i < parts.size(); ++i) {
         QString part = parts[i];
-        if (!part.startsWith(QLatin1Char('\n')))
-            part.prepend(QLatin1Char('\n'));
-        if (!part.endsWith(QLatin1Char('\n')))
-            part.append(QLatin1Char('\n'));
-        slides << before + part + navigation(i + 1, int(parts.size())) + after;
+        if (!part.startsWith(newline))
+            part.prepend(newline);
+        if (!part.endsWith(newline))
+            part.append(newline);
+        slides << before + part + navigation(i + 1, int(parts.size()), newline) + after;
     }
     return slides;
 }
