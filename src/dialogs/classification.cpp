@@ -1,6 +1,6 @@
 #include "dialogs/classification.h"
 
-namespace vm::dialogs {
+namespace vm::elementdialogs {
 namespace {
 // "Science" stands twice on purpose; "Aviation" and "Christmas" were corrected.
 constexpr std::string_view kItems[] = {
@@ -33,4 +33,4 @@ QString classificationInsert(ClassificationMode mode, const QString& text)
     return QStringLiteral("<meta name=\"classification\" content=\"") + text + QStringLiteral("\">");
 }
 
-} // namespace vm::dialogs
+} // namespace vm::elementdialogs

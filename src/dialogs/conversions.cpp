@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-namespace vm::dialogs {
+namespace vm::elementdialogs {
 
 std::optional<qint32> parseWholeNumber(const QString& text)
 {
@@ -35,4 +35,4 @@ std::optional<QColor> typedSwatchColour(const QString& text)
     return QColor(rgb[0], rgb[1], rgb[2]);
 }
 
-} // namespace vm::dialogs
+} // namespace vm::elementdialogs

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-namespace vm::dialogs {
+namespace vm::elementdialogs {
 
 // A typed whole number: blanks around it, a sign and a fraction (rounded half to even) are
 // taken; anything else, or a value beyond 32 bits, is nullopt.
@@ -16,4 +16,4 @@ std::optional<qint32> parseWholeNumber(const QString& text);
 // default colour); nullopt means the swatch keeps its colour.
 std::optional<QColor> typedSwatchColour(const QString& text);
 
-} // namespace vm::dialogs
+} // namespace vm::elementdialogs

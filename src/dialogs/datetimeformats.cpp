@@ -2,7 +2,7 @@
 
 #include <QRegularExpression>
 
-namespace vm::dialogs {
+namespace vm::elementdialogs {
 namespace {
 struct DateRule {
     const char* pattern;
@@ -218,4 +218,4 @@ QString dateTimeInsertText(const std::optional<QString>& dateEntry, const std::o
     return date + u' ' + time;
 }
 
-} // namespace vm::dialogs
+} // namespace vm::elementdialogs

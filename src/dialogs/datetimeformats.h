@@ -9,7 +9,7 @@
 #include <array>
 #include <optional>
 
-namespace vm::dialogs {
+namespace vm::elementdialogs {
 
 // What the date patterns take from the user's regional settings.
 struct DateTokens {
@@ -38,4 +38,4 @@ QString timeInsertText(const std::optional<QString>& timeEntry, const QDateTime&
 QString dateTimeInsertText(const std::optional<QString>& dateEntry, const std::optional<QString>& timeEntry,
                            const QDateTime& now, const DateTokens& tokens);
 
-} // namespace vm::dialogs
+} // namespace vm::elementdialogs

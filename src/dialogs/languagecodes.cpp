@@ -1,6 +1,6 @@
 #include "dialogs/languagecodes.h"
 
-namespace vm::dialogs {
+namespace vm::elementdialogs {
 namespace {
 // Four codes were corrected ("mk", "pl", "se", "st"); the names stay as users know them.
 constexpr std::string_view kItems[] = {
@@ -23,4 +23,4 @@ std::span<const std::string_view> languageCodeItems()
     return kItems;
 }
 
-} // namespace vm::dialogs
+} // namespace vm::elementdialogs

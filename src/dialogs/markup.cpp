@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-namespace vm::dialogs {
+namespace vm::elementdialogs {
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 
@@ -291,4 +291,4 @@ std::optional<QString> numberListMarkup(int entry, const QString& typedStyle, co
     return listMarkup(opening, count, header, QStringLiteral("</ol>"));
 }
 
-} // namespace vm::dialogs
+} // namespace vm::elementdialogs

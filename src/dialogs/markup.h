@@ -10,7 +10,7 @@
 
 // Generators of the element dialogs: each takes the dialog's texts as the user left them and
 // returns the markup, with CR LF line ends. Values are written as typed, unescaped.
-namespace vm::dialogs {
+namespace vm::elementdialogs {
 
 struct PageProps {
     std::array<QString, 5> colors; // bgcolor, text, vlink, link, alink (the boxes' order)
@@ -121,4 +121,4 @@ std::optional<QString> bulletListMarkup(const QString& style, bool bulletEntry, 
 std::optional<QString> numberListMarkup(int entry, const QString& typedStyle, const QString& start,
                                         const QString& count, const QString& header);
 
-} // namespace vm::dialogs
+} // namespace vm::elementdialogs

@@ -2,7 +2,7 @@
 
 #include "platform/textfile.h"
 
-namespace vm::dialogs {
+namespace vm::elementdialogs {
 namespace {
 // Where Windows-1252 and Unicode disagree (128, 150, 151, 153) the numeric reference is the
 // Unicode one: "&#128;" names a control character, not the euro sign.
@@ -87,4 +87,4 @@ QString altCodeStatus(const SpecialChar& row)
     return QStringLiteral("ALT + ") + QStringLiteral("%1").arg(row.code, 4, 10, QLatin1Char('0'));
 }
 
-} // namespace vm::dialogs
+} // namespace vm::elementdialogs

@@ -4,7 +4,7 @@
 
 #include <span>
 
-namespace vm::dialogs {
+namespace vm::elementdialogs {
 
 // One row of the special-character grid. `code` is the Windows-1252 code of the character
 // (0 for the row without one); the Char cell is that character.
@@ -25,4 +25,4 @@ QString specialCharCell(const SpecialChar& row, int column);
 QString charDescriptionStatus(const SpecialChar& row);
 QString altCodeStatus(const SpecialChar& row);
 
-} // namespace vm::dialogs
+} // namespace vm::elementdialogs

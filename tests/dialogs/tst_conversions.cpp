@@ -87,7 +87,7 @@ void ConversionsTest::parseWholeNumber()
     QFETCH(QString, text);
     QFETCH(bool, ok);
     QFETCH(int, value);
-    const auto got = vm::dialogs::parseWholeNumber(text);
+    const auto got = vm::elementdialogs::parseWholeNumber(text);
     QCOMPARE(got.has_value(), ok);
     if (ok)
         QCOMPARE(*got, value);
@@ -111,7 +111,7 @@ void ConversionsTest::typedSwatchColour()
 {
     QFETCH(QString, text);
     QFETCH(QString, colour);
-    const auto got = vm::dialogs::typedSwatchColour(text);
+    const auto got = vm::elementdialogs::typedSwatchColour(text);
     const QString name = !got ? "keep" : !got->isValid() ? "default" : got->name();
     QCOMPARE(name, colour);
 }
@@ -133,7 +133,7 @@ void ConversionsTest::fitPreview()
     QFETCH(QSize, picture);
     QFETCH(QSize, box);
     QFETCH(QRect, shown);
-    QCOMPARE(vm::dialogs::fitPreview(picture, box), shown);
+    QCOMPARE(vm::elementdialogs::fitPreview(picture, box), shown);
 }
 
 void ConversionsTest::clipAutoFill_data()
@@ -151,7 +151,7 @@ void ConversionsTest::clipAutoFill()
     QFETCH(QStringList, clip);
     QFETCH(int, clicked);
     QFETCH(QStringList, after);
-    const auto got = vm::dialogs::clipAutoFill({clip[0], clip[1], clip[2], clip[3]}, clicked);
+    const auto got = vm::elementdialogs::clipAutoFill({clip[0], clip[1], clip[2], clip[3]}, clicked);
     QCOMPARE(QStringList(got.begin(), got.end()), after);
 }
 

@@ -2,7 +2,7 @@
 
 #include <QtTest>
 
-using namespace vm::dialogs;
+using namespace vm::elementdialogs;
 
 class DateTimeTest : public QObject {
     Q_OBJECT
@@ -31,12 +31,12 @@ void DateTimeTest::entryCounts()
 {
     QFETCH(QDate, date);
     QFETCH(int, count);
-    QCOMPARE(vm::dialogs::dateEntries(date, us).size(), count);
+    QCOMPARE(vm::elementdialogs::dateEntries(date, us).size(), count);
 }
 
 void DateTimeTest::dateEntries()
 {
-    const QStringList e = vm::dialogs::dateEntries(QDate(2026, 3, 5), us);
+    const QStringList e = vm::elementdialogs::dateEntries(QDate(2026, 3, 5), us);
     QCOMPARE(e[0], "Mar 26");
     QCOMPARE(e[3], "March 2026");
     QCOMPARE(e[4], "3-5-26");
@@ -46,21 +46,21 @@ void DateTimeTest::dateEntries()
     QCOMPARE(e[26], "Mar, 05 26");
     QCOMPARE(e[36], "Thu 5 March 26");
     QCOMPARE(e[51], "Thursday March, 05 2026");
-    const QStringList late = vm::dialogs::dateEntries(QDate(2026, 12, 15), us);
+    const QStringList late = vm::elementdialogs::dateEntries(QDate(2026, 12, 15), us);
     QCOMPARE(late[6], "15-Dec-26");
     QCOMPARE(late[27], "Tuesday December, 15 2026");
 
     DateTokens dotted = us;
     dotted.dateSeparator = ".";
-    QCOMPARE(vm::dialogs::dateEntries(QDate(2026, 3, 5), dotted)[12], "3.5.26");
+    QCOMPARE(vm::elementdialogs::dateEntries(QDate(2026, 3, 5), dotted)[12], "3.5.26");
 }
 
 void DateTimeTest::timeEntries()
 {
-    QCOMPARE(vm::dialogs::timeEntries(QTime(13, 4, 5), us),
+    QCOMPARE(vm::elementdialogs::timeEntries(QTime(13, 4, 5), us),
              QStringList({"13:04:05", "13:4:5", "01:04:05 PM", "01:04 PM", "13:04", "13:04:00", "13:4", "13/4/5",
                           "01/04/05 PM", "01/04 PM", "13/04", "13/04/00"}));
-    const QStringList midnight = vm::dialogs::timeEntries(QTime(0, 30, 0), us);
+    const QStringList midnight = vm::elementdialogs::timeEntries(QTime(0, 30, 0), us);
     QCOMPARE(midnight[2], "12:30:00 AM");
     QCOMPARE(midnight[0], "00:30:00");
 }

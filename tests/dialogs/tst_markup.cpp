@@ -5,7 +5,7 @@
 
 #include <QtTest>
 
-using namespace vm::dialogs;
+using namespace vm::elementdialogs;
 
 namespace {
 const QString Q = QStringLiteral("\"");

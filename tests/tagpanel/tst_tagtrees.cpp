@@ -460,11 +460,11 @@ void TestTagTrees::corrections()
                 texts += vocabularyTexts(WmlAttributeTable());
             break;
         case NameTable::LanguageCodes:
-            for (std::string_view item : vm::dialogs::languageCodeItems())
+            for (std::string_view item : vm::elementdialogs::languageCodeItems())
                 texts << toQString(item.substr(0, 2));
             break;
         case NameTable::Classification:
-            for (std::string_view item : vm::dialogs::classificationItems())
+            for (std::string_view item : vm::elementdialogs::classificationItems())
                 texts << toQString(item);
             break;
         }
