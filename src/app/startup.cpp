@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/dialogsinstall.h"
 #include "app/frmmain.h"
 #include "app/menus_insertformat.h"
 #include "app/menus_viewtoolswindowhelp.h"
@@ -42,6 +43,7 @@ const Installer kExtensionInstallers[] = {
     installInsertFormatMenus,
     installViewToolsWindowHelp,
     installPrinting,
+    installDialogs,
 };
 
 std::optional<bool> storedBool(QLatin1String name, const char* fallback)
