@@ -75,7 +75,7 @@ frmPicHotspot::frmPicHotspot(QWidget* owner) : QWidget(owner, Qt::Tool)
         label->setObjectName(QStringLiteral("SB1Panel%1").arg(i + 1));
         label->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
         label->setMinimumWidth(i == 2 ? 80 : 160);
-        SB1->addWidget(label, i == 0 ? 2 : 1);
+        SB1->addWidget(label, i == 2 ? 1 : 3);
         m_panels << label;
     }
     auto* layout = new QVBoxLayout(this);
