@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/dialogsinstall.h"
+#include "app/filetoolsinstall.h"
 #include "app/frmmain.h"
 #include "app/imagemapinstall.h"
 #include "app/menus_insertformat.h"
@@ -45,6 +46,7 @@ const Installer kExtensionInstallers[] = {
     installViewToolsWindowHelp,
     installPrinting,
     installDialogs,
+    installFileTools,
     installImageMap,
 };
 
