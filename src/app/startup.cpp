@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/completioninstall.h"
+#include "app/dialogsinstall.h"
 #include "app/filetoolsinstall.h"
 #include "app/frmmain.h"
 #include "app/imagemapinstall.h"
@@ -47,6 +48,7 @@ const Installer kExtensionInstallers[] = {
     installViewToolsWindowHelp,
     installPrinting,
     installCompletion,
+    installDialogs,
     installFileTools,
     installProofing,
     installImageMap,
