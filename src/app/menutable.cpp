@@ -16,8 +16,10 @@ bool ruleAllows(EnableRule rule, const EnableState& s)
     case EnableRule::CanCopy: return s.document && s.canCopy;
     case EnableRule::CanPaste: return s.document && s.canPaste;
     case EnableRule::Whitespace: return s.document && s.whitespace;
-    case EnableRule::Macros: return s.macros > 0;
+    default: break;
     }
+    if (rule >= EnableRule::Macros && rule <= EnableRule::LastMacroItem)
+        return s.macros > int(rule) - int(EnableRule::Macros);
     return false;
 }
 

@@ -23,7 +23,11 @@ enum class EnableRule {
     CanPaste,
     Whitespace,   // the document shows whitespace
     Macros,       // a quick macro is recorded
+    // Macro item n (2 to 10) is enabled while at least n macros are recorded; item 1 is Macros.
+    LastMacroItem = Macros + 9,
 };
+
+constexpr EnableRule macroItem(int n) { return EnableRule(int(EnableRule::Macros) + n - 1); }
 
 struct EnableState {
     bool document = false;

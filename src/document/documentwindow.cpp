@@ -131,10 +131,10 @@ void DocumentWindow::PodesiCM()
         LoadEditorSettings(*cdm1);
         m_appliedSettingsGeneration = g_settingsGeneration;
     }
-    const bool highlight =
+    m_highlightCaretLine =
         vm::regInt(vm::GetRegSetting(vm::reg::App, vm::reg::SectionGeneral, vm::reg::FirstLine, QStringLiteral("1")), 1) == 1;
-    r = cdm1->GetSel(false);
-    cdm1->SetHighlightedLine(highlight ? r.EndLineNo : -1);
+    r = cdm1->GetSel(true);
+    cdm1->SetHighlightedLine(m_highlightCaretLine ? r.EndLineNo : -1);
 #ifdef VM_HAVE_REGISTER_LANGUAGES
     RegisterEditorLanguages();
 #endif
@@ -182,10 +182,11 @@ void DocumentWindow::onChange()
 
 void DocumentWindow::onSelChange()
 {
-    r = cdm1->GetSel(false);
-    SelectionStartLine = r.StartLineNo;
+    r = cdm1->GetSel(true);
+    cdm1->SetHighlightedLine(m_highlightCaretLine ? r.EndLineNo : -1);
     UpdateCaretStatus();
     daliedit();
+    SelectionStartLine = r.StartLineNo;
 }
 
 void DocumentWindow::UpdateCaretStatus()

@@ -112,6 +112,7 @@ private:
     int m_slot = 0;
     int m_appliedSettingsGeneration = -1;
     int SelectionStartLine = 0;
+    bool m_highlightCaretLine = true;   // read from the settings at each activation
     bool m_closeConfirmed = false;
     bool m_slotReleased = false;
 };

@@ -122,14 +122,19 @@ EditorControl::EditorControl(QWidget* parent) : QsciScintilla(parent)
     connect(this, &SB::SCN_MODIFIED, this, [this](int, int type, const char*, int, int, int, int, int, int, int) {
         if (!(type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)))
             return;
+        noteSelectionSoon();   // the caret moves after this notification
         if (m_bulk)
             m_bulkChanged = true;
         else if (!m_fullNotifications && !m_silent)
             emit change();
     });
+    // Caret moves are reported where they happen: selections set by code at once, typing,
+    // clicks and drags after their event, other edits (undo, paste) in the same event-loop
+    // turn. The repaint's notice catches anything else.
+    connect(this, &QsciScintilla::selectionChanged, this, &EditorControl::noteSelection);
     connect(this, &SB::SCN_UPDATEUI, this, [this](int updated) {
-        if (updated & SC_UPDATE_SELECTION)
-            emit selChange();
+        if (updated & (SC_UPDATE_SELECTION | SC_UPDATE_CONTENT))
+            noteSelection();
         if (updated & (SC_UPDATE_V_SCROLL | SC_UPDATE_H_SCROLL))
             emit dismiss();
     });
@@ -267,8 +272,30 @@ bool EditorControl::SetLanguage(const QString& name)
 
 // ---- marks ------------------------------------------------------------------------------
 
+void EditorControl::noteSelection()
+{
+    const Noted now{SendScintilla(SCI_GETCURRENTPOS), SendScintilla(SCI_GETANCHOR), SendScintilla(SCI_GETLINECOUNT)};
+    if (now == m_noted)
+        return;
+    m_noted = now;
+    emit selChange();
+}
+
+void EditorControl::noteSelectionSoon()
+{
+    if (m_noteQueued)
+        return;
+    m_noteQueued = true;
+    QMetaObject::invokeMethod(this, [this] {
+        m_noteQueued = false;
+        noteSelection();
+    }, Qt::QueuedConnection);
+}
+
 void EditorControl::SetHighlightedLine(int line)
 {
+    // A caret move not reported yet must not take this highlight away later.
+    noteSelection();
     SendScintilla(SCI_MARKERDELETEALL, long(slotmap::HighlightMarker));
     m_highlightedLine = (line >= 0 && line < LineCount()) ? line : -1;
     if (m_highlightedLine >= 0)
@@ -589,7 +616,10 @@ bool EditorControl::event(QEvent* e)
         ke->ignore();
         return false;
     }
-    return QsciScintilla::event(e);
+    const bool result = QsciScintilla::event(e);
+    if (e->type() == QEvent::KeyPress)
+        noteSelection();   // typing and key commands
+    return result;
 }
 
 void EditorControl::keyPressEvent(QKeyEvent* e)
@@ -634,6 +664,25 @@ void EditorControl::mousePressEvent(QMouseEvent* e)
     emit dismiss();
     emit mouseDown(e->button(), e->modifiers(), e->position().toPoint());
     QsciScintilla::mousePressEvent(e);
+    noteSelection();
+}
+
+void EditorControl::mouseMoveEvent(QMouseEvent* e)
+{
+    QsciScintilla::mouseMoveEvent(e);
+    noteSelection();
+}
+
+void EditorControl::mouseReleaseEvent(QMouseEvent* e)
+{
+    QsciScintilla::mouseReleaseEvent(e);
+    noteSelection();
+}
+
+void EditorControl::inputMethodEvent(QInputMethodEvent* e)
+{
+    QsciScintilla::inputMethodEvent(e);
+    noteSelection();
 }
 
 void EditorControl::wheelEvent(QWheelEvent* e)

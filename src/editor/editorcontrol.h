@@ -177,6 +177,9 @@ protected:
     bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
 
@@ -205,6 +208,9 @@ private:
     long positionOf(int line, int column) const;
     void lineColumnOf(long position, int* line, int* column) const;
     bool runKeyCommand(int command);
+    // Raises selChange when the caret, the anchor or the line count moved since the last call.
+    void noteSelection();
+    void noteSelectionSoon();
 
     EditorFont m_font;
     std::array<qint32, ColorSlots> m_colors{};
@@ -212,6 +218,11 @@ private:
     std::array<int, EditorOptionCount> m_options{};
     QString m_languageName;
     int m_highlightedLine = -1;
+    struct Noted {
+        long caret = -1, anchor = -1, lines = -1;
+        bool operator==(const Noted&) const = default;
+    } m_noted;
+    bool m_noteQueued = false;
     int m_silent = 0; // >0 while loading: no change signal
     int m_repeatPending = 0;
     long normalEventMask() const;

@@ -35,6 +35,16 @@ void fitMargins(double side, double minimum, double* a, double* b)
         *b *= factor;
     }
 }
+// Paper up to a few metres, margins that leave part of it: anything else is a damaged record
+// (and would send the layout through an endless run of pages).
+bool saneGeometry(const PageRecord& r)
+{
+    constexpr qint64 largestPaper = qint64(5 / 0.0254 * TwipsPerInch);   // 5 m
+    const auto paper = [](qint32 side) { return side > 0 && side <= largestPaper; };
+    const auto margins = [](qint32 a, qint32 b, qint32 side) { return a >= 0 && b >= 0 && qint64(a) + b < side; };
+    return paper(r.paperWidth) && paper(r.paperHeight) && margins(r.left, r.right, r.paperWidth)
+        && margins(r.top, r.bottom, r.paperHeight);
+}
 } // namespace
 
 PageDocument::PageDocument()
@@ -259,6 +269,10 @@ bool PageDocument::loadPageRecordFile(const QString& path, const ConverterOption
             >> record.paperWidth >> record.paperSizeIndex;
         if (in.status() != QDataStream::Ok) {
             m_error = QStringLiteral("The page record is cut short.");
+            return false;
+        }
+        if (!saneGeometry(record)) {
+            m_error = QStringLiteral("The page record holds an impossible paper size or margins.");
             return false;
         }
     }

@@ -14,6 +14,12 @@
 #include <QtEndian>
 #include <map>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace vm {
 
 // ---- values ---------------------------------------------------------------------------------
@@ -268,19 +274,50 @@ QString parse(const QByteArray& bytes, Node& root)
     return QString();
 }
 
+constexpr qint64 kLargestSettingsFile = qint64(64) << 20;
+
+// Reads a settings file whole: only a regular file, checked on the opened descriptor (a
+// FIFO must not block the start, a device must not be read without end), and not too large.
+QString readSettingsFile(const QString& path, QByteArray* bytes)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    struct stat st {};
+    QString reason;
+    if (::fstat(fd, &st) != 0)
+        reason = QString::fromLocal8Bit(std::strerror(errno));
+    else if (!S_ISREG(st.st_mode))
+        reason = QCoreApplication::translate("RegistryStore", "it is not a regular file");
+    else if (st.st_size > kLargestSettingsFile)
+        reason = QCoreApplication::translate("RegistryStore", "it is larger than %1 MB").arg(kLargestSettingsFile >> 20);
+    if (!reason.isEmpty()) {
+        ::close(fd);
+        return reason;
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return file.errorString();
+    }
+    *bytes = file.read(kLargestSettingsFile + 1);   // a file that grew meanwhile stays capped
+    if (file.error() != QFileDevice::NoError)
+        return file.errorString();
+    if (bytes->size() > kLargestSettingsFile)
+        return QCoreApplication::translate("RegistryStore", "it is larger than %1 MB").arg(kLargestSettingsFile >> 20);
+    return QString();
+}
+
 // Reads a file into root. Returns an empty string when it is absent or fine.
 QString load(const QString& path, Node& root)
 {
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink())
         return QString();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return file.errorString();
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return file.errorString();
-    const QString reason = parse(bytes, root);
+    QByteArray bytes;
+    QString reason = readSettingsFile(path, &bytes);
+    if (reason.isEmpty())
+        reason = parse(bytes, root);
     if (!reason.isEmpty())
         root = Node{};
     return reason;
@@ -388,7 +425,8 @@ struct RegistryStore::Impl {
         QString aside = stem;
         for (int n = 1; QFileInfo::exists(aside); ++n)   // never over an earlier copy
             aside = stem + QLatin1Char('-') + QString::number(n);
-        bool kept = QFile::rename(userFile, aside) || QFile::copy(userFile, aside);
+        // Only a regular file is copied when it cannot be moved: a FIFO's copy would block.
+        bool kept = QFile::rename(userFile, aside) || (QFileInfo(userFile).isFile() && QFile::copy(userFile, aside));
         if (!kept)
             mayWrite = false;
         tell(kept ? QCoreApplication::translate("RegistryStore", "The settings file %1 could not be read (%2).\n"

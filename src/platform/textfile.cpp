@@ -74,6 +74,87 @@ bool isValidUtf8(const QByteArray& bytes)
     return true;
 }
 
+// UTF-16 <-> the editor's UTF-8. A surrogate without its partner has no UTF-8 form; it
+// travels as the three-byte form of its code unit (ED A0..BF xx), which the editor keeps as
+// it is, and comes back as the same unit. A U+FEFF at the start is text, not a mark.
+void appendUtf8(QByteArray& out, char32_t cp)
+{
+    if (cp < 0x80) {
+        out += char(cp);
+    } else if (cp < 0x800) {
+        out += char(0xC0 | (cp >> 6));
+        out += char(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += char(0xE0 | (cp >> 12));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    } else {
+        out += char(0xF0 | (cp >> 18));
+        out += char(0x80 | ((cp >> 12) & 0x3F));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    }
+}
+
+QByteArray utf16ToUtf8(const QByteArray& body, bool le)
+{
+    const qsizetype units = body.size() / 2;
+    const auto unit = [&](qsizetype i) {
+        const uchar a = uchar(body[2 * i]);
+        const uchar b = uchar(body[2 * i + 1]);
+        return le ? char16_t(a | (b << 8)) : char16_t((a << 8) | b);
+    };
+    QByteArray out;
+    out.reserve(body.size() * 3 / 2);
+    for (qsizetype i = 0; i < units; ++i) {
+        const char16_t u = unit(i);
+        if (QChar::isHighSurrogate(u) && i + 1 < units && QChar::isLowSurrogate(unit(i + 1))) {
+            appendUtf8(out, QChar::surrogateToUcs4(u, unit(i + 1)));
+            ++i;
+        } else {
+            appendUtf8(out, u);
+        }
+    }
+    return out;
+}
+
+void appendUtf16(QByteArray& out, char16_t u, bool le)
+{
+    out += char(le ? (u & 0xFF) : (u >> 8));
+    out += char(le ? (u >> 8) : (u & 0xFF));
+}
+
+QByteArray utf8ToUtf16(const QByteArray& utf8, bool le)
+{
+    QByteArray out;
+    out.reserve(utf8.size() * 2);
+    const auto* p = reinterpret_cast<const uchar*>(utf8.constData());
+    const auto* end = p + utf8.size();
+    while (p < end) {
+        const uchar c = *p;
+        int extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
+        char32_t cp = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
+        bool ok = extra >= 0 && end - p > extra;
+        for (int i = 1; ok && i <= extra; ++i) {
+            ok = (p[i] & 0xC0) == 0x80;
+            cp = (cp << 6) | (p[i] & 0x3F);
+        }
+        if (!ok || cp > 0x10FFFF) {
+            appendUtf16(out, 0xFFFD, le);   // the editor never holds such bytes
+            ++p;
+            continue;
+        }
+        if (cp >= 0x10000) {
+            appendUtf16(out, QChar::highSurrogate(cp), le);
+            appendUtf16(out, QChar::lowSurrogate(cp), le);
+        } else {
+            appendUtf16(out, char16_t(cp), le);
+        }
+        p += extra + 1;
+    }
+    return out;
+}
+
 QString tr(const char* text) { return QCoreApplication::translate("TextFile", text); }
 
 const QByteArray kUtf8Bom("\xEF\xBB\xBF", 3);
@@ -146,13 +227,7 @@ bool decode(const QByteArray& bytes, Decoded* out, QString* error)
                 *error = tr("The file is not valid UTF-16: it has an odd number of bytes.");
             return false;
         }
-        QString text(body.size() / 2, Qt::Uninitialized);
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const uchar a = uchar(body[2 * i]);
-            const uchar b = uchar(body[2 * i + 1]);
-            text[i] = QChar(le ? char16_t(a | (b << 8)) : char16_t((a << 8) | b));
-        }
-        d.utf8 = text.toUtf8();
+        d.utf8 = utf16ToUtf8(body, le);
         d.format.encoding = le ? Encoding::Utf16LE : Encoding::Utf16BE;
         d.format.bom = true;
     } else {
@@ -197,20 +272,7 @@ QByteArray encode(const QByteArray& utf8, const Format& format)
     case Encoding::Utf16LE:
     case Encoding::Utf16BE: {
         const bool le = format.encoding == Encoding::Utf16LE;
-        const QString text = QString::fromUtf8(utf8);
-        QByteArray out = format.bom ? (le ? kUtf16LEBom : kUtf16BEBom) : QByteArray();
-        out.reserve(out.size() + text.size() * 2);
-        for (const QChar ch : text) {
-            const char16_t u = ch.unicode();
-            if (le) {
-                out += char(u & 0xFF);
-                out += char(u >> 8);
-            } else {
-                out += char(u >> 8);
-                out += char(u & 0xFF);
-            }
-        }
-        return out;
+        return (format.bom ? (le ? kUtf16LEBom : kUtf16BEBom) : QByteArray()) + utf8ToUtf16(utf8, le);
     }
     }
     return utf8;

@@ -362,6 +362,11 @@ void MenusTest::playFollowsRecordedMacros()
     QVERIFY(bar->item(QStringLiteral("m%1").arg(after))->isEnabled());
     if (after < 10)
         QVERIFY(!bar->item(QStringLiteral("m%1").arg(after + 1))->isEnabled());
+    // The Tools menu offers as many macro items as are recorded, like the format bar.
+    m_frame->refreshEnableStates();
+    QVERIFY(action("mnuTools12")->isEnabled());
+    for (int n = 1; n <= 10; ++n)
+        QCOMPARE(m_frame->action(QStringLiteral("mnuPlayM%1").arg(n))->isEnabled(), n <= after);
 
     // With no document there is nothing to play.
     closeAllDocuments();

@@ -113,6 +113,8 @@ private slots:
     void openAsHtml();
     void encodedSize_data();
     void encodedSize();
+    void caretTracking_data();
+    void caretTracking();
 
 private:
     DocumentWindow* openCopy(const QString& fixtureName);
@@ -797,6 +799,54 @@ void DocumentWindowTest::encodedSize()
     QCOMPARE(doc->encodedSize(), size);
     typeAtStart(doc, QString::fromUtf8("\xe2\x82\xac"));
     QTEST(int(doc->encodedSize() - size), "euroBytes");
+}
+
+void DocumentWindowTest::caretTracking_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("line");            // panel 1
+    QTest::addColumn<QString>("column");          // panel 2
+    QTest::addColumn<int>("highlighted");
+    QTest::newRow("typing") << "type" << "Line: 2/6" << "Col: 3" << 1;
+    QTest::newRow("undo") << "undo" << "Line: 3/5" << "Col: 6" << 2;
+    QTest::newRow("click") << "click" << "Line: 4/5" << "Col: 2" << 3;
+    QTest::newRow("find") << "find" << "Line: 3/5" << "Col: 1" << 2;
+    QTest::newRow("upward selection") << "select up" << "Line: 2/5" << "Col: 2" << 3;
+}
+
+// Status panels 1 and 2 and the highlighted line follow every caret move, as it happens.
+void DocumentWindowTest::caretTracking()
+{
+    QFETCH(QString, action);
+    DocumentWindow* doc = ActiveDocument();
+    doc->cdm1->SetText("one\ntwo\nthree\nfour\nfive");
+    doc->cdm1->SetCaretPos(0, 0);
+    QCOMPARE(doc->cdm1->HighlightedLine(), 0);
+    if (action == "type") {
+        type(doc->cdm1, "ab");
+        QTest::keyClick(doc->cdm1, Qt::Key_Return);
+        type(doc->cdm1, "cd");
+    } else if (action == "undo") {
+        doc->cdm1->SetCaretPos(2, 5);
+        QTest::keyClick(doc->cdm1, Qt::Key_Return);
+        QCOMPARE(m_frame->host->panelText(1), QString("Line: 4/6"));
+        doc->cdm1->Undo();
+    } else if (action == "click") {
+        const QRect at = doc->cdm1->GetCharRect(3, 1);
+        QTest::mouseClick(doc->cdm1->viewport(), Qt::LeftButton, {}, at.topLeft() + QPoint(1, at.height() / 2));
+    } else if (action == "find") {
+        EditorGlobals::Search search;
+        search.text = "three";
+        QVERIFY(doc->cdm1->FindNext(search, true));
+    } else {
+        doc->cdm1->SetSel({3, 2, 1, 1});   // from line 4 up to line 2
+        doc->dajDiv(1);
+        QVERIFY(doc->cdm1->GetDivider(1));   // the divider goes on the selection's first line
+        QVERIFY(!doc->cdm1->GetDivider(3));
+    }
+    QTEST(m_frame->host->panelText(1), "line");
+    QTEST(m_frame->host->panelText(2), "column");
+    QTEST(doc->cdm1->HighlightedLine(), "highlighted");
 }
 
 QTEST_MAIN(DocumentWindowTest)

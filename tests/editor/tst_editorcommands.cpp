@@ -259,7 +259,8 @@ void EditorCommandsTest::printsPagesToPdf()
     EditorControl editor;
     editor.SetFontStyle(2, 1);
     editor.SetLanguage("c/c++");
-    // Three pages at 9.75 pt on A4/Letter: about 70 lines each.
+    // Several pages whatever the paper, font and line height: the numbering is checked page
+    // by page against the count the PDF has, not against a count worked out here.
     QStringList lines;
     for (int i = 1; i <= 180; ++i)
         lines << QStringLiteral("int line%1 = %1;").arg(i);
@@ -272,14 +273,22 @@ void EditorCommandsTest::printsPagesToPdf()
     info.start("pdfinfo", {pdf});
     QVERIFY(info.waitForFinished(20000));
     const QString infoText = QString::fromUtf8(info.readAllStandardOutput());
-    QVERIFY2(infoText.contains(QRegularExpression("Pages:\\s+3\\b")), qPrintable(infoText));
-    QProcess text;
-    text.start("pdftotext", {pdf, "-"});
-    QVERIFY(text.waitForFinished(20000));
-    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
-    QVERIFY(printed.contains("line180"));
-    QCOMPARE(printed.contains("Page 3"), pageNumbers);
-    QCOMPARE(printed.contains("Page 1"), pageNumbers);
+    const auto pagesMatch = QRegularExpression("Pages:\\s+(\\d+)").match(infoText);
+    QVERIFY2(pagesMatch.hasMatch(), qPrintable(infoText));
+    const int pages = pagesMatch.captured(1).toInt();
+    QVERIFY2(pages >= 2, qPrintable(infoText));
+    const auto pageText = [&pdf](int page) {
+        QProcess text;
+        text.start("pdftotext", {"-f", QString::number(page), "-l", QString::number(page), pdf, "-"});
+        text.waitForFinished(20000);
+        return QString::fromUtf8(text.readAllStandardOutput());
+    };
+    QVERIFY(pageText(pages).contains("line180"));
+    for (int page = 1; page <= pages; ++page) {
+        const QString printed = pageText(page);
+        QCOMPARE(printed.contains(QStringLiteral("Page %1\n").arg(page)), pageNumbers);
+        QVERIFY2(!printed.contains(QStringLiteral("Page %1\n").arg(page + 1)), qPrintable(printed));
+    }
 }
 
 QTEST_MAIN(EditorCommandsTest)

@@ -40,19 +40,24 @@ private slots:
 
 void EditorControlTest::unchangedSaveIsByteIdentical_data()
 {
-    QTest::addColumn<QString>("fixture");
-    QTest::newRow("utf8 lf") << "editor/utf8-lf.txt";
-    QTest::newRow("utf8 bom crlf") << "editor/utf8-bom-crlf.txt";
-    QTest::newRow("cp1252 cr") << "editor/cp1252-cr.txt";
-    QTest::newRow("cp1252 mixed") << "editor/cp1252-mixed.txt";
-    QTest::newRow("utf16 bom crlf") << "editor/utf16le-crlf.txt";
+    QTest::addColumn<QByteArray>("original");
+    QTest::newRow("utf8 lf") << readAll(vm::test::fixture("editor/utf8-lf.txt"));
+    QTest::newRow("utf8 bom crlf") << readAll(vm::test::fixture("editor/utf8-bom-crlf.txt"));
+    QTest::newRow("cp1252 cr") << readAll(vm::test::fixture("editor/cp1252-cr.txt"));
+    QTest::newRow("cp1252 mixed") << readAll(vm::test::fixture("editor/cp1252-mixed.txt"));
+    QTest::newRow("utf16 bom crlf") << readAll(vm::test::fixture("editor/utf16le-crlf.txt"));
+    // Lone surrogates and a U+FEFF right after the mark are kept as they are.
+    QTest::newRow("utf16le lone high surrogate") << QByteArray("\xFF\xFE\x00\xD8", 4);
+    QTest::newRow("utf16be lone low surrogate") << QByteArray("\xFE\xFF\xDC\x00", 4);
+    QTest::newRow("utf16le feff after mark") << QByteArray("\xFF\xFE\xFF\xFE", 4);
+    QTest::newRow("utf16be feff after mark") << QByteArray("\xFE\xFF\xFE\xFF\x00a", 6);
+    QTest::newRow("utf16le reversed pair") << QByteArray("\xFF\xFE\x00\xDC\x3D\xD8a\x00", 8);
 }
 
 void EditorControlTest::unchangedSaveIsByteIdentical()
 {
-    QFETCH(QString, fixture);
+    QFETCH(QByteArray, original);
     QTemporaryDir dir;
-    const QByteArray original = readAll(vm::test::fixture(fixture));
     QVERIFY(!original.isEmpty());
     const QString path = dir.filePath("copy.txt");
     writeAll(path, original);

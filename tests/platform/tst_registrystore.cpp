@@ -147,6 +147,40 @@ private slots:
         QCOMPARE(open()->value(HKEY_CURRENT_USER, "k", "v"), std::optional<RegValue>(RegValue::text("1")));
     }
 
+    void strangeFileIsSetAside_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("fifo") << "fifo" << "not a regular file";
+        QTest::newRow("link to a device") << "device" << "not a regular file";
+        QTest::newRow("over 64 MB") << "huge" << "larger than 64 MB";
+    }
+    // Start-up neither blocks on nor reads without end what is not a plain settings file.
+    void strangeFileIsSetAside()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        const QString path = userFile();
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        if (kind == "fifo") {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (kind == "device") {
+            QVERIFY(QFile::link("/dev/zero", path));
+        } else {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.resize((qint64(64) << 20) + 1));   // sparse
+        }
+        vm::test::ScriptedDialogs dialogs;
+        dialogs.expectMessage(vm::MsgAnswer::OK, reason);
+        auto store = open();
+        QCOMPARE(dialogs.pending(), 0);
+        QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList({"registry.json.bad-*"}, QDir::System | QDir::AllEntries).size(), 1);
+        QVERIFY(store->setValue(HKEY_CURRENT_USER, "k", "v", RegValue::text("1")));
+        QVERIFY(QFileInfo(path).isFile() && !QFileInfo(path).isSymLink());
+        QCOMPARE(open()->value(HKEY_CURRENT_USER, "k", "v"), std::optional<RegValue>(RegValue::text("1")));
+    }
+
     void blockedConfigKeepsValueAndTellsOnce()
     {
         writeFile(QDir(m_home->path()).filePath("config"), "in the way");

@@ -108,6 +108,8 @@ private slots:
     void converterFailures();
     void passwordProtectedDoc();
     void pageRecord();
+    void impossiblePageRecords_data();
+    void impossiblePageRecords();
 
 private:
     std::unique_ptr<test::TestHome> m_home;
@@ -463,6 +465,33 @@ void PageDocumentTest::pageRecord()
     f.close();
     QVERIFY(!doc.load(path, PageLoadFormat::PageRecord));
     QCOMPARE(doc.text(), QStringLiteral("record text"));
+}
+
+void PageDocumentTest::impossiblePageRecords_data()
+{
+    QTest::addColumn<QByteArray>("record");   // left top right bottom height width index, then text
+    QTest::newRow("km-high paper, huge margins") << QByteArray::fromHex(
+        "17000000a005000080f0fa02a005000080f0fa0200e1f505822e000000003c7461626c653e3c74723e3c74643e613c2f74643e3c2f74723e3c2f7461626c653e");
+    QTest::newRow("margins wider than the paper") << QByteArray::fromHex("17000000" "70170000" "a0050000" "70170000" "a0050000" "c5410000" "822e0000" "0000") + "x";
+    QTest::newRow("negative margin") << QByteArray::fromHex("17000000" "ffffffff" "a0050000" "a0050000" "a0050000" "c5410000" "822e0000" "0000") + "x";
+    QTest::newRow("no paper") << QByteArray::fromHex("17000000" "00000000" "00000000" "00000000" "00000000" "00000000" "00000000" "0000") + "x";
+}
+
+// A damaged record is refused with the loader's error instead of laying out without end.
+void PageDocumentTest::impossiblePageRecords()
+{
+    QFETCH(QByteArray, record);
+    const QString path = m_home->path() + QStringLiteral("/record.bin");
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(record);
+    f.close();
+    PageDocument doc;
+    doc.setText(QStringLiteral("before"));
+    QVERIFY(!doc.load(path, PageLoadFormat::PageRecord));
+    QVERIFY(doc.errorString().contains(QStringLiteral("impossible")));
+    QCOMPARE(doc.text(), QStringLiteral("before"));
+    QVERIFY(doc.pageCount() >= 1);
 }
 
 QTEST_MAIN(PageDocumentTest)
