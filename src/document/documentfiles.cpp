@@ -5,6 +5,7 @@
 #include "document/insertionapply.h"
 #include "document/openfilter.h"
 #include "document/recentfiles.h"
+#include "document/saveformat.h"
 #include "document/sizetext.h"
 #include "editor/editorcontrol.h"
 #include "platform/dialogservice.h"
@@ -72,12 +73,12 @@ QString canonicalOrClean(const QString& path)
     return canonical.isEmpty() ? QDir::cleanPath(QFileInfo(path).absoluteFilePath()) : canonical;
 }
 
-// The text as bytes of the document's format; asks to use UTF-8 when the format cannot
-// hold it. False when the user declined.
-bool prepareFormat(EditorControl* editor, vm::textfile::Format* format)
+// The format the document is written in; asks to use UTF-8 when that format cannot hold
+// the text. False when the user declined.
+bool prepareFormat(const DocumentWindow& doc, vm::textfile::Format* format)
 {
-    *format = editor->fileFormat();
-    const QByteArray utf8 = editor->Text().toUtf8();
+    *format = saveFormat(doc);
+    const QByteArray utf8 = doc.cdm1->Text().toUtf8();
     if (vm::textfile::canEncode(utf8, *format))
         return true;
     const vm::MsgAnswer answer = vm::dialogs().message(
@@ -147,6 +148,7 @@ bool DocumentWindow::loadFile(const QString& path)
         showFailure(error, QStringLiteral("Open File Error"));
         return false;
     }
+    encodingFromFile = true;
     setCaption(path);
     setLanguageFromCaption();
     PodesiCM();
@@ -255,7 +257,7 @@ DocumentWindow* OpenTextAsHtml(const QString& text)
 bool DocumentWindow::writeTo(const QString& path)
 {
     vm::textfile::Format format;
-    if (!prepareFormat(cdm1, &format))
+    if (!prepareFormat(*this, &format))
         return false;
     const vm::textfile::Format previous = cdm1->fileFormat();
     cdm1->setFileFormat(format);
@@ -325,6 +327,7 @@ void DocumentWindow::FRevert()
         showFailure(error);
         return;
     }
+    encodingFromFile = true;
     setLanguageFromCaption();
     state().Dirty = false;
     state().SkipNextChange = false;
@@ -355,7 +358,7 @@ void DocumentWindow::mnuFileTemplate()
     if (path.isEmpty())
         return;
     vm::textfile::Format format;
-    if (!prepareFormat(cdm1, &format))
+    if (!prepareFormat(*this, &format))
         return;
     QString error;
     const QByteArray bytes = vm::textfile::encode(cdm1->Text().toUtf8(), format);

@@ -1,5 +1,7 @@
 #include "document/documentwindow.h"
 
+#include "document/saveformat.h"
+
 #include "document/documents.h"
 #include "editor/editorcontrol.h"
 #include "editor/editorglobals.h"
@@ -111,7 +113,7 @@ QString DocumentWindow::lineEnd() const
 qint64 DocumentWindow::encodedSize() const
 {
     using vm::textfile::Encoding;
-    const vm::textfile::Format format = cdm1->fileFormat();
+    const vm::textfile::Format format = saveFormat(*this);
     const long utf8Bytes = cdm1->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
     switch (format.encoding) {
     case Encoding::Utf8:

@@ -23,6 +23,9 @@ public:
     bool MakroProba = false;  // a quick macro was recorded in this window
     QString KojTag;           // tag name around the caret (completion)
     bool CFMLKOnt = false;    // which ColdFusion list completion offers
+    // The editor's encoding is the one a file was read in (kept on save); else the text's
+    // own declaration decides at each save (saveFormat).
+    bool encodingFromFile = false;
 
     int slot() const { return m_slot; }
     DocumentState& state() const;
