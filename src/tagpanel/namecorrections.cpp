@@ -56,6 +56,11 @@ constexpr NameCorrection kCorrections[] = {
     {"JSP", "iepluginURL", {"iepluginurl"}},
 
     {"WML", "http_equiv", {"http-equiv"}},
+
+    // The style-sheet wizard's box and border names.
+    {"CSS", "margin-width", {"width"}},
+    {"CSS", "margin-height", {"height"}},
+    {"CSS", "grove", {"groove"}},
 };
 
 } // namespace
