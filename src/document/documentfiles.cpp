@@ -254,6 +254,32 @@ DocumentWindow* OpenTextAsHtml(const QString& text)
     return doc;
 }
 
+DocumentWindow* OpenTemplateDocument(const QString& rawPath)
+{
+    vm::textfile::Decoded decoded;
+    if (!readForOpen(documentPath(rawPath), &decoded))
+        return nullptr;
+    DocumentWindow* doc = NewDocumentWindow();
+    if (!doc)
+        return nullptr;
+    const auto eol = decoded.format.lineEnd;
+    doc->cdm1->SendScintilla(QsciScintillaBase::SCI_SETEOLMODE,
+                             long(eol == vm::textfile::LineEnd::CRLF ? QsciScintillaBase::SC_EOL_CRLF
+                                  : eol == vm::textfile::LineEnd::CR ? QsciScintillaBase::SC_EOL_CR
+                                                                     : QsciScintillaBase::SC_EOL_LF));
+    doc->cdm1->SetText(QString::fromUtf8(decoded.utf8));
+    doc->cdm1->setFileFormat(decoded.format);
+    doc->cdm1->ClearUndoBuffer();
+    doc->cdm1->SetCaretPos(0, 0);
+    doc->encodingFromFile = true;
+    doc->state().Dirty = false;
+    doc->state().SkipNextChange = false;
+    doc->UpdateCaretStatus();
+    if (DocumentHost* host = DocumentHost::instance())
+        emit host->documentStateChanged();
+    return doc;
+}
+
 bool DocumentWindow::writeTo(const QString& path)
 {
     vm::textfile::Format format;

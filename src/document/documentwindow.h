@@ -124,6 +124,11 @@ bool OpenDocumentFromUser(const QString& path, bool addRecent);
 DocumentWindow* OpenFileAsHtml(const QString& path);
 DocumentWindow* OpenTextAsHtml(const QString& text);
 
+// A template file as a new untitled document: its text in the encoding and line ends it
+// was read in, no language, not dirty, not in the recent list. A file that cannot be read
+// gets an "Open File Error" message with the reason, and no window.
+DocumentWindow* OpenTemplateDocument(const QString& path);
+
 // The main Open dialog when no document is open.
 void MainOpenDialog();
 

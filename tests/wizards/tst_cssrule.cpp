@@ -264,6 +264,15 @@ private slots:
                                                  "background-attachment:fixed}"));
     }
 
+    void fontChooser()
+    {
+        QCOMPARE(fontChooserText({"Arial", "Times New Roman"}), QStringLiteral("Arial, \"Times New Roman\""));
+        QCOMPARE(fontChooserText({"Courier New"}), QStringLiteral("\"Courier New\""));
+        QCOMPARE(fontChooserText({"Verdana"}), QStringLiteral("Verdana"));
+        QCOMPARE(fontChooserText({"arial"}), QStringLiteral("\"arial\""));
+        QCOMPARE(fontChooserText({}), QString());
+    }
+
     void lists()
     {
         QCOMPARE(cssLists::tags.size(), 61);

@@ -1,4 +1,4 @@
-#include "wizards/framesets.h"
+#include "wizards/framesets/framesets.h"
 
 #include <QtTest>
 

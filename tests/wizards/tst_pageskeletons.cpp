@@ -1,4 +1,4 @@
-#include "wizards/pageskeletons.h"
+#include "wizards/newdocument/pageskeletons.h"
 #include "xmlref/xslskeletons.h"
 
 #include <QtTest>

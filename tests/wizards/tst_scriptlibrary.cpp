@@ -202,8 +202,8 @@ private slots:
             QCOMPARE(names.size(), 10);
         }
         // Only the library and its backup are left in the folder.
-        QCOMPARE(QFileInfo(path).dir().entryList(QDir::Files | QDir::Hidden),
-                 (QStringList{QStringLiteral("Rezerva.db"), QStringLiteral("javascbz.db")}));
+        QCOMPARE(QFileInfo(path).dir().entryList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase),
+                 (QStringList{QStringLiteral("javascbz.db"), QStringLiteral("Rezerva.db")}));
     }
 
     void compactionThatCannotWriteChangesNothing()

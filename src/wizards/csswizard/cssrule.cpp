@@ -253,6 +253,15 @@ QString Lejer(const CssWizardValues& v)
     return text;
 }
 
+QString fontChooserText(const QStringList& names)
+{
+    static const QStringList plain = {"Arial", "Helvetica", "Courier", "Times", "Verdana", "Geneva"};
+    QStringList written;
+    for (const QString& name : names)
+        written << (plain.contains(name) ? name : QLatin1Char('"') + name + QLatin1Char('"'));
+    return written.join(QStringLiteral(", "));
+}
+
 QString styleBlockPrefix()
 {
     return QStringLiteral("<style type=\"text/css\">\r\n<!--\r\n\r\n");

@@ -175,6 +175,10 @@ QString DajTagCss(const CssWizardValues& v, const QString& category);
 // One rule of the six inline categories together (the tag name first, else ID or class).
 QString praviCssText(const CssWizardValues& v);
 
+// The font names picked in the font chooser as a family list: "Arial, \"Times New Roman\"".
+// Names other than Arial, Helvetica, Courier, Times, Verdana and Geneva are quoted.
+QString fontChooserText(const QStringList& names);
+
 // The style block that "Style Holder" wraps around a selection.
 QString styleBlockPrefix();
 QString styleBlockSuffix();

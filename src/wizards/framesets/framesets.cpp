@@ -1,4 +1,4 @@
-#include "wizards/framesets.h"
+#include "wizards/framesets/framesets.h"
 
 #include "document/documents.h"
 #include "document/documentwindow.h"

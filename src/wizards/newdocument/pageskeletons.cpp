@@ -1,4 +1,4 @@
-#include "wizards/pageskeletons.h"
+#include "wizards/newdocument/pageskeletons.h"
 
 #include <QStringList>
 
