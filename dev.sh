@@ -25,7 +25,22 @@ install_packages() {
     if ! "${sudo[@]}" apt-get update </dev/null; then
         echo "dev.sh: apt-get update failed" >&2; exit 1
     fi
-    if ! "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}" </dev/null; then
+    # Deny service starts while installing: the FTP server package would otherwise start its own
+    # daemon on port 21. The tests start their own instance on a loopback port.
+    local policy=/usr/sbin/policy-rc.d placed=0
+    if [[ ! -e "$policy" ]]; then
+        printf '#!/bin/sh\nexit 101\n' | "${sudo[@]}" tee "$policy" >/dev/null
+        "${sudo[@]}" chmod 755 "$policy"
+        placed=1
+        trap "${sudo[*]} rm -f $policy" EXIT
+    fi
+    local rc=0
+    "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}" </dev/null || rc=$?
+    if ((placed)); then
+        "${sudo[@]}" rm -f "$policy"
+        trap - EXIT
+    fi
+    if ((rc != 0)); then
         echo "dev.sh: apt-get install failed" >&2; exit 1
     fi
 }

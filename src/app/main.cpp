@@ -9,7 +9,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include <csignal>
+#include <cstdio>
 
 namespace {
 // With VELMORANE_DIALOG_LOG set (automated runs), message boxes are written to that file
@@ -46,6 +48,8 @@ private:
 
 int main(int argc, char** argv)
 {
+    // A save past the file-size limit then fails with its reason instead of killing the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmorane"));
 
@@ -66,21 +70,29 @@ int main(int argc, char** argv)
 
     SingleInstance instance;
     if (!instance.tryBecomePrimary()) {
-        if (!path.isEmpty() && instance.handOver(path))
+        const QString program = QFileInfo(QApplication::applicationFilePath()).completeBaseName();
+        if (path.isEmpty()) {
+            vm::dialogs().message(nullptr, vm::MsgIcon::Information, vm::MsgButtons::OK, QString(),
+                                  program + QStringLiteral(" is already running."));
+            return 1;
+        }
+        switch (instance.handOver(path)) {
+        case SingleInstance::HandOver::Accepted:
             return 0;
-        vm::dialogs().message(nullptr, vm::MsgIcon::Information, vm::MsgButtons::OK, QString(),
-                              QFileInfo(QApplication::applicationFilePath()).completeBaseName() +
-                                  QStringLiteral(" is already running."));
+        case SingleInstance::HandOver::Refused:
+            std::fprintf(stderr, "%s: the running %s is busy (a dialog is open or it is closing); %s was not opened.\n",
+                         qPrintable(program), qPrintable(program), qPrintable(path));
+            return 1;
+        case SingleInstance::HandOver::NoAnswer:
+            break;
+        }
+        std::fprintf(stderr, "%s: no running %s answered; %s was not opened.\n",
+                     qPrintable(program), qPrintable(program), qPrintable(path));
         return 1;
     }
 
     frmMain frame;
-    instance.openRequested = [&frame](const QString& handed) {
-        // A modal dialog or a close in progress cannot take a file now.
-        if (QApplication::activeModalWidget() || frame.isClosing())
-            return false;
-        return frame.openHandedOverFile(handed);
-    };
+    vm::app::acceptHandOvers(instance, frame);
     frame.show();
     vm::app::loadMainWindow(frame, path);
     return app.exec();

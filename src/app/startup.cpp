@@ -12,6 +12,7 @@
 #include "document/recentfiles.h"
 #include "document/selectiontransforms.h"
 #include "platform/paths.h"
+#include "platform/singleinstance.h"
 #include "settings/registrylayout.h"
 #include "settings/regsettings.h"
 
@@ -142,4 +143,9 @@ QList<StartupStep> loadMainWindow(frmMain& frame, const QString& path)
     return out;
 }
 
+void acceptHandOvers(SingleInstance& instance, frmMain& frame)
+{
+    instance.isBusy = [&frame] { return QApplication::activeModalWidget() != nullptr || frame.isClosing(); };
+    instance.openRequested = [&frame](const QString& path) { frame.openHandedOverFile(path); };
+}
 }

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 class frmMain;
+class SingleInstance;
 
 namespace vm::app {
 
@@ -22,5 +23,9 @@ struct StartupStep {
 // Runs the load steps of the main window in order under the busy pointer; a failing step is
 // recorded and the next one runs. `path` is the command-line file ("" for none).
 QList<StartupStep> loadMainWindow(frmMain& frame, const QString& path);
+
+// Lets the running program take files handed over by later starts: refused while a modal
+// dialog is open or the window closes, else opened (or reported) after the answer.
+void acceptHandOvers(SingleInstance& instance, frmMain& frame);
 
 }

@@ -5,10 +5,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <memory>
+#include <sys/stat.h>
 
 namespace vm::paths {
 namespace {
@@ -92,16 +92,15 @@ bool ensurePrivateDir(const QString& dir, QString* error)
 
 bool writePrivateFile(const QString& path, const QByteArray& bytes, QString* error)
 {
-    if (!ensurePrivateDir(QFileInfo(path).absolutePath(), error))
+    const QString dir = QFileInfo(path).absolutePath();
+    if (!ensurePrivateDir(dir, error))
         return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    file.setPermissions(PrivateFileMode);
-    return writeAndCommit(file, bytes, error);
+    // A folder made wider by hand (or by an older version) is narrowed again; the file
+    // itself gets 0600 from the write.
+    const QByteArray native = QFile::encodeName(dir);
+    if (struct stat st {}; ::stat(native.constData(), &st) == 0 && (st.st_mode & 077) != 0)
+        ::chmod(native.constData(), st.st_mode & 0700);
+    return savefile::write(path, bytes, 0600, error);
 }
 
 QString tempDir()

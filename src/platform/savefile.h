@@ -3,11 +3,26 @@
 #include <QByteArray>
 #include <QString>
 
-class QSaveFile;
+#include <optional>
 
-namespace vm {
-// Writes all bytes into an open QSaveFile and commits it. A short write (full disk, file-size
-// limit) can pass unnoticed by write(), so the size on disk is compared before the rename:
-// the target is never replaced by a truncated file. On failure, reason says why.
-bool writeAndCommit(QSaveFile& file, const QByteArray& bytes, QString* reason);
+// The one place that writes files to disk. Normally a hidden temporary file beside the target
+// (".<name>.velmorane-XXXXXX") is written, synced and renamed over it, so the target is
+// either the old or the new file. Where the folder refuses a temporary file but the target
+// itself is writable, the bytes go in place after a copy of the old file is kept in the
+// private temporary folder; any failure puts the copy back. A full write is checked by size,
+// so a full disk or a file-size limit never leaves a truncated target. After a successful
+// save, temporaries of earlier interrupted saves of the same target are removed.
+namespace vm::savefile {
+
+// Writes bytes to target (a plain path; symlinks are the caller's business). The new file
+// keeps the old one's mode, gets mode when given, else the default for new files.
+// False with the real reason on failure; the target then holds its old bytes.
+bool write(const QString& target, const QByteArray& bytes, std::optional<int> mode, QString* reason);
+
+// The prefix of the temporary files a save of target creates beside it.
+QString temporaryPrefix(const QString& target);
+
+// Test seam: make the temporary file beside a target fail as an unwritable folder does
+// (the tests may run as root, whom no folder refuses).
+void refuseTemporaryBesideForTests(bool refuse);
 }

@@ -8,11 +8,13 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QPointer>
 #include <QThread>
 
 namespace {
 const QByteArray kAccepted = "OK\n";
 const QByteArray kRefused = "BUSY\n";
+constexpr qint64 kLongestRequest = 64 * 1024;
 
 QString userName()
 {
@@ -69,38 +71,63 @@ void SingleInstance::acceptConnection()
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, socket, [this, socket] {
-            if (!socket->canReadLine())
+            if (!socket->canReadLine()) {
+                if (socket->bytesAvailable() > kLongestRequest)
+                    socket->abort();
                 return;
+            }
             const QString path = QString::fromUtf8(QByteArray::fromPercentEncoding(socket->readLine().chopped(1)));
-            const bool taken = !path.isEmpty() && openRequested && openRequested(path);
+            const bool taken = !path.isEmpty() && openRequested && !(isBusy && isBusy());
+            // The exchange ends here, before anything that could run a nested event loop.
             socket->write(taken ? kAccepted : kRefused);
             socket->flush();
             socket->disconnectFromServer();
+            if (!taken)
+                return;
+            m_pending.append(path);
+            QMetaObject::invokeMethod(this, &SingleInstance::openPending, Qt::QueuedConnection);
         });
     }
 }
 
-bool SingleInstance::handOver(const QString& path, int timeoutMs)
+void SingleInstance::openPending()
+{
+    // One at a time: an open that shows a message box must not start the next one inside it.
+    if (m_opening)
+        return;
+    QPointer<SingleInstance> self(this);
+    m_opening = true;
+    while (self && !m_pending.isEmpty()) {
+        const QString path = m_pending.takeFirst();
+        if (openRequested)
+            openRequested(path);
+    }
+    if (self)
+        m_opening = false;
+}
+
+SingleInstance::HandOver SingleInstance::handOver(const QString& path, int timeoutMs)
 {
     QDeadlineTimer deadline(timeoutMs);
+    const auto remaining = [&deadline] { return int(qMax<qint64>(1, deadline.remainingTime())); };
     QLocalSocket socket;
     // The primary may hold the lock a moment before it listens.
     while (true) {
         socket.connectToServer(m_key);
-        if (socket.waitForConnected(int(qMax<qint64>(1, deadline.remainingTime()))))
+        if (socket.waitForConnected(remaining()))
             break;
         if (deadline.hasExpired())
-            return false;
+            return HandOver::NoAnswer;
         QThread::msleep(50);
     }
     socket.write(path.toUtf8().toPercentEncoding() + '\n');
-    if (!socket.waitForBytesWritten(int(qMax<qint64>(1, deadline.remainingTime()))))
-        return false;
+    if (!socket.waitForBytesWritten(remaining()))
+        return HandOver::NoAnswer;
     QByteArray answer;
     while (!answer.endsWith('\n')) {
-        if (deadline.hasExpired() || !socket.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime()))))
-            return false;
+        if (deadline.hasExpired() || !socket.waitForReadyRead(remaining()))
+            return HandOver::NoAnswer;
         answer += socket.readAll();
     }
-    return answer == kAccepted;
+    return answer == kAccepted ? HandOver::Accepted : HandOver::Refused;
 }

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <QStringList>
 
 class QLocalServer;
 class QLockFile;
@@ -23,22 +24,29 @@ public:
     bool tryBecomePrimary();
     bool isPrimary() const { return m_primary; }
 
-    // Secondary: hands an absolute path to the primary and waits for its answer. False when
-    // nobody answered within `timeoutMs`, or the primary refused (busy).
-    bool handOver(const QString& path, int timeoutMs = 3000);
+    enum class HandOver { Accepted, Refused, NoAnswer };
 
-    // Primary: decides whether a handed-over path was taken. Unset, or returning false
-    // (busy in a modal dialog, closing), refuses it.
-    std::function<bool(const QString& path)> openRequested;
+    // Secondary: hands an absolute path to the primary and waits at most `timeoutMs` for its
+    // answer. Accepted means the primary will try to open it.
+    HandOver handOver(const QString& path, int timeoutMs = 3000);
+
+    // Primary: asked as a request arrives; true (a modal dialog is open, closing) refuses it.
+    std::function<bool()> isBusy;
+    // Primary: opens an accepted path. Called after the answer went out, outside the socket's
+    // handlers, one path at a time, so it may run a modal message box. Unset refuses all.
+    std::function<void(const QString& path)> openRequested;
 
     QString key() const { return m_key; }
     static QString defaultKey();
 
 private:
     void acceptConnection();
+    void openPending();
 
     QString m_key;
     std::unique_ptr<QLockFile> m_lock;
     QLocalServer* m_server = nullptr;
     bool m_primary = false;
+    QStringList m_pending;
+    bool m_opening = false;
 };

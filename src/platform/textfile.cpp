@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <array>
@@ -288,14 +287,8 @@ bool writeFileAtomic(const QString& path, const QByteArray& bytes, QString* erro
             return false;
         }
     }
-    QSaveFile file(target);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = tr("Cannot save %1: %2").arg(path, file.errorString());
-        return false;
-    }
     QString reason;
-    if (!writeAndCommit(file, bytes, &reason)) {
+    if (!savefile::write(target, bytes, std::nullopt, &reason)) {
         if (error)
             *error = tr("Cannot save %1: %2").arg(path, reason);
         return false;

@@ -10,10 +10,12 @@
 
 #include <QDir>
 #include <QHostInfo>
+#include <QLockFile>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 class SingleInstanceTest : public QObject {
     Q_OBJECT
@@ -24,11 +26,16 @@ private slots:
     void oneOfTwoStartsWins();
     void secondStartWithFileOpensIt();
     void secondStartWithoutFileExitsWithOne();
+    void handOverThatCannotBeOpened_data();
+    void handOverThatCannotBeOpened();
+    void burstOfHandOvers();
+    void handOverNotTaken_data();
+    void handOverNotTaken();
 
 private:
     static QString uniqueKey() { return "vm-test-" + QString::number(QCoreApplication::applicationPid()) + "-" + QString::number(++s_count); }
     static int s_count;
-    int runProgram(const QStringList& arguments, const QProcessEnvironment& env);
+    int runProgram(const QStringList& arguments, const QProcessEnvironment& env, QByteArray* errors = nullptr);
 };
 
 int SingleInstanceTest::s_count = 0;
@@ -48,14 +55,12 @@ void SingleInstanceTest::handOver()
     SingleInstance primary(key);
     QVERIFY(primary.tryBecomePrimary());
     QString received;
-    primary.openRequested = [&](const QString& path) {
-        received = path;
-        return primaryTakes;
-    };
+    primary.isBusy = [&] { return !primaryTakes; };
+    primary.openRequested = [&](const QString& path) { received = path; };
     SingleInstance secondary(key);
     QVERIFY(!secondary.tryBecomePrimary());
     // The primary answers from the event loop: run the secondary's blocking call on a thread.
-    bool result = !primaryTakes;
+    SingleInstance::HandOver result = SingleInstance::HandOver::NoAnswer;
     const QString path = "/tmp/with blank/\"quoted\"\nline.html";
     QThread* thread = QThread::create([&] {
         SingleInstance client(key);
@@ -64,8 +69,11 @@ void SingleInstanceTest::handOver()
     thread->start();
     QTRY_VERIFY_WITH_TIMEOUT(thread->isFinished(), 5000);
     delete thread;
-    QCOMPARE(received, path);
-    QTEST(result, "accepted");
+    QTEST(result == SingleInstance::HandOver::Accepted, "accepted");
+    if (primaryTakes)
+        QTRY_COMPARE(received, path);   // opened after the answer
+    else
+        QCOMPARE(received, QString());
 }
 
 void SingleInstanceTest::staleLockFromDeadProcess()
@@ -94,11 +102,11 @@ void SingleInstanceTest::oneOfTwoStartsWins()
     SingleInstance lonely(uniqueKey());
     QElapsedTimer timer;
     timer.start();
-    QVERIFY(!lonely.handOver("/x", 300));
+    QCOMPARE(lonely.handOver("/x", 300), SingleInstance::HandOver::NoAnswer);
     QVERIFY(timer.elapsed() < 2000);
 }
 
-int SingleInstanceTest::runProgram(const QStringList& arguments, const QProcessEnvironment& env)
+int SingleInstanceTest::runProgram(const QStringList& arguments, const QProcessEnvironment& env, QByteArray* errors)
 {
     QProcess process;
     process.setProcessEnvironment(env);
@@ -110,6 +118,8 @@ int SingleInstanceTest::runProgram(const QStringList& arguments, const QProcessE
         QTest::qWait(20);
     if (process.state() != QProcess::NotRunning)
         return -300;
+    if (errors)
+        *errors = process.readAllStandardError();
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -200;
 }
 
@@ -128,7 +138,7 @@ void SingleInstanceTest::secondStartWithFileOpensIt()
     vm::app::loadMainWindow(frame, QString());
     SingleInstance primary;
     QVERIFY(primary.tryBecomePrimary());
-    primary.openRequested = [&frame](const QString& p) { return frame.openHandedOverFile(p); };
+    vm::app::acceptHandOvers(primary, frame);
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("VELMORANE_HOME", home.path());
@@ -154,6 +164,136 @@ void SingleInstanceTest::secondStartWithoutFileExitsWithOne()
     QFile log(dir.filePath("dialogs.log"));
     QVERIFY(log.open(QIODevice::ReadOnly));
     QCOMPARE(log.readAll(), QByteArray("velmorane is already running.\n"));
+}
+
+namespace {
+// A message box that, like a real modal one, runs a nested event loop until it is answered:
+// here, when the second start has ended (a user slower than its wait).
+class NestedLoopDialogs : public vm::test::ScriptedDialogs {
+public:
+    QProcess* secondStart = nullptr;
+    vm::MsgAnswer message(QWidget* parent, const vm::MessageRequest& request) override
+    {
+        QDeadlineTimer deadline(10000);
+        while (secondStart && secondStart->state() != QProcess::NotRunning && !deadline.hasExpired())
+            QTest::qWait(20);
+        QTest::qWait(50);
+        return ScriptedDialogs::message(parent, request);
+    }
+};
+
+QProcessEnvironment programEnvironment(const QString& home)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("VELMORANE_HOME", home);
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    return env;
+}
+}
+
+void SingleInstanceTest::handOverThatCannotBeOpened_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("missing file") << "missing.html";
+    QTest::newRow("folder") << ".";
+}
+
+// The running window reports the file it cannot open and lives on; the second start has
+// its answer before that and ends.
+void SingleInstanceTest::handOverThatCannotBeOpened()
+{
+    QFETCH(QString, path);
+    vm::test::TestHome home;
+    vm::RegistryStore::setInstance(nullptr);
+    QTemporaryDir dir;
+    NestedLoopDialogs dialogs;
+    frmMain frame;
+    vm::app::loadMainWindow(frame, QString());
+    SingleInstance primary;
+    QVERIFY(primary.tryBecomePrimary());
+    vm::app::acceptHandOvers(primary, frame);
+    const int documents = frame.documentHost()->documentWindows().size();
+
+    for (int start = 0; start < 2; ++start) {   // still the primary after the first
+        dialogs.expectMessage(vm::MsgAnswer::OK);
+        QProcess second;
+        QProcessEnvironment env = programEnvironment(home.path());
+        env.insert("VELMORANE_DIALOG_LOG", dir.filePath("second.log"));
+        second.setProcessEnvironment(env);
+        dialogs.secondStart = &second;
+        second.start(VM_PROGRAM, {dir.filePath(path)});
+        QVERIFY(second.waitForStarted(10000));
+        QTRY_COMPARE_WITH_TIMEOUT(second.state(), QProcess::NotRunning, 10000);
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(dialogs.pending(), 0, 10000);
+        QCOMPARE(dialogs.requests().constLast().title, QString("Open File Error"));
+        QTest::qWait(100);   // the socket's own events after the box
+        dialogs.secondStart = nullptr;
+    }
+    QCOMPARE(frame.documentHost()->documentWindows().size(), documents);
+}
+
+void SingleInstanceTest::handOverNotTaken_data()
+{
+    QTest::addColumn<bool>("listening");
+    QTest::newRow("busy primary") << true;
+    QTest::newRow("lock held, nobody listens") << false;
+}
+
+// The second start ends by itself with a reason on stderr, and no dialog of its own.
+void SingleInstanceTest::handOverNotTaken()
+{
+    QFETCH(bool, listening);
+    vm::test::TestHome home;
+    SingleInstance primary;
+    QLockFile lock(QDir(QDir::tempPath()).filePath(SingleInstance::defaultKey() + ".lock"));
+    if (listening) {
+        QVERIFY(primary.tryBecomePrimary());
+        primary.isBusy = [] { return true; };
+        primary.openRequested = [](const QString&) { QFAIL("a busy primary opened a file"); };
+    } else {
+        QVERIFY(lock.tryLock(0));
+    }
+    QTemporaryDir dir;
+    QProcessEnvironment env = programEnvironment(home.path());
+    env.insert("VELMORANE_DIALOG_LOG", dir.filePath("dialogs.log"));
+    QByteArray errors;
+    QCOMPARE(runProgram({dir.filePath("a.html")}, env, &errors), 1);
+    QVERIFY2(errors.contains("a.html was not opened"), errors.constData());
+    QVERIFY(!QFileInfo::exists(dir.filePath("dialogs.log")));
+}
+
+// Many starts at once, some with nothing to open: each gets its answer, every file opens.
+void SingleInstanceTest::burstOfHandOvers()
+{
+    const QString key = uniqueKey();
+    SingleInstance primary(key);
+    QVERIFY(primary.tryBecomePrimary());
+    QStringList opened;
+    primary.openRequested = [&](const QString& path) {
+        QEventLoop loop;   // as a message box would
+        QTimer::singleShot(5, &loop, &QEventLoop::quit);
+        loop.exec();
+        opened.append(path);
+    };
+    constexpr int kStarts = 20;
+    QList<SingleInstance::HandOver> answers(kStarts, SingleInstance::HandOver::NoAnswer);
+    QList<QThread*> threads;
+    for (int i = 0; i < kStarts; ++i) {
+        threads.append(QThread::create([&answers, key, i] {
+            SingleInstance client(key);
+            answers[i] = client.handOver(i == 0 ? QString() : QString("/f%1").arg(i), 8000);
+        }));
+        threads.last()->start();
+    }
+    for (QThread* thread : threads) {
+        QTRY_VERIFY_WITH_TIMEOUT(thread->isFinished(), 10000);
+        delete thread;
+    }
+    QCOMPARE(answers.at(0), SingleInstance::HandOver::Refused);   // an empty path
+    QCOMPARE(answers.count(SingleInstance::HandOver::Accepted), kStarts - 1);
+    QTRY_COMPARE(opened.size(), kStarts - 1);
 }
 
 QTEST_MAIN(SingleInstanceTest)

@@ -1,8 +1,14 @@
+#include "platform/savefile.h"
 #include "platform/textfile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
 
 using namespace vm::textfile;
 
@@ -12,13 +18,57 @@ Q_DECLARE_METATYPE(LineEnd)
 class TextFileTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { qputenv("VELMORANE_HOME", m_home.path().toUtf8()); }   // the private temp folder
     void roundTrip_data();
     void roundTrip();
     void refused_data();
     void refused();
     void canEncodeWindows1252();
     void atomicWrite();
+    void inPlaceWhenFolderRefuses_data();
+    void inPlaceWhenFolderRefuses();
+    void leftoversRemoved();
+
+private:
+    QTemporaryDir m_home;
 };
+
+namespace {
+QByteArray contents(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+// Runs a write under a file-size limit, as `ulimit -f` does.
+bool writeLimited(const QString& path, const QByteArray& bytes, rlim_t limit, QString* error)
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old {};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = limit;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const bool ok = writeFileAtomic(path, bytes, error);
+    setrlimit(RLIMIT_FSIZE, &old);
+    return ok;
+}
+
+// A folder the user may not write: for real when not root, else through the seam.
+struct RefusingFolder {
+    explicit RefusingFolder(const QString& dir) : m_dir(dir)
+    {
+        QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner);
+        vm::savefile::refuseTemporaryBesideForTests(geteuid() == 0);
+    }
+    ~RefusingFolder()
+    {
+        vm::savefile::refuseTemporaryBesideForTests(false);
+        QFile::setPermissions(m_dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    QString m_dir;
+};
+}
 
 void TextFileTest::roundTrip_data()
 {
@@ -120,6 +170,68 @@ void TextFileTest::atomicWrite()
     QVERIFY(error.contains("read-only"));
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("new"));
+}
+
+void TextFileTest::inPlaceWhenFolderRefuses_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<qint64>("sizeLimit");   // 0: none
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("shorter") << QByteArray("new") << qint64(0) << true;
+    QTest::newRow("longer") << QByteArray(5000, 'n') << qint64(0) << true;
+    QTest::newRow("past the size limit") << QByteArray(5000, 'n') << qint64(2000) << false;
+}
+
+// The folder refuses a temporary file, the file itself is writable: the save goes in place,
+// and a failure in the middle puts the old bytes back.
+void TextFileTest::inPlaceWhenFolderRefuses()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(qint64, sizeLimit);
+    QFETCH(bool, saved);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("page.html");
+    const QByteArray old(1000, 'o');
+    QVERIFY(writeFileAtomic(path, old));
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+    const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+    RefusingFolder refusing(dir.path());
+    QString error;
+    const bool ok = sizeLimit ? writeLimited(path, bytes, rlim_t(sizeLimit), &error) : writeFileAtomic(path, bytes, &error);
+    QCOMPARE(ok, saved);
+    QCOMPARE(contents(path), saved ? bytes : old);
+    QCOMPARE(error.isEmpty(), saved);
+    if (!saved)
+        QVERIFY2(error.contains(QString::fromLocal8Bit(strerror(EFBIG))), qPrintable(error));
+    QCOMPARE(QFileInfo(path).permissions() & 0x7777, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadOther);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+
+    // A new file cannot go in place: the folder's refusal is the reason.
+    QVERIFY(!writeFileAtomic(dir.filePath("new.html"), "x", &error));
+    QVERIFY2(error.contains(QString::fromLocal8Bit(strerror(EACCES))), qPrintable(error));
+}
+
+void TextFileTest::leftoversRemoved()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("a.css");
+    const QString prefix = vm::savefile::temporaryPrefix(path);
+    QVERIFY2(QFileInfo(prefix).fileName().startsWith(".a.css.velmorane-"), qPrintable(prefix));
+    // An interrupted save left its temporary; another file's temporary is not ours to remove.
+    const QString leftover = prefix + "Ab12Cd";
+    const QString foreign = vm::savefile::temporaryPrefix(dir.filePath("b.css")) + "Ab12Cd";
+    for (const QString& p : {leftover, foreign}) {
+        QFile f(p);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    QString error;
+    QVERIFY(!writeLimited(path, QByteArray(5000, 'x'), 100, &error));
+    QVERIFY(QFileInfo::exists(leftover));   // only a successful save cleans up
+    QVERIFY(writeFileAtomic(path, "body {}", &error));
+    QVERIFY(!QFileInfo::exists(leftover));
+    QVERIFY(QFileInfo::exists(foreign));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
 
 QTEST_GUILESS_MAIN(TextFileTest)

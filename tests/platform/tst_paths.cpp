@@ -119,6 +119,13 @@ private slots:
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("two"));
+        f.close();
+        // Modes widened by hand are narrowed at the next write.
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), 0644) == 0);
+        QVERIFY(::chmod(QFile::encodeName(QDir(dir.path()).filePath("sub")).constData(), 0755) == 0);
+        QVERIFY(paths::writePrivateFile(path, "three", &error));
+        QCOMPARE(mode(path), 0600);
+        QCOMPARE(mode(QDir(dir.path()).filePath("sub")), 0700);
         // A file where the folder should be: a clear reason, nothing written.
         QVERIFY(!paths::writePrivateFile(QDir(dir.path()).filePath("sub/f.json/x"), "x", &error));
         QVERIFY2(error.contains("not a folder"), qPrintable(error));

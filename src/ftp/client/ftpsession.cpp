@@ -1,0 +1,415 @@
+#include "ftp/client/ftpsession.h"
+
+#include "ftp/client/listingparser.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <curl/curl.h>
+
+namespace vm::ftp {
+
+namespace {
+
+constexpr long kBufferSize = 256 * 1024;
+
+struct Sink {
+    QFile* file = nullptr;
+    QByteArray* bytes = nullptr;
+    bool failed = false;
+};
+
+size_t writeToSink(char* data, size_t size, size_t n, void* userp)
+{
+    auto* sink = static_cast<Sink*>(userp);
+    const qint64 len = qint64(size * n);
+    if (sink->bytes) {
+        sink->bytes->append(data, len);
+        return size_t(len);
+    }
+    if (sink->file->write(data, len) != len) {
+        sink->failed = true;
+        return 0;
+    }
+    return size_t(len);
+}
+
+size_t readFromFile(char* buffer, size_t size, size_t n, void* userp)
+{
+    auto* file = static_cast<QFile*>(userp);
+    const qint64 got = file->read(buffer, qint64(size * n));
+    return got < 0 ? CURL_READFUNC_ABORT : size_t(got);
+}
+
+size_t discard(char*, size_t size, size_t n, void*) { return size * n; }
+
+QByteArray percentEncoded(const QByteArray& path)
+{
+    return path.toPercentEncoding("/");
+}
+
+bool safeCommandBytes(const QByteArray& bytes)
+{
+    return !bytes.contains('\r') && !bytes.contains('\n') && !bytes.contains('\0');
+}
+
+} // namespace
+
+FtpSession::FtpSession()
+{
+    m_easy = curl_easy_init();
+    m_multi = curl_multi_init();
+}
+
+FtpSession::~FtpSession()
+{
+    curl_multi_cleanup(m_multi);
+    curl_easy_cleanup(m_easy);
+}
+
+QByteArray FtpSession::url(const QByteArray& path) const
+{
+    // "/%2F" makes the path absolute instead of relative to the log-in folder.
+    QByteArray host = m_options.host.trimmed().toUtf8();
+    if (host.contains(':') && !host.startsWith('['))
+        host = '[' + host + ']';
+    QByteArray rel = path.startsWith('/') ? path.mid(1) : path;
+    return "ftp://" + host + ':' + QByteArray::number(m_options.port) + "/%2F" + percentEncoded(rel);
+}
+
+QByteArray FtpSession::rootUrl() const
+{
+    const QByteArray u = url("");
+    return u.left(u.size() - 3);   // without the "%2F": no folder change at all
+}
+
+void FtpSession::prepare(const QByteArray& path, int command)
+{
+    curl_easy_reset(m_easy);
+    m_command = command;
+    m_pending.clear();
+    m_lastReply.clear();
+    m_replies.clear();
+    m_error[0] = 0;
+    m_moved = 0;
+    m_lastEmit = 0;
+    const QByteArray u = url(path);
+    curl_easy_setopt(m_easy, CURLOPT_URL, u.constData());
+    const QByteArray user = m_options.user.toUtf8();
+    const QByteArray pass = m_options.password.toUtf8();
+    curl_easy_setopt(m_easy, CURLOPT_USERNAME, user.isEmpty() ? "anonymous" : user.constData());
+    curl_easy_setopt(m_easy, CURLOPT_PASSWORD, pass.constData());
+    curl_easy_setopt(m_easy, CURLOPT_FTPPORT, m_options.passive ? nullptr : "-");
+    curl_easy_setopt(m_easy, CURLOPT_FTP_USE_EPSV, 1L);
+    curl_easy_setopt(m_easy, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_SINGLECWD));
+    const long t = std::max(1, m_options.timeoutSeconds);
+    curl_easy_setopt(m_easy, CURLOPT_CONNECTTIMEOUT, t);
+    curl_easy_setopt(m_easy, CURLOPT_SERVER_RESPONSE_TIMEOUT, t);
+    curl_easy_setopt(m_easy, CURLOPT_ACCEPTTIMEOUT_MS, t * 1000);
+    curl_easy_setopt(m_easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(m_easy, CURLOPT_LOW_SPEED_TIME, t);
+    curl_easy_setopt(m_easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(m_easy, CURLOPT_BUFFERSIZE, kBufferSize);
+    curl_easy_setopt(m_easy, CURLOPT_UPLOAD_BUFFERSIZE, kBufferSize);
+    curl_easy_setopt(m_easy, CURLOPT_ERRORBUFFER, m_error);
+    curl_easy_setopt(m_easy, CURLOPT_VERBOSE, 1L);
+    curl_easy_setopt(m_easy, CURLOPT_DEBUGFUNCTION, &FtpSession::debugCallback);
+    curl_easy_setopt(m_easy, CURLOPT_DEBUGDATA, this);
+    curl_easy_setopt(m_easy, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(m_easy, CURLOPT_XFERINFOFUNCTION, &FtpSession::progressCallback);
+    curl_easy_setopt(m_easy, CURLOPT_XFERINFODATA, this);
+    curl_easy_setopt(m_easy, CURLOPT_WRITEFUNCTION, &discard);
+    // Curl copies the URL and the credentials; the byte arrays may go.
+}
+
+int FtpSession::debugCallback(CURL*, int type, char* data, size_t size, void* self)
+{
+    auto* s = static_cast<FtpSession*>(self);
+    if (type == CURLINFO_HEADER_IN)
+        s->reply(QByteArray(data, qsizetype(size)));
+    else if (type == CURLINFO_HEADER_OUT)
+        s->sent(QByteArray(data, qsizetype(size)));
+    return 0;
+}
+
+int FtpSession::progressCallback(void* self, qint64, qint64 dlnow, qint64, qint64 ulnow)
+{
+    auto* s = static_cast<FtpSession*>(self);
+    if (s->m_abort.load())
+        return 1;
+    const qint64 now = dlnow + ulnow;
+    if (now != s->m_moved) {
+        s->m_moved = now;
+        const qint64 ms = QDateTime::currentMSecsSinceEpoch();
+        if (ms - s->m_lastEmit >= 100 && s->m_progress) {
+            s->m_lastEmit = ms;
+            s->m_progress(s->m_command, 1, QString(), now);
+        }
+    }
+    return 0;
+}
+
+void FtpSession::reply(const QByteArray& chunk)
+{
+    m_pending += chunk;
+    qsizetype nl;
+    while ((nl = m_pending.indexOf('\n')) >= 0) {
+        QByteArray line = m_pending.left(nl);
+        m_pending.remove(0, nl + 1);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        m_replies.push_back(line);
+        if (line.size() >= 3 && std::isdigit(uchar(line[0])) && (line.size() == 3 || line[3] == ' '))
+            m_lastReply = line;
+        if (m_progress)
+            m_progress(CmdControl, 1, decodeName(line) + QStringLiteral("\r\n"), 0);
+    }
+}
+
+void FtpSession::sent(const QByteArray& chunk)
+{
+    QByteArray line = chunk.trimmed();
+    if (line.toUpper().startsWith("PASS "))
+        line = "PASS ****";
+    if (m_progress)
+        m_progress(CmdControl, 1, decodeName(line) + QStringLiteral("\r\n"), 0);
+}
+
+FtpResult FtpSession::failure(int curlCode, int command)
+{
+    FtpResult r;
+    if (curlCode == CURLE_ABORTED_BY_CALLBACK || m_abort.load()) {
+        r.code = FtpErrSessionLost;
+        r.description = QStringLiteral("The command was aborted.");
+    } else {
+        r.code = FtpErrCurlBase + curlCode;
+        QString text = QString::fromUtf8(*m_error ? m_error : curl_easy_strerror(CURLcode(curlCode)));
+        if (m_options.passive && (curlCode == CURLE_FTP_WEIRD_PASV_REPLY || curlCode == CURLE_FTP_WEIRD_227_FORMAT))
+            text += QStringLiteral(" The server refused passive mode; clear \"&Passive Transfers\" in Accounts.");
+        if (!m_lastReply.isEmpty())
+            text += QStringLiteral(" (") + decodeName(m_lastReply) + u')';
+        r.description = text;
+        if (curlCode == CURLE_COULDNT_CONNECT || curlCode == CURLE_RECV_ERROR || curlCode == CURLE_SEND_ERROR
+            || curlCode == CURLE_GOT_NOTHING || curlCode == CURLE_PARTIAL_FILE)
+            r.code = curlCode == CURLE_COULDNT_CONNECT ? r.code : FtpErrSessionLost;
+    }
+    if (m_progress)
+        m_progress(command, 2, decodeName(m_lastReply) + QStringLiteral("\r\n"), 0);
+    return r;
+}
+
+FtpResult FtpSession::perform(int command)
+{
+    m_abort.store(false);
+    curl_multi_add_handle(m_multi, m_easy);
+    CURLcode result = CURLE_OK;
+    bool done = false;
+    while (!done) {
+        if (m_abort.load()) {
+            result = CURLE_ABORTED_BY_CALLBACK;
+            break;
+        }
+        int running = 0;
+        if (curl_multi_perform(m_multi, &running) != CURLM_OK) {
+            result = CURLE_FAILED_INIT;
+            break;
+        }
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(m_multi, &left)) {
+            if (msg->msg == CURLMSG_DONE) {
+                result = msg->data.result;
+                done = true;
+            }
+        }
+        if (!done)
+            curl_multi_poll(m_multi, nullptr, 0, 200, nullptr);
+    }
+    curl_multi_remove_handle(m_multi, m_easy);
+    if (result != CURLE_OK)
+        return failure(result, command);
+    if (m_progress) {
+        if (m_moved > 0)
+            m_progress(command, 1, QString(), m_moved);
+        m_progress(command, 0, QString(), m_moved);
+    }
+    return {};
+}
+
+FtpResult FtpSession::login(QByteArray* entryPath)
+{
+    m_loggedIn = false;
+    prepare("/", CmdLogin);
+    // A NOBODY request on the root only logs in (no CWD of our own folder, no transfer).
+    curl_easy_setopt(m_easy, CURLOPT_URL, rootUrl().constData());
+    curl_easy_setopt(m_easy, CURLOPT_NOBODY, 1L);
+    curl_slist* quote = curl_slist_append(nullptr, "*FEAT");
+    curl_easy_setopt(m_easy, CURLOPT_QUOTE, quote);
+    FtpResult r = perform(CmdLogin);
+    curl_slist_free_all(quote);
+    if (!r.ok())
+        return r;
+    char* entry = nullptr;
+    curl_easy_getinfo(m_easy, CURLINFO_FTP_ENTRY_PATH, &entry);
+    *entryPath = entry ? QByteArray(entry) : QByteArray("/");
+    if (!entryPath->startsWith('/'))
+        *entryPath = '/' + *entryPath;
+    bool utf8 = false, rest = false;
+    m_mlsd = false;
+    for (const QByteArray& l : m_replies) {
+        const QByteArray f = l.trimmed().toUpper();
+        m_mlsd = m_mlsd || f.startsWith("MLSD") || f.startsWith("MLST");
+        utf8 = utf8 || f == "UTF8";
+        rest = rest || f.startsWith("REST STREAM");
+    }
+    QList<QByteArray> setup;
+    if (utf8)
+        setup << "*OPTS UTF8 ON";
+    if (m_mlsd)
+        setup << "*OPTS MLST type;size;modify;UNIX.mode;";
+    if (!rest)
+        setup << "TYPE I" << "REST 0";
+    FtpResult s = command(CmdQuote, setup);
+    m_canResume = rest || s.ok();
+    m_loggedIn = true;
+    return {};
+}
+
+FtpResult FtpSession::command(int commandCode, const QList<QByteArray>& lines)
+{
+    if (lines.isEmpty())
+        return {};
+    for (const QByteArray& l : lines)
+        if (!safeCommandBytes(l))
+            return {FtpErrUnsafeName, QStringLiteral("A name holds a line break or NUL and was not sent.")};
+    prepare("/", commandCode);
+    curl_easy_setopt(m_easy, CURLOPT_URL, rootUrl().constData());
+    curl_easy_setopt(m_easy, CURLOPT_NOBODY, 1L);
+    curl_slist* quote = nullptr;
+    for (const QByteArray& l : lines)
+        quote = curl_slist_append(quote, l.constData());
+    curl_easy_setopt(m_easy, CURLOPT_QUOTE, quote);
+    FtpResult r = perform(commandCode);
+    curl_slist_free_all(quote);
+    return r;
+}
+
+FtpResult FtpSession::checkFolder(const QByteArray& folder)
+{
+    if (!safeCommandBytes(folder))
+        return {FtpErrUnsafeName, QStringLiteral("A name holds a line break or NUL and was not sent.")};
+    QByteArray dir = folder.endsWith('/') ? folder : folder + '/';
+    prepare(dir, CmdControl);
+    curl_easy_setopt(m_easy, CURLOPT_NOBODY, 1L);
+    return perform(CmdControl);
+}
+
+FtpResult FtpSession::list(const QByteArray& folder, FtpListing* out, bool forceList)
+{
+    if (!safeCommandBytes(folder))
+        return {FtpErrUnsafeName, QStringLiteral("A name holds a line break or NUL and was not sent.")};
+    QByteArray dir = folder.endsWith('/') ? folder : folder + '/';
+    prepare(dir, CmdList);
+    QByteArray data;
+    Sink sink;
+    sink.bytes = &data;
+    curl_easy_setopt(m_easy, CURLOPT_WRITEFUNCTION, &writeToSink);
+    curl_easy_setopt(m_easy, CURLOPT_WRITEDATA, &sink);
+    const bool mlsd = m_mlsd && !forceList;
+    if (mlsd)
+        curl_easy_setopt(m_easy, CURLOPT_CUSTOMREQUEST, "MLSD");
+    FtpResult r = perform(CmdList);
+    if (r.ok())
+        *out = mlsd ? parseMlsd(data) : parseList(data);
+    return r;
+}
+
+FtpResult FtpSession::size(const QByteArray& path, qint64* size)
+{
+    if (!safeCommandBytes(path))
+        return {FtpErrUnsafeName, QStringLiteral("A name holds a line break or NUL and was not sent.")};
+    prepare(path, CmdControl);
+    curl_easy_setopt(m_easy, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(m_easy, CURLOPT_FILETIME, 0L);
+    FtpResult r = perform(CmdControl);
+    curl_off_t len = -1;
+    curl_easy_getinfo(m_easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &len);
+    *size = len;
+    if (r.ok() && len < 0)
+        return {FtpErrNotFound, QStringLiteral("The server gave no size for the file.")};
+    return r;
+}
+
+FtpResult FtpSession::retrieve(const QByteArray& remote, const QString& local, qint64 offset, qint64* moved)
+{
+    *moved = 0;
+    if (!safeCommandBytes(remote))
+        return {FtpErrUnsafeName, QStringLiteral("A name holds a line break or NUL and was not sent.")};
+    QFile file(local);
+    const bool existed = file.exists();
+    const QIODevice::OpenMode mode = offset > 0 ? (QIODevice::WriteOnly | QIODevice::Append)
+                                                : (QIODevice::WriteOnly | QIODevice::Truncate);
+    if (!file.open(mode))
+        return {FtpErrLocalFile, local + QStringLiteral(": ") + file.errorString()};
+    prepare(remote, CmdRetrieve);
+    Sink sink;
+    sink.file = &file;
+    curl_easy_setopt(m_easy, CURLOPT_WRITEFUNCTION, &writeToSink);
+    curl_easy_setopt(m_easy, CURLOPT_WRITEDATA, &sink);
+    if (m_options.transferType == 0)
+        curl_easy_setopt(m_easy, CURLOPT_TRANSFERTEXT, 1L);
+    if (offset > 0)
+        curl_easy_setopt(m_easy, CURLOPT_RESUME_FROM_LARGE, curl_off_t(offset));
+    FtpResult r = perform(CmdRetrieve);
+    *moved = m_moved;
+    if (!r.ok() && !existed && file.size() == 0)
+        file.remove();   // nothing arrived: leave no empty file behind
+    if (sink.failed)
+        return {FtpErrLocalFile, local + QStringLiteral(": ") + file.errorString()};
+    if (!file.flush())
+        return {FtpErrLocalFile, local + QStringLiteral(": ") + file.errorString()};
+    return r;
+}
+
+FtpResult FtpSession::store(const QString& local, const QByteArray& remote, qint64 offset, qint64* moved)
+{
+    *moved = 0;
+    if (!safeCommandBytes(remote))
+        return {FtpErrUnsafeName, QStringLiteral("A name holds a line break or NUL and was not sent.")};
+    QFile file(local);
+    if (!file.open(QIODevice::ReadOnly))
+        return {FtpErrLocalFile, local + QStringLiteral(": ") + file.errorString()};
+    if (offset > 0 && !file.seek(offset))
+        return {FtpErrLocalFile, local + QStringLiteral(": ") + file.errorString()};
+    prepare(remote, CmdStore);
+    curl_easy_setopt(m_easy, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(m_easy, CURLOPT_READFUNCTION, &readFromFile);
+    curl_easy_setopt(m_easy, CURLOPT_READDATA, &file);
+    curl_easy_setopt(m_easy, CURLOPT_INFILESIZE_LARGE, curl_off_t(file.size() - offset));
+    if (offset > 0)
+        curl_easy_setopt(m_easy, CURLOPT_APPEND, 1L);
+    if (m_options.transferType == 0) {
+        curl_easy_setopt(m_easy, CURLOPT_TRANSFERTEXT, 1L);
+        curl_easy_setopt(m_easy, CURLOPT_CRLF, 1L);
+        curl_easy_setopt(m_easy, CURLOPT_INFILESIZE_LARGE, curl_off_t(-1));
+    }
+    FtpResult r = perform(CmdStore);
+    *moved = m_moved;
+    return r;
+}
+
+void FtpSession::abort()
+{
+    m_abort.store(true);
+    curl_multi_wakeup(m_multi);
+}
+
+void FtpSession::close()
+{
+    // Dropping the handles closes the cached control connection.
+    curl_multi_cleanup(m_multi);
+    curl_easy_cleanup(m_easy);
+    m_easy = curl_easy_init();
+    m_multi = curl_multi_init();
+    m_loggedIn = false;
+}
+
+}

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "ftp/client/ftpentry.h"
+
+#include <QByteArray>
+#include <QString>
+#include <atomic>
+#include <functional>
+
+typedef void CURL;
+typedef void CURLM;
+
+namespace vm::ftp {
+
+// Our own failure numbers; libcurl's codes are carried as FtpErrCurlBase + code.
+enum FtpError {
+    FtpOk = 0,
+    FtpErrBusy = 1,
+    FtpErrSessionLost = 2,   // the connection is gone, or the call was aborted
+    FtpErrNotFound = 3,      // the server says the path does not exist, and a check confirms it
+    FtpErrUnsafeName = 4,
+    FtpErrLocalFile = 5,
+    FtpErrExists = 6,
+    FtpErrIncomplete = 7,
+    FtpErrNotConnected = 8,
+    FtpErrCurlBase = 100,
+};
+
+struct FtpResult {
+    int code = FtpOk;
+    QString description;
+    bool ok() const { return code == FtpOk; }
+};
+
+struct FtpOptions {
+    QString host;
+    int port = 21;
+    QString user;
+    QString password;
+    int timeoutSeconds = 180;
+    bool passive = false;
+    int transferType = 1;   // 0 ASCII, 1 binary, 2 EBCDIC (sent as binary)
+};
+
+// Command codes of the progress events.
+enum FtpCommand { CmdControl = 0, CmdLogin = 1, CmdRetrieve = 14, CmdList = 15, CmdStore = 17, CmdMkdir = 25, CmdQuote = 30 };
+
+// One FTP session over libcurl. Every call blocks the calling thread; abort() may be called
+// from any thread and ends the running call at once. Paths are absolute, raw server bytes.
+class FtpSession {
+public:
+    using Progress = std::function<void(int command, int status, const QString& text, qint64 bytes)>;
+
+    FtpSession();
+    ~FtpSession();
+    FtpSession(const FtpSession&) = delete;
+    FtpSession& operator=(const FtpSession&) = delete;
+
+    void setProgress(Progress progress) { m_progress = std::move(progress); }
+    void setOptions(const FtpOptions& options) { m_options = options; }
+    const FtpOptions& options() const { return m_options; }
+
+    FtpResult login(QByteArray* entryPath);
+    bool canResume() const { return m_canResume; }
+    bool usesMlsd() const { return m_mlsd; }
+    FtpResult checkFolder(const QByteArray& folder);
+    FtpResult list(const QByteArray& folder, FtpListing* out, bool forceList = false);
+    FtpResult size(const QByteArray& path, qint64* size);
+    // Writes from `offset` into the local file (offset 0 truncates it).
+    FtpResult retrieve(const QByteArray& remote, const QString& local, qint64 offset, qint64* moved);
+    // Sends the local file from `offset` (APPE when above 0, else STOR).
+    FtpResult store(const QString& local, const QByteArray& remote, qint64 offset, qint64* moved);
+    FtpResult command(int commandCode, const QList<QByteArray>& lines);
+    void abort();
+    void close();
+    // A line of our own in the log.
+    void note(const QString& line) { if (m_progress) m_progress(CmdControl, 1, line + QStringLiteral("\r\n"), 0); }
+
+private:
+    FtpResult perform(int command);
+    void prepare(const QByteArray& path, int command);
+    QByteArray url(const QByteArray& path) const;
+    QByteArray rootUrl() const;
+    FtpResult failure(int curlCode, int command);
+    void reply(const QByteArray& line);
+    void sent(const QByteArray& line);
+
+    static int debugCallback(CURL*, int type, char* data, size_t size, void* self);
+    static int progressCallback(void* self, qint64, qint64 dlnow, qint64, qint64 ulnow);
+
+    CURL* m_easy = nullptr;
+    CURLM* m_multi = nullptr;
+    FtpOptions m_options;
+    Progress m_progress;
+    std::atomic<bool> m_abort{false};
+    bool m_canResume = false;
+    bool m_mlsd = false;
+    bool m_loggedIn = false;
+    int m_command = 0;
+    qint64 m_lastEmit = 0;
+    qint64 m_moved = 0;
+    QByteArray m_pending;
+    QByteArray m_lastReply;
+    QList<QByteArray> m_replies;
+    char m_error[256] = {};
+};
+
+}

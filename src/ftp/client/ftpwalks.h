@@ -1,0 +1,16 @@
+#pragma once
+
+#include "ftp/client/ftpsession.h"
+
+namespace vm::ftp {
+
+// Whole-folder copies. Every file has its own transfer; dot-files are included; the walk goes
+// on after a failed entry and returns the last failure. Unsafe server names are never written.
+FtpResult retrieveTree(FtpSession& session, const QByteArray& remoteFolder, const QString& localFolder,
+                       bool forceList);
+FtpResult storeTree(FtpSession& session, const QString& localFolder, const QByteArray& remoteFolder);
+
+// A local path for `name` inside `folder`, or empty when it would leave it or write through a link.
+QString localChild(const QString& folder, const QString& name);
+
+}

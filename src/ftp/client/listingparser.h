@@ -1,0 +1,19 @@
+#pragma once
+
+#include "ftp/client/ftpentry.h"
+
+namespace vm::ftp {
+
+// UTF-8 when valid, else Windows-1252.
+QString decodeName(const QByteArray& raw);
+// A name that must never reach the local disk or a command line.
+bool isUnsafeName(const QByteArray& raw);
+// "rwxr-xr-x" (9 characters, s/t/S/T allowed) -> 0755 as an integer.
+int permissionBits(const QByteArray& text);
+
+// A LIST reply in UNIX or DOS style.
+FtpListing parseList(const QByteArray& data);
+// An MLSD reply; "cdir"/"pdir" entries are skipped.
+FtpListing parseMlsd(const QByteArray& data);
+
+}

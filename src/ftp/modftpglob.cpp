@@ -1,0 +1,11 @@
+#include "ftp/modftpglob.h"
+
+namespace vm::ftp {
+
+modftpglob& session()
+{
+    static modftpglob record;
+    return record;
+}
+
+}

@@ -1,0 +1,10 @@
+#include "platform/themeicon.h"
+
+namespace vm {
+
+QIcon themeIcon(const QString& name)
+{
+    return QIcon::fromTheme(name, QIcon(QStringLiteral(":/icons/%1.svg").arg(name)));
+}
+
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// A loopback FTP server of the tests (tests/support/ftp_server.py), started by the constructor
+// and stopped by the destructor. root() is the user's folder; log() the commands it received.
+class FtpTestServer {
+public:
+    explicit FtpTestServer(const QStringList& options = {});
+    ~FtpTestServer();
+    bool ok() const { return m_port > 0; }
+    QString error() const { return m_error; }
+    int port() const { return m_port; }
+    QString root() const { return m_root.path(); }
+    QString commandLog() const;
+
+private:
+    QTemporaryDir m_root;
+    QTemporaryDir m_work;
+    QProcess m_process;
+    int m_port = 0;
+    QString m_error;
+};

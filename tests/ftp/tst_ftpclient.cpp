@@ -1,0 +1,289 @@
+#include "ftp/client/ftpclient.h"
+
+#include "ftptestserver.h"
+
+#include <QCryptographicHash>
+#include <QElapsedTimer>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace vm::ftp;
+
+namespace {
+
+QByteArray randomBytes(int n)
+{
+    QByteArray b(n, Qt::Uninitialized);
+    QRandomGenerator rng(n);
+    for (char& c : b)
+        c = char(rng.bounded(256));
+    return b;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+QByteArray sha(const QByteArray& b) { return QCryptographicHash::hash(b, QCryptographicHash::Sha256); }
+
+struct Logged {
+    QString log;
+    explicit Logged(FtpClient& c)
+    {
+        QObject::connect(&c, &FtpClient::progress, [this](int, int status, const QString& text, qint64) {
+            if (status != 1 || !text.isEmpty())
+                log += text;
+        });
+    }
+};
+
+} // namespace
+
+class TestFtpClient : public QObject {
+    Q_OBJECT
+private slots:
+    void roundTrips_data()
+    {
+        QTest::addColumn<bool>("passive");
+        QTest::addColumn<bool>("forceList");
+        QTest::newRow("passive, MLSD") << true << false;
+        QTest::newRow("active, LIST") << false << true;
+    }
+    // Log-in, listing, folders, rename, delete and byte-exact transfers with resume.
+    void roundTrips()
+    {
+        QFETCH(bool, passive);
+        QFETCH(bool, forceList);
+        FtpTestServer server;
+        QVERIFY2(server.ok(), qPrintable(server.error()));
+        QDir(server.root()).mkdir("www");
+        const QByteArray payload = randomBytes(700 * 1024 + 13);
+        writeFile(server.root() + "/www/data.bin", payload);
+        const QStringList odd{"my page.html", "  two blanks.txt", QString::fromUtf8("na\xc3\xafve.html"),
+                              QString::fromUtf8("\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e.txt"), "-rf.txt"};
+        for (const QString& n : odd)
+            writeFile(server.root() + "/www/" + n, n.toUtf8());
+
+        FtpClient c;
+        c.setPassive(passive);
+        c.setForceList(forceList);
+        c.setTimeout(20000);
+        Logged logged(c);
+        QSignalSpy state(&c, &FtpClient::stateChanged);
+        FtpResult r = c.login("127.0.0.1", "u", "secret", "", server.port());
+        QVERIFY2(r.ok(), qPrintable(r.description));
+        QCOMPARE(c.state(), 2);
+        QCOMPARE(state.count(), 1);
+        QCOMPARE(c.currentDirectory(), QString("/"));
+        QVERIFY(c.canResume());
+        QVERIFY(!logged.log.contains("secret"));
+        QVERIFY(logged.log.contains("PASS ****"));
+
+        QVERIFY(c.setCurrentDirectory("www").ok());
+        QCOMPARE(c.currentDirectory(), QString("/www"));
+        QVERIFY(!c.setCurrentDirectory("/nowhere").ok());
+        QCOMPARE(c.currentDirectory(), QString("/www"));
+        QVERIFY(c.list().ok());
+        QStringList names;
+        for (const FtpEntry& e : c.listing().entries)
+            names << e.name;
+        for (const QString& n : odd)
+            QVERIFY2(names.contains(n), qPrintable(n + " not in " + names.join('|')));
+
+        QTemporaryDir local;
+        for (const QString& n : odd) {
+            QVERIFY2(c.retrieve(n, local.filePath(n), 0).ok(), qPrintable(n));
+            QCOMPARE(readFile(local.filePath(n)), n.toUtf8());
+            QVERIFY(c.rename(n, "renamed " + n).ok());
+            QVERIFY(c.deleteFile("renamed " + n).ok());
+            QVERIFY(!QFile::exists(server.root() + "/www/" + n));
+        }
+
+        // Resume both ways from an offset.
+        writeFile(local.filePath("data.bin"), payload.left(100000));
+        QVERIFY(c.retrieve("/www/data.bin", local.filePath("data.bin"), 100000).ok());
+        QCOMPARE(sha(readFile(local.filePath("data.bin"))), sha(payload));
+        QVERIFY(c.store("/www/up.bin", local.filePath("data.bin"), 0).ok());
+        QCOMPARE(sha(readFile(server.root() + "/www/up.bin")), sha(payload));
+        writeFile(server.root() + "/www/up2.bin", payload.left(5000));
+        c.setRestartMode(2);
+        QVERIFY(c.store("/www/up2.bin", local.filePath("data.bin"), 5000).ok());
+        QCOMPARE(sha(readFile(server.root() + "/www/up2.bin")), sha(payload));
+
+        // Folders and a rename onto an existing name.
+        QVERIFY(c.makeDirectory("sub").ok());
+        QVERIFY(QFileInfo(server.root() + "/www/sub").isDir());
+        r = c.rename("up.bin", "up2.bin");
+        QCOMPARE(r.code, int(FtpErrExists));
+        QCOMPARE(sha(readFile(server.root() + "/www/up2.bin")), sha(payload));
+        QVERIFY(c.removeDirectory("sub").ok());
+        QCOMPARE(c.deleteFile("gone.txt").code, int(FtpErrNotFound));
+
+        c.close();
+        QCOMPARE(c.state(), 0);
+        QCOMPARE(state.count(), 2);
+    }
+
+    void asciiRoundTrip()
+    {
+        FtpTestServer server;
+        QVERIFY2(server.ok(), qPrintable(server.error()));
+        FtpClient c;
+        c.setPassive(true);
+        QVERIFY(c.login("127.0.0.1", "u", "secret", "", server.port()).ok());
+        c.setTransferType(0);
+        QTemporaryDir local;
+        writeFile(local.filePath("a.txt"), "one\ntwo\n");
+        QVERIFY(c.store("/a.txt", local.filePath("a.txt"), 0).ok());
+        QCOMPARE(readFile(server.root() + "/a.txt"), QByteArray("one\ntwo\n"));
+        QVERIFY(c.retrieve("/a.txt", local.filePath("b.txt"), 0).ok());
+        QCOMPARE(readFile(local.filePath("b.txt")), QByteArray("one\ntwo\n"));
+    }
+
+    void wrongPassword()
+    {
+        FtpTestServer server;
+        QVERIFY2(server.ok(), qPrintable(server.error()));
+        FtpClient c;
+        Logged logged(c);
+        const FtpResult r = c.login("127.0.0.1", "u", "wrong-pass", "", server.port());
+        QVERIFY(!r.ok());
+        QVERIFY2(r.description.contains("530"), qPrintable(r.description));
+        QCOMPARE(c.state(), 0);
+        QVERIFY(!logged.log.contains("wrong-pass"));
+    }
+
+    void refusedPassive()
+    {
+        FtpTestServer server({"--no-pasv"});
+        QVERIFY2(server.ok(), qPrintable(server.error()));
+        FtpClient c;
+        c.setPassive(true);
+        QVERIFY(c.login("127.0.0.1", "u", "secret", "", server.port()).ok());
+        const FtpResult r = c.list();
+        QVERIFY(!r.ok());
+        QVERIFY2(r.description.contains("Passive"), qPrintable(r.description));
+        c.setPassive(false);
+        QVERIFY(c.list().ok());
+    }
+
+    void dropMidTransferThenResume()
+    {
+        FtpTestServer server({"--drop-after", "300000"});
+        QVERIFY2(server.ok(), qPrintable(server.error()));
+        const QByteArray payload = randomBytes(900 * 1024);
+        writeFile(server.root() + "/big.bin", payload);
+        FtpClient c;
+        c.setPassive(true);
+        QVERIFY(c.login("127.0.0.1", "u", "secret", "", server.port()).ok());
+        QTemporaryDir local;
+        const QString target = local.filePath("big.bin");
+        QVERIFY(!c.retrieve("/big.bin", target, 0).ok());
+        const qint64 partial = QFileInfo(target).size();
+        QVERIFY(partial > 0 && partial < payload.size());
+        // The next call logs in again by itself.
+        const FtpResult r = c.retrieve("/big.bin", target, partial);
+        QVERIFY2(r.ok(), qPrintable(r.description));
+        QCOMPARE(sha(readFile(target)), sha(payload));
+    }
+
+    void abortEndsAtOnceAndNextCallWorks()
+    {
+        FtpTestServer server({"--stall-retr"});
+        QVERIFY2(server.ok(), qPrintable(server.error()));
+        writeFile(server.root() + "/a.bin", "abc");
+        FtpClient c;
+        c.setPassive(true);
+        c.setTimeout(30000);
+        QVERIFY(c.login("127.0.0.1", "u", "secret", "", server.port()).ok());
+        QTemporaryDir local;
+        QElapsedTimer t;
+        QTimer::singleShot(300, &c, [&] {
+            // While the call runs: a second call is refused, not queued.
+            QCOMPARE(c.list().code, int(FtpErrBusy));
+            t.start();
+            c.abort();
+        });
+        const FtpResult r = c.retrieve("/a.bin", local.filePath("a.bin"), 0);
+        QCOMPARE(r.code, int(FtpErrSessionLost));
+        QVERIFY2(t.elapsed() < 1000, qPrintable(QString::number(t.elapsed())));
+        QVERIFY(c.list().ok());
+    }
+
+    void stallTimesOut()
+    {
+        FtpTestServer server({"--stall-retr"});
+        QVERIFY2(server.ok(), qPrintable(server.error()));
+        writeFile(server.root() + "/a.bin", "abc");
+        FtpClient c;
+        c.setPassive(true);
+        c.setTimeout(2000);
+        QVERIFY(c.login("127.0.0.1", "u", "secret", "", server.port()).ok());
+        QTemporaryDir local;
+        QElapsedTimer t;
+        t.start();
+        QVERIFY(!c.retrieve("/a.bin", local.filePath("a.bin"), 0).ok());
+        QVERIFY(t.elapsed() < 20000);
+    }
+
+    // A hostile listing: only the safe name is written, nothing leaves the folder, nothing is injected.
+    void hostileFolderDownload()
+    {
+        QTemporaryDir work;
+        writeFile(work.filePath("canned.txt"),
+                  "-rw-r--r-- 1 u g 3 Jan 1 10:00 ../evil\r\n-rw-r--r-- 1 u g 3 Jan 1 10:00 a/b\r\n"
+                  "-rw-r--r-- 1 u g 3 Jan 1 10:00 x\rDELE victim\r\n-rw-r--r-- 1 u g 2 Jan 1 10:00 ok.txt\r\n");
+        FtpTestServer server({"--no-mlsd", "--canned", "hostile=" + work.filePath("canned.txt")});
+        QVERIFY2(server.ok(), qPrintable(server.error()));
+        QDir(server.root()).mkdir("hostile");
+        writeFile(server.root() + "/hostile/ok.txt", "ok");
+        writeFile(server.root() + "/victim", "v");
+        FtpClient c;
+        c.setPassive(true);
+        QVERIFY(c.login("127.0.0.1", "u", "secret", "", server.port()).ok());
+        QTemporaryDir outer;
+        const QString d = outer.filePath("D");
+        QDir().mkdir(d);
+        QVERIFY(!c.retrieveFolder("/hostile", d).ok());
+        QCOMPARE(QDir(d).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).join("|"), QString("ok.txt"));
+        QCOMPARE(QDir(outer.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"D"});
+        QVERIFY(QFile::exists(server.root() + "/victim"));
+        QVERIFY(!server.commandLog().contains("DELE"));
+    }
+
+    void folderUploadIncludesDotFiles()
+    {
+        FtpTestServer server;
+        QVERIFY2(server.ok(), qPrintable(server.error()));
+        QTemporaryDir local;
+        QDir(local.path()).mkpath("site/css");
+        writeFile(local.filePath("site/.htaccess"), "deny");
+        writeFile(local.filePath("site/css/a.css"), "b{}");
+        FtpClient c;
+        c.setPassive(true);
+        QVERIFY(c.login("127.0.0.1", "u", "secret", "", server.port()).ok());
+        QVERIFY(c.makeDirectory("/site").ok());
+        const FtpResult r = c.storeFolder(local.filePath("site"), "/site");
+        QVERIFY2(r.ok(), qPrintable(r.description));
+        QCOMPARE(readFile(server.root() + "/site/.htaccess"), QByteArray("deny"));
+        QCOMPARE(readFile(server.root() + "/site/css/a.css"), QByteArray("b{}"));
+        QTemporaryDir back;
+        QVERIFY(c.retrieveFolder("/site", back.path()).ok());
+        QCOMPARE(readFile(back.filePath("css/a.css")), QByteArray("b{}"));
+        QCOMPARE(readFile(back.filePath(".htaccess")), QByteArray("deny"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFtpClient)
+#include "tst_ftpclient.moc"

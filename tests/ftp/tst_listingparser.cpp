@@ -1,0 +1,113 @@
+#include "ftp/client/listingparser.h"
+
+#include <QRandomGenerator>
+#include <QtTest>
+
+using namespace vm::ftp;
+
+class TestListingParser : public QObject {
+    Q_OBJECT
+private slots:
+    void lines_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<bool>("mlsd");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<int>("perm");
+        QTest::addColumn<bool>("unsafe");
+        QTest::newRow("unix file") << QByteArray("-rw-r--r--   1 u g  1048576 Jan  5 12:30 index.html") << false
+                                   << "index.html" << "-" << qint64(1048576) << "Jan 5 12:30" << 420 << false;
+        QTest::newRow("unix folder, year") << QByteArray("drwxr-xr-x 2 u g 4096 Dec 31 2023 www") << false << "www"
+                                           << "d" << qint64(4096) << "Dec 31 2023" << 493 << false;
+        QTest::newRow("link") << QByteArray("lrwxrwxrwx 1 u g 7 Jan 1 10:00 cur -> a -> b") << false << "cur" << "l"
+                              << qint64(7) << "Jan 1 10:00" << 511 << false;
+        QTest::newRow("file keeps arrow") << QByteArray("-rw-r--r-- 1 u g 3 Jan 1 10:00 a -> b") << false << "a -> b"
+                                          << "-" << qint64(3) << "Jan 1 10:00" << 420 << false;
+        QTest::newRow("blanks kept") << QByteArray("-rw-r--r-- 1 u g 3 Jan 1 10:00   two  blanks.txt ") << false
+                                     << "  two  blanks.txt " << "-" << qint64(3) << "Jan 1 10:00" << 420 << false;
+        QTest::newRow("leading dash") << QByteArray("-rw-r--r-- 1 u g 3 Jan 1 10:00 -rf.txt") << false << "-rf.txt"
+                                      << "-" << qint64(3) << "Jan 1 10:00" << 420 << false;
+        QTest::newRow("utf-8") << QByteArray("-rw-r--r-- 1 u g 3 Jan 1 10:00 na\xc3\xafve.html") << false
+                               << QString::fromUtf8("na\xc3\xafve.html") << "-" << qint64(3) << "Jan 1 10:00" << 420 << false;
+        QTest::newRow("latin-1 byte") << QByteArray("-rw-r--r-- 1 u g 3 Jan 1 10:00 caf\xe9.txt") << false
+                                      << QString::fromUtf8("caf\xc3\xa9.txt") << "-" << qint64(3) << "Jan 1 10:00" << 420 << false;
+        QTest::newRow("no group") << QByteArray("-rw------- 1 owner 5000000000 Feb 29 2024 big.iso") << false
+                                  << "big.iso" << "-" << qint64(5000000000) << "Feb 29 2024" << 384 << false;
+        QTest::newRow("dos dir") << QByteArray("01-31-24  09:15PM       <DIR>          site") << false << "site" << "d"
+                                 << qint64(0) << "01-31-24 09:15PM" << 0 << false;
+        QTest::newRow("dos file") << QByteArray("01-31-2024  09:15AM              1234 a b.txt") << false << "a b.txt"
+                                  << "-" << qint64(1234) << "01-31-2024 09:15AM" << 0 << false;
+        QTest::newRow("dotdot unsafe") << QByteArray("drwxr-xr-x 2 u g 4096 Jan 1 10:00 ..") << false << ".." << "d"
+                                       << qint64(4096) << "Jan 1 10:00" << 493 << true;
+        QTest::newRow("slash unsafe") << QByteArray("-rw-r--r-- 1 u g 3 Jan 1 10:00 a/b") << false << "a/b" << "-"
+                                      << qint64(3) << "Jan 1 10:00" << 420 << true;
+        QTest::newRow("mlsd file") << QByteArray("type=file;size=12;modify=20240105123000;UNIX.mode=0644; my page.html")
+                                   << true << "my page.html" << "-" << qint64(12) << "2024-01-05 12:30" << 420 << false;
+        QTest::newRow("mlsd dir") << QByteArray("Type=dir;Modify=20240105123000;UNIX.mode=0755; sub") << true << "sub"
+                                  << "d" << qint64(0) << "2024-01-05 12:30" << 493 << false;
+        QTest::newRow("mlsd blank name") << QByteArray("type=file;size=1;  lead.txt") << true << " lead.txt" << "-"
+                                         << qint64(1) << "" << 0 << false;
+    }
+    void lines()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(bool, mlsd);
+        const FtpListing l = mlsd ? parseMlsd(line + "\r\n") : parseList("total 12\r\n" + line + "\r\n");
+        QCOMPARE(l.status, 0);
+        QCOMPARE(l.entries.size(), 1);
+        const FtpEntry& e = l.entries.first();
+        QTEST(e.name, "name");
+        QTEST(e.type, "type");
+        QTEST(e.size, "size");
+        QTEST(e.date, "date");
+        QTEST(e.permissions, "perm");
+        QTEST(e.unsafe, "unsafe");
+        QCOMPARE(decodeName(e.rawName), e.name);
+    }
+
+    void mlsdSkipsCurrentAndParent()
+    {
+        const FtpListing l = parseMlsd("type=cdir; .\r\ntype=pdir; ..\r\ntype=file;size=1; a\r\n");
+        QCOMPARE(l.entries.size(), 1);
+        QCOMPARE(l.entries[0].name, QString("a"));
+    }
+
+    void garbageGivesStatus2()
+    {
+        const FtpListing l = parseList("-rw-r--r-- 1 u g 3 Jan 1 10:00 ok\r\nthis is not a listing\r\n");
+        QCOMPARE(l.status, 2);
+        QCOMPARE(l.entries.size(), 1);
+        QCOMPARE(l.failedLines, QString("this is not a listing\r\n"));
+    }
+
+    // Mutated listings (huge lines, NULs, cut lines, random bytes) never crash the parsers.
+    void mutatedListingsDoNotCrash()
+    {
+        const QByteArray seed = "total 3\r\n-rw-r--r-- 1 u g 3 Jan 1 10:00 a\r\ndrwxr-xr-x 2 u g 4096 Dec 31 2023 www\r\n"
+                                "lrwxrwxrwx 1 u g 7 Jan 1 10:00 l -> x\r\n01-31-24  09:15PM       <DIR>          d\r\n"
+                                "type=file;size=12;modify=20240105123000; m\r\n";
+        QRandomGenerator rng(20);
+        int entries = 0;
+        for (int i = 0; i < 10000; ++i) {
+            QByteArray b = seed;
+            const int edits = 1 + int(rng.bounded(8));
+            for (int k = 0; k < edits; ++k) {
+                const int pos = int(rng.bounded(b.size()));
+                switch (rng.bounded(4)) {
+                case 0: b[pos] = char(rng.bounded(256)); break;
+                case 1: b.remove(pos, int(rng.bounded(10))); break;
+                case 2: b.insert(pos, QByteArray(int(rng.bounded(3)) * 4000, 'x')); break;
+                default: b.insert(pos, '\0'); break;
+                }
+            }
+            entries += parseList(b).entries.size() + parseMlsd(b).entries.size();
+        }
+        QVERIFY(entries > 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestListingParser)
+#include "tst_listingparser.moc"

@@ -1,0 +1,116 @@
+"""Loopback FTP server for the tests: prints its port, then serves until killed."""
+import argparse
+import os
+import sys
+
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import DTPHandler, FTPHandler
+from pyftpdlib.servers import FTPServer
+
+p = argparse.ArgumentParser()
+p.add_argument("--root", required=True)
+p.add_argument("--user", default="u")
+p.add_argument("--password", default="secret")
+p.add_argument("--no-pasv", action="store_true", help="answer PASV and EPSV with 502")
+p.add_argument("--drop-after", type=int, default=0, help="cut the first data transfer after N bytes")
+p.add_argument("--stall-retr", action="store_true", help="never answer RETR")
+p.add_argument("--canned", action="append", default=[], help="FOLDER=FILE: serve FILE as its listing")
+p.add_argument("--refuse-rmd", default="", help="refuse RMD of folders with this name")
+p.add_argument("--no-mlsd", action="store_true")
+p.add_argument("--log", default="", help="append every command received to this file")
+a = p.parse_args()
+
+canned = dict(item.split("=", 1) for item in a.canned)
+state = {"dropped": False}
+
+
+class Dtp(DTPHandler):
+    moved = 0
+
+    def _cut(self, n):
+        self.moved += n
+        if a.drop_after and not state["dropped"] and self.moved >= a.drop_after:
+            state["dropped"] = True
+            self.cmd_channel.close()
+            self.close()
+            return True
+        return False
+
+    def send(self, data):
+        if a.drop_after and not state["dropped"]:
+            data = data[: max(0, a.drop_after - self.moved)] or data[:1]
+        n = super().send(data)
+        self._cut(n)
+        return n
+
+    def recv(self, size):
+        chunk = super().recv(size)
+        if a.drop_after and not state["dropped"] and self.moved + len(chunk) >= a.drop_after:
+            chunk = chunk[: a.drop_after - self.moved]
+            self.file_obj.write(chunk)
+            self.file_obj.flush()
+            self._cut(len(chunk))
+            return b""
+        self.moved += len(chunk)
+        return chunk
+
+
+class Handler(FTPHandler):
+    dtp_handler = Dtp
+    use_sendfile = False   # the drop counts bytes in send()
+
+    def pre_process_command(self, line, cmd, arg):
+        if a.log:
+            with open(a.log, "a", encoding="utf-8", errors="replace") as f:
+                f.write(line + "\n")
+        return super().pre_process_command(line, cmd, arg)
+
+    def ftp_PASV(self, line):
+        if a.no_pasv:
+            return self.respond("502 Passive mode refused.")
+        return super().ftp_PASV(line)
+
+    def ftp_EPSV(self, line):
+        if a.no_pasv:
+            return self.respond("502 Passive mode refused.")
+        return super().ftp_EPSV(line)
+
+    def ftp_RETR(self, file):
+        if a.stall_retr:
+            return
+        return super().ftp_RETR(file)
+
+    def ftp_RMD(self, path):
+        if a.refuse_rmd and os.path.basename(path.rstrip("/")) == a.refuse_rmd:
+            return self.respond("550 Refused for this test.")
+        return super().ftp_RMD(path)
+
+    def _canned(self, path, cmd):
+        name = os.path.basename(path.rstrip("/"))
+        if name in canned:
+            with open(canned[name], "rb") as f:
+                self.push_dtp_data(f.read(), isproducer=False, cmd=cmd)
+            return True
+        return False
+
+    def ftp_LIST(self, path):
+        if not self._canned(path, "LIST"):
+            return super().ftp_LIST(path)
+
+    def ftp_MLSD(self, path):
+        if not self._canned(path, "MLSD"):
+            return super().ftp_MLSD(path)
+
+
+if a.no_mlsd:
+    del Handler.proto_cmds["MLSD"]
+    del Handler.proto_cmds["MLST"]
+
+auth = DummyAuthorizer()
+auth.add_user(a.user, a.password, a.root, perm="elradfmwMT")
+Handler.authorizer = auth
+Handler.banner = "test server ready"
+server = FTPServer(("127.0.0.1", 0), Handler)
+print(server.socket.getsockname()[1], flush=True)
+sys.stdout.flush()
+server.serve_forever(handle_exit=True)
