@@ -61,6 +61,15 @@ constexpr NameCorrection kCorrections[] = {
     {"CSS", "margin-width", {"width"}},
     {"CSS", "margin-height", {"height"}},
     {"CSS", "grove", {"groove"}},
+
+    // Language codes that are no language's code.
+    {"", "mc", {"mk"}, NameTable::LanguageCodes},
+    {"", "po", {"pl"}, NameTable::LanguageCodes},
+    {"", "sz", {"se"}, NameTable::LanguageCodes},
+    {"", "sx", {"st"}, NameTable::LanguageCodes},
+
+    {"", "Avaition", {"Aviation"}, NameTable::Classification},
+    {"", "Christmass", {"Christmas"}, NameTable::Classification},
 };
 
 } // namespace
