@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/filetoolsinstall.h"
 #include "app/frmmain.h"
 #include "app/imagemapinstall.h"
 #include "app/menus_insertformat.h"
@@ -43,6 +44,7 @@ const Installer kExtensionInstallers[] = {
     installInsertFormatMenus,
     installViewToolsWindowHelp,
     installPrinting,
+    installFileTools,
     installImageMap,
 };
 
