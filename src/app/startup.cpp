@@ -6,6 +6,7 @@
 #include "app/menus_insertformat.h"
 #include "app/menus_viewtoolswindowhelp.h"
 #include "app/menuskin.h"
+#include "app/proofinginstall.h"
 #include "app/tagpanelinstall.h"
 #include "document/busycursor.h"
 #include "document/documents.h"
@@ -45,6 +46,7 @@ const Installer kExtensionInstallers[] = {
     installViewToolsWindowHelp,
     installPrinting,
     installFileTools,
+    installProofing,
     installImageMap,
 };
 
