@@ -5,7 +5,6 @@
 #include "document/insertionapply.h"
 #include "document/openfilter.h"
 #include "document/recentfiles.h"
-#include "document/saveformat.h"
 #include "document/sizetext.h"
 #include "editor/editorcontrol.h"
 #include "platform/dialogservice.h"

@@ -1,6 +1,5 @@
 #include "document/documentwindow.h"
 
-#include "document/saveformat.h"
 
 #include "document/documents.h"
 #include "editor/editorcontrol.h"

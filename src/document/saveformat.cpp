@@ -1,7 +1,6 @@
-#include "document/saveformat.h"
+#include "document/documentwindow.h"
 
 #include "document/declaredcharset.h"
-#include "document/documentwindow.h"
 #include "editor/editorcontrol.h"
 
 namespace {

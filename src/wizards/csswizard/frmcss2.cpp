@@ -941,6 +941,7 @@ void frmCSS2::setPreviewShown(bool shown)
     const int change = rtcs->height() + layout()->spacing();
     rtcs->setVisible(shown);
     refreshButton->setEnabled(shown);
+    layout()->activate();
     resize(width(), height() + (shown ? change : -change));
     if (shown) {
         // Keep the grown window on the screen.

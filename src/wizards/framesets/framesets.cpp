@@ -200,7 +200,7 @@ void InsertFramesetDocument(int layout)
     if (DocumentWindow* doc = ActiveDocument())
         doc->cdm1->SetLanguage(QStringLiteral("html"));
     if (DocumentHost* host = DocumentHost::instance())
-        host->setPanelText(4, SyntaxPanelText(LanguageForFile(QStringLiteral(".HTM"))));
+        host->setPanelText(4, SyntaxPanelText(LanguageForFile(QStringLiteral("Untitled.HTM"))));
 }
 
 const FramesetBar& framesetBar(int index)
