@@ -10,6 +10,7 @@
 #include "app/menuskin.h"
 #include "app/proofinginstall.h"
 #include "app/tagpanelinstall.h"
+#include "app/wizardsinstall.h"
 #include "document/busycursor.h"
 #include "document/documents.h"
 #include "document/documentwindow.h"
@@ -52,6 +53,7 @@ const Installer kExtensionInstallers[] = {
     installFileTools,
     installProofing,
     installImageMap,
+    installWizards,
 };
 
 std::optional<bool> storedBool(QLatin1String name, const char* fallback)

@@ -72,12 +72,12 @@ QString canonicalOrClean(const QString& path)
     return canonical.isEmpty() ? QDir::cleanPath(QFileInfo(path).absoluteFilePath()) : canonical;
 }
 
-// The text as bytes of the document's format; asks to use UTF-8 when the format cannot
-// hold it. False when the user declined.
-bool prepareFormat(EditorControl* editor, vm::textfile::Format* format)
+// The format the document is written in; asks to use UTF-8 when that format cannot hold
+// the text. False when the user declined.
+bool prepareFormat(const DocumentWindow& doc, vm::textfile::Format* format)
 {
-    *format = editor->fileFormat();
-    const QByteArray utf8 = editor->Text().toUtf8();
+    *format = saveFormat(doc);
+    const QByteArray utf8 = doc.cdm1->Text().toUtf8();
     if (vm::textfile::canEncode(utf8, *format))
         return true;
     const vm::MsgAnswer answer = vm::dialogs().message(
@@ -147,6 +147,7 @@ bool DocumentWindow::loadFile(const QString& path)
         showFailure(error, QStringLiteral("Open File Error"));
         return false;
     }
+    encodingFromFile = true;
     setCaption(path);
     setLanguageFromCaption();
     PodesiCM();
@@ -252,10 +253,36 @@ DocumentWindow* OpenTextAsHtml(const QString& text)
     return doc;
 }
 
+DocumentWindow* OpenTemplateDocument(const QString& rawPath)
+{
+    vm::textfile::Decoded decoded;
+    if (!readForOpen(documentPath(rawPath), &decoded))
+        return nullptr;
+    DocumentWindow* doc = NewDocumentWindow();
+    if (!doc)
+        return nullptr;
+    const auto eol = decoded.format.lineEnd;
+    doc->cdm1->SendScintilla(QsciScintillaBase::SCI_SETEOLMODE,
+                             long(eol == vm::textfile::LineEnd::CRLF ? QsciScintillaBase::SC_EOL_CRLF
+                                  : eol == vm::textfile::LineEnd::CR ? QsciScintillaBase::SC_EOL_CR
+                                                                     : QsciScintillaBase::SC_EOL_LF));
+    doc->cdm1->SetText(QString::fromUtf8(decoded.utf8));
+    doc->cdm1->setFileFormat(decoded.format);
+    doc->cdm1->ClearUndoBuffer();
+    doc->cdm1->SetCaretPos(0, 0);
+    doc->encodingFromFile = true;
+    doc->state().Dirty = false;
+    doc->state().SkipNextChange = false;
+    doc->UpdateCaretStatus();
+    if (DocumentHost* host = DocumentHost::instance())
+        emit host->documentStateChanged();
+    return doc;
+}
+
 bool DocumentWindow::writeTo(const QString& path)
 {
     vm::textfile::Format format;
-    if (!prepareFormat(cdm1, &format))
+    if (!prepareFormat(*this, &format))
         return false;
     const vm::textfile::Format previous = cdm1->fileFormat();
     cdm1->setFileFormat(format);
@@ -325,6 +352,7 @@ void DocumentWindow::FRevert()
         showFailure(error);
         return;
     }
+    encodingFromFile = true;
     setLanguageFromCaption();
     state().Dirty = false;
     state().SkipNextChange = false;
@@ -355,7 +383,7 @@ void DocumentWindow::mnuFileTemplate()
     if (path.isEmpty())
         return;
     vm::textfile::Format format;
-    if (!prepareFormat(cdm1, &format))
+    if (!prepareFormat(*this, &format))
         return;
     QString error;
     const QByteArray bytes = vm::textfile::encode(cdm1->Text().toUtf8(), format);

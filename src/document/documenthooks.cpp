@@ -7,11 +7,6 @@
 
 #include <QDir>
 
-vm::textfile::Format saveFormat(const DocumentWindow& window)
-{
-    return window.cdm1->fileFormat();
-}
-
 void DocumentWindow::Oznaka(int n)
 {
     if (n >= 1 && n <= cdm1->LineCount())

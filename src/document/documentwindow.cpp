@@ -1,5 +1,6 @@
 #include "document/documentwindow.h"
 
+
 #include "document/documents.h"
 #include "editor/editorcontrol.h"
 #include "editor/editorglobals.h"

@@ -25,6 +25,9 @@ public:
     bool MakroProba = false;  // a quick macro was recorded in this window
     QString KojTag;           // tag name around the caret (completion)
     bool CFMLKOnt = false;    // which ColdFusion list completion offers
+    // The editor's encoding is the one a file was read in (kept on save); else the text's
+    // own declaration decides at each save (saveFormat).
+    bool encodingFromFile = false;
 
     int slot() const { return m_slot; }
     DocumentState& state() const;
@@ -117,7 +120,10 @@ private:
     bool m_slotReleased = false;
 };
 
-// The format Save writes the document in.
+// The format Save writes the document in. A loaded file keeps the encoding it was loaded
+// in; a text that never came from a file (new, framesets, import) is written in
+// Windows-1252 when it declares iso-8859-1, latin1, windows-1252 or CODEPAGE 1252, else in
+// UTF-8. The line end is always the editor's.
 vm::textfile::Format saveFormat(const DocumentWindow& window);
 
 // Stored editor settings changed: every window applies them again on its next activation.
@@ -139,6 +145,11 @@ bool OpenDocumentFromUser(const QString& path, bool addRecent);
 // A new untitled HTML document holding `text` (the import hands its result over).
 DocumentWindow* OpenFileAsHtml(const QString& path);
 DocumentWindow* OpenTextAsHtml(const QString& text);
+
+// A template file as a new untitled document: its text in the encoding and line ends it
+// was read in, no language, not dirty, not in the recent list. A file that cannot be read
+// gets an "Open File Error" message with the reason, and no window.
+DocumentWindow* OpenTemplateDocument(const QString& path);
 
 // The main Open dialog when no document is open.
 void MainOpenDialog();

@@ -76,6 +76,10 @@ constexpr NameCorrection kCorrections[] = {
     {"values", "image/x-portablebitmap", {"image/x-portable-bitmap"}, NameTable::Completion},
     {"values", "Pvnd.up.markable", {"vnd.up.markable"}, NameTable::Completion},
     {"values", "Pvnd.up.bookmark", {"vnd.up.bookmark"}, NameTable::Completion},
+    // The style-sheet wizard's box and border names.
+    {"CSS", "margin-width", {"width"}},
+    {"CSS", "margin-height", {"height"}},
+    {"CSS", "grove", {"groove"}},
 
     // Language codes that are no language's code.
     {"", "mc", {"mk"}, NameTable::LanguageCodes},

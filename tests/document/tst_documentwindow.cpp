@@ -7,6 +7,7 @@
 #include "editor/editorcontrol.h"
 #include "editor/editorglobals.h"
 #include "platform/registrystore.h"
+#include "platform/textfile.h"
 #include "settings/registrylayout.h"
 #include "settings/regsettings.h"
 #include "support/scripteddialogs.h"
@@ -115,6 +116,9 @@ private slots:
     void encodedSize();
     void caretTracking_data();
     void caretTracking();
+    void declaredCharsetOnSave_data();
+    void declaredCharsetOnSave();
+    void loadedFileKeepsItsEncoding();
 
 private:
     DocumentWindow* openCopy(const QString& fixtureName);
@@ -847,6 +851,67 @@ void DocumentWindowTest::caretTracking()
     QTEST(m_frame->host->panelText(1), "line");
     QTEST(m_frame->host->panelText(2), "column");
     QTEST(doc->cdm1->HighlightedLine(), "highlighted");
+}
+
+void DocumentWindowTest::declaredCharsetOnSave_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("windows1252");
+    QTest::addColumn<bool>("asked");  // the text cannot be stored as declared: UTF-8 (Yes)
+    const QString body = QString::fromUtf8("<p>\xc3\xa9\xe2\x82\xac</p>\r\n");
+    const QString phpEcho =
+        QStringLiteral("<?php echo \"<?xml version=\\\"1.0\\\" encoding=\\\"iso-8859-1\\\"?\".\">\"; ?>\r\n");
+    QTest::newRow("PHP-echoed XML declaration") << phpEcho + body << true << false;
+    QTest::newRow("character outside Windows-1252") << phpEcho + QString::fromUtf8("\xe2\x86\x92") << false << true;
+    QTest::newRow("XML declaration") << "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n" + body << true << false;
+    QTest::newRow("declaration edited to utf-8")
+        << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n" + body << false << false;
+    QTest::newRow("meta")
+        << "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">" + body << true << false;
+    QTest::newRow("meta latin1") << "<meta charset=\"latin1\">" + body << true << false;
+    QTest::newRow("JSP") << "<%@ page contentType=\"text/html; charset=iso-8859-1\" language=\"java\" %>" + body
+                         << true << false;
+    QTest::newRow("ASP.NET")
+        << "<%@ Page Language=\"C#\" ContentType=\"text/html\" ResponseEncoding=\"iso-8859-1\" %>" + body << true
+        << false;
+    QTest::newRow("ASP CODEPAGE") << "<%@LANGUAGE=\"VBSCRIPT\" CODEPAGE=\"1252\"%>" + body << true << false;
+    QTest::newRow("ASP CODEPAGE 65001") << "<%@LANGUAGE=\"VBSCRIPT\" CODEPAGE=\"65001\"%>" + body << false << false;
+    QTest::newRow("first declaration wins")
+        << "<meta charset=\"utf-8\"><?xml version=\"1.0\" encoding=\"iso-8859-1\"?>" + body << false << false;
+    QTest::newRow("beyond the first 4 KB")
+        << QString(4100, QLatin1Char(' ')) + "<meta charset=\"iso-8859-1\">" + body << false << false;
+    QTest::newRow("no declaration") << body << false << false;
+}
+
+void DocumentWindowTest::declaredCharsetOnSave()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, windows1252);
+    QFETCH(bool, asked);
+    DocumentWindow* doc = NewDocumentWindow();
+    doc->cdm1->SetText(text);
+    const QString target = m_dir.filePath("declared.html");
+    QFile::remove(target);
+    m_dialogs->expectSaveFile(target);
+    if (asked)
+        m_dialogs->expectMessage(MsgAnswer::Yes, "save it as UTF-8?");
+    QVERIFY(doc->mnuFileSave());
+    QCOMPARE(readBytes(target), windows1252 ? vm::textfile::toWindows1252(text) : text.toUtf8());
+    // The size panel counts in the same encoding.
+    if (!asked)
+        QCOMPARE(doc->encodedSize(), QFileInfo(target).size());
+}
+
+void DocumentWindowTest::loadedFileKeepsItsEncoding()
+{
+    const QString path = m_dir.filePath("declares-latin1.html");
+    const QByteArray original("<meta charset=\"iso-8859-1\">\xc3\xa9");
+    writeBytes(path, original);
+    DocumentWindow* doc = OpenFileInNewDocument(path);
+    QVERIFY(doc);
+    typeAtStart(doc, QString::fromUtf8("\xc3\xa9"));
+    QVERIFY(doc->mnuFileSave());
+    QCOMPARE(readBytes(path), "\xc3\xa9" + original);
 }
 
 QTEST_MAIN(DocumentWindowTest)

@@ -1,0 +1,28 @@
+#include "document/documentwindow.h"
+
+#include "document/declaredcharset.h"
+#include "editor/editorcontrol.h"
+
+namespace {
+
+// The start of the text, enough for the declarations of its first 4 KB.
+QString leadingText(const EditorControl& editor)
+{
+    const long length = editor.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    const auto* text = reinterpret_cast<const char*>(editor.SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
+    // Four bytes at most per character.
+    return QString::fromUtf8(text, qMin<long>(length, 4 * 4096));
+}
+
+} // namespace
+
+vm::textfile::Format saveFormat(const DocumentWindow& doc)
+{
+    vm::textfile::Format format = doc.cdm1->fileFormat();
+    if (doc.encodingFromFile)
+        return format;
+    const bool windows1252 = isWindows1252Charset(declaredCharset(leadingText(*doc.cdm1)));
+    format.encoding = windows1252 ? vm::textfile::Encoding::Windows1252 : vm::textfile::Encoding::Utf8;
+    format.bom = false;
+    return format;
+}
