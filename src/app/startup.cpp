@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/frmmain.h"
+#include "app/ftpinstall.h"
 #include "app/menus_insertformat.h"
 #include "app/menus_viewtoolswindowhelp.h"
 #include "app/menuskin.h"
@@ -42,6 +43,7 @@ const Installer kExtensionInstallers[] = {
     installInsertFormatMenus,
     installViewToolsWindowHelp,
     installPrinting,
+    installFtp,
 };
 
 std::optional<bool> storedBool(QLatin1String name, const char* fallback)

@@ -175,3 +175,22 @@ std::optional<int> parsePort(const QString& text)
 }
 
 }
+
+namespace vm::ftp {
+QList<PaneRow> SortPaneEntries(QList<PaneRow> rows, int column, bool descending)
+{
+    auto group = [](const PaneRow& r) {
+        if (r.icon == QLatin1String("Cdup"))
+            return 0;
+        return r.icon == QLatin1String("FolderClose") ? 1 : 2;
+    };
+    std::stable_sort(rows.begin(), rows.end(), [&](const PaneRow& a, const PaneRow& b) {
+        const int ga = group(a), gb = group(b);
+        if (ga != gb)
+            return ga < gb;
+        const int c = a.texts.value(column).compare(b.texts.value(column), Qt::CaseInsensitive);
+        return descending ? c > 0 : c < 0;
+    });
+    return rows;
+}
+}

@@ -58,8 +58,11 @@ QString launcher()
     return custom.isEmpty() ? QStringLiteral("xdg-open") : custom;
 }
 
+thread_local int t_lastShellCode = 33;
+
 bool fail(int code)
 {
+    t_lastShellCode = code;
     setCurrentError(shellFailure(code));
     return false;
 }
@@ -99,6 +102,11 @@ bool runLauncher(const QString& target, QWidget* owner)
 
 }
 
+int lastShellCode()
+{
+    return t_lastShellCode;
+}
+
 Failure shellFailure(int code)
 {
     Failure f;
@@ -120,6 +128,7 @@ bool ShellExecuteWithErrors(const QString& file, int show, const QString& parame
     Q_UNUSED(show);
     Q_UNUSED(verb);
     clearCurrentError();
+    t_lastShellCode = 33;
     if (file.isEmpty())
         return fail(2);
     if (parameters.isEmpty() && looksLikeAddress(file))

@@ -21,6 +21,10 @@ bool ShellExecuteWithErrors(const QString& file, int show, const QString& parame
 // Opens and, on a refusal, reports it at once with the given title.
 bool ShellOpenAndReport(const QString& file, const QString& title, QWidget* owner);
 
+// The shell code of the calling thread's last ShellExecuteWithErrors: 33 when it was handed
+// over, else the refusal's code (0..32).
+int lastShellCode();
+
 // The failure record of a shell code (0..32): number, "<program>.GShell", description.
 Failure shellFailure(int code);
 
