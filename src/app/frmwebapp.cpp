@@ -5,6 +5,7 @@
 #include "platform/dialogservice.h"
 #include "platform/failure.h"
 #include "platform/shellopen.h"
+#include "utilities/browseforfolder.h"
 
 #include <QApplication>
 #include <QDir>
@@ -156,7 +157,7 @@ void frmWebApp::findIIS()
     if (root)
         prompt += QStringLiteral("\nThe current directory is: ") + QDir::cleanPath(*root) + u'/'
             + QStringLiteral("\nPress cancel to keep it that way");
-    const QString folder = vm::dialogs().folder(this, prompt, QString());
+    const QString folder = vm::BrowseForFolder(this, prompt);
     if (folder.isEmpty())
         return;
     if (!vm::RegistryStore::instance().setValue(vm::HKEY_CURRENT_USER, kOwnKey, kRootValue,
@@ -173,7 +174,7 @@ void frmWebApp::findIIS()
 void frmWebApp::browseFolder()
 {
     const QString start = QDir(QStringLiteral("/var/www/html")).exists() ? QStringLiteral("/var/www/html") : QString();
-    const QString folder = vm::dialogs().folder(this, QStringLiteral("Select folder"), start);
+    const QString folder = vm::BrowseForFolder(this, QStringLiteral("Select folder"), start, start);
     if (!folder.isEmpty())
         Text1->setText(folder);
 }

@@ -35,7 +35,7 @@ public:
     std::optional<QString> input(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
     vm::FileDialogResult openFile(QWidget*, const vm::FileDialogRequest&) override { return {}; }
     vm::FileDialogResult saveFile(QWidget*, const vm::FileDialogRequest&) override { return {}; }
-    QString folder(QWidget*, const QString&, const QString&) override { return {}; }
+    QString folder(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
     std::optional<QColor> color(QWidget*, const QColor&, const QString&) override { return {}; }
     std::optional<QFont> font(QWidget*, const QFont&, const QString&) override { return {}; }
     bool print(QWidget*, QPrinter&) override { return false; }

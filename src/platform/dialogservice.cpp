@@ -1,4 +1,5 @@
 #include "platform/dialogservice.h"
+#include "platform/folderdialog.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -136,10 +137,10 @@ public:
         return runFileDialog(parent, request, QFileDialog::AcceptSave);
     }
 
-    QString folder(QWidget* parent, const QString& title, const QString& directory) override
+    QString folder(QWidget* parent, const QString& title, const QString& directory, const QString& root) override
     {
-        return QFileDialog::getExistingDirectory(parent, title, directory,
-                                                 QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+        FolderDialog dialog(parent, title, directory, root);
+        return dialog.exec() == QDialog::Accepted ? dialog.selectedFolder() : QString();
     }
 
     std::optional<QColor> color(QWidget* parent, const QColor& initial, const QString& title) override

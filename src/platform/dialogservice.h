@@ -52,8 +52,10 @@ public:
                                          const QString& defaultText) = 0;
     virtual FileDialogResult openFile(QWidget* parent, const FileDialogRequest& request) = 0;
     virtual FileDialogResult saveFile(QWidget* parent, const FileDialogRequest& request) = 0;
-    // Empty when the user cancels.
-    virtual QString folder(QWidget* parent, const QString& title, const QString& directory) = 0;
+    // Empty when the user cancels. The tree shows only what lies below root (empty: the whole
+    // file system) and opens with directory selected.
+    virtual QString folder(QWidget* parent, const QString& title, const QString& directory,
+                           const QString& root = QString()) = 0;
     virtual std::optional<QColor> color(QWidget* parent, const QColor& initial, const QString& title) = 0;
     virtual std::optional<QFont> font(QWidget* parent, const QFont& initial, const QString& title) = 0;
     // Both configure the given printer (normally programPrinter()); false when cancelled.

@@ -13,7 +13,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -32,6 +35,7 @@ private slots:
     void webAppUrl();
     void noWebRootAsks();
     void findIISStoresTheFolder();
+    void browseAsksBelowTheWebRoot();
     void everyPictureWithoutTheme();
     void visitSite_data();
     void visitSite();
@@ -180,6 +184,22 @@ void AboutTest::findIISStoresTheFolder()
     QTRY_VERIFY(opened.exists());
     QVERIFY(opened.open(QIODevice::ReadOnly));
     QCOMPARE(opened.readAll(), QByteArray("http://localhost/docs/a%20b.html\n"));
+}
+
+void AboutTest::browseAsksBelowTheWebRoot()
+{
+    frmWebApp starter;
+    vm::test::ScriptedDialogs dialogs;
+    dialogs.expectFolder(QStringLiteral("/srv/www"));
+    starter.Toolbar2->click();
+    QCOMPARE(dialogs.pending(), 0);
+    const auto& request = dialogs.requests().at(0);
+    QCOMPARE(request.title, QStringLiteral("Select folder"));
+    const QString webRoot = QStringLiteral("/var/www/html");
+    const QString root = QFileInfo(webRoot).isDir() ? webRoot : QStringLiteral("/");
+    QCOMPARE(request.root, root);
+    QVERIFY(request.directory.startsWith(root));
+    QCOMPARE(starter.Text1->text(), QStringLiteral("/srv/www"));
 }
 
 void AboutTest::everyPictureWithoutTheme()

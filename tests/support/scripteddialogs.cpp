@@ -199,12 +199,13 @@ vm::FileDialogResult ScriptedDialogs::saveFile(QWidget*, const vm::FileDialogReq
     return e ? fileAnswer(e->files, e->filterIndex) : vm::FileDialogResult{};
 }
 
-QString ScriptedDialogs::folder(QWidget*, const QString& title, const QString& directory)
+QString ScriptedDialogs::folder(QWidget*, const QString& title, const QString& directory, const QString& root)
 {
     Request r;
     r.kind = Kind::Folder;
     r.title = title;
     r.directory = directory;
+    r.root = root;
     const auto e = take(r);
     return e ? e->text.value_or(QString()) : QString();
 }

@@ -38,6 +38,7 @@ public:
         QString filter;        // file dialogs, as passed ("desc|p1;p2")
         QString directory;
         QString fileName;
+        QString root;          // folder dialog
     };
 
     ScriptedDialogs();
@@ -71,7 +72,8 @@ public:
                                  const QString& defaultText) override;
     vm::FileDialogResult openFile(QWidget* parent, const vm::FileDialogRequest& request) override;
     vm::FileDialogResult saveFile(QWidget* parent, const vm::FileDialogRequest& request) override;
-    QString folder(QWidget* parent, const QString& title, const QString& directory) override;
+    QString folder(QWidget* parent, const QString& title, const QString& directory,
+                   const QString& root) override;
     std::optional<QColor> color(QWidget* parent, const QColor& initial, const QString& title) override;
     std::optional<QFont> font(QWidget* parent, const QFont& initial, const QString& title) override;
     bool print(QWidget* parent, QPrinter& printer) override;
