@@ -586,17 +586,38 @@ bool frmMain::openHandedOverFile(const QString& path)
     return ok;
 }
 
+void frmMain::addCloseQuery(QObject* owner, std::function<bool()> ask)
+{
+    m_closeQueries.append({owner, std::move(ask)});
+}
+
 void frmMain::closeEvent(QCloseEvent* event)
 {
     m_closing = true;
+    const auto refuse = [&] {
+        m_closing = false;
+        event->ignore();
+    };
+    m_closeQueries.removeIf([](const CloseQuery& q) { return q.owner.isNull(); });
+    QList<QPointer<QWidget>> agreed;
+    for (const CloseQuery& query : QList<CloseQuery>(m_closeQueries)) {
+        auto* widget = qobject_cast<QWidget*>(query.owner.data());
+        if (query.owner.isNull() || (widget && !widget->isVisible()))
+            continue;
+        if (!query.ask())
+            return refuse();
+        if (widget)
+            agreed.append(widget);
+    }
     const QList<DocumentWindow*> docs = m_host->documentWindows();
     for (DocumentWindow* doc : docs) {
         m_host->activate(doc);
-        if (!doc->queryClose()) {
-            m_closing = false;
-            event->ignore();
-            return;
-        }
+        if (!doc->queryClose())
+            return refuse();
+    }
+    for (const QPointer<QWidget>& widget : agreed) {
+        if (widget)
+            widget->hide();
     }
     emit closeProceeding();
     for (DocumentWindow* doc : docs)

@@ -18,7 +18,9 @@
 // - Tag panel: setTagPanelWidget(widget) fills picBar; setTagPanelVisible(bool) sets the
 //   panel, the View item "mnuView1", the "BrziB" button and the stored Qvik together and
 //   emits tagPanelVisibilityChanged. phpFunctions()/phpSignatures() hold the PHP lists.
-// - Close: closeProceeding() is emitted once every document agreed, before anything closes.
+// - Close: tool windows that may refuse the shut-down register addCloseQuery(owner, ask);
+//   closeProceeding() is emitted once every query and every document agreed, before
+//   anything closes.
 // - Start-up: installers of other parts are listed in startup.cpp (kExtensionInstallers).
 // - Editor settings applied to every window: call EditorSettingsChanged() (documentwindow.h)
 //   after storing new settings, so each window re-applies them when it is next activated.
@@ -104,6 +106,12 @@ public:
     bool openHandedOverFile(const QString& path);
     // True while a close of the main window is under way.
     bool isClosing() const { return m_closing; }
+    // A question asked at shut-down, before the documents, in registration order; `ask`
+    // returns false to stop the shut-down with nothing closed. An owner that is a hidden
+    // widget has nothing to lose and is not asked; a destroyed owner drops its query. Once
+    // everything agreed, a widget owner that said yes is hidden without a close event, so
+    // its own close question is not asked a second time.
+    void addCloseQuery(QObject* owner, std::function<bool()> ask);
 
 signals:
     void tagPanelVisibilityChanged(bool visible);
@@ -135,6 +143,11 @@ private:
     QHash<QString, QAction*> m_toolActions;
     QHash<QString, std::function<void()>> m_handlers;
     QHash<QString, QList<std::function<void()>>> m_openHooks;
+    struct CloseQuery {
+        QPointer<QObject> owner;
+        std::function<bool()> ask;
+    };
+    QList<CloseQuery> m_closeQueries;
     bool m_closing = false;
 };
 

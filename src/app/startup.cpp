@@ -2,6 +2,7 @@
 
 #include "app/frmmain.h"
 #include "app/ftpinstall.h"
+#include "app/imagemapinstall.h"
 #include "app/menus_insertformat.h"
 #include "app/menus_viewtoolswindowhelp.h"
 #include "app/menuskin.h"
@@ -44,6 +45,7 @@ const Installer kExtensionInstallers[] = {
     installViewToolsWindowHelp,
     installPrinting,
     installFtp,
+    installImageMap,
 };
 
 std::optional<bool> storedBool(QLatin1String name, const char* fallback)

@@ -73,6 +73,10 @@ public:
     void OpcijeSc();
     void BrziBar();
 
+    // Whether the caret stands inside an opening tag; sets KojTag to its name (empty when
+    // not). Without a caret line KojTag is left as it was.
+    bool InTag();
+
     // Asks about unsaved changes; Yes saves. False when the close must not go on.
     bool queryClose();
     // The next close goes through without asking (the question was asked already).

@@ -56,6 +56,15 @@ constexpr NameCorrection kCorrections[] = {
     {"JSP", "iepluginURL", {"iepluginurl"}},
 
     {"WML", "http_equiv", {"http-equiv"}},
+
+    // Language codes that are no language's code.
+    {"", "mc", {"mk"}, NameTable::LanguageCodes},
+    {"", "po", {"pl"}, NameTable::LanguageCodes},
+    {"", "sz", {"se"}, NameTable::LanguageCodes},
+    {"", "sx", {"st"}, NameTable::LanguageCodes},
+
+    {"", "Avaition", {"Aviation"}, NameTable::Classification},
+    {"", "Christmass", {"Christmas"}, NameTable::Classification},
 };
 
 } // namespace

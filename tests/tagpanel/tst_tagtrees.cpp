@@ -1,3 +1,5 @@
+#include "dialogs/classification.h"
+#include "dialogs/languagecodes.h"
 #include "tagpanel/aspnet.h"
 #include "tagpanel/formtree.h"
 #include "tagpanel/jsp.h"
@@ -446,14 +448,27 @@ void TestTagTrees::corrections()
 {
     for (const NameCorrection& c : InsertedNameCorrections()) {
         const QString language = toQString(c.language);
-        QStringList texts = allTexts(ChooseLanguage(language).parts);
-        if (language == u"ASP.NET")
-            texts += vocabularyTexts(AspNetPropertyTable());
-        if (language == u"JSP")
-            texts += vocabularyTexts(JspAttributeTable());
-        if (language == u"WML")
-            texts += vocabularyTexts(WmlAttributeTable());
-        QVERIFY(!texts.isEmpty());
+        QStringList texts;
+        switch (c.table) {
+        case NameTable::TagTree:
+            texts = allTexts(ChooseLanguage(language).parts);
+            if (language == u"ASP.NET")
+                texts += vocabularyTexts(AspNetPropertyTable());
+            if (language == u"JSP")
+                texts += vocabularyTexts(JspAttributeTable());
+            if (language == u"WML")
+                texts += vocabularyTexts(WmlAttributeTable());
+            break;
+        case NameTable::LanguageCodes:
+            for (std::string_view item : vm::elementdialogs::languageCodeItems())
+                texts << toQString(item.substr(0, 2));
+            break;
+        case NameTable::Classification:
+            for (std::string_view item : vm::elementdialogs::classificationItems())
+                texts << toQString(item);
+            break;
+        }
+        QVERIFY2(!texts.isEmpty(), c.written.data());
         const QString written = toQString(c.written);
         const bool prefix = written.endsWith(QLatin1Char('-'));
         for (const QString& t : texts) {

@@ -1,0 +1,17 @@
+#include "wizards/imagemap/imagemapicons.h"
+
+#include "platform/themeicon.h"
+
+// A resource inside a static library must be registered by hand.
+static void initImageMapIcons() { Q_INIT_RESOURCE(imagemapicons); }
+
+namespace vm::imagemap {
+
+QIcon imageMapIcon(const QString& name)
+{
+    static const bool registered = (initImageMapIcons(), true);
+    Q_UNUSED(registered);
+    return vm::themeIcon(name);
+}
+
+}

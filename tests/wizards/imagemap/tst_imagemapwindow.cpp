@@ -1,0 +1,283 @@
+// The image map window end to end: loading pictures, drawing with the mouse, the link
+// dialog, inserting into a document, scrolling during a drag and closing.
+#include "document/documents.h"
+#include "document/documentwindow.h"
+#include "editor/editorcontrol.h"
+#include "support/scripteddialogs.h"
+#include "support/testhome.h"
+#include "wizards/imagemap/frmpichotspot.h"
+#include "wizards/imagemap/frmpicurl.h"
+#include "wizards/imagemap/imagemapcanvas.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QImageWriter>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace vm::imagemap;
+using vm::MsgAnswer;
+
+namespace {
+void mouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButtons buttons)
+{
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, pos, w->mapToGlobal(pos), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(w, &event);
+}
+
+void drag(QWidget* w, QPoint from, QPoint to)
+{
+    mouse(w, QEvent::MouseMove, from, Qt::NoButton);
+    mouse(w, QEvent::MouseButtonPress, from, Qt::LeftButton);
+    mouse(w, QEvent::MouseMove, to, Qt::LeftButton);
+    mouse(w, QEvent::MouseButtonRelease, to, Qt::NoButton);
+}
+}
+
+class ImageMapWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void loadsEachFormat_data();
+    void loadsEachFormat();
+    void badPictureKeepsTheOldOne_data();
+    void badPictureKeepsTheOldOne();
+    void drawLinkAndInsert();
+    void dragScrollsAndEndsWhenHidden();
+    void closeAsksWithMarkup();
+    void addTag2CommitsWithoutEntry();
+
+private:
+    QString picture(const QString& name, const char* format, QSize size = {320, 200});
+    void load(const QString& path);
+    QWidget* viewport() const { return m_window->canvas()->viewport(); }
+
+    std::unique_ptr<vm::test::TestHome> m_home;
+    std::unique_ptr<vm::test::ScriptedDialogs> m_dialogs;
+    std::unique_ptr<QWidget> m_frame;
+    DocumentHost* m_host = nullptr;
+    QPointer<frmPicHotspot> m_window;
+    QTemporaryDir m_dir;
+};
+
+void ImageMapWindowTest::init()
+{
+    m_home = std::make_unique<vm::test::TestHome>();
+    m_dialogs = std::make_unique<vm::test::ScriptedDialogs>();
+    m_frame = std::make_unique<QWidget>();
+    auto* area = new QMdiArea(m_frame.get());
+    area->resize(600, 400);
+    m_host = new DocumentHost(area, m_frame.get());
+    m_frame->show();
+    CreateFirstDocumentWindow();
+    m_window = frmPicHotspot::instance(m_frame.get());
+    m_window->show();
+}
+
+void ImageMapWindowTest::cleanup()
+{
+    for (DocumentWindow* doc : m_host->documentWindows())
+        doc->setCloseConfirmed(true);
+    delete m_window.data();
+    m_frame.reset();
+    QCOMPARE(m_dialogs->pending(), 0);
+    m_dialogs.reset();
+    m_home.reset();
+}
+
+QString ImageMapWindowTest::picture(const QString& name, const char* format, QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(QColor(200, 220, 240));
+    const QString path = m_dir.filePath(name);
+    QImageWriter writer(path, format);
+    return writer.write(image) ? path : QString();
+}
+
+void ImageMapWindowTest::load(const QString& path)
+{
+    m_dialogs->expectOpenFile({path});
+    m_window->toolAction(2)->trigger();
+}
+
+void ImageMapWindowTest::loadsEachFormat_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("format");
+    QTest::addColumn<QString>("sizeText");
+    QTest::newRow("gif") << "map.gif" << QByteArray() << "Size (gif): 320 x 200, 2.37 KB";
+    QTest::newRow("png") << "pic.png" << QByteArray("png") << "Size (png): 320 x 200,";
+    QTest::newRow("jpeg") << "pic.jpeg" << QByteArray("jpeg") << "Size (peg): 320 x 200,";
+    QTest::newRow("bmp") << "pic.bmp" << QByteArray("bmp") << "Size (bmp): 320 x 200,";
+    QTest::newRow("png named .jpg") << "png.jpg" << QByteArray("png") << "Size (jpg): 320 x 200,";
+}
+
+void ImageMapWindowTest::loadsEachFormat()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, format);
+    QFETCH(QString, sizeText);
+    const QString path = format.isEmpty() ? vm::test::fixture("imagemap/" + name) : picture(name, format.constData());
+    QVERIFY(!path.isEmpty());
+    load(path);
+    QCOMPARE(m_window->windowTitle(), "Image Mapper " + path);
+    QVERIFY2(m_window->panel(2)->text().startsWith(sizeText), qPrintable(m_window->panel(2)->text()));
+    QCOMPARE(m_window->canvas()->picture().size(), QSize(320, 200));
+    QVERIFY(m_window->toolAction(7)->isEnabled());
+}
+
+void ImageMapWindowTest::badPictureKeepsTheOldOne_data()
+{
+    QTest::addColumn<QString>("bad");   // empty: the dialog is cancelled
+    QTest::newRow("truncated png") << vm::test::fixture("imagemap/truncated.png");
+    QTest::newRow("text named .png") << "text.png";
+    QTest::newRow("cancelled") << QString();
+}
+
+void ImageMapWindowTest::badPictureKeepsTheOldOne()
+{
+    QFETCH(QString, bad);
+    if (bad == "text.png") {
+        QFile text(m_dir.filePath(bad));
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("not a picture\n");
+        bad = text.fileName();
+    }
+    const QString good = vm::test::fixture("imagemap/map.gif");
+    load(good);
+    m_window->editor().linkAccepted({});   // builds the (empty) map markup
+    const QString markup = m_window->editor().session().markup;
+    QVERIFY(!markup.isEmpty());
+    if (bad.isEmpty()) {
+        m_dialogs->expectOpenFile({});
+    } else {
+        m_dialogs->expectOpenFile({bad});
+        m_dialogs->expectMessage(MsgAnswer::OK, "Cannot read the picture");
+    }
+    m_window->toolAction(2)->trigger();
+    QCOMPARE(m_window->editor().session().imagePath, good);
+    QCOMPARE(m_window->editor().session().markup, markup);
+    QCOMPARE(m_window->windowTitle(), "Image Mapper " + good);
+    QCOMPARE(m_window->canvas()->picture().size(), QSize(320, 200));
+    if (!bad.isEmpty())
+        QCOMPARE(m_dialogs->requests().last().icon, vm::MsgIcon::Critical);
+}
+
+void ImageMapWindowTest::drawLinkAndInsert()
+{
+    load(vm::test::fixture("imagemap/map.gif"));
+    m_window->toolAction(7)->trigger();
+    QVERIFY(m_window->toolAction(7)->isChecked());
+    drag(viewport(), {10, 20}, {110, 70});
+    QCOMPARE(m_window->panel(1)->text(), QString("Create hyperlink for current hotspot"));
+    m_window->toolAction(13)->trigger();
+    frmPicUrl* link = m_window->linkDialog();
+    QVERIFY(link && link->isVisible());
+    QCOMPARE(link->windowModality(), Qt::WindowModal);
+    link->Text1->setCurrentText("page.html");
+    QTest::mouseClick(link->Command2, Qt::LeftButton);
+    QVERIFY(!link->isVisible());
+    QString expected = "<!-- Generated by Velmorane Image Mapper -->\r\n<p><MAP NAME=\"Map_map\">\r\n"
+                       "<AREA SHAPE=\"RECT\" COORDS=\"10, 20, 110, 70\" HREF=\"page.html\">"
+                       "</MAP><IMG BORDER=\"0\" SRC=\"map.gif\" USEMAP=\"#Map_map\" width=\"320\" height=\"200\"></p>";
+    QCOMPARE(m_window->editor().session().markup, expected);
+    QVERIFY(m_window->Text1->toPlainText().contains("HREF=\"page.html\""));
+    expected.replace("\r\n", "\n");
+    QCOMPARE(link->Text1->count(), 1);   // the history
+
+    DocumentWindow* doc = ActiveDocument();
+    QVERIFY(doc);
+    m_window->toolAction(5)->trigger();
+    QCOMPARE(doc->cdm1->Text(), expected);
+    doc->cdm1->Undo();
+    QCOMPARE(doc->cdm1->Text(), QString());
+}
+
+void ImageMapWindowTest::dragScrollsAndEndsWhenHidden()
+{
+    load(picture("big.png", "png", {2000, 1500}));
+    QScrollBar* h = m_window->canvas()->horizontalScrollBar();
+    QVERIFY(h->maximum() > 0);
+    m_window->toolAction(7)->trigger();
+    drag(viewport(), {10, 10}, {60, 40});
+    m_window->toolAction(13)->trigger();
+    QTest::mouseClick(m_window->linkDialog()->Command2, Qt::LeftButton);
+    m_window->toolAction(10)->trigger();
+    mouse(viewport(), QEvent::MouseButtonPress, {30, 20}, Qt::LeftButton);
+    mouse(viewport(), QEvent::MouseButtonRelease, {30, 20}, Qt::NoButton);
+    QCOMPARE(m_window->editor().session().trackerRect, (TrackerRect{10, 10, 50, 30}));
+    // Move the frame by dragging inside it past the right edge of the viewport.
+    mouse(viewport(), QEvent::MouseButtonPress, {30, 20}, Qt::LeftButton);
+    QCOMPARE(m_window->editor().session().isDragging, 1);
+    const int beyond = viewport()->width() + 40;
+    mouse(viewport(), QEvent::MouseMove, {beyond, 20}, Qt::LeftButton);
+    QVERIFY(h->value() > 0);
+    // Hiding the window ends the drag as a release would.
+    m_window->hide();
+    const ImageMapSession& s = m_window->editor().session();
+    QCOMPARE(s.isDragging, 0);
+    QCOMPARE(s.trackerRect.Left, qint16(beyond + h->value() - 20));
+    QCOMPARE(m_window->panel(1)->text(), QString("Confirm or delete active hotspot"));
+    mouse(viewport(), QEvent::MouseButtonRelease, {beyond, 20}, Qt::NoButton);
+    QCOMPARE(s.trackerRect.Left, qint16(beyond + h->value() - 20));
+}
+
+void ImageMapWindowTest::closeAsksWithMarkup()
+{
+    QVERIFY(m_window->close());   // nothing generated: no question
+    m_window = frmPicHotspot::instance(m_frame.get());
+    m_window->show();
+    load(vm::test::fixture("imagemap/map.gif"));
+    m_window->toolAction(9)->trigger();
+    for (const QPoint p : {QPoint(10, 10), QPoint(100, 10), QPoint(100, 80), QPoint(12, 9)}) {
+        mouse(viewport(), QEvent::MouseMove, p, Qt::NoButton);
+        mouse(viewport(), QEvent::MouseButtonPress, p, Qt::LeftButton);
+        mouse(viewport(), QEvent::MouseButtonRelease, p, Qt::NoButton);
+    }
+    QPointer<frmPicUrl> link = m_window->linkDialog();
+    QVERIFY(link && link->isVisible());
+    QCOMPARE(link->windowModality(), Qt::NonModal);
+    QTest::mouseClick(link->Command2, Qt::LeftButton);
+    m_window->toolAction(13)->trigger();   // disabled: nothing waits
+    QVERIFY(!link->isVisible());
+    m_window->editor().Toolbar1_ButtonClick(13);
+    QVERIFY(link->isVisible());
+
+    m_dialogs->expectMessage(MsgAnswer::No, "You will loose generated tags. Continue?");
+    QVERIFY(!m_window->close());
+    QVERIFY(m_window->isVisible() && link->isVisible());
+    QCOMPARE(m_dialogs->requests().last().title, QString("Image Mapper"));
+    QVERIFY(!m_window->editor().List2().isEmpty());
+
+    m_dialogs->expectMessage(MsgAnswer::Yes, "You will loose generated tags. Continue?");
+    QVERIFY(m_window->close());
+    QTRY_VERIFY(!m_window && !link);
+    // The next opening starts afresh.
+    m_window = frmPicHotspot::instance(m_frame.get());
+    QVERIFY(m_window->editor().session().markup.isEmpty());
+    QVERIFY(!m_window->linkDialog());
+}
+
+void ImageMapWindowTest::addTag2CommitsWithoutEntry()
+{
+    load(vm::test::fixture("imagemap/map.gif"));
+    m_window->toolAction(8)->trigger();
+    drag(viewport(), {50, 60}, {71, 60});
+    m_window->AddTag2();
+    const ImageMapSession& s = m_window->editor().session();
+    QVERIFY(s.Sh[1].visible);
+    QCOMPARE(s.lblMap, QString("50, 60, 10"));
+    QVERIFY(m_window->editor().List1().isEmpty());
+    QVERIFY(!m_window->toolAction(13)->isEnabled());
+}
+
+QTEST_MAIN(ImageMapWindowTest)
+#include "tst_imagemapwindow.moc"
