@@ -1,6 +1,7 @@
 // The FTP window opens from the Tools menu and the HTML tool bar, one window for both.
 #include "app/frmmain.h"
 #include "app/startup.h"
+#include "document/documents.h"
 #include "document/documentwindow.h"
 #include "editor/editorglobals.h"
 #include "ftp/forms/frmftp2.h"
