@@ -4,11 +4,11 @@
 // 20 polygons; reading the picture from a JPEG file.
 #include "wizards/imagemap/imagemapcanvas.h"
 #include "wizards/imagemap/imagemapeditor.h"
+#include "wizards/imagemap/pictureread.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QImageReader>
 #include <QImageWriter>
 #include <QMouseEvent>
 #include <QTemporaryDir>
@@ -32,11 +32,23 @@ QImage bigImage()
     return image;
 }
 
+// Counts the repaints, to show that each move was painted.
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
 struct Scene {
     ImageMapEditor editor;
     ImageMapCanvas canvas{editor};
+    PaintCounter counter;
     Scene()
     {
+        canvas.viewport()->installEventFilter(&counter);
         editor.pictureLoaded(QStringLiteral("/bench/big.jpg"), kPicture.width(), kPicture.height(), 1);
         canvas.setPicture(QPixmap::fromImage(bigImage()));
         canvas.resize(900, 700);
@@ -70,6 +82,7 @@ void timeMoves(benchmark::State& state, Scene& scene, QPoint from)
         ++i;
     }
     std::sort(ms.begin(), ms.end());
+    state.counters["paints"] = scene.counter.paints;
     state.counters["median_ms"] = ms[ms.size() / 2];
     state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
 }
@@ -149,14 +162,12 @@ void BM_LoadJpeg(benchmark::State& state)
     if (!QFile::exists(path))
         QImageWriter(path, "jpeg").write(bigImage());
     for (auto _ : state) {
-        QImageReader reader(path);
-        reader.setDecideFormatFromContent(true);
-        QImage image;
-        if (!reader.read(&image)) {
-            state.SkipWithError(qPrintable(reader.errorString()));
+        const PictureRead read = readMapPicture(path);
+        if (!read.failure.isEmpty()) {
+            state.SkipWithError(qPrintable(read.failure));
             break;
         }
-        QPixmap pixmap = QPixmap::fromImage(image);
+        QPixmap pixmap = QPixmap::fromImage(read.image);
         benchmark::DoNotOptimize(pixmap);
     }
 }

@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/filetoolsinstall.h"
 #include "app/frmmain.h"
 #include "app/ftpinstall.h"
 #include "app/imagemapinstall.h"
@@ -45,6 +46,7 @@ const Installer kExtensionInstallers[] = {
     installViewToolsWindowHelp,
     installPrinting,
     installFtp,
+    installFileTools,
     installImageMap,
 };
 

@@ -17,8 +17,9 @@ QIcon tagNodeIcon(int image)
     return it.value();
 }
 
-void attachTagTree(QTreeWidget* tree, const std::vector<vm::tagpanel::TagTree>& parts)
+void attachTagTree(QTreeWidget* tree, const std::vector<vm::tagpanel::TagTree>& parts, int firstIndex)
 {
+    int nextIndex = firstIndex;
     QList<QTreeWidgetItem*> roots;
     std::vector<QTreeWidgetItem*> items;
     for (vm::tagpanel::TagTree part : parts) {
@@ -31,6 +32,8 @@ void attachTagTree(QTreeWidget* tree, const std::vector<vm::tagpanel::TagTree>& 
             item->setData(0, TagImageRole, entry.image);
             if (!entry.key.empty())
                 item->setData(0, TagKeyRole, vm::tagpanel::toQString(entry.key));
+            if (firstIndex > 0)
+                item->setData(0, TagIndexRole, nextIndex++);
             items[i] = item;
             if (entry.parent < 0)
                 roots << item;

@@ -4,6 +4,7 @@
 #include "app/frmmain.h"
 #include "app/productinfo.h"
 #include "app/tagpanel.h"
+#include "app/tagpanelxml.h"
 
 #include <QPointer>
 
@@ -11,6 +12,7 @@ namespace vm::app {
 
 bool installTagPanel(frmMain& window)
 {
+    TagPanel::setXmlReferenceHooks(xmlReferenceHooks());
     auto* panel = new TagPanel;
     panel->setProductSite(productInfo().siteUrl);
     panel->setPhpLists(window.phpFunctions(), window.phpSignatures());

@@ -6,7 +6,7 @@
 #include "wizards/imagemap/frmpicurl.h"
 #include "wizards/imagemap/imagemapcanvas.h"
 #include "wizards/imagemap/imagemapicons.h"
-#include "wizards/imagemap/picturefacts.h"
+#include "wizards/imagemap/pictureread.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -14,8 +14,6 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QFileInfo>
-#include <QDir>
-#include <QImageReader>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QStatusBar>
@@ -75,7 +73,9 @@ frmPicHotspot::frmPicHotspot(QWidget* owner) : QWidget(owner, Qt::Tool)
     for (int i = 0; i < 3; ++i) {
         auto* label = new QLabel(SB1);
         label->setObjectName(QStringLiteral("SB1Panel%1").arg(i + 1));
-        SB1->addWidget(label, i == 0 ? 2 : 1);
+        label->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+        label->setMinimumWidth(i == 2 ? 80 : 160);
+        SB1->addWidget(label, i == 2 ? 1 : 3);
         m_panels << label;
     }
     auto* layout = new QVBoxLayout(this);
@@ -171,29 +171,22 @@ void frmPicHotspot::LoadMapImage()
         return;
     }
     const QString path = chosen.file();
-    QImage image;
-    QString failure;
+    PictureRead read;
+    QPixmap pixmap;
     {
         BusyCursor busy;
-        QImageReader reader(path);
-        reader.setDecideFormatFromContent(true);
-        const QSize size = reader.size();
-        if (size.width() > kMaxPictureSide || size.height() > kMaxPictureSide)
-            failure = QStringLiteral("The picture is %1 x %2 pixels; at most %3 pixels on each side can be mapped.")
-                          .arg(size.width())
-                          .arg(size.height())
-                          .arg(kMaxPictureSide);
-        else if (!reader.read(&image))
-            failure = QStringLiteral("Cannot read the picture %1: %2").arg(QDir::toNativeSeparators(path), reader.errorString());
+        read = readMapPicture(path);
+        if (read.failure.isEmpty())
+            pixmap = QPixmap::fromImage(read.image);
     }
     // Nothing of the earlier picture changes unless the new one was read whole.
-    if (!failure.isEmpty()) {
-        vm::dialogs().message(this, MsgIcon::Critical, MsgButtons::OK, QString(), failure);
+    if (!read.failure.isEmpty()) {
+        vm::dialogs().message(this, MsgIcon::Critical, MsgButtons::OK, QString(), read.failure);
         m_canvas->setFocus();
         return;
     }
-    m_canvas->setPicture(QPixmap::fromImage(image));
-    m_editor.pictureLoaded(path, image.width(), image.height(), QFileInfo(path).size());
+    m_canvas->setPicture(pixmap);
+    m_editor.pictureLoaded(path, pixmap.width(), pixmap.height(), QFileInfo(path).size());
     m_canvas->setFocus();
 }
 

@@ -115,12 +115,13 @@ void frmPicUrl::Combo5_Click(int index)
 
 void frmPicUrl::askEmail()
 {
+    QString typed;   // a refused address is offered again
     for (;;) {
         const QString answer = vm::dialogs()
                                    .input(this, QStringLiteral("Type an email address (e.g. name@example.com)"),
-                                          QStringLiteral("Link to email"), m_lastEmail)
+                                          QStringLiteral("Link to email"), typed)
                                    .value_or(QString());
-        m_lastEmail = answer;
+        typed = answer;
         if (answer.isEmpty())
             return;
         const QString problem = emailProblem(answer);

@@ -47,7 +47,6 @@ private:
     void askEmail();
     void applyLocalFile();
 
-    QString m_lastEmail;
     QString m_filePath;   // the local file chosen last
 };
 

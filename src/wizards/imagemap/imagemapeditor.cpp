@@ -751,28 +751,12 @@ void ImageMapEditor::clearCommand()
 {
     if (!ask(QStringLiteral("Clear hotspots and HTML tags?")))
         return;
-    clearDrawing();
-    for (int b : {kRectButton, kCircleButton, kPolygonButton})
-        btn(b).pressed = false;
-    btn(kClear).enabled = false;
+    ResetHotspots();
     backToDrawing();
     btn(kSelect).enabled = false;
-    ResetTracker();
-    m_s.currentTool.clear();
-    for (ShapeSlot& s : m_s.Sh)
-        s.visible = false;
-    for (EdgeSlot& e : m_s.Line1)
-        e.visible = false;
     dropOpenPolygon();
-    m_s.shapeCount = 0;
-    m_s.polygonLineCount = 0;
     m_s.drawnShapeCount = 0;
-    setMarkup({});
-    m_s.List1.clear();
-    m_s.List2.clear();
     m_s.ms1.clear();
-    setStatus(1, kSelectTool);
-    setStatus(3, {});
     for (EdgeSlot& e : m_s.Line1)
         e.grey = false;
     for (ShapeSlot& s : m_s.Sh)

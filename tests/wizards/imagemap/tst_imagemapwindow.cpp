@@ -10,6 +10,8 @@
 #include "wizards/imagemap/imagemapcanvas.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QImageWriter>
 #include <QLabel>
@@ -54,6 +56,7 @@ private slots:
     void dragScrollsAndEndsWhenHidden();
     void closeAsksWithMarkup();
     void addTag2CommitsWithoutEntry();
+    void linkDialogRules();
 
 private:
     QString picture(const QString& name, const char* format, QSize size = {320, 200});
@@ -139,6 +142,7 @@ void ImageMapWindowTest::badPictureKeepsTheOldOne_data()
     QTest::addColumn<QString>("bad");   // empty: the dialog is cancelled
     QTest::newRow("truncated png") << vm::test::fixture("imagemap/truncated.png");
     QTest::newRow("text named .png") << "text.png";
+    QTest::newRow("wider than 32,767 pixels") << "wide.png";
     QTest::newRow("cancelled") << QString();
 }
 
@@ -151,6 +155,8 @@ void ImageMapWindowTest::badPictureKeepsTheOldOne()
         text.write("not a picture\n");
         bad = text.fileName();
     }
+    if (bad == "wide.png")
+        bad = picture(bad, "png", {40000, 1});
     const QString good = vm::test::fixture("imagemap/map.gif");
     load(good);
     m_window->editor().linkAccepted({});   // builds the (empty) map markup
@@ -160,7 +166,7 @@ void ImageMapWindowTest::badPictureKeepsTheOldOne()
         m_dialogs->expectOpenFile({});
     } else {
         m_dialogs->expectOpenFile({bad});
-        m_dialogs->expectMessage(MsgAnswer::OK, "Cannot read the picture");
+        m_dialogs->expectMessage(MsgAnswer::OK, bad.endsWith("wide.png") ? "at most 32767 pixels" : "Cannot read the picture");
     }
     m_window->toolAction(2)->trigger();
     QCOMPARE(m_window->editor().session().imagePath, good);
@@ -199,6 +205,15 @@ void ImageMapWindowTest::drawLinkAndInsert()
     QCOMPARE(doc->cdm1->Text(), expected);
     doc->cdm1->Undo();
     QCOMPARE(doc->cdm1->Text(), QString());
+
+    m_window->toolAction(4)->trigger();
+    QCOMPARE(QApplication::clipboard()->text(), m_window->editor().session().markup);
+    // With no document, Insert does nothing and the tags stay for Copy.
+    doc->setCloseConfirmed(true);
+    m_host->area()->closeAllSubWindows();
+    QVERIFY(!ActiveDocument());
+    m_window->toolAction(5)->trigger();
+    QVERIFY(m_window->editor().session().markup.contains("page.html"));
 }
 
 void ImageMapWindowTest::dragScrollsAndEndsWhenHidden()
@@ -277,6 +292,51 @@ void ImageMapWindowTest::addTag2CommitsWithoutEntry()
     QCOMPARE(s.lblMap, QString("50, 60, 10"));
     QVERIFY(m_window->editor().List1().isEmpty());
     QVERIFY(!m_window->toolAction(13)->isEnabled());
+}
+
+void ImageMapWindowTest::linkDialogRules()
+{
+    m_window->editor().Toolbar1_ButtonClick(13);
+    frmPicUrl* link = m_window->linkDialog();
+    QVERIFY(link);
+    const auto choose = [&](const QString& type) { link->Combo5_Click(link->Combo5->findText(type)); };
+
+    link->Combo6->setCurrentText("_blank");
+    m_dialogs->expectInput(QString("name"), "Type an email address (e.g. name@example.com)");
+    m_dialogs->expectMessage(MsgAnswer::OK, "Invalid input (missing operator @).");
+    m_dialogs->expectInput(QString("name@example"));
+    m_dialogs->expectMessage(MsgAnswer::OK, "Invalid input (missing point (.)).");
+    m_dialogs->expectInput(QString("first.last@example"));
+    choose("email");
+    QCOMPARE(link->Text1->currentText(), QString("mailto:first.last@example"));
+    QCOMPARE(link->Combo6->currentText(), QString("None"));
+    QCOMPARE(m_dialogs->requests().at(2).defaultText, QString("name"));   // the refused address again
+
+    m_dialogs->expectInput(QString());
+    choose("bookmark");
+    QCOMPARE(link->Text1->currentText(), QString("mailto:first.last@example"));
+    m_dialogs->expectInput(QString("top"));
+    choose("bookmark");
+    QCOMPARE(link->Text1->currentText(), QString("#top"));
+    choose("https://");
+    QCOMPARE(link->Text1->currentText(), QString("https://"));
+
+    m_dialogs->expectOpenFile({"/srv/My Pics/a b#1.gif"});
+    link->Command1_Click();
+    QCOMPARE(link->Text1->currentText(), QString("file:///srv/My%20Pics/a%20b%231.gif"));
+    QCOMPARE(link->Combo5->currentText(), QString("file:///"));
+    link->Check1->click();
+    QCOMPARE(link->Text1->currentText(), QString("a b#1.gif"));
+    QCOMPARE(link->Combo5->currentText(), QString("None"));
+
+    // The history keeps each link once, letter case counting.
+    for (const QString& typed : {"A.html", "A.html", "a.html"}) {
+        link->Text1->setCurrentText(typed);
+        link->Command2_Click();
+    }
+    QCOMPARE(link->Text1->count(), 2);
+    QCOMPARE(link->Text1->itemText(0), QString("A.html"));
+    QCOMPARE(link->Text1->itemText(1), QString("a.html"));
 }
 
 QTEST_MAIN(ImageMapWindowTest)

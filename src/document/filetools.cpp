@@ -1,0 +1,75 @@
+#include "document/filetools.h"
+
+#include "document/documents.h"
+#include "document/documentwindow.h"
+#include "document/insertionplan.h"
+#include "editor/editorcontrol.h"
+#include "syntax/languageforfile.h"
+#include "utilities/filetoolhooks.h"
+#include "utilities/htmltotext.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+QString samePathKey(const QString& path)
+{
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(QFileInfo(path).absoluteFilePath()) : canonical;
+}
+
+// The window showing the file, matched by canonical path as the open command matches.
+DocumentWindow* windowOf(const QString& path)
+{
+    DocumentHost* host = DocumentHost::instance();
+    if (!host)
+        return nullptr;
+    const QString wanted = samePathKey(path);
+    for (DocumentWindow* doc : host->documentWindows())
+        if (!doc->isUntitled() && samePathKey(doc->Caption()) == wanted)
+            return doc;
+    return nullptr;
+}
+
+}
+
+void installFileToolHooks()
+{
+    vm::FileToolHooks& hooks = vm::fileToolHooks();
+    hooks.openFile = [](const QString& path) {
+        if (!ActivateOpenDocument(path))
+            OpenFileInNewDocument(path);
+    };
+    hooks.openWithChanges = [](const QString& path) {
+        DocumentWindow* doc = windowOf(path);
+        return doc && doc->state().Dirty;
+    };
+    hooks.reloadChanged = [](const QStringList& paths) {
+        for (const QString& path : paths)
+            if (DocumentWindow* doc = windowOf(path); doc && !doc->state().Dirty)
+                doc->loadFile(doc->Caption());
+    };
+    hooks.newDocument = [](const QString& text) {
+        DocumentWindow* doc = NewDocumentWindow();
+        if (!doc)
+            return;
+        vm::textfile::Format format;
+        format.lineEnd = vm::textfile::LineEnd::CRLF;
+        doc->cdm1->setFileFormat(format);
+        doc->cdm1->SetText(text);
+        doc->state().Dirty = true;
+    };
+}
+
+void ConvertHtmlToText(DocumentWindow* window)
+{
+    if (!window)
+        return;
+    EditorControl* editor = window->cdm1;
+    editor->SetLanguage(QString());
+    if (editor->SelText().isEmpty())
+        editor->selectAll();
+    editor->SetSelText(convertLineEnds(vm::htmlToText(editor->SelText()), window->lineEnd()));
+    editor->SetLanguage(window->isUntitled() ? QString() : LanguageForFile(window->Caption()));
+}

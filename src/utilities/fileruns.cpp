@@ -1,0 +1,109 @@
+#include "utilities/fileruns.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace vm {
+
+SearchRun::SearchRun(const QString& folder, bool subfolders, const QString& text, int compareMode,
+                     const QString& filter, QObject* parent)
+    : QThread(parent)
+    , m_folder(folder)
+    , m_text(text)
+    , m_filter(filter)
+    , m_subfolders(subfolders)
+    , m_compareMode(compareMode)
+{
+}
+
+SearchNews SearchRun::takeNews()
+{
+    QMutexLocker lock(&m_mutex);
+    SearchNews news = std::move(m_news);
+    m_news = SearchNews();
+    m_news.unreadable = news.unreadable;
+    return news;
+}
+
+void SearchRun::run()
+{
+    QString error;
+    if (!SearchFolderTree(m_folder, m_subfolders, m_text, m_compareMode, m_filter, *this, m_stop, &error))
+        m_error = error;
+}
+
+void SearchRun::processing(const QString& path)
+{
+    QMutexLocker lock(&m_mutex);
+    m_news.current = path;
+}
+
+void SearchRun::found(const QString& path)
+{
+    QMutexLocker lock(&m_mutex);
+    m_news.found << path;
+}
+
+void SearchRun::skipped(const QString& path, const QString& reason, bool binary)
+{
+    QMutexLocker lock(&m_mutex);
+    m_news.problems << path + QStringLiteral(": ") + reason;
+    if (!binary)
+        ++m_news.unreadable;
+}
+
+ReplaceRun::ReplaceRun(const QStringList& paths, const QString& search, const QString& replacement, bool matchCase,
+                       bool backup, const QSet<QString>& refused, QObject* parent)
+    : QThread(parent)
+    , m_paths(paths)
+    , m_search(search)
+    , m_replacement(replacement)
+    , m_matchCase(matchCase)
+    , m_backup(backup)
+    , m_refused(refused)
+{
+}
+
+ReplaceNews ReplaceRun::takeNews()
+{
+    QMutexLocker lock(&m_mutex);
+    ReplaceNews news = std::move(m_news);
+    m_news = ReplaceNews();
+    m_news.done = news.done;
+    return news;
+}
+
+void ReplaceRun::run()
+{
+    ReplaceOptions options;
+    options.matchCase = m_matchCase;
+    options.backup = m_backup;
+    // Stop and Skip leave the current file alone unless its write has begun.
+    options.mayWrite = [this] { return !m_stop && !m_skip; };
+    for (const QString& path : std::as_const(m_paths)) {
+        if (m_stop)
+            break;
+        const QString name = QFileInfo(path).fileName();
+        {
+            QMutexLocker lock(&m_mutex);
+            m_news.current = name;
+        }
+        ReplaceResult result;
+        if (m_refused.contains(path))
+            result.error = QCoreApplication::translate("ReplaceRun", "open with unsaved changes");
+        else
+            result = ReplaceInFile(path, m_search, m_replacement, options);
+        QMutexLocker lock(&m_mutex);
+        ++m_news.done;
+        if (result.written)
+            m_news.written << path;
+        else if (!result.error.isEmpty())
+            m_news.problems << ReplaceProblem{name, result.error};
+        else if (result.cancelled && !m_stop)
+            m_news.problems << ReplaceProblem{name, QStringLiteral("File skipped.")};
+        // A Skip counts for the file under way (or the next one, when it came between two).
+        m_skip = false;
+    }
+}
+
+}

@@ -1,0 +1,11 @@
+#include "utilities/filetoolhooks.h"
+
+namespace vm {
+
+FileToolHooks& fileToolHooks()
+{
+    static FileToolHooks hooks;
+    return hooks;
+}
+
+}

@@ -1,0 +1,101 @@
+#include "utilities/folderreader.h"
+
+#include <QFile>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+
+namespace vm {
+
+namespace {
+
+QDateTime localTime(const struct stat& st)
+{
+    return QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
+}
+
+FolderEntry::Kind kindOf(mode_t mode, bool link)
+{
+    if (S_ISREG(mode))
+        return link ? FolderEntry::Kind::LinkToFile : FolderEntry::Kind::File;
+    if (S_ISDIR(mode))
+        return link ? FolderEntry::Kind::LinkToFolder : FolderEntry::Kind::Folder;
+    return FolderEntry::Kind::Other;
+}
+
+bool lessByName(const FolderEntry& a, const FolderEntry& b)
+{
+    const int c = a.name.compare(b.name, Qt::CaseInsensitive);
+    return c != 0 ? c < 0 : a.name < b.name;
+}
+
+}
+
+QString childPath(const QString& folder, const QString& name)
+{
+    return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
+}
+
+bool readFolder(const QString& folder, FolderContents* out, QString* error)
+{
+    out->entries.clear();
+    out->problems.clear();
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* dir = fd < 0 ? nullptr : ::fdopendir(fd);
+    if (!dir) {
+        if (error)
+            *error = QString::fromLocal8Bit(std::strerror(errno));
+        if (fd >= 0)
+            ::close(fd);
+        return false;
+    }
+    std::unique_ptr<DIR, int (*)(DIR*)> closer(dir, ::closedir);
+    errno = 0;
+    while (const dirent* d = ::readdir(dir)) {
+        const QByteArray raw(d->d_name);
+        if (raw.startsWith('.'))
+            continue;
+        FolderEntry entry;
+        entry.name = QFile::decodeName(raw);
+        if (QFile::encodeName(entry.name) != raw) {
+            out->problems << entry.name + QStringLiteral(": the name is not valid in the system's encoding");
+            continue;
+        }
+        struct stat st {};
+        if (::fstatat(fd, raw.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            out->problems << entry.name + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+            continue;
+        }
+        const bool link = S_ISLNK(st.st_mode);
+        if (link) {
+            struct stat target {};
+            // A dangling link has no target to show or read.
+            if (::fstatat(fd, raw.constData(), &target, 0) != 0)
+                target.st_mode = 0;
+            else
+                st = target;
+            if (!target.st_mode)
+                st.st_mode = 0;
+        }
+        entry.kind = kindOf(st.st_mode, link);
+        entry.size = st.st_size;
+        entry.modified = localTime(st);
+        entry.device = st.st_dev;
+        entry.inode = st.st_ino;
+        out->entries << entry;
+        errno = 0;
+    }
+    if (errno != 0) {
+        if (error)
+            *error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    std::sort(out->entries.begin(), out->entries.end(), lessByName);
+    return true;
+}
+
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace vm {
+
+// "*.htm; *.html" -> {"*.htm", "*.html"}: split at ";", blanks trimmed, empty parts dropped.
+QStringList filterPatterns(const QString& filterText);
+
+// True when the name matches one of the patterns. Only "*" and "?" are special, and case is
+// ignored, as the file lists always did; "*.*" and "*" match every name, also one without a dot.
+bool nameMatchesFilter(const QString& name, const QString& filterText);
+bool nameMatchesPatterns(const QString& name, const QStringList& patterns);
+
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace vm {
+
+struct ReplaceOptions {
+    bool matchCase = false;
+    bool backup = true;   // copy the original bytes to <folder>/backup/<name> before the write
+    // Asked after the new text is ready and before anything is written; false leaves the
+    // file untouched (Stop, Skip). Tests also use it to change the file under the run.
+    std::function<bool()> mayWrite;
+};
+
+struct ReplaceResult {
+    int replacements = 0;
+    bool written = false;
+    QString error;        // why the file was not changed; empty when it was, or had no match
+    bool cancelled = false;
+};
+
+// Largest file that is read whole.
+constexpr qint64 kLargestTextFile = qint64(256) << 20;
+
+// Replaces every occurrence of search in one text file, left to right; replacement text is
+// never scanned again. A line break in search matches CR LF, LF or CR; one in the replacement
+// is written as the file's own line end. Every byte outside the replaced stretches stays.
+// A file with no change is neither written nor backed up.
+ReplaceResult ReplaceInFile(const QString& path, const QString& search, const QString& replacement,
+                            const ReplaceOptions& options);
+
+// The pure part: the text with its replacements and their number.
+QString replaceAll(const QString& text, const QString& search, const QString& replacement, bool matchCase,
+                   const QString& lineEnd, int* count);
+
+// A file's decoded text; false with the reason (binary, unreadable...).
+bool ReadFileLines(const QString& path, QString* text, QString* error);
+// Writes exactly the text (UTF-8, no line end added), atomically.
+bool WriteFileText(const QString& path, const QString& text, QString* error);
+
+}

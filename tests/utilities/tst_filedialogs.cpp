@@ -1,0 +1,370 @@
+#include "platform/registrystore.h"
+#include "settings/registrylayout.h"
+#include "settings/regsettings.h"
+#include "support/scripteddialogs.h"
+#include "support/testhome.h"
+#include "utilities/filetoolhooks.h"
+#include "utilities/fileruns.h"
+#include "utilities/frmlistdir.h"
+#include "utilities/frmmultifind.h"
+#include "utilities/frmsetfilt.h"
+#include "utilities/replacefilter.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <unistd.h>
+
+using vm::test::ScriptedDialogs;
+
+namespace {
+
+bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QByteArray readBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList rows(const QListWidget* list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->item(i)->text();
+    return texts;
+}
+
+QStringList rows(const QStandardItemModel* model)
+{
+    QStringList texts;
+    for (int i = 0; i < model->rowCount(); ++i)
+        texts << model->item(i)->text();
+    return texts;
+}
+
+}
+
+class TestFileDialogs : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<vm::test::TestHome> m_home;
+    QTemporaryDir m_dir;
+    QStringList m_opened;
+
+    QString at(const QString& relative) const { return m_dir.filePath(relative); }
+
+private slots:
+    void init()
+    {
+        m_home = std::make_unique<vm::test::TestHome>();
+        m_opened.clear();
+        vm::fileToolHooks() = {};
+        vm::fileToolHooks().openFile = [this](const QString& path) { m_opened << path; };
+    }
+    void cleanup()
+    {
+        vm::fileToolHooks() = {};
+        m_home.reset();
+    }
+
+    void findStatusHistoryAndReopen()
+    {
+        QVERIFY(writeBytes(at("find/web/a.htm"), "the Needle"));
+        QVERIFY(writeBytes(at("find/b.htm"), "nothing"));
+        QVERIFY(writeBytes(at("find/c.htm"), "needle too"));
+        QVERIFY(writeBytes(at("other/c.htm"), "x"));
+        ScriptedDialogs dialogs;
+        frmMultiFind form;
+        form.show();
+        dialogs.expectFolder(at("find"));
+        form.cmBrowse->click();
+        QCOMPARE(form.txLoc->text(), at("find"));
+        QCOMPARE(rows(form.Fil), (QStringList{"b.htm", "c.htm"}));
+
+        form.find();
+        QCOMPARE(form.SB->currentMessage(), QString("Enter Search String"));
+        form.chSub->setChecked(true);
+        form.txFindFiles->setCurrentText("needle");
+        QTest::keyClick(form.txFindFiles->lineEdit(), Qt::Key_Return);
+        QTRY_VERIFY(!form.searchRunning());
+        QTRY_COMPARE(form.SB->currentMessage(), QString("Finished: 2 matches found."));
+        QCOMPARE(rows(form.results), (QStringList{"web/a.htm", "c.htm"}));
+        QVERIFY(form.elapsed->text().contains(QRegularExpression("^\\d\\d:\\d\\d$")));
+
+        form.txFindFiles->setCurrentText("other");
+        form.find();
+        QTRY_VERIFY(!form.searchRunning());
+        form.txFindFiles->setCurrentText("needle");
+        form.find();
+        QTRY_VERIFY(!form.searchRunning());
+        QCOMPARE(form.txFindFiles->count(), 2);
+        QCOMPARE(form.txFindFiles->itemText(0), QString("other"));
+
+        // A double-click after Browse opens the file that was found, not one below the new folder.
+        dialogs.expectFolder(at("other"));
+        form.cmBrowse->click();
+        emit form.lvFiles->doubleClicked(form.results->index(1, 0));
+        QCOMPARE(m_opened, QStringList{at("find/c.htm")});
+
+        // Close keeps the folder, the filter, the options and the history.
+        form.txPattern->setCurrentText("*.*");
+        form.cmNo->click();
+        QVERIFY(!form.isVisible());
+        QCOMPARE(form.results->rowCount(), 0);
+        QCOMPARE(form.txFindFiles->currentText(), QString());
+        form.show();
+        QCOMPARE(form.txLoc->text(), at("other"));
+        QCOMPARE(form.txPattern->currentText(), QString("*.*"));
+        QVERIFY(form.chSub->isChecked());
+        QCOMPARE(form.txFindFiles->count(), 2);
+        QCOMPARE(dialogs.pending(), 0);
+    }
+
+    void skippedFilesAreCountedAndListed()
+    {
+        QVERIFY(writeBytes(at("skip/a.htm"), QByteArray("needle\0", 7)));
+        QVERIFY(writeBytes(at("skip/b.htm"), "needle"));
+        QVERIFY(QFile::link(at("skip/nowhere"), at("skip/sub")) || true);
+        QVERIFY(QDir().mkpath(at("skip/locked")));
+        QVERIFY(QFile::setPermissions(at("skip/locked"), QFileDevice::Permissions()));
+        ScriptedDialogs dialogs;
+        frmMultiFind form;
+        dialogs.expectFolder(at("skip"));
+        form.cmBrowse->click();
+        form.chSub->setChecked(true);
+        form.txFindFiles->setCurrentText("needle");
+        form.find();
+        QTRY_VERIFY(!form.searchRunning());
+        QTRY_VERIFY(form.SB->currentMessage().startsWith("Finished: 1 matches found"));
+        // The binary file is only listed; root reads the locked folder, others cannot.
+        QVERIFY(form.searchProblems().join('\n').contains("a.htm"));
+        QFile::setPermissions(at("skip/locked"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+    void stopAndEscDuringASearch()
+    {
+        // A large sparse file keeps the search busy long enough to stop it.
+        QVERIFY(writeBytes(at("big/big.htm"), QByteArray(100, 'x')));
+        QCOMPARE(::truncate(QFile::encodeName(at("big/big.htm")).constData(), 240LL << 20), 0);
+        QFile tail(at("big/big.htm"));
+        QVERIFY(tail.open(QIODevice::Append));
+        ScriptedDialogs dialogs;
+        frmMultiFind form;
+        form.show();
+        dialogs.expectFolder(at("big"));
+        form.cmBrowse->click();
+        form.txFindFiles->setCurrentText("needle");
+        form.find();
+        QVERIFY(form.searchRunning());
+        QVERIFY(!form.cmSearchPath->isEnabled());
+        form.find();   // Enter while running: ignored
+        QTest::keyClick(&form, Qt::Key_Escape);
+        QCOMPARE(form.SB->currentMessage(), QString("Stopped searching."));
+        QTRY_VERIFY_WITH_TIMEOUT(!form.searchRunning(), 1000);
+        QVERIFY(form.isVisible());   // Esc stopped the search; it did not close
+        QTest::keyClick(&form, Qt::Key_Escape);
+        QVERIFY(!form.isVisible());
+    }
+
+    void replaceRunReportsEveryUnchangedFile()
+    {
+        QVERIFY(writeBytes(at("rep/a.htm"), "foo\r\n"));
+        QVERIFY(writeBytes(at("rep/b.htm"), "foo"));
+        QVERIFY(writeBytes(at("rep/c.htm"), "none"));
+        QVERIFY(writeBytes(at("rep/d.htm"), "foo"));
+        QVERIFY(writeBytes(at("rep/e.txt"), "foo"));
+        QVERIFY(QFile::setPermissions(at("rep/b.htm"), QFileDevice::ReadOwner));
+        vm::fileToolHooks().openWithChanges = [this](const QString& path) { return path == at("rep/d.htm"); };
+        QStringList reloaded;
+        vm::fileToolHooks().reloadChanged = [&](const QStringList& paths) { reloaded = paths; };
+        ScriptedDialogs dialogs;
+        frmMultiFind form;
+        dialogs.expectFolder(at("rep"));
+        form.Command7->click();
+        QCOMPARE(rows(form.File1), (QStringList{"a.htm", "b.htm", "c.htm", "d.htm"}));
+        form.Text1->setPlainText("FOO");
+        form.text2->setPlainText("bar");
+        form.replace();
+        QTRY_VERIFY(!form.replaceRunning());
+        QTRY_VERIFY(!form.Command5->isHidden());
+        QCOMPARE(readBytes(at("rep/a.htm")), QByteArray("bar\r\n"));
+        QCOMPARE(readBytes(at("rep/backup/a.htm")), QByteArray("foo\r\n"));
+        QCOMPARE(readBytes(at("rep/d.htm")), QByteArray("foo"));
+        const QStringList failures = rows(form.failures);
+        QCOMPARE(failures.size(), 2);
+        QVERIFY(failures.at(0).startsWith("b.htm: "));
+        QCOMPARE(failures.at(1), QString("d.htm: open with unsaved changes"));
+        QCOMPARE(reloaded, QStringList{at("rep/a.htm")});
+        QCOMPARE(dialogs.pending(), 0);
+        QFile::setPermissions(at("rep/b.htm"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+
+    void replaceQuestions()
+    {
+        ScriptedDialogs dialogs;
+        frmMultiFind form;
+        dialogs.expectMessage(vm::MsgAnswer::OK, "Search string is missing.");
+        form.replace();
+        form.Text1->setPlainText("x");
+        form.Check3->setChecked(false);
+        dialogs.expectMessage(vm::MsgAnswer::No, "For advanced users only.");
+        form.replace();
+        QVERIFY(!form.replaceRunning());
+        QCOMPARE(dialogs.requests().at(1).title, QString("Warning!"));
+        QCOMPARE(dialogs.pending(), 0);
+    }
+
+    void skipAndStop()
+    {
+        QVERIFY(writeBytes(at("run/a.htm"), "foo"));
+        QVERIFY(writeBytes(at("run/b.htm"), "foo"));
+        {
+            vm::ReplaceRun run({at("run/a.htm"), at("run/b.htm")}, "foo", "bar", false, false, {});
+            run.skip();   // the first file is under way
+            run.start();
+            run.wait();
+            const vm::ReplaceNews news = run.takeNews();
+            QCOMPARE(news.done, 2);
+            QCOMPARE(news.problems.size(), 1);
+            QCOMPARE(news.problems.at(0).reason, QString("File skipped."));
+            QCOMPARE(readBytes(at("run/a.htm")), QByteArray("foo"));
+            QCOMPARE(readBytes(at("run/b.htm")), QByteArray("bar"));
+        }
+        vm::ReplaceRun run({at("run/a.htm")}, "foo", "bar", false, false, {});
+        run.stop();
+        run.start();
+        run.wait();
+        QCOMPARE(run.takeNews().done, 0);
+        QCOMPARE(readBytes(at("run/a.htm")), QByteArray("foo"));
+    }
+
+    void tabClickStopsAReplaceRun()
+    {
+        for (int i = 0; i < 400; ++i)
+            QVERIFY(writeBytes(at(QString("many/%1.htm").arg(i)), "foo"));
+        ScriptedDialogs dialogs;
+        frmMultiFind form;
+        dialogs.expectFolder(at("many"));
+        form.Command7->click();
+        form.Text1->setPlainText("foo");
+        form.text2->setPlainText("bar");
+        form.replace();
+        emit form.TabStrip1->tabBarClicked(0);
+        QTRY_VERIFY(!form.replaceRunning());
+        QCOMPARE(form.SB2->currentMessage(), QString("Action canceled."));
+        QVERIFY(form.ProgressBar1->isHidden());
+    }
+
+    void replaceFilter()
+    {
+        QVERIFY(writeBytes(at("flt/a.htm"), ""));
+        QVERIFY(writeBytes(at("flt/b.js"), ""));
+        QVERIFY(writeBytes(at("flt/c.txt"), ""));
+        QVERIFY(writeBytes(at("flt/d.ini"), ""));
+        ScriptedDialogs dialogs;
+        frmMultiFind form;
+        QCOMPARE(form.ReplaceFilter, QString("*.htm;*.html;*.js"));
+        dialogs.expectFolder(at("flt"));
+        form.Command7->click();
+        QCOMPARE(rows(form.File1), (QStringList{"a.htm", "b.js"}));
+
+        // Reset then Cancel stores nothing.
+        {
+            auto* filter = new frmsetfilt(&form, [&form] { form.bonovo(); });
+            QCOMPARE(filter->Text1->text(), QString("*.htm;*.html;*.js"));
+            dialogs.expectMessage(vm::MsgAnswer::Yes, "Reset filter to default values?");
+            filter->Command4->click();
+            QCOMPARE(filter->Text1->text(), vm::kResetReplaceFilter);
+            filter->Command3->click();
+            QCOMPARE(vm::GetRegSetting(vm::reg::App, vm::reg::SectionFilter, vm::reg::FilterType, "<none>").toString(),
+                     QString("<none>"));
+        }
+        // A failing store: the store tells why, the dialog stays, the page keeps its filter.
+        vm::RegistryStore::instance().setWriter([](const QString&, const QByteArray&, QString* error) {
+            *error = "disk full";
+            return false;
+        });
+        auto* filter = new frmsetfilt(&form, [&form] { form.bonovo(); });
+        filter->show();
+        dialogs.expectInput(QString("*.txt"), "Set filter for Replacing in multiple text-based files.");
+        filter->Command1->click();
+        dialogs.expectMessage(vm::MsgAnswer::OK);
+        filter->Command2->click();
+        QVERIFY(filter->isVisible());
+        QCOMPARE(rows(form.File1), (QStringList{"a.htm", "b.js"}));
+        vm::RegistryStore::instance().setWriter({});
+        // Reset then OK stores the ten patterns and the page lists them.
+        dialogs.expectMessage(vm::MsgAnswer::Yes);
+        filter->Command4->click();
+        filter->Command2->click();
+        QCOMPARE(vm::GetRegSetting(vm::reg::App, vm::reg::SectionFilter, vm::reg::FilterType, "").toString(),
+                 vm::kResetReplaceFilter);
+        QCOMPARE(rows(form.File1), (QStringList{"a.htm", "b.js", "c.txt", "d.ini"}));
+
+        // A stored empty filter: the message and the default.
+        QVERIFY(vm::SaveRegSetting(vm::reg::App, vm::reg::SectionFilter, vm::reg::FilterType, ""));
+        dialogs.expectMessage(vm::MsgAnswer::OK, "Check filter settings. Default filter restored.");
+        form.bonovo();
+        QCOMPARE(form.ReplaceFilter, QString("*.htm;*.html;*.js"));
+        QCOMPARE(dialogs.pending(), 0);
+    }
+
+    void listingFileAndCancel()
+    {
+        QVERIFY(writeBytes(at("list/a.htm"), "12345"));
+        frmListDir dialog;
+        dialog.setAttribute(Qt::WA_DeleteOnClose, false);
+        dialog.setCurrentFolder(at("list"));
+        QCOMPARE(dialog.windowTitle(), at("list"));
+        QVERIFY(dialog.cmdFile->isDefault());
+        QVERIFY(dialog.BuildDirListing());
+        dialog.txtFileName->setText(at("listing.txt"));
+        QVERIFY(dialog.WriteDirListing("f"));
+        const QByteArray text = readBytes(at("listing.txt"));
+        QVERIFY(text.startsWith("\r\nDir:  " + QFile::encodeName(at("list")) + "\r\n"));
+        QVERIFY(text.contains("5" + QByteArray(14, ' ') + "a.htm\r\n"));
+        QString document;
+        vm::fileToolHooks().newDocument = [&](const QString& t) { document = t; };
+        dialog.cmdFile->click();
+        QCOMPARE(document.toUtf8(), text);
+    }
+
+    void missingDriveGoesBack()
+    {
+        ScriptedDialogs dialogs;
+        frmListDir dialog;
+        dialog.setAttribute(Qt::WA_DeleteOnClose, false);
+        dialog.Drive1->addItem(at("no-such-volume"));
+        const QString before = dialog.currentFolder();
+        dialogs.expectMessage(vm::MsgAnswer::OK, "Drive not available.");
+        dialog.Drive1->setCurrentIndex(dialog.Drive1->count() - 1);
+        emit dialog.Drive1->activated(dialog.Drive1->count() - 1);
+        QCOMPARE(dialogs.requests().at(0).title, QString("DirInfo Error"));
+        QCOMPARE(dialog.currentFolder(), before);
+        QCOMPARE(dialog.Drive1->currentIndex(), 1);
+    }
+};
+
+QTEST_MAIN(TestFileDialogs)
+#include "tst_filedialogs.moc"

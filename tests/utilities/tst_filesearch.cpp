@@ -1,0 +1,196 @@
+#include "utilities/namefilter.h"
+#include "utilities/searchfile.h"
+#include "utilities/searchfoldertree.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <sys/stat.h>
+
+namespace {
+
+bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+struct Collect : vm::FindSink {
+    QStringList found_list;
+    QStringList skippedPaths;
+    int binary = 0;
+    int unreadable = 0;
+    void processing(const QString&) override {}
+    void found(const QString& path) override { found_list << path; }
+    void skipped(const QString& path, const QString&, bool isBinary) override
+    {
+        (isBinary ? binary : unreadable)++;
+        skippedPaths << path;
+    }
+};
+
+}
+
+class TestFileSearch : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_web;   // a search folder named "web" holding a subfolder "web"
+
+private slots:
+    void initTestCase()
+    {
+        m_web = m_dir.filePath("web");
+        const QByteArray hit = "<p>needle</p>\n";
+        QVERIFY(writeBytes(m_web + "/a/x.htm", hit));
+        QVERIFY(writeBytes(m_web + "/b/y.htm", hit));
+        QVERIFY(writeBytes(m_web + "/web/w.htm", hit));
+        QVERIFY(writeBytes(m_web + "/z.htm", hit));
+        QVERIFY(writeBytes(m_web + "/INDEX.HTM", hit));
+        QVERIFY(writeBytes(m_web + "/README", hit));
+        QVERIFY(writeBytes(m_web + "/.hidden.htm", hit));
+        QVERIFY(writeBytes(m_web + "/.git/q.htm", hit));
+        QVERIFY(writeBytes(m_web + "/nul.htm", QByteArray("needle\0x", 8)));
+        QVERIFY(writeBytes(m_web + "/cp1252.htm", "caf\xE9 needle"));
+        QVERIFY(writeBytes(m_web + "/utf16.htm", QByteArray("\xFF\xFEn\0e\0e\0d\0l\0e\0", 14)));
+        QCOMPARE(::mkfifo(QFile::encodeName(m_web + "/p.htm").constData(), 0644), 0);
+        QVERIFY(QFile::link(m_web + "/z.htm", m_web + "/link.htm"));
+        QVERIFY(QFile::link(m_web, m_web + "/loop"));
+    }
+
+    // Order: subfolders last to first (post-order), then each folder's files last to first.
+    void walk_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<bool>("subfolders");
+        QTest::addColumn<QStringList>("found");
+        QTest::addColumn<int>("binary");
+        QTest::newRow("htm with subfolders")
+            << "*.htm" << true
+            << QStringList{"web/w.htm", "b/y.htm", "a/x.htm", "z.htm", "utf16.htm", "INDEX.HTM", "cp1252.htm"} << 1;
+        QTest::newRow("own folder only") << "*.htm" << false
+                                         << QStringList{"z.htm", "utf16.htm", "INDEX.HTM", "cp1252.htm"} << 1;
+        QTest::newRow("*.* takes names without a dot")
+            << "*.*" << false << QStringList{"z.htm", "utf16.htm", "README", "INDEX.HTM", "cp1252.htm"} << 1;
+        QTest::newRow("two patterns, blanks") << " README ; y.* " << true << QStringList{"b/y.htm", "README"} << 0;
+        QTest::newRow("question mark") << "?.htm" << true << QStringList{"web/w.htm", "b/y.htm", "a/x.htm", "z.htm"}
+                                       << 0;
+    }
+    void walk()
+    {
+        QFETCH(QString, filter);
+        QFETCH(bool, subfolders);
+        QFETCH(QStringList, found);
+        QFETCH(int, binary);
+        Collect sink;
+        std::atomic<bool> stop{false};
+        QVERIFY(vm::SearchFolderTree(m_web, subfolders, "NEEDLE", vm::CompareIgnoreCase, filter, sink, stop));
+        QStringList relative;
+        for (const QString& path : sink.found_list)
+            relative << QDir(m_web).relativeFilePath(path);
+        QCOMPARE(relative, found);
+        QCOMPARE(sink.binary, binary);
+        QCOMPARE(sink.unreadable, 0);
+    }
+
+    void startFolderMayBeALink()
+    {
+        const QString link = m_dir.filePath("weblink");
+        QVERIFY(QFile::link(m_web, link));
+        Collect sink;
+        std::atomic<bool> stop{false};
+        QVERIFY(vm::SearchFolderTree(link, false, "needle", vm::CompareExact, "z.htm", sink, stop));
+        QCOMPARE(sink.found_list, QStringList{link + "/z.htm"});
+    }
+
+    void unreadableFolderIsReportedAndTheWalkGoesOn()
+    {
+        // Root reads anything, so a folder is made unreadable by being a file in a dangling place.
+        Collect sink;
+        std::atomic<bool> stop{false};
+        QString error;
+        QVERIFY(!vm::SearchFolderTree(m_web + "/z.htm", true, "x", vm::CompareExact, "*", sink, stop, &error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(!vm::SearchFolderTree(m_web + "/missing", true, "x", vm::CompareExact, "*", sink, stop, &error));
+    }
+
+    void stopEndsAtOnce()
+    {
+        Collect sink;
+        std::atomic<bool> stop{true};
+        QVERIFY(vm::SearchFolderTree(m_web, true, "needle", vm::CompareExact, "*", sink, stop));
+        QVERIFY(sink.found_list.isEmpty());
+    }
+
+    // The byte search and the decoded search must agree.
+    void match_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("matchCase");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("ABC/abc case off") << QByteArray("xx abc") << "ABC" << false << true;
+        QTest::newRow("ABC/abc case on") << QByteArray("xx abc") << "ABC" << true << false;
+        QTest::newRow("wildcards are literal") << QByteArray("a*b?") << "*b?" << true << true;
+        QTest::newRow("wildcards do not match") << QByteArray("axb") << "a*b" << true << false;
+        QTest::newRow("utf-8 A-umlaut/a-umlaut") << QByteArray("x \xC3\xA4 y") << QString::fromUtf8("Ä") << false
+                                                 << true;
+        QTest::newRow("utf-8 umlaut, case on") << QByteArray("x \xC3\xA4 y") << QString::fromUtf8("Ä") << true << false;
+        QTest::newRow("cp1252 A-umlaut/a-umlaut") << QByteArray("x \xE4 y") << QString::fromUtf8("Ä") << false << true;
+        QTest::newRow("cp1252 euro") << QByteArray("price 5\x80") << QString::fromUtf8("5€") << true << true;
+        QTest::newRow("kelvin sign folds to k") << QByteArray("10 \xE2\x84\xAA") << "10 k" << false << true;
+        QTest::newRow("long s folds to s") << QByteArray("Me\xC5\xBF") << "MES" << false << true;
+        QTest::newRow("kelvin sign, case on") << QByteArray("10 \xE2\x84\xAA") << "10 k" << true << false;
+        QTest::newRow("across a block boundary")
+            << QByteArray(256 * 1024 - 3, 'x') + "needle" << "NEEDLE" << false << true;
+        QTest::newRow("utf-16 with BOM") << QByteArray("\xFE\xFF\0A\0B\0c", 8) << "abc" << false << true;
+        QTest::newRow("empty file") << QByteArray() << "x" << false << false;
+        QTest::newRow("NUL after 64 KiB is text") << QByteArray(70000, 'x') + QByteArray("\0 needle", 8) << "needle"
+                                                  << true << true;
+    }
+    void match()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        QFETCH(bool, matchCase);
+        QFETCH(bool, found);
+        const QString path = m_dir.filePath("match.txt");
+        QVERIFY(writeBytes(path, bytes));
+        const auto r = vm::SearchFileForText(path, text, matchCase);
+        QCOMPARE(r.outcome == vm::FileSearchResult::Outcome::Match, found);
+    }
+
+    void binaryIsNotedWithItsReason()
+    {
+        const auto r = vm::SearchFileForText(m_web + "/nul.htm", "needle", true);
+        QCOMPARE(r.outcome, vm::FileSearchResult::Outcome::Binary);
+        QVERIFY(!r.reason.isEmpty());
+    }
+
+    void nameFilter_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<bool>("matches");
+        QTest::newRow("*.* without dot") << "README" << "*.*" << true;
+        QTest::newRow("* without dot") << "README" << "*" << true;
+        QTest::newRow("case ignored") << "INDEX.HTM" << "*.htm" << true;
+        QTest::newRow("no partial extension") << "a.html" << "*.htm" << false;
+        QTest::newRow("second pattern") << "a.js" << "*.htm; *.js" << true;
+        QTest::newRow("brackets are literal") << "[a].htm" << "[a].htm" << true;
+        QTest::newRow("bracket no class") << "a.htm" << "[a].htm" << false;
+        QTest::newRow("empty filter") << "a.htm" << "" << false;
+        QTest::newRow("star in the middle") << "index.old.htm" << "index*htm" << true;
+    }
+    void nameFilter()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, filter);
+        QTEST(vm::nameMatchesFilter(name, filter), "matches");
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFileSearch)
+#include "tst_filesearch.moc"

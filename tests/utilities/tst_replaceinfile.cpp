@@ -1,0 +1,189 @@
+#include "utilities/replaceinfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <sys/stat.h>
+
+namespace {
+
+bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QByteArray readBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+}
+
+class TestReplaceInFile : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString file() const { return m_dir.filePath("page.htm"); }
+    QString backup() const { return m_dir.filePath("backup/page.htm"); }
+
+private slots:
+    void init()
+    {
+        QDir(m_dir.filePath("backup")).removeRecursively();
+        QFile::remove(file());
+        QFile::remove(m_dir.filePath("backup"));
+    }
+
+    void replace_data()
+    {
+        QTest::addColumn<QByteArray>("in");
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QString>("replacement");
+        QTest::addColumn<bool>("matchCase");
+        QTest::addColumn<QByteArray>("out");
+        QTest::addColumn<int>("count");
+        const QString foo = "foo";
+        QTest::newRow("CR LF kept") << QByteArray("a foo\r\nfoo\r\n") << foo << "bar" << false
+                                    << QByteArray("a bar\r\nbar\r\n") << 2;
+        QTest::newRow("LF kept") << QByteArray("foo\nx\n") << foo << "bar" << false << QByteArray("bar\nx\n") << 1;
+        QTest::newRow("CR kept") << QByteArray("foo\rx\r") << foo << "bar" << false << QByteArray("bar\rx\r") << 1;
+        QTest::newRow("mixed kept") << QByteArray("foo\r\nx\ny\rfoo") << foo << "b" << false
+                                    << QByteArray("b\r\nx\ny\rb") << 2;
+        QTest::newRow("no final line end") << QByteArray("x foo") << foo << "bar" << false << QByteArray("x bar") << 1;
+        QTest::newRow("case off") << QByteArray("Foo FOO foo") << foo << "x" << false << QByteArray("x x x") << 3;
+        QTest::newRow("case on") << QByteArray("Foo FOO foo") << "FOO" << "x" << true << QByteArray("Foo x foo") << 1;
+        QTest::newRow("utf-8 BOM kept") << QByteArray("\xEF\xBB\xBF\xC3\xA4 foo") << foo << QString::fromUtf8("ö")
+                                        << false << QByteArray("\xEF\xBB\xBF\xC3\xA4 \xC3\xB6") << 1;
+        QTest::newRow("unicode case folding") << QByteArray("\xC3\x84rger") << QString::fromUtf8("ärger") << "x"
+                                              << false << QByteArray("x") << 1;
+        QTest::newRow("cp1252 with 0x81 kept") << QByteArray("\x81\xE9 foo") << foo << QString::fromUtf8("é")
+                                               << false << QByteArray("\x81\xE9 \xE9") << 1;
+        QTest::newRow("utf-16") << QByteArray("\xFF\xFE" "f\0o\0o\0", 8) << foo << "ab" << false
+                                << QByteArray("\xFF\xFE" "a\0b\0", 6) << 1;
+        QTest::newRow("replacement holds the search") << QByteArray("foo foo") << foo << "<b>foo</b>" << false
+                                                      << QByteArray("<b>foo</b> <b>foo</b>") << 2;
+        QTest::newRow("grown tail is scanned") << QByteArray("foo ab foo") << foo << "xxxxxxxxxxxxxxxx" << false
+                                               << QByteArray("xxxxxxxxxxxxxxxx ab xxxxxxxxxxxxxxxx") << 2;
+        QTest::newRow("empty replacement") << QByteArray("afoob foo") << foo << "" << false << QByteArray("ab ") << 2;
+        QTest::newRow("multi-line search in CR LF") << QByteArray("a\r\nb a\r\nb") << "a\nb" << "c" << false
+                                                    << QByteArray("c c") << 2;
+        QTest::newRow("multi-line search in LF") << QByteArray("a\nb") << "a\r\nb" << "c" << false << QByteArray("c") << 1;
+        QTest::newRow("line break in replacement: the file's line end")
+            << QByteArray("x\r\nfoo") << foo << "1\n2" << false << QByteArray("x\r\n1\r\n2") << 1;
+        QTest::newRow("line break in replacement, no line end: CR LF")
+            << QByteArray("foo") << foo << "1\n2" << false << QByteArray("1\r\n2") << 1;
+        QTest::newRow("arrow into cp1252: unchanged") << QByteArray("\xE9 foo") << foo << QString::fromUtf8("→")
+                                                      << false << QByteArray("\xE9 foo") << 1;
+        QTest::newRow("no match") << QByteArray("abc\r\n") << foo << "x" << false << QByteArray("abc\r\n") << 0;
+        QTest::newRow("same text") << QByteArray("foo") << foo << "foo" << true << QByteArray("foo") << 1;
+        QTest::newRow("NUL file: unchanged") << QByteArray("foo\0", 4) << foo << "x" << false << QByteArray("foo\0", 4) << 0;
+    }
+    void replace()
+    {
+        QFETCH(QByteArray, in);
+        QFETCH(QString, search);
+        QFETCH(QString, replacement);
+        QFETCH(bool, matchCase);
+        QFETCH(QByteArray, out);
+        QFETCH(int, count);
+        QVERIFY(writeBytes(file(), in));
+        const QDateTime before = QFileInfo(file()).lastModified();
+        QTest::qWait(10);
+        vm::ReplaceOptions options;
+        options.matchCase = matchCase;
+        const vm::ReplaceResult r = vm::ReplaceInFile(file(), search, replacement, options);
+        QCOMPARE(readBytes(file()), out);
+        QCOMPARE(r.replacements, count);
+        const bool changed = out != in;
+        QCOMPARE(r.written, changed);
+        // Only a file that could not be changed has a reason.
+        const bool refused = QByteArray(QTest::currentDataTag()).contains("unchanged");
+        QCOMPARE(!r.error.isEmpty(), refused);
+        // The backup is a byte copy, made only when the file changes.
+        QCOMPARE(readBytes(backup()), changed ? in : QByteArray("<missing>"));
+        if (!changed)
+            QCOMPARE(QFileInfo(file()).lastModified(), before);
+    }
+
+    void failureLeavesTheFileAlone_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::newRow("backup is a file") << "backupfile";
+        QTest::newRow("changed between read and write") << "touch";
+        QTest::newRow("read-only file") << "readonly";
+        QTest::newRow("other hard link") << "hardlink";
+    }
+    void failureLeavesTheFileAlone()
+    {
+        QFETCH(QString, setup);
+        const QByteArray in("one foo\n");
+        QVERIFY(writeBytes(file(), in));
+        vm::ReplaceOptions options;
+        const QString other = m_dir.filePath("other.htm");
+        if (setup == "backupfile")
+            QVERIFY(writeBytes(m_dir.filePath("backup"), "x"));
+        if (setup == "readonly")
+            QVERIFY(QFile::setPermissions(file(), QFile::ReadOwner));
+        if (setup == "hardlink")
+            QCOMPARE(::link(QFile::encodeName(file()).constData(), QFile::encodeName(other).constData()), 0);
+        if (setup == "touch")
+            options.mayWrite = [this] { return writeBytes(file(), "one foo\nmore\n"); };
+        const vm::ReplaceResult r = vm::ReplaceInFile(file(), "foo", "bar", options);
+        QVERIFY(!r.written);
+        QVERIFY2(!r.error.isEmpty(), "the reason is reported");
+        QCOMPARE(readBytes(file()), setup == "touch" ? QByteArray("one foo\nmore\n") : in);
+        QFile::setPermissions(file(), QFile::ReadOwner | QFile::WriteOwner);
+        QFile::remove(other);
+    }
+
+    void symlinkStaysALink()
+    {
+        const QString target = m_dir.filePath("target.htm");
+        const QString link = m_dir.filePath("link.htm");
+        QVERIFY(writeBytes(target, "foo"));
+        QVERIFY(QFile::link(target, link));
+        vm::ReplaceOptions options;
+        options.backup = false;
+        QVERIFY(vm::ReplaceInFile(link, "foo", "bar", options).written);
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(readBytes(target), QByteArray("bar"));
+    }
+
+    void stopOrSkipLeavesTheFileUntouched()
+    {
+        QVERIFY(writeBytes(file(), "foo"));
+        vm::ReplaceOptions options;
+        options.mayWrite = [] { return false; };
+        const vm::ReplaceResult r = vm::ReplaceInFile(file(), "foo", "bar", options);
+        QVERIFY(r.cancelled);
+        QVERIFY(!r.written);
+        QCOMPARE(readBytes(file()), QByteArray("foo"));
+        QVERIFY(!QFile::exists(backup()));
+    }
+
+    void existingBackupIsReplaced()
+    {
+        QVERIFY(QDir(m_dir.path()).mkpath("backup"));
+        QVERIFY(writeBytes(backup(), "old backup"));
+        QVERIFY(writeBytes(file(), "foo"));
+        QVERIFY(vm::ReplaceInFile(file(), "foo", "bar", {}).written);
+        QCOMPARE(readBytes(backup()), QByteArray("foo"));
+    }
+
+    void writeFileTextWritesExactly()
+    {
+        QString error;
+        QVERIFY(vm::WriteFileText(file(), QString::fromUtf8("a\r\nä"), &error));
+        QCOMPARE(readBytes(file()), QByteArray("a\r\n\xC3\xA4"));
+        QString text;
+        QVERIFY(vm::ReadFileLines(file(), &text, &error));
+        QCOMPARE(text, QString::fromUtf8("a\r\nä"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestReplaceInFile)
+#include "tst_replaceinfile.moc"
