@@ -7,6 +7,7 @@
 #include "app/menus_insertformat.h"
 #include "app/menus_viewtoolswindowhelp.h"
 #include "app/menuskin.h"
+#include "app/proofinginstall.h"
 #include "app/tagpanelinstall.h"
 #include "document/busycursor.h"
 #include "document/documents.h"
@@ -47,6 +48,7 @@ const Installer kExtensionInstallers[] = {
     installPrinting,
     installFtp,
     installFileTools,
+    installProofing,
     installImageMap,
 };
 

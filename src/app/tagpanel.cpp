@@ -216,12 +216,15 @@ QWidget* TagPanel::buildXmlTab()
     TV4 = makeTree(tr("XML & XSL Schema references:"));
     rtdtd = new QPlainTextEdit;
     rtdtd->setAccessibleName(tr("Reference text"));
+    rtdtd->setLineWrapMode(QPlainTextEdit::NoWrap); // indented markup reads as code
     cmdInsertXml = makeInsertButton();
     layout->addWidget(Label4);
     layout->addWidget(TV4, 1);
     layout->addWidget(rtdtd, 1);
     layout->addLayout(rightAligned(cmdInsertXml));
     connect(TV4, &QTreeWidget::itemClicked, this, [this] { TV4_Click(); });
+    // Enter on the current node shows it too, for keyboard users.
+    connect(TV4, &QTreeWidget::itemActivated, this, [this] { TV4_Click(); });
     connect(cmdInsertXml, &QPushButton::clicked, this, &TagPanel::cmdInsertXml_Click);
     return page;
 }

@@ -144,8 +144,11 @@ void formatBarItemClick(const QString& key, QWidget* parent)
 {
     if (fontListSnippet(key)) {
         runFontListEntry(key);
-    } else if (key == u"fontcc" || key == u"ch4") {
+    } else if (key == u"fontcc") {
         openFormTarget(formatBarTarget(key));
+    } else if (key == u"ch4") {
+        // The tool bar's tree view is modal; the menu's is not.
+        openFormTarget(formatBarTarget(key), QStringLiteral("modal"));
     } else if (const int n = macroNumber(key)) {
         if (DocumentWindow* doc = ActiveDocument())
             doc->Igraj(n);

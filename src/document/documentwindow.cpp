@@ -111,7 +111,7 @@ QString DocumentWindow::lineEnd() const
 qint64 DocumentWindow::encodedSize() const
 {
     using vm::textfile::Encoding;
-    const vm::textfile::Format format = cdm1->fileFormat();
+    const vm::textfile::Format format = saveFormat(*this);
     const long utf8Bytes = cdm1->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
     switch (format.encoding) {
     case Encoding::Utf8:

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "editor/editorrange.h"
+#include "platform/textfile.h"
 
 #include <QPointer>
 #include <QString>
+#include <QVariant>
 #include <QWidget>
 
 class EditorControl;
@@ -84,6 +86,15 @@ public:
     // Line and column panels of the caret, when this is the active document.
     void UpdateCaretStatus();
 
+    // Puts the caret at the start of line n (from 1), selects that line and focuses the
+    // editor; each step is skipped when it fails.
+    void Oznaka(int n);
+    // Wraps the selection in prefix and suffix as one undo step, caret just before the suffix.
+    QVariant WrapSelectionWith(const QString& prefix, const QString& suffix);
+    // Writes the editor's text to Emailtmp.html in the private temporary folder: its path, or
+    // "" when the write failed.
+    QString SaveTextForMail(EditorControl* editor);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -104,6 +115,9 @@ private:
     bool m_closeConfirmed = false;
     bool m_slotReleased = false;
 };
+
+// The format Save writes the document in.
+vm::textfile::Format saveFormat(const DocumentWindow& window);
 
 // Stored editor settings changed: every window applies them again on its next activation.
 void EditorSettingsChanged();

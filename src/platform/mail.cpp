@@ -28,7 +28,7 @@ QString exitReason(int code)
 
 void setMailProgram(const QString& program) { mailProgram() = program; }
 
-bool composeMail(const QString& address, const QString& subject, QString* error)
+bool composeMail(const QString& address, const QString& subject, QString* error, const QStringList& attachments)
 {
     const QString name = mailProgram().isEmpty() ? QStringLiteral("xdg-email") : mailProgram();
     const QString program = name.contains(u'/') ? name : QStandardPaths::findExecutable(name);
@@ -43,7 +43,11 @@ bool composeMail(const QString& address, const QString& subject, QString* error)
     auto* running = new QProcess;
     QProcess& process = *running;
     process.setProgram(program);
-    process.setArguments({QStringLiteral("--utf8"), QStringLiteral("--subject"), subject, QStringLiteral("--"), address});
+    QStringList arguments{QStringLiteral("--utf8"), QStringLiteral("--subject"), subject};
+    for (const QString& file : attachments)
+        arguments << QStringLiteral("--attach") << file;
+    arguments << QStringLiteral("--") << address;
+    process.setArguments(arguments);
     process.setStandardInputFile(QProcess::nullDevice());
     process.start();
     if (!process.waitForStarted(5000)) {

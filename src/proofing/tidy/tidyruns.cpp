@@ -1,0 +1,248 @@
+#include "proofing/tidy/tidyruns.h"
+
+#include "document/documents.h"
+#include "document/documentwindow.h"
+#include "editor/editorcommands.h"
+#include "editor/editorcontrol.h"
+#include "platform/dialogservice.h"
+#include "platform/textfile.h"
+#include "proofing/numbertext.h"
+#include "proofing/tidy/frmwar.h"
+#include "proofing/tidy/slides.h"
+#include "proofing/tidy/tidyengine.h"
+#include "proofing/tidy/tidyreport.h"
+#include "syntax/languageforfile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <iconv.h>
+
+namespace vm::proofing {
+
+namespace {
+
+const QString kErrorTitle = QStringLiteral("Tidy HTML Error");
+
+QWidget* frame() { return DocumentHost::instance() ? DocumentHost::instance()->frame() : nullptr; }
+
+void showFailure(const QString& text)
+{
+    vm::dialogs().message(frame(), vm::MsgIcon::Critical, vm::MsgButtons::OK, kErrorTitle, text);
+}
+
+void inform(vm::MsgButtons buttons, const QString& title, const QString& text, vm::MsgAnswer* answer = nullptr)
+{
+    const vm::MsgAnswer a = vm::dialogs().message(frame(), vm::MsgIcon::Information, buttons, title, text);
+    if (answer)
+        *answer = a;
+}
+
+// A stored value tested against a number; the failure text when it is not a number.
+std::optional<double> testedValue(const TidySettingReader& read, const char* name, const char* fallback, QString* error)
+{
+    const QString stored = read(QString::fromLatin1(name), QString::fromLatin1(fallback));
+    const auto n = wholeNumber(stored);
+    if (!n && error->isEmpty())
+        *error = QStringLiteral("The Tidy setting %1 holds \"%2\", which is not a number.").arg(QString::fromLatin1(name), stored);
+    return n;
+}
+
+// The HTML run's questions before a split; false when the run ends here.
+bool splitQuestionsPass(DocumentWindow* doc, const TidySettingReader& read)
+{
+    QString error;
+    const auto useDefault = testedValue(read, "t21", "1", &error);
+    const auto split = testedValue(read, "t20", "0", &error);
+    if (!error.isEmpty()) {
+        showFailure(error);
+        return false;
+    }
+    if (*useDefault != 0 || *split != 1)
+        return true;
+    const QString quoted = QStringLiteral("The \"Split HTML to slides\" in Tidy options selected.");
+    if (doc->isUntitled()) {
+        inform(vm::MsgButtons::OK, QString(), quoted + QStringLiteral(" Before you proceed with HTML Tidy, save current document."));
+        return false;
+    }
+    vm::MsgAnswer answer = vm::MsgAnswer::Cancel;
+    inform(vm::MsgButtons::OKCancel, QStringLiteral("HTML Tidy"), quoted + QStringLiteral(" Continue?"), &answer);
+    return answer == vm::MsgAnswer::OK;
+}
+
+QByteArray encodeAs(const QString& text, const QString& encoding)
+{
+    if (encoding == QLatin1String("latin1"))
+        return text.toLatin1();
+    if (encoding != QLatin1String("mac"))
+        return text.toUtf8();
+    QByteArray in = text.toUtf8();
+    iconv_t cd = iconv_open("MACINTOSH", "UTF-8");
+    if (cd == iconv_t(-1))
+        return in;
+    QByteArray out(in.size() + 4, Qt::Uninitialized);
+    char* inp = in.data();
+    size_t inLeft = size_t(in.size());
+    char* outp = out.data();
+    size_t outLeft = size_t(out.size());
+    iconv(cd, &inp, &inLeft, &outp, &outLeft);
+    iconv_close(cd);
+    out.truncate(out.size() - qsizetype(outLeft));
+    return out;
+}
+
+QString outputEncodingOf(const TidyOptionList& options)
+{
+    for (const TidyOptionValue& o : options)
+        if (o.name == QLatin1String("char-encoding"))
+            return o.value;
+    return QStringLiteral("utf8");
+}
+
+// Tidy's error lines, for a document it would not write.
+QString errorLines(const TidyResult& result)
+{
+    QStringList lines;
+    for (const TidyReportEntry& e : parseTidyReport(result.report))
+        if (e.level == QLatin1String("Error"))
+            lines << e.text;
+    if (lines.isEmpty())
+        lines << QStringLiteral("Tidy produced no output.");
+    return QStringLiteral("Tidy found errors and wrote nothing; the document is unchanged.\n") + lines.join(QLatin1Char('\n'));
+}
+
+void writeSlides(DocumentWindow* doc, const TidyRunOptions& run)
+{
+    const TidyResult result = TidyEngine::run(doc->cdm1->Text(), run.options);
+    if (!result.ok) {
+        showFailure(result.error);
+        return;
+    }
+    if (result.output.isEmpty()) {
+        showFailure(errorLines(result));
+        return;
+    }
+    const QString encoding = outputEncodingOf(run.options);
+    const QDir folder = QFileInfo(doc->Caption()).absoluteDir();
+    const QStringList slides = splitIntoSlides(result.output);
+    for (int i = 0; i < slides.size(); ++i) {
+        const QString path = folder.filePath(slideFileName(i + 1));
+        QString error;
+        if (!vm::textfile::writeFileAtomic(path, encodeAs(slides[i], encoding), &error)) {
+            showFailure(QStringLiteral("The slide %1 could not be written: %2").arg(QDir::toNativeSeparators(path), error));
+            return;
+        }
+    }
+    inform(vm::MsgButtons::OK, QString(),
+           QStringLiteral("Splitting successfully done. Slides (HTML) files (slide1.html, slide2.html ...) are located in the original file (or last used) directory."));
+}
+
+QString languageAfter(TidyRun run, DocumentWindow* doc)
+{
+    switch (run) {
+    case TidyRun::Html: return QStringLiteral("html");
+    case TidyRun::Xml: return QStringLiteral("xml");
+    case TidyRun::Xhtml: break;
+    }
+    return LanguageForFile(doc->Caption());
+}
+
+void replaceText(DocumentWindow* doc, TidyRun run, const QString& cleaned)
+{
+    EditorControl* editor = doc->cdm1;
+    int caretLine = 0;
+    int caretColumn = 0;
+    editor->getCursorPosition(&caretLine, &caretColumn);
+    const int firstVisible = editor->firstVisibleLine();
+    editor->ExecuteCmd(EditorCmdSelectAll);
+    editor->SetSelText(cleaned);
+    const int lastLine = qMax(0, editor->LineCount() - 1);
+    editor->SetCaretPos(qMin(caretLine, lastLine), 0);
+    editor->setFirstVisibleLine(qMin(firstVisible, lastLine));
+    const QString language = languageAfter(run, doc);
+    editor->SetLanguage(language);
+    if (run == TidyRun::Xhtml && DocumentHost::instance())
+        DocumentHost::instance()->setPanelText(4, SyntaxPanelText(language));
+}
+
+} // namespace
+
+void runTidyCleanup(TidyRun run, DocumentWindow* doc)
+{
+    if (!doc) {
+        showFailure(QStringLiteral("No document is open."));
+        return;
+    }
+    const TidySettingReader read = storedTidySettings();
+    if (run == TidyRun::Html && !splitQuestionsPass(doc, read))
+        return;
+    const TidyRunOptions options = tidyOptionsFor(run, read, tidyNewlineName(doc->lineEnd()));
+    if (!options.error.isEmpty()) {
+        showFailure(options.error);
+        return;
+    }
+    if (options.split) {
+        writeSlides(doc, options);
+        return;
+    }
+    const QString text = doc->cdm1->Text();
+    const TidyResult result = TidyEngine::run(text, options.options);
+    if (!result.ok) {
+        showFailure(result.error);
+        return;
+    }
+    if (result.output.isEmpty() && !text.isEmpty()) {
+        showFailure(errorLines(result));
+        return;
+    }
+    replaceText(doc, run, result.output);
+}
+
+namespace {
+
+// Runs a report; the failure text, or "" (findings shown or clean-up started).
+QString report(TidyRun run, DocumentWindow* doc)
+{
+    if (!doc)
+        return QStringLiteral("No document is open.");
+    const TidyResult result = TidyEngine::run(doc->cdm1->Text(), tidyReportOptions(run));
+    if (!result.ok)
+        return result.error;
+    if (result.warnings == 0 && result.errors == 0) {
+        runTidyCleanup(run, doc);
+        return QString();
+    }
+    frmWar::showReport(run, doc, parseTidyReport(result.report), result.warnings, result.errors);
+    return QString();
+}
+
+} // namespace
+
+void TidHTMLErr(DocumentWindow* doc)
+{
+    const QString error = report(TidyRun::Html, doc);
+    if (!error.isEmpty())
+        showFailure(error);
+}
+
+QString TidXMLErr(DocumentWindow* doc) { return report(TidyRun::Xml, doc); }
+
+void TidhtoMLErr(DocumentWindow* doc)
+{
+    if (!doc)
+        return;
+    const QString error = report(TidyRun::Xhtml, doc);
+    if (!error.isEmpty())
+        showFailure(error);
+}
+
+void VeziMe()
+{
+    if (DocumentWindow* doc = ActiveDocument()) {
+        const QString error = TidXMLErr(doc);
+        if (!error.isEmpty())
+            showFailure(error);
+    }
+}
+
+}

@@ -1,0 +1,101 @@
+#include "proofing/xml/frmparse.h"
+
+#include "document/documents.h"
+#include "document/documentwindow.h"
+#include "editor/editorcontrol.h"
+#include "platform/textfile.h"
+#include "proofing/numbertext.h"
+#include "proofing/toolwindow.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace vm::proofing {
+
+namespace {
+QPointer<frmParse> g_parse;
+}
+
+void renderReport(QTextEdit* box, const QList<ReportRun>& runs)
+{
+    box->clear();
+    QTextCursor cursor(box->document());
+    for (const ReportRun& run : runs) {
+        QTextCharFormat format;
+        format.setFontWeight(run.bold ? QFont::Bold : QFont::Normal);
+        if (run.color.isValid())
+            format.setForeground(run.color);
+        QString text = run.text;
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        cursor.insertText(text, format);
+    }
+}
+
+QByteArray bytesAsSaved(DocumentWindow* doc)
+{
+    return vm::textfile::encode(doc->cdm1->Text().toUtf8(), saveFormat(*doc));
+}
+
+frmParse::frmParse()
+    : QWidget(mainFrame(), Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("XML Parser"));
+    txtOutput = new QTextEdit;
+    txtOutput->setReadOnly(true);
+    txtOutput->setAccessibleName(QStringLiteral("Parser report"));
+    Command1 = new QPushButton(QStringLiteral("Validate"));
+    Command2 = new QPushButton(QStringLiteral("Cancel"));
+    lb1 = new QLabel;
+    lb1->hide();
+    auto* row = new QHBoxLayout;
+    row->addWidget(lb1);
+    row->addStretch();
+    row->addWidget(Command1);
+    row->addWidget(Command2);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(txtOutput);
+    layout->addLayout(row);
+    resize(480, 260);
+    connect(Command1, &QPushButton::clicked, this, [this] { ValidateActiveXml(ActiveDocument()); });
+    connect(Command2, &QPushButton::clicked, this, &QWidget::close);
+}
+
+frmParse* frmParse::instance() { return g_parse; }
+
+frmParse* frmParse::showFor(DocumentWindow* doc)
+{
+    if (g_parse) {
+        g_parse->show();
+        g_parse->raise();
+        g_parse->activateWindow();
+        return g_parse;
+    }
+    g_parse = new frmParse;
+    placeAboveMainWindowBottom(g_parse);
+    g_parse->show();
+    g_parse->ValidateActiveXml(doc);
+    return g_parse;
+}
+
+void frmParse::ValidateActiveXml(DocumentWindow* doc)
+{
+    txtOutput->clear();
+    lb1->clear();
+    if (!doc)
+        return;
+    const XmlParseOutcome outcome = parseXml(bytesAsSaved(doc), doc->isUntitled() ? QString() : doc->Caption(), true);
+    if (outcome.failed) {
+        renderReport(txtOutput, parseErrorReport(outcome.error));
+        lb1->setText(QString::number(outcome.error.line));
+        doc->Oznaka(int(roundHalfEven(leadingNumber(lb1->text()))));
+        return;
+    }
+    txtOutput->setPlainText(QStringLiteral("\nNo Errors Found"));
+}
+
+}

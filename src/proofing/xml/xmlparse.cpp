@@ -1,0 +1,207 @@
+#include "proofing/xml/xmlparse.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
+#include <libxml/tree.h>
+#include <libxml/valid.h>
+#include <libxml/xmlerror.h>
+#include <libxml/xmlschemas.h>
+
+namespace vm::proofing {
+
+void XmlDocDeleter::operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
+
+namespace {
+
+struct ParseRun {
+    XmlParseOutcome* outcome = nullptr;
+    bool haveError = false;
+};
+
+thread_local ParseRun* t_run = nullptr;
+
+QString lineOf(const QByteArray& bytes, int line)
+{
+    if (line < 1)
+        return QString();
+    qsizetype start = 0;
+    for (int i = 1; i < line; ++i) {
+        start = bytes.indexOf('\n', start);
+        if (start < 0)
+            return QString();
+        ++start;
+    }
+    qsizetype end = bytes.indexOf('\n', start);
+    if (end < 0)
+        end = bytes.size();
+    QByteArray text = bytes.mid(start, end - start);
+    if (text.endsWith('\r'))
+        text.chop(1);
+    return QString::fromUtf8(text);
+}
+
+void recordError(void*, xmlErrorPtr e)
+{
+    if (!t_run || !e || t_run->haveError || e->level == XML_ERR_WARNING)
+        return;
+    t_run->haveError = true;
+    XmlParseError& out = t_run->outcome->error;
+    out.code = e->code;
+    out.reason = QString::fromUtf8(e->message ? e->message : "unknown error").trimmed() + QStringLiteral("\r\n");
+    out.line = e->line;
+    out.column = e->int2;
+}
+
+bool isLocal(const QString& url, QString* path)
+{
+    const QUrl u(url);
+    if (u.scheme().isEmpty() || u.scheme().size() == 1) { // plain path (or a drive letter)
+        *path = url;
+        return true;
+    }
+    if (u.isLocalFile()) {
+        *path = u.toLocalFile();
+        return true;
+    }
+    return false;
+}
+
+xmlParserInputPtr localOnlyLoader(const char* url, const char*, xmlParserCtxtPtr ctxt)
+{
+    QString path;
+    const QString name = QString::fromUtf8(url ? url : "");
+    if (!isLocal(name, &path) || !QFileInfo(path).isFile()) {
+        if (t_run)
+            t_run->outcome->refusedFetches << name;
+        return nullptr;
+    }
+    return xmlNewInputFromFile(ctxt, QFile::encodeName(path).constData());
+}
+
+// The local file a reference names, resolved against the document's folder, or "".
+QString localReference(const QString& reference, const QString& baseUrl)
+{
+    QString path;
+    if (reference.isEmpty() || !isLocal(reference, &path))
+        return QString();
+    if (QFileInfo(path).isRelative())
+        path = QFileInfo(baseUrl).absoluteDir().filePath(path);
+    return QFileInfo(path).isFile() ? path : QString();
+}
+
+QString schemaLocationOf(xmlDoc* doc)
+{
+    xmlNode* root = xmlDocGetRootElement(doc);
+    if (!root)
+        return QString();
+    static const xmlChar* xsi = reinterpret_cast<const xmlChar*>("http://www.w3.org/2001/XMLSchema-instance");
+    if (xmlChar* v = xmlGetNsProp(root, reinterpret_cast<const xmlChar*>("noNamespaceSchemaLocation"), xsi)) {
+        const QString s = QString::fromUtf8(reinterpret_cast<char*>(v)).trimmed();
+        xmlFree(v);
+        return s;
+    }
+    if (xmlChar* v = xmlGetNsProp(root, reinterpret_cast<const xmlChar*>("schemaLocation"), xsi)) {
+        const QStringList parts = QString::fromUtf8(reinterpret_cast<char*>(v)).simplified().split(QLatin1Char(' '));
+        xmlFree(v);
+        return parts.size() >= 2 ? parts[1] : QString();
+    }
+    return QString();
+}
+
+XmlDocHandle readDoc(const QByteArray& bytes, const QByteArray& base, int options)
+{
+    return XmlDocHandle(xmlReadMemory(bytes.constData(), int(bytes.size()), base.constData(), nullptr, options));
+}
+
+void validateAgainstSchema(xmlDoc* doc, const QString& schemaPath)
+{
+    xmlSchemaParserCtxtPtr pctxt = xmlSchemaNewParserCtxt(QFile::encodeName(schemaPath).constData());
+    xmlSchemaPtr schema = pctxt ? xmlSchemaParse(pctxt) : nullptr;
+    if (schema) {
+        xmlSchemaValidCtxtPtr vctxt = xmlSchemaNewValidCtxt(schema);
+        xmlSchemaSetValidStructuredErrors(vctxt, recordError, nullptr);
+        if (xmlSchemaValidateDoc(vctxt, doc) != 0 && t_run && !t_run->haveError) {
+            t_run->haveError = true;
+            t_run->outcome->error.reason = QStringLiteral("The document does not match its schema.\r\n");
+        }
+        xmlSchemaFreeValidCtxt(vctxt);
+        xmlSchemaFree(schema);
+    }
+    if (pctxt)
+        xmlSchemaFreeParserCtxt(pctxt);
+}
+
+} // namespace
+
+XmlParseOutcome parseXml(const QByteArray& bytes, const QString& baseUrl, bool validate)
+{
+    XmlParseOutcome outcome;
+    ParseRun run{&outcome};
+    ParseRun* previousRun = t_run;
+    t_run = &run;
+    xmlExternalEntityLoader previousLoader = xmlGetExternalEntityLoader();
+    xmlSetExternalEntityLoader(localOnlyLoader);
+    xmlSetStructuredErrorFunc(nullptr, recordError);
+
+    const QByteArray base = QFile::encodeName(baseUrl);
+    const int common = XML_PARSE_NONET | XML_PARSE_NOWARNING;
+    if (bytes.isEmpty()) {
+        run.haveError = true;
+        outcome.error.code = XML_ERR_DOCUMENT_EMPTY;
+        outcome.error.reason = QStringLiteral("Document is empty\r\n");
+        outcome.error.line = 1;
+    } else {
+        outcome.doc = readDoc(bytes, base, common);
+    }
+    if (outcome.doc && validate) {
+        xmlDtd* dtd = xmlGetIntSubset(outcome.doc.get());
+        const QString systemId = dtd && dtd->SystemID ? QString::fromUtf8(reinterpret_cast<const char*>(dtd->SystemID)) : QString();
+        const QString schema = localReference(schemaLocationOf(outcome.doc.get()), baseUrl);
+        const bool localDtd = dtd && (systemId.isEmpty() || !localReference(systemId, baseUrl).isEmpty());
+        if (localDtd) {
+            XmlDocHandle checked = readDoc(bytes, base, common | XML_PARSE_DTDLOAD | XML_PARSE_DTDVALID);
+            if (checked)
+                outcome.doc = std::move(checked);
+        } else if (!systemId.isEmpty()) {
+            outcome.refusedFetches << systemId;
+        }
+        if (!run.haveError && !schema.isEmpty())
+            validateAgainstSchema(outcome.doc.get(), schema);
+    }
+    xmlSetStructuredErrorFunc(nullptr, nullptr);
+    xmlSetExternalEntityLoader(previousLoader);
+    t_run = previousRun;
+
+    outcome.failed = run.haveError || !outcome.doc;
+    if (outcome.failed) {
+        if (outcome.error.reason.isEmpty())
+            outcome.error.reason = QStringLiteral("The text could not be parsed.\r\n");
+        outcome.error.srcText = lineOf(bytes, outcome.error.line);
+    }
+    if (!outcome.doc)
+        outcome.failed = true;
+    return outcome;
+}
+
+QList<ReportRun> parseErrorReport(const XmlParseError& e)
+{
+    const QColor red(255, 0, 0);
+    const QColor black(0, 0, 0);
+    return {
+        {QStringLiteral("ERROR Found! \r\n"), false, {}},
+        {QStringLiteral("Error Code: "), false, {}},
+        {QString::number(e.code) + QStringLiteral("\r\n"), true, {}},
+        {QStringLiteral("Error Reason: "), false, {}},
+        {e.reason, true, {}},
+        {QStringLiteral("Line: %1\r\n").arg(e.line), false, red},
+        {QStringLiteral("Character: %1\r\n").arg(e.column), false, red},
+        {QStringLiteral("Error Src: "), false, black},
+        {e.srcText, true, black},
+    };
+}
+
+}

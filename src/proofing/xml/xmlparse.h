@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+typedef struct _xmlDoc xmlDoc;
+
+namespace vm::proofing {
+
+// The first problem a parse met.
+struct XmlParseError {
+    int code = 0;
+    QString reason;
+    int line = 0;
+    int column = 0;
+    QString srcText; // that line of the text
+};
+
+struct XmlDocDeleter {
+    void operator()(xmlDoc* doc) const;
+};
+using XmlDocHandle = std::unique_ptr<xmlDoc, XmlDocDeleter>;
+
+struct XmlParseOutcome {
+    XmlDocHandle doc;           // null when the text is not well-formed
+    bool failed = false;        // not well-formed, or not valid against its local DTD / schema
+    XmlParseError error;
+    QStringList refusedFetches; // outside resources the parse asked for and did not get
+};
+
+// Parses the bytes as XML with `baseUrl` (the document's path) for relative references: never
+// the network, no entity substitution, no catalogs; outside DTDs, entities and schemas are
+// read only from local files. With `validate`, a document that names a local DTD, has an
+// internal subset or names a local schema is also checked against it.
+XmlParseOutcome parseXml(const QByteArray& bytes, const QString& baseUrl, bool validate);
+
+// One run of the parse-error report.
+struct ReportRun {
+    QString text;
+    bool bold = false;
+    QColor color; // invalid: the box's default
+    bool operator==(const ReportRun&) const = default;
+};
+QList<ReportRun> parseErrorReport(const XmlParseError& error);
+
+}

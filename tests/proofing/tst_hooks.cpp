@@ -1,0 +1,186 @@
+#include "proofingframe.h"
+
+#include "platform/mail.h"
+#include "platform/paths.h"
+#include "proofing/hooks/documenthooks.h"
+#include "proofing/wordcount/frmwordcountscript.h"
+#include "proofing/wordcount/wordcount.h"
+#include "support/scripteddialogs.h"
+#include "support/testhome.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using vm::MsgAnswer;
+using vm::test::ScriptedDialogs;
+using namespace vm::proofing;
+
+class HooksTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_frame = std::make_unique<ProofingFrame>();
+        m_dialogs = std::make_unique<ScriptedDialogs>();
+    }
+    void cleanup()
+    {
+        const int pending = m_dialogs->pending();
+        m_dialogs.reset();
+        m_frame.reset();
+        vm::setMailProgram(QString());
+        QCOMPARE(pending, 0);
+    }
+
+    void endings_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("html");
+        QTest::addColumn<bool>("xml");
+        QTest::newRow("shtml") << "/p/a.shtml" << true << false;
+        QTest::newRow("xhtml") << "/p/a.XHTML" << true << false;
+        QTest::newRow("htm") << "/p/a.htm" << true << false;
+        QTest::newRow("php") << "/p/a.php" << false << false;
+        QTest::newRow("xml") << "/p/a.xml" << false << true;
+        QTest::newRow("xsd") << "/p/a.xsd" << false << true;
+        QTest::newRow("xslt") << "/p/a.xslt" << false << false;
+        QTest::newRow("sgml") << "/p/a.sgml" << false << true;
+    }
+    void endings()
+    {
+        QFETCH(QString, caption);
+        QFETCH(bool, html);
+        QFETCH(bool, xml);
+        QCOMPARE(hasDocumentEnding(caption, DocumentKind::Html), html);
+        QCOMPARE(hasDocumentEnding(caption, DocumentKind::Xml), xml);
+    }
+
+    void questionForOtherEndings()
+    {
+        DocumentWindow* doc = m_frame->newDocument("<a/>");
+        doc->setCaption("/tmp/page.xslt");
+        m_dialogs->expectMessage(MsgAnswer::Cancel, "Active document is not valid XML file. Continue?");
+        CH2(doc);
+        QCOMPARE(doc->cdm1->Text(), QString("<a/>"));
+        DocumentWindow* untitled = m_frame->newDocument("<a/>");
+        CH2(untitled); // never asked; clean XML is tidied at once
+        QVERIFY(untitled->cdm1->Text().startsWith("<?xml"));
+    }
+
+    void mail()
+    {
+        QTemporaryDir dir;
+        const QString log = dir.filePath("args");
+        const QString script = dir.filePath("mail.sh");
+        QFile f(script);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > '" + log.toUtf8() + "'\nexit ${MAILEXIT:-0}\n");
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        vm::setMailProgram(script);
+
+        DocumentWindow* untitled = m_frame->newDocument("x");
+        m_dialogs->expectMessage(MsgAnswer::OK, "Save document before you proceed.");
+        mnuFileMail(untitled);
+        QVERIFY(!QFile::exists(log));
+
+        DocumentWindow* doc = m_frame->newDocument("changed");
+        doc->setCaption(dir.filePath("my page.html"));
+        doc->state().Dirty = true;
+        mnuFileMail(doc);
+        QFile recorded(log);
+        QVERIFY(recorded.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(recorded.readAll()).split('\n'),
+                 QStringList({"--utf8", "--subject", "", "--attach", dir.filePath("my page.html"), "--", "your_address", ""}));
+        QVERIFY(doc->state().Dirty);
+
+        qputenv("MAILEXIT", "3");
+        m_dialogs->expectMessage(MsgAnswer::OK, "no mail program is set up");
+        mnuFileMail(doc);
+        qunsetenv("MAILEXIT");
+        QCOMPARE(m_dialogs->requests().last().icon, vm::MsgIcon::Critical);
+    }
+
+    void wrapSelectionWith()
+    {
+        DocumentWindow* doc = m_frame->newDocument("ab\ncd\nef");
+        doc->cdm1->SetSel({0, 1, 1, 1});
+        QVERIFY(doc->WrapSelectionWith("<b>", "</b>").isNull());
+        QCOMPARE(doc->cdm1->Text(), QString("a<b>b\nc</b>d\nef"));
+        int line = -1, column = -1;
+        doc->cdm1->getCursorPosition(&line, &column);
+        QCOMPARE(line, 1);
+        QCOMPARE(column, 1);
+        doc->cdm1->Undo();
+        QCOMPARE(doc->cdm1->Text(), QString("ab\ncd\nef"));
+    }
+
+    void saveTextForMail()
+    {
+        vm::test::TestHome home;
+        DocumentWindow* doc = m_frame->newDocument("<p>mail me</p>");
+        const QString path = doc->SaveTextForMail(doc->cdm1);
+        QCOMPARE(QFileInfo(path).fileName(), QString("Emailtmp.html"));
+        QVERIFY(path.startsWith(vm::paths::tempDir()));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("<p>mail me</p>"));
+    }
+
+    void counts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qint64>("words");
+        QTest::addColumn<qint64>("withSpaces");
+        QTest::addColumn<qint64>("noSpaces");
+        QTest::newRow("empty") << "" << 0ll << 0ll << 0ll;
+        QTest::newRow("crlf") << "one two\r\nthree" << 3ll << 12ll << 11ll;
+        QTest::newRow("tab separates") << "a\tb" << 2ll << 3ll << 2ll;
+        QTest::newRow("leading blanks") << "   \tword" << 1ll << 8ll << 4ll;
+        QTest::newRow("non-ascii") << QString::fromUtf8("caf\u00e9 \U0001F600") << 2ll << 6ll << 5ll;
+    }
+    void counts()
+    {
+        QFETCH(QString, text);
+        QFETCH(qint64, words);
+        QFETCH(qint64, withSpaces);
+        QFETCH(qint64, noSpaces);
+        QCOMPARE(countText(text), (TextCounts{words, withSpaces, noSpaces}));
+    }
+
+    void wordCountDialog()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("w.txt");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("caf\xe9 one\r\ntwo three\r\n");
+        f.close();
+        DocumentWindow* doc = OpenFileInNewDocument(path);
+        QVERIFY(doc);
+        frmWordCountScript whole(doc, QString());
+        QCOMPARE(whole.windowTitle(), doc->Caption());
+        QCOMPARE(whole.lblWordCnt->text(), QString("4"));
+        QCOMPARE(whole.lblPageCnt->text(), QLocale::system().toString(0.02) + " KB");
+        QCOMPARE(whole.lblLineCnt->text(), QString("3"));
+        QCOMPARE(whole.Kopir(), QString("Size: %1 KB\r\nWords: 4\r\nCharacters (with spaces): 17\r\nCharacters (no spaces): 15\r\nLines: 3")
+                                    .arg(QLocale::system().toString(0.02)));
+        QCOMPARE(QApplication::clipboard()->text(), whole.Kopir());
+
+        frmWordCountScript selection(doc, QString::fromUtf8("caf\u00e9"));
+        QCOMPARE(selection.lblWordCnt->text(), QString("1"));
+        QCOMPARE(selection.lblPageCnt->text(), QString("0 KB")); // four bytes in Windows-1252
+        QCOMPARE(selection.lblLineCnt->text(), QString("3"));
+    }
+
+private:
+    std::unique_ptr<ProofingFrame> m_frame;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+    vm::test::TestHome m_home;
+};
+
+QTEST_MAIN(HooksTest)
+#include "tst_hooks.moc"

@@ -1,0 +1,256 @@
+#include "proofingframe.h"
+
+#include "platform/textfile.h"
+#include "proofing/tidy/frmwar.h"
+#include "proofing/tidy/tidyruns.h"
+#include "settings/registrylayout.h"
+#include "settings/regsettings.h"
+#include "support/scripteddialogs.h"
+#include "support/testhome.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextDocumentFragment>
+#include <QtTest>
+
+using vm::MsgAnswer;
+using vm::test::ScriptedDialogs;
+using namespace vm::proofing;
+
+using Stored = QHash<QString, QString>;
+namespace {
+const QString kClean = "<!DOCTYPE html>\n<html>\n<head>\n<title>t</title>\n</head>\n<body>\n<p>hello</p>\n</body>\n</html>\n";
+
+void store(const Stored& values)
+{
+    vm::DeleteRegSetting(vm::reg::App, vm::reg::SectionTidy, QString());
+    for (auto it = values.begin(); it != values.end(); ++it)
+        vm::SaveRegSetting(vm::reg::App, vm::reg::SectionTidy, it.key(), it.value());
+}
+
+QString plain(const QString& html) { return QTextDocumentFragment::fromHtml(html).toPlainText(); }
+}
+
+class TidyRunsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        store({});
+        m_frame = std::make_unique<ProofingFrame>();
+        m_dialogs = std::make_unique<ScriptedDialogs>();
+    }
+    void cleanup()
+    {
+        if (frmWar::instance())
+            delete frmWar::instance();
+        const int pending = m_dialogs->pending();
+        m_dialogs.reset();
+        m_frame.reset();
+        QCOMPARE(pending, 0);
+    }
+
+    void cleanUpReplaces_data()
+    {
+        QTest::addColumn<int>("run");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("language");
+        QTest::newRow("html") << int(TidyRun::Html) << "" << "html";
+        QTest::newRow("xml") << int(TidyRun::Xml) << "" << "xml";
+        QTest::newRow("xhtml untitled") << int(TidyRun::Xhtml) << "" << "";
+        QTest::newRow("xhtml by name") << int(TidyRun::Xhtml) << "/tmp/page.php" << "php";
+    }
+    void cleanUpReplaces()
+    {
+        QFETCH(int, run);
+        QFETCH(QString, caption);
+        QFETCH(QString, language);
+        const QString original = "<p>one<p>two";
+        DocumentWindow* doc = m_frame->newDocument(original);
+        if (!caption.isEmpty())
+            doc->setCaption(caption);
+        doc->cdm1->SetLanguage("css");
+        runTidyCleanup(TidyRun(run), doc);
+        QVERIFY(doc->cdm1->Text() != original);
+        QVERIFY(doc->cdm1->Text().contains("two"));
+        QVERIFY(doc->state().Dirty);
+        QCOMPARE(doc->cdm1->Language().toLower(), language);
+        doc->cdm1->Undo();
+        QCOMPARE(doc->cdm1->Text(), original);
+    }
+
+    void errorsKeepTheText()
+    {
+        const QString original = "<p>x</p><xyz>";
+        DocumentWindow* doc = m_frame->newDocument(original);
+        doc->cdm1->SetLanguage("css");
+        m_dialogs->expectMessage(MsgAnswer::OK, "is not recognized");
+        RunHtmlTidy(doc);
+        QCOMPARE(doc->cdm1->Text(), original);
+        QCOMPARE(doc->cdm1->Language().toLower(), QString("css"));
+        QVERIFY(!doc->state().Dirty);
+        QCOMPARE(m_dialogs->requests().last().title, QString("Tidy HTML Error"));
+    }
+
+    void refusedInput_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<Stored>("stored");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("switch abc") << "<p>a</p>" << Stored{{"t21", "0"}, {"t5", "abc"}} << "t5";
+        QTest::newRow("doctype refused") << "<p>a</p>" << Stored{{"t21", "0"}, {"t16", "\"bogus\""}} << "doctype";
+    }
+    void refusedInput()
+    {
+        QFETCH(QString, text);
+        QFETCH(Stored, stored);
+        QFETCH(QString, message);
+        store(stored);
+        DocumentWindow* doc = m_frame->newDocument(text);
+        m_dialogs->expectMessage(MsgAnswer::OK, message);
+        RunXmlTidy(doc);
+        QCOMPARE(doc->cdm1->Text(), text);
+    }
+
+    void nonAsciiSurvivesEveryEncoding_data()
+    {
+        QTest::addColumn<QString>("encoding");
+        for (const char* e : {"ascii", "iso2022 ", "latin1", "macroman", "raw", "utf8 "})
+            QTest::newRow(e) << QString(e);
+    }
+    void nonAsciiSurvivesEveryEncoding()
+    {
+        QFETCH(QString, encoding);
+        store({{"t21", "0"}, {"t17", encoding}});
+        const QString words = QString::fromUtf8("caf\u00e9 \u20ac \u65e5\u672c \U0001F600");
+        DocumentWindow* doc = m_frame->newDocument("<title>x</title><p>" + words + "</p>");
+        RunHtmlTidy(doc);
+        QVERIFY2(plain(doc->cdm1->Text()).contains(words), qPrintable(doc->cdm1->Text()));
+    }
+
+    void lineEndsStay()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("page.html");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("<title>x</title>\r\n<p>a\r\n<p>b\r\n");
+        f.close();
+        DocumentWindow* doc = OpenFileInNewDocument(path);
+        QVERIFY(doc);
+        RunHtmlTidy(doc);
+        const QString text = doc->cdm1->Text();
+        QVERIFY(text.count("\r\n") > 3);
+        QCOMPARE(text.count("\n"), text.count("\r\n"));
+    }
+
+    void reportListsFindings()
+    {
+        const QString original = "<p>unclosed <b>bold</p><xyz><p>x</p>";
+        DocumentWindow* doc = m_frame->newDocument(original);
+        TidHTMLErr(doc);
+        frmWar* w = frmWar::instance();
+        QVERIFY(w && w->isVisible());
+        QCOMPARE(w->windowTitle(), QString("Tidy HTML Warnings"));
+        const QString list = w->List1->toPlainText();
+        QVERIFY(list.startsWith("1. line 1 column"));
+        QVERIFY(list.contains("Error: <xyz> is not recognized!"));
+        QVERIFY(w->Label1->text().startsWith("Total Warnings: "));
+        QVERIFY(w->Label1->text() != "Total Warnings: 0");
+        QCOMPARE(w->Label2->text(), QString("Total Errors: 1"));
+        QCOMPARE(doc->cdm1->Text(), original);
+        QVERIFY(w->windowFlags() & Qt::Tool);
+    }
+
+    void reportWithoutFindingsCleansAtOnce()
+    {
+        DocumentWindow* doc = m_frame->newDocument(kClean);
+        TidhtoMLErr(doc);
+        QVERIFY(!frmWar::instance());
+        QVERIFY(doc->cdm1->Text().contains("xmlns=\"http://www.w3.org/1999/xhtml\""));
+    }
+
+    void applyCleansTheReportedDocument()
+    {
+        DocumentWindow* reported = m_frame->newDocument("<p>one<p>two");
+        TidHTMLErr(reported);
+        DocumentWindow* other = m_frame->newDocument("<p>other");
+        QCOMPARE(m_frame->host->ActiveForm(), other);
+        QPointer<frmWar> w = frmWar::instance();
+        w->Command2->click();
+        QVERIFY(reported->cdm1->Text().contains("<html>"));
+        QCOMPARE(other->cdm1->Text(), QString("<p>other"));
+        QCOMPARE(m_frame->host->ActiveForm(), reported);
+        QTRY_VERIFY(!w);
+    }
+
+    void applyDisabledOnceTheDocumentIsGone()
+    {
+        DocumentWindow* reported = m_frame->newDocument("<p>one<p>two");
+        TidHTMLErr(reported);
+        reported->setCloseConfirmed(true);
+        m_frame->area->currentSubWindow()->close();
+        QTRY_VERIFY(!frmWar::instance()->Command2->isEnabled());
+    }
+
+    void split_data()
+    {
+        QTest::addColumn<bool>("untitled");
+        QTest::addColumn<MsgAnswer>("answer");
+        QTest::addColumn<int>("slides");
+        QTest::newRow("three") << false << MsgAnswer::OK << 3;
+        QTest::newRow("cancel") << false << MsgAnswer::Cancel << 0;
+        QTest::newRow("untitled") << true << MsgAnswer::OK << 0;
+    }
+    void split()
+    {
+        QFETCH(bool, untitled);
+        QFETCH(MsgAnswer, answer);
+        QFETCH(int, slides);
+        store({{"t21", "0"}, {"t20", "1"}});
+        QTemporaryDir dir;
+        const QString original = "<title>Deck</title><p>intro</p><h2>A</h2><p>a</p><h2>B</h2><h2>C</h2>";
+        DocumentWindow* doc = m_frame->newDocument(original);
+        if (!untitled)
+            doc->setCaption(dir.filePath("deck.html"));
+        if (untitled) {
+            m_dialogs->expectMessage(MsgAnswer::OK, "Before you proceed with HTML Tidy, save current document.");
+        } else {
+            m_dialogs->expectMessage(answer, "in Tidy options selected. Continue?");
+            if (answer == MsgAnswer::OK)
+                m_dialogs->expectMessage(MsgAnswer::OK, "Splitting successfully done.");
+        }
+        RunHtmlTidy(doc);
+        QCOMPARE(doc->cdm1->Text(), original);
+        QCOMPARE(QDir(dir.path()).entryList({"slide*.html"}).size(), slides);
+        if (slides) {
+            QString first;
+            QVERIFY(vm::textfile::readText(dir.filePath("slide1.html"), &first));
+            QVERIFY(first.contains("intro") && first.contains(">A</h2>") && !first.contains(">B</h2>"));
+            QVERIFY(first.contains("<title>Deck</title>"));
+        }
+    }
+
+    void splitFailureNamesTheFile()
+    {
+        store({{"t21", "0"}, {"t20", "1"}});
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir("slide2.html"));
+        DocumentWindow* doc = m_frame->newDocument("<title>D</title><h2>A</h2><h2>B</h2>");
+        doc->setCaption(dir.filePath("deck.html"));
+        m_dialogs->expectMessage(MsgAnswer::OK, "Continue?");
+        m_dialogs->expectMessage(MsgAnswer::OK, "slide2.html could not be written");
+        RunHtmlTidy(doc);
+        QVERIFY(!m_dialogs->messageTexts().join(' ').contains("successfully"));
+    }
+
+private:
+    vm::test::TestHome m_home;
+    std::unique_ptr<ProofingFrame> m_frame;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+};
+
+QTEST_MAIN(TidyRunsTest)
+#include "tst_tidyruns.moc"
