@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/dialogsinstall.h"
 #include "app/filetoolsinstall.h"
 #include "app/frmmain.h"
 #include "app/ftpinstall.h"
@@ -47,6 +48,7 @@ const Installer kExtensionInstallers[] = {
     installViewToolsWindowHelp,
     installPrinting,
     installFtp,
+    installDialogs,
     installFileTools,
     installProofing,
     installImageMap,
