@@ -58,7 +58,7 @@ QString launcher()
     return custom.isEmpty() ? QStringLiteral("xdg-open") : custom;
 }
 
-thread_local int t_lastShellCode = 33;
+thread_local int t_lastShellCode = ShellStartedCode;
 
 bool fail(int code)
 {
@@ -102,11 +102,6 @@ bool runLauncher(const QString& target, QWidget* owner)
 
 }
 
-int lastShellCode()
-{
-    return t_lastShellCode;
-}
-
 Failure shellFailure(int code)
 {
     Failure f;
@@ -128,7 +123,7 @@ bool ShellExecuteWithErrors(const QString& file, int show, const QString& parame
     Q_UNUSED(show);
     Q_UNUSED(verb);
     clearCurrentError();
-    t_lastShellCode = 33;
+    t_lastShellCode = ShellStartedCode;
     if (file.isEmpty())
         return fail(2);
     if (parameters.isEmpty() && looksLikeAddress(file))
@@ -153,6 +148,11 @@ bool ShellExecuteWithErrors(const QString& file, int show, const QString& parame
     if (!QProcess::startDetached(path, args, folder.isEmpty() ? target.absolutePath() : base.absolutePath()))
         return fail(11);
     return true;
+}
+
+int lastShellCode()
+{
+    return t_lastShellCode;
 }
 
 bool ShellOpenAndReport(const QString& file, const QString& title, QWidget* owner)
