@@ -4,6 +4,7 @@
 #include "app/dialogsinstall.h"
 #include "app/filetoolsinstall.h"
 #include "app/frmmain.h"
+#include "app/ftpinstall.h"
 #include "app/imagemapinstall.h"
 #include "app/menus_insertformat.h"
 #include "app/menus_viewtoolswindowhelp.h"
@@ -49,6 +50,7 @@ const Installer kExtensionInstallers[] = {
     installViewToolsWindowHelp,
     installPrinting,
     installCompletion,
+    installFtp,
     installDialogs,
     installFileTools,
     installProofing,

@@ -2,6 +2,8 @@
 
 #include "platform/themeicon.h"
 
+#include <QHash>
+
 #include <array>
 
 static void initFileIcons() { Q_INIT_RESOURCE(fileicons); }
@@ -86,11 +88,17 @@ QIcon iconForKey(const QString& key)
         return true;
     }();
     Q_UNUSED(ready)
+    // Looked up once per key: a listing asks for thousands.
+    static QHash<QString, QIcon> cache;
+    if (const auto it = cache.constFind(key); it != cache.constEnd())
+        return *it;
     const char* theme = "text-x-generic";
     for (const KeyPicture& p : kPictures)
         if (key == QLatin1String(p.key))
             theme = p.theme;
-    return vm::themeIcon(QLatin1String(theme));
+    const QIcon icon = vm::themeIcon(QLatin1String(theme));
+    cache.insert(key, icon);
+    return icon;
 }
 
 }

@@ -85,6 +85,12 @@ QString transferPromptTitle(bool uploading)
 
 QString transferPromptMessage(const modftpglob& s)
 {
+    if (s.XferIsFolder) {   // a folder's sizes are not known: names only
+        const QString local = s.XferLocalDir + s.XferLocalName;
+        const QString remote = s.XferRemoteDir + s.XferRemoteName;
+        return QStringLiteral("Overwrite ") + (s.XferUploading ? remote : local) + QStringLiteral(" with ")
+            + (s.XferUploading ? local : remote);
+    }
     const QString local = s.XferLocalDir + s.XferLocalName + u'(' + QString::number(s.XferLocalSize) + u')';
     const QString remote = s.XferRemoteDir + s.XferRemoteName + u'(' + QString::number(s.XferRemoteSize) + u')';
     return s.XferUploading ? QStringLiteral("Overwrite ") + remote + QStringLiteral(" with ") + local
@@ -93,7 +99,7 @@ QString transferPromptMessage(const modftpglob& s)
 
 bool transferResumeAllowed(const modftpglob& s)
 {
-    if (s.FtpTransferType == 0)
+    if (s.FtpTransferType == 0 || s.XferNoResume || s.XferIsFolder)
         return false;   // ASCII offsets do not match the server's bytes
     if (s.XferUploading)
         return s.XferRemoteSize < s.XferLocalSize;
@@ -168,4 +174,23 @@ std::optional<int> parsePort(const QString& text)
     return int(v);
 }
 
+}
+
+namespace vm::ftp {
+QList<PaneRow> SortPaneEntries(QList<PaneRow> rows, int column, bool descending)
+{
+    auto group = [](const PaneRow& r) {
+        if (r.icon == QLatin1String("Cdup"))
+            return 0;
+        return r.icon == QLatin1String("FolderClose") ? 1 : 2;
+    };
+    std::stable_sort(rows.begin(), rows.end(), [&](const PaneRow& a, const PaneRow& b) {
+        const int ga = group(a), gb = group(b);
+        if (ga != gb)
+            return ga < gb;
+        const int c = a.texts.value(column).compare(b.texts.value(column), Qt::CaseInsensitive);
+        return descending ? c > 0 : c < 0;
+    });
+    return rows;
+}
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -49,4 +51,16 @@ bool isFolderIcon(const QString& iconKey);
 std::optional<int> parseTimeout(const QString& text);
 std::optional<int> parsePort(const QString& text);
 
+}
+
+namespace vm::ftp {
+// One pane row as the sort sees it: its icon key (its kind), its column texts and its tag.
+struct PaneRow {
+    QString icon;
+    QStringList texts;
+    QString tag;
+};
+// Up entry first, then folders, then every other row; each group by the column's text,
+// ignoring case, in the direction asked.
+QList<PaneRow> SortPaneEntries(QList<PaneRow> rows, int column, bool descending);
 }

@@ -30,6 +30,9 @@ struct modftpglob {
     bool XferUploading = false;
     bool XferOverwrite = false;
     int XferApplyToAll = 0;
+    // A folder item, or a target matched only without regard to case: the prompt offers no Resume.
+    bool XferNoResume = false;
+    bool XferIsFolder = false;
 };
 
 modftpglob& session();

@@ -24,3 +24,21 @@ private:
     int m_port = 0;
     QString m_error;
 };
+
+// Debian's pure-ftpd in the foreground on a free loopback port with a private virtual user
+// "u" / "secret" (needs root). root() is the user's folder.
+class PureFtpd {
+public:
+    PureFtpd();
+    ~PureFtpd();
+    bool ok() const { return m_port > 0; }
+    QString error() const { return m_error; }
+    int port() const { return m_port; }
+    QString root() const;
+
+private:
+    QTemporaryDir m_work;
+    QProcess m_process;
+    int m_port = 0;
+    QString m_error;
+};

@@ -135,6 +135,51 @@ private slots:
         QCOMPARE(state.count(), 2);
     }
 
+    void pureFtpd_data()
+    {
+        QTest::addColumn<bool>("passive");
+        QTest::addColumn<bool>("forceList");
+        QTest::newRow("passive, MLSD") << true << false;
+        QTest::newRow("active, LIST") << false << true;
+    }
+    // The same client against an independent server.
+    void pureFtpd()
+    {
+        QFETCH(bool, passive);
+        QFETCH(bool, forceList);
+        PureFtpd server;
+        if (!server.ok())
+            QSKIP(qPrintable("pure-ftpd not available: " + server.error()));
+        const QByteArray payload = randomBytes(300 * 1024 + 7);
+        writeFile(server.root() + "/data.bin", payload);
+        writeFile(server.root() + "/my page.html", "page");
+        FtpClient c;
+        c.setPassive(passive);
+        c.setForceList(forceList);
+        c.setTimeout(20000);
+        QCOMPARE(c.login("127.0.0.1", "u", "wrong", "", server.port()).code, int(FtpErrCurlBase + 67));
+        FtpResult r = c.login("127.0.0.1", "u", "secret", "", server.port());
+        QVERIFY2(r.ok(), qPrintable(r.description));
+        QVERIFY(c.canResume());
+        QVERIFY(c.list().ok());
+        QStringList names;
+        for (const FtpEntry& e : c.listing().entries)
+            names << e.name;
+        QVERIFY2(names.contains("my page.html") && names.contains("data.bin"), qPrintable(names.join('|')));
+        QTemporaryDir local;
+        writeFile(local.filePath("data.bin"), payload.left(1000));
+        QVERIFY(c.retrieve("/data.bin", local.filePath("data.bin"), 1000).ok());
+        QCOMPARE(sha(readFile(local.filePath("data.bin"))), sha(payload));
+        QVERIFY(c.store("/up.bin", local.filePath("data.bin"), 0).ok());
+        QCOMPARE(sha(readFile(server.root() + "/up.bin")), sha(payload));
+        QCOMPARE(c.rename("up.bin", "data.bin").code, int(FtpErrExists));
+        QVERIFY(c.rename("up.bin", "moved.bin").ok());
+        QVERIFY(c.makeDirectory("sub").ok());
+        QVERIFY(c.removeDirectory("sub").ok());
+        QVERIFY(c.deleteFile("moved.bin").ok());
+        QVERIFY(!QFile::exists(server.root() + "/moved.bin"));
+    }
+
     void asciiRoundTrip()
     {
         FtpTestServer server;

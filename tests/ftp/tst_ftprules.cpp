@@ -181,6 +181,23 @@ private slots:
         QCOMPARE(parsePort(text).value_or(-1), port);
     }
 
+    void paneSort()
+    {
+        const QList<PaneRow> rows{{"TextFile", {"b.txt", "999"}, ""}, {"FolderClose", {"Zed", "4096"}, ""},
+                                  {"Cdup", {"", ""}, ""}, {"Link", {"a-link", "7"}, ""},
+                                  {"FolderClose", {"alpha", "1000"}, ""}, {"HtmFile2", {"A.html", "1000"}, ""}};
+        auto names = [](const QList<PaneRow>& r) {
+            QStringList out;
+            for (const PaneRow& p : r)
+                out << p.texts[0];
+            return out.join(',');
+        };
+        QCOMPARE(names(SortPaneEntries(rows, 0, false)), QString(",alpha,Zed,a-link,A.html,b.txt"));
+        QCOMPARE(names(SortPaneEntries(rows, 0, true)), QString(",Zed,alpha,b.txt,A.html,a-link"));
+        // Sizes sort as text: 1000 before 999.
+        QCOMPARE(names(SortPaneEntries(rows, 1, false)), QString(",alpha,Zed,A.html,a-link,b.txt"));
+    }
+
     void commandStateTable()
     {
         using K = RowKind;

@@ -51,7 +51,7 @@ FtpClient::~FtpClient()
     m_thread.quit();
     m_thread.wait();
     if (m_loop)
-        m_loop->quit();
+        m_loop->exit(1);
 }
 
 FtpResult FtpClient::run(const std::function<FtpResult(FtpSession&)>& op)
@@ -60,21 +60,39 @@ FtpResult FtpClient::run(const std::function<FtpResult(FtpSession&)>& op)
         return {FtpErrBusy, QStringLiteral("The FTP connection is busy with another command.")};
     m_busy = true;
     m_session->setOptions(m_options);
-    auto result = std::make_shared<FtpResult>(FtpResult{FtpErrSessionLost, QStringLiteral("The call did not finish.")});
+    struct Call {
+        FtpResult result;
+        bool done = false;
+        QEventLoop* loop = nullptr;
+    };
+    auto call = std::make_shared<Call>();
     QEventLoop loop;
+    call->loop = &loop;
     m_loop = &loop;
     FtpSession* session = m_session.get();
-    QMetaObject::invokeMethod(m_worker, [session, op, result, &loop] {
-        *result = op(*session);
-        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    FtpClient* client = this;
+    QMetaObject::invokeMethod(m_worker, [session, op, call, client] {
+        const FtpResult r = op(*session);
+        // Back to the caller's thread; the client joins this thread before it goes away.
+        QMetaObject::invokeMethod(
+            client, [call, r] {
+                call->result = r;
+                call->done = true;
+                if (call->loop)
+                    call->loop->quit();
+            },
+            Qt::QueuedConnection);
     });
     QPointer<FtpClient> self(this);
     loop.exec();
-    if (!self)   // destroyed during the call: touch nothing of it
-        return *result;
-    m_loop = nullptr;
-    m_busy = false;
-    return *result;
+    call->loop = nullptr;
+    if (!call->done)   // the client or the application went away during the call
+        return {FtpErrSessionLost, QStringLiteral("The call was interrupted.")};
+    if (self) {
+        m_loop = nullptr;
+        m_busy = false;
+    }
+    return call->result;
 }
 
 void FtpClient::setConnected(bool connected)

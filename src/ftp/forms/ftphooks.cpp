@@ -1,0 +1,26 @@
+#include "ftp/forms/ftphooks.h"
+
+#include "ftp/forms/frmconnect.h"
+#include "ftp/forms/frmtransfer.h"
+
+#include <QApplication>
+
+namespace vm::ftp {
+
+FtpWindowHooks& ftpHooks()
+{
+    static FtpWindowHooks hooks{
+        [](QWidget* owner) {
+            frmConnect dialog(owner);
+            dialog.exec();
+        },
+        [](QWidget* owner, modftpglob& s) {
+            frmTransfer dialog(s, owner);
+            dialog.exec();
+        },
+        [] { QApplication::beep(); },
+    };
+    return hooks;
+}
+
+}

@@ -1,0 +1,313 @@
+#include "ftp/transferrun.h"
+
+#include "ftp/client/ftpclient.h"
+#include "ftp/client/ftpwalks.h"
+#include "ftp/ftprules.h"
+#include "ftp/modftpglob.h"
+#include "platform/savefile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace vm::ftp {
+
+namespace {
+const QString kDownDir = QStringLiteral("<--");
+const QString kUpDir = QStringLiteral("-->");
+
+qint64 fileSize(const QString& path)
+{
+    const QFileInfo fi(path);
+    return fi.isFile() && !fi.isSymLink() ? fi.size() : 0;
+}
+
+QString movedText(qint64 k, qint64 n)
+{
+    return QStringLiteral(" (%1 of %2 bytes)").arg(k).arg(n);
+}
+}
+
+QString transferLabel(const QString& text)
+{
+    return text.size() <= 15 ? text : text.left(15) + QStringLiteral("...");
+}
+
+TransferRun::TransferRun(FtpClient& client, modftpglob& session, TransferPrompt& prompt, StatusSink& status, RunHooks hooks)
+    : m_client(client), m_s(session), m_prompt(prompt), m_status(status), m_hooks(std::move(hooks))
+{
+}
+
+void TransferRun::log(const QString& line) const
+{
+    if (m_hooks.log)
+        m_hooks.log(line + QStringLiteral("\r\n"));
+}
+
+void TransferRun::row(const QString& status, const QString& local, const QString& size, bool download, const QString& remote)
+{
+    m_status.AddStatusRow(status, local, size, download ? kDownDir : kUpDir, remote, m_s.FtpHost);
+}
+
+void TransferRun::askIfNeeded()
+{
+    if (m_s.XferApplyToAll != 1) {
+        m_prompt.ask(m_s);
+        return;
+    }
+    // All + Resume on a target that is not shorter than its source: ask again for this one.
+    if (!m_s.FtpCancel && !m_s.XferOverwrite && !transferResumeAllowed(m_s)) {
+        m_s.XferApplyToAll = 0;
+        m_prompt.ask(m_s);
+    }
+}
+
+void TransferRun::download(const QList<TransferItem>& queue, const QString& destination)
+{
+    QString d = destination;
+    NormaliseFolderPath(d);
+    m_s.XferApplyToAll = 0;
+    m_s.FtpCancel = false;
+    m_s.XferUploading = false;
+    for (const TransferItem& item : queue) {
+        if (!item.Dir.isEmpty()) {
+            if (isFolderIcon(item.Icon))
+                downloadFolder(item, d);
+            else
+                downloadFile(item, d);
+        }
+        if (m_hooks.itemDone)
+            m_hooks.itemDone(item.Index);
+    }
+    m_s.FtpCancel = false;
+}
+
+void TransferRun::downloadFile(const TransferItem& item, const QString& d)
+{
+    QString dir = item.Dir;
+    m_s.XferRemoteDir = NormaliseFolderPath(dir, true);
+    m_s.XferRemoteName = item.Name;
+    m_s.XferRemoteSize = item.Size.toLongLong();
+    m_s.XferLocalDir = d;
+    m_s.XferLocalName = item.Name;
+    m_s.XferIsFolder = false;
+    m_s.XferNoResume = false;
+    const QString local = d + item.Name;
+    const QString remote = m_s.XferRemoteDir + item.Name;
+    const QString target = localChild(d, item.Name);
+    m_s.XferLocalSize = target.isEmpty() ? 0 : fileSize(target);
+    if (!m_s.FtpCancel) {
+        if (target.isEmpty()) {
+            log(QStringLiteral("Not written: unsafe name or a link at ") + local);
+            row(QStringLiteral("Error"), local, item.Size, true, remote);
+        } else {
+            if (m_s.XferLocalSize >= 1) {
+                askIfNeeded();
+                if (m_s.XferOverwrite)
+                    m_s.XferLocalSize = 0;
+            }
+            if (!m_s.FtpCancel) {
+                const bool resume = m_s.XferLocalSize > 0;
+                const bool replace = !resume && QFileInfo::exists(target);
+                if (m_hooks.bar)
+                    m_hooks.bar(m_s.XferRemoteSize, m_s.XferLocalSize);
+                if (m_hooks.showFile)
+                    m_hooks.showFile(QStringLiteral("File:") + item.Name, item.Size);
+                m_client.setTransferType(m_s.FtpTransferType);
+                // Overwrite goes to a temporary file first: a failure leaves the old file whole.
+                const QString writeTo = replace ? vm::savefile::temporaryPrefix(target) + QStringLiteral("part") : target;
+                FtpResult r = m_client.retrieve(remote, writeTo, m_s.XferLocalSize);
+                qint64 expected = -1;
+                if (r.ok() && m_s.FtpTransferType != 0) {
+                    if (!m_client.size(remote, &expected).ok())
+                        expected = m_s.XferRemoteSize;
+                }
+                const qint64 got = QFileInfo(writeTo).size();
+                if (r.ok() && expected >= 0 && got != expected)
+                    r = {FtpErrIncomplete, QStringLiteral("The download is incomplete.")};
+                if (r.ok() && replace) {
+                    const QFile::Permissions mode = QFile(target).permissions();
+                    if (!QFile::remove(target) || !QFile::rename(writeTo, target))
+                        r = {FtpErrLocalFile, QStringLiteral("Cannot replace ") + target};
+                    else
+                        QFile(target).setPermissions(mode);
+                }
+                if (!r.ok() && replace)
+                    QFile::remove(writeTo);
+                if (m_hooks.showFile)
+                    m_hooks.showFile(QString(), QString());
+                if (r.ok()) {
+                    row(QStringLiteral("Download"), local, item.Size, true, remote);
+                } else {
+                    log(r.description + movedText(got, expected >= 0 ? expected : m_s.XferRemoteSize));
+                    row(QStringLiteral("Error"), local, item.Size, true, remote);
+                }
+            }
+        }
+    }
+    if (m_hooks.bar)
+        m_hooks.bar(-1, 0);
+    ResetFtpCancel(m_s);
+}
+
+void TransferRun::downloadFolder(const TransferItem& item, const QString& d)
+{
+    QString dir = item.Dir;
+    m_s.XferRemoteDir = NormaliseFolderPath(dir, true);
+    m_s.XferRemoteName = item.Name;
+    m_s.XferLocalDir = d;
+    m_s.XferLocalName = item.Name;
+    m_s.XferIsFolder = true;
+    const QString local = d + item.Name;
+    const QString remote = m_s.XferRemoteDir + item.Name;
+    const QString target = localChild(d, item.Name);
+    if (!m_s.FtpCancel) {
+        if (target.isEmpty()) {
+            log(QStringLiteral("Not written: unsafe name or a link at ") + local);
+            row(QStringLiteral("Error"), local, QString(), true, remote);
+        } else {
+            if (QFileInfo::exists(target))
+                askIfNeeded();
+            if (!m_s.FtpCancel) {
+                FtpResult r;
+                if (!QFileInfo(target).isDir() && !QDir().mkdir(target))
+                    r = {FtpErrLocalFile, QStringLiteral("Cannot create the folder ") + target};
+                if (m_hooks.showFile)
+                    m_hooks.showFile(QStringLiteral("Folder:") + item.Name, QString());
+                m_client.setTransferType(m_s.FtpTransferType);
+                if (r.ok())
+                    r = m_client.retrieveFolder(remote, target);
+                if (m_hooks.showFile)
+                    m_hooks.showFile(QString(), QString());
+                if (!r.ok())
+                    log(r.description);
+                row(r.ok() ? QStringLiteral("Download") : QStringLiteral("Error"), local, QString(), true, remote);
+            }
+        }
+    }
+    m_s.XferIsFolder = false;
+    ResetFtpCancel(m_s);
+}
+
+void TransferRun::upload(const QList<TransferItem>& queue, const QString& destination)
+{
+    QString d = destination;
+    NormaliseFolderPath(d, true);
+    m_s.XferApplyToAll = 0;
+    m_s.FtpCancel = false;
+    m_s.XferUploading = true;
+    m_remoteRows.clear();
+    if (m_client.list(d).ok())
+        m_remoteRows = m_client.listing().entries;
+    for (const TransferItem& item : queue) {
+        if (!item.Dir.isEmpty()) {
+            if (isFolderIcon(item.Icon))
+                uploadFolder(item, d);
+            else
+                uploadFile(item, d);
+        }
+        if (m_hooks.itemDone)
+            m_hooks.itemDone(item.Index);
+    }
+    m_s.FtpCancel = false;
+}
+
+const FtpEntry* TransferRun::remoteEntry(const QString& name, bool* exactCase) const
+{
+    const FtpEntry* loose = nullptr;
+    for (const FtpEntry& e : m_remoteRows) {
+        if (e.name == name) {
+            *exactCase = true;
+            return &e;
+        }
+        if (!loose && e.name.compare(name, Qt::CaseInsensitive) == 0)
+            loose = &e;
+    }
+    *exactCase = false;
+    return loose;
+}
+
+void TransferRun::uploadFile(const TransferItem& item, const QString& d)
+{
+    QString dir = item.Dir;
+    m_s.XferRemoteDir = d;
+    m_s.XferRemoteName = item.Name;
+    m_s.XferLocalDir = NormaliseFolderPath(dir);
+    m_s.XferLocalName = item.Name;
+    m_s.XferIsFolder = false;
+    const QString local = m_s.XferLocalDir + item.Name;
+    const QString remote = d + item.Name;
+    m_s.XferLocalSize = fileSize(local);   // now, not the pane's older text
+    bool exact = false;
+    const FtpEntry* e = remoteEntry(item.Name, &exact);
+    m_s.XferRemoteSize = e ? e->size : 0;
+    m_s.XferNoResume = e && !exact;
+    if (!m_s.FtpCancel) {
+        if (m_s.XferRemoteSize > 0) {
+            askIfNeeded();
+            m_client.setRestartMode(m_s.XferOverwrite ? 0 : 2);
+            if (m_s.XferOverwrite)
+                m_s.XferRemoteSize = 0;
+        }
+        if (!m_s.FtpCancel) {
+            const qint64 offset = m_s.XferNoResume ? 0 : m_s.XferRemoteSize;
+            if (m_hooks.bar)
+                m_hooks.bar(m_s.XferLocalSize, offset);
+            if (m_hooks.showFile)
+                m_hooks.showFile(QStringLiteral("File:") + item.Name, item.Size);
+            m_client.setTransferType(m_s.FtpTransferType);
+            if (offset > 0)
+                m_client.setRestartMode(2);
+            FtpResult r = m_client.store(remote, local, offset);
+            qint64 stored = -1;
+            if (r.ok() && m_s.FtpTransferType != 0 && m_client.size(remote, &stored).ok() && stored != m_s.XferLocalSize)
+                r = {FtpErrIncomplete, QStringLiteral("The upload is incomplete.")};
+            if (m_hooks.showFile)
+                m_hooks.showFile(QString(), QString());
+            if (!r.ok())
+                log(r.description + movedText(std::max<qint64>(stored, 0), m_s.XferLocalSize));
+            row(r.ok() ? QStringLiteral("Upload") : QStringLiteral("Upload Denied"), local, item.Size, false, remote);
+        }
+    }
+    m_s.XferNoResume = false;
+    if (m_hooks.bar)
+        m_hooks.bar(-1, 0);
+    ResetFtpCancel(m_s);
+}
+
+void TransferRun::uploadFolder(const TransferItem& item, const QString& d)
+{
+    QString dir = item.Dir;
+    m_s.XferRemoteDir = d;
+    m_s.XferRemoteName = item.Name;
+    m_s.XferLocalDir = NormaliseFolderPath(dir);
+    m_s.XferLocalName = item.Name;
+    m_s.XferIsFolder = true;
+    const QString local = m_s.XferLocalDir + item.Name;
+    const QString remote = d + item.Name;
+    bool exact = false;
+    const bool exists = remoteEntry(item.Name, &exact) != nullptr;
+    if (!m_s.FtpCancel) {
+        if (exists)
+            askIfNeeded();
+        if (!m_s.FtpCancel) {
+            FtpResult r;
+            if (!exists || !exact)
+                r = m_client.makeDirectory(remote);
+            if (m_hooks.showFile)
+                m_hooks.showFile(QStringLiteral("Folder:") + item.Name, QString());
+            m_client.setTransferType(m_s.FtpTransferType);
+            const FtpResult walk = m_client.storeFolder(local, remote);
+            if (!walk.ok() || (!exists && !r.ok()))
+                log((walk.ok() ? r : walk).description);
+            if (m_hooks.showFile)
+                m_hooks.showFile(QString(), QString());
+            row(walk.ok() && (exists || r.ok()) ? QStringLiteral("Upload") : QStringLiteral("Upload Denied"), local,
+                QString(), false, remote);
+        }
+    }
+    m_s.XferIsFolder = false;
+    ResetFtpCancel(m_s);
+}
+
+}

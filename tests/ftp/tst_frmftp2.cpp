@@ -1,0 +1,285 @@
+#include "ftp/forms/frmconnect.h"
+#include "ftp/forms/frmftp2.h"
+#include "ftp/forms/frmtransfer.h"
+#include "ftp/forms/ftphooks.h"
+#include "ftp/modftpglob.h"
+#include "support/scripteddialogs.h"
+#include "support/testhome.h"
+
+#include "ftptestserver.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace vm::ftp;
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QStringList texts(QTreeWidget* list, int column = 0)
+{
+    QStringList out;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        out << list->topLevelItem(i)->text(column);
+    return out;
+}
+
+// Connects the window to the server through a scripted settings step.
+struct Session {
+    vm::test::TestHome home;
+    FtpTestServer server;
+    int beeps = 0;
+    QString password = "secret";
+
+    explicit Session(const QStringList& options = {}) : server(options)
+    {
+        ftpHooks().beep = [this] { ++beeps; };
+        ftpHooks().showSettings = [this](QWidget*) {
+            modftpglob& s = session();
+            s.FtpHost = "127.0.0.1";
+            s.FtpUser = "u";
+            s.FtpPassword = password;
+            s.FtpPort = server.port();
+            s.FtpPassive = true;
+            s.FtpTimeout = 20;
+            s.FtpTransferType = 1;
+            s.FtpCancel = false;
+        };
+        ftpHooks().prompt = [](QWidget*, modftpglob& s) { s.FtpCancel = true; };
+    }
+};
+
+QTreeWidgetItem* row(QTreeWidget* list, const QString& text)
+{
+    const auto found = list->findItems(text, Qt::MatchExactly);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+} // namespace
+
+class TestFrmFtp2 : public QObject {
+    Q_OBJECT
+private slots:
+    void connectListAndDisconnect()
+    {
+        Session s;
+        QVERIFY2(s.server.ok(), qPrintable(s.server.error()));
+        QDir(s.server.root()).mkdir("www");
+        writeFile(s.server.root() + "/index.html", "x");
+        frmFTP2 w;
+        QVERIFY(w.buttons["Connect"]->isEnabled());
+        QVERIFY(!w.buttons["Disconnect"]->isEnabled());
+        QVERIFY(!w.buttons["Abort"]->isEnabled());
+        w.connectCommand();
+        QCOMPARE(w.windowTitle(), QString("FTP (Connected to: 127.0.0.1)"));
+        QCOMPARE(texts(w.lvwRemote), QStringList({"", "www", "index.html"}));
+        QCOMPARE(w.cmbRemoteDir->currentText(), QString("/"));
+        QVERIFY(!w.buttons["Connect"]->isEnabled());
+        QVERIFY(w.buttons["Disconnect"]->isEnabled());
+        QVERIFY(w.txtLog->toPlainText().contains("PASS ****"));
+        QVERIFY(!w.txtLog->toPlainText().contains("secret"));
+        w.mnuLogout_Click();
+        QCOMPARE(w.windowTitle(), QString("FTP"));
+        QVERIFY(w.buttons["Connect"]->isEnabled());
+        QCOMPARE(w.lvwRemote->topLevelItemCount(), 0);
+    }
+
+    void wrongPasswordShowsTheReason()
+    {
+        Session s;
+        s.password = "nope";
+        vm::test::ScriptedDialogs dialogs;
+        dialogs.expectMessage(vm::MsgAnswer::OK, "530");
+        frmFTP2 w;
+        w.connectCommand();
+        QCOMPARE(dialogs.pending(), 0);
+        QCOMPARE(dialogs.requests().at(0).title, QString("FTP"));
+        QCOMPARE(w.Ftp1.state(), 0);
+        QVERIFY(w.buttons["Connect"]->isEnabled());
+        QVERIFY(!w.txtLog->toPlainText().contains("nope"));
+    }
+
+    void uploadSelectionGivesOneRowPerItem()
+    {
+        Session s;
+        QTemporaryDir local;
+        for (const QString& n : {"a.html", "b.css", "c.js"})
+            writeFile(local.filePath(n), n.toUtf8());
+        QDir(local.path()).mkpath("img");
+        writeFile(local.filePath("img/p.png"), "png");
+        frmFTP2 w;
+        w.connectCommand();
+        w.cmbLocalDir->setCurrentText(local.path());
+        QString folder = local.path();
+        w.ListLocalFolder(folder);
+        for (const QString& n : {"a.html", "b.css", "c.js", "img"})
+            row(w.lvwLocal, n)->setSelected(true);
+        w.UploadCommand();
+        QCOMPARE(texts(w.lvwStatus), QStringList({"Upload", "Upload", "Upload", "Upload"}));
+        QCOMPARE(texts(w.lvwStatus, 3), QStringList({"-->", "-->", "-->", "-->"}));
+        QVERIFY(QFile::exists(s.server.root() + "/img/p.png"));
+        QVERIFY(row(w.lvwRemote, "c.js"));
+        // No row stays marked as queued.
+        for (int i = 0; i < w.lvwLocal->topLevelItemCount(); ++i)
+            QVERIFY(!w.lvwLocal->topLevelItem(i)->data(0, QueuedRole).toBool());
+    }
+
+    void tenThousandEntries()
+    {
+        Session s;
+        QDir(s.server.root()).mkdir("many");
+        for (int i = 0; i < 10000; ++i)
+            QFile(s.server.root() + QString("/many/f%1.txt").arg(i, 5, 10, QChar('0'))).open(QIODevice::WriteOnly);
+        QDir(s.server.root()).mkdir("many/zsub");
+        QDir(s.server.root()).mkdir("many/asub");
+        frmFTP2 w;
+        w.connectCommand();
+        QElapsedTimer t;
+        t.start();
+        w.DoRemoteRefresh("/many");
+        qInfo() << "10000-entry listing shown in" << t.elapsed() << "ms";
+        QCOMPARE(w.lvwRemote->topLevelItemCount(), 10003);
+        QCOMPARE(w.lvwRemote->topLevelItem(1)->text(0), QString("asub"));
+        QCOMPARE(w.lvwRemote->topLevelItem(2)->text(0), QString("zsub"));
+        t.restart();
+        w.lvwRemote->header()->sectionClicked(0);
+        qInfo() << "header sort of 10003 rows in" << t.elapsed() << "ms";
+        QCOMPARE(w.lvwRemote->topLevelItem(1)->text(0), QString("zsub"));
+        QCOMPARE(w.lvwRemote->topLevelItem(3)->text(0), QString("f09999.txt"));
+    }
+
+    void statusRowsDelete()
+    {
+        Session s;
+        vm::test::ScriptedDialogs dialogs;
+        frmFTP2 w;
+        for (int i = 1; i <= 7; ++i)
+            new QTreeWidgetItem(w.lvwStatus, {QString::number(i)});
+        for (int i : {2, 5, 6})
+            w.lvwStatus->topLevelItem(i - 1)->setSelected(true);
+        dialogs.expectMessage(vm::MsgAnswer::Cancel, "Delete queue items selected?");
+        w.DeleteStatusRows();
+        QCOMPARE(w.lvwStatus->topLevelItemCount(), 7);
+        dialogs.expectMessage(vm::MsgAnswer::OK, "Delete queue items selected?");
+        w.DeleteStatusRows();
+        QCOMPARE(texts(w.lvwStatus), QStringList({"1", "3", "4", "7"}));
+    }
+
+    // Closing the window while a transfer runs aborts it; the window goes once the call unwinds.
+    void closeDuringTransfer()
+    {
+        Session s({"--stall-retr"});
+        writeFile(s.server.root() + "/slow.bin", "abc");
+        QTemporaryDir local;
+        auto* w = new frmFTP2;
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        QPointer<frmFTP2> guard(w);
+        w->show();
+        w->connectCommand();
+        w->cmbLocalDir->setCurrentText(local.path());
+        w->lvwRemote->setCurrentItem(row(w->lvwRemote, "slow.bin"));
+        QTimer::singleShot(300, w, [w] {
+            QVERIFY(w->Ftp1.busy());
+            w->close();   // refused while busy; aborts
+            QVERIFY(w->isVisible());
+            // A second command during the call only beeps.
+            w->DownloadCommand();
+        });
+        w->DownloadCommand();
+        QTRY_VERIFY_WITH_TIMEOUT(guard.isNull(), 10000);
+        QVERIFY(s.beeps >= 1);
+    }
+
+    void existsPromptDialog()
+    {
+        vm::test::TestHome home;
+        modftpglob s;
+        s.XferUploading = false;
+        s.XferLocalDir = "/site/";
+        s.XferLocalName = "index.html";
+        s.XferLocalSize = 1200;
+        s.XferRemoteDir = "/www/";
+        s.XferRemoteName = "index.html";
+        s.XferRemoteSize = 3400;
+        s.FtpCanResume = true;
+        s.FtpTransferType = 1;
+        frmTransfer d(s);
+        QCOMPARE(d.windowTitle(), QString("Retrieving File..."));
+        QVERIFY(d.cmdResume->isEnabled());
+        QVERIFY(s.FtpCancel);
+        d.chkSelectedAll->click();
+        QCOMPARE(s.XferApplyToAll, 1);
+        d.cmdCancel->click();
+        QCOMPARE(s.XferApplyToAll, 1);
+        QVERIFY(s.FtpCancel);
+        frmTransfer again(s);
+        QCOMPARE(s.XferApplyToAll, 0);
+        again.cmdResume->click();
+        QVERIFY(!s.FtpCancel);
+        QVERIFY(!s.XferOverwrite);
+    }
+
+    void settingsDialog()
+    {
+        vm::test::TestHome home;
+        vm::test::ScriptedDialogs dialogs;
+        int beeps = 0;
+        ftpHooks().beep = [&] { ++beeps; };
+        {
+            frmConnect d;
+            d.txtTimeout->setText("0");
+            dialogs.expectMessage(vm::MsgAnswer::OK, "Enter a value between 1 and 9999");
+            d.cmdOK_Click();
+            QVERIFY(session().FtpCancel);
+            d.txtTimeout->setText("60");
+            d.txtRemotePort->setText("70000");
+            dialogs.expectMessage(vm::MsgAnswer::OK, "Enter a value between 1 and 65535");
+            d.cmdOK_Click();
+            QVERIFY(session().FtpCancel);
+            d.SaveFtpAccount();
+            QCOMPARE(beeps, 1);
+            for (const auto& [host, user] : {std::pair{"hostA", "bob"}, std::pair{"hostB", "alice"}, std::pair{"hostA", "alice"}}) {
+                d.txtRemoteHost->setCurrentText(host);
+                d.txtUserName->setCurrentText(user);
+                d.txtPassword->clear();
+                d.SaveFtpAccount();
+            }
+            d.txtRemoteHost->setCurrentText("hostA");
+            d.txtUserName->setCurrentText("bob");
+            dialogs.expectMessage(vm::MsgAnswer::OK, "Account already exists.");
+            d.SaveFtpAccount();
+            QCOMPARE(d.AccountCount, 3);
+            d.lstTransferType->setCurrentRow(2);
+            d.txtRemotePort->setText("2121");
+            d.cmdOK_Click();
+            QVERIFY(!session().FtpCancel);
+            QCOMPARE(session().FtpTransferType, 2);
+            QCOMPARE(session().FtpPort, 2121);
+        }
+        frmConnect again;
+        QCOMPARE(again.txtRemoteHost->count(), 3);
+        QCOMPARE(again.lstTransferType->currentItem()->text(), QString("EBCIDIC"));
+        dialogs.expectMessage(vm::MsgAnswer::OK, "This will delete all stored accounts. Continue?");
+        again.ClearFtpAccounts();
+        QCOMPARE(again.txtRemoteHost->count(), 0);
+        QCOMPARE(dialogs.pending(), 0);
+    }
+};
+
+QTEST_MAIN(TestFrmFtp2)
+#include "tst_frmftp2.moc"
