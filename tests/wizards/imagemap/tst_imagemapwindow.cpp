@@ -330,7 +330,7 @@ void ImageMapWindowTest::linkDialogRules()
     QCOMPARE(link->Combo5->currentText(), QString("None"));
 
     // The history keeps each link once, letter case counting.
-    for (const QString& typed : {"A.html", "A.html", "a.html"}) {
+    for (const char* typed : {"A.html", "A.html", "a.html"}) {
         link->Text1->setCurrentText(typed);
         link->Command2_Click();
     }
