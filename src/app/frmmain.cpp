@@ -226,14 +226,15 @@ void frmMain::setHandler(const QString& key, std::function<void()> handler)
 bool frmMain::hasHandler(const QString& key) const
 {
     if (key.startsWith(QLatin1String("form:")))
-        return hasFormTarget(key.mid(5));
+        return hasFormTarget(key.mid(5).section(u'|', 0, 0));
     return m_handlers.contains(key);
 }
 
 bool frmMain::runHandler(const QString& key)
 {
+    // "form:target|argument" opens the target prepared with the argument.
     if (key.startsWith(QLatin1String("form:")))
-        return openFormTarget(key.mid(5));
+        return openFormTarget(key.mid(5).section(u'|', 0, 0), key.mid(5).section(u'|', 1));
     const auto it = m_handlers.constFind(key);
     if (it == m_handlers.constEnd())
         return false;

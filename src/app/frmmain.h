@@ -8,7 +8,8 @@
 //   bar order: mnuFileTop, mnuEditTop, mnuSearchTop, mnuInsertTop, mnuFormatTop,
 //   mnuViewTop, mnuToolsTop, mnuWindowTop, mnuHelpTop. Add rows with addMenuRows(menu,
 //   rows, before) and their handlers with setHandler(key, fn); a row whose handler is not
-//   registered is shown disabled. "form:<target>" handlers open vm::app::FormTargets.
+//   registered is shown disabled. "form:<target>" handlers open vm::app::FormTargets
+//   ("form:<target>|<argument>" hands the target an argument).
 //   File rows wait for their owners' handler keys: mnuFile_Import, mnuFile_Mail, mnuFile_DV,
 //   mnuFile_Print, mnuFile_Code, mnuFile_PP, mnuFile_PSetup; mnuPrev0 is an empty sub-menu.
 //   Run code when a menu opens with setMenuOpenHook(menu, fn). Enable states follow the

@@ -82,8 +82,8 @@ const MenuRow kToolsAfterSort[] = {
     {"mnuTools14", "Sp&elling...", "F7", "form:frmRtfSpell", R::Document},
     {"mnuTools15", "-", "", ""},
     {"mnuTools16", "&Options", "", ""},
-    {"mnuOpt1", "&Spelling...", "", "mnuOpt1", R::Always, 1},
-    {"mnuOpt2", "Tidy...", "", "mnuOpt2", R::Always, 1},
+    {"mnuOpt1", "&Spelling...", "", "form:frmOpcijeNovo|0", R::Always, 1},
+    {"mnuOpt2", "Tidy...", "", "form:frmOpcijeNovo|1", R::Always, 1},
 };
 
 const MenuRow kWindowRows[] = {
@@ -215,14 +215,6 @@ void installView(frmMain& frame)
     });
 }
 
-void registerOptionItems(frmMain& frame)
-{
-    if (!hasFormTarget(QStringLiteral("frmOpcijeNovo")) || frame.hasHandler(QStringLiteral("mnuOpt1")))
-        return;
-    frame.setHandler(QStringLiteral("mnuOpt1"), [] { openFormTarget(QStringLiteral("frmOpcijeNovo"), QStringLiteral("0")); });
-    frame.setHandler(QStringLiteral("mnuOpt2"), [] { openFormTarget(QStringLiteral("frmOpcijeNovo"), QStringLiteral("1")); });
-}
-
 void installTools(frmMain& frame)
 {
     const QString sort = QStringLiteral("mnuTools9");
@@ -241,8 +233,6 @@ void installTools(frmMain& frame)
             if (DocumentWindow* doc = ActiveDocument())
                 doc->Igraj(n);
         });
-    registerOptionItems(frame);
-    QObject::connect(&FormTargets::instance(), &FormTargets::changed, &frame, [&frame] { registerOptionItems(frame); });
 }
 
 void installWindow(frmMain& frame)

@@ -6,7 +6,9 @@
 #include "document/documentwindow.h"
 #include "proofing/hooks/documenthooks.h"
 #include "proofing/tidy/tidyruns.h"
+#include "proofing/options/frmopcijenovo.h"
 #include "proofing/wordcount/frmwordcountscript.h"
+#include "proofing/xml/frmxmlgrana.h"
 
 namespace vm::app {
 
@@ -26,6 +28,11 @@ bool installProofing(frmMain& window)
     targets.setOpener(QStringLiteral("CH3"), onActive(vm::proofing::CH3));
     targets.setOpener(QStringLiteral("CH2"), onActive(vm::proofing::CH2));
     targets.setOpener(QStringLiteral("frmWordCountScript"), onActive(vm::proofing::showWordCount));
+    targets.setOpener(QStringLiteral("frmOpcijeNovo"), vm::proofing::openOptions);
+    targets.setOpener(QStringLiteral("frmXmlGrana"), [](const QString& argument) {
+        if (DocumentWindow* doc = ActiveDocument())
+            vm::proofing::frmXmlGrana::showFor(doc, argument == QLatin1String("modal"));
+    });
     window.setHandler(QStringLiteral("mnuFile_Mail"), [] { vm::proofing::mnuFileMail(ActiveDocument()); });
     return true;
 }

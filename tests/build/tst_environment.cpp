@@ -43,16 +43,20 @@ QString libxmlParsesWithoutNetwork()
     return root == "a" ? QString() : "root element " + root;
 }
 
-QString hunspellChecksEnglish()
+QString hunspellChecks(const char* language, const char* right, const char* wrong)
 {
-    Hunhandle* h = Hunspell_create("/usr/share/hunspell/en_US.aff", "/usr/share/hunspell/en_US.dic");
+    const QByteArray base = QByteArray("/usr/share/hunspell/") + language;
+    Hunhandle* h = Hunspell_create(base + ".aff", base + ".dic");
     if (!h)
-        return "en_US dictionary not opened";
-    const bool right = Hunspell_spell(h, "hello") != 0;
-    const bool wrong = Hunspell_spell(h, "helo") == 0;
+        return QString("%1 dictionary not opened").arg(language);
+    const bool accepted = Hunspell_spell(h, right) != 0;
+    const bool refused = Hunspell_spell(h, wrong) == 0;
     Hunspell_destroy(h);
-    return right && wrong ? QString() : QString("hello right: %1, helo wrong: %2").arg(right).arg(wrong);
+    return accepted && refused ? QString() : QString("%1 right: %2, %3 wrong: %4").arg(right).arg(accepted).arg(wrong).arg(refused);
 }
+
+QString hunspellChecksEnglish() { return hunspellChecks("en_US", "hello", "helo"); }
+QString hunspellChecksBritish() { return hunspellChecks("en_GB", "colour", "colr"); }
 
 QString curlOffersFtp()
 {
@@ -184,6 +188,7 @@ private slots:
         QTest::newRow("libtidy") << &tidyParses;
         QTest::newRow("libxml2") << &libxmlParsesWithoutNetwork;
         QTest::newRow("hunspell en_US") << &hunspellChecksEnglish;
+        QTest::newRow("hunspell en_GB") << &hunspellChecksBritish;
         QTest::newRow("libcurl ftp") << &curlOffersFtp;
         QTest::newRow("SQLite") << &sqliteOpensAFile;
         QTest::newRow("pyftpdlib via libcurl") << &ftpServerListsThroughCurl;

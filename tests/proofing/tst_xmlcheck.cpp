@@ -1,14 +1,19 @@
 #include "proofingframe.h"
 
 #include "proofing/xml/frmparse.h"
+#include "proofing/xml/frmxmlgrana.h"
 #include "proofing/xml/xmlparse.h"
+#include "proofing/xml/xmltree.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
+#include <QLineEdit>
 #include <QTextEdit>
+#include <QTreeWidget>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace vm::proofing;
@@ -125,6 +130,79 @@ private slots:
         QCOMPARE(w->txtOutput->toPlainText(), QString("\nNo Errors Found"));
         QCOMPARE(w->lb1->text(), QString());
         delete w;
+    }
+
+    void treeItems()
+    {
+        const QByteArray text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- note -->\n"
+                                "<a x=\"1\" xmlns:p=\"urn:p\">\n  <p:b>t</p:b>\n  <![CDATA[c]]>\n</a>\n";
+        const XmlParseOutcome outcome = parseXml(text, "doc.xml", false);
+        QVERIFY(outcome.doc);
+        const QList<XmlTreeItem> expected{
+            {"", "R", "R", ImageRoot},
+            {"R", "R0", "xml", ImageTopLevel},
+            {"R0", "Key1", "version", ImageAttributeName},
+            {"Key1", "Key2", "1.0", ImageAttributeValue},
+            {"R0", "Key3", "encoding", ImageAttributeName},
+            {"Key3", "Key4", "UTF-8", ImageAttributeValue},
+            {"R", "R1", "#comment", ImageTopLevel},
+            {"R", "R2", "a", ImageTopLevel},
+            {"R2", "Key5", "xmlns:p", ImageAttributeName},
+            {"Key5", "Key6", "urn:p", ImageAttributeValue},
+            {"R2", "Key7", "x", ImageAttributeName},
+            {"Key7", "Key8", "1", ImageAttributeValue},
+            {"R2", "Key9", "p:b", ImageNode},
+            {"Key9", "Key10", "t", ImageText},
+            {"R2", "Key11", "#cdata-section", ImageNode},
+        };
+        QCOMPARE(buildXmlTree(outcome.doc.get(), "R"), expected);
+    }
+
+    void treeWindow_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("latin1") << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>caf\xe9</a>");
+        QTest::newRow("utf8") << QByteArray("<a>caf\xc3\xa9</a>");
+    }
+    void treeWindow()
+    {
+        QFETCH(QByteArray, bytes);
+        vm::test::TestHome home;
+        vm::test::ScriptedDialogs dialogs;
+        ProofingFrame frame;
+        QTemporaryDir dir;
+        const QString path = dir.filePath("t.xml");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        DocumentWindow* doc = OpenFileInNewDocument(path);
+        QVERIFY(doc);
+        frmXmlGrana* w = frmXmlGrana::showFor(doc, false);
+        const QList<QTreeWidgetItem*> nodes = w->nodesInOrder();
+        QCOMPARE(nodes.first()->text(0), path);
+        QCOMPARE(nodes.last()->text(0), QString::fromUtf8("caf\u00e9"));
+        w->txtSearch->setText("  CAF ");
+        w->search();
+        QCOMPARE(w->txtSearch->text(), QString("caf"));
+        QCOMPARE(w->marked().size(), 1);
+        w->txtSearch->setText("a");
+        w->search();
+        QVERIFY(w->marked().contains(nodes.last()));
+        dialogs.expectMessage(vm::MsgAnswer::OK, "Item not found.");
+        w->txtSearch->setText("zzz");
+        w->search();
+        w->trvXML->setCurrentItem(nodes[1]);
+        QCOMPARE(w->Label1->text(), QString("Tree Level Selected: 2"));
+        delete w;
+
+        doc->cdm1->SetText("<a><b></a>");
+        dialogs.expectMessage(vm::MsgAnswer::Cancel, "Do you want to save current document before you continue?");
+        w = frmXmlGrana::showFor(doc, true);
+        QCOMPARE(w->nodesInOrder().size(), nodes.size()); // the file as last saved
+        QVERIFY(w->isModal());
+        delete w;
+        QCOMPARE(dialogs.pending(), 0);
     }
 };
 
