@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/dialogsinstall.h"
 #include "app/filetoolsinstall.h"
 #include "app/frmmain.h"
 #include "app/imagemapinstall.h"
@@ -45,6 +46,7 @@ const Installer kExtensionInstallers[] = {
     installInsertFormatMenus,
     installViewToolsWindowHelp,
     installPrinting,
+    installDialogs,
     installFileTools,
     installProofing,
     installImageMap,

@@ -1,6 +1,8 @@
 #include "dialogs/formparts.h"
 
+#include "dialogs/conversions.h"
 #include "document/documents.h"
+#include "document/insertion.h"
 #include "document/documentwindow.h"
 #include "platform/controllibrary.h"
 #include "platform/dialogservice.h"
@@ -132,6 +134,24 @@ bool PickerHost::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::MouseButtonPress && watched != m_picker)
         hide();
     return false;
+}
+
+void followTypedColour(QLineEdit* box, ColourSwatch* swatch)
+{
+    QObject::connect(box, &QLineEdit::textChanged, swatch, [swatch](const QString& text) {
+        if (const std::optional<QColor> colour = typedSwatchColour(text))
+            swatch->setColour(*colour);
+    });
+}
+
+void pickColourInto(QWidget* parent, QLineEdit* box, ColourSwatch* swatch)
+{
+    const QColor initial(box->text().trimmed());
+    const std::optional<QColor> chosen = vm::dialogs().color(parent, initial.isValid() ? initial : QColor(Qt::black), QString());
+    if (!chosen)
+        return;
+    box->setText(ColorText(quint32(chosen->red()) | quint32(chosen->green()) << 8 | quint32(chosen->blue()) << 16));
+    swatch->setColour(*chosen);
 }
 
 QLineEdit* addLine(QGridLayout* grid, int row, int column, const QString& label, const QString& objectName,

@@ -80,6 +80,12 @@ private:
 // Puts a picked colour into a swatch and its box: the default colour empties the box.
 void takeColour(ColourSwatch* swatch, QLineEdit* box, qint32 color, const QString& web);
 
+// The swatch follows what is typed into the box (see typedSwatchColour).
+void followTypedColour(QLineEdit* box, ColourSwatch* swatch);
+// The colour dialog, starting at the box's colour: the choice goes into the box as
+// "#RRGGBB" and into the swatch. Cancel changes nothing.
+void pickColourInto(QWidget* parent, QLineEdit* box, ColourSwatch* swatch);
+
 // A labelled line edit in a grid row; the label's text is its accessible name.
 QLineEdit* addLine(QGridLayout* grid, int row, int column, const QString& label, const QString& objectName,
                    const QString& initial = {});

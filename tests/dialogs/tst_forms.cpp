@@ -1,0 +1,309 @@
+#include "dialogs/imagepreview.h"
+#include "dialogs/openers.h"
+#include "document/documents.h"
+#include "document/documentwindow.h"
+#include "editor/editorcontrol.h"
+#include "support/scripteddialogs.h"
+#include "support/testhome.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+using vm::MsgAnswer;
+using vm::elementdialogs::openElementDialog;
+using vm::test::ScriptedDialogs;
+
+namespace {
+struct Frame {
+    QWidget widget;
+    QMdiArea* area;
+    DocumentHost* host;
+    Frame()
+    {
+        area = new QMdiArea(&widget);
+        area->resize(900, 600);
+        host = new DocumentHost(area, &widget);
+        widget.resize(900, 600);
+        widget.show();
+    }
+};
+
+template <class T = QWidget>
+T* child(QWidget* dialog, const char* name)
+{
+    T* w = dialog->findChild<T*>(QLatin1String(name));
+    if (!w)
+        qFatal("no control %s", name);
+    return w;
+}
+
+void click(QWidget* dialog, const char* name)
+{
+    child<QAbstractButton>(dialog, name)->click();
+}
+
+void setText(QWidget* dialog, const char* name, const QString& text)
+{
+    child<QLineEdit>(dialog, name)->setText(text);
+}
+
+void writePicture(const QString& path, const QSize& size, const QByteArray& format)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QImageWriter writer(path, format);
+    QVERIFY2(writer.write(image), qPrintable(writer.errorString()));
+}
+
+// A JPEG as cameras write it: pixels as taken, an EXIF orientation "rotate 90" to show it.
+void writeTurnedJpeg(const QString& path, const QSize& size)
+{
+    writePicture(path, size, "jpeg");
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QByteArray bytes = f.readAll();
+    const QByteArray exif = QByteArray::fromHex("FFE10022" "457869660000" "4D4D002A00000008" "0001"
+                                                "011200030000000100060000" "00000000");
+    bytes.insert(2, exif); // after the start-of-image marker
+    f.seek(0);
+    f.write(bytes);
+}
+}
+
+class FormsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void bodyCheck_data();
+    void bodyCheck();
+    void browseGivesBareName();
+    void loadImage2();
+    void imageBrowse();
+    void hyperlinkHistoryAndCancel();
+    void linkDialogsTakeSelection();
+    void tableCountsAndLineEnds();
+    void defaultColourEmptiesBox();
+
+private:
+    DocumentWindow* doc() const { return ActiveDocument(); }
+    QString text() const { return doc()->cdm1->Text(); }
+
+    vm::test::TestHome m_home;
+    QTemporaryDir m_dir;
+    std::unique_ptr<Frame> m_frame;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+};
+
+void FormsTest::init()
+{
+    m_frame = std::make_unique<Frame>();
+    m_dialogs = std::make_unique<ScriptedDialogs>();
+    CreateFirstDocumentWindow();
+}
+
+void FormsTest::cleanup()
+{
+    for (DocumentWindow* d : m_frame->host->documentWindows())
+        d->setCloseConfirmed(true);
+    QCOMPARE(m_dialogs->pending(), 0);
+    m_dialogs.reset();
+    m_frame.reset();
+}
+
+void FormsTest::bodyCheck_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<bool>("inserted");
+    QTest::newRow("body") << "<body>" << 5 << true;
+    QTest::newRow("BODY") << "<BODY>" << 5 << true;
+    QTest::newRow("outside a tag") << "<body>x" << 7 << false;
+    QTest::newRow("another tag") << "<bodyx>" << 6 << false;
+    QTest::newRow("no document") << "" << -1 << false;
+}
+
+void FormsTest::bodyCheck()
+{
+    QFETCH(QString, line);
+    QFETCH(int, column);
+    QFETCH(bool, inserted);
+    if (column < 0) {
+        doc()->setCloseConfirmed(true);
+        doc()->parentWidget()->close();
+        QVERIFY(!ActiveDocument());
+    } else {
+        doc()->cdm1->SetText(line);
+        doc()->cdm1->SetCaretPos(0, column);
+    }
+    QWidget* dialog = openElementDialog("frmHW0");
+    setText(dialog, "txttbg0", "#FFFFFF");
+    if (!inserted)
+        m_dialogs->expectMessage(MsgAnswer::OK, "Place the cursor inside the <BODY> tag before you continue.");
+    click(dialog, "Command3");
+    if (inserted)
+        QCOMPARE(text(), line.left(column) + " bgcolor=\"#FFFFFF\"" + line.mid(column));
+    else if (ActiveDocument())
+        QCOMPARE(text(), line);
+}
+
+void FormsTest::browseGivesBareName()
+{
+    const QString path = m_dir.filePath("sub dir/back.gif");
+    QDir().mkpath(QFileInfo(path).path());
+    QWidget* table = openElementDialog("frmHW5");
+    m_dialogs->expectOpenFile({path});
+    click(table, "Toolbar1");
+    QCOMPARE(child<QLineEdit>(table, "bgIm")->text(), "back.gif");
+    m_dialogs->expectOpenFile({});
+    click(table, "Toolbar1");
+    QCOMPARE(child<QLineEdit>(table, "bgIm")->text(), "back.gif");
+
+    QWidget* layer = openElementDialog("frmHW9");
+    m_dialogs->expectOpenFile({path});
+    click(layer, "Toolbar2");
+    QCOMPARE(child<QLineEdit>(layer, "txtSourceImg")->text(), path);
+}
+
+void FormsTest::loadImage2()
+{
+    const QString wide = m_dir.filePath("wide.png");
+    writePicture(wide, QSize(200, 100), "png");
+    QLabel preview;
+    preview.setFixedSize(100, 100);
+    QCOMPARE(vm::elementdialogs::LoadImage2(wide, &preview), 0);
+    QCOMPARE(preview.pixmap().size(), QSize(100, 50));
+    QVERIFY(preview.alignment() & Qt::AlignVCenter);
+
+    const QString fake = m_dir.filePath("text.png");
+    QFile f(fake);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("not a picture");
+    f.close();
+    QVERIFY(vm::elementdialogs::LoadImage2(fake, &preview) != 0);
+    QVERIFY(preview.pixmap().isNull());
+}
+
+void FormsTest::imageBrowse()
+{
+    const QString png = m_dir.filePath("a.png");
+    writePicture(png, QSize(3, 2), "png");
+    const QString jpeg = m_dir.filePath("turned.jpg");
+    writeTurnedJpeg(jpeg, QSize(3, 2));
+    QImageReader plain(jpeg);
+    plain.setAutoTransform(false);
+    QCOMPARE(plain.size(), QSize(3, 2));
+
+    QWidget* dialog = openElementDialog("frmHW1");
+    setText(dialog, "txtAltImg", "old");
+    m_dialogs->expectOpenFile({png});
+    click(dialog, "Toolbar2");
+    QCOMPARE(child<QLineEdit>(dialog, "txtSourceImg")->text(), "a.png");
+    QCOMPARE(child<QLineEdit>(dialog, "txtWidth")->text(), "3");
+    QCOMPARE(child<QLineEdit>(dialog, "txtHight")->text(), "2");
+    QCOMPARE(child<QLineEdit>(dialog, "txtBorderImg")->text(), "");
+    QCOMPARE(child<QLineEdit>(dialog, "txtAltImg")->text(), "");
+
+    m_dialogs->expectOpenFile({jpeg});
+    click(dialog, "Toolbar2");
+    QCOMPARE(child<QLineEdit>(dialog, "txtWidth")->text(), "2");
+    QCOMPARE(child<QLineEdit>(dialog, "txtHight")->text(), "3");
+
+    const QString fake = m_dir.filePath("fake.png");
+    QFile f(fake);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("text");
+    f.close();
+    m_dialogs->expectOpenFile({fake});
+    m_dialogs->expectMessage(MsgAnswer::OK, "fake.png");
+    click(dialog, "Toolbar2");
+    QCOMPARE(child<QLineEdit>(dialog, "txtSourceImg")->text(), "turned.jpg");
+    QCOMPARE(child<QLineEdit>(dialog, "txtWidth")->text(), "2");
+}
+
+void FormsTest::hyperlinkHistoryAndCancel()
+{
+    QWidget* dialog = openElementDialog("frmHW3");
+    auto* link = child<QComboBox>(dialog, "txtActuallink");
+    for (const char* address : {"a.html", "b.html", "a.html"}) {
+        link->setCurrentText(address);
+        click(dialog, "Command1");
+    }
+    QCOMPARE(link->count(), 2);
+    QCOMPARE(link->itemText(1), "b.html");
+    click(dialog, "Command2");
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(openElementDialog("frmHW3"), dialog);
+    QCOMPARE(link->count(), 2);
+    QCOMPARE(link->currentText(), "");
+}
+
+void FormsTest::linkDialogsTakeSelection()
+{
+    doc()->cdm1->SetText("Top of page");
+    doc()->cdm1->SetSel({0, 0, 0, 3});
+    QWidget* link = openElementDialog("frmHW3");
+    QCOMPARE(child<QComboBox>(link, "txtDesc")->currentText(), "Top");
+    QWidget* anchor = openElementDialog("frmHW4");
+    QCOMPARE(child<QLineEdit>(anchor, "txtAcc")->text(), "Top");
+    setText(anchor, "txtAcc", "top");
+    click(anchor, "Command1");
+    QCOMPARE(text(), "<a name=\"top\">Top</a> of page");
+    QCOMPARE(doc()->cdm1->GetSel(false).EndColNo, 17); // before </a>
+}
+
+void FormsTest::tableCountsAndLineEnds()
+{
+    QWidget* dialog = openElementDialog("frmHW5");
+    dialog->activateWindow();
+    setText(dialog, "txtRows", "abc");
+    m_dialogs->expectMessage(MsgAnswer::OK, "Rows and Cols must be whole numbers.");
+    click(dialog, "Command3");
+    setText(dialog, "txtRows", "2000000");
+    m_dialogs->expectMessage(MsgAnswer::OK, "A table of more than 1,000,000 cells cannot be inserted.");
+    click(dialog, "Command3");
+    setText(dialog, "txtRows", "20000");
+    m_dialogs->expectMessage(MsgAnswer::No, "The table has 20000 cells. Insert it?");
+    click(dialog, "Command3");
+    QCOMPARE(text(), "");
+
+    setText(dialog, "txtRows", " 1 ");
+    click(dialog, "Command3");
+    QCOMPARE(doc()->lineEnd(), "\n");
+    QCOMPARE(text(), "<table width=\"100%\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\">\n  <TR>\n"
+                     "     <TD>&nbsp;</TD>\n  </TR>\n</table>");
+    doc()->cdm1->Undo();
+    QCOMPARE(text(), "");
+}
+
+void FormsTest::defaultColourEmptiesBox()
+{
+    QWidget* dialog = openElementDialog("frmHW5");
+    QList<QWidget*> pickers;
+    for (QWidget* w : dialog->findChildren<QWidget*>()) {
+        if (QByteArray(w->metaObject()->className()).contains("ColorPicker"))
+            pickers << w;
+    }
+    QCOMPARE(pickers.size(), 1);
+    setText(dialog, "txttbg0", "FF0000");
+    click(dialog, "lbltbg0"); // a text that is no colour is handed over harmlessly
+    QVERIFY(pickers[0]->property("ShowColor").toBool());
+    QMetaObject::invokeMethod(pickers[0], "ColorSelect", Q_ARG(qint32, 255), Q_ARG(QString, "#FF0000"));
+    QCOMPARE(child<QLineEdit>(dialog, "txttbg0")->text(), "#FF0000");
+    QVERIFY(!pickers[0]->property("ShowColor").toBool());
+    click(dialog, "lbltbg0");
+    QMetaObject::invokeMethod(pickers[0], "ColorSelect", Q_ARG(qint32, qint32(0x8000000F)), Q_ARG(QString, "#000080"));
+    QCOMPARE(child<QLineEdit>(dialog, "txttbg0")->text(), "");
+}
+
+QTEST_MAIN(FormsTest)
+#include "tst_forms.moc"
