@@ -1,6 +1,11 @@
 #include "dialogs/openers.h"
 
+#include "dialogs/classificationdialog.h"
+#include "dialogs/datetimedialog.h"
 #include "dialogs/flashdialog.h"
+#include "dialogs/fontfamilydialog.h"
+#include "dialogs/listdialogs.h"
+#include "dialogs/specialcharsdialog.h"
 #include "dialogs/fonttagdialog.h"
 #include "dialogs/imagedialog.h"
 #include "dialogs/layerdialog.h"
@@ -61,6 +66,18 @@ const std::vector<Opener>& openers()
         {"frmHW8", make<MarqueeDialog>(), {}},
         {"frmHW9", make<LayerDialog>(), {}},
         {"frmTagColor", make<FontTagDialog>(), {}},
+        {"frmFontGen", make<FontFamilyDialog>(), {}, true},
+        {"frmBullet", [] { return new ListDialog(false); }, {}, true},
+        {"frmNumber", [] { return new ListDialog(true); }, {}, true},
+        {"frmCharSpec", make<SpecialCharsDialog>(), {}},
+        {"frmKalendar", make<DateTimeDialog>(), {}},
+        // "meta" writes a whole meta element (modeless); "value" and anything else the bare
+        // value, modal.
+        {"frmcontentlist", make<ClassificationDialog>(),
+         [](QDialog* d, const QString& argument) {
+             static_cast<ClassificationDialog*>(d)->Izpanela = argument == u"meta" ? -1 : 0;
+             d->setWindowModality(argument == u"meta" ? Qt::NonModal : Qt::WindowModal);
+         }},
     };
     return list;
 }
@@ -90,7 +107,7 @@ QWidget* openElementDialog(const QString& name, const QString& argument)
             dialog = o.create();
         if (o.prepare)
             o.prepare(dialog, argument);
-        if (o.modal) {
+        if (o.modal || dialog->windowModality() != Qt::NonModal) {
             dialog->setWindowModality(Qt::WindowModal);
             dialog->open();
         } else {

@@ -1,5 +1,7 @@
 #include "utilities/folderreader.h"
 
+#include "utilities/namefilter.h"
+
 #include <QFile>
 #include <algorithm>
 #include <cerrno>
@@ -96,6 +98,20 @@ bool readFolder(const QString& folder, FolderContents* out, QString* error)
     }
     std::sort(out->entries.begin(), out->entries.end(), lessByName);
     return true;
+}
+
+QStringList matchingFileNames(const QString& folder, const QString& filter)
+{
+    FolderContents contents;
+    QString error;
+    QStringList names;
+    if (!readFolder(folder, &contents, &error))
+        return names;
+    const QStringList patterns = filterPatterns(filter);
+    for (const FolderEntry& e : contents.entries)
+        if (e.kind == FolderEntry::Kind::File && nameMatchesPatterns(e.name, patterns))
+            names << e.name;
+    return names;
 }
 
 }

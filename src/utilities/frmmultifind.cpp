@@ -6,6 +6,7 @@
 #include "utilities/fileruns.h"
 #include "utilities/findresults.h"
 #include "utilities/folderreader.h"
+#include "utilities/formparts.h"
 #include "utilities/namefilter.h"
 
 #include <QCheckBox>
@@ -31,56 +32,6 @@
 using namespace vm;
 
 namespace {
-
-QPushButton* button(const QString& caption, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setAutoDefault(false);
-    return b;
-}
-
-QToolButton* browseButton(QWidget* parent)
-{
-    auto* b = new QToolButton(parent);
-    b->setIcon(QIcon::fromTheme(QStringLiteral("folder-open")));
-    b->setText(QStringLiteral("..."));
-    b->setToolTip(QStringLiteral("Browse for Folder"));
-    b->setAccessibleName(QStringLiteral("Browse for Folder"));
-    return b;
-}
-
-QLabel* caption(const QString& text, QWidget* buddy, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setBuddy(buddy);
-    buddy->setAccessibleName(QString(text).remove(u'&').remove(u':'));
-    return label;
-}
-
-// A status bar with its text on the left and the elapsed time on the right.
-QStatusBar* statusBar(QLabel** elapsed, QWidget* parent)
-{
-    auto* bar = new QStatusBar(parent);
-    bar->setSizeGripEnabled(false);
-    *elapsed = new QLabel(parent);
-    bar->addPermanentWidget(*elapsed);
-    return bar;
-}
-
-// The matching files of one folder, by name.
-QStringList filesOf(const QString& folder, const QString& filter)
-{
-    FolderContents contents;
-    QString error;
-    QStringList names;
-    if (!readFolder(folder, &contents, &error))
-        return names;
-    const QStringList patterns = filterPatterns(filter);
-    for (const FolderEntry& e : contents.entries)
-        if (e.kind == FolderEntry::Kind::File && nameMatchesPatterns(e.name, patterns))
-            names << e.name;
-    return names;
-}
 
 // Why a folder cannot be searched, or nothing.
 QString folderProblem(const QString& folder)
@@ -157,11 +108,11 @@ QWidget* frmMultiFind::buildFindPage()
     lvFiles->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lvFiles->setToolTip(QStringLiteral("Double click to open "));
     lvFiles->setUniformItemSizes(true);
-    cmSearchPath = button(QStringLiteral("&Find"), page);
-    cmCancelPath = button(QStringLiteral("Stop"), page);
+    cmSearchPath = plainButton(QStringLiteral("&Find"), page);
+    cmCancelPath = plainButton(QStringLiteral("Stop"), page);
     cmCancelPath->setEnabled(false);
-    cmNo = button(QStringLiteral("Close"), page);
-    SB = statusBar(&elapsed, page);
+    cmNo = plainButton(QStringLiteral("Close"), page);
+    SB = timedStatusBar(&elapsed, page);
     SB->setToolTip(QStringLiteral("Click to list the files that could not be searched"));
     SB->installEventFilter(this);
 
@@ -169,22 +120,22 @@ QWidget* frmMultiFind::buildFindPage()
     auto* optionsLayout = new QVBoxLayout(options);
     optionsLayout->addWidget(chSub);
     optionsLayout->addWidget(chFileCase);
-    optionsLayout->addWidget(caption(QStringLiteral("Filter:"), txPattern, options));
+    optionsLayout->addWidget(fieldCaption(QStringLiteral("Filter:"), txPattern, options));
     optionsLayout->addWidget(txPattern);
     optionsLayout->addStretch();
 
     auto* grid = new QGridLayout(page);
-    grid->addWidget(caption(QStringLiteral("Search in:"), txLoc, page), 0, 0, 1, 2);
+    grid->addWidget(fieldCaption(QStringLiteral("Search in:"), txLoc, page), 0, 0, 1, 2);
     auto* location = new QHBoxLayout;
     location->addWidget(txLoc);
     location->addWidget(cmBrowse);
     grid->addLayout(location, 1, 0, 1, 2);
-    grid->addWidget(caption(QStringLiteral("File List:"), Fil, page), 2, 0);
+    grid->addWidget(fieldCaption(QStringLiteral("File List:"), Fil, page), 2, 0);
     grid->addWidget(Fil, 3, 0);
     grid->addWidget(options, 3, 1);
-    grid->addWidget(caption(QStringLiteral("Find what:"), txFindFiles, page), 4, 0, 1, 2);
+    grid->addWidget(fieldCaption(QStringLiteral("Find what:"), txFindFiles, page), 4, 0, 1, 2);
     grid->addWidget(txFindFiles, 5, 0, 1, 2);
-    grid->addWidget(caption(QStringLiteral("Found in (double click to open):"), lvFiles, page), 6, 0, 1, 2);
+    grid->addWidget(fieldCaption(QStringLiteral("Found in (double click to open):"), lvFiles, page), 6, 0, 1, 2);
     grid->addWidget(lvFiles, 7, 0);
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(cmSearchPath);
@@ -209,7 +160,7 @@ QWidget* frmMultiFind::buildFindPage()
 void frmMultiFind::fillFileList()
 {
     Fil->clear();
-    Fil->addItems(filesOf(txLoc->text(), txPattern->currentText()));
+    Fil->addItems(matchingFileNames(txLoc->text(), txPattern->currentText()));
 }
 
 // Running until its end has been taken in, so a new search never overlaps the last one.

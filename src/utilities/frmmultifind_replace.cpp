@@ -7,6 +7,7 @@
 #include "utilities/fileruns.h"
 #include "utilities/findresults.h"
 #include "utilities/folderreader.h"
+#include "utilities/formparts.h"
 #include "utilities/frmsetfilt.h"
 #include "utilities/namefilter.h"
 #include "utilities/replacefilter.h"
@@ -31,21 +32,6 @@ using namespace vm;
 
 namespace {
 
-QPushButton* button(const QString& caption, QWidget* parent)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setAutoDefault(false);
-    return b;
-}
-
-QLabel* caption(const QString& text, QWidget* buddy, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setBuddy(buddy);
-    buddy->setAccessibleName(QString(text).remove(u'&').remove(u':'));
-    return label;
-}
-
 QPlainTextEdit* textField(QWidget* parent)
 {
     auto* edit = new QPlainTextEdit(parent);
@@ -62,11 +48,7 @@ QWidget* frmMultiFind::buildReplacePage()
     auto* page = new QWidget;
     Text3 = new QLineEdit(page);
     Text3->setReadOnly(true);
-    Command7 = new QToolButton(page);
-    Command7->setIcon(QIcon::fromTheme(QStringLiteral("folder-open")));
-    Command7->setText(QStringLiteral("..."));
-    Command7->setToolTip(QStringLiteral("Browse for Folder"));
-    Command7->setAccessibleName(QStringLiteral("Browse for Folder"));
+    Command7 = browseButton(page);
     File1 = new QListWidget(page);
     File1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     Text1 = textField(page);
@@ -75,12 +57,12 @@ QWidget* frmMultiFind::buildReplacePage()
     Check3->setChecked(true);
     Check2 = new QCheckBox(QStringLiteral("Selected files &only "), page);
     Check6 = new QCheckBox(QStringLiteral("Match &case"), page);
-    Command6 = button(QStringLiteral("&Filter"), page);
-    Command1 = button(QStringLiteral("&Replace"), page);
-    Command2 = button(QStringLiteral("Stop"), page);
-    Command3 = button(QStringLiteral("Skip"), page);
-    Command4 = button(QStringLiteral("Font"), page);
-    Command5 = button(QStringLiteral("Close"), page);
+    Command6 = plainButton(QStringLiteral("&Filter"), page);
+    Command1 = plainButton(QStringLiteral("&Replace"), page);
+    Command2 = plainButton(QStringLiteral("Stop"), page);
+    Command3 = plainButton(QStringLiteral("Skip"), page);
+    Command4 = plainButton(QStringLiteral("Font"), page);
+    Command5 = plainButton(QStringLiteral("Close"), page);
     Command2->hide();
     Command3->hide();
     ProgressBar1 = new QProgressBar(page);
@@ -90,10 +72,7 @@ QWidget* frmMultiFind::buildReplacePage()
     failures->setSelectionMode(QAbstractItemView::NoSelection);
     failures->setFocusPolicy(Qt::TabFocus);
     failures->setMaximumHeight(80);
-    SB2 = new QStatusBar(page);
-    SB2->setSizeGripEnabled(false);
-    elapsed2 = new QLabel(page);
-    SB2->addPermanentWidget(elapsed2);
+    SB2 = timedStatusBar(&elapsed2, page);
 
     auto* options = new QGroupBox(QStringLiteral("Options"), page);
     auto* optionsLayout = new QVBoxLayout(options);
@@ -104,17 +83,17 @@ QWidget* frmMultiFind::buildReplacePage()
     optionsLayout->addStretch();
 
     auto* grid = new QGridLayout(page);
-    grid->addWidget(caption(QStringLiteral("Search in:"), Text3, page), 0, 0, 1, 2);
+    grid->addWidget(fieldCaption(QStringLiteral("Search in:"), Text3, page), 0, 0, 1, 2);
     auto* location = new QHBoxLayout;
     location->addWidget(Text3);
     location->addWidget(Command7);
     grid->addLayout(location, 1, 0, 1, 2);
-    grid->addWidget(caption(QStringLiteral("File List (double click to open):"), File1, page), 2, 0);
+    grid->addWidget(fieldCaption(QStringLiteral("File List (double click to open):"), File1, page), 2, 0);
     grid->addWidget(File1, 3, 0);
     grid->addWidget(options, 3, 1);
-    grid->addWidget(caption(QStringLiteral("Search for:"), Text1, page), 4, 0);
+    grid->addWidget(fieldCaption(QStringLiteral("Search for:"), Text1, page), 4, 0);
     grid->addWidget(Text1, 5, 0);
-    grid->addWidget(caption(QStringLiteral("Replace with:"), text2, page), 6, 0);
+    grid->addWidget(fieldCaption(QStringLiteral("Replace with:"), text2, page), 6, 0);
     grid->addWidget(text2, 7, 0);
     auto* buttons = new QVBoxLayout;
     for (QPushButton* b : {Command4, Command1, Command2, Command3, Command5})
@@ -122,7 +101,7 @@ QWidget* frmMultiFind::buildReplacePage()
     buttons->addStretch();
     grid->addLayout(buttons, 5, 1, 3, 1);
     grid->addWidget(ProgressBar1, 8, 0, 1, 2);
-    grid->addWidget(caption(QStringLiteral("Files not changed:"), failures, page), 9, 0, 1, 2);
+    grid->addWidget(fieldCaption(QStringLiteral("Files not changed:"), failures, page), 9, 0, 1, 2);
     grid->addWidget(failures, 10, 0, 1, 2);
     grid->addWidget(SB2, 11, 0, 1, 2);
     grid->setRowStretch(3, 1);
@@ -147,16 +126,9 @@ QWidget* frmMultiFind::buildReplacePage()
 void frmMultiFind::fillReplaceList()
 {
     File1->clear();
-    FolderContents contents;
-    QString error;
-    if (!readFolder(Text3->text(), &contents, &error))
-        return;
-    const QStringList patterns = filterPatterns(ReplaceFilter);
-    for (const FolderEntry& e : contents.entries) {
-        if (e.kind != FolderEntry::Kind::File || !nameMatchesPatterns(e.name, patterns))
-            continue;
-        auto* item = new QListWidgetItem(e.name, File1);
-        item->setData(Qt::UserRole, childPath(Text3->text(), e.name));
+    for (const QString& name : matchingFileNames(Text3->text(), ReplaceFilter)) {
+        auto* item = new QListWidgetItem(name, File1);
+        item->setData(Qt::UserRole, childPath(Text3->text(), name));
     }
 }
 

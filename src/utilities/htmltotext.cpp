@@ -3,6 +3,7 @@
 #include "platform/textfile.h"
 
 #include <QList>
+#include <algorithm>
 #include <array>
 
 namespace vm {
@@ -42,11 +43,28 @@ constexpr std::array<TagRule, 13> kTagRules{{
     {"p", "\r\n\r\n", ListChange::None},
 }};
 
-QString tagReplacement(const QString& tag, ListState& lists)
+// The key of a tag: its first word, lower case, without angle brackets. Longer keys than the
+// table's are cut short, which no table key matches.
+QString tagKey(QStringView tag)
+{
+    const qsizetype blank = tag.indexOf(u' ');
+    QStringView word = blank < 0 ? tag : tag.left(blank + 1);
+    QString key;
+    for (QChar c : word) {
+        if (c == u'<' || c == u'>' || c == u' ')
+            continue;
+        if (key.size() > 8)
+            break;
+        key += c.toLower();
+    }
+    return key;
+}
+
+QString tagReplacement(QStringView tag, ListState& lists)
 {
     if (tag.contains(QLatin1String("!--")))
         return {};
-    const QString key = StripAngleBrackets(TagFirstWord(tag).toLower());
+    const QString key = tagKey(tag);
     for (const TagRule& rule : kTagRules) {
         if (key != QLatin1String(rule.key))
             continue;
@@ -74,20 +92,16 @@ QString tagReplacement(const QString& tag, ListState& lists)
 // Each line break (CR LF, CR or LF) becomes one blank, so words of two lines stay apart.
 QString joinLines(const QString& text)
 {
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == u'\r') {
-            if (i + 1 < text.size() && text.at(i + 1) == u'\n')
-                ++i;
-            out += u' ';
-        } else if (c == u'\n') {
-            out += u' ';
-        } else {
-            out += c;
-        }
+    QString out(text.size(), Qt::Uninitialized);
+    QChar* to = out.data();
+    const QChar* from = text.constData();
+    const QChar* end = from + text.size();
+    for (; from < end; ++from) {
+        if (*from == u'\r' && from + 1 < end && from[1] == u'\n')
+            ++from;
+        *to++ = (*from == u'\r' || *from == u'\n') ? QChar(u' ') : *from;
     }
+    out.truncate(to - out.constData());
     return out;
 }
 
@@ -121,7 +135,7 @@ QString decodeNumeric(const QString& text, QList<bool>& produced)
         const int code = byteCode(QStringView(text).mid(amp + 2, semi - amp - 2));
         const qsizetype keepEnd = code < 0 ? semi + 1 : amp;
         out += QStringView(text).mid(from, keepEnd - from);
-        produced.insert(produced.size(), keepEnd - from, false);
+        produced.resize(out.size(), false);
         if (code >= 0) {
             out += textfile::fromWindows1252(QByteArray(1, char(code)));
             produced.append(true);
@@ -129,7 +143,7 @@ QString decodeNumeric(const QString& text, QList<bool>& produced)
         from = semi + 1;
     }
     out += QStringView(text).mid(from);
-    produced.insert(produced.size(), text.size() - from, false);
+    produced.resize(out.size(), false);
     return out;
 }
 
@@ -153,27 +167,23 @@ QString decodeNamed(const QString& text, const QList<bool>& produced)
 {
     QString out;
     out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size();) {
-        if (text.at(i) == u'&' && !produced.at(i)) {
-            const NamedReference* found = nullptr;
-            qsizetype length = 0;
-            for (const NamedReference& ref : kNamedReferences) {
-                length = qsizetype(qstrlen(ref.name));
-                if (QStringView(text).mid(i, length) == QLatin1String(ref.name)
-                    && !produced.mid(i, length).contains(true)) {
-                    found = &ref;
-                    break;
-                }
-            }
-            if (found) {
-                out += QChar(found->character);
-                i += length;
-                continue;
+    qsizetype from = 0;
+    for (qsizetype i = text.indexOf(u'&'); i >= 0; i = text.indexOf(u'&', i + 1)) {
+        if (produced.at(i))
+            continue;
+        for (const NamedReference& ref : kNamedReferences) {
+            const qsizetype length = qsizetype(qstrlen(ref.name));
+            if (QStringView(text).mid(i, length) == QLatin1String(ref.name)
+                && std::none_of(produced.cbegin() + i, produced.cbegin() + i + length, [](bool b) { return b; })) {
+                out += QStringView(text).mid(from, i - from);
+                out += QChar(ref.character);
+                from = i + length;
+                i = from - 1;
+                break;
             }
         }
-        out += text.at(i);
-        ++i;
     }
+    out += QStringView(text).mid(from);
     return out;
 }
 
@@ -210,7 +220,7 @@ QString ReplaceTagsWithText(const QString& text)
         if (close < 0)
             break;
         out += QStringView(text).mid(from, open - from);
-        out += tagReplacement(text.mid(open, close - open + 1), lists);
+        out += tagReplacement(QStringView(text).mid(open, close - open + 1), lists);
         from = close + 1;
     }
     out += QStringView(text).mid(from);

@@ -3,6 +3,7 @@
 #include "document/documents.h"
 #include "document/documentwindow.h"
 #include "editor/editorcontrol.h"
+#include "editor/editorrange.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
 
@@ -93,6 +94,8 @@ private slots:
     void linkDialogsTakeSelection();
     void tableCountsAndLineEnds();
     void defaultColourEmptiesBox();
+    void listBlockStaysSelected();
+    void classificationModes();
 
 private:
     DocumentWindow* doc() const { return ActiveDocument(); }
@@ -303,6 +306,45 @@ void FormsTest::defaultColourEmptiesBox()
     click(dialog, "lbltbg0");
     QMetaObject::invokeMethod(pickers[0], "ColorSelect", Q_ARG(qint32, qint32(0x8000000F)), Q_ARG(QString, "#000080"));
     QCOMPARE(child<QLineEdit>(dialog, "txttbg0")->text(), "");
+}
+
+void FormsTest::listBlockStaysSelected()
+{
+    doc()->cdm1->SetText("first\nafter");
+    doc()->cdm1->SetCaretPos(1, 0);
+    QWidget* dialog = openElementDialog("frmNumber");
+    setText(dialog, "text2", "2");
+    click(dialog, "Command1");
+    const QString block = "<ol type=\"1\">\n<li>item1</li>\n<li>item2</li>\n</ol>\n";
+    QCOMPARE(text(), "first\n" + block + "after");
+    const EditorRange sel = doc()->cdm1->GetSel(false);
+    QCOMPARE(doc()->cdm1->SelText(), block);
+    QCOMPARE(sel.EndLineNo, 5);
+    QCOMPARE(sel.EndColNo, 0); // the block's end, not inside "after"
+    QCOMPARE(doc()->cdm1->HighlightedLine(), 1);
+    doc()->cdm1->Undo();
+    QCOMPARE(text(), "first\nafter");
+
+    QWidget* bullets = openElementDialog("frmBullet");
+    setText(bullets, "text2", "many");
+    m_dialogs->expectMessage(MsgAnswer::OK, "Number of items must be a whole number.");
+    click(bullets, "Command1");
+    QCOMPARE(text(), "first\nafter");
+}
+
+void FormsTest::classificationModes()
+{
+    QWidget* dialog = openElementDialog("frmcontentlist", "meta");
+    QCOMPARE(child<QLineEdit>(dialog, "Text1")->text(), "Advertising and Marketing");
+    click(dialog, "Command2");
+    dialog = openElementDialog("frmcontentlist", "value");
+    setText(dialog, "Text1", "Science");
+    click(dialog, "Command1");
+    QCOMPARE(text(), "Science");
+    dialog = openElementDialog("frmcontentlist", "meta");
+    setText(dialog, "Text1", "Science");
+    click(dialog, "Command1");
+    QCOMPARE(text(), "Science<meta name=\"classification\" content=\"Science\">");
 }
 
 QTEST_MAIN(FormsTest)

@@ -1,5 +1,9 @@
 #include "utilities/htmltotext.h"
 
+#include "support/testhome.h"
+
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 class TestHtmlToText : public QObject {
@@ -56,6 +60,45 @@ private slots:
     {
         QFETCH(QString, html);
         QTEST(vm::htmlToText(html), "text");
+    }
+
+    // Real pages: no tag and no stray control character is left, and the visible words, as
+    // libxml2's HTML parser reads them, come out in their order.
+    void realPages_data()
+    {
+        QTest::addColumn<QString>("page");
+        for (const char* page : {"libffi-introduction.html", "libffi-the-basics.html", "libffi-size-and-alignment.html"})
+            QTest::newRow(page) << vm::test::fixture(QString("utilities/") + page);
+    }
+    void realPages()
+    {
+        QFETCH(QString, page);
+        QFile f(page);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString text = vm::htmlToText(QString::fromUtf8(f.readAll()));
+        QVERIFY(!text.contains(QRegularExpression("<[a-zA-Z/!]")));
+        for (QChar c : text)
+            QVERIFY2(c.category() != QChar::Other_Control || c == '\t' || c == '\r' || c == '\n',
+                     qPrintable(QString::number(c.unicode())));
+        QProcess xmllint;
+        xmllint.start("xmllint", {"--html", "--xpath",
+                                  "//body//text()[not(ancestor::script) and not(ancestor::style)]", page});
+        QVERIFY(xmllint.waitForFinished(30000));
+        const QString visible = QString::fromUtf8(xmllint.readAllStandardOutput());
+        static const QRegularExpression word("[A-Za-z]{2,}");
+        const QStringList escapes{"amp", "lt", "gt", "quot", "nbsp"};
+        qsizetype at = 0;
+        int words = 0;
+        for (auto m = word.globalMatch(visible); m.hasNext();) {
+            const QString w = m.next().captured();
+            if (escapes.contains(w))
+                continue;
+            const qsizetype found = text.indexOf(w, at);
+            QVERIFY2(found >= 0, qPrintable(w));
+            at = found + w.size();
+            ++words;
+        }
+        QVERIFY(words > 50);
     }
 
     void tagHelpers()

@@ -1,0 +1,100 @@
+#include "dialogs/specialcharsdialog.h"
+
+#include "dialogs/specialchars.h"
+#include "document/insertion.h"
+
+#include <QClipboard>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace vm::elementdialogs {
+
+SpecialCharsDialog::SpecialCharsDialog()
+    : ElementDialog(QStringLiteral("frmCharSpec"), QStringLiteral("Special Characters"))
+{
+    auto* layout = new QVBoxLayout(this);
+    auto* frame = new QGroupBox(QStringLiteral("Double click on Char,  HTML od Decimal value to insert"));
+    frame->setObjectName(QStringLiteral("frSpec"));
+    layout->addWidget(frame);
+    auto* frameLayout = new QVBoxLayout(frame);
+    m_grid = new QTableWidget(0, 4);
+    m_grid->setObjectName(QStringLiteral("MSF1"));
+    m_grid->setAccessibleName(QStringLiteral("Special Characters"));
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->verticalHeader()->hide();
+    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    frameLayout->addWidget(m_grid);
+    auto* buttons = new QHBoxLayout;
+    QPushButton* insertButton = addButton(buttons, QStringLiteral("Command4"), QStringLiteral("&Insert"));
+    QPushButton* copyButton = addButton(buttons, QStringLiteral("Command5"), QStringLiteral("&Copy"));
+    buttons->addStretch();
+    QPushButton* close = addButton(buttons, QStringLiteral("Command6"), QStringLiteral("Close"));
+    layout->addLayout(buttons);
+    auto* status = new QHBoxLayout;
+    m_description = new QLabel;
+    m_description->setObjectName(QStringLiteral("SB1_1"));
+    m_altCode = new QLabel;
+    m_altCode->setObjectName(QStringLiteral("SB1_2"));
+    for (QLabel* panel : {m_description, m_altCode}) {
+        panel->setFrameShape(QFrame::StyledPanel);
+        panel->setFrameShadow(QFrame::Sunken);
+        status->addWidget(panel, 1);
+    }
+    layout->addLayout(status);
+    connect(insertButton, &QPushButton::clicked, this, &SpecialCharsDialog::insert);
+    connect(copyButton, &QPushButton::clicked, this, &SpecialCharsDialog::copy);
+    connect(close, &QPushButton::clicked, this, &QDialog::close);
+    connect(m_grid, &QTableWidget::cellDoubleClicked, this, &SpecialCharsDialog::insert);
+    connect(m_grid, &QTableWidget::cellClicked, this, [this](int row) {
+        const SpecialChar& c = specialCharTable()[std::size_t(row)];
+        m_description->setText(charDescriptionStatus(c));
+        m_altCode->setText(altCodeStatus(c));
+    });
+    FillSpecialCharGrid();
+    resize(440, 420);
+}
+
+void SpecialCharsDialog::FillSpecialCharGrid()
+{
+    m_grid->setHorizontalHeaderLabels({"Char", "Description", "HTML", "Decimal"});
+    const auto rows = specialCharTable();
+    m_grid->setRowCount(int(rows.size()));
+    for (int r = 0; r < int(rows.size()); ++r) {
+        for (int c = 0; c < 4; ++c)
+            m_grid->setItem(r, c, new QTableWidgetItem(specialCharCell(rows[std::size_t(r)], c)));
+    }
+}
+
+std::optional<QString> SpecialCharsDialog::chosenText()
+{
+    if (m_grid->currentColumn() == 1) {
+        tell(vm::MsgIcon::None, QStringLiteral("Select Char, HTML od Decimal value to insert."));
+        return std::nullopt;
+    }
+    const QTableWidgetItem* item = m_grid->currentItem();
+    return item ? item->text() : QString();
+}
+
+void SpecialCharsDialog::insert()
+{
+    const std::optional<QString> text = chosenText();
+    // An empty cell would only delete the selection.
+    if (text && !text->isEmpty())
+        InsertTextAtCaret(*text);
+}
+
+void SpecialCharsDialog::copy()
+{
+    const std::optional<QString> text = chosenText();
+    if (text && !text->isEmpty())
+        QGuiApplication::clipboard()->setText(*text);
+}
+
+} // namespace vm::elementdialogs
