@@ -1,6 +1,7 @@
 #include "dialogs/openers.h"
 
 #include "dialogs/classificationdialog.h"
+#include "dialogs/colourdialog.h"
 #include "dialogs/datetimedialog.h"
 #include "dialogs/flashdialog.h"
 #include "dialogs/fontfamilydialog.h"
@@ -70,6 +71,7 @@ const std::vector<Opener>& openers()
         {"frmBullet", [] { return new ListDialog(false); }, {}, true},
         {"frmNumber", [] { return new ListDialog(true); }, {}, true},
         {"frmCharSpec", make<SpecialCharsDialog>(), {}},
+        {"frmKolor", make<ColourDialog>(), {}},
         {"frmKalendar", make<DateTimeDialog>(), {}},
         // "meta" writes a whole meta element (modeless); "value" and anything else the bare
         // value, modal.

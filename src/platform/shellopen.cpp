@@ -58,8 +58,11 @@ QString launcher()
     return custom.isEmpty() ? QStringLiteral("xdg-open") : custom;
 }
 
+thread_local int t_lastShellCode = ShellStartedCode;
+
 bool fail(int code)
 {
+    t_lastShellCode = code;
     setCurrentError(shellFailure(code));
     return false;
 }
@@ -120,6 +123,7 @@ bool ShellExecuteWithErrors(const QString& file, int show, const QString& parame
     Q_UNUSED(show);
     Q_UNUSED(verb);
     clearCurrentError();
+    t_lastShellCode = ShellStartedCode;
     if (file.isEmpty())
         return fail(2);
     if (parameters.isEmpty() && looksLikeAddress(file))
@@ -144,6 +148,11 @@ bool ShellExecuteWithErrors(const QString& file, int show, const QString& parame
     if (!QProcess::startDetached(path, args, folder.isEmpty() ? target.absolutePath() : base.absolutePath()))
         return fail(11);
     return true;
+}
+
+int lastShellCode()
+{
+    return t_lastShellCode;
 }
 
 bool ShellOpenAndReport(const QString& file, const QString& title, QWidget* owner)

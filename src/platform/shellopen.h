@@ -18,6 +18,11 @@ namespace vm {
 bool ShellExecuteWithErrors(const QString& file, int show, const QString& parameters, const QString& folder,
                             const QString& verb, QWidget* owner);
 
+// The shell's result code of this thread's last ShellExecuteWithErrors: ShellStartedCode when
+// it was handed over, else the refusal's code (32 or less).
+inline constexpr int ShellStartedCode = 33;
+int lastShellCode();
+
 // Opens and, on a refusal, reports it at once with the given title.
 bool ShellOpenAndReport(const QString& file, const QString& title, QWidget* owner);
 

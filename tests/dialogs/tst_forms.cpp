@@ -4,6 +4,7 @@
 #include "document/documentwindow.h"
 #include "editor/editorcontrol.h"
 #include "editor/editorrange.h"
+#include "platform/screensampler.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
 
@@ -96,6 +97,7 @@ private slots:
     void defaultColourEmptiesBox();
     void listBlockStaysSelected();
     void classificationModes();
+    void pipette();
 
 private:
     DocumentWindow* doc() const { return ActiveDocument(); }
@@ -345,6 +347,35 @@ void FormsTest::classificationModes()
     setText(dialog, "Text1", "Science");
     click(dialog, "Command1");
     QCOMPARE(text(), "Science<meta name=\"classification\" content=\"Science\">");
+}
+
+void FormsTest::pipette()
+{
+    QWidget* offscreen = openElementDialog("frmKolor");
+    QVERIFY(!child(offscreen, "picScreenColor")->isEnabled());
+    QCOMPARE(child(offscreen, "Check1")->toolTip(), "Screen sampling is not available on this display.");
+    offscreen->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    struct Red : vm::ScreenSampler {
+        bool available() const override { return true; }
+        std::optional<QColor> pixelAt(const QPoint&) const override { return QColor(255, 0, 0); }
+    } red;
+    vm::setScreenSampler(&red);
+    QWidget* dialog = openElementDialog("frmKolor");
+    QWidget* pipette = child(dialog, "picScreenColor");
+    QVERIFY(pipette->isEnabled());
+    m_frame->widget.setWindowState(Qt::WindowMaximized);
+    QTest::mousePress(pipette, Qt::LeftButton);
+    m_frame->widget.setWindowState(Qt::WindowNoState); // changed meanwhile
+    QTest::qWait(60);
+    QTest::mouseRelease(pipette, Qt::LeftButton);
+    vm::setScreenSampler(nullptr);
+    QCOMPARE(child<QLineEdit>(dialog, "lblHex")->text(), "#FF0000");
+    QVERIFY(m_frame->widget.windowState() & Qt::WindowMaximized);
+    click(dialog, "Command1");
+    QCOMPARE(text(), "#FF0000");
+    dialog->close();
 }
 
 QTEST_MAIN(FormsTest)
