@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/completioninstall.h"
 #include "app/dialogsinstall.h"
 #include "app/filetoolsinstall.h"
 #include "app/frmmain.h"
@@ -46,6 +47,7 @@ const Installer kExtensionInstallers[] = {
     installInsertFormatMenus,
     installViewToolsWindowHelp,
     installPrinting,
+    installCompletion,
     installDialogs,
     installFileTools,
     installProofing,

@@ -57,6 +57,26 @@ constexpr NameCorrection kCorrections[] = {
 
     {"WML", "http_equiv", {"http-equiv"}},
 
+    // Completion lists only.
+    {"ColdFusion-only tags", "", {"cfchart"}, NameTable::Completion},
+    // Not a tag: one of the module tags' attributes.
+    {"JSP tags", "detail_page", {}, NameTable::Completion},
+    {"attributes", "freflang", {"hreflang"}, NameTable::Completion},
+    {"attributes", "clas", {"class"}, NameTable::Completion},
+    {"attributes", "clss", {"class"}, NameTable::Completion},
+    {"attributes", "hight", {"height"}, NameTable::Completion},
+    {"attributes", "allign", {"align"}, NameTable::Completion},
+    {"attributes", "standbay", {"standby"}, NameTable::Completion},
+    {"attributes", "dynscr", {"dynsrc"}, NameTable::Completion},
+    {"values", "hccept", {"accept"}, NameTable::Completion},
+    {"values", "TUNYINT", {"TINYINT"}, NameTable::Completion},
+    {"values", "cache -Control", {"Cache-Control"}, NameTable::Completion},
+    {"values", "audio/x-pn/realaudio", {"audio/x-pn-realaudio"}, NameTable::Completion},
+    {"values", "audio/x-mpeg,audio/x-waw", {"audio/x-mpeg", "audio/x-wav"}, NameTable::Completion},
+    {"values", "image/x-portablebitmap", {"image/x-portable-bitmap"}, NameTable::Completion},
+    {"values", "Pvnd.up.markable", {"vnd.up.markable"}, NameTable::Completion},
+    {"values", "Pvnd.up.bookmark", {"vnd.up.bookmark"}, NameTable::Completion},
+
     // Language codes that are no language's code.
     {"", "mc", {"mk"}, NameTable::LanguageCodes},
     {"", "po", {"pl"}, NameTable::LanguageCodes},

@@ -1,3 +1,4 @@
+#include "completion/vocabulary.h"
 #include "dialogs/classification.h"
 #include "dialogs/languagecodes.h"
 #include "tagpanel/aspnet.h"
@@ -444,6 +445,20 @@ void TestTagTrees::vocabularies()
     QVERIFY(seen.contains(label));
 }
 
+// The names of a completion list that the correction list names.
+QStringList completionTexts(const QString& list)
+{
+    if (list == u"ColdFusion-only tags")
+        return vm::completion::FillCfmlTagList(true);
+    if (list == u"JSP tags")
+        return vm::completion::FillJspTagList();
+    if (list == u"attributes")
+        return vocabularyTexts(vm::completion::HtmlAttributeTable()) + vocabularyTexts(vm::completion::CfmlAttributeTable());
+    if (list == u"values")
+        return vocabularyTexts(vm::completion::AttributeValueTable());
+    return {};
+}
+
 void TestTagTrees::corrections()
 {
     for (const NameCorrection& c : InsertedNameCorrections()) {
@@ -466,6 +481,9 @@ void TestTagTrees::corrections()
         case NameTable::Classification:
             for (std::string_view item : vm::elementdialogs::classificationItems())
                 texts << toQString(item);
+            break;
+        case NameTable::Completion:
+            texts = completionTexts(language);
             break;
         }
         QVERIFY2(!texts.isEmpty(), c.written.data());
