@@ -6,7 +6,7 @@
 #include "dialogs/flashdialog.h"
 #include "dialogs/fontfamilydialog.h"
 #include "dialogs/listdialogs.h"
-#include "dialogs/specialcharsdialog.h"
+#include "dialogs/specialcharactersdialog.h"
 #include "dialogs/fonttagdialog.h"
 #include "dialogs/imagedialog.h"
 #include "dialogs/layerdialog.h"

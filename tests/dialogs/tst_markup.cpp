@@ -1,7 +1,7 @@
 #include "dialogs/classification.h"
 #include "dialogs/languagecodes.h"
 #include "dialogs/markup.h"
-#include "dialogs/specialchars.h"
+#include "dialogs/specialcharacters.h"
 
 #include <QtTest>
 

@@ -66,9 +66,9 @@ struct Runner {
     }
 
     // "1e 10d 13h 7p": enabled, disabled, hidden, pressed.
-    QString buttonsDiffer(const QString& spec) const
+    QString buttonsDiffer(const QString& expected) const
     {
-        for (const QString& token : spec.split(' ', Qt::SkipEmptyParts)) {
+        for (const QString& token : expected.split(' ', Qt::SkipEmptyParts)) {
             const int index = token.chopped(1).toInt();
             const QChar want = token.back();
             const ButtonState& b = editor.button(index);

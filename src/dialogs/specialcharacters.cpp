@@ -1,4 +1,4 @@
-#include "dialogs/specialchars.h"
+#include "dialogs/specialcharacters.h"
 
 #include "platform/textfile.h"
 

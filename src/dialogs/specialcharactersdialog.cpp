@@ -1,6 +1,6 @@
-#include "dialogs/specialcharsdialog.h"
+#include "dialogs/specialcharactersdialog.h"
 
-#include "dialogs/specialchars.h"
+#include "dialogs/specialcharacters.h"
 #include "document/insertion.h"
 
 #include <QClipboard>
