@@ -121,10 +121,7 @@ void MenuLookControls::runPendingChecks()
             continue;
         vm::dialogs().message(m_owner, MsgIcon::Critical, MsgButtons::OK, numberCheckTitle(),
                               refusal->message);
-        edit->setText(refusal->designValue);
-        // The design value passes; its own change needs no second look.
-        m_pendingChecks.erase(std::remove(m_pendingChecks.begin(), m_pendingChecks.end(), box),
-                              m_pendingChecks.end());
+        edit->setText(refusal->designValue); // checked again in turn, and passes
     }
     m_checking = false;
 }

@@ -152,7 +152,6 @@ QGroupBox* colourGroup(const QString& title, const char* textName, const char* s
         grid->addWidget(row.text, int(i), 2);
     }
     grid->setColumnStretch(3, 1);
-    grid->setRowStretch(int(N), 1);
     return group;
 }
 
@@ -266,7 +265,6 @@ LayoutWidgets buildLayoutPage(QWidget* owner, const MenuLook& look)
     grid->addWidget(caption(QStringLiteral("Padding:"), left), 7, 0);
     grid->addLayout(padding, 7, 1, 1, 2);
     grid->setColumnStretch(2, 1);
-    grid->setRowStretch(8, 1);
 
     auto* appearance = new QGroupBox(QStringLiteral("Appearance"));
     appearance->setAccessibleName(QStringLiteral("Appearance"));
@@ -290,7 +288,10 @@ LayoutWidgets buildLayoutPage(QWidget* owner, const MenuLook& look)
 
     auto* columns = new QHBoxLayout(w.page);
     columns->setContentsMargins(0, 0, 0, 0);
-    columns->addWidget(layoutFrame, 3);
+    auto* main = new QVBoxLayout;
+    main->addWidget(layoutFrame);
+    main->addStretch(1);
+    columns->addLayout(main, 3);
     auto* side = new QVBoxLayout;
     side->addWidget(appearance);
     side->addWidget(visualisation);
@@ -313,17 +314,18 @@ ColourWidgets buildColourPage(QWidget* owner, const MenuLook& look)
     grid->setContentsMargins(0, 0, 0, 0);
     grid->addWidget(colourGroup(QStringLiteral("Top Menu Colors"), "txtMM", "lblMM", topRows,
                                 look.txtMM, w.txtMM),
-                    0, 0);
+                    0, 0, Qt::AlignTop);
     grid->addWidget(colourGroup(QStringLiteral("Lavel 1 Submenu"), "txtSB1", "lblSB1", submenuRows,
                                 look.txtSB1, w.txtSB1),
-                    0, 1);
+                    0, 1, Qt::AlignTop);
     grid->addWidget(colourGroup(QStringLiteral("Lavel 2 Submenu"), "txtSB2", "lblSB2", submenuRows,
                                 look.txtSB2, w.txtSB2),
-                    1, 1);
+                    1, 1, Qt::AlignTop);
     grid->addWidget(colourGroup(QStringLiteral("All SubMenus"), "txtSBBorder", "lblSBBorder",
                                 {QStringLiteral("Border:")}, std::array<QString, 1>{look.txtSBBorder},
                                 border),
                     1, 0, Qt::AlignTop);
+    grid->setRowStretch(2, 1);
     w.txtSBBorder = border[0];
     return w;
 }
