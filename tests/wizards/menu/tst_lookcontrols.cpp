@@ -242,14 +242,28 @@ private slots:
 
     void swatchCancelled()
     {
+        // Records the colour each dialog opens with.
+        struct Recording : ScriptedDialogs {
+            QList<QColor> initials;
+            std::optional<QColor> color(QWidget* parent, const QColor& initial, const QString& title) override
+            {
+                initials.append(initial);
+                return ScriptedDialogs::color(parent, initial, title);
+            }
+        };
         vm::test::TestHome home;
-        ScriptedDialogs dialogs;
+        Recording dialogs;
+        dialogs.expectColor(QColor(Qt::white));
         dialogs.expectColor(std::nullopt);
         QWidget owner;
         MenuLookControls controls(&owner);
         child<QAbstractButton>(owner, "lblMM_4")->click();
+        child<QAbstractButton>(owner, "lblMM_0")->click();
         QCOMPARE(dialogs.pending(), 0);
-        QVERIFY(controls.snapshot() == MenuLook{});
+        QCOMPARE(dialogs.initials.value(1), QColor(Qt::white)); // the last choice, not the row's
+        MenuLook expected;
+        expected.txtMM[4] = QStringLiteral("#FFFFFF");
+        QVERIFY(controls.snapshot() == expected);
     }
 
     void accessibleNames()
