@@ -118,16 +118,21 @@ void BM_XmlTreeView100kBuild(benchmark::State& state)
 }
 BENCHMARK(BM_XmlTreeView100kBuild)->Unit(benchmark::kMillisecond);
 
+// Arg 0: one node matches; arg 1: every text node (25,000) matches.
 void BM_XmlTreeView100kSearch(benchmark::State& state)
 {
     frmXmlGrana* view = frmXmlGrana::showFor(nullptr, false);
     view->BuildXmlTreeView(treeDocument());
+    const QString wanted = state.range(0) ? QStringLiteral("entry") : QStringLiteral("entry 4242");
     for (auto _ : state) {
-        view->txtSearch->setText(QStringLiteral("entry 4242"));
+        state.PauseTiming();
+        view->BuildXmlTreeView(treeDocument());
+        view->txtSearch->setText(wanted);
+        state.ResumeTiming();
         view->search();
     }
     state.counters["marked"] = double(view->marked().size());
 }
-BENCHMARK(BM_XmlTreeView100kSearch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XmlTreeView100kSearch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
