@@ -229,9 +229,16 @@ private slots:
         QCOMPARE(doc->cdm1->Text(), original);
     }
 
-    void emptyCopyCompletesAtOnce()
+    void completesAtOnce_data()
     {
-        frmRtfSpell* w = open(m_frame->newDocument(""));
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty copy") << "";
+        QTest::newRow("nothing wrong") << "all fine here";
+    }
+    void completesAtOnce()
+    {
+        QFETCH(QString, text);
+        frmRtfSpell* w = open(m_frame->newDocument(text));
         m_dialogs->expectMessage(MsgAnswer::OK, kComplete);
         w->PocniSpl();
         QVERIFY(!w->checker());
