@@ -1,6 +1,5 @@
 #include "wizards/menu/generatepage.h"
 
-#include "platform/themeicon.h"
 #include "wizards/menu/menugeneration.h"
 
 #include <QCheckBox>
@@ -13,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -26,11 +26,8 @@ QToolButton* browseButton(const char* name, const QString& accessibleName, QWidg
     button->setObjectName(QLatin1String(name));
     button->setToolTip(QStringLiteral("Browse for Folder"));
     button->setAccessibleName(accessibleName);
-    const QIcon icon = themeIcon(QStringLiteral("folder-open"));
-    if (icon.isNull())
-        button->setText(QStringLiteral("..."));
-    else
-        button->setIcon(icon);
+    button->setIcon(QIcon::fromTheme(QStringLiteral("folder-open"),
+                                     button->style()->standardIcon(QStyle::SP_DirOpenIcon)));
     return button;
 }
 
