@@ -193,3 +193,123 @@ void BM_TidyReportCleanupReplace1MB(benchmark::State& state)
 BENCHMARK(BM_TidyReportCleanupReplace1MB)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+// ---- spelling ------------------------------------------------------------------------------
+// The licence texts and package copyright files the system installs, in a fixed order, cut
+// at 100,000 words, with every 50th word altered (a "q" after its first character).
+
+#include "proofing/spelling/spellingsession.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+
+namespace {
+
+QStringList installedProse()
+{
+    QStringList files;
+    QSet<QString> seen;
+    auto add = [&](const QString& path) {
+        const QString real = QFileInfo(path).canonicalFilePath();
+        if (!real.isEmpty() && QFileInfo(real).isFile() && !seen.contains(real)) {
+            seen.insert(real);
+            files << real;
+        }
+    };
+    const QDir licences(QStringLiteral("/usr/share/common-licenses"));
+    for (const QString& name : licences.entryList(QDir::Files, QDir::Name))
+        add(licences.filePath(name));
+    const QDir docs(QStringLiteral("/usr/share/doc"));
+    for (const QString& name : docs.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+        add(docs.filePath(name + QStringLiteral("/copyright")));
+    return files;
+}
+
+// `words` whitespace-separated words; `every`-th one altered (0: none).
+QString proseText(int words, int every)
+{
+    QString text;
+    int count = 0;
+    for (const QString& path : installedProse()) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QStringList tokens = QString::fromUtf8(file.readAll()).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        for (QString token : tokens) {
+            if (count == words)
+                return text;
+            ++count;
+            if (every > 0 && count % every == 0)
+                token.insert(1, QLatin1Char('q'));
+            text += token;
+            text += (count % 15 == 0) ? QLatin1Char('\n') : QLatin1Char(' ');
+        }
+    }
+    return text;
+}
+
+bool prepareSpelling(SpellEngine& engine)
+{
+    QString error;
+    return prepareEngine(engine, [](const QString&, const QString& fallback) { return fallback; }, &error, nullptr);
+}
+
+void BM_MisspelledWordsList100k(benchmark::State& state)
+{
+    host();   // the private home the user dictionaries go to
+    SpellEngine engine;
+    if (!prepareSpelling(engine)) {
+        state.SkipWithError("no en_US dictionary");
+        return;
+    }
+    engine.setText(proseText(100000, 50));
+    qsizetype listed = 0;
+    for (auto _ : state)
+        listed = misspelledWords(engine).size();
+    state.counters["listed"] = double(listed);
+}
+BENCHMARK(BM_MisspelledWordsList100k)->Unit(benchmark::kMillisecond);
+
+// One step to the next problem in 100,000 words of plain prose with a misspelling every
+// range(0) words: a step costs the distance walked, wherever in the text it starts.
+QString proseWithProblemsEvery(int distance)
+{
+    static const QStringList sentence = QStringLiteral("the quick brown fox jumps over the lazy dog while "
+                                                       "seven old owls watch from their branches").split(QLatin1Char(' '));
+    QString text;
+    for (int i = 1; i <= 100000; ++i) {
+        text += i % distance == 0 ? QStringLiteral("speling") : sentence.at(i % sentence.size());
+        text += i % 15 == 0 ? QLatin1Char('\n') : QLatin1Char(' ');
+    }
+    return text;
+}
+
+void BM_SpellingNextProblem(benchmark::State& state)
+{
+    host();
+    SpellEngine engine;
+    if (!prepareSpelling(engine)) {
+        state.SkipWithError("no en_US dictionary");
+        return;
+    }
+    const int distance = int(state.range(0));
+    engine.setText(proseWithProblemsEvery(distance));
+    engine.start();
+    qint64 steps = 0;
+    for (auto _ : state) {
+        // At the end the check starts again from the top, outside the timing.
+        if (engine.next() == SpellEvent::Complete) {
+            state.PauseTiming();
+            engine.start();
+            state.ResumeTiming();
+        }
+        ++steps;
+    }
+    state.counters["words_per_step"] = double(distance);
+    state.SetItemsProcessed(steps);
+}
+BENCHMARK(BM_SpellingNextProblem)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+} // namespace
