@@ -561,12 +561,17 @@ bool frmMain::tagPanelVisible() const { return !picBar->isHidden(); }
 
 void frmMain::setTagPanelVisible(bool visible)
 {
+    vm::SaveRegSetting(vm::reg::App, vm::reg::SectionData, vm::reg::TagPanel, vm::regBoolText(visible));
+    showTagPanel(visible);
+}
+
+void frmMain::showTagPanel(bool visible)
+{
     picBar->setVisible(visible);
     if (QAction* view = action(QStringLiteral("mnuView1")))
         view->setChecked(visible);
     if (QAction* button = toolAction(QStringLiteral("BrziB")))
         button->setChecked(visible);
-    vm::SaveRegSetting(vm::reg::App, vm::reg::SectionData, vm::reg::TagPanel, vm::regBoolText(visible));
     emit tagPanelVisibilityChanged(visible);
 }
 

@@ -86,6 +86,8 @@ public:
     QWidget* picBar = nullptr;
     void setTagPanelWidget(QWidget* widget);
     void setTagPanelVisible(bool visible);
+    // The same without storing Qvik: start-up only reads the stored visibility.
+    void showTagPanel(bool visible);
     bool tagPanelVisible() const;
     QStringListModel* phpFunctions() const { return m_phpFunctions; }
     QStringListModel* phpSignatures() const { return m_phpSignatures; }

@@ -146,7 +146,7 @@ QList<StartupStep> loadMainWindow(frmMain& frame, const QString& path)
          }},
         // The panel, its View item, the "BrziB" button and the language tree follow together.
         {"tag panel", [&] {
-             frame.setTagPanelVisible(tagPanel);
+             frame.showTagPanel(tagPanel);
              return true;
          }},
         {"PHP functions", [&] { return loadList(frame.phpFunctions(), "phpfunc.dat"); }},

@@ -59,8 +59,12 @@ void FrmMainStartupTest::storedSettings()
     QTEST(widget->isVisible(), "visible");
     // The format bar keeps a row of its own.
     QVERIFY(frame.toolBarBreak(formatBar));
-    if (name == "Qvik")
+    if (name == "Qvik") {
         QTEST(frame.toolAction("BrziB")->isChecked(), "visible");
+        // Read, never written back: an unusable value stays as stored, a missing one missing.
+        QCOMPARE(vm::GetRegSetting(vm::reg::App, vm::reg::SectionData, name, "(none)").toString(),
+                 stored.isEmpty() ? QString("(none)") : stored);
+    }
 
     // Window 1 is "Untitled", clean, in slot 1.
     DocumentWindow* first = frame.ActiveForm();
