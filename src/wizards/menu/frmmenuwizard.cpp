@@ -88,6 +88,7 @@ frmMenuWizard::frmMenuWizard(QWidget* owner) : QWidget(owner, Qt::Tool)
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(fmMain);
+    resize(780, 600); // room for the generate page's wrapped explanation
     refresh();
 }
 
