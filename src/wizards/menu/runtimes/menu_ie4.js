@@ -8,3 +8,406 @@ if (!document.loadHandlers) {
   document.loadHandlers[document.lastLoadHandler] = "initializeMenu";
 }
 window.onload = initializeAll;
+
+var activePopup = null;
+var activePopupTimeout;
+var maxZ = 1000;
+var popupFrame;
+var targetFrame;
+var docLoaded = false;
+var bIncBorder = true;
+bBitmapPopups = 0;
+
+function levelAttributes(level)
+{
+  return eval("lev" + (level > maxlev ? maxlev : level));
+}
+
+// Where the arrow picture lies; the bare name beside the page when no folder is set.
+function pictureFolder()
+{
+  if (imgFolder == "")
+    return "";
+  return (imgFolder.charAt(0) == "/" ? "" : unescape(absPath)) + imgFolder + "/";
+}
+
+function createMenuItem(popup, id, itemLink, itemText, popupArray, levelAttribs, bLast, popupHeight, parent)
+{
+  var item = createElementEx(popupFrame.document, popup, "SPAN", "id", id, null, null, "width", popupWidth - 2 * bord);
+  item.innerHTML = itemText;
+  addEvent(item, "mouseover", onItemOver, false);
+  addEvent(item, "mouseout", onItemOut, false);
+  addEvent(item, "mousedown", onItemClick, false);
+  addEvent(item, "dblclick", onItemClick, false);
+  item.owner = popup;
+
+  var s = item.style;
+  s.top = popupHeight;
+  if (itemLink != "")
+    s.cursor = (!IE4 || version >= 6) ? "pointer" : "hand";
+  else
+    s.cursor = "default";
+  s.color = levelAttribs[3];
+  if (!bLast) {
+    s.borderBottomColor = borderCol;
+    s.borderBottomWidth = sep;
+    s.borderBottomStyle = "solid";
+  }
+  s.padding = vertSpace;
+  s.paddingLeft = popupLeftPad + vertSpace;
+  s.paddingRight = (popupRightPad < iconSize ? iconSize : popupRightPad) + vertSpace;
+  s.fontSize = levelAttribs[0];
+  s.fontWeight = levelAttribs[1] ? "bold" : "normal";
+  s.fontStyle = levelAttribs[2] ? "italic" : "normal";
+  s.fontFamily = levelAttribs[6];
+
+  if (popupArray)
+    item.popupArray = popupArray;
+  if (itemLink != "" && itemLink.indexOf(":/") == -1 && itemLink.indexOf(":\\") == -1)
+    item.url = unescape(absPath) + itemLink;
+  else
+    item.url = itemLink;
+  item.dispText = itemText;
+
+  if (popupArray) {
+    var arrow = createElementEx(popupFrame.document, item, "DIV", null, null, null, null, "position", "absolute");
+    arrow.style.width = iconSize;
+    arrow.style.height = iconSize;
+    arrow.style.left = popupWidth - bord - iconSize - 5;
+    arrow.style.top = item.offsetHeight / 2 - iconSize / 2 + popupHeight - 2;
+    arrow.innerHTML = "<IMG src='" + pictureFolder() + "arrowicon.gif' border=0 width=" + iconSize + " height=" + iconSize + " align=right>";
+  }
+  return item.offsetHeight;
+}
+
+function createPopupFromCode(arrayName, level)
+{
+  var popup = getElementById(popupFrame, arrayName + "popup");
+  if (popup)
+    return popup;
+  var attribs = levelAttributes(level);
+  popup = createElementEx(popupFrame.document, popupFrame.document.body, "DIV", "id", arrayName + "popup", null, null, "position", "absolute");
+  popup.level = level;
+  popup.highlightColor = attribs[5];
+  popup.normalColor = attribs[3];
+  popup.highlightBgColor = attribs[7];
+  popup.normalBgColor = attribs[4];
+  var s = popup.style;
+  s.zIndex = maxZ;
+  s.width = popupWidth;
+  s.borderColor = borderCol;
+  s.backgroundColor = attribs[4];
+  s.borderWidth = bord;
+  s.borderStyle = "solid";
+  addEvent(popup, "mouseout", onPopupOut, false);
+  addEvent(popup, "mouseover", onPopupOver, false);
+
+  var items = eval(arrayName);
+  var height = 0;
+  for (var i = 0; i < items.length / 3; i++) {
+    var sub = items[3 * i + 2] != 0 ? arrayName + "_" + parseInt(i + 1) : null;
+    height += createMenuItem(popup, null, items[3 * i + 1], items[3 * i], sub, attribs, i + 1 >= items.length / 3, height, popup);
+  }
+  s.height = height + 2 * bord;
+  return popup;
+}
+
+function closePopup(popupId)
+{
+  if (popupId.indexOf("_") == -1) {
+    var hide = getElementById(popupFrame, "HideItem");
+    if (hide)
+      hide.style.display = "";
+  }
+  var popup = getElementById(popupFrame, popupId);
+  if (popup) {
+    if (popup.expandedWnd)
+      closePopup(popup.expandedWnd.id);
+    popup.style.display = "none";
+    if (activePopup == popup)
+      activePopup = null;
+  }
+}
+
+function openPopup(popup, x, y, bDontMove, refWnd)
+{
+  if (popup.id.indexOf("_") == -1) {
+    var hide = getElementById(popupFrame, "HideItem");
+    if (hide)
+      hide.style.display = "none";
+  }
+  popup.style.left = x;
+  popup.style.top = y;
+  popup.style.display = "";
+  var b = getBrowserRect(popupFrame);
+  if (x + popupWidth > b.right) {
+    if (refWnd && refWnd.id && refWnd.id.indexOf("top") == -1)
+      popup.style.left = Math.max(0, refWnd.offsetLeft - popupWidth + levelOffset);
+    else
+      popup.style.left = b.right - popup.offsetWidth - 5;
+  }
+}
+
+function isChildOfActivePopup(popup)
+{
+  for (var p = activePopup; p; p = p.expandedWnd)
+    if (p.id == popup.id)
+      return true;
+  return false;
+}
+
+function onPopupOver()
+{
+  if (activePopup && isChildOfActivePopup(this))
+    clearTimeout(activePopupTimeout);
+}
+
+function onPopupOut()
+{
+  onPopupOutImpl(this);
+}
+
+function onPopupOutImpl(popup)
+{
+  if (mout && activePopup && isChildOfActivePopup(popup)) {
+    clearTimeout(activePopupTimeout);
+    activePopupTimeout = setTimeout("closePopup('" + activePopup.id + "');", closeDelay);
+  }
+}
+
+function rct(left, top, right, bottom)
+{
+  this.left = left;
+  this.top = top;
+  this.right = right;
+  this.bottom = bottom;
+}
+
+function getBrowserRect(doc)
+{
+  var body = doc.document.body;
+  var left = doc.pageXOffset ? doc.pageXOffset : (body.scrollLeft ? body.scrollLeft : 0);
+  var top = doc.pageYOffset ? doc.pageYOffset : (body.scrollTop ? body.scrollTop : 0);
+  var right = left + (doc.innerWidth ? doc.innerWidth : body.clientWidth);
+  var bottom = top + (doc.innerHeight ? doc.innerHeight : body.clientHeight);
+  return new rct(left, top, right, bottom);
+}
+
+function getClientRect(wnd)
+{
+  var body = popupFrame.document.body;
+  var left = mac ? parseInt(body.leftMargin) : 0;
+  var top = mac ? parseInt(body.topMargin) : 0;
+  for (var e = wnd; e; e = e.offsetParent) {
+    left += e.offsetLeft;
+    top += e.offsetTop;
+    if (e.offsetParent == e || e.offsetParent == body)
+      break;
+  }
+  return new rct(left, top, left + wnd.offsetWidth, top + wnd.offsetHeight);
+}
+
+function onItemClick()
+{
+  if (!this.url)
+    return false;
+  var at = this.dispText.indexOf("<!--");
+  if (at != -1) {
+    var name = this.dispText.substring(at + 4, this.dispText.indexOf("-->", at));
+    if (name == "_blank")
+      window.open(this.url);
+    else
+      eval("parent.frames." + name).location.href = this.url;
+  } else if (this.url.indexOf("javascript:") != -1) {
+    eval(this.url.substring(this.url.indexOf("javascript:")));
+  } else if (this.url.indexOf("mailto:") != -1) {
+    window.top.location = this.url.substring(this.url.indexOf("mailto:"));
+  } else {
+    targetFrame.location = this.url;
+  }
+  if (activePopup)
+    closePopup(activePopup.id);
+  return false;
+}
+
+function onItemOver()
+{
+  var popup = this.owner;
+  if (popup.expandedWnd)
+    closePopup(popup.expandedWnd.id);
+  window.status = (this.url && this.url.indexOf("javascript:") == -1) ? this.url : "";
+  this.style.color = popup.highlightColor;
+  this.style.backgroundColor = popup.highlightBgColor;
+  var spans = getElementsByTagName(popup, "SPAN");
+  for (var i = 0; i < spans.length; i++) {
+    var other = spans[i];
+    if (other != this && (!other.id || other.id.indexOf("scroll") == -1)) {
+      other.style.color = popup.normalColor;
+      other.style.backgroundColor = popup.normalBgColor;
+    }
+  }
+  if (this.popupArray) {
+    var r = getClientRect(this);
+    var sub = createPopupFromCode(this.popupArray, popup.level + 1);
+    popup.expandedWnd = sub;
+    openPopup(sub, r.right - levelOffset, r.top + 2, false, popup);
+  }
+}
+
+function onItemOut()
+{
+  this.style.color = this.owner.normalColor;
+  this.style.backgroundColor = this.owner.normalBgColor;
+}
+
+function createElementEx(ownerDocument, parent, tag, a1, av1, a2, av2, s1, sv1, s2, sv2)
+{
+  var html = "<" + tag + " ";
+  if (a1)
+    html += a1 + "=" + av1 + " ";
+  if (a2)
+    html += a2 + "=" + av2 + " ";
+  if (s1 || s2) {
+    html += "style='";
+    if (s1)
+      html += s1 + ":" + sv1 + ";";
+    if (s2)
+      html += s2 + ":" + sv2 + ";";
+    html += "' ";
+  }
+  html += "></" + tag + ">";
+  parent.insertAdjacentHTML("BeforeEnd", html);
+  return parent.children[parent.children.length - 1];
+}
+
+function getElementById(wnd, id)
+{
+  if (wnd && id)
+    return eval("wnd." + id);
+  return null;
+}
+
+function getElementsByTagName(parent, name)
+{
+  if (!parent)
+    return null;
+  return parent.all.tags(name);
+}
+
+function expandMenu(popupId, refWnd, dum)
+{
+  if (!docLoaded)
+    return;
+  clearTimeout(activePopupTimeout);
+  if (activePopup && activePopup.id != popupId + "popup")
+    closePopup(activePopup.id);
+  if (popupId == "none")
+    return;
+  var ref = getElementById(window, popupId + "top");
+  var r = getClientRect(ref);
+  var x, y;
+  if (menuHorizontal) {
+    x = r.left;
+    y = r.bottom + 1;
+  } else {
+    x = r.right + 1;
+    y = r.top;
+  }
+  if (sepFrame && !openSameFrame) {
+    var b = getBrowserRect(popupFrame);
+    var w = getBrowserRect(window);
+    if (menuPos == 0) {
+      x = b.left;
+      y += b.top - w.top;
+    } else if (menuPos == 1) {
+      x = b.right;
+      y += b.top - w.top;
+    } else if (menuPos == 2) {
+      x += b.left - w.left;
+      y = b.top;
+    } else if (menuPos == 3) {
+      x += b.left - w.left;
+      y = b.bottom;
+    }
+  }
+  var popup = createPopupFromCode(popupId, 0);
+  openPopup(popup, x, y, true, ref);
+  activePopup = popup;
+}
+
+function collapseMenu(popupId)
+{
+  if (!docLoaded)
+    return;
+  var popup = getElementById(popupFrame, popupId + "popup");
+  if (popup)
+    onPopupOutImpl(popup);
+}
+
+function expandMenuNS(popupId, e, dItem)
+{
+}
+
+function collapseMenuNS(popupId)
+{
+}
+
+function onDocClick()
+{
+  if (activePopup)
+    closePopup(activePopup.id);
+}
+
+function findFrame(name)
+{
+  var frames = parent.frames;
+  if (frames[name])
+    return frames[name];
+  for (var i = 0; i < frames.length; i++)
+    if (frames[i].frames[name])
+      return frames[i].frames[name];
+  return null;
+}
+
+function initializeMenu()
+{
+  if (sepFrame && !openSameFrame)
+    popupFrame = findFrame(contentFrame);
+  else
+    popupFrame = window;
+  targetFrame = sepFrame ? findFrame(cntFrame) : window;
+  if (!mout)
+    addEvent(popupFrame.document, "mousedown", onDocClick, false);
+  docLoaded = true;
+}
+
+function addEvent(obj, event, fun, bubble)
+{
+  if (obj.addEventListener)
+    obj.addEventListener(event, fun, bubble);
+  else
+    eval("obj.on" + event + "=" + fun);
+}
+
+function chgBg(item, color)
+{
+  if (!IE4)
+    return;
+  var element = document.all[item];
+  if (color == 0) {
+    if (!bBitmapScheme)
+      element.style.background = tlmOrigBg;
+    element.style.color = tlmOrigCol;
+  } else {
+    if ((color & 1) && !bBitmapScheme)
+      element.style.background = tlmHlBg;
+    if (color & 2)
+      element.style.color = tlmHlCol;
+  }
+}
+
+function initializeAll()
+{
+  for (var i = 0; i <= document.lastLoadHandler; i++)
+    eval(document.loadHandlers[i] + "();");
+}

@@ -8,3 +8,356 @@ if (!document.loadHandlers) {
   document.loadHandlers[document.lastLoadHandler] = "initializeMenu";
 }
 window.onload = initializeAll;
+
+var activePopup = null;
+var activePopupTimeout;
+var maxZ = 1000;
+var popupFrame;
+var targetFrame;
+var docLoaded = false;
+
+// The arrow picture; its bare name beside the page when no folder is set.
+var iconTag = "<IMG SRC='" + (imgFolder == "" ? "" : (imgFolder.charAt(0) == "/" ? "" : absPath) + imgFolder + "/") +
+  "arrowicon.gif' BORDER=0 WIDTH=" + iconSize + " HEIGHT=" + iconSize + " HSPACE=6 ALIGN=RIGHT>";
+
+// A new window size rebuilds the menu.
+var resizeRef = (sepFrame && !openSameFrame) ? parent : window;
+var startWidth = resizeRef.innerWidth;
+var startHeight = resizeRef.innerHeight;
+resizeRef.onresize = onMenuResize;
+
+function onMenuResize()
+{
+  if (resizeRef.innerWidth == startWidth && resizeRef.innerHeight == startHeight)
+    return;
+  resizeRef.document.location.reload();
+}
+
+function frameMode()
+{
+  return sepFrame && !openSameFrame;
+}
+
+function createPopupFromCode(arrayName, level)
+{
+  var name = arrayName + "popup";
+  if (popupFrame.document[name])
+    return popupFrame.document[name];
+  var attribs = eval("lev" + (level > maxlev ? maxlev : level));
+  eval("popupFrame.document." + name + " = new Layer(popupWidth, popupFrame)");
+  var popup = popupFrame.document[name];
+  popup.wid = name;
+  popup.level = level;
+  popup.highlightColor = attribs[5];
+  popup.normalColor = attribs[3];
+  popup.highlightBgColor = attribs[7];
+  popup.normalBgColor = attribs[4];
+  popup.zIndex = maxZ;
+  popup.bgColor = bord != 0 ? borderCol : attribs[4];
+  addEvent(popup, "mouseout", onPopupOut, false);
+  addEvent(popup, "mouseover", onPopupOver, false);
+
+  var items = eval(arrayName);
+  var h = bord;
+  for (var i = 0; i < items.length / 3; i++) {
+    var sub = items[3 * i + 2] != 0 ? arrayName + "_" + (i + 1) : null;
+    h += createMenuItem(popup, items[3 * i + 1], items[3 * i], sub, attribs, h);
+    h += sep;
+  }
+  h += bord;
+  popup.resizeTo(popupWidth, h);
+  popup.popupHeight = h;
+  return popup;
+}
+
+function createMenuItem(popup, itemLink, itemText, popupArray, levelAttribs, popupHeight)
+{
+  var item = eval("new Layer(popupWidth, popup)");
+  var w = popupWidth - 2 * vertSpace - 2 * bord;
+  var font = "<FONT style='font-size:" + levelAttribs[0] + ";width:" + w + "' face='" + levelAttribs[6] + "' color='";
+  var text = font + levelAttribs[3] + "'>" + itemText + "</FONT>";
+  var hoverText = font + levelAttribs[5] + "'>" + itemText + "</FONT>";
+  if (itemLink != "") {
+    var target = "";
+    if (sepFrame && openSameFrame)
+      target = " target='" + cntFrame + "'";
+    var at = itemText.indexOf("<!--");
+    if (at != -1)
+      target = " target='" + itemText.substring(at + 4, itemText.indexOf("-->", at)) + "'";
+    var anchor = "<A href=\"" + itemLink + "\"" + target + " style='width:" + w + ";text-decoration:none'>";
+    text = anchor + text + "</A>";
+    hoverText = anchor + hoverText + "</A>";
+  }
+  if (levelAttribs[1]) {
+    text = "<B>" + text + "</B>";
+    hoverText = "<B>" + hoverText + "</B>";
+  }
+  if (levelAttribs[2]) {
+    text = "<I>" + text + "</I>";
+    hoverText = "<I>" + hoverText + "</I>";
+  }
+  if (popupArray) {
+    text = iconTag + text;
+    hoverText = iconTag + hoverText;
+  }
+
+  item.captureEvents(Event.CLICK);
+  addEvent(item, "click", onItemClick, false);
+  addEvent(item, "mouseout", onItemOut, false);
+  addEvent(item, "mouseover", onItemOver, false);
+  item.document.write(text);
+  item.document.close();
+  item.document.tags.A.textDecoration = "none";
+  item.document.tags.FONT.width = w;
+  item.document.tags.FONT.fontSize = levelAttribs[0];
+
+  item.pageX = vertSpace + bord;
+  item.pageY = popupHeight + vertSpace;
+  item.clip.top = -vertSpace;
+  item.clip.left = -vertSpace;
+  var height = item.document.height + 2 * vertSpace;
+  item.resizeTo(popupWidth - 2 * bord, height);
+  item.visibility = "inherit";
+
+  if (popupArray)
+    item.popupArray = popupArray;
+  item.owner = popup;
+  item.dispText = text;
+  item.dispHoverText = hoverText;
+  item.bgColor = levelAttribs[4];
+  if (itemLink != "" && itemLink.indexOf(":/") == -1 && itemLink.indexOf(":\\") == -1 && itemLink.charAt(0) != "/")
+    item.url = unescape(absPath) + itemLink;
+  else
+    item.url = itemLink;
+  return height;
+}
+
+function openPopup(popup, x, y)
+{
+  if (popup.wid.indexOf("_") == -1) {
+    var hide = eval("popupFrame.document.HideItem");
+    if (hide)
+      hide.visibility = "hide";
+  }
+  popup.moveTo(x, y);
+  popup.visibility = "show";
+  var r = getBrowserRect(popupFrame);
+  if (x + popupWidth > r.right)
+    popup.left = Math.max(0, r.right - popupWidth - 5 - 20 * popup.level);
+  if (y + popup.popupHeight > r.bottom)
+    popup.top = Math.max(0, r.bottom - popup.popupHeight - 5);
+}
+
+function expandMenu(popupId, refWnd, e)
+{
+  if (!docLoaded)
+    return;
+  clearTimeout(activePopupTimeout);
+  if (activePopup && activePopup.wid != popupId + "popup")
+    closePopup(activePopup.wid);
+  if (popupId == "none")
+    return;
+  var r = getClientRect(document.layers[popupId + "top"]);
+  var x, y;
+  if (menuHorizontal) {
+    x = r.left;
+    y = r.bottom + 1;
+  } else {
+    x = r.right + 1;
+    y = r.top;
+  }
+  if (frameMode()) {
+    var b = getBrowserRect(popupFrame);
+    var v = getBrowserRect(window);
+    if (menuPos == 0) {
+      x = b.left;
+      y += b.top - v.top;
+    } else if (menuPos == 1) {
+      x = b.right;
+      y += b.top - v.top;
+    } else if (menuPos == 2) {
+      x += b.left - v.left;
+      y = b.top;
+    } else if (menuPos == 3) {
+      x += b.left - v.left;
+      y = b.bottom;
+    }
+  }
+  var popup = createPopupFromCode(popupId, 0);
+  openPopup(popup, x, y);
+  activePopup = popup;
+}
+
+function collapseMenu(popupId)
+{
+  if (!docLoaded)
+    return;
+  var popup = popupFrame.document[popupId + "popup"];
+  if (popup)
+    onPopupOutImpl(popup);
+}
+
+function expandMenuNS(popupId, e)
+{
+  expandMenu(popupId, null, e);
+}
+
+function collapseMenuNS(popupId)
+{
+  collapseMenu(popupId);
+}
+
+function chgBg(item, color)
+{
+}
+
+function onItemOver()
+{
+  var popup = this.owner;
+  if (popup.expandedWnd)
+    closePopup(popup.expandedWnd.wid);
+  window.status = (this.url != "" && this.url.indexOf("javascript:") == -1) ? this.url : "";
+  this.bgColor = popup.highlightBgColor;
+  if (mswnd) {
+    this.document.write(this.dispHoverText);
+    this.document.close();
+  }
+  if (this.popupArray) {
+    var sub = createPopupFromCode(this.popupArray, popup.level + 1);
+    popup.expandedWnd = sub;
+    openPopup(sub, this.pageX + popupWidth - levelOffset, this.pageY);
+  }
+}
+
+function onItemOut()
+{
+  if (mswnd) {
+    this.document.write(this.dispText);
+    this.document.close();
+  }
+  this.bgColor = this.owner.normalBgColor;
+}
+
+function onItemClick()
+{
+  if (this.url == "")
+    return false;
+  var at = this.dispText.indexOf("<!--");
+  if (at != -1) {
+    var name = this.dispText.substring(at + 4, this.dispText.indexOf("-->", at));
+    if (name == "_blank")
+      window.open(this.url);
+    else
+      eval("parent.frames." + name).location.href = this.url;
+  } else if (this.url.indexOf("javascript:") != -1) {
+    eval(this.url.substring(this.url.indexOf("javascript:")));
+  } else if (this.url.indexOf("mailto:") != -1) {
+    window.location = this.url.substring(this.url.indexOf("mailto:"));
+  } else {
+    targetFrame.location = this.url;
+  }
+  if (activePopup)
+    closePopup(activePopup.wid);
+  return false;
+}
+
+function closePopup(name)
+{
+  if (name.indexOf("_") == -1) {
+    var hide = eval("popupFrame.document.HideItem");
+    if (hide)
+      hide.visibility = "show";
+  }
+  var popup = popupFrame.document[name];
+  if (popup) {
+    if (popup.expandedWnd)
+      closePopup(popup.expandedWnd.wid);
+    popup.visibility = "hide";
+  }
+  if (activePopup && activePopup.wid == name)
+    activePopup = null;
+}
+
+function isChildOfActivePopup(popup)
+{
+  for (var p = activePopup; p; p = p.expandedWnd)
+    if (p.wid == popup.wid)
+      return true;
+  return false;
+}
+
+function onPopupOver()
+{
+  if (activePopup && isChildOfActivePopup(this))
+    clearTimeout(activePopupTimeout);
+}
+
+function onPopupOut()
+{
+  onPopupOutImpl(this);
+}
+
+function onPopupOutImpl(popup)
+{
+  if (mout && activePopup && isChildOfActivePopup(popup)) {
+    clearTimeout(activePopupTimeout);
+    activePopupTimeout = setTimeout("closePopup('" + activePopup.wid + "');", closeDelay);
+  }
+}
+
+function onDocClick()
+{
+  if (activePopup)
+    closePopup(activePopup.wid);
+}
+
+function rct(left, top, right, bottom)
+{
+  this.left = left;
+  this.top = top;
+  this.right = right;
+  this.bottom = bottom;
+}
+
+function getBrowserRect(wnd)
+{
+  return new rct(wnd.pageXOffset, wnd.pageYOffset, wnd.pageXOffset + wnd.innerWidth, wnd.pageYOffset + wnd.innerHeight);
+}
+
+function getClientRect(layer)
+{
+  return new rct(layer.pageX, layer.pageY, layer.pageX + layer.document.width, layer.pageY + layer.document.height);
+}
+
+function findFrame(name)
+{
+  var frames = parent.frames;
+  if (frames[name])
+    return frames[name];
+  for (var i = 0; i < frames.length; i++)
+    if (frames[i].frames[name])
+      return frames[i].frames[name];
+  return null;
+}
+
+function addEvent(obj, event, fun, bubble)
+{
+  eval("obj.on" + event + "=" + fun);
+}
+
+function initializeMenu()
+{
+  popupFrame = frameMode() ? findFrame(contentFrame) : window;
+  targetFrame = sepFrame ? findFrame(cntFrame) : window;
+  if (!mout) {
+    popupFrame.document.captureEvents(Event.MOUSEDOWN);
+    addEvent(popupFrame.document, "mousedown", onDocClick, false);
+  }
+  docLoaded = true;
+}
+
+function initializeAll()
+{
+  for (var i = 0; i <= document.lastLoadHandler; i++)
+    eval(document.loadHandlers[i] + "();");
+}

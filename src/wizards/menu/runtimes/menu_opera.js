@@ -7,3 +7,399 @@ if (!document.loadHandlers) {
   document.loadHandlers[document.lastLoadHandler] = "initializeMenu";
 }
 window.onload = initializeAll;
+
+var activePopup = null;
+var activePopupTimeout;
+var maxZ = 1000;
+var popupFrame;
+var targetFrame;
+var docLoaded = false;
+var bIncBorder = true;
+
+function levelAttributes(level)
+{
+  return eval("lev" + (level > maxlev ? maxlev : level));
+}
+
+function resetPopup(popup)
+{
+  if (!popup || !popup.children)
+    return;
+  for (var i = 0; i < popup.children.length; i++) {
+    var child = popup.children[i];
+    if (child.id.indexOf("sep") == -1) {
+      child.style.color = popup.normalColor;
+      child.style.backgroundColor = popup.normalBgColor;
+    }
+  }
+}
+
+// Writes the pop-up of one item array, hidden, then those of its items' submenus.
+function buildPopup(arrayName, level)
+{
+  var attribs = levelAttributes(level);
+  var items = eval(arrayName);
+  var id = arrayName + "popup";
+  var doc = popupFrame.document;
+  var width = popupWidth - 2 * bord - 2 * vertSpace;
+  var align = popAlign == 1 ? "center" : (popAlign == 2 ? "right" : "left");
+  // The arrow picture; its bare name beside the page when no folder is set.
+  var arrow = "<IMG SRC='" + (imgFolder == "" ? "" : (NS4 ? absPath : unescape(absPath)) + imgFolder + "/") +
+    "arrowicon.gif' BORDER=0 WIDTH=" + iconSize + " HEIGHT=" + iconSize + " HSPACE=0 ALIGN=RIGHT>";
+  var count = items.length / 3;
+  doc.write("<DIV id='" + id + "' style='position:absolute;padding-left:" + bord + "px;padding-top:" + bord +
+    "px;padding-right:" + bord + "px;padding-bottom:" + bord + "px;visibility:hidden'>");
+  for (var i = 0; i < count; i++) {
+    if (i > 0 && sep != 0)
+      doc.write("<DIV id='" + id + i + "sep' style='background-color:" + borderCol + ";height:" + sep +
+        "px;width:" + (popupWidth - 2 * bord) + "px'></DIV>");
+    doc.write("<DIV id='" + id + i + "' align='" + align + "' style=\"width:" + width + "px;padding-left:" +
+      vertSpace + "px;padding-top:" + vertSpace + "px;padding-bottom:" + vertSpace + "px;font-size:" +
+      attribs[0] + ";width:" + width + "px;color:" + attribs[3] + ";font-family:" + attribs[6] +
+      (attribs[1] ? ";font-weight:bold" : "") + (attribs[2] ? ";font-style:italic" : "") + "\">" +
+      (items[3 * i + 2] != 0 ? arrow : "") + items[3 * i] + "</DIV>");
+  }
+  doc.write("<div style='height:0'>&nbsp;</div>");
+  doc.write("</DIV>");
+  for (var j = 0; j < count; j++)
+    if (items[3 * j + 2] != 0)
+      buildPopup(arrayName + "_" + (j + 1), level + 1);
+}
+
+function findFrame(name)
+{
+  var frames = parent.frames;
+  if (frames[name])
+    return frames[name];
+  for (var i = 0; i < frames.length; i++)
+    if (frames[i].frames[name])
+      return frames[i].frames[name];
+  return null;
+}
+
+function buildPopups()
+{
+  if (sepFrame && !openSameFrame)
+    popupFrame = findFrame(contentFrame);
+  else
+    popupFrame = window;
+  targetFrame = sepFrame ? findFrame(cntFrame) : window;
+  for (var i = 1; ; i++) {
+    var name = "mn" + i;
+    if (typeof window[name] == "undefined" || window[name] == null)
+      break;
+    buildPopup(name, 0);
+  }
+  popupFrame.document.close();
+}
+
+buildPopups();
+
+function createMenuItem(popup, id, itemLink, itemText, popupArray, levelAttribs, bLast, popupHeight)
+{
+  var item = popupFrame.document.getElementById(id);
+  addEvent(item, "mouseover", onItemOver, false);
+  addEvent(item, "mouseout", onItemOut, false);
+  addEvent(item, "mousedown", onItemClick, false);
+  addEvent(item, "dblclick", onItemClick, false);
+  item.owner = popup;
+  item.style.cursor = itemLink != "" ? "hand" : "default";
+  item.style.backgroundColor = levelAttribs[4];
+  setRealWidth(item, popupWidth, 2 * bord);
+  if (popupArray)
+    item.popupArray = popupArray;
+  if (itemLink != "" && itemLink.indexOf(":/") == -1 && itemLink.indexOf(":\\") == -1)
+    item.url = unescape(absPath) + itemLink;
+  else
+    item.url = itemLink;
+  item.dispText = itemText;
+  return item.offsetHeight;
+}
+
+function setRealWidth(element, width, border)
+{
+  element.style.pixelWidth = width - border;
+}
+
+function createPopupFromCode(arrayName, level)
+{
+  var popup = popupFrame.document.getElementById(arrayName + "popup");
+  if (!popup || popup.bCreated)
+    return popup;
+  var attribs = levelAttributes(level);
+  popup.level = level;
+  popup.highlightColor = attribs[5];
+  popup.normalColor = attribs[3];
+  popup.highlightBgColor = attribs[7];
+  popup.normalBgColor = attribs[4];
+  popup.bCreated = true;
+  var s = popup.style;
+  s.zIndex = maxZ;
+  s.position = "absolute";
+  s.width = popupWidth + "px";
+  s.borderColor = borderCol;
+  s.backgroundColor = bord != 0 ? borderCol : attribs[4];
+  s.borderWidth = bord + "px";
+  s.borderStyle = "solid";
+  addEvent(popup, "mouseout", onPopupOut, false);
+  addEvent(popup, "mouseover", onPopupOver, false);
+
+  var items = eval(arrayName);
+  var height = 0;
+  for (var i = 0; i < items.length / 3; i++) {
+    var sub = items[3 * i + 2] != 0 ? arrayName + "_" + (i + 1) : null;
+    height += createMenuItem(popup, popup.id + i, items[3 * i + 1], items[3 * i], sub, attribs, i + 1 >= items.length / 3, height);
+  }
+  return popup;
+}
+
+function closePopup(popupId)
+{
+  if (popupId.indexOf("_") == -1) {
+    var hide = popupFrame.document.getElementById("HideItem");
+    if (hide)
+      hide.style.visibility = "visible";
+  }
+  var popup = popupFrame.document.getElementById(popupId);
+  if (popup) {
+    resetPopup(popup);
+    if (popup.expandedWnd)
+      closePopup(popup.expandedWnd.id);
+    popup.style.visibility = "hidden";
+    if (activePopup == popup)
+      activePopup = null;
+  }
+}
+
+function openPopup(popup, x, y, bDontMove, refWnd)
+{
+  if (popup.id.indexOf("_") == -1) {
+    var hide = popupFrame.document.getElementById("HideItem");
+    if (hide)
+      hide.style.visibility = "hidden";
+  }
+  popup.style.pixelLeft = x;
+  popup.style.pixelTop = y;
+  popup.style.visibility = "visible";
+  var p = getClientRect(popup);
+  var b = getBrowserRect(popupFrame);
+  if (p.right > b.right) {
+    if (refWnd && refWnd.id && refWnd.id.indexOf("top") == -1)
+      popup.style.pixelLeft = Math.max(0, refWnd.offsetLeft - popup.offsetWidth + levelOffset);
+    else
+      popup.style.pixelLeft = b.right - popup.offsetWidth - 5;
+  }
+}
+
+function isChildOfActivePopup(popup)
+{
+  for (var p = activePopup; p; p = p.expandedWnd)
+    if (p.id == popup.id)
+      return true;
+  return false;
+}
+
+function onPopupOver()
+{
+  if (activePopup && isChildOfActivePopup(this))
+    clearTimeout(activePopupTimeout);
+}
+
+function onPopupOut()
+{
+  onPopupOutImpl(this);
+}
+
+function onPopupOutImpl(popup)
+{
+  if (mout && activePopup && isChildOfActivePopup(popup)) {
+    clearTimeout(activePopupTimeout);
+    activePopupTimeout = setTimeout("closePopup('" + activePopup.id + "');", closeDelay);
+  }
+}
+
+function rct(left, top, right, bottom)
+{
+  this.left = left;
+  this.top = top;
+  this.right = right;
+  this.bottom = bottom;
+}
+
+function getBody(frame)
+{
+  return frame.document.getElementsByTagName("body")[0];
+}
+
+function getBrowserRect(doc)
+{
+  var s = getBody(doc).style;
+  return new rct(s.pixelLeft, s.pixelTop, s.pixelLeft + s.pixelWidth, s.pixelTop + s.pixelHeight);
+}
+
+function getClientRect(wnd)
+{
+  var body = getBody(popupFrame);
+  var left = 0;
+  var top = 0;
+  for (var e = wnd; e; e = e.offsetParent) {
+    left += e.offsetLeft;
+    top += e.offsetTop;
+    if (e.offsetParent == e || e.offsetParent == body)
+      break;
+  }
+  return new rct(left, top, left + wnd.offsetWidth, top + wnd.offsetHeight);
+}
+
+function onItemClick()
+{
+  if (!this.url)
+    return false;
+  var at = this.dispText.indexOf("<!--");
+  if (at != -1) {
+    var name = this.dispText.substring(at + 4, this.dispText.indexOf("-->", at));
+    if (name == "_blank")
+      window.open(this.url);
+    else
+      eval("parent.frames." + name).location.href = this.url;
+  } else if (this.url.indexOf("javascript:") != -1) {
+    eval(this.url.substring(this.url.indexOf("javascript:")));
+  } else if (this.url.indexOf("mailto:") != -1) {
+    window.location = this.url.substring(this.url.indexOf("mailto:"));
+  } else if (popupFrame != window) {
+    window.open(this.url);
+  } else {
+    targetFrame.location = this.url;
+  }
+  if (activePopup)
+    closePopup(activePopup.id);
+  return false;
+}
+
+function onItemOver()
+{
+  var popup = this.owner;
+  if (popup.expandedWnd) {
+    resetPopup(popup);
+    closePopup(popup.expandedWnd.id);
+  }
+  window.status = (this.url && this.url.indexOf("javascript:") == -1) ? this.url : "";
+  this.style.color = popup.highlightColor;
+  this.style.backgroundColor = popup.highlightBgColor;
+  if (this.popupArray) {
+    var r = getClientRect(this);
+    var sub = createPopupFromCode(this.popupArray, popup.level + 1);
+    popup.expandedWnd = sub;
+    openPopup(sub, r.right - levelOffset, r.top + 2, false, popup);
+  }
+}
+
+function onItemOut()
+{
+  this.style.color = this.owner.normalColor;
+  this.style.backgroundColor = this.owner.normalBgColor;
+}
+
+function expandMenu(popupId, refWnd, dum)
+{
+  if (!docLoaded)
+    return;
+  clearTimeout(activePopupTimeout);
+  if (activePopup && activePopup.id != popupId + "popup")
+    closePopup(activePopup.id);
+  if (popupId == "none")
+    return;
+  var ref = document.getElementById(refWnd);
+  var r = getClientRect(ref);
+  var x, y;
+  if (menuHorizontal) {
+    x = r.left;
+    y = r.bottom + popupOffset;
+  } else {
+    x = r.right + popupOffset;
+    y = r.top;
+  }
+  if (sepFrame && !openSameFrame) {
+    var b = getBrowserRect(popupFrame);
+    var w = getBrowserRect(window);
+    if (menuPos == 0) {
+      x = b.left;
+      y += b.top - w.top;
+    } else if (menuPos == 1) {
+      x = b.right;
+      y += b.top - w.top;
+    } else if (menuPos == 2) {
+      x += b.left - w.left;
+      y = b.top;
+    } else if (menuPos == 3) {
+      x += b.left - w.left;
+      y = b.bottom;
+    }
+  }
+  var popup = createPopupFromCode(popupId, 0);
+  if (!popup)
+    return;
+  openPopup(popup, x, y, true, ref);
+  activePopup = popup;
+}
+
+function collapseMenu(popupId)
+{
+  if (!docLoaded)
+    return;
+  var popup = popupFrame.document.getElementById(popupId + "popup");
+  if (popup)
+    onPopupOutImpl(popup);
+}
+
+function expandMenuNS(popupId, e, dItem)
+{
+}
+
+function collapseMenuNS(popupId)
+{
+}
+
+function onDocClick()
+{
+  if (activePopup)
+    closePopup(activePopup.id);
+}
+
+function initializeMenu()
+{
+  if (!mout)
+    addEvent(popupFrame.document, "mousedown", onDocClick, false);
+  docLoaded = true;
+}
+
+function addEvent(obj, event, fun, bubble)
+{
+  if (obj.addEventListener)
+    obj.addEventListener(event, fun, bubble);
+  else
+    eval("obj.on" + event + "=" + fun);
+}
+
+function chgBg(item, color)
+{
+  var element = document.getElementById(item);
+  if (!element)
+    return;
+  if (color == 0) {
+    if (!bBitmapScheme)
+      element.style.background = tlmOrigBg;
+    element.style.color = tlmOrigCol;
+  } else {
+    if ((color & 1) && !bBitmapScheme)
+      element.style.background = tlmHlBg;
+    if (color & 2)
+      element.style.color = tlmHlCol;
+  }
+}
+
+function initializeAll()
+{
+  for (var i = 0; i <= document.lastLoadHandler; i++)
+    eval(document.loadHandlers[i] + "();");
+}
