@@ -145,7 +145,8 @@ void MenuWizardTest::buildAndSelect()
     m_wizard->addMenusDialog()->Command1->click();
     select("Past");
     QCOMPARE(buttonStates(m_wizard), QStringLiteral("1011111"));
-    m_wizard->Command2->click(); // a level-2 item: nothing
+    m_wizard->Command2->setEnabled(true); // whatever the button says, a level-2 item gets nothing
+    m_wizard->Command2->click();
     QVERIFY(!m_wizard->addMenusDialog()->isVisible());
 
     // Page movement.
@@ -266,6 +267,10 @@ void MenuWizardTest::closing()
     m_wizard->show();
     QCOMPARE(m_wizard->model().NodeCount(), 0);
     QVERIFY(m_wizard->close()); // empty: no question
+
+    m_wizard = frmMenuWizard::instance(nullptr);
+    addMenu("B", "", {{"B1", ""}});
+    QVERIFY(script().startsWith(QStringLiteral("mn1 = new Array")));
 }
 
 void MenuWizardTest::closeBoxTakesTheDialog()
