@@ -24,24 +24,31 @@ const char kErrorCatcher[] =
     "<script>vmErrors=[];window.addEventListener('error',function(e){"
     "vmErrors.push(e.message+' @'+e.filename+':'+e.lineno)});%1</script>";
 
-// Reports, once the page has loaded, which runtime came in and which pop-ups it wrote.
+// Joins the legacy runtimes' load-handler list after the runtime; reports whether the runtime
+// had started by then, which runtime came in and which pop-ups it wrote.
 const char kLoadCheck[] = R"(<script>
-window.addEventListener("load", function () { setTimeout(function () {
+document.lastLoadHandler++;
+document.loadHandlers[document.lastLoadHandler] = "vmCheck";
+function vmCheck() { var started = window.docLoaded === true; setTimeout(function () {
   var ids = [], all = document.querySelectorAll("[id$=popup]");
   for (var i = 0; i < all.length; i++) ids.push(all[i].id);
   var runtime = "";
   for (var j = 0; j < document.scripts.length; j++)
     if (/menu_/.test(document.scripts[j].getAttribute("src"))) runtime = document.scripts[j].getAttribute("src");
-  var out = ["runtime: " + runtime, "started: " + (window.docLoaded === true), "pop-ups: " + ids.join(","),
+  var out = ["runtime: " + runtime, "started: " + started, "pop-ups: " + ids.join(","),
              "errors: " + (vmErrors.length ? vmErrors.join("; ") : "none")];
   var p = document.createElement("pre"); p.id = "results"; p.textContent = out.join("\n");
   document.body.appendChild(p);
-}, 0); });
+}, 0); }
 </script>
 )";
 
-// Points at the top items and at "Parts" as a visitor would, with the runtime's own handlers.
+// Joins the load-handler list after the runtime, then points at the top items and at "Parts"
+// as a visitor would, through the runtime's own handlers.
 const char kHoverCheck[] = R"(<script>
+lastLoadHandler++;
+loadHandlers[lastLoadHandler] = "vmCheck";
+var vmCheck;
 (function () {
   var out = [];
   function shown(id) {
@@ -62,7 +69,7 @@ const char kHoverCheck[] = R"(<script>
   }
   function over(e) { if (e) e.dispatchEvent(new MouseEvent("mouseover", {bubbles: true})); }
   function report(id) { return (shown(id) ? "shown " : "hidden ") + items(id); }
-  window.addEventListener("load", function () { setTimeout(function () {
+  vmCheck = function () { out.push("started first: " + docLoaded); setTimeout(function () {
     out.push("before hover: " + document.querySelectorAll("[id$=popup]").length + " pop-ups");
     over(document.getElementById("tlm1"));
     out.push("tlm1: mn2popup " + report("mn2popup"));
@@ -82,7 +89,7 @@ const char kHoverCheck[] = R"(<script>
       var p = document.createElement("pre"); p.id = "results"; p.textContent = out.join("\n");
       document.body.appendChild(p);
     }, 500);
-  }, 0); });
+  }, 0); };
 })();
 </script>
 )";
@@ -219,7 +226,8 @@ private slots:
         QVERIFY(writeMenu(dir.path(), {horizontal, preview}));
         const QString page = QDir(dir.path()).filePath("page.htm");
         QVERIFY(instrument(page, QString(), kHoverCheck));
-        QCOMPARE(browse(dir.path(), page), QString::fromUtf8("before hover: 0 pop-ups\n"
+        QCOMPARE(browse(dir.path(), page), QString::fromUtf8("started first: true\n"
+                                                             "before hover: 0 pop-ups\n"
                                                              "tlm1: mn2popup shown Tools|Parts\n"
                                                              "tlm2: mn2popup hidden, mn3popup shown Say \"hi\" \\ \u03A9\n"
                                                              "Parts: mn2_2popup shown Bolts\n"
