@@ -1,11 +1,10 @@
 // The generated menu in a real browser: headless Chromium loads the page, a small script
 // injected before </body> points at the menu and writes what it saw into the page.
 
-#include "wizards/menu/generalscript.h"
-#include "wizards/menu/optionsscript.h"
-#include "wizards/menu/runtimes.h"
+#include "examplemenu.h"
 
-#include "support/testhome.h"
+#include "wizards/menu/menufiles.h"
+
 
 #include <QDir>
 #include <QFile>
@@ -94,53 +93,40 @@ var vmCheck;
 </script>
 )";
 
-// A GIF of one pixel: enough for the browser to load a picture.
-const QByteArray kPixelGif = QByteArray::fromBase64("R0lGODlhAQABAIAAAP8AAP///ywAAAAAAQABAAACAkQBADs=");
-
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-QByteArray fixture(const QString& name)
+// The example menu and a third top item whose caption needs escaping.
+MenuState menuWithOddCaption(bool horizontal, bool preview)
 {
-    QFile file(vm::test::fixture(QStringLiteral("wizards/menu/runtime/") + name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    MenuState state = vm::menu::test::exampleMenu();
+    state.itemScript += QStringLiteral("mn3 = new Array\r\n(\r\n\"Say \\\"hi\\\" \\\\ \u03A9\",\"s.htm\",0\r\n)\r\n\r\n");
+    state.topItems.append({QStringLiteral("More"), QStringLiteral("more.htm")});
+    state.look.horizontal = horizontal;
+    state.look.txtFolder = QStringLiteral("img");
+    state.previewMode = preview;
+    return state;
 }
 
-struct Variant {
-    bool horizontal;
-    bool preview;
-};
-
-// The file set of the example menu in dir, the page as page.htm; pictures where the page and
-// the runtimes look for them.
-bool writeMenu(const QString& dir, Variant variant)
+// The generated file set in dir, the page as page.htm, and the stock pictures where the
+// generate step puts them: the images folder, or beside the page for a preview.
+bool writeMenu(const QString& dir, const MenuState& state)
 {
-    MenuLook look;
-    look.horizontal = variant.horizontal;
-    look.txtFolder = QStringLiteral("img");
-    const QString name = variant.horizontal ? QStringLiteral("horizontal") : QStringLiteral("vertical");
-    const std::optional<QString> options = MenuOPcije(look, variant.preview);
-    if (!options)
+    const std::optional<QList<MenuFile>> files = menuFileSet(state, QStringLiteral("page"));
+    if (!files)
         return false;
-    const QList<QPair<QString, QString>> texts{
-        {"mnu_general.js", MNGen()},       {"mnu_options.js", *options},
-        {"menu_dom.js", menuDomScript()},  {"menu_ie4.js", MeniIE()},
-        {"menu_ns4.js", MeniNS()},         {"menu_opera.js", MeniOpera()},
-    };
-    for (const auto& [file, text] : texts)
-        if (!writeFile(QDir(dir).filePath(file), text.toLatin1()))
+    for (const MenuFile& file : *files)
+        if (!writeFile(QDir(dir).filePath(file.name), file.bytes))
             return false;
-    if (!writeFile(QDir(dir).filePath("mnu_items.js"), fixture(name + "_items.js")) ||
-        !writeFile(QDir(dir).filePath("page.htm"), fixture(name + ".htm")))
+    const QDir pictures(state.previewMode ? dir : QDir(dir).filePath(state.look.txtFolder));
+    if (!QDir().mkpath(pictures.path()))
         return false;
-    const QString pictures = variant.preview ? dir : QDir(dir).filePath("img");
-    for (const char* picture : {"arrowicon.gif", "scrollup.gif", "scrolldown.gif", "menubg4.gif", "menubg5.gif",
-                                "menubg6.gif", "menubg4v.gif", "menubg5v.gif", "menubg6v.gif"})
-        if (!writeFile(QDir(pictures).filePath(picture), kPixelGif))
+    const QDir library(qEnvironmentVariable("VM_SOURCE_DIR") + QStringLiteral("/data/images"));
+    for (const QString& name : menuPictures(state.look.horizontal))
+        if (!QFile::copy(library.filePath(name), pictures.filePath(name)))
             return false;
     return true;
 }
@@ -204,7 +190,7 @@ private slots:
         QFETCH(QString, stub);
         QFETCH(QString, expected);
         QTemporaryDir dir;
-        QVERIFY(writeMenu(dir.path(), {true, false}));
+        QVERIFY(writeMenu(dir.path(), menuWithOddCaption(true, false)));
         const QString page = QDir(dir.path()).filePath("page.htm");
         QVERIFY(instrument(page, stub, kLoadCheck));
         QCOMPARE(browse(dir.path(), page), expected);
@@ -223,7 +209,7 @@ private slots:
         QFETCH(bool, horizontal);
         QFETCH(bool, preview);
         QTemporaryDir dir;
-        QVERIFY(writeMenu(dir.path(), {horizontal, preview}));
+        QVERIFY(writeMenu(dir.path(), menuWithOddCaption(horizontal, preview)));
         const QString page = QDir(dir.path()).filePath("page.htm");
         QVERIFY(instrument(page, QString(), kHoverCheck));
         QCOMPARE(browse(dir.path(), page), QString::fromUtf8("started first: true\n"
