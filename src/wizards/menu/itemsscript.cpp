@@ -1,12 +1,14 @@
 #include "wizards/menu/itemsscript.h"
 
+#include "wizards/menu/menumodel.h"
+
 namespace vm::menu {
 
 namespace {
 
 QString quoted(const QString& text)
 {
-    return QLatin1Char('"') + jsStringText(text) + QLatin1Char('"');
+    return QLatin1Char('"') + menuJsString(text) + QLatin1Char('"');
 }
 
 QString truth(bool value)
@@ -37,22 +39,10 @@ QString runtimeLoader(const char* condition, const char* file)
 QString hiddenPicture(int number, const QString& source)
 {
     return QStringLiteral("<img width=1 height=1 id='menubg%1' src='").arg(number)
-        + jsStringText(source) + QStringLiteral("' style='display:none' />");
+        + menuJsString(source) + QStringLiteral("' style='display:none' />");
 }
 
 } // namespace
-
-QString jsStringText(const QString& text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('"'))
-            out += QLatin1Char('\\');
-        out += c;
-    }
-    return out;
-}
 
 QString MeniItems1(const MenuState& state)
 {
@@ -88,11 +78,11 @@ QString MeniItems1(const MenuState& state)
         runtimeLoader("else if (document.getElementById)", "menu_dom.js"),
         runtimeLoader("else", "menu_ie4.js"),
         QStringLiteral("document.write(\"<style type='text/css'>\\n\");"),
-        QStringLiteral("document.write(\".PYK {text-decoration:") + jsStringText(look.cmbDeco)
-            + QStringLiteral(";color:") + jsStringText(look.txtMM[2]) + QStringLiteral("; }\\n\");"),
+        QStringLiteral("document.write(\".PYK {text-decoration:") + menuJsString(look.cmbDeco)
+            + QStringLiteral(";color:") + menuJsString(look.txtMM[2]) + QStringLiteral("; }\\n\");"),
         QStringLiteral("if(!IE4&&!DOM) document.write(\".topFold {position:relative}\\n\");"),
         QStringLiteral("document.write(((NS4&&!bBitmapScheme)?\".mm2\":\".mit\")+\" {padding-left:")
-            + jsStringText(look.txtL) + QStringLiteral("px;padding-right:") + jsStringText(look.txtR)
+            + menuJsString(look.txtL) + QStringLiteral("px;padding-right:") + menuJsString(look.txtR)
             + QStringLiteral("px;}\\n\");"),
         QStringLiteral("document.write(\"</style>\\n\");"),
         QStringLiteral("//-->"),

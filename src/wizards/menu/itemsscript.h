@@ -12,7 +12,4 @@ namespace vm::menu {
 // The whole text, CR LF after every line.
 QString MeniItems1(const MenuState& state);
 
-// Text for the inside of a double-quoted JavaScript string: \ and " escaped.
-QString jsStringText(const QString& text);
-
 } // namespace vm::menu
