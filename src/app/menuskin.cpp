@@ -70,8 +70,10 @@ MenuStyle storedMenuStyle()
 
 void applyMenuStyle(const MenuStyle& style)
 {
-    if (qApp)
-        qApp->setStyleSheet(menuStyleSheet(style.officeXP, style.buttonHighlight));
+    // Setting the same sheet again would repolish every widget for nothing.
+    const QString sheet = menuStyleSheet(style.officeXP, style.buttonHighlight);
+    if (qApp && qApp->styleSheet() != sheet)
+        qApp->setStyleSheet(sheet);
 }
 
 bool setMenuStyle(const MenuStyle& style)
