@@ -368,7 +368,8 @@ void FormsTest::pipette()
     m_frame->widget.setWindowState(Qt::WindowMaximized);
     QTest::mousePress(pipette, Qt::LeftButton);
     m_frame->widget.setWindowState(Qt::WindowNoState); // changed meanwhile
-    QTest::qWait(60);
+    // Sampling runs on a timer; a busy machine may need longer than a few ticks.
+    QTRY_COMPARE(child<QLineEdit>(dialog, "lblHex")->text(), QStringLiteral("#FF0000"));
     QTest::mouseRelease(pipette, Qt::LeftButton);
     vm::setScreenSampler(nullptr);
     QCOMPARE(child<QLineEdit>(dialog, "lblHex")->text(), "#FF0000");

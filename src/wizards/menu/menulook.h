@@ -59,6 +59,8 @@ struct MenuLook {
     bool chkArrD = true;
     bool Check2 = true;
     QString txtFolder;
+
+    friend bool operator==(const MenuLook&, const MenuLook&) = default;
 };
 
 // Colour text "#RRGGBB" of a colour number with red in the low byte.
