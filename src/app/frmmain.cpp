@@ -50,6 +50,7 @@ frmMain* mainWindow() { return g_mainWindow; }
 frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
 {
     g_mainWindow = this;
+    ++m_refreshBatches; // the refresh at the end covers everything built here
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Velmorane"));
     resize(1000, 700);
@@ -96,6 +97,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     // The editor reports selection changes late (on its next update): bring the enable
     // states up to date before a key is matched against the shortcuts.
     qApp->installEventFilter(this);
+    --m_refreshBatches;
     refreshEnableStates();
 }
 
@@ -280,8 +282,21 @@ void frmMain::applyEnable(QAction* a, const EnableState& state) const
     a->setEnabled(ruleAllows(rule, state) && (handler.isEmpty() || hasHandler(handler)));
 }
 
+frmMain::RefreshBatch::RefreshBatch(frmMain& frame) : m_frame(&frame) { ++frame.m_refreshBatches; }
+
+frmMain::RefreshBatch::~RefreshBatch()
+{
+    if (m_frame && --m_frame->m_refreshBatches == 0 && m_frame->m_refreshDue)
+        m_frame->refreshEnableStates();
+}
+
 void frmMain::refreshEnableStates()
 {
+    if (m_refreshBatches > 0) {
+        m_refreshDue = true;
+        return;
+    }
+    m_refreshDue = false;
     const EnableState state = enableState();
     for (QAction* a : std::as_const(m_actions)) {
         if (a->property(kRuleProperty).isValid())

@@ -67,6 +67,18 @@ public:
     void setMenuOpenHook(const QString& menuObjectName, std::function<void()> hook);
     vm::app::EnableState enableState() const;
     void refreshEnableStates();
+    // While one lives, refreshEnableStates() only notes that a refresh is due; the last one to
+    // go runs it once. Building the menus registers hundreds of rows and handlers.
+    class RefreshBatch {
+    public:
+        explicit RefreshBatch(frmMain& frame);
+        ~RefreshBatch();
+        RefreshBatch(const RefreshBatch&) = delete;
+        RefreshBatch& operator=(const RefreshBatch&) = delete;
+
+    private:
+        QPointer<frmMain> m_frame;
+    };
     // Runs the handler of a key ("mnuFile_Save", "tb:Open"...). False when none is registered.
     bool runHandler(const QString& key);
 
@@ -152,6 +164,8 @@ private:
     };
     QList<CloseQuery> m_closeQueries;
     bool m_closing = false;
+    int m_refreshBatches = 0;
+    bool m_refreshDue = false;
 };
 
 // The main window, once created.

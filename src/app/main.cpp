@@ -1,4 +1,5 @@
 #include "app/frmmain.h"
+#include "app/menuskin.h"
 #include "app/startup.h"
 #include "platform/dialogservice.h"
 #include "platform/paths.h"
@@ -67,7 +68,6 @@ int main(int argc, char** argv)
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { vm::RegistryStore::instance().flush(); });
 
     const QString path = vm::app::commandLinePath(app.arguments().mid(1), QDir::currentPath());
-
     SingleInstance instance;
     if (!instance.tryBecomePrimary()) {
         const QString program = QFileInfo(QApplication::applicationFilePath()).completeBaseName();
@@ -91,6 +91,9 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    // The menus' look before any widget exists, so that none is polished twice; the load's
+    // menu-skin step then finds it in place.
+    vm::app::applyMenuStyle(vm::app::storedMenuStyle());
     frmMain frame;
     vm::app::acceptHandOvers(instance, frame);
     frame.show();

@@ -1,5 +1,7 @@
 #include "app/menuicons.h"
 
+#include "platform/themeicon.h"
+
 #include <QFile>
 #include <array>
 
@@ -156,11 +158,6 @@ const IconRow* iconRows(int* count)
     return all.data();
 }
 
-QString bundledIconPath(const char* themeName)
-{
-    return QStringLiteral(":/icons/%1.svg").arg(QLatin1String(themeName));
-}
-
 QIcon programIcon(ImageList list, int image)
 {
     const IconRow* row = findRow(list, image);
@@ -171,7 +168,7 @@ QIcon programIcon(ImageList list, int image)
         return true;
     }();
     Q_UNUSED(ready);
-    return QIcon::fromTheme(QLatin1String(row->themeName), QIcon(bundledIconPath(row->themeName)));
+    return vm::themeIcon(QLatin1String(row->themeName));
 }
 
 QIcon menuPictureIcon(int pictureNumber) { return programIcon(ImageList::Menu, pictureNumber + 1); }

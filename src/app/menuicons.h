@@ -23,8 +23,6 @@ const IconRow* iconRows(int* count);
 QIcon programIcon(ImageList list, int image);
 // The menus' icon for picture number n (image n + 1).
 QIcon menuPictureIcon(int pictureNumber);
-// The bundled picture's resource path for a theme name.
-QString bundledIconPath(const char* themeName);
 
 // Menu item key -> picture number, in the order the menus are given their icons.
 struct MenuIconRow {

@@ -53,6 +53,10 @@ QString menuStyleSheet(bool officeXP, bool buttonHighlight)
                                 " border-right: 1px solid #316ac5; }");
     else if (officeXP)
         sheet += QStringLiteral("QMenu::item:selected:enabled { background: #316ac5; color: #ffffff; }");
+    // Never empty: Qt 6.4 keeps stale widgets in its style-sheet cache when the application's
+    // sheet is removed and set again later, and crashes on the next repolish.
+    if (sheet.isEmpty())
+        sheet = QStringLiteral("/* plain menus */");
     return sheet;
 }
 
@@ -66,8 +70,10 @@ MenuStyle storedMenuStyle()
 
 void applyMenuStyle(const MenuStyle& style)
 {
-    if (qApp)
-        qApp->setStyleSheet(menuStyleSheet(style.officeXP, style.buttonHighlight));
+    // Setting the same sheet again would repolish every widget for nothing.
+    const QString sheet = menuStyleSheet(style.officeXP, style.buttonHighlight);
+    if (qApp && qApp->styleSheet() != sheet)
+        qApp->setStyleSheet(sheet);
 }
 
 bool setMenuStyle(const MenuStyle& style)

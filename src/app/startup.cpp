@@ -101,6 +101,7 @@ QList<StartupStep> loadMainWindow(frmMain& frame, const QString& path)
     // counterpart (the PHP help pane never wraps).
     const std::pair<const char*, std::function<bool()>> steps[] = {
         {"menus and tool bars", [&] {
+             const frmMain::RefreshBatch batch(frame);
              bool ok = true;
              for (Installer install : kExtensionInstallers)
                  ok = install(frame) && ok;

@@ -43,6 +43,7 @@ namespace vm::app {
 namespace {
 
 QPointer<TagPanel> g_panel;
+std::function<TagPanel*()> g_panelFactory;
 XmlReferenceHooks g_xmlHooks;
 
 void apply(const TagInsertion& insertion)
@@ -544,7 +545,14 @@ void TagPanelGrip::paintEvent(QPaintEvent*)
 
 TagPanel* activeTagPanel()
 {
+    if (!g_panel && g_panelFactory)
+        g_panelFactory();
     return g_panel;
+}
+
+void setTagPanelFactory(std::function<TagPanel*()> factory)
+{
+    g_panelFactory = std::move(factory);
 }
 
 } // namespace vm::app

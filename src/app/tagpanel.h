@@ -159,7 +159,9 @@ private:
     bool m_dragging = false;
 };
 
-// The panel of the running main window, or null.
+// The panel of the running main window, built on first use, or null.
 TagPanel* activeTagPanel();
+// How activeTagPanel() builds the panel; set by the main window's installer.
+void setTagPanelFactory(std::function<TagPanel*()> factory);
 
 } // namespace vm::app

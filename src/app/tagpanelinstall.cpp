@@ -10,27 +10,42 @@
 
 namespace vm::app {
 
-bool installTagPanel(frmMain& window)
+namespace {
+
+// The window's panel, built into picBar the first time anything needs it: a hidden panel
+// costs nothing at start-up.
+TagPanel* ensureTagPanel(frmMain& window)
 {
-    TagPanel::setXmlReferenceHooks(xmlReferenceHooks());
+    if (auto* panel = window.picBar->findChild<TagPanel*>())
+        return panel;
     auto* panel = new TagPanel;
     panel->setProductSite(productInfo().siteUrl);
     panel->setPhpLists(window.phpFunctions(), window.phpSignatures());
     window.setTagPanelWidget(panel);
     panel->ResetTagPanelWidth();
-
     QObject::connect(panel, &TagPanel::closeRequested, &window, [&window] { window.setTagPanelVisible(false); });
-    QObject::connect(&window, &frmMain::tagPanelVisibilityChanged, panel, [panel](bool visible) {
+    return panel;
+}
+
+} // namespace
+
+bool installTagPanel(frmMain& window)
+{
+    TagPanel::setXmlReferenceHooks(xmlReferenceHooks());
+    setTagPanelFactory([window = QPointer<frmMain>(&window)]() -> TagPanel* {
+        return window ? ensureTagPanel(*window) : nullptr;
+    });
+    QObject::connect(&window, &frmMain::tagPanelVisibilityChanged, &window, [&window](bool visible) {
         if (visible)
-            panel->FillLanguageTree();
+            ensureTagPanel(window)->FillLanguageTree();
     });
     // The Insert menu shows the panel on a tab, given by its index.
-    FormTargets::instance().setOpener(QStringLiteral("tagPanelTab"), [panel = QPointer<TagPanel>(panel)](const QString& tab) {
-        if (panel)
-            panel->showTab(tab.toInt());
+    FormTargets::instance().setOpener(QStringLiteral("tagPanelTab"), [window = QPointer<frmMain>(&window)](const QString& tab) {
+        if (window)
+            ensureTagPanel(*window)->showTab(tab.toInt());
     });
     if (window.tagPanelVisible())
-        panel->FillLanguageTree();
+        ensureTagPanel(window)->FillLanguageTree();
     return true;
 }
 

@@ -44,7 +44,8 @@ bool EditorGlobals::AddEditorLanguage(const QString& name, const EditorLanguageD
     }
     LanguageEntry& entry = m_languages[trimmed.toLower()];
     entry.name = trimmed;
-    entry.compiled = std::make_shared<const CompiledLanguage>(trimmed, definition);
+    entry.definition = definition;
+    entry.compiled.reset();
     ++entry.builds;
     emit languagesChanged(trimmed);
     return true;
@@ -69,7 +70,12 @@ bool EditorGlobals::registerOnce(const QString& name, const std::function<Editor
 std::shared_ptr<const CompiledLanguage> EditorGlobals::language(const QString& name) const
 {
     const auto it = m_languages.constFind(name.trimmed().toLower());
-    return it == m_languages.constEnd() ? nullptr : it->compiled;
+    if (it == m_languages.constEnd())
+        return nullptr;
+    // Compiled on first use: most languages are never used in a session.
+    if (!it->compiled)
+        it->compiled = std::make_shared<const CompiledLanguage>(it->name, it->definition);
+    return it->compiled;
 }
 
 QString EditorGlobals::registeredName(const QString& name) const

@@ -114,7 +114,8 @@ private:
 
     struct LanguageEntry {
         QString name;
-        std::shared_ptr<const CompiledLanguage> compiled;
+        EditorLanguageDefinition definition;
+        mutable std::shared_ptr<const CompiledLanguage> compiled; // built by language()
         int builds = 0;
     };
     QHash<QString, LanguageEntry> m_languages; // key: lower-case name

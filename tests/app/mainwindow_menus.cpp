@@ -50,6 +50,7 @@ private slots:
     void menuStyleIsStored();
     void playFollowsRecordedMacros();
     void documentMembersEnableMacroItems();
+    void plainMenusAndBackKeepWorking();
 
 private:
     QAction* action(const char* name) const { return m_frame->action(QLatin1String(name)); }
@@ -368,6 +369,19 @@ void MenusTest::menuStyleIsStored()
     emit m_frame->menu(QStringLiteral("mnuWindowTop"))->aboutToShow();
     QVERIFY(action("mnuxp1")->isChecked());
     QVERIFY(action("mnuxp2")->isChecked());
+}
+
+void MenusTest::plainMenusAndBackKeepWorking()
+{
+    // Plain menus, then styled again; menus that lived through the switch go away: the next
+    // style change used to crash in the style-sheet cache.
+    action("mnuxp1")->trigger();
+    action("mnuxp1")->trigger();
+    m_frame.reset();
+    m_frame = std::make_unique<frmMain>();
+    loadMainWindow(*m_frame, QString());
+    action("mnuxp2")->trigger();
+    QCOMPARE(qApp->styleSheet(), menuStyleSheet(true, true));
 }
 
 void MenusTest::playFollowsRecordedMacros()
