@@ -7,6 +7,7 @@
 #include "proofing/hooks/documenthooks.h"
 #include "proofing/tidy/tidyruns.h"
 #include "proofing/options/frmopcijenovo.h"
+#include "proofing/spelling/frmrtfspell.h"
 #include "proofing/wordcount/frmwordcountscript.h"
 #include "proofing/xml/frmxmlgrana.h"
 
@@ -28,6 +29,7 @@ bool installProofing(frmMain& window)
     targets.setOpener(QStringLiteral("CH3"), onActive(vm::proofing::CH3));
     targets.setOpener(QStringLiteral("CH2"), onActive(vm::proofing::CH2));
     targets.setOpener(QStringLiteral("frmWordCountScript"), onActive(vm::proofing::showWordCount));
+    targets.setOpener(QStringLiteral("frmRtfSpell"), [](const QString&) { vm::proofing::frmRtfSpell::showFor(ActiveDocument()); });
     targets.setOpener(QStringLiteral("frmOpcijeNovo"), vm::proofing::openOptions);
     targets.setOpener(QStringLiteral("frmXmlGrana"), [](const QString& argument) {
         if (DocumentWindow* doc = ActiveDocument())

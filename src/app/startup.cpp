@@ -6,6 +6,7 @@
 #include "app/frmmain.h"
 #include "app/ftpinstall.h"
 #include "app/imagemapinstall.h"
+#include "app/menuwizardinstall.h"
 #include "app/menus_insertformat.h"
 #include "app/menus_viewtoolswindowhelp.h"
 #include "app/menuskin.h"
@@ -55,6 +56,7 @@ const Installer kExtensionInstallers[] = {
     installFileTools,
     installProofing,
     installImageMap,
+    installMenuWizard,
     installWizards,
 };
 

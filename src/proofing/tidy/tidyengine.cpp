@@ -62,15 +62,20 @@ QString configurationOf(TidyDoc doc)
         if (!opt || tidyOptGetCategory(opt) == TidyInternalCategory)
             continue;
         const TidyOptionId id = tidyOptGetId(opt);
+        // char-encoding only sets both of these; they are listed whatever their value so the
+        // lines read back the same in any order.
+        if (id == TidyCharEncoding)
+            continue;
+        const bool always = id == TidyInCharEncoding || id == TidyOutCharEncoding;
         QString value;
         if (tidyOptGetType(opt) == TidyString) {
             const ctmbstr current = tidyOptGetValue(doc, id);
             const ctmbstr fallback = tidyOptGetDefault(opt);
-            if (QByteArray(current ? current : "") == QByteArray(fallback ? fallback : ""))
+            if (!always && QByteArray(current ? current : "") == QByteArray(fallback ? fallback : ""))
                 continue;
             value = QString::fromUtf8(current);
         } else {
-            if (tidyOptGetInt(doc, id) == tidyOptGetDefaultInt(opt))
+            if (!always && tidyOptGetInt(doc, id) == tidyOptGetDefaultInt(opt))
                 continue;
             const ctmbstr current = tidyOptGetCurrPick(doc, id);
             value = current ? QString::fromUtf8(current) : QString::number(tidyOptGetInt(doc, id));

@@ -6,6 +6,7 @@
 #include "platform/textfile.h"
 #include "proofing/numbertext.h"
 #include "proofing/toolwindow.h"
+#include "proofing/xml/cgoxml.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -88,10 +89,12 @@ void frmParse::ValidateActiveXml(DocumentWindow* doc)
     lb1->clear();
     if (!doc)
         return;
-    const XmlParseOutcome outcome = parseXml(bytesAsSaved(doc), doc->isUntitled() ? QString() : doc->Caption(), true);
-    if (outcome.failed) {
-        renderReport(txtOutput, parseErrorReport(outcome.error));
-        lb1->setText(QString::number(outcome.error.line));
+    CGoXML wrapper;
+    wrapper.Initialize(99);
+    const XmlOpenResult result = wrapper.OpenFromBytes(bytesAsSaved(doc), doc->isUntitled() ? QString() : doc->Caption(), true);
+    if (result.report) {
+        renderReport(txtOutput, parseErrorReport(*result.report));
+        lb1->setText(QString::number(result.report->line));
         doc->Oznaka(int(roundHalfEven(leadingNumber(lb1->text()))));
         return;
     }

@@ -123,19 +123,31 @@ void frmXmlGrana::BuildXmlTreeView(DocumentWindow* doc)
         if (outcome.doc)
             items = buildXmlTree(outcome.doc.get(), rootName);
     }
+    // Built detached and attached once: inserting into a live view costs per item.
     QHash<QString, QTreeWidgetItem*> byKey;
-    QStyle* style = this->style();
+    byKey.reserve(items.size());
+    m_order.reserve(items.size());
+    m_positions.reserve(items.size());
+    QIcon icons[ImageFound + 1];
+    for (int image = ImageRoot; image <= ImageFound; ++image)
+        icons[image] = imageIcon(style(), image);
+    QList<QTreeWidgetItem*> roots;
     for (const XmlTreeItem& item : items) {
         QTreeWidgetItem* parent = byKey.value(item.parentKey);
         if (!item.parentKey.isEmpty() && !parent)
             continue;
-        auto* node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(trvXML);
+        auto* node = new QTreeWidgetItem;
         node->setText(0, item.text);
-        node->setIcon(0, imageIcon(style, item.image));
+        node->setIcon(0, icons[qBound(int(ImageRoot), item.image, int(ImageFound))]);
+        if (parent)
+            parent->addChild(node);
+        else
+            roots.append(node);
         byKey.insert(item.key, node);
         m_order.append(node);
         m_positions.insert(node, int(m_order.size()));
     }
+    trvXML->addTopLevelItems(roots);
     trvXML->setUpdatesEnabled(true);
     if (refused)
         vm::dialogs().message(this, vm::MsgIcon::Exclamation, vm::MsgButtons::OK, QStringLiteral("XML Tree View Error"),

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QUrl>
 
 #include <libxml/parser.h>
@@ -135,9 +136,16 @@ void validateAgainstSchema(xmlDoc* doc, const QString& schemaPath)
         xmlSchemaFreeParserCtxt(pctxt);
 }
 
+// The encoding the text's XML declaration names, or "".
+QByteArray declaredEncoding(const QByteArray& text)
+{
+    static const QRegularExpression declaration(QStringLiteral(R"(^\s*<\?xml\s[^?]*?encoding\s*=\s*(["'])([^"']*)\1)"));
+    return declaration.match(QString::fromUtf8(text.left(200))).captured(2).toUtf8();
+}
+
 } // namespace
 
-XmlParseOutcome parseXml(const QByteArray& bytes, const QString& baseUrl, bool validate)
+XmlParseOutcome parseXml(const QByteArray& bytes, const QString& baseUrl, bool validate, XmlBytes kind)
 {
     XmlParseOutcome outcome;
     ParseRun run{&outcome};
@@ -148,7 +156,8 @@ XmlParseOutcome parseXml(const QByteArray& bytes, const QString& baseUrl, bool v
     xmlSetStructuredErrorFunc(nullptr, recordError);
 
     const QByteArray base = QFile::encodeName(baseUrl);
-    const int common = XML_PARSE_NONET | XML_PARSE_NOWARNING;
+    const int common = XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_COMPACT
+                       | (kind == XmlBytes::DecodedText ? XML_PARSE_IGNORE_ENC : 0);
     if (bytes.isEmpty()) {
         run.haveError = true;
         outcome.error.code = XML_ERR_DOCUMENT_EMPTY;
@@ -171,6 +180,11 @@ XmlParseOutcome parseXml(const QByteArray& bytes, const QString& baseUrl, bool v
         }
         if (!run.haveError && !schema.isEmpty())
             validateAgainstSchema(outcome.doc.get(), schema);
+    }
+    if (outcome.doc && kind == XmlBytes::DecodedText && !outcome.doc->encoding) {
+        const QByteArray declared = declaredEncoding(bytes);
+        if (!declared.isEmpty())
+            outcome.doc->encoding = xmlStrdup(reinterpret_cast<const xmlChar*>(declared.constData()));
     }
     xmlSetStructuredErrorFunc(nullptr, nullptr);
     xmlSetExternalEntityLoader(previousLoader);

@@ -33,11 +33,16 @@ struct XmlParseOutcome {
     QStringList refusedFetches; // outside resources the parse asked for and did not get
 };
 
+// How the bytes are to be read: by their BOM and declaration, as a file is; or as UTF-8 text
+// that was decoded already, whatever encoding its declaration names (kept as the document's).
+enum class XmlBytes { AsDeclared, DecodedText };
+
 // Parses the bytes as XML with `baseUrl` (the document's path) for relative references: never
 // the network, no entity substitution, no catalogs; outside DTDs, entities and schemas are
 // read only from local files. With `validate`, a document that names a local DTD, has an
 // internal subset or names a local schema is also checked against it.
-XmlParseOutcome parseXml(const QByteArray& bytes, const QString& baseUrl, bool validate);
+XmlParseOutcome parseXml(const QByteArray& bytes, const QString& baseUrl, bool validate,
+                         XmlBytes kind = XmlBytes::AsDeclared);
 
 // One run of the parse-error report.
 struct ReportRun {

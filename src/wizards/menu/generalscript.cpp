@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-namespace vm::wizards::menu {
+namespace vm::menu {
 
 QString MNGen()
 {
@@ -34,4 +34,4 @@ QString MNGen()
     return text;
 }
 
-} // namespace vm::wizards::menu
+} // namespace vm::menu

@@ -7,34 +7,55 @@ namespace vm::menu {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
-
 bool isSubmenuKind(MenuNodeKind kind) { return kind != MenuNodeKind::Top; }
 
-QString entryRow(const MenuNode& node, bool first)
+bool needsEscape(QChar c)
 {
-    QString row;
-    if (!first)
-        row += QLatin1Char(',');
-    row += QLatin1Char('"') + menuJsString(node.caption) + QStringLiteral("\",\"") + menuJsString(node.link)
-        + QStringLiteral("\",") + QLatin1Char(node.hasSubmenu ? '1' : '0') + kCrLf;
-    return row;
+    return c == QLatin1Char('\\') || c == QLatin1Char('"') || c.unicode() < 0x20 || c.unicode() == 0x7F;
 }
+
+void appendJsString(QString& out, const QString& text)
+{
+    if (std::none_of(text.cbegin(), text.cend(), needsEscape)) {
+        out += text;
+        return;
+    }
+    for (QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        else if (needsEscape(c))
+            out += QLatin1Char('\\') + c;
+        else
+            out += c;
+    }
+}
+
+void appendEntryRow(QString& out, const MenuNode& node, bool first)
+{
+    if (!first)
+        out += QLatin1Char(',');
+    out += QLatin1Char('"');
+    appendJsString(out, node.caption);
+    out += QLatin1String("\",\"");
+    appendJsString(out, node.link);
+    out += QLatin1String(node.hasSubmenu ? "\",1\r\n" : "\",0\r\n");
+}
+
+void appendHeader(QString& out, const QString& name)
+{
+    out += QLatin1String("mn");
+    out += name;
+    out += QLatin1String(" = new Array\r\n(\r\n");
+}
+
+const QLatin1String kClosing(")\r\n\r\n");
 
 }
 
 QString menuJsString(const QString& text)
 {
     QString out;
-    out.reserve(text.size());
-    for (QChar c : text) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('"'))
-            out += QLatin1Char('\\') + c;
-        else if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-            out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-        else
-            out += c;
-    }
+    appendJsString(out, text);
     return out;
 }
 
@@ -50,27 +71,27 @@ int MenuModel::indexOfId(int id) const
 QString MenuModel::PisiScript() const
 {
     QString script;
+    script.reserve(m_nodes.size() * 32 + m_arrays.size() * 32);
     for (const MenuArray& array : m_arrays) {
-        script += QStringLiteral("mn") + array.name + QStringLiteral(" = new Array") + kCrLf + QLatin1Char('(') + kCrLf;
+        appendHeader(script, array.name);
         for (int i = 0; i < array.items.size(); ++i)
-            script += entryRow(m_nodes.at(array.items.at(i)), i == 0);
-        script += QLatin1Char(')') + kCrLf + kCrLf;
+            appendEntryRow(script, m_nodes.at(array.items.at(i)), i == 0);
+        script += kClosing;
     }
     return script;
 }
 
 std::optional<std::pair<int, int>> MenuModel::level2HeaderSpan(int node) const
 {
-    int offset = 0;
+    QString before;
     for (const MenuArray& array : m_arrays) {
-        const QString header = QStringLiteral("mn") + array.name + QStringLiteral(" = new Array") + kCrLf
-            + QLatin1Char('(') + kCrLf;
+        const qsizetype start = before.size();
+        appendHeader(before, array.name);
         if (array.owner == node && m_nodes.at(node).kind == MenuNodeKind::Level1)
-            return std::make_pair(offset, int(header.size()));
-        offset += header.size();
+            return std::make_pair(int(start), int(before.size() - start));
         for (int i = 0; i < array.items.size(); ++i)
-            offset += entryRow(m_nodes.at(array.items.at(i)), i == 0).size();
-        offset += 5; // ")" CR LF CR LF
+            appendEntryRow(before, m_nodes.at(array.items.at(i)), i == 0);
+        before += kClosing;
     }
     return std::nullopt;
 }

@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QTest>
 
-using namespace vm::wizards::menu;
+using namespace vm::menu;
 
 namespace {
 

@@ -1,0 +1,2 @@
+add_executable(proofing_bench "${CMAKE_CURRENT_LIST_DIR}/proofing_bench.cpp")
+target_link_libraries(proofing_bench PRIVATE vm_proofing vm_document vm_editor vm_benchmain benchmark::benchmark)

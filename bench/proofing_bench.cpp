@@ -1,0 +1,258 @@
+// Proofing timings, offscreen, on generated text (nothing committed): word count of 10 MB,
+// XML validation of 10 MB, the XML tree view of 100,000 nodes and a search in it, and Tidy
+// of the 1 MB page that bench/proofing_tidy.sh builds (VM_TIDY_PAGE), alone and as report +
+// clean-up + editor replace on a document window.
+#include "document/documents.h"
+#include "document/documentwindow.h"
+#include "editor/editorcontrol.h"
+#include "proofing/tidy/tidyengine.h"
+#include "proofing/tidy/tidyoptions.h"
+#include "proofing/tidy/tidyruns.h"
+#include "proofing/wordcount/wordcount.h"
+#include "proofing/xml/frmxmlgrana.h"
+#include "proofing/xml/xmlparse.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QFile>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QTemporaryDir>
+#include <QWidget>
+
+using namespace vm::proofing;
+
+namespace {
+
+QTemporaryDir& scratch()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+// A main window stand-in hosting document windows.
+DocumentHost& host()
+{
+    static DocumentHost* h = [] {
+        qputenv("VELMORANE_HOME", scratch().filePath("home").toUtf8());
+        auto* frame = new QWidget;
+        frame->resize(1000, 700);
+        auto* area = new QMdiArea(frame);
+        area->resize(1000, 700);
+        frame->show();
+        return new DocumentHost(area, frame);
+    }();
+    return *h;
+}
+
+QString writeScratch(const QString& name, const QByteArray& bytes)
+{
+    const QString path = scratch().filePath(name);
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(bytes);
+    return path;
+}
+
+// About `bytes` of XML: records of a few elements, attributes, text and a comment.
+QByteArray xmlOfSize(qint64 bytes)
+{
+    QByteArray out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<catalog>\n";
+    for (int i = 0; out.size() < bytes; ++i)
+        out += "  <book id=\"b" + QByteArray::number(i) + "\" lang=\"en\">\n    <title>Title number "
+               + QByteArray::number(i) + " caf\xc3\xa9</title>\n    <!-- note -->\n    <price>"
+               + QByteArray::number(i % 97) + ".50</price>\n  </book>\n";
+    return out + "</catalog>\n";
+}
+
+// Elements with one attribute and a text child: four tree nodes each.
+QByteArray xmlWithTreeNodes(int nodes)
+{
+    QByteArray out = "<list>\n";
+    for (int i = 0; i < nodes / 4; ++i)
+        out += "<item n=\"" + QByteArray::number(i) + "\">entry " + QByteArray::number(i) + "</item>\n";
+    return out + "</list>\n";
+}
+
+void BM_WordCount10MB(benchmark::State& state)
+{
+    QString line = QStringLiteral("Words of a page,\tcaf\u00e9 and   more text \u65e5\u672c\r\n");
+    QString text;
+    text.reserve(10 << 20);
+    while (text.size() * 2 < (10 << 20))
+        text += line;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(countText(text));
+}
+BENCHMARK(BM_WordCount10MB)->Unit(benchmark::kMillisecond);
+
+void BM_XmlValidation10MB(benchmark::State& state)
+{
+    const QByteArray bytes = xmlOfSize(10 << 20);
+    const QString path = scratch().filePath("big.xml");
+    for (auto _ : state) {
+        const XmlParseOutcome outcome = parseXml(bytes, path, true);
+        if (outcome.failed)
+            state.SkipWithError("the document did not validate");
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+BENCHMARK(BM_XmlValidation10MB)->Unit(benchmark::kMillisecond);
+
+DocumentWindow* treeDocument()
+{
+    static DocumentWindow* doc = [] {
+        host();
+        return OpenFileInNewDocument(writeScratch(QStringLiteral("tree.xml"), xmlWithTreeNodes(100000)));
+    }();
+    return doc;
+}
+
+void BM_XmlTreeView100kBuild(benchmark::State& state)
+{
+    DocumentWindow* doc = treeDocument();
+    frmXmlGrana* view = frmXmlGrana::showFor(nullptr, false);
+    for (auto _ : state)
+        view->BuildXmlTreeView(doc);
+    state.counters["nodes"] = double(view->nodesInOrder().size());
+}
+BENCHMARK(BM_XmlTreeView100kBuild)->Unit(benchmark::kMillisecond);
+
+// Arg 0: one node matches; arg 1: every text node (25,000) matches.
+void BM_XmlTreeView100kSearch(benchmark::State& state)
+{
+    frmXmlGrana* view = frmXmlGrana::showFor(nullptr, false);
+    view->BuildXmlTreeView(treeDocument());
+    const QString wanted = state.range(0) ? QStringLiteral("entry") : QStringLiteral("entry 4242");
+    for (auto _ : state) {
+        state.PauseTiming();
+        view->BuildXmlTreeView(treeDocument());
+        view->txtSearch->setText(wanted);
+        state.ResumeTiming();
+        view->search();
+    }
+    state.counters["marked"] = double(view->marked().size());
+}
+BENCHMARK(BM_XmlTreeView100kSearch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+// ---- spelling ------------------------------------------------------------------------------
+// The licence texts and package copyright files the system installs, in a fixed order, cut
+// at 100,000 words, with every 50th word altered (a "q" after its first character).
+
+#include "proofing/spelling/spellingsession.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+
+namespace {
+
+QStringList installedProse()
+{
+    QStringList files;
+    QSet<QString> seen;
+    auto add = [&](const QString& path) {
+        const QString real = QFileInfo(path).canonicalFilePath();
+        if (!real.isEmpty() && QFileInfo(real).isFile() && !seen.contains(real)) {
+            seen.insert(real);
+            files << real;
+        }
+    };
+    const QDir licences(QStringLiteral("/usr/share/common-licenses"));
+    for (const QString& name : licences.entryList(QDir::Files, QDir::Name))
+        add(licences.filePath(name));
+    const QDir docs(QStringLiteral("/usr/share/doc"));
+    for (const QString& name : docs.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+        add(docs.filePath(name + QStringLiteral("/copyright")));
+    return files;
+}
+
+// `words` whitespace-separated words; `every`-th one altered (0: none).
+QString proseText(int words, int every)
+{
+    QString text;
+    int count = 0;
+    for (const QString& path : installedProse()) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QStringList tokens = QString::fromUtf8(file.readAll()).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+        for (QString token : tokens) {
+            if (count == words)
+                return text;
+            ++count;
+            if (every > 0 && count % every == 0)
+                token.insert(1, QLatin1Char('q'));
+            text += token;
+            text += (count % 15 == 0) ? QLatin1Char('\n') : QLatin1Char(' ');
+        }
+    }
+    return text;
+}
+
+bool prepareSpelling(SpellEngine& engine)
+{
+    QString error;
+    return prepareEngine(engine, [](const QString&, const QString& fallback) { return fallback; }, &error, nullptr);
+}
+
+void BM_MisspelledWordsList100k(benchmark::State& state)
+{
+    host();   // the private home the user dictionaries go to
+    SpellEngine engine;
+    if (!prepareSpelling(engine)) {
+        state.SkipWithError("no en_US dictionary");
+        return;
+    }
+    engine.setText(proseText(100000, 50));
+    qsizetype listed = 0;
+    for (auto _ : state)
+        listed = misspelledWords(engine).size();
+    state.counters["listed"] = double(listed);
+}
+BENCHMARK(BM_MisspelledWordsList100k)->Unit(benchmark::kMillisecond);
+
+// One step to the next problem in 100,000 words of plain prose with a misspelling every
+// range(0) words: a step costs the distance walked, wherever in the text it starts.
+QString proseWithProblemsEvery(int distance)
+{
+    static const QStringList sentence = QStringLiteral("the quick brown fox jumps over the lazy dog while "
+                                                       "seven old owls watch from their branches").split(QLatin1Char(' '));
+    QString text;
+    for (int i = 1; i <= 100000; ++i) {
+        text += i % distance == 0 ? QStringLiteral("speling") : sentence.at(i % sentence.size());
+        text += i % 15 == 0 ? QLatin1Char('\n') : QLatin1Char(' ');
+    }
+    return text;
+}
+
+void BM_SpellingNextProblem(benchmark::State& state)
+{
+    host();
+    SpellEngine engine;
+    if (!prepareSpelling(engine)) {
+        state.SkipWithError("no en_US dictionary");
+        return;
+    }
+    const int distance = int(state.range(0));
+    engine.setText(proseWithProblemsEvery(distance));
+    engine.start();
+    qint64 steps = 0;
+    for (auto _ : state) {
+        // At the end the check starts again from the top, outside the timing.
+        if (engine.next() == SpellEvent::Complete) {
+            state.PauseTiming();
+            engine.start();
+            state.ResumeTiming();
+        }
+        ++steps;
+    }
+    state.counters["words_per_step"] = double(distance);
+    state.SetItemsProcessed(steps);
+}
+BENCHMARK(BM_SpellingNextProblem)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,171 @@
+#include "proofing/spelling/frmrtfspell.h"
+
+#include "document/documents.h"
+#include "document/documentwindow.h"
+#include "editor/editorcontrol.h"
+#include "platform/dialogservice.h"
+#include "proofing/spelling/boxtext.h"
+#include "proofing/spelling/spellingcheckerform2.h"
+#include "proofing/spelling/trackedrange.h"
+#include "proofing/toolwindow.h"
+
+#include <QCheckBox>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace vm::proofing {
+
+namespace {
+QPointer<frmRtfSpell> g_instance;
+const QString kTitle = QStringLiteral("Spelling");
+
+QString plainText(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+}
+
+QString textForDocument(const QString& boxText, const QString& lineEnd)
+{
+    QString text = boxText;
+    if (lineEnd != QLatin1String("\n"))
+        text.replace(QLatin1Char('\n'), lineEnd);
+    return text;
+}
+
+frmRtfSpell::frmRtfSpell(DocumentWindow* doc, QWidget* parent) : QDialog(parent), m_doc(doc)
+{
+    setWindowTitle(kTitle);
+    rtf1 = new QPlainTextEdit;
+    rtf1->setAccessibleName(QStringLiteral("Text"));
+    rtf1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    Check1 = new QCheckBox(QStringLiteral("&WardWrap"));
+    Check1->setAccessibleName(QStringLiteral("WardWrap"));
+    Command1 = new QPushButton(QStringLiteral("&Start"));
+    Command2 = new QPushButton(QStringLiteral("&Apply"));
+    Command3 = new QPushButton(QStringLiteral("Cancel"));
+    auto* row = new QHBoxLayout;
+    row->addWidget(Check1);
+    row->addStretch();
+    for (QPushButton* b : {Command1, Command2, Command3}) {
+        b->setAccessibleName(b->text().remove(QLatin1Char('&')));
+        b->setAutoDefault(false);
+        row->addWidget(b);
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(rtf1, 1);
+    layout->addLayout(row);
+    resize(560, 380);
+
+    connect(Check1, &QCheckBox::toggled, this, [this](bool on) {
+        rtf1->setLineWrapMode(on ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    });
+    connect(rtf1, &QPlainTextEdit::textChanged, this, [this] { Command2->setEnabled(true); });
+    connect(Command1, &QPushButton::clicked, this, &frmRtfSpell::PocniSpl);
+    connect(Command2, &QPushButton::clicked, this, &frmRtfSpell::Command2_Click);
+    connect(Command3, &QPushButton::clicked, this, &QDialog::reject);
+
+    Check1->setChecked(true);
+    if (doc) {
+        EditorControl* editor = doc->cdm1;
+        const QString selection = editor->SelText();
+        const bool whole = selection.isEmpty();
+        const long start = whole ? 0 : editor->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART);
+        const long end = whole ? editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH)
+                               : editor->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND);
+        m_range = new TrackedRange(editor, start, end, whole);
+        rtf1->setPlainText(plainText(whole ? editor->Text() : selection));
+    }
+    Command2->setEnabled(false);
+}
+
+frmRtfSpell::~frmRtfSpell()
+{
+    delete m_range;
+}
+
+frmRtfSpell* frmRtfSpell::instance() { return g_instance; }
+
+frmRtfSpell* frmRtfSpell::showFor(DocumentWindow* doc)
+{
+    if (!doc)
+        return nullptr;
+    if (!g_instance) {
+        g_instance = new frmRtfSpell(doc, mainFrame());
+        g_instance->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    g_instance->show();
+    g_instance->raise();
+    g_instance->activateWindow();
+    return g_instance;
+}
+
+void frmRtfSpell::warn(const QString& text)
+{
+    vm::dialogs().message(this, vm::MsgIcon::Exclamation, vm::MsgButtons::OK, kTitle, text);
+}
+
+void frmRtfSpell::PocniSpl()
+{
+    if (boxText(rtf1).isEmpty()) {
+        vm::dialogs().message(this, vm::MsgIcon::Information, vm::MsgButtons::OK, kTitle,
+                              QStringLiteral("The spelling check is complete."));
+        return;
+    }
+    if (m_checker)
+        return;
+    keepSelectionVisible(rtf1);
+    m_checker = new SpellingCheckerForm2(rtf1, this);
+    if (!m_checker->load()) {
+        delete m_checker;
+        return;
+    }
+    if (m_checker->session().CheckDone) {
+        finishCheck();
+        return;
+    }
+    connect(m_checker, &QDialog::finished, this, &frmRtfSpell::finishCheck);
+    m_checker->setWindowModality(Qt::ApplicationModal);
+    m_checker->show();
+}
+
+void frmRtfSpell::finishCheck()
+{
+    SpellingCheckerForm2* checker = m_checker;
+    m_checker = nullptr;
+    if (!checker)
+        return;
+    if (!checker->session().SpellCancelled)
+        vm::dialogs().message(this, vm::MsgIcon::Information, vm::MsgButtons::OK, kTitle,
+                              QStringLiteral("The spelling check is complete."));
+    checker->deleteLater();
+    rtf1->setFocus();
+}
+
+void frmRtfSpell::Command2_Click()
+{
+    // A closed window may linger until the event loop deletes it.
+    DocumentHost* host = DocumentHost::instance();
+    if (!m_doc || !m_range || !m_range->editor() || !host || !host->documentWindows().contains(m_doc.data())) {
+        warn(QStringLiteral("The document this text was copied from has been closed. Nothing was written."));
+        return;
+    }
+    if (m_range->edited()) {
+        warn(QStringLiteral("The text this copy came from was changed in the document since it was copied. "
+                            "Nothing was written; copy your corrections by hand or start again."));
+        return;
+    }
+    EditorControl* editor = m_range->editor();
+    const QString text = textForDocument(boxText(rtf1), m_doc->lineEnd());
+    editor->SendScintilla(QsciScintillaBase::SCI_SETSEL, m_range->start(), m_range->end());
+    delete m_range;
+    editor->SetSelText(text);
+    close();
+}
+
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "proofing/spelling/spellingcheckerform2.h"
+#include "proofing/spelling/trackedrange.h"
+
+#include <QDialog>
+#include <QPointer>
+
+class DocumentWindow;
+class QCheckBox;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace vm::proofing {
+
+// "Spelling": a copy of the document's selection (or whole text) to check and correct, and
+// Apply to write it back over exactly the stretch it was copied from.
+class frmRtfSpell : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmRtfSpell(DocumentWindow* doc, QWidget* parent = nullptr);
+    ~frmRtfSpell() override;
+
+    // The one window, made for the document when none is open.
+    static frmRtfSpell* showFor(DocumentWindow* doc);
+    static frmRtfSpell* instance();
+
+    // Runs the spelling dialog on the copy.
+    void PocniSpl();
+    // The spelling dialog while it runs.
+    SpellingCheckerForm2* checker() const { return m_checker; }
+    void Command2_Click();
+
+    QPlainTextEdit* rtf1 = nullptr;
+    QCheckBox* Check1 = nullptr;
+    QPushButton* Command1 = nullptr;   // Start
+    QPushButton* Command2 = nullptr;   // Apply
+    QPushButton* Command3 = nullptr;   // Cancel
+
+private:
+    void finishCheck();
+    void warn(const QString& text);
+
+    QPointer<DocumentWindow> m_doc;
+    QPointer<TrackedRange> m_range;
+    QPointer<SpellingCheckerForm2> m_checker;
+};
+
+// The window's text as the document writes it: its line breaks as the document's.
+QString textForDocument(const QString& boxText, const QString& lineEnd);
+
+}

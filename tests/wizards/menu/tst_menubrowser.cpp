@@ -1,0 +1,233 @@
+// The generated menu in a real browser: headless Chromium loads the page, a small script
+// injected before </body> points at the menu and writes what it saw into the page.
+
+#include "wizards/menu/generalscript.h"
+#include "wizards/menu/optionsscript.h"
+#include "wizards/menu/runtimes.h"
+
+#include "support/testhome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+using namespace vm::menu;
+
+namespace {
+
+// Collects script errors from the first line of the page on; a stub may follow.
+const char kErrorCatcher[] =
+    "<script>vmErrors=[];window.addEventListener('error',function(e){"
+    "vmErrors.push(e.message+' @'+e.filename+':'+e.lineno)});%1</script>";
+
+// Reports, once the page has loaded, which runtime came in and which pop-ups it wrote.
+const char kLoadCheck[] = R"(<script>
+window.addEventListener("load", function () { setTimeout(function () {
+  var ids = [], all = document.querySelectorAll("[id$=popup]");
+  for (var i = 0; i < all.length; i++) ids.push(all[i].id);
+  var runtime = "";
+  for (var j = 0; j < document.scripts.length; j++)
+    if (/menu_/.test(document.scripts[j].getAttribute("src"))) runtime = document.scripts[j].getAttribute("src");
+  var out = ["runtime: " + runtime, "started: " + (window.docLoaded === true), "pop-ups: " + ids.join(","),
+             "errors: " + (vmErrors.length ? vmErrors.join("; ") : "none")];
+  var p = document.createElement("pre"); p.id = "results"; p.textContent = out.join("\n");
+  document.body.appendChild(p);
+}, 0); });
+</script>
+)";
+
+// Points at the top items and at "Parts" as a visitor would, with the runtime's own handlers.
+const char kHoverCheck[] = R"(<script>
+(function () {
+  var out = [];
+  function shown(id) {
+    var e = document.getElementById(id);
+    return !!e && getComputedStyle(e).display != "none" && getComputedStyle(e).visibility == "visible" && e.offsetHeight > 0;
+  }
+  function items(id) {
+    var e = document.getElementById(id), texts = [];
+    for (var i = 0; e && i < e.children.length; i++)
+      if (!e.children[i].id && e.children[i].textContent) texts.push(e.children[i].textContent);
+    return texts.join("|");
+  }
+  function item(id, text) {
+    var e = document.getElementById(id);
+    for (var i = 0; e && i < e.children.length; i++)
+      if (e.children[i].textContent == text) return e.children[i];
+    return null;
+  }
+  function over(e) { if (e) e.dispatchEvent(new MouseEvent("mouseover", {bubbles: true})); }
+  function report(id) { return (shown(id) ? "shown " : "hidden ") + items(id); }
+  window.addEventListener("load", function () { setTimeout(function () {
+    out.push("before hover: " + document.querySelectorAll("[id$=popup]").length + " pop-ups");
+    over(document.getElementById("tlm1"));
+    out.push("tlm1: mn2popup " + report("mn2popup"));
+    over(document.getElementById("tlm2"));
+    out.push("tlm2: mn2popup " + (shown("mn2popup") ? "shown" : "hidden") + ", mn3popup " + report("mn3popup"));
+    over(document.getElementById("tlm1"));
+    var parts = item("mn2popup", "Parts");
+    over(parts);
+    out.push("Parts: mn2_2popup " + report("mn2_2popup"));
+    setTimeout(function () {
+      var arrow = parts ? parts.getElementsByTagName("img")[0] : null;
+      out.push("arrow: " + (arrow && arrow.complete && arrow.naturalWidth > 0 ? "loaded" : "missing " + (arrow ? arrow.src : "")));
+      over(document.getElementById("tlm0"));
+      out.push("tlm0: mn2popup " + (shown("mn2popup") ? "shown" : "hidden") + ", mn2_2popup " +
+               (shown("mn2_2popup") ? "shown" : "hidden") + ", mn1popup " + report("mn1popup"));
+      out.push("errors: " + (vmErrors.length ? vmErrors.join("; ") : "none"));
+      var p = document.createElement("pre"); p.id = "results"; p.textContent = out.join("\n");
+      document.body.appendChild(p);
+    }, 500);
+  }, 0); });
+})();
+</script>
+)";
+
+// A GIF of one pixel: enough for the browser to load a picture.
+const QByteArray kPixelGif = QByteArray::fromBase64("R0lGODlhAQABAIAAAP8AAP///ywAAAAAAQABAAACAkQBADs=");
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray fixture(const QString& name)
+{
+    QFile file(vm::test::fixture(QStringLiteral("wizards/menu/runtime/") + name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+struct Variant {
+    bool horizontal;
+    bool preview;
+};
+
+// The file set of the example menu in dir, the page as page.htm; pictures where the page and
+// the runtimes look for them.
+bool writeMenu(const QString& dir, Variant variant)
+{
+    MenuLook look;
+    look.horizontal = variant.horizontal;
+    look.txtFolder = QStringLiteral("img");
+    const QString name = variant.horizontal ? QStringLiteral("horizontal") : QStringLiteral("vertical");
+    const std::optional<QString> options = MenuOPcije(look, variant.preview);
+    if (!options)
+        return false;
+    const QList<QPair<QString, QString>> texts{
+        {"mnu_general.js", MNGen()},       {"mnu_options.js", *options},
+        {"menu_dom.js", menuDomScript()},  {"menu_ie4.js", MeniIE()},
+        {"menu_ns4.js", MeniNS()},         {"menu_opera.js", MeniOpera()},
+    };
+    for (const auto& [file, text] : texts)
+        if (!writeFile(QDir(dir).filePath(file), text.toLatin1()))
+            return false;
+    if (!writeFile(QDir(dir).filePath("mnu_items.js"), fixture(name + "_items.js")) ||
+        !writeFile(QDir(dir).filePath("page.htm"), fixture(name + ".htm")))
+        return false;
+    const QString pictures = variant.preview ? dir : QDir(dir).filePath("img");
+    for (const char* picture : {"arrowicon.gif", "scrollup.gif", "scrolldown.gif", "menubg4.gif", "menubg5.gif",
+                                "menubg6.gif", "menubg4v.gif", "menubg5v.gif", "menubg6v.gif"})
+        if (!writeFile(QDir(pictures).filePath(picture), kPixelGif))
+            return false;
+    return true;
+}
+
+// The page with the error catcher (and a stub) first in its head and a check before </body>.
+bool instrument(const QString& page, const QString& stub, const char* check)
+{
+    QFile file(page);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QString html = QString::fromLatin1(file.readAll());
+    file.close();
+    html.replace(QLatin1String("<head>"), QLatin1String("<head>") + QString::fromLatin1(kErrorCatcher).arg(stub));
+    html.replace(QLatin1String("</body>"), QLatin1String(check) + QLatin1String("</body>"));
+    return writeFile(page, html.toLatin1());
+}
+
+// What the check wrote into the page, or why there is nothing.
+QString browse(const QString& dir, const QString& page)
+{
+    QProcess chromium;
+    chromium.start("chromium", {"--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
+                                "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                                "--user-data-dir=" + QDir(dir).filePath("profile"), "--virtual-time-budget=5000",
+                                "--dump-dom", QUrl::fromLocalFile(page).toString()});
+    if (!chromium.waitForStarted(10000))
+        return "chromium did not start: " + chromium.errorString();
+    if (!chromium.waitForFinished(90000)) {
+        chromium.kill();
+        chromium.waitForFinished();
+        return "chromium did not finish";
+    }
+    const QString dom = QString::fromUtf8(chromium.readAllStandardOutput());
+    const QRegularExpressionMatch match =
+        QRegularExpression(R"(<pre id="results">(.*)</pre>)", QRegularExpression::DotMatchesEverythingOption).match(dom);
+    if (!match.hasMatch())
+        return "no results in: " + dom.left(400);
+    return match.captured(1).replace("&lt;", "<").replace("&gt;", ">").replace("&amp;", "&");
+}
+
+} // namespace
+
+class MenuBrowserTest : public QObject {
+    Q_OBJECT
+private slots:
+    // Each legacy family gets its own runtime, which loads without a script error.
+    void legacyRuntimeLoads_data()
+    {
+        QTest::addColumn<QString>("stub");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("window.opera") << "window.opera={};"
+                                      << "runtime: menu_opera.js\nstarted: true\n"
+                                         "pop-ups: mn1popup,mn2popup,mn2_2popup,mn3popup\nerrors: none";
+        QTest::newRow("document.layers") << "document.layers=[];"
+                                         << "runtime: menu_ns4.js\nstarted: true\npop-ups: \nerrors: none";
+        QTest::newRow("no getElementById") << "document.getElementById=undefined;"
+                                           << "runtime: menu_ie4.js\nstarted: true\npop-ups: \nerrors: none";
+    }
+    void legacyRuntimeLoads()
+    {
+        QFETCH(QString, stub);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        QVERIFY(writeMenu(dir.path(), {true, false}));
+        const QString page = QDir(dir.path()).filePath("page.htm");
+        QVERIFY(instrument(page, stub, kLoadCheck));
+        QCOMPARE(browse(dir.path(), page), expected);
+    }
+
+    // The runtime of today's browsers for real: pop-ups, sub-pop-up, pictures, no error.
+    void domRuntimeOpensMenus_data()
+    {
+        QTest::addColumn<bool>("horizontal");
+        QTest::addColumn<bool>("preview");
+        QTest::newRow("generated horizontal, images folder") << true << false;
+        QTest::newRow("preview vertical") << false << true;
+    }
+    void domRuntimeOpensMenus()
+    {
+        QFETCH(bool, horizontal);
+        QFETCH(bool, preview);
+        QTemporaryDir dir;
+        QVERIFY(writeMenu(dir.path(), {horizontal, preview}));
+        const QString page = QDir(dir.path()).filePath("page.htm");
+        QVERIFY(instrument(page, QString(), kHoverCheck));
+        QCOMPARE(browse(dir.path(), page), QString::fromUtf8("before hover: 0 pop-ups\n"
+                                                             "tlm1: mn2popup shown Tools|Parts\n"
+                                                             "tlm2: mn2popup hidden, mn3popup shown Say \"hi\" \\ \u03A9\n"
+                                                             "Parts: mn2_2popup shown Bolts\n"
+                                                             "arrow: loaded\n"
+                                                             "tlm0: mn2popup hidden, mn2_2popup hidden, mn1popup shown News\n"
+                                                             "errors: none"));
+    }
+};
+
+QTEST_GUILESS_MAIN(MenuBrowserTest)
+#include "tst_menubrowser.moc"
