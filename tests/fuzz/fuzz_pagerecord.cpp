@@ -1,15 +1,13 @@
 // Any bytes as a page-record file: the load either fails with a reason or gives pages that
 // lay out and draw in bounded time.
+#include "fuzzinput.h"
 #include "platform/pagedocument.h"
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <QTemporaryDir>
 
-#include <cstddef>
-#include <cstdint>
-#include <cstdlib>
+#include <algorithm>
 
 namespace {
 QTemporaryDir* folder;
@@ -29,12 +27,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QString path = folder->filePath(QStringLiteral("page.rec"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        std::abort();
-    file.write(reinterpret_cast<const char*>(data), qint64(size));
-    file.close();
+    const QString path = writeFuzzInput(*folder, "page.rec", data, size);
     vm::PageDocument doc;
     if (!doc.load(path, vm::PageLoadFormat::PageRecord)) {
         if (doc.errorString().isEmpty())

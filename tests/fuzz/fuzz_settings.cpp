@@ -1,14 +1,9 @@
 // Any bytes as a settings file: the store starts, and every key and value it lists can be read.
+#include "fuzzinput.h"
 #include "platform/dialogservice.h"
 #include "platform/registrystore.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QTemporaryDir>
-
-#include <cstddef>
-#include <cstdint>
-#include <cstdlib>
 
 namespace {
 // Messages about a broken file are answered at once.
@@ -56,12 +51,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     // The read-only system file goes through the same loader and is never moved aside.
-    const QString path = folder->filePath(QStringLiteral("system.json"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        std::abort();
-    file.write(reinterpret_cast<const char*>(data), qint64(size));
-    file.close();
+    const QString path = writeFuzzInput(*folder, "system.json", data, size);
     const vm::RegistryStore store(folder->filePath(QStringLiteral("absent.json")), path);
     walk(store, QString(), 0);
     return 0;
