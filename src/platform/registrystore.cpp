@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QtEndian>
+#include <algorithm>
 #include <map>
 
 #include <cerrno>
@@ -300,7 +301,11 @@ QString readSettingsFile(const QString& path, QByteArray* bytes)
         ::close(fd);
         return file.errorString();
     }
-    *bytes = file.read(kLargestSettingsFile + 1);   // a file that grew meanwhile stays capped
+    // Room for the size the file has; a file that grew meanwhile is read on, still capped.
+    const qint64 expected = std::min<qint64>(st.st_size, kLargestSettingsFile) + 1;
+    *bytes = file.read(expected);
+    if (bytes->size() == expected && expected <= kLargestSettingsFile)
+        bytes->append(file.read(kLargestSettingsFile + 1 - expected));
     if (file.error() != QFileDevice::NoError)
         return file.errorString();
     if (bytes->size() > kLargestSettingsFile)
