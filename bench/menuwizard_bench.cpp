@@ -1,6 +1,6 @@
 // Menu wizard timings on a menu of 30 top items x 15 level-1 items x 5 level-2 items: all
-// eight texts of the file set; the item script after one rename; a whole Generate (eight
-// files and eleven picture copies) into a folder in /dev/shm when it exists.
+// eight texts of the file set, and a whole Generate (eight files and eleven picture copies)
+// into a folder in /dev/shm when it exists. (The item script itself: menumodel_bench.)
 #include "platform/dialogservice.h"
 #include "platform/shellfiles.h"
 #include "wizards/menu/menufiles.h"
@@ -61,18 +61,6 @@ void BM_AllEightTexts(benchmark::State& st)
     st.counters["bytes"] = double(bytes);
 }
 BENCHMARK(BM_AllEightTexts)->Unit(benchmark::kMillisecond);
-
-void BM_ScriptAfterOneEdit(benchmark::State& st)
-{
-    MenuModel model = bigModel();
-    const int node = int(model.nodes().size()) / 2;
-    int n = 0;
-    for (auto _ : st) {
-        model.rename(node, QStringLiteral("Renamed %1").arg(++n));
-        benchmark::DoNotOptimize(model.PisiScript());
-    }
-}
-BENCHMARK(BM_ScriptAfterOneEdit)->Unit(benchmark::kMicrosecond);
 
 // Answers the page name prompt; no other dialog may come.
 class NameAnswer : public vm::DialogService {

@@ -43,7 +43,8 @@ QByteArray contents(const QString& path)
 }
 
 // Runs a write under a file-size limit, as `ulimit -f` does.
-bool writeLimited(const QString& path, const QByteArray& bytes, rlim_t limit, QString* error)
+template <typename Write>
+bool underSizeLimit(rlim_t limit, Write write)
 {
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit old {};
@@ -51,9 +52,14 @@ bool writeLimited(const QString& path, const QByteArray& bytes, rlim_t limit, QS
     rlimit small = old;
     small.rlim_cur = limit;
     setrlimit(RLIMIT_FSIZE, &small);
-    const bool ok = writeFileAtomic(path, bytes, error);
+    const bool ok = write();
     setrlimit(RLIMIT_FSIZE, &old);
     return ok;
+}
+
+bool writeLimited(const QString& path, const QByteArray& bytes, rlim_t limit, QString* error)
+{
+    return underSizeLimit(limit, [&] { return writeFileAtomic(path, bytes, error); });
 }
 
 // A folder the user may not write: for real when not root, else through the seam.
@@ -275,14 +281,7 @@ void TextFileTest::fileSetAllOrNone()
     int failed = -1;
     bool ok = false;
     if (fault == "limit") {
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit old {};
-        getrlimit(RLIMIT_FSIZE, &old);
-        rlimit small = old;
-        small.rlim_cur = 100;
-        setrlimit(RLIMIT_FSIZE, &small);
-        ok = vm::textfile::writeFilesAtomic(files, &error, &failed);
-        setrlimit(RLIMIT_FSIZE, &old);
+        ok = underSizeLimit(100, [&] { return vm::textfile::writeFilesAtomic(files, &error, &failed); });
     } else if (fault == "refusing") {
         RefusingFolder refusing(dir.path());
         ok = vm::textfile::writeFilesAtomic(files, &error, &failed);

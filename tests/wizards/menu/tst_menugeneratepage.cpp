@@ -1,5 +1,6 @@
 #include "wizards/menu/generatepage.h"
 #include "wizards/menu/menubar.h"
+#include "wizards/menu/menugeneration.h"
 
 #include "examplemenu.h"
 #include "platform/paths.h"
@@ -244,7 +245,12 @@ private slots:
         QFETCH(QStringList, written);
         QFETCH(QString, report);
 
-        // An earlier set whose menu_dom.js must survive a failed write untouched.
+        // A preview leaves a report that a refusal before the writing must not touch, and an
+        // earlier set's menu_dom.js must survive a failed write.
+        qputenv("VELMORANE_OPENER", recorderScript(0).toUtf8());
+        click("Command9");
+        const QString before = page->reportText();
+        QVERIFY(before.endsWith(QLatin1String("Menu successfully generated.")));
         writeFile(basic + QStringLiteral("/menu_dom.js"), "old");
         txtBFolder()->setText(basic);
         ScriptedDialogs dialogs;
@@ -265,7 +271,8 @@ private slots:
         present.sort();
         expected.sort();
         QCOMPARE(present, expected);
-        QCOMPARE(page->reportText(), report.isEmpty() ? QString() : report.arg(basic));
+        QCOMPARE(page->reportText(), report.isEmpty() ? before : report.arg(basic));
+        QCOMPARE(page->previewMode(), report.isEmpty());
     }
 
     void previewOpensThePage()
@@ -359,6 +366,17 @@ private slots:
         sb->click();
         QVERIFY(frame->isEnabled());
         QVERIFY(!child<QWidget>("Label34")->styleSheet().contains(QLatin1String("128")));
+    }
+
+    void saveJsWritesAscii()
+    {
+        QString error;
+        QVERIFY2(SaveJS(QStringLiteral("a = \"\u03A9\";\r\n"), basic, QStringLiteral("x.js"), &error), qPrintable(error));
+        QCOMPARE(readAll(basic + QStringLiteral("/x.js")), QByteArray("a = \"\\u03A9\";\r\n"));
+        QVERIFY(SaveJS(QStringLiteral("<p>\u03A9</p>\r\n"), basic, QStringLiteral("x.htm")));
+        QCOMPARE(readAll(basic + QStringLiteral("/x.htm")), QByteArray("<p>&#937;</p>\r\n"));
+        QVERIFY(!SaveJS(QStringLiteral("x"), basic + QStringLiteral("/none"), QStringLiteral("x.js"), &error));
+        QVERIFY2(error.contains(QLatin1String("none/x.js")), qPrintable(error));
     }
 
     // The stock pictures decode at the sizes the bar and pop-ups are laid out for.
