@@ -6,6 +6,7 @@
 #include "wizards/menu/runtimes.h"
 #include "wizards/menu/samplepage.h"
 
+#include <algorithm>
 #include <random>
 
 namespace vm::menu {
@@ -42,6 +43,8 @@ QByteArray pageAscii(const QString& text)
 
 QByteArray menuFileBytes(const QString& name, const QString& text)
 {
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; }))
+        return text.toLatin1();
     return name.endsWith(QLatin1String(".js")) ? scriptAscii(text) : pageAscii(text);
 }
 
