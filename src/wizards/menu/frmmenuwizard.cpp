@@ -27,7 +27,7 @@ QPointer<frmMenuWizard> g_window;
 enum Page { ItemsPage, LayoutPage, ColoursPage, GeneratePage };
 
 // The tree's pictures: a bar for a top item, a pop-up for each submenu level.
-QIcon nodeIcon(MenuNodeKind kind)
+QIcon paintNodeIcon(MenuNodeKind kind)
 {
     QPixmap pixmap(16, 16);
     pixmap.fill(Qt::transparent);
@@ -57,6 +57,13 @@ QIcon nodeIcon(MenuNodeKind kind)
         break;
     }
     return QIcon(pixmap);
+}
+
+QIcon nodeIcon(MenuNodeKind kind)
+{
+    static const QIcon icons[] = {paintNodeIcon(MenuNodeKind::Top), paintNodeIcon(MenuNodeKind::Level1),
+                                  paintNodeIcon(MenuNodeKind::Level2)};
+    return icons[int(kind) - 1];
 }
 
 QString viewText(const QString& script)
