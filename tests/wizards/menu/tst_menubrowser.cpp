@@ -84,9 +84,16 @@ var vmCheck;
       over(document.getElementById("tlm0"));
       out.push("tlm0: mn2popup " + (shown("mn2popup") ? "shown" : "hidden") + ", mn2_2popup " +
                (shown("mn2_2popup") ? "shown" : "hidden") + ", mn1popup " + report("mn1popup"));
-      out.push("errors: " + (vmErrors.length ? vmErrors.join("; ") : "none"));
-      var p = document.createElement("pre"); p.id = "results"; p.textContent = out.join("\n");
-      document.body.appendChild(p);
+      document.getElementById("tlm0").dispatchEvent(new MouseEvent("mouseout", {bubbles: true}));
+      setTimeout(function () {
+        out.push("left tlm0, 900 ms: mn1popup " + (shown("mn1popup") ? "shown" : "hidden"));
+        setTimeout(function () {
+          out.push("left tlm0, 1100 ms: mn1popup " + (shown("mn1popup") ? "shown" : "hidden"));
+          out.push("errors: " + (vmErrors.length ? vmErrors.join("; ") : "none"));
+          var p = document.createElement("pre"); p.id = "results"; p.textContent = out.join("\n");
+          document.body.appendChild(p);
+        }, 200);
+      }, 900);
     }, 500);
   }, 0); };
 })();
@@ -258,6 +265,8 @@ private slots:
                                                              "Parts: mn2_2popup shown Bolts\n"
                                                              "arrow: loaded\n"
                                                              "tlm0: mn2popup hidden, mn2_2popup hidden, mn1popup shown News\n"
+                                                             "left tlm0, 900 ms: mn1popup shown\n"
+                                                             "left tlm0, 1100 ms: mn1popup hidden\n"
                                                              "errors: none"));
     }
 
