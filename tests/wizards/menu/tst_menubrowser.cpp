@@ -84,12 +84,57 @@ var vmCheck;
       over(document.getElementById("tlm0"));
       out.push("tlm0: mn2popup " + (shown("mn2popup") ? "shown" : "hidden") + ", mn2_2popup " +
                (shown("mn2_2popup") ? "shown" : "hidden") + ", mn1popup " + report("mn1popup"));
-      out.push("errors: " + (vmErrors.length ? vmErrors.join("; ") : "none"));
-      var p = document.createElement("pre"); p.id = "results"; p.textContent = out.join("\n");
-      document.body.appendChild(p);
+      document.getElementById("tlm0").dispatchEvent(new MouseEvent("mouseout", {bubbles: true}));
+      setTimeout(function () {
+        out.push("left tlm0, 900 ms: mn1popup " + (shown("mn1popup") ? "shown" : "hidden"));
+        setTimeout(function () {
+          out.push("left tlm0, 1100 ms: mn1popup " + (shown("mn1popup") ? "shown" : "hidden"));
+          out.push("errors: " + (vmErrors.length ? vmErrors.join("; ") : "none"));
+          var p = document.createElement("pre"); p.id = "results"; p.textContent = out.join("\n");
+          document.body.appendChild(p);
+        }, 200);
+      }, 900);
     }, 500);
   }, 0); };
 })();
+</script>
+)";
+
+// Opens a pop-up taller than the window, then rests on its scroll items until each end is in view.
+const char kScrollCheck[] = R"(<script>
+lastLoadHandler++;
+loadHandlers[lastLoadHandler] = "vmCheck";
+function vmCheck() { setTimeout(function () {
+  var out = [];
+  function mouse(type, e) { e.dispatchEvent(new MouseEvent(type, {bubbles: true})); }
+  function inView() {
+    var shown = [];
+    for (var i = 0; i < popup.children.length; i++) {
+      var e = popup.children[i];
+      if (!e.id && e.tagName == "DIV" && getComputedStyle(e).visibility == "visible") shown.push(e.textContent);
+    }
+    return shown.length ? shown[0] + " to " + shown[shown.length - 1] : "nothing";
+  }
+  mouse("mouseover", document.getElementById("tlm0"));
+  var popup = document.getElementById("mn1popup");
+  var up = document.getElementById("mn1popupscrollUp"), down = document.getElementById("mn1popupscrollDown");
+  out.push("shortened: " + (popup.offsetHeight < popup.maxHeight && popup.getBoundingClientRect().bottom <= innerHeight));
+  out.push("scroll items: " + getComputedStyle(up).display + ", " + getComputedStyle(down).display);
+  out.push("first in view: " + /^Item 0 to /.test(inView()));
+  mouse("mouseover", down);
+  setTimeout(function () {
+    mouse("mouseout", down);
+    out.push("after scrolling down: " + inView().replace(/.* to /, "... to "));
+    mouse("mouseover", up);
+    setTimeout(function () {
+      mouse("mouseout", up);
+      out.push("after scrolling up: " + inView().replace(/ to .*/, " to ..."));
+      out.push("errors: " + (vmErrors.length ? vmErrors.join("; ") : "none"));
+      var p = document.createElement("pre"); p.id = "results"; p.textContent = out.join("\n");
+      document.body.appendChild(p);
+    }, 6000);
+  }, 6000);
+}, 0); }
 </script>
 )";
 
@@ -145,12 +190,13 @@ bool instrument(const QString& page, const QString& stub, const char* check)
 }
 
 // What the check wrote into the page, or why there is nothing.
-QString browse(const QString& dir, const QString& page)
+QString browse(const QString& dir, const QString& page, const QString& windowSize = QStringLiteral("800,600"))
 {
     QProcess chromium;
     chromium.start("chromium", {"--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
                                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                                "--user-data-dir=" + QDir(dir).filePath("profile"), "--virtual-time-budget=5000",
+                                "--user-data-dir=" + QDir(dir).filePath("profile"), "--virtual-time-budget=20000",
+                                "--window-size=" + windowSize,
                                 "--dump-dom", QUrl::fromLocalFile(page).toString()});
     if (!chromium.waitForStarted(10000))
         return "chromium did not start: " + chromium.errorString();
@@ -219,7 +265,27 @@ private slots:
                                                              "Parts: mn2_2popup shown Bolts\n"
                                                              "arrow: loaded\n"
                                                              "tlm0: mn2popup hidden, mn2_2popup hidden, mn1popup shown News\n"
+                                                             "left tlm0, 900 ms: mn1popup shown\n"
+                                                             "left tlm0, 1100 ms: mn1popup hidden\n"
                                                              "errors: none"));
+    }
+
+    // A pop-up taller than the window is shortened and scrolls while the pointer rests on its
+    // scroll items, until its last item, then its first, is in view.
+    void domRuntimeScrollsLongPopup()
+    {
+        MenuState state = menuWithOddCaption(true, false);
+        QString items;
+        for (int i = 0; i < 40; ++i)
+            items += QStringLiteral("%1\"Item %2\",\"i%2.htm\",0\r\n").arg(i ? "," : "").arg(i);
+        state.itemScript.replace(QStringLiteral("\"News\",\"n.htm\",0\r\n"), items);
+        QTemporaryDir dir;
+        QVERIFY(writeMenu(dir.path(), state));
+        const QString page = QDir(dir.path()).filePath("page.htm");
+        QVERIFY(instrument(page, QString(), kScrollCheck));
+        QCOMPARE(browse(dir.path(), page, QStringLiteral("600,400")),
+                 QStringLiteral("shortened: true\nscroll items: block, block\nfirst in view: true\n"
+                                "after scrolling down: ... to Item 39\nafter scrolling up: Item 0 to ...\nerrors: none"));
     }
 };
 
