@@ -1,5 +1,6 @@
 // Tool windows asked at shut-down, before the documents.
 #include "app/frmmain.h"
+#include "loadedmainwindow.h"
 #include "app/startup.h"
 #include "document/documents.h"
 #include "document/documentwindow.h"
@@ -39,29 +40,24 @@ private slots:
     void hiddenOrDestroyedOwnersAreNotAsked();
 
 private:
-    std::unique_ptr<vm::test::TestHome> m_home;
-    std::unique_ptr<vm::test::ScriptedDialogs> m_dialogs;
-    std::unique_ptr<frmMain> m_frame;
+    std::unique_ptr<vm::test::LoadedMainWindow> m_main;
+    frmMain* m_frame = nullptr;
+    vm::test::ScriptedDialogs* m_dialogs = nullptr;
 };
 
 void FrmMainCloseQueryTest::init()
 {
-    m_home = std::make_unique<vm::test::TestHome>();
-    m_dialogs = std::make_unique<vm::test::ScriptedDialogs>();
-    m_frame = std::make_unique<frmMain>();
-    m_frame->show();
-    vm::app::loadMainWindow(*m_frame, QString());
+    m_main = std::make_unique<vm::test::LoadedMainWindow>();
+    m_frame = &m_main->frame();
+    m_dialogs = &m_main->dialogs();
     QVERIFY(m_frame->ActiveForm());
 }
 
 void FrmMainCloseQueryTest::cleanup()
 {
-    for (DocumentWindow* doc : m_frame->documentHost()->documentWindows())
-        doc->setCloseConfirmed(true);
-    m_frame.reset();
-    QCOMPARE(m_dialogs->pending(), 0);
-    m_dialogs.reset();
-    m_home.reset();
+    const int unusedAnswers = m_main->close();
+    m_main.reset();
+    QCOMPARE(unusedAnswers, 0);
 }
 
 void FrmMainCloseQueryTest::answers_data()
@@ -86,8 +82,8 @@ void FrmMainCloseQueryTest::answers()
     QFETCH(bool, closed);
 
     QString asks;
-    auto* one = new ToolWindow(m_frame.get());
-    auto* two = new ToolWindow(m_frame.get());
+    auto* one = new ToolWindow(m_frame);
+    auto* two = new ToolWindow(m_frame);
     one->show();
     two->show();
     m_frame->addCloseQuery(one, [&] { asks += '1'; return first; });
@@ -110,7 +106,7 @@ void FrmMainCloseQueryTest::answers()
 void FrmMainCloseQueryTest::hiddenOrDestroyedOwnersAreNotAsked()
 {
     int asked = 0;
-    auto* hidden = new ToolWindow(m_frame.get());
+    auto* hidden = new ToolWindow(m_frame);
     auto* gone = new QObject;
     m_frame->addCloseQuery(hidden, [&] { ++asked; return false; });
     m_frame->addCloseQuery(gone, [&] { ++asked; return false; });

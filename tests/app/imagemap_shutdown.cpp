@@ -1,5 +1,6 @@
 // The image map window in the running main window: opening it and quitting with tags.
 #include "app/frmmain.h"
+#include "loadedmainwindow.h"
 #include "app/startup.h"
 #include "document/documents.h"
 #include "document/documentwindow.h"
@@ -25,29 +26,24 @@ private slots:
     void quitAsksOnce();
 
 private:
-    std::unique_ptr<vm::test::TestHome> m_home;
-    std::unique_ptr<vm::test::ScriptedDialogs> m_dialogs;
-    std::unique_ptr<frmMain> m_frame;
+    std::unique_ptr<vm::test::LoadedMainWindow> m_main;
+    frmMain* m_frame = nullptr;
+    vm::test::ScriptedDialogs* m_dialogs = nullptr;
 };
 
 void ImageMapShutdownTest::init()
 {
-    m_home = std::make_unique<vm::test::TestHome>();
-    m_dialogs = std::make_unique<vm::test::ScriptedDialogs>();
-    m_frame = std::make_unique<frmMain>();
-    m_frame->show();
-    vm::app::loadMainWindow(*m_frame, QString());
+    m_main = std::make_unique<vm::test::LoadedMainWindow>();
+    m_frame = &m_main->frame();
+    m_dialogs = &m_main->dialogs();
     QVERIFY(m_frame->ActiveForm());
 }
 
 void ImageMapShutdownTest::cleanup()
 {
-    for (DocumentWindow* doc : m_frame->documentHost()->documentWindows())
-        doc->setCloseConfirmed(true);
-    m_frame.reset();
-    QCOMPARE(m_dialogs->pending(), 0);
-    m_dialogs.reset();
-    m_home.reset();
+    const int unusedAnswers = m_main->close();
+    m_main.reset();
+    QCOMPARE(unusedAnswers, 0);
 }
 
 void ImageMapShutdownTest::opensFromMenuAndButton()
@@ -57,7 +53,7 @@ void ImageMapShutdownTest::opensFromMenuAndButton()
     button->trigger();
     QPointer<frmPicHotspot> window = frmPicHotspot::current();
     QVERIFY(window && window->isVisible());
-    QCOMPARE(window->parentWidget(), m_frame.get());
+    QCOMPARE(window->parentWidget(), m_frame);
     QVERIFY(window->close());
     QTRY_VERIFY(!window);
 

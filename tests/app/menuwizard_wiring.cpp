@@ -1,5 +1,6 @@
 // The menu wizard in the running main window: opening it from both places and quitting.
 #include "app/frmmain.h"
+#include "loadedmainwindow.h"
 #include "app/startup.h"
 #include "document/documents.h"
 #include "document/documentwindow.h"
@@ -29,29 +30,24 @@ private slots:
     void quitAsksOnce();
 
 private:
-    std::unique_ptr<vm::test::TestHome> m_home;
-    std::unique_ptr<vm::test::ScriptedDialogs> m_dialogs;
-    std::unique_ptr<frmMain> m_frame;
+    std::unique_ptr<vm::test::LoadedMainWindow> m_main;
+    frmMain* m_frame = nullptr;
+    vm::test::ScriptedDialogs* m_dialogs = nullptr;
 };
 
 void MenuWizardWiringTest::init()
 {
-    m_home = std::make_unique<vm::test::TestHome>();
-    m_dialogs = std::make_unique<vm::test::ScriptedDialogs>();
-    m_frame = std::make_unique<frmMain>();
-    m_frame->show();
-    vm::app::loadMainWindow(*m_frame, QString());
+    m_main = std::make_unique<vm::test::LoadedMainWindow>();
+    m_frame = &m_main->frame();
+    m_dialogs = &m_main->dialogs();
     QVERIFY(m_frame->ActiveForm());
 }
 
 void MenuWizardWiringTest::cleanup()
 {
-    for (DocumentWindow* doc : m_frame->documentHost()->documentWindows())
-        doc->setCloseConfirmed(true);
-    m_frame.reset();
-    QCOMPARE(m_dialogs->pending(), 0);
-    m_dialogs.reset();
-    m_home.reset();
+    const int unusedAnswers = m_main->close();
+    m_main.reset();
+    QCOMPARE(unusedAnswers, 0);
 }
 
 void MenuWizardWiringTest::opensWithoutDocument()
@@ -67,7 +63,7 @@ void MenuWizardWiringTest::opensWithoutDocument()
     item->trigger();
     QPointer<frmMenuWizard> window = frmMenuWizard::current();
     QVERIFY(window && window->isVisible());
-    QCOMPARE(window->parentWidget(), m_frame.get());
+    QCOMPARE(window->parentWidget(), m_frame);
     QVERIFY(window->windowFlags().testFlag(Qt::Tool));
     button->trigger();
     QCOMPARE(frmMenuWizard::current(), window.data());
