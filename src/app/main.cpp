@@ -16,7 +16,7 @@
 #include <cstdio>
 
 namespace {
-constexpr int kFirstSettingsWriteDelayMs = 3000;
+constexpr int kFirstSettingsWriteDelayMs = 10000;
 
 // With VELMORANE_DIALOG_LOG set (automated runs), message boxes are written to that file
 // and answered with their default instead of being shown.
