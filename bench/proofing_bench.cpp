@@ -5,6 +5,7 @@
 #include "document/documents.h"
 #include "document/documentwindow.h"
 #include "editor/editorcontrol.h"
+#include "proofing/tidy/frmwar.h"
 #include "proofing/tidy/tidyengine.h"
 #include "proofing/tidy/tidyoptions.h"
 #include "proofing/tidy/tidyruns.h"
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -134,6 +136,61 @@ void BM_XmlTreeView100kSearch(benchmark::State& state)
     state.counters["marked"] = double(view->marked().size());
 }
 BENCHMARK(BM_XmlTreeView100kSearch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+QString tidyPage()
+{
+    static const QString text = [] {
+        QFile f(qEnvironmentVariable("VM_TIDY_PAGE"));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }();
+    return text;
+}
+
+// The engine alone, with the clean-up's fixed defaults; the options it ran with go to
+// VM_TIDY_CONFIG for the command line.
+void BM_TidyPage1MB(benchmark::State& state)
+{
+    const QString text = tidyPage();
+    if (text.isEmpty()) {
+        state.SkipWithError("VM_TIDY_PAGE names no page; run bench/proofing_tidy.sh");
+        return;
+    }
+    const TidyOptionList options = tidyOptionsFor(TidyRun::Html, [](const QString&, const QString& d) { return d; }, "LF").options;
+    TidyResult result;
+    for (auto _ : state)
+        result = TidyEngine::run(text, options);
+    if (!result.ok || result.outputBytes.isEmpty())
+        state.SkipWithError("Tidy wrote nothing for the page");
+    QFile config(qEnvironmentVariable("VM_TIDY_CONFIG"));
+    if (config.open(QIODevice::WriteOnly))
+        config.write(result.configuration.toUtf8());
+    state.SetBytesProcessed(state.iterations() * text.toUtf8().size());
+}
+BENCHMARK(BM_TidyPage1MB)->Unit(benchmark::kMillisecond);
+
+// HTML Tidy on a document window: the report, Apply in the warnings window (or the clean-up
+// the report starts itself), the editor's text replaced.
+void BM_TidyReportCleanupReplace1MB(benchmark::State& state)
+{
+    const QString text = tidyPage();
+    if (text.isEmpty()) {
+        state.SkipWithError("VM_TIDY_PAGE names no page; run bench/proofing_tidy.sh");
+        return;
+    }
+    host();
+    DocumentWindow* doc = NewDocumentWindow();
+    for (auto _ : state) {
+        state.PauseTiming();
+        doc->cdm1->SetText(text);
+        state.ResumeTiming();
+        TidHTMLErr(doc);
+        if (frmWar* warnings = frmWar::instance())
+            warnings->Command2->click();
+    }
+    if (doc->cdm1->Text() == text)
+        state.SkipWithError("the text was not replaced");
+}
+BENCHMARK(BM_TidyReportCleanupReplace1MB)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

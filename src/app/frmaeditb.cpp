@@ -113,8 +113,14 @@ void frmAEditB::ObrisiGa()
 void frmAEditB::addAndStore(const QString& name, const QString& path)
 {
     m_entries = AddProgramToList(m_entries, name, path);
-    if (store())
-        reload();
+    if (!store())
+        return;
+    // Adding leaves Edit and Remove as they were: after the first entry they wait for a
+    // click on it, which also selects it.
+    m_entries = LoadProgramsList();
+    showEntries();
+    if (cmdEd->isEnabled())
+        List1->setCurrentRow(0);
 }
 
 void frmAEditB::addProgram()

@@ -485,8 +485,13 @@ void frmMain::buildToolbars()
         setHandler(QStringLiteral("tb:") + QString::fromLatin1(key), viaHandler(QString::fromLatin1(handler)));
     }
     setHandler(QStringLiteral("tb:BrziB"), [this] {
-        // The click toggled the button already; the panel follows it.
-        setTagPanelVisible(toolAction(QStringLiteral("BrziB"))->isChecked());
+        // The click toggled the button already; the panel follows it. Without a document
+        // the click only releases the button.
+        QAction* button = toolAction(QStringLiteral("BrziB"));
+        if (ActiveForm())
+            setTagPanelVisible(button->isChecked());
+        else
+            button->setChecked(false);
     });
     setHandler(QStringLiteral("tb:Opcije"), [] {
         if (DocumentWindow* doc = ActiveDocument())

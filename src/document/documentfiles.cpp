@@ -2,7 +2,7 @@
 
 #include "document/documents.h"
 #include "document/insertion.h"
-#include "document/insertionapply.h"
+#include "document/insertionplan.h"
 #include "document/openfilter.h"
 #include "document/recentfiles.h"
 #include "document/sizetext.h"
@@ -373,8 +373,13 @@ void DocumentWindow::mnuFileSnippet()
     if (path.isEmpty())
         return;
     QString error;
-    if (!vm::textfile::writeFileAtomic(path, (selection + QStringLiteral("\r\n")).toUtf8(), &error))
+    if (!SacuvajFile(path, selection, &error))
         showSaveFailure(path, error);
+}
+
+bool DocumentWindow::SacuvajFile(const QString& filenam, const QString& thetxt, QString* error)
+{
+    return vm::textfile::writeFileAtomic(filenam, (thetxt + QStringLiteral("\r\n")).toUtf8(), error);
 }
 
 void DocumentWindow::mnuFileTemplate()
@@ -392,8 +397,9 @@ void DocumentWindow::mnuFileTemplate()
 }
 
 namespace {
-// Inserts a file's text at the caret of `doc`; `dropFinalBreak` removes the one line break
-// that saving a snippet added.
+// Puts a file's text in place of the selection of `doc`; `dropFinalBreak` removes the one
+// line break that saving a snippet added. The inserted text is left selected, as any
+// replacement of the selection leaves it; the caret is not placed otherwise.
 void insertFile(DocumentWindow* doc, const QString& filter, bool dropFinalBreak)
 {
     const QString path = askOpenPath(QStringLiteral("Open"), filter);
@@ -412,7 +418,7 @@ void insertFile(DocumentWindow* doc, const QString& filter, bool dropFinalBreak)
         else if (text.endsWith(u'\n') || text.endsWith(u'\r'))
             text.chop(1);
     }
-    applyInsertion(doc->cdm1, planInsertion(text, doc->lineEnd()));
+    doc->cdm1->SetSelText(convertLineEnds(text, doc->lineEnd()));
 }
 }
 

@@ -244,6 +244,17 @@ int DocumentWindow::macroCount()
     return EditorGlobals::instance().macroCount();
 }
 
+// The main window derives the macro items from the count whenever a document's state
+// changes; both members ask it to do so now.
+void DocumentWindow::Dalimakro()
+{
+    if (macroCount() > 0)
+        if (DocumentHost* host = documentHost())
+            emit host->documentStateChanged();
+}
+
+void DocumentWindow::fTools0() { Dalimakro(); }
+
 void DocumentWindow::dajDiv(int n)
 {
     if (n == 1 || n == 2)

@@ -57,6 +57,8 @@ public:
     bool SaveScr() { return mnuFileSave(); }
     bool mnuFileSaveAs();
     void FRevert();
+    // Writes `thetxt` and a CR LF to `filenam`: false with the reason when it cannot.
+    bool SacuvajFile(const QString& filenam, const QString& thetxt, QString* error = nullptr);
     void mnuFileSnippet();
     void mnuFileTemplate();
     void InsSnippet();
@@ -74,6 +76,10 @@ public:
     void Snimaj();
     void Igraj(int n);
     static int macroCount();
+    // With macros recorded, Play on the format bar (Dalimakro) or Tools > Play Quick Macro
+    // (fTools0) and one macro item per recorded macro become enabled.
+    void Dalimakro();
+    void fTools0();
     void dajDiv(int n);
     void OpcijeSc();
     void BrziBar();

@@ -54,9 +54,11 @@ public:
 
 void installEditorAccessibility()
 {
+    // One watcher for the program's life; static so that nothing is left unfreed at exit.
+    static AccessibilityWatch watch;
     static const bool installed = [] {
         QAccessible::installFactory(editorAccessibleFactory);
-        QAccessible::installActivationObserver(new AccessibilityWatch);
+        QAccessible::installActivationObserver(&watch);
         return true;
     }();
     Q_UNUSED(installed)

@@ -28,8 +28,38 @@ EditorPrintOptions printOptionsFromFlags(int flags)
     return o;
 }
 
+PrintedPageFrame printedPageFrame(QRect page, const EditorPrintOptions& options, int line, int unit)
+{
+    using Border = EditorPrintOptions::Border;
+    PrintedPageFrame frame;
+    QRect area = page;
+    const auto frameArea = [&](int width, bool twoLines) {
+        frame.border = area;
+        frame.borderWidth = width;
+        if (twoLines)
+            frame.innerBorder = area.adjusted(3 * unit, 3 * unit, -3 * unit, -3 * unit);
+        const int inset = (twoLines ? 6 : 3) * unit + width;
+        area.adjust(inset, inset, -inset, -inset);
+    };
+    if (options.border == Border::Thick || options.border == Border::Double)
+        frameArea(options.border == Border::Thick ? 3 * unit : unit, options.border == Border::Double);
+    const int gap = line / 2;
+    if (options.dateTime) {
+        frame.dateLine = QRect(area.left(), area.top(), area.width(), line);
+        area.setTop(area.top() + line + gap);
+    }
+    if (options.pageNumbers) {
+        frame.pageNumberLine = QRect(area.left(), area.bottom() - line + 1, area.width(), line);
+        area.setBottom(area.bottom() - line - gap);
+    }
+    if (options.border == Border::Thin)
+        frameArea(unit, false);
+    frame.text = area;
+    return frame;
+}
+
 namespace {
-// Draws header, footer and border around the text area of each page.
+// Draws header, footer and border of each page.
 class PageFormatter : public QsciPrinter {
 public:
     // QsciPrinter paints on itself, so it takes over what the print dialogs set on the
@@ -55,33 +85,25 @@ public:
     void formatPage(QPainter& painter, bool drawing, QRect& area, int pageNumber) override
     {
         const QFontMetrics metrics(painter.font());
-        const int line = metrics.height();
-        const int gap = line / 2;
-        if (m_options.dateTime) {
-            if (drawing)
-                painter.drawText(area.left(), area.top() + metrics.ascent(),
-                                 QLocale().toString(m_printed, QLocale::ShortFormat));
-            area.setTop(area.top() + line + gap);
-        }
-        if (m_options.pageNumbers) {
-            const QString text = QCoreApplication::translate("EditorPrint", "Page %1").arg(pageNumber);
-            if (drawing)
-                painter.drawText(QRect(area.left(), area.bottom() - line, area.width(), line), Qt::AlignHCenter, text);
-            area.setBottom(area.bottom() - line - gap);
-        }
-        if (m_options.border != EditorPrintOptions::Border::None) {
-            const int unit = std::max(1, painter.device()->logicalDpiX() / 72);
-            const int width = m_options.border == EditorPrintOptions::Border::Thick ? 3 * unit : unit;
-            if (drawing) {
-                painter.save();
-                painter.setPen(QPen(Qt::black, width));
-                painter.drawRect(area);
-                if (m_options.border == EditorPrintOptions::Border::Double)
-                    painter.drawRect(area.adjusted(3 * unit, 3 * unit, -3 * unit, -3 * unit));
-                painter.restore();
-            }
-            const int inset = (m_options.border == EditorPrintOptions::Border::Double ? 6 : 3) * unit + width;
-            area.adjust(inset, inset, -inset, -inset);
+        const int unit = std::max(1, painter.device()->logicalDpiX() / 72);
+        const PrintedPageFrame frame = printedPageFrame(area, m_options, metrics.height(), unit);
+        area = frame.text;
+        if (!drawing)
+            return;
+        if (!frame.dateLine.isEmpty())
+            painter.drawText(frame.dateLine, Qt::AlignLeft | Qt::AlignTop,
+                             QLocale().toString(m_printed, QLocale::ShortFormat));
+        if (!frame.pageNumberLine.isEmpty())
+            painter.drawText(frame.pageNumberLine, Qt::AlignHCenter | Qt::AlignTop,
+                             QCoreApplication::translate("EditorPrint", "Page %1").arg(pageNumber));
+        if (!frame.border.isEmpty()) {
+            painter.save();
+            painter.setPen(QPen(Qt::black, frame.borderWidth));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(frame.border);
+            if (!frame.innerBorder.isEmpty())
+                painter.drawRect(frame.innerBorder);
+            painter.restore();
         }
     }
 

@@ -146,11 +146,18 @@ QString temporaryPrefix(const QString& target)
 
 void refuseTemporaryBesideForTests(bool refuse) { refuseBeside = refuse; }
 
-bool write(const QString& target, const QByteArray& bytes, std::optional<int> mode, QString* reason)
+namespace {
+// A file written beside its target and not yet renamed over it; no temporary name when the
+// folder refuses one and the bytes go in place at commit.
+struct Staged {
+    QString target;
+    QByteArray tempName;
+    bool inPlace = false;
+};
+
+bool stage(const QString& target, const QByteArray& bytes, std::optional<int> mode, Staged* out, QString* reason)
 {
-    QString ignored;
-    if (!reason)
-        reason = &ignored;
+    out->target = target;
     const QByteArray native = QFile::encodeName(target);
     struct stat st {};
     const bool exists = ::stat(native.constData(), &st) == 0;
@@ -162,10 +169,7 @@ bool write(const QString& target, const QByteArray& bytes, std::optional<int> mo
         // A folder the user may not write, holding a file the user may write.
         if ((why == EACCES || why == EPERM) && exists && S_ISREG(st.st_mode)
             && ::access(native.constData(), W_OK) == 0) {
-            if (!writeInPlace(target, bytes, reason))
-                return false;
-            if (mode)
-                ::chmod(native.constData(), mode_t(*mode));
+            out->inPlace = true;
             return true;
         }
         *reason = errnoText(why);
@@ -176,8 +180,6 @@ bool write(const QString& target, const QByteArray& bytes, std::optional<int> mo
     int e = ::fchmod(fd, wanted) != 0 ? errno : fillFile(fd, bytes);
     if (const int closed = closeChecked(fd); e == 0)
         e = closed;
-    if (e == 0 && ::rename(tempName.constData(), native.constData()) != 0)
-        e = errno;
     if (e != 0) {
         ::unlink(tempName.constData());
         *reason = e == EFBIG || e == ENOSPC || e == EIO
@@ -185,7 +187,72 @@ bool write(const QString& target, const QByteArray& bytes, std::optional<int> mo
             : errnoText(e);
         return false;
     }
-    removeLeftovers(target);
+    out->tempName = tempName;
+    return true;
+}
+
+bool commit(const Staged& staged, const QByteArray& bytes, std::optional<int> mode, QString* reason)
+{
+    const QByteArray native = QFile::encodeName(staged.target);
+    if (staged.inPlace) {
+        if (!writeInPlace(staged.target, bytes, reason))
+            return false;
+        if (mode)
+            ::chmod(native.constData(), mode_t(*mode));
+        return true;
+    }
+    if (::rename(staged.tempName.constData(), native.constData()) != 0) {
+        *reason = errnoText(errno);
+        ::unlink(staged.tempName.constData());
+        return false;
+    }
+    removeLeftovers(staged.target);
+    return true;
+}
+
+void discard(const Staged& staged)
+{
+    if (!staged.tempName.isEmpty())
+        ::unlink(staged.tempName.constData());
+}
+}
+
+bool write(const QString& target, const QByteArray& bytes, std::optional<int> mode, QString* reason)
+{
+    QString ignored;
+    if (!reason)
+        reason = &ignored;
+    Staged staged;
+    return stage(target, bytes, mode, &staged, reason) && commit(staged, bytes, mode, reason);
+}
+
+bool writeSet(const QList<FileBytes>& files, QString* reason, int* failed)
+{
+    QString ignored;
+    if (!reason)
+        reason = &ignored;
+    QList<Staged> staged;
+    staged.reserve(files.size());
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        Staged one;
+        if (!stage(files.at(i).target, files.at(i).bytes, std::nullopt, &one, reason)) {
+            for (const Staged& s : staged)
+                discard(s);
+            if (failed)
+                *failed = int(i);
+            return false;
+        }
+        staged.append(one);
+    }
+    for (qsizetype i = 0; i < staged.size(); ++i) {
+        if (!commit(staged.at(i), files.at(i).bytes, std::nullopt, reason)) {
+            for (qsizetype j = i + 1; j < staged.size(); ++j)
+                discard(staged.at(j));
+            if (failed)
+                *failed = int(i);
+            return false;
+        }
+    }
     return true;
 }
 }

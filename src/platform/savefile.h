@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -18,6 +19,17 @@ namespace vm::savefile {
 // keeps the old one's mode, gets mode when given, else the default for new files.
 // False with the real reason on failure; the target then holds its old bytes.
 bool write(const QString& target, const QByteArray& bytes, std::optional<int> mode, QString* reason);
+
+struct FileBytes {
+    QString target;
+    QByteArray bytes;
+};
+
+// Writes a set of files all or none: every file is first written beside its target as above;
+// the renames over the targets happen only when all of them are written, and a failure
+// before that removes the written temporaries, so every target keeps its old bytes. False
+// with the reason and, in *failed, the index of the file that failed.
+bool writeSet(const QList<FileBytes>& files, QString* reason, int* failed = nullptr);
 
 // The prefix of the temporary files a save of target creates beside it.
 QString temporaryPrefix(const QString& target);

@@ -324,16 +324,19 @@ bool readFile(const QString& path, Decoded* out, QString* error)
     return true;
 }
 
-bool writeFileAtomic(const QString& path, const QByteArray& bytes, QString* error)
+namespace {
+// The file a save of path writes (a symlink's target), or false when the target is a folder
+// or read-only.
+bool saveTarget(const QString& path, QString* target, QString* error)
 {
-    QString target = path;
+    *target = path;
     QFileInfo info(path);
     if (info.isSymLink()) {
         // Write the file the link points to, so the link stays a link.
-        target = info.canonicalFilePath();
-        if (target.isEmpty())
-            target = info.symLinkTarget();
-        info = QFileInfo(target);
+        *target = info.canonicalFilePath();
+        if (target->isEmpty())
+            *target = info.symLinkTarget();
+        info = QFileInfo(*target);
     }
     if (info.exists()) {
         if (info.isDir()) {
@@ -349,10 +352,41 @@ bool writeFileAtomic(const QString& path, const QByteArray& bytes, QString* erro
             return false;
         }
     }
+    return true;
+}
+}
+
+bool writeFileAtomic(const QString& path, const QByteArray& bytes, QString* error)
+{
+    QString target;
+    if (!saveTarget(path, &target, error))
+        return false;
     QString reason;
     if (!savefile::write(target, bytes, std::nullopt, &reason)) {
         if (error)
             *error = tr("Cannot save %1: %2").arg(path, reason);
+        return false;
+    }
+    return true;
+}
+
+bool writeFilesAtomic(const QList<savefile::FileBytes>& files, QString* error, int* failed)
+{
+    QList<savefile::FileBytes> targets = files;
+    for (qsizetype i = 0; i < targets.size(); ++i) {
+        if (!saveTarget(files.at(i).target, &targets[i].target, error)) {
+            if (failed)
+                *failed = int(i);
+            return false;
+        }
+    }
+    QString reason;
+    int index = 0;
+    if (!savefile::writeSet(targets, &reason, &index)) {
+        if (error)
+            *error = tr("Cannot save %1: %2").arg(files.at(index).target, reason);
+        if (failed)
+            *failed = index;
         return false;
     }
     return true;

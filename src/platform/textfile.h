@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/savefile.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -47,6 +49,11 @@ bool readFile(const QString& path, Decoded* out, QString* error = nullptr);
 // Keeps the target's permissions, writes through a symlink to its target and refuses a
 // read-only existing file. On failure the original is untouched and the reason returned.
 bool writeFileAtomic(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
+// Writes several files with the same checks, all or none: when one cannot be written, every
+// target keeps its old bytes. The reason names the file that failed, *failed its index.
+bool writeFilesAtomic(const QList<savefile::FileBytes>& files, QString* error = nullptr,
+                      int* failed = nullptr);
 
 // Convenience for callers that work with QString: decode/encode whole files.
 bool readText(const QString& path, QString* text, Format* format = nullptr, QString* error = nullptr);

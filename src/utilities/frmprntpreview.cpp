@@ -249,12 +249,8 @@ void frmPrntPreview::SetZoomLevel(int level)
 {
     if (level < ZoomFit || level > Zoom100)
         return;
+    // The bars keep their values; only their ranges follow the new page size.
     m_level = level;
-    if (level != ZoomFit) {
-        const QSignalBlocker h(m_scrollH), v(m_scrollV);
-        m_scrollH->setValue(0);
-        m_scrollV->setValue(0);
-    }
     UpdatePreviewControls();
     relayout();
     RefreshPages();

@@ -23,10 +23,9 @@ int placeZoomed(int viewport, int side, int gap, int value, PreviewScroll* bar)
 {
     bar->visible = true;
     bar->range = std::max(0, side + 2 * gap - viewport);
-    const int small = std::max(1, even(bar->range * 0.2));
-    const int large = std::max(1, viewport);
-    bar->singleStep = std::min(small, large);
-    bar->pageStep = std::max(small, large);
+    // The large step is the share of the range the area shows; the small one a fifth of it.
+    bar->pageStep = std::max(1, even(double(bar->range) * viewport / (side + 2 * gap)));
+    bar->singleStep = std::clamp(even(bar->range * 0.2), 1, bar->pageStep);
     const int centred = even((viewport - side) / 2.0);
     if (centred >= gap) {
         bar->enabled = false;

@@ -17,6 +17,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <csignal>
+#include <sys/resource.h>
+
 class SingleInstanceTest : public QObject {
     Q_OBJECT
 private slots:
@@ -26,6 +29,7 @@ private slots:
     void oneOfTwoStartsWins();
     void secondStartWithFileOpensIt();
     void secondStartWithoutFileExitsWithOne();
+    void fileSizeLimitDoesNotKill();
     void handOverThatCannotBeOpened_data();
     void handOverThatCannotBeOpened();
     void burstOfHandOvers();
@@ -164,6 +168,33 @@ void SingleInstanceTest::secondStartWithoutFileExitsWithOne()
     QFile log(dir.filePath("dialogs.log"));
     QVERIFY(log.open(QIODevice::ReadOnly));
     QCOMPARE(log.readAll(), QByteArray("velmorane is already running.\n"));
+}
+
+// Under `ulimit -f 0` the first settings write fails with its reason; the program is not
+// killed by the signal the limit raises and ends as a second start does.
+void SingleInstanceTest::fileSizeLimitDoesNotKill()
+{
+    vm::test::TestHome home;
+    SingleInstance primary;
+    QVERIFY(primary.tryBecomePrimary());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("VELMORANE_HOME", home.path());
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("VELMORANE_DIALOG_LOG", home.path() + "/dialogs.log");
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setChildProcessModifier([] {
+        std::signal(SIGXFSZ, SIG_DFL);
+        rlimit none {};
+        getrlimit(RLIMIT_FSIZE, &none);
+        none.rlim_cur = 0;
+        setrlimit(RLIMIT_FSIZE, &none);
+    });
+    process.start(VM_PROGRAM, {});
+    QVERIFY(process.waitForStarted(10000));
+    QTRY_VERIFY_WITH_TIMEOUT(process.state() == QProcess::NotRunning, 20000);
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 1);
 }
 
 namespace {

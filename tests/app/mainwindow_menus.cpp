@@ -38,6 +38,8 @@ private slots:
     void windowListCaption();
     void windowListShowsVisibleDocuments();
     void tagPanelToggledTwice();
+    void tagPanelButtonWithoutDocument_data();
+    void tagPanelButtonWithoutDocument();
     void toolBarsToggleWithoutDocument_data();
     void toolBarsToggleWithoutDocument();
     void editorOptionsToggle_data();
@@ -48,6 +50,7 @@ private slots:
     void menuStyleIsStored();
     void playFollowsRecordedMacros();
     void plainMenusAndBackKeepWorking();
+    void documentMembersEnableMacroItems();
 
 private:
     QAction* action(const char* name) const { return m_frame->action(QLatin1String(name)); }
@@ -241,6 +244,27 @@ void MenusTest::tagPanelToggledTwice()
     }
 }
 
+void MenusTest::tagPanelButtonWithoutDocument_data()
+{
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("panel hidden") << false;
+    QTest::newRow("panel shown") << true;
+}
+
+void MenusTest::tagPanelButtonWithoutDocument()
+{
+    QFETCH(bool, shown);
+    m_frame->setTagPanelVisible(shown);
+    closeAllDocuments();
+    QAction* button = m_frame->toolAction(QStringLiteral("BrziB"));
+    for (int click = 0; click < 2; ++click) {
+        button->trigger();
+        QCOMPARE(button->isChecked(), false);
+        QCOMPARE(m_frame->tagPanelVisible(), shown);
+        QCOMPARE(stored(vm::reg::SectionData, vm::reg::TagPanel), vm::regBoolText(shown));
+    }
+}
+
 void MenusTest::toolBarsToggleWithoutDocument_data()
 {
     QTest::addColumn<QString>("item");
@@ -386,6 +410,39 @@ void MenusTest::playFollowsRecordedMacros()
     closeAllDocuments();
     QTRY_VERIFY(!bar->button(QStringLiteral("Play"))->isEnabled());
     QVERIFY(!bar->item(QStringLiteral("m1"))->isEnabled());
+}
+
+void MenusTest::documentMembersEnableMacroItems()
+{
+    auto* bar = m_frame->findChild<FormatToolBar*>(QStringLiteral("Toolbar4"));
+    DocumentWindow* doc = m_frame->ActiveForm();
+    doc->Snimaj();
+    QTest::keyClicks(doc->cdm1, QStringLiteral("x"));
+    doc->Snimaj();
+    const int count = DocumentWindow::macroCount();
+    QVERIFY(count >= 1);
+    const auto barItems = [&] {
+        QList<QAction*> items{bar->button(QStringLiteral("Play"))->defaultAction()};
+        for (int n = 1; n <= 10; ++n)
+            items << bar->item(QStringLiteral("m%1").arg(n));
+        return items;
+    };
+    const auto menuItems = [&] {
+        QList<QAction*> items{action("mnuTools12")};
+        for (int n = 1; n <= 10; ++n)
+            items << m_frame->action(QStringLiteral("mnuPlayM%1").arg(n));
+        return items;
+    };
+    // Other parts of the program call the members by name; each brings its own items up.
+    for (const auto& [member, items] : {std::pair{&DocumentWindow::Dalimakro, barItems()},
+                                        std::pair{&DocumentWindow::fTools0, menuItems()}}) {
+        for (QAction* a : items)
+            a->setEnabled(false);
+        (doc->*member)();
+        QVERIFY(items.first()->isEnabled());
+        for (int n = 1; n <= 10; ++n)
+            QCOMPARE(items.at(n)->isEnabled(), n <= count);
+    }
 }
 
 QTEST_MAIN(MenusTest)

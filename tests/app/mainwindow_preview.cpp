@@ -318,6 +318,16 @@ void PreviewTest::ampersandsAreWarnedAndStripped()
     list.cmdAdd->click();
     QCOMPARE(dialogs.pending(), 0);
     QCOMPARE(LoadProgramsList(), (QList<ProgramEntry>{{"ab", "/usr/bin/ab"}}));
+    // The first entry: Edit and Remove wait for a click on it.
+    QCOMPARE(list.List1->count(), 1);
+    QVERIFY(!list.cmdEd->isEnabled());
+    QVERIFY(!list.cmdRm->isEnabled());
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QTest::mouseClick(list.List1->viewport(), Qt::LeftButton, {},
+                      list.List1->visualItemRect(list.List1->item(0)).center());
+    QVERIFY(list.cmdEd->isEnabled());
+    QVERIFY(list.cmdRm->isEnabled());
 }
 
 void PreviewTest::nameAndLocationRequired()

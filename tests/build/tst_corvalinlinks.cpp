@@ -16,12 +16,15 @@ private slots:
         static const QRegularExpression needed(R"(\(NEEDED\)\s+Shared library: \[([^\]]+)\])");
         static const QRegularExpression allowed(
             R"(^(libQt6(Core|Gui|Widgets)\.so\.6|libstdc\+\+\.so\.6|libgcc_s\.so\.1|libc\.so\.6|libm\.so\.6|ld-linux.*)$)");
+        // A checked build links the sanitizer runtime into everything it builds.
+        static const QRegularExpression sanitizerRuntime(R"(^lib(asan|ubsan|lsan|tsan)\.so\.\d+$)");
         QStringList libraries;
         for (auto it = needed.globalMatch(QString::fromUtf8(readelf.readAllStandardOutput())); it.hasNext();)
             libraries << it.next().captured(1);
         QVERIFY(libraries.contains("libQt6Core.so.6"));
         for (const QString& lib : libraries)
-            QVERIFY2(allowed.match(lib).hasMatch(), qPrintable("unexpected dependency " + lib));
+            QVERIFY2(allowed.match(lib).hasMatch() || (SANITIZED_BUILD && sanitizerRuntime.match(lib).hasMatch()),
+                     qPrintable("unexpected dependency " + lib));
     }
 };
 

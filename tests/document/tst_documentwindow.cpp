@@ -107,6 +107,8 @@ private slots:
     void insertFontColor();
     void recentListOnlyAfterSuccess();
     void snippetRoundTrip();
+    void insertedFileStaysSelected_data();
+    void insertedFileStaysSelected();
     void transformsOnDocument();
     void insertToSelection();
     void hotKeyFile();
@@ -663,6 +665,12 @@ void DocumentWindowTest::snippetRoundTrip()
     m_dialogs->expectSaveFile(snippet);
     doc->mnuFileSnippet();
     QCOMPARE(readBytes(snippet), QByteArray("abcd\r\n"));
+    // The writer behind it, as other parts call it: a failure comes back with its reason.
+    QString error;
+    QVERIFY(doc->SacuvajFile(m_dir.filePath("t.vms"), "x", &error));
+    QCOMPARE(readBytes(m_dir.filePath("t.vms")), QByteArray("x\r\n"));
+    QVERIFY(!doc->SacuvajFile(m_dir.filePath("none/t.vms"), "x", &error));
+    QVERIFY(!error.isEmpty());
 
     DocumentWindow* other = NewDocumentWindow();
     m_dialogs->expectOpenFile({snippet});
@@ -679,6 +687,37 @@ void DocumentWindowTest::snippetRoundTrip()
     other->cdm1->SetSel({0, 0, 0, 0});
     m_dialogs->expectMessage(MsgAnswer::OK, "Selection required.");
     other->mnuFileSnippet();
+}
+
+void DocumentWindowTest::insertedFileStaysSelected_data()
+{
+    QTest::addColumn<bool>("snippet");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("endLine");
+    QTest::addColumn<int>("endColumn");
+    QTest::newRow("snippet drops its last break") << true << "Xone\ntwoY" << 1 << 3;
+    QTest::newRow("text file whole") << false << "Xone\ntwo\nY" << 2 << 0;
+}
+
+void DocumentWindowTest::insertedFileStaysSelected()
+{
+    QFETCH(bool, snippet);
+    DocumentWindow* doc = ActiveDocument();
+    typeAtStart(doc, "XY");
+    doc->cdm1->SetSel({0, 1, 0, 1});
+    const QString path = m_dir.filePath(snippet ? "two.vms" : "two.txt");
+    writeBytes(path, "one\r\ntwo\r\n");
+    m_dialogs->expectOpenFile({path});
+    snippet ? doc->InsSnippet() : doc->InsText();
+    QTEST(doc->cdm1->Text(), "text");
+    // The file's text replaces the selection and stays selected; the highlight follows
+    // the caret at its end.
+    const EditorRange sel = doc->cdm1->GetSel(false);
+    QCOMPARE(sel.StartLineNo, 0);
+    QCOMPARE(sel.StartColNo, 1);
+    QTEST(sel.EndLineNo, "endLine");
+    QTEST(sel.EndColNo, "endColumn");
+    QTEST(doc->cdm1->HighlightedLine(), "endLine");
 }
 
 void DocumentWindowTest::transformsOnDocument()

@@ -30,6 +30,8 @@ private slots:
     void bookmarksWrapAround();
     void printFlags_data();
     void printFlags();
+    void printedPageFrame_data();
+    void printedPageFrame();
     void failedPrintRestoresFonts();
     void printsPagesToPdf_data();
     void printsPagesToPdf();
@@ -217,6 +219,34 @@ void EditorCommandsTest::printFlags()
     QFETCH(int, flags);
     QFETCH(EditorPrintOptions, options);
     QVERIFY(printOptionsFromFlags(flags) == options);
+}
+
+void EditorCommandsTest::printedPageFrame_data()
+{
+    QTest::addColumn<int>("border");
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<QRect>("inner");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QRect>("text");
+    // A 1000 x 1400 page with date and page number, lines of 20, one point = 2 pixels.
+    // Thick and double frame the whole page, header and footer inside; thin frames the text.
+    QTest::newRow("none") << 0 << QRect() << QRect() << 0 << QRect(0, 30, 1000, 1340);
+    QTest::newRow("thin") << 64 << QRect(0, 30, 1000, 1340) << QRect() << 2 << QRect(8, 38, 984, 1324);
+    QTest::newRow("thick") << 128 << QRect(0, 0, 1000, 1400) << QRect() << 6 << QRect(12, 42, 976, 1316);
+    QTest::newRow("double") << 256 << QRect(0, 0, 1000, 1400) << QRect(6, 6, 988, 1388) << 2
+                            << QRect(14, 44, 972, 1312);
+}
+
+void EditorCommandsTest::printedPageFrame()
+{
+    QFETCH(int, border);
+    const PrintedPageFrame f =
+        ::printedPageFrame(QRect(0, 0, 1000, 1400), printOptionsFromFlags(16 | 32 | border), 20, 2);
+    QTEST(f.border, "frame");
+    QTEST(f.innerBorder, "inner");
+    QTEST(f.borderWidth, "width");
+    QTEST(f.text, "text");
+    QVERIFY(!f.dateLine.intersects(f.text) && !f.pageNumberLine.intersects(f.text));
 }
 
 void EditorCommandsTest::failedPrintRestoresFonts()

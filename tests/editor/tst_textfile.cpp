@@ -28,6 +28,8 @@ private slots:
     void inPlaceWhenFolderRefuses_data();
     void inPlaceWhenFolderRefuses();
     void leftoversRemoved();
+    void fileSetAllOrNone_data();
+    void fileSetAllOrNone();
 
 private:
     QTemporaryDir m_home;
@@ -41,7 +43,8 @@ QByteArray contents(const QString& path)
 }
 
 // Runs a write under a file-size limit, as `ulimit -f` does.
-bool writeLimited(const QString& path, const QByteArray& bytes, rlim_t limit, QString* error)
+template <typename Write>
+bool underSizeLimit(rlim_t limit, Write write)
 {
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit old {};
@@ -49,9 +52,14 @@ bool writeLimited(const QString& path, const QByteArray& bytes, rlim_t limit, QS
     rlimit small = old;
     small.rlim_cur = limit;
     setrlimit(RLIMIT_FSIZE, &small);
-    const bool ok = writeFileAtomic(path, bytes, error);
+    const bool ok = write();
     setrlimit(RLIMIT_FSIZE, &old);
     return ok;
+}
+
+bool writeLimited(const QString& path, const QByteArray& bytes, rlim_t limit, QString* error)
+{
+    return underSizeLimit(limit, [&] { return writeFileAtomic(path, bytes, error); });
 }
 
 // A folder the user may not write: for real when not root, else through the seam.
@@ -232,6 +240,66 @@ void TextFileTest::leftoversRemoved()
     QVERIFY(!QFileInfo::exists(leftover));
     QVERIFY(QFileInfo::exists(foreign));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+void TextFileTest::fileSetAllOrNone_data()
+{
+    // Three files a, b, c hold "old"; the set writes "new" into each, c being large.
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("failing");   // file named in the reason; empty when all are written
+    QTest::newRow("all written") << "" << "";
+    QTest::newRow("b is a folder") << "folder" << "b";
+    QTest::newRow("b is read-only") << "readonly" << "b";
+    QTest::newRow("b's folder is missing") << "missing" << "sub/b";
+    QTest::newRow("c exceeds the size limit") << "limit" << "c";
+    QTest::newRow("folder refuses temporaries: in place") << "refusing" << "";
+}
+
+void TextFileTest::fileSetAllOrNone()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, failing);
+    QTemporaryDir dir;
+    QStringList names{"a", fault == "missing" ? "sub/b" : "b", "c"};
+    for (const QString& name : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}) {
+        QFile f(dir.filePath(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    if (fault == "folder") {
+        QFile::remove(dir.filePath("b"));
+        QVERIFY(QDir(dir.path()).mkdir("b"));
+    }
+    if (fault == "readonly")
+        QFile::setPermissions(dir.filePath("b"), QFile::ReadOwner);
+    QList<vm::savefile::FileBytes> files;
+    for (const QString& name : names)
+        files.append({dir.filePath(name), name == "c" ? QByteArray(5000, 'n') : QByteArray("new")});
+    const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+    QString error;
+    int failed = -1;
+    bool ok = false;
+    if (fault == "limit") {
+        ok = underSizeLimit(100, [&] { return vm::textfile::writeFilesAtomic(files, &error, &failed); });
+    } else if (fault == "refusing") {
+        RefusingFolder refusing(dir.path());
+        ok = vm::textfile::writeFilesAtomic(files, &error, &failed);
+    } else {
+        ok = vm::textfile::writeFilesAtomic(files, &error, &failed);
+    }
+
+    QCOMPARE(ok, failing.isEmpty());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+    if (ok) {
+        QCOMPARE(contents(dir.filePath("a")), QByteArray("new"));
+        QCOMPARE(contents(dir.filePath("c")), QByteArray(5000, 'n'));
+        return;
+    }
+    QCOMPARE(failed, int(names.indexOf(failing)));
+    QVERIFY2(error.contains(dir.filePath(failing)), qPrintable(error));
+    QCOMPARE(contents(dir.filePath("a")), QByteArray("old"));
+    QCOMPARE(contents(dir.filePath("c")), QByteArray("old"));
 }
 
 QTEST_GUILESS_MAIN(TextFileTest)

@@ -248,6 +248,62 @@ private slots:
         QCOMPARE(begin("<body bgcolor=\"red\"> htmlspecialchars"), SpellEvent::Complete);
     }
 
+    void dictionaryInItsOwnEncoding()
+    {
+        const QByteArray previous = qgetenv("DICPATH");
+        qputenv("DICPATH", vm::test::fixture("proofing/latin1").toUtf8());
+        const bool loaded = m_engine->setLanguage("en_GB");
+        qputenv("DICPATH", previous);
+        if (previous.isEmpty())
+            qunsetenv("DICPATH");
+        QVERIFY(loaded);
+        m_engine->setText("caf\u00e9 na\u00efve cafe hello\u20ac");
+        m_mirror = m_engine->text();
+        QCOMPARE(m_engine->start(), SpellEvent::Misspelled);
+        QCOMPARE(m_engine->problemPosition(), 11);
+        m_engine->findSuggestions();
+        QVERIFY2(m_engine->suggestions().contains("caf\u00e9"), qPrintable(m_engine->suggestions().join(',')));
+        QVERIFY(!m_engine->accepts("caf\u20ac"));
+        QCOMPARE(m_engine->next(), SpellEvent::Complete);
+    }
+
+    void language_data()
+    {
+        QTest::addColumn<QString>("american");
+        QTest::addColumn<QString>("british");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("american") << "True" << "False" << "en_US Spelling: English (U.S.)";
+        QTest::newRow("both: american wins") << "True" << "True" << "en_US Spelling: English (U.S.)";
+        QTest::newRow("british") << "False" << "True" << "en_GB Spelling: English (G.B.)";
+        QTest::newRow("british as numbers") << "0" << "1" << "en_GB Spelling: English (G.B.)";
+        QTest::newRow("neither") << "False" << "False" << "en_US Spelling";
+        QTest::newRow("nothing stored") << "" << "" << "en_US Spelling: English (U.S.)";
+    }
+    void language()
+    {
+        QFETCH(QString, american);
+        QFETCH(QString, british);
+        QFETCH(QString, expected);
+        const SpellLanguage language = spellingLanguage([&](const QString& name, const QString& fallback) {
+            const QString stored = name == "amer" ? american : british;
+            return stored.isEmpty() ? fallback : stored;
+        });
+        QCOMPARE(language.code + " " + language.caption, expected);
+    }
+
+    void storedSwitches()
+    {
+        const QHash<QString, QString> stored{{"SpWordNum", "0"}, {"SpDouble", "abc"}, {"SpCase", "True"}, {"SpMixed", "1"}};
+        const SpellSwitches s = readSpellSwitches([&](const QString& name, const QString& fallback) {
+            return stored.value(name, fallback);
+        });
+        QVERIFY(!s.ignoreWithDigits);
+        QVERIFY(s.reportDoubled);   // unreadable: the default
+        QVERIFY(s.caseSensitive);
+        QVERIFY(s.ignoreMixedCase);
+        QVERIFY(s.autoCorrect);
+    }
+
     void missingDictionaryNamesFilesAndPackage()
     {
         const QByteArray previous = qgetenv("DICPATH");

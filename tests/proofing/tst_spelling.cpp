@@ -229,9 +229,16 @@ private slots:
         QCOMPARE(doc->cdm1->Text(), original);
     }
 
-    void emptyCopyCompletesAtOnce()
+    void completesAtOnce_data()
     {
-        frmRtfSpell* w = open(m_frame->newDocument(""));
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty copy") << "";
+        QTest::newRow("nothing wrong") << "all fine here";
+    }
+    void completesAtOnce()
+    {
+        QFETCH(QString, text);
+        frmRtfSpell* w = open(m_frame->newDocument(text));
         m_dialogs->expectMessage(MsgAnswer::OK, kComplete);
         w->PocniSpl();
         QVERIFY(!w->checker());
@@ -285,6 +292,20 @@ private slots:
         QVERIFY(!w->checker());
     }
 
+    void storedSwitchesApplyToTheFirstWord()
+    {
+        vm::SaveRegSetting(vm::reg::App, vm::reg::SectionSpelling, vm::reg::SpWordNum, "0");
+        frmRtfSpell* w = open(m_frame->newDocument("Win98 rocks"));
+        w->PocniSpl();
+        SpellingCheckerForm2* checker = w->checker();
+        QVERIFY(checker);
+        QCOMPARE(checker->ProblemLabel->text(), QString("Contains digits:"));
+        checker->move(120, 90);
+        checker->CancelBtn->click();
+        QCOMPARE(vm::GetRegSetting(vm::reg::App, vm::reg::SectionSpelling, vm::reg::SpLeft, "").toString(), QString("1800"));
+        QCOMPARE(vm::GetRegSetting(vm::reg::App, vm::reg::SectionSpelling, vm::reg::SpTop, "").toString(), QString("1350"));
+    }
+
     void missingDictionaryStartsNothing()
     {
         storeLanguage("False", "True");
@@ -306,7 +327,7 @@ private slots:
         QTest::addColumn<QString>("british");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("expected");
-        const QString text = "wrng speling the the Win98 KelTravMox colour wrng speling";
+        const QString text = "wrng speling the the Win98 KelTravMox colour <td bgcolor> wrng speling";
         QTest::newRow("american") << "True" << "False" << text << QStringList{"colour", "speling", "wrng"};
         QTest::newRow("british") << "False" << "True" << text << QStringList{"speling", "wrng"};
         QTest::newRow("nothing wrong") << "True" << "False" << "all fine here" << QStringList{};

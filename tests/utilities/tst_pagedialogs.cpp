@@ -53,6 +53,7 @@ private slots:
     void paperDetectedOnLeavingBox();
     void previewNavigation();
     void previewZoomAndClicks();
+    void previewZoomKeepsScrolledPosition();
     void printCodeStartsFresh();
     void previewPrintOutcome();
 
@@ -300,6 +301,26 @@ void PageDialogsTest::previewZoomAndClicks()
         doc.setZoomFactor(10);
     }
     QCOMPARE(doc.zoomFactor(), 63);
+}
+
+void PageDialogsTest::previewZoomKeepsScrolledPosition()
+{
+    PageDocument doc;
+    doc.setText(QStringLiteral("line\n").repeated(100));
+    frmPrntPreview preview(doc);
+    preview.resize(800, 600);
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    preview.button("btnZoomIn")->click();
+    QVERIFY(preview.verticalBar()->maximum() > 60);
+    preview.verticalBar()->setValue(60);
+    const int top = preview.pageBox(0)->y();
+    preview.button("btnZoomIn")->click();
+    QCOMPARE(preview.verticalBar()->value(), 60);
+    QCOMPARE(preview.pageBox(0)->y(), top);
+    preview.button("btnZoomOut")->click();
+    QCOMPARE(preview.zoomLevel(), 1);
+    QCOMPARE(preview.verticalBar()->value(), 60);
 }
 
 void PageDialogsTest::printCodeStartsFresh()

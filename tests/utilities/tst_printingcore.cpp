@@ -22,6 +22,8 @@ private slots:
     void singlePageFits();
     void twoPagesSideBySide();
     void zoomedPageScrolls();
+    void zoomedScrollSteps_data();
+    void zoomedScrollSteps();
     void fitZoom_data();
     void fitZoom();
     void clickCycle_data();
@@ -180,6 +182,32 @@ void PrintingCoreTest::zoomedPageScrolls()
     const PreviewLayout q = previewLayout(QSize(800, 600), QSizeF(800, 1000), Zoom75, false, {10, 16}, {0, 5000});
     QCOMPARE(q.page1.size(), QSize(600, 750));
     QCOMPARE(q.page1.top(), 10 - q.vertical.range); // the value is clamped to the range
+}
+
+void PrintingCoreTest::zoomedScrollSteps_data()
+{
+    QTest::addColumn<QSizeF>("page");
+    QTest::addColumn<bool>("vertical");
+    QTest::addColumn<int>("range");
+    QTest::addColumn<int>("large");
+    QTest::addColumn<int>("small");
+    // Large step: range x area / (page + both gaps); small: a fifth of the range, never
+    // more than the large one.
+    QTest::newRow("tall page, vertical") << QSizeF(800, 1000) << true << 436 << 250 << 87;
+    QTest::newRow("tall page, horizontal") << QSizeF(800, 1000) << false << 36 << 34 << 7;
+    QTest::newRow("long page, small capped") << QSizeF(700, 40000) << true << 39436 << 575 << 575;
+    QTest::newRow("page fits") << QSizeF(500, 400) << true << 0 << 1 << 1;
+}
+
+void PrintingCoreTest::zoomedScrollSteps()
+{
+    QFETCH(QSizeF, page);
+    QFETCH(bool, vertical);
+    const PreviewLayout l = previewLayout(QSize(800, 600), page, Zoom100, false, {10, 16});
+    const PreviewScroll& bar = vertical ? l.vertical : l.horizontal;
+    QTEST(bar.range, "range");
+    QTEST(bar.pageStep, "large");
+    QTEST(bar.singleStep, "small");
 }
 
 void PrintingCoreTest::fitZoom_data()

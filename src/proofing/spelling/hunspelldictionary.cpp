@@ -4,21 +4,30 @@
 
 #include <QFile>
 #include <QHash>
-#include <QStringDecoder>
-#include <QStringEncoder>
 
 #include <hunspell/hunspell.h>
+#include <iconv.h>
 
 namespace vm::proofing {
 
 namespace {
-// Hunspell spells ISO encodings without the first hyphen ("ISO8859-1").
-QByteArray codecName(QByteArray name)
+// Converts between encodings by their iconv names; false when a character has no place in
+// the target encoding or the encoding is unknown.
+bool convert(const QByteArray& in, const char* to, const char* from, QByteArray* out)
 {
-    name = name.trimmed();
-    if (name.toUpper().startsWith("ISO8859"))
-        name.insert(3, '-');
-    return name;
+    iconv_t cd = iconv_open(to, from);
+    if (cd == iconv_t(-1))
+        return false;
+    QByteArray result(in.size() * 4 + 4, Qt::Uninitialized);
+    char* source = const_cast<char*>(in.constData());
+    size_t sourceLeft = size_t(in.size());
+    char* target = result.data();
+    size_t targetLeft = size_t(result.size());
+    const bool ok = iconv(cd, &source, &sourceLeft, &target, &targetLeft) != size_t(-1) && sourceLeft == 0;
+    iconv_close(cd);
+    result.truncate(result.size() - qsizetype(targetLeft));
+    *out = result;
+    return ok;
 }
 }
 
@@ -41,35 +50,25 @@ std::shared_ptr<HunspellDictionary> HunspellDictionary::load(const QString& code
 HunspellDictionary::HunspellDictionary(const QString& aff, const QString& dic)
 {
     m_handle = Hunspell_create(QFile::encodeName(aff).constData(), QFile::encodeName(dic).constData());
-    m_encoding = codecName(Hunspell_get_dic_encoding(m_handle));
+    m_encoding = QByteArray(Hunspell_get_dic_encoding(m_handle)).trimmed();
     const QByteArray upper = m_encoding.toUpper();
-    m_utf8 = upper == "UTF-8" || upper == "UTF8";
+    m_utf8 = m_encoding.isEmpty() || upper == "UTF-8" || upper == "UTF8";
 }
 
 HunspellDictionary::~HunspellDictionary() { Hunspell_destroy(m_handle); }
 
 bool HunspellDictionary::encode(const QString& word, QByteArray* bytes) const
 {
-    if (m_utf8) {
-        *bytes = word.toUtf8();
-        return true;
-    }
-    QStringEncoder encoder(m_encoding.constData());
-    if (!encoder.isValid()) {
-        *bytes = word.toUtf8();
-        return true;
-    }
-    QStringEncoder strict(m_encoding.constData(), QStringConverter::Flag::Stateless);
-    *bytes = strict.encode(word);
-    return !strict.hasError() && !bytes->contains('?');
+    *bytes = word.toUtf8();
+    return m_utf8 || convert(word.toUtf8(), m_encoding.constData(), "UTF-8", bytes);
 }
 
 QString HunspellDictionary::decode(const char* bytes) const
 {
-    if (m_utf8)
+    QByteArray utf8;
+    if (m_utf8 || !convert(QByteArray(bytes), "UTF-8", m_encoding.constData(), &utf8))
         return QString::fromUtf8(bytes);
-    QStringDecoder decoder(m_encoding.constData());
-    return decoder.isValid() ? decoder.decode(QByteArray(bytes)) : QString::fromUtf8(bytes);
+    return QString::fromUtf8(utf8);
 }
 
 bool HunspellDictionary::spell(const QString& word) const
@@ -82,7 +81,7 @@ QStringList HunspellDictionary::suggest(const QString& word) const
 {
     QByteArray bytes;
     if (!encode(word, &bytes))
-        bytes = word.toUtf8();
+        return {};
     char** list = nullptr;
     const int n = Hunspell_suggest(m_handle, &list, bytes.constData());
     QStringList result;

@@ -208,6 +208,7 @@ void SpellingCheckerForm2::onSpellEvent(SpellEvent e)
     }
     SpellEngine& engine = m_session.engine();
     ProblemLabel->setText(problemCaption(e));
+    ProblemWord->setAccessibleName(plainCaption(ProblemLabel->text()));
     ProblemWord->setText(engine.problemWord());
     ReplacementWord->setText(e == SpellEvent::Doubled ? QString() : engine.replacementWord());
     if (e == SpellEvent::Misspelled || e == SpellEvent::Digits)

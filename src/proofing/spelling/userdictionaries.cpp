@@ -121,8 +121,7 @@ bool UserDictionaries::save(List& list, QString* error)
             return true;
     }
     if (error)
-        *error = QStringLiteral("The user dictionary %1 cannot be written: %2. The word is accepted until the program closes.")
-                     .arg(list.path, reason);
+        *error = QStringLiteral("The user dictionary %1 cannot be written: %2.").arg(list.path, reason);
     return false;
 }
 
@@ -139,7 +138,11 @@ bool UserDictionaries::addWord(const QString& name, const QString& word, QString
     if (words(name).contains(word))
         return true;
     list->lines << word;
-    return save(*list, error);
+    if (save(*list, error))
+        return true;
+    if (error)
+        *error += QStringLiteral(" The word is accepted until the program closes.");
+    return false;
 }
 
 bool UserDictionaries::removeWord(const QString& name, const QString& word, QString* error)

@@ -156,7 +156,7 @@ XmlParseOutcome parseXml(const QByteArray& bytes, const QString& baseUrl, bool v
     xmlSetStructuredErrorFunc(nullptr, recordError);
 
     const QByteArray base = QFile::encodeName(baseUrl);
-    const int common = XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_COMPACT
+    const int common = XML_PARSE_NONET | XML_PARSE_NOWARNING
                        | (kind == XmlBytes::DecodedText ? XML_PARSE_IGNORE_ENC : 0);
     if (bytes.isEmpty()) {
         run.haveError = true;

@@ -97,6 +97,7 @@ void frmMenuNaslov::build()
     MSF1->setSelectionMode(QAbstractItemView::SingleSelection);
     // Typing goes into the current cell.
     MSF1->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    MSF1->setTabKeyNavigation(false); // Tab leaves the grid for OK and Cancel
     MSF1->setContextMenuPolicy(Qt::CustomContextMenu);
     MSF1->installEventFilter(this);
     auto* rowsLayout = new QGridLayout(frame2);
@@ -157,6 +158,7 @@ void frmMenuNaslov::resetInput()
     txtLink->setCurrentIndex(0);
     txtLink->setEditText(QString());
     txtNaslov->clear();
+    m_localFile.clear();
 }
 
 QVector<MenuRow> frmMenuNaslov::rows() const

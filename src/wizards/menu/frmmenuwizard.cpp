@@ -2,6 +2,7 @@
 
 #include "platform/dialogservice.h"
 #include "wizards/menu/frmmenunaslov.h"
+#include "wizards/menu/generatepage.h"
 #include "wizards/menu/lookcontrols.h"
 
 #include <QCloseEvent>
@@ -81,12 +82,13 @@ frmMenuWizard::frmMenuWizard(QWidget* owner) : QWidget(owner, Qt::Tool)
     fmMain->addWidget(page(m_look->colourPage(),
                            {pageButton(QStringLiteral("&Back..."), LayoutPage),
                             pageButton(QStringLiteral("&Next..."), GeneratePage), cancelButton()}));
-    auto* generate = new QWidget(this); // replaced by the generate page
-    fmMain->addWidget(page(generate, {pageButton(QStringLiteral("&Back..."), ColoursPage), cancelButton()}));
+    m_generate = new MenuGeneratePage([this] { return currentState(); }, this);
+    fmMain->addWidget(page(m_generate, {pageButton(QStringLiteral("&Back..."), ColoursPage), cancelButton()}));
     fmMain->setCurrentIndex(ItemsPage);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(fmMain);
+    resize(780, 600); // room for the generate page's wrapped explanation
     refresh();
 }
 
@@ -205,6 +207,10 @@ MenuState frmMenuWizard::currentState() const
     state.itemScript = m_model.PisiScript();
     state.topItems = m_model.topRows();
     state.look = m_look->snapshot();
+    if (m_generate) {
+        m_generate->fillLook(state.look);
+        state.previewMode = m_generate->previewMode();
+    }
     return state;
 }
 

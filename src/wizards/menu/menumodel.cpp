@@ -245,40 +245,34 @@ void MenuModel::appendArray(int owner, MenuNodeKind kind, const QVector<MenuRow>
     DezivSBM1(rows);
 }
 
-bool MenuModel::PromImeGM(const QString& caption, const QString& newCaption, int position)
+bool MenuModel::setRowText(bool top, const QString& caption, int position, QString MenuNode::*field,
+                           const QString& text)
 {
-    const int node = captionedRow(true, caption, position);
+    const int node = captionedRow(top, caption, position);
     if (node < 0)
         return false;
-    m_nodes[node].caption = newCaption;
+    m_nodes[node].*field = text;
     return true;
+}
+
+bool MenuModel::PromImeGM(const QString& caption, const QString& newCaption, int position)
+{
+    return setRowText(true, caption, position, &MenuNode::caption, newCaption);
 }
 
 bool MenuModel::PromNaslovSB(const QString& caption, const QString& newCaption, int position)
 {
-    const int node = captionedRow(false, caption, position);
-    if (node < 0)
-        return false;
-    m_nodes[node].caption = newCaption;
-    return true;
+    return setRowText(false, caption, position, &MenuNode::caption, newCaption);
 }
 
 bool MenuModel::PromLinkGM(const QString& caption, const QString& newLink, int position)
 {
-    const int node = captionedRow(true, caption, position);
-    if (node < 0)
-        return false;
-    m_nodes[node].link = newLink;
-    return true;
+    return setRowText(true, caption, position, &MenuNode::link, newLink);
 }
 
 bool MenuModel::PromLinkSB(const QString& caption, const QString& newLink, int position)
 {
-    const int node = captionedRow(false, caption, position);
-    if (node < 0)
-        return false;
-    m_nodes[node].link = newLink;
-    return true;
+    return setRowText(false, caption, position, &MenuNode::link, newLink);
 }
 
 QString MenuModel::NadjiLinkGM(const QString& caption, int position) const

@@ -125,6 +125,8 @@ private:
     int rowNode(bool top, int position) const;
     // That node when its caption is `caption`, else -1.
     int captionedRow(bool top, const QString& caption, int position) const;
+    // Sets a caption or link of the row at `position` when its caption is `caption`.
+    bool setRowText(bool top, const QString& caption, int position, QString MenuNode::*field, const QString& text);
     // Node index of the n-th row of a kind that satisfies `match`.
     template <typename Match> int nthRow(bool top, int occurrence, Match match) const;
     int appendNode(MenuNodeKind kind, const QString& caption, int parent, const QString& tag);

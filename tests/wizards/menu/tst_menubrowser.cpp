@@ -1,11 +1,10 @@
 // The generated menu in a real browser: headless Chromium loads the page, a small script
 // injected before </body> points at the menu and writes what it saw into the page.
 
-#include "wizards/menu/generalscript.h"
-#include "wizards/menu/optionsscript.h"
-#include "wizards/menu/runtimes.h"
+#include "examplemenu.h"
 
-#include "support/testhome.h"
+#include "wizards/menu/menufiles.h"
+
 
 #include <QDir>
 #include <QFile>
@@ -24,24 +23,31 @@ const char kErrorCatcher[] =
     "<script>vmErrors=[];window.addEventListener('error',function(e){"
     "vmErrors.push(e.message+' @'+e.filename+':'+e.lineno)});%1</script>";
 
-// Reports, once the page has loaded, which runtime came in and which pop-ups it wrote.
+// Joins the legacy runtimes' load-handler list after the runtime; reports whether the runtime
+// had started by then, which runtime came in and which pop-ups it wrote.
 const char kLoadCheck[] = R"(<script>
-window.addEventListener("load", function () { setTimeout(function () {
+document.lastLoadHandler++;
+document.loadHandlers[document.lastLoadHandler] = "vmCheck";
+function vmCheck() { var started = window.docLoaded === true; setTimeout(function () {
   var ids = [], all = document.querySelectorAll("[id$=popup]");
   for (var i = 0; i < all.length; i++) ids.push(all[i].id);
   var runtime = "";
   for (var j = 0; j < document.scripts.length; j++)
     if (/menu_/.test(document.scripts[j].getAttribute("src"))) runtime = document.scripts[j].getAttribute("src");
-  var out = ["runtime: " + runtime, "started: " + (window.docLoaded === true), "pop-ups: " + ids.join(","),
+  var out = ["runtime: " + runtime, "started: " + started, "pop-ups: " + ids.join(","),
              "errors: " + (vmErrors.length ? vmErrors.join("; ") : "none")];
   var p = document.createElement("pre"); p.id = "results"; p.textContent = out.join("\n");
   document.body.appendChild(p);
-}, 0); });
+}, 0); }
 </script>
 )";
 
-// Points at the top items and at "Parts" as a visitor would, with the runtime's own handlers.
+// Joins the load-handler list after the runtime, then points at the top items and at "Parts"
+// as a visitor would, through the runtime's own handlers.
 const char kHoverCheck[] = R"(<script>
+lastLoadHandler++;
+loadHandlers[lastLoadHandler] = "vmCheck";
+var vmCheck;
 (function () {
   var out = [];
   function shown(id) {
@@ -62,7 +68,7 @@ const char kHoverCheck[] = R"(<script>
   }
   function over(e) { if (e) e.dispatchEvent(new MouseEvent("mouseover", {bubbles: true})); }
   function report(id) { return (shown(id) ? "shown " : "hidden ") + items(id); }
-  window.addEventListener("load", function () { setTimeout(function () {
+  vmCheck = function () { out.push("started first: " + docLoaded); setTimeout(function () {
     out.push("before hover: " + document.querySelectorAll("[id$=popup]").length + " pop-ups");
     over(document.getElementById("tlm1"));
     out.push("tlm1: mn2popup " + report("mn2popup"));
@@ -82,58 +88,45 @@ const char kHoverCheck[] = R"(<script>
       var p = document.createElement("pre"); p.id = "results"; p.textContent = out.join("\n");
       document.body.appendChild(p);
     }, 500);
-  }, 0); });
+  }, 0); };
 })();
 </script>
 )";
 
-// A GIF of one pixel: enough for the browser to load a picture.
-const QByteArray kPixelGif = QByteArray::fromBase64("R0lGODlhAQABAIAAAP8AAP///ywAAAAAAQABAAACAkQBADs=");
-
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-QByteArray fixture(const QString& name)
+// The example menu and a third top item whose caption needs escaping.
+MenuState menuWithOddCaption(bool horizontal, bool preview)
 {
-    QFile file(vm::test::fixture(QStringLiteral("wizards/menu/runtime/") + name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    MenuState state = vm::menu::test::exampleMenu();
+    state.itemScript += QStringLiteral("mn3 = new Array\r\n(\r\n\"Say \\\"hi\\\" \\\\ \u03A9\",\"s.htm\",0\r\n)\r\n\r\n");
+    state.topItems.append({QStringLiteral("More"), QStringLiteral("more.htm")});
+    state.look.horizontal = horizontal;
+    state.look.txtFolder = QStringLiteral("img");
+    state.previewMode = preview;
+    return state;
 }
 
-struct Variant {
-    bool horizontal;
-    bool preview;
-};
-
-// The file set of the example menu in dir, the page as page.htm; pictures where the page and
-// the runtimes look for them.
-bool writeMenu(const QString& dir, Variant variant)
+// The generated file set in dir, the page as page.htm, and the stock pictures where the
+// generate step puts them: the images folder, or beside the page for a preview.
+bool writeMenu(const QString& dir, const MenuState& state)
 {
-    MenuLook look;
-    look.horizontal = variant.horizontal;
-    look.txtFolder = QStringLiteral("img");
-    const QString name = variant.horizontal ? QStringLiteral("horizontal") : QStringLiteral("vertical");
-    const std::optional<QString> options = MenuOPcije(look, variant.preview);
-    if (!options)
+    const std::optional<QList<MenuFile>> files = menuFileSet(state, QStringLiteral("page"));
+    if (!files)
         return false;
-    const QList<QPair<QString, QString>> texts{
-        {"mnu_general.js", MNGen()},       {"mnu_options.js", *options},
-        {"menu_dom.js", menuDomScript()},  {"menu_ie4.js", MeniIE()},
-        {"menu_ns4.js", MeniNS()},         {"menu_opera.js", MeniOpera()},
-    };
-    for (const auto& [file, text] : texts)
-        if (!writeFile(QDir(dir).filePath(file), text.toLatin1()))
+    for (const MenuFile& file : *files)
+        if (!writeFile(QDir(dir).filePath(file.name), file.bytes))
             return false;
-    if (!writeFile(QDir(dir).filePath("mnu_items.js"), fixture(name + "_items.js")) ||
-        !writeFile(QDir(dir).filePath("page.htm"), fixture(name + ".htm")))
+    const QDir pictures(state.previewMode ? dir : QDir(dir).filePath(state.look.txtFolder));
+    if (!QDir().mkpath(pictures.path()))
         return false;
-    const QString pictures = variant.preview ? dir : QDir(dir).filePath("img");
-    for (const char* picture : {"arrowicon.gif", "scrollup.gif", "scrolldown.gif", "menubg4.gif", "menubg5.gif",
-                                "menubg6.gif", "menubg4v.gif", "menubg5v.gif", "menubg6v.gif"})
-        if (!writeFile(QDir(pictures).filePath(picture), kPixelGif))
+    const QDir library(qEnvironmentVariable("VM_SOURCE_DIR") + QStringLiteral("/data/images"));
+    for (const QString& name : menuPictures(state.look.horizontal))
+        if (!QFile::copy(library.filePath(name), pictures.filePath(name)))
             return false;
     return true;
 }
@@ -197,7 +190,7 @@ private slots:
         QFETCH(QString, stub);
         QFETCH(QString, expected);
         QTemporaryDir dir;
-        QVERIFY(writeMenu(dir.path(), {true, false}));
+        QVERIFY(writeMenu(dir.path(), menuWithOddCaption(true, false)));
         const QString page = QDir(dir.path()).filePath("page.htm");
         QVERIFY(instrument(page, stub, kLoadCheck));
         QCOMPARE(browse(dir.path(), page), expected);
@@ -216,10 +209,11 @@ private slots:
         QFETCH(bool, horizontal);
         QFETCH(bool, preview);
         QTemporaryDir dir;
-        QVERIFY(writeMenu(dir.path(), {horizontal, preview}));
+        QVERIFY(writeMenu(dir.path(), menuWithOddCaption(horizontal, preview)));
         const QString page = QDir(dir.path()).filePath("page.htm");
         QVERIFY(instrument(page, QString(), kHoverCheck));
-        QCOMPARE(browse(dir.path(), page), QString::fromUtf8("before hover: 0 pop-ups\n"
+        QCOMPARE(browse(dir.path(), page), QString::fromUtf8("started first: true\n"
+                                                             "before hover: 0 pop-ups\n"
                                                              "tlm1: mn2popup shown Tools|Parts\n"
                                                              "tlm2: mn2popup hidden, mn3popup shown Say \"hi\" \\ \u03A9\n"
                                                              "Parts: mn2_2popup shown Bolts\n"

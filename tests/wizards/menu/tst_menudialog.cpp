@@ -268,6 +268,11 @@ void MenuDialogTest::localFileButton()
     QCOMPARE(m_dlg->txtLink->currentText(), QStringLiteral("a b.htm"));
     m_dlg->Check1->setChecked(false);
     QCOMPARE(m_dlg->txtLink->currentText(), QStringLiteral("file:///site/pages/a%20b.htm"));
+
+    // A new showing has no file chosen yet.
+    m_dlg->showFor(AddMode::TopItem);
+    m_dlg->Check1->setChecked(true);
+    QCOMPARE(m_dlg->txtLink->currentText(), QString());
 }
 
 QTEST_MAIN(MenuDialogTest)

@@ -2,11 +2,15 @@
 // buttons that follow the tree, and closing.
 #include "wizards/menu/frmmenunaslov.h"
 #include "wizards/menu/frmmenuwizard.h"
+#include "wizards/menu/generatepage.h"
 
+#include "platform/shellfiles.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
 
 #include <QComboBox>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -66,6 +70,7 @@ private slots:
     void closing();
     void closeBoxTakesTheDialog();
     void stateForTheGenerators();
+    void generateFromTheWindow();
 
 private:
     void addMenu(const QString& caption, const QString& link, const QVector<MenuRow>& rows);
@@ -140,7 +145,8 @@ void MenuWizardTest::buildAndSelect()
     m_wizard->addMenusDialog()->Command1->click();
     select("Past");
     QCOMPARE(buttonStates(m_wizard), QStringLiteral("1011111"));
-    m_wizard->Command2->click(); // a level-2 item: nothing
+    m_wizard->Command2->setEnabled(true); // whatever the button says, a level-2 item gets nothing
+    m_wizard->Command2->click();
     QVERIFY(!m_wizard->addMenusDialog()->isVisible());
 
     // Page movement.
@@ -261,6 +267,10 @@ void MenuWizardTest::closing()
     m_wizard->show();
     QCOMPARE(m_wizard->model().NodeCount(), 0);
     QVERIFY(m_wizard->close()); // empty: no question
+
+    m_wizard = frmMenuWizard::instance(nullptr);
+    addMenu("B", "", {{"B1", ""}});
+    QVERIFY(script().startsWith(QStringLiteral("mn1 = new Array")));
 }
 
 void MenuWizardTest::closeBoxTakesTheDialog()
@@ -283,6 +293,40 @@ void MenuWizardTest::stateForTheGenerators()
     QCOMPARE(state.topItems.at(1).link, QStringLiteral("a\"b.htm"));
     QCOMPARE(state.look.txtSir, MenuLook{}.txtSir);
     QVERIFY(!state.previewMode);
+}
+
+// The items built in the window reach the files of the last page.
+void MenuWizardTest::generateFromTheWindow()
+{
+    addMenu("Home", "index.htm", {{"News", "n.htm"}});
+    addMenu("Products", "products.htm", {{"Tools", "t.htm"}, {"Parts", "q.htm"}});
+    select("Parts");
+    m_wizard->Command2->click();
+    fillDialog(m_wizard->addMenusDialog(), QString(), QString(), {{"Bolts", "b.htm"}});
+    m_wizard->addMenusDialog()->Command1->click();
+
+    QTemporaryDir library;
+    QTemporaryDir out;
+    for (const char* name : {"menubg0", "menubg1", "menubg2", "menubg3", "menubg4", "menubg5", "menubg6",
+                             "scrolldown", "scrollup", "arrowicon", "arrowicondown"}) {
+        QFile picture(library.filePath(QLatin1String(name) + QStringLiteral(".gif")));
+        QVERIFY(picture.open(QIODevice::WriteOnly));
+    }
+    vm::setLibraryImageFolder(library.path());
+    m_dialogs->expectFolder(out.path());
+    m_dialogs->expectInput(QStringLiteral("site"), "Enter the name of menu HTML file.");
+    m_wizard->fmMain->setCurrentIndex(3);
+    m_wizard->generatePage()->browseBasicFolder();
+    m_wizard->generatePage()->generate();
+    vm::setLibraryImageFolder(QString());
+
+    QFile items(out.filePath(QStringLiteral("mnu_items.js")));
+    QVERIFY(items.open(QIODevice::ReadOnly));
+    QVERIFY(items.readAll().contains(m_wizard->model().PisiScript().toLatin1()));
+    QFile page(out.filePath(QStringLiteral("site.htm")));
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    QVERIFY(page.readAll().contains("collapseMenu('mn2')"));
+    QVERIFY(m_wizard->generatePage()->reportText().contains(QStringLiteral("Menu successfully generated.")));
 }
 
 QTEST_MAIN(MenuWizardTest)

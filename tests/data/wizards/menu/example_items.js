@@ -20,11 +20,6 @@ mn2_2 = new Array
 "Bolts","b.htm",0
 )
 
-mn3 = new Array
-(
-"Say \"hi\" \\ \u03A9","s.htm",0
-)
-
 
 absPath="";
 if (sepFrame && !openSameFrame)
@@ -33,7 +28,7 @@ if (sepFrame && !openSameFrame)
    absPath = document.URL.substring(0,document.URL.lastIndexOf(sepCh)+1);
    }
 popupOffset = 2;
-if (DOM||IE4) document.write("<img width=1 height=1 id='menubg4' src='img/menubg4.gif' style='display:none' /><img width=1 height=1 id='menubg5' src='img/menubg5.gif' style='display:none' /><img width=1 height=1 id='menubg6' src='img/menubg6.gif' style='display:none' />");
+if (DOM||IE4) document.write("<img width=1 height=1 id='menubg4' src='menubg4.gif' style='display:none' /><img width=1 height=1 id='menubg5' src='menubg5.gif' style='display:none' /><img width=1 height=1 id='menubg6' src='menubg6.gif' style='display:none' />");
 if(Opera) document.write("<"+"script language='JavaScript1.2' src='menu_opera.js'><"+"/"+"script>");
 else if (NS4) document.write("<"+"script language='JavaScript1.2' src='menu_ns4.js'><"+"/"+"script>");
 else if (document.getElementById) document.write("<"+"script language='JavaScript1.2' src='menu_dom.js'><"+"/"+"script>");

@@ -1,0 +1,136 @@
+#include "wizards/menu/menubar.h"
+
+#include "wizards/cssfontweight.h"
+
+namespace vm::menu {
+
+namespace {
+
+const QLatin1String kCrLf("\r\n");
+
+// Text for a double-quoted attribute value.
+QString attr(const QString& text)
+{
+    QString out = text;
+    return out.replace(QLatin1Char('"'), QLatin1String("&quot;"));
+}
+
+// Pictures lie beside the page unless an images folder is named (and no preview runs).
+QString picturePrefix(const MenuState& state)
+{
+    const QString& folder = state.look.txtFolder;
+    return folder.isEmpty() || state.previewMode ? QString() : attr(folder) + QLatin1Char('/');
+}
+
+// The top cell of row k, from its start tag to "</a></div></td>".
+QString topCell(const MenuState& state, int k, bool horizontal)
+{
+    const MenuLook& look = state.look;
+    const MenuTopItem item = k < state.topItems.size() ? state.topItems.at(k) : MenuTopItem{};
+    const QString P = picturePrefix(state);
+    const QString cell = QStringLiteral("tlm%1").arg(k);
+    const QString popup = QStringLiteral("mn%1").arg(k + 1);
+    const QString family = look.cmbName == QLatin1String("Default") ? QString() : look.cmbName;
+
+    QString td = QStringLiteral("<td ");
+    if (horizontal) {
+        td += QStringLiteral("nowrap=\"nowrap\" ");
+        if (look.chkMwidth)
+            td += QStringLiteral("width=\"") + attr(look.txtMW) + QStringLiteral("\" ");
+        td += QStringLiteral("height=\"26\" ");
+    } else {
+        td += QStringLiteral("height=\"23\" width=\"150\" ");
+    }
+    td += QStringLiteral("onmouseover=\"chgBg('%1',3);expandMenu('%2','%1',event)\" "
+                         "onmouseout=\"chgBg('%1',0);collapseMenu('%2')\"")
+              .arg(cell, popup);
+    td += horizontal && k > 0 ? QStringLiteral(" ") : QStringLiteral("  ");
+    td += QStringLiteral("id='%1' ").arg(cell);
+    if (look.chkMMImg)
+        td += QStringLiteral("background=\"") + P
+            + (horizontal ? QStringLiteral("menubg1.gif") : QStringLiteral("menubg1v.gif"))
+            + QStringLiteral("\" ");
+    td += QStringLiteral("class=\"mit\" style=\"color:") + attr(look.txtMM[2])
+        + QStringLiteral("; font-weight:") + attr(cssFontWeightValue(look.cmbFW))
+        + QStringLiteral("; font-family:") + attr(family) + QStringLiteral("; font-size:")
+        + attr(look.cmbSize) + QStringLiteral("; \" bgcolor = \"") + attr(look.txtMM[0])
+        + QStringLiteral("\">") + kCrLf;
+
+    QString link = QStringLiteral("<div id='%1top' class='topFold'>").arg(popup);
+    link += QStringLiteral("<a id=\"%1a\" class=\"PYK\" href=\"").arg(cell) + attr(item.link)
+        + QLatin1Char('"') + (horizontal ? QStringLiteral("  ") : QStringLiteral(" "))
+        + QStringLiteral("onMouseOver=\"expandMenuNS('%1',event)\" "
+                         "onmouseout=\"collapseMenuNS('%1')\" >")
+              .arg(popup);
+    if (!horizontal && k > 0)
+        link += kCrLf;
+    link += item.caption;
+    if (!horizontal)
+        link += QStringLiteral("<img width=\"8\" height=\"8\" src=\"arrowicon.gif\" align=\"texttop\" border=\"0\">");
+    else if (look.chkArrD)
+        link += QStringLiteral("<img width=\"8\" height=\"8\" src=\"") + P
+            + QStringLiteral("arrowicondown.gif\" align=\"texttop\" border=\"0\">");
+    return td + link + QStringLiteral("</a></div></td>");
+}
+
+// A thin picture row of the vertical bar; the picture only with top menu pictures on.
+QString pictureRow(const MenuState& state, const QString& trAttributes,
+                   const QString& tdAttributes, const QString& picture)
+{
+    QString row = QStringLiteral("<tr") + trAttributes + QStringLiteral("><td ") + tdAttributes
+        + QStringLiteral("width=\"150\" height=\"1\">");
+    if (state.look.chkMMImg)
+        row += QStringLiteral("<img src=\"") + picturePrefix(state) + picture + QStringLiteral("\">");
+    return row + QStringLiteral("</td></tr>");
+}
+
+// The top items the bar shows: at least one cell, as an empty grid still yields row 0.
+int cellCount(const MenuState& state)
+{
+    return std::max<int>(1, int(state.topItems.size()));
+}
+
+} // namespace
+
+QString menuTabelaHoriz(const MenuState& state)
+{
+    const QString P = picturePrefix(state);
+    const bool pictures = state.look.chkMMImg;
+    QString text = QStringLiteral("<table  class=\"mm2\" cellspacing=\"0\" cellpadding=\"0\" border=\"0\" >")
+        + kCrLf + QStringLiteral("<tr align=\"center\">") + kCrLf + kCrLf;
+    if (pictures)
+        text += QStringLiteral("<td align=\"right\" nowrap=\"nowrap\" width=\"5\" background=\"") + P
+            + QStringLiteral("menubg0.gif\"></td>") + kCrLf;
+    for (int k = 0; k < cellCount(state); ++k)
+        text += topCell(state, k, true) + kCrLf + kCrLf;
+    if (pictures)
+        text += QStringLiteral("<td align=\"left\" width=\"5\" background=\"") + P
+            + QStringLiteral("menubg3.gif\"></td>");
+    return text + QStringLiteral("</tr></table>") + kCrLf;
+}
+
+QString MenuTabelavert(const MenuState& state)
+{
+    const bool rows = state.look.chkSBImg;
+    const QString right = QStringLiteral(" align=\"right\"");
+    QString text = QStringLiteral("<table class=\"PYK\" width=\"150\" cellspacing=\"0\" cellpadding=\"0\" border=\"0\" >")
+        + kCrLf;
+    if (rows)
+        text += pictureRow(state, right, QString(), QStringLiteral("menubg0v.gif")) + kCrLf;
+    for (int k = 0; k < cellCount(state); ++k) {
+        text += QStringLiteral("<tr align=\"right\">") + kCrLf + topCell(state, k, false)
+            + QStringLiteral("</tr>") + kCrLf;
+        if (rows)
+            text += pictureRow(state, QString(), QString(), QStringLiteral("menubg2v.gif")) + kCrLf + kCrLf;
+    }
+    if (rows)
+        text += pictureRow(state, right, QStringLiteral("align=\"top\" "), QStringLiteral("menubg3v.gif"));
+    return text + QStringLiteral("</table>") + kCrLf;
+}
+
+QString menuBar(const MenuState& state)
+{
+    return state.look.horizontal ? menuTabelaHoriz(state) : MenuTabelavert(state);
+}
+
+} // namespace vm::menu
