@@ -10,11 +10,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <csignal>
 #include <cstdio>
 
 namespace {
+constexpr int kFirstSettingsWriteDelayMs = 10000;
+
 // With VELMORANE_DIALOG_LOG set (automated runs), message boxes are written to that file
 // and answered with their default instead of being shown.
 class LoggedDialogs : public vm::DialogService {
@@ -61,10 +64,13 @@ int main(int argc, char** argv)
     }
 
     // Per-user folders and the settings store; without them the program runs on unsaved.
-    if (const QString problem = vm::paths::prepare(); !problem.isEmpty())
+    if (const QString problem = vm::paths::prepare(); !problem.isEmpty()) {
         vm::dialogs().message(nullptr, vm::MsgIcon::Exclamation, vm::MsgButtons::OK, QString(), problem);
-    else
-        vm::RegistryStore::instance().flush();   // the settings file exists from the first run on
+    } else {
+        // The settings file exists from the first run on, written once start-up has settled:
+        // its disk sync would hold up the first window (or at exit, if that comes sooner).
+        QTimer::singleShot(kFirstSettingsWriteDelayMs, &app, [] { vm::RegistryStore::instance().flush(); });
+    }
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { vm::RegistryStore::instance().flush(); });
 
     const QString path = vm::app::commandLinePath(app.arguments().mid(1), QDir::currentPath());

@@ -7,9 +7,13 @@
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
+#include <QFile>
 #include <QPointer>
 #include <QThread>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 const QByteArray kAccepted = "OK\n";
@@ -41,19 +45,24 @@ SingleInstance::~SingleInstance()
 {
     if (m_server)
         m_server->close();
+    if (m_lockFd >= 0)
+        ::close(m_lockFd);
 }
 
 bool SingleInstance::tryBecomePrimary()
 {
     if (m_primary)
         return true;
-    m_lock = std::make_unique<QLockFile>(QDir(QDir::tempPath()).filePath(m_key + QStringLiteral(".lock")));
-    // A lock whose process is gone counts as stale and is taken over at once.
-    m_lock->setStaleLockTime(0);
-    if (!m_lock->tryLock(0)) {
-        m_lock.reset();
+    // A kernel lock on the file: it goes with its process, so a crash leaves nothing stale, and
+    // taking it writes nothing to disk. QLockFile holders lock the same way.
+    const QByteArray lockPath = QFile::encodeName(QDir(QDir::tempPath()).filePath(m_key + QStringLiteral(".lock")));
+    const int fd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (fd >= 0)
+            ::close(fd);
         return false;
     }
+    m_lockFd = fd;
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     // A socket left by a crashed primary would refuse the listen.

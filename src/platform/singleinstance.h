@@ -8,7 +8,6 @@
 #include <QStringList>
 
 class QLocalServer;
-class QLockFile;
 
 // One running program per user and per-user dir (VELMORANE_HOME): a lock file decides who
 // is primary, a local socket carries a second start's file to it.
@@ -19,7 +18,7 @@ public:
     explicit SingleInstance(const QString& key = QString(), QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    // Takes the lock (a stale one left by a crash is taken over) and listens. False when
+    // Takes the lock (one left by a crashed instance is free again) and listens. False when
     // another instance holds it.
     bool tryBecomePrimary();
     bool isPrimary() const { return m_primary; }
@@ -44,7 +43,7 @@ private:
     void openPending();
 
     QString m_key;
-    std::unique_ptr<QLockFile> m_lock;
+    int m_lockFd = -1;
     QLocalServer* m_server = nullptr;
     bool m_primary = false;
     QStringList m_pending;
