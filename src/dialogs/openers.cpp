@@ -6,7 +6,7 @@
 #include "dialogs/flashdialog.h"
 #include "dialogs/fontfamilydialog.h"
 #include "dialogs/listdialogs.h"
-#include "dialogs/specialcharactersdialog.h"
+#include "dialogs/htmlcharactersdialog.h"
 #include "dialogs/fonttagdialog.h"
 #include "dialogs/imagedialog.h"
 #include "dialogs/layerdialog.h"
@@ -70,7 +70,7 @@ const std::vector<Opener>& openers()
         {"frmFontGen", make<FontFamilyDialog>(), {}, true},
         {"frmBullet", [] { return new ListDialog(false); }, {}, true},
         {"frmNumber", [] { return new ListDialog(true); }, {}, true},
-        {"frmCharSpec", make<SpecialCharsDialog>(), {}},
+        {"frmCharSpec", make<CharacterGridDialog>(), {}},
         {"frmKolor", make<ColourDialog>(), {}},
         {"frmKalendar", make<DateTimeDialog>(), {}},
         // "meta" writes a whole meta element (modeless); "value" and anything else the bare

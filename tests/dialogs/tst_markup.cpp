@@ -1,7 +1,7 @@
 #include "dialogs/classification.h"
 #include "dialogs/languagecodes.h"
 #include "dialogs/markup.h"
-#include "dialogs/specialcharacters.h"
+#include "dialogs/htmlcharacters.h"
 
 #include <QtTest>
 
@@ -29,7 +29,7 @@ private slots:
     void lists_data();
     void lists();
     void languageCodes();
-    void specialChars();
+    void characterGrid();
 };
 
 void MarkupTest::generators_data()
@@ -321,29 +321,29 @@ void MarkupTest::languageCodes()
     QCOMPARE(classificationItems().size(), std::size_t(76));
 }
 
-void MarkupTest::specialChars()
+void MarkupTest::characterGrid()
 {
-    const auto rows = specialCharTable();
+    const auto rows = characterTable();
     QCOMPARE(rows.size(), std::size_t(41));
     auto row = [&](int n) { return rows[std::size_t(n - 1)]; };
-    QCOMPARE(specialCharCell(row(15), 0), QString(QChar(0x20AC)));
-    QCOMPARE(specialCharCell(row(15), 3), "&#8364;");
-    QCOMPARE(specialCharCell(row(9), 3), "&#8211;");
-    QCOMPARE(specialCharCell(row(10), 3), "&#8212;");
-    QCOMPARE(specialCharCell(row(18), 3), "&#8482;");
+    QCOMPARE(characterCell(row(15), 0), QString(QChar(0x20AC)));
+    QCOMPARE(characterCell(row(15), 3), "&#8364;");
+    QCOMPARE(characterCell(row(9), 3), "&#8211;");
+    QCOMPARE(characterCell(row(10), 3), "&#8212;");
+    QCOMPARE(characterCell(row(18), 3), "&#8482;");
     QCOMPARE(altCodeStatus(row(9)), "ALT + 0150");
     QCOMPARE(charDescriptionStatus(row(9)), QString("short hyphen ( ") + QChar(0x2013) + " )");
     QCOMPARE(altCodeStatus(row(1)), "ALT + 0034");
     QCOMPARE(altCodeStatus(row(2)), "ALT + 0187");
-    QCOMPARE(specialCharCell(row(23), 0), "*");
-    QCOMPARE(specialCharCell(row(23), 2), "*");
-    QCOMPARE(specialCharCell(row(17), 2), QString(QChar(0xA7)));
-    QCOMPARE(specialCharCell(row(24), 2), QString(QChar(0xF7)));
-    QCOMPARE(specialCharCell(row(7), 0), "");
-    QCOMPARE(specialCharCell(row(7), 3), "");
+    QCOMPARE(characterCell(row(23), 0), "*");
+    QCOMPARE(characterCell(row(23), 2), "*");
+    QCOMPARE(characterCell(row(17), 2), QString(QChar(0xA7)));
+    QCOMPARE(characterCell(row(24), 2), QString(QChar(0xF7)));
+    QCOMPARE(characterCell(row(7), 0), "");
+    QCOMPARE(characterCell(row(7), 3), "");
     QCOMPARE(altCodeStatus(row(7)), "");
     QCOMPARE(charDescriptionStatus(row(7)), "");
-    QCOMPARE(specialCharCell(row(41), 1), "overbar");
+    QCOMPARE(characterCell(row(41), 1), "overbar");
 }
 
 QTEST_APPLESS_MAIN(MarkupTest)

@@ -1,4 +1,4 @@
-#include "dialogs/specialcharacters.h"
+#include "dialogs/htmlcharacters.h"
 
 #include "platform/textfile.h"
 
@@ -6,7 +6,7 @@ namespace vm::elementdialogs {
 namespace {
 // Where Windows-1252 and Unicode disagree (128, 150, 151, 153) the numeric reference is the
 // Unicode one: "&#128;" names a control character, not the euro sign.
-constexpr SpecialChar kRows[] = {
+constexpr CharacterRow kRows[] = {
     {34, "quotes", "&quot;", "&#34;"},
     {187, "angled right quotes", "&raquo;", "&#187;"},
     {171, "angled left quotes", "&laquo;", "&#171;"},
@@ -51,18 +51,18 @@ constexpr SpecialChar kRows[] = {
 };
 static_assert(std::size(kRows) == 41);
 
-QString charOf(const SpecialChar& row)
+QString charOf(const CharacterRow& row)
 {
     return row.code == 0 ? QString() : vm::textfile::fromWindows1252(QByteArray(1, char(row.code)));
 }
 } // namespace
 
-std::span<const SpecialChar> specialCharTable()
+std::span<const CharacterRow> characterTable()
 {
     return kRows;
 }
 
-QString specialCharCell(const SpecialChar& row, int column)
+QString characterCell(const CharacterRow& row, int column)
 {
     switch (column) {
     case 0: return charOf(row);
@@ -73,14 +73,14 @@ QString specialCharCell(const SpecialChar& row, int column)
     return QString();
 }
 
-QString charDescriptionStatus(const SpecialChar& row)
+QString charDescriptionStatus(const CharacterRow& row)
 {
     if (row.code == 0)
         return QString();
     return QString::fromUtf8(row.description) + QStringLiteral(" ( ") + charOf(row) + QStringLiteral(" )");
 }
 
-QString altCodeStatus(const SpecialChar& row)
+QString altCodeStatus(const CharacterRow& row)
 {
     if (row.code == 0)
         return QString();

@@ -7,11 +7,11 @@ class QTableWidget;
 
 namespace vm::elementdialogs {
 
-// frmCharSpec: special characters, inserted or copied as a character, entity or reference.
-class SpecialCharsDialog : public ElementDialog {
+// The character window: characters inserted or copied as a character, entity or reference.
+class CharacterGridDialog : public ElementDialog {
     Q_OBJECT
 public:
-    SpecialCharsDialog();
+    CharacterGridDialog();
     void FillSpecialCharGrid();
     void insert();
     void copy();

@@ -1,6 +1,6 @@
-#include "dialogs/specialcharactersdialog.h"
+#include "dialogs/htmlcharactersdialog.h"
 
-#include "dialogs/specialcharacters.h"
+#include "dialogs/htmlcharacters.h"
 #include "document/insertion.h"
 
 #include <QClipboard>
@@ -15,7 +15,7 @@
 
 namespace vm::elementdialogs {
 
-SpecialCharsDialog::SpecialCharsDialog()
+CharacterGridDialog::CharacterGridDialog()
     : ElementDialog(QStringLiteral("frmCharSpec"), QStringLiteral("Special Characters"))
 {
     auto* layout = new QVBoxLayout(this);
@@ -48,12 +48,12 @@ SpecialCharsDialog::SpecialCharsDialog()
         status->addWidget(panel, 1);
     }
     layout->addLayout(status);
-    connect(insertButton, &QPushButton::clicked, this, &SpecialCharsDialog::insert);
-    connect(copyButton, &QPushButton::clicked, this, &SpecialCharsDialog::copy);
+    connect(insertButton, &QPushButton::clicked, this, &CharacterGridDialog::insert);
+    connect(copyButton, &QPushButton::clicked, this, &CharacterGridDialog::copy);
     connect(close, &QPushButton::clicked, this, &QDialog::close);
-    connect(m_grid, &QTableWidget::cellDoubleClicked, this, &SpecialCharsDialog::insert);
+    connect(m_grid, &QTableWidget::cellDoubleClicked, this, &CharacterGridDialog::insert);
     connect(m_grid, &QTableWidget::cellClicked, this, [this](int row) {
-        const SpecialChar& c = specialCharTable()[std::size_t(row)];
+        const CharacterRow& c = characterTable()[std::size_t(row)];
         m_description->setText(charDescriptionStatus(c));
         m_altCode->setText(altCodeStatus(c));
     });
@@ -61,18 +61,18 @@ SpecialCharsDialog::SpecialCharsDialog()
     resize(440, 420);
 }
 
-void SpecialCharsDialog::FillSpecialCharGrid()
+void CharacterGridDialog::FillSpecialCharGrid()
 {
     m_grid->setHorizontalHeaderLabels({"Char", "Description", "HTML", "Decimal"});
-    const auto rows = specialCharTable();
+    const auto rows = characterTable();
     m_grid->setRowCount(int(rows.size()));
     for (int r = 0; r < int(rows.size()); ++r) {
         for (int c = 0; c < 4; ++c)
-            m_grid->setItem(r, c, new QTableWidgetItem(specialCharCell(rows[std::size_t(r)], c)));
+            m_grid->setItem(r, c, new QTableWidgetItem(characterCell(rows[std::size_t(r)], c)));
     }
 }
 
-std::optional<QString> SpecialCharsDialog::chosenText()
+std::optional<QString> CharacterGridDialog::chosenText()
 {
     if (m_grid->currentColumn() == 1) {
         tell(vm::MsgIcon::None, QStringLiteral("Select Char, HTML od Decimal value to insert."));
@@ -82,7 +82,7 @@ std::optional<QString> SpecialCharsDialog::chosenText()
     return item ? item->text() : QString();
 }
 
-void SpecialCharsDialog::insert()
+void CharacterGridDialog::insert()
 {
     const std::optional<QString> text = chosenText();
     // An empty cell would only delete the selection.
@@ -90,7 +90,7 @@ void SpecialCharsDialog::insert()
         InsertTextAtCaret(*text);
 }
 
-void SpecialCharsDialog::copy()
+void CharacterGridDialog::copy()
 {
     const std::optional<QString> text = chosenText();
     if (text && !text->isEmpty())
