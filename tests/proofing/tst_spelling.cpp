@@ -258,6 +258,33 @@ private slots:
         QVERIFY(w->Command2->isEnabled());
     }
 
+    void everyWayOutIsACancel_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("Cancel") << "cancel";
+        QTest::newRow("Esc") << "esc";
+        QTest::newRow("close box") << "close";
+    }
+    void everyWayOutIsACancel()
+    {
+        QFETCH(QString, way);
+        frmRtfSpell* w = open(m_frame->newDocument("speling and wrng"));
+        w->PocniSpl();
+        QPointer<SpellingCheckerForm2> checker = w->checker();
+        QVERIFY(checker && checker->isVisible());
+        if (way == "cancel")
+            checker->CancelBtn->click();
+        else if (way == "esc")
+            QTest::keyClick(checker->ReplacementWord, Qt::Key_Escape);
+        else
+            checker->close();
+        // Any message here (the completion one above all) fails the test.
+        QVERIFY(!w->checker());
+        QVERIFY(checker);
+        QVERIFY(checker->session().SpellCancelled);
+        QVERIFY(!checker->session().CheckDone);
+    }
+
     void doubledWordInTheDialog()
     {
         frmRtfSpell* w = open(m_frame->newDocument("a speling the the end"));

@@ -292,11 +292,14 @@ void SpellingCheckerForm2::Command2_Click()
     list->open();
 }
 
-void SpellingCheckerForm2::CancelBtn_Click()
+void SpellingCheckerForm2::CancelBtn_Click() { reject(); }
+
+void SpellingCheckerForm2::reject()
 {
+    // Cancel, Esc and the close box all end here: leaving before the check finished abandons it.
     if (!m_session.CheckDone)
         m_session.cancel();
-    reject();
+    QDialog::reject();
 }
 
 }

@@ -60,6 +60,7 @@ public:
     void Command1_Click();
     void Command2_Click();
     void CancelBtn_Click();
+    void reject() override;
 
 protected:
     bool event(QEvent* e) override;
