@@ -314,10 +314,10 @@ bool frmPrntPreview::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void frmPrntPreview::closeEvent(QCloseEvent* event)
+void frmPrntPreview::done(int result)
 {
     m_document.setZoomFactor(m_savedZoom);
-    QDialog::closeEvent(event);
+    QDialog::done(result);
 }
 
 }

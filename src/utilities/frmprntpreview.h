@@ -63,11 +63,11 @@ public:
 
     void SetZoomLevel(int level);
     void goToPage(int page);
+    void done(int result) override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildForm();

@@ -358,6 +358,61 @@ private slots:
         QTRY_VERIFY(!library);
     }
 
+    // Esc, the close box and Cancel all pass the closing rules of the library and its naming.
+    void libraryClosingRules_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("Esc") << "esc";
+        QTest::newRow("close box") << "close";
+        QTest::newRow("Cancel") << "cancel";
+    }
+    void libraryClosingRules()
+    {
+        QFETCH(QString, way);
+        const auto leave = [&](QDialog* dialog, QPushButton* cancel) {
+            if (way == "esc")
+                QTest::keyClick(dialog->focusWidget() ? dialog->focusWidget() : dialog, Qt::Key_Escape);
+            else if (way == "close")
+                dialog->close();
+            else
+                cancel->click();
+        };
+        QPointer<frmJavaSCadd> library = frmJavaSCadd::instance(&m_frame->widget);
+        library->show();
+        const QString backup = QFileInfo(library->library().path()).dir().filePath(QStringLiteral("Rezerva.db"));
+
+        library->cmdOpt[0]->click();
+        QPointer<frmNewJsb> naming = library->findChild<frmNewJsb*>();
+        naming->txtHeadName->setFocus();
+        leave(naming, naming->cmdCancel);
+        QTRY_VERIFY(!naming);
+        QCOMPARE(library->state().mode(), LibraryState::Mode::Browsing);
+
+        library->cmdOpt[0]->click();
+        naming = library->findChild<frmNewJsb*>();
+        naming->txtHeadName->setText(QStringLiteral("menu"));
+        naming->cmdCreate->click();
+        QTRY_VERIFY(!naming);
+        library->txtHead->setFocus();
+        if (way == "cancel") {
+            QVERIFY(!library->cmdOpt[4]->isEnabled());
+        } else {
+            m_dialogs->expectMessage(MsgAnswer::OK, "Save a new entry before you quit.");
+            leave(library, library->cmdOpt[4]);
+            QCOMPARE(m_dialogs->pending(), 0);
+        }
+        QVERIFY(library && library->isVisible());
+        QVERIFY(!QFile::exists(backup));
+
+        library->txtHead->setPlainText(QStringLiteral("<script src=\"a.js\"></script>"));
+        library->txtBody->setPlainText(QStringLiteral("go();"));
+        library->cmdOpt[1]->click();
+        QVERIFY(library->cmdOpt[4]->isEnabled());
+        leave(library, library->cmdOpt[4]);
+        QTRY_VERIFY(!library);
+        QVERIFY(QFile::exists(backup));
+    }
+
     void spinnerAndFontSize()
     {
         ValueSpinner spinner(QStringLiteral("Value"));

@@ -6,7 +6,6 @@
 #include "wizards/scriptlibrary/frmnewjsb.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -298,7 +297,7 @@ void frmJavaSCadd::cmdOpt_Click(int index)
         UbSc(Option1[0]->isChecked() ? 0 : 1);
         break;
     case 4:
-        close();
+        reject();
         break;
     default:
         break;
@@ -406,19 +405,22 @@ void frmJavaSCadd::compact()
 void frmJavaSCadd::closeForShutdown()
 {
     m_shuttingDown = true;
-    close();
+    reject();
 }
 
-void frmJavaSCadd::closeEvent(QCloseEvent* event)
+// Cancel, Esc, the close box and shut-down all end here; returning without done() keeps the
+// dialog open.
+void frmJavaSCadd::done(int result)
 {
+    if (!m_library.isOpen())
+        return QDialog::done(result);   // already closed once
     if (Novi() && !m_shuttingDown) {
         warn(this, vm::MsgIcon::Critical, QStringLiteral("Save a new entry before you quit."));
-        event->ignore();
         return;
     }
     if (m_naming)
-        m_naming->close();
+        m_naming->reject();
     compact();
     m_library.close();
-    QDialog::closeEvent(event);
+    QDialog::done(result);
 }

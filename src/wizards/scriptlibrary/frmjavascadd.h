@@ -55,8 +55,10 @@ public:
     // A library failure: its reason in a message.
     void reportFailure(const QString& what, const QString& reason);
 
+    // Every way out passes here: refuses while a new entry is unsaved, else compacts the library.
+    void done(int result) override;
+
 protected:
-    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

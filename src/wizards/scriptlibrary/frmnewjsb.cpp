@@ -4,7 +4,6 @@
 #include "platform/windowontop.h"
 #include "wizards/scriptlibrary/frmjavascadd.h"
 
-#include <QCloseEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -41,7 +40,7 @@ frmNewJsb::frmNewJsb(frmJavaSCadd* library) : QDialog(library), m_library(librar
     connect(txtHeadName, &QLineEdit::textChanged, this,
             [this](const QString& text) { cmdCreate->setEnabled(!text.isEmpty()); });
     connect(cmdCreate, &QPushButton::clicked, this, &frmNewJsb::cmdCreate_Click);
-    connect(cmdCancel, &QPushButton::clicked, this, &QWidget::close);
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void frmNewJsb::cmdCreate_Click()
@@ -63,15 +62,17 @@ void frmNewJsb::cmdCreate_Click()
     case ScriptLibrary::AddResult::Added:
         break;
     }
-    m_added = true;
+    m_ended = true;
     m_library->nameAdded(name, id);
-    close();
+    accept();
 }
 
-void frmNewJsb::closeEvent(QCloseEvent* event)
+void frmNewJsb::done(int result)
 {
-    // Closing without a name ends the naming, as Cancel does.
-    if (!m_added)
+    // Leaving without a name (Cancel, Esc, the close box) ends the naming.
+    if (!m_ended) {
+        m_ended = true;
         m_library->namingCancelled();
-    QDialog::closeEvent(event);
+    }
+    QDialog::done(result);
 }

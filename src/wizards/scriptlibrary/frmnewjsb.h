@@ -18,11 +18,9 @@ public:
     QPushButton* cmdCancel = nullptr;
 
     void cmdCreate_Click();
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
+    void done(int result) override;
 
 private:
     frmJavaSCadd* m_library;
-    bool m_added = false;
+    bool m_ended = false;   // named, or cancelled once
 };
