@@ -29,6 +29,7 @@ QPushButton* ElementDialog::addInsertCancel(QBoxLayout* layout, const QString& i
     auto* row = new QHBoxLayout;
     row->addStretch();
     QPushButton* insert = addButton(row, insertName, insertCaption);
+    insert->setDefault(true);   // Enter in any field presses it
     QPushButton* cancel = addButton(row, cancelName, QStringLiteral("Cancel"));
     connect(cancel, &QPushButton::clicked, this, &QDialog::close);
     layout->addLayout(row);

@@ -18,7 +18,8 @@ public:
 
 protected:
     QPushButton* addButton(QBoxLayout* row, const QString& objectName, const QString& caption);
-    // The right-aligned Insert and Cancel row; Cancel closes (and so deletes) the dialog.
+    // The right-aligned Insert and Cancel row; Insert is the default button, Cancel closes (and
+    // so deletes) the dialog.
     QPushButton* addInsertCancel(QBoxLayout* layout, const QString& insertName, const QString& cancelName,
                                  const QString& insertCaption = QStringLiteral("Insert"));
     // A message box over this dialog.

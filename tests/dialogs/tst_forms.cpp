@@ -94,6 +94,8 @@ private slots:
     void hyperlinkHistoryAndCancel();
     void linkDialogsTakeSelection();
     void tableCountsAndLineEnds();
+    void enterPressesInsert_data();
+    void enterPressesInsert();
     void defaultColourEmptiesBox();
     void listBlockStaysSelected();
     void classificationModes();
@@ -288,6 +290,32 @@ void FormsTest::tableCountsAndLineEnds()
                      "     <TD>&nbsp;</TD>\n  </TR>\n</table>");
     doc()->cdm1->Undo();
     QCOMPARE(text(), "");
+}
+
+void FormsTest::enterPressesInsert_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("inserted");
+    QTest::newRow("Table") << "frmHW5" << "txtCols" << "1"
+                           << "<table width=\"100%\" border=\"0\" cellspacing=\"0\" cellpadding=\"0\">\n  <TR>\n"
+                              "     <TD>&nbsp;</TD>\n  </TR>\n</table>";
+    QTest::newRow("List") << "frmBullet" << "text2" << "1" << "<ul>\n<li>item1</li>\n</ul>\n";
+    QTest::newRow("Named Anchor") << "frmHW4" << "txtAcc" << "top" << "<a name=\"top\"></a>";
+}
+
+void FormsTest::enterPressesInsert()
+{
+    QFETCH(QString, form);
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    QFETCH(QString, inserted);
+    QWidget* dialog = openElementDialog(form);
+    auto* box = child<QLineEdit>(dialog, qPrintable(field));
+    box->setText(value);
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(text(), inserted);
 }
 
 void FormsTest::defaultColourEmptiesBox()
