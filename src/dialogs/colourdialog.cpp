@@ -3,6 +3,7 @@
 #include "dialogs/formparts.h"
 #include "document/insertion.h"
 #include "platform/screensampler.h"
+#include "platform/windowframe.h"
 #include "platform/windowontop.h"
 
 #include <QApplication>
@@ -95,7 +96,7 @@ ColourDialog::ColourDialog()
     connect(pick, &QToolButton::clicked, this, [this] { m_picker->open(m_swatch, m_hex); });
     m_timer.setInterval(20);
     connect(&m_timer, &QTimer::timeout, this, &ColourDialog::sample);
-    setMinimumSize(sizeHint().expandedTo(QSize(320, 200)));
+    vm::setFixedFrame(this, sizeHint().expandedTo(QSize(320, 200)));
 }
 
 QString ColourDialog::colourText() const

@@ -4,6 +4,7 @@
 #include "dialogs/languagecodes.h"
 #include "dialogs/markup.h"
 #include "document/insertion.h"
+#include "platform/windowframe.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -63,7 +64,7 @@ FontTagDialog::FontTagDialog() : ElementDialog(QStringLiteral("frmTagColor"), QS
     grid->addWidget(languageFrame, 3, 0, 1, 3);
     connect(addInsertCancel(layout, QStringLiteral("Command3"), QStringLiteral("Command2"), QStringLiteral("Apply")),
             &QPushButton::clicked, this, &FontTagDialog::apply);
-    setMinimumSize(sizeHint().expandedTo(QSize(380, 300)));
+    vm::setFixedFrame(this, sizeHint().expandedTo(QSize(380, 300)));
 }
 
 void FontTagDialog::apply()

@@ -5,6 +5,7 @@
 #include "dialogs/imagepreview.h"
 #include "dialogs/markup.h"
 #include "document/insertion.h"
+#include "platform/windowframe.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -64,7 +65,7 @@ LayerDialog::LayerDialog() : ElementDialog(QStringLiteral("frmHW9"), QStringLite
     });
     connect(addInsertCancel(layout, QStringLiteral("Command1"), QStringLiteral("Command2")), &QPushButton::clicked, this,
             &LayerDialog::insert);
-    setMinimumSize(sizeHint().expandedTo(QSize(480, 300)));
+    vm::setFixedFrame(this, sizeHint().expandedTo(QSize(480, 300)));
 }
 
 bool LayerDialog::eventFilter(QObject* watched, QEvent* event)

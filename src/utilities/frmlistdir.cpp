@@ -3,6 +3,7 @@
 #include "document/busycursor.h"
 #include "platform/dialogservice.h"
 #include "platform/pagedocument.h"
+#include "platform/windowframe.h"
 #include "utilities/filetoolhooks.h"
 #include "utilities/pageprinting.h"
 
@@ -74,7 +75,7 @@ frmListDir::frmListDir(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(frame);
     layout->addLayout(buttons);
-    setFixedSize(380, 460);
+    vm::setFixedFrame(this, QSize(380, 460));
 
     connect(cmdFile, &QPushButton::clicked, this, &frmListDir::ok);
     connect(Command2, &QPushButton::clicked, this, &frmListDir::reject);

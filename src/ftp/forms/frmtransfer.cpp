@@ -2,6 +2,7 @@
 
 #include "ftp/ftprules.h"
 #include "ftp/modftpglob.h"
+#include "platform/windowframe.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -20,7 +21,7 @@ frmTransfer::frmTransfer(modftpglob& session, QWidget* parent) : QDialog(parent)
     m_s.FtpCancel = true;
     m_s.XferApplyToAll = 0;
     setWindowTitle(transferPromptTitle(m_s.XferUploading));
-    setFixedSize(px(4650), px(1350));
+    vm::setFixedFrame(this, QSize(px(4650), px(1350)));
     cmdTransfer = new QPushButton(QStringLiteral("Overwrite"), this);
     cmdResume = new QPushButton(QStringLiteral("Resume"), this);
     cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);

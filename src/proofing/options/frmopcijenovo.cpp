@@ -5,6 +5,7 @@
 #include "platform/paths.h"
 #include "platform/registrystore.h"
 #include "platform/shellopen.h"
+#include "platform/windowframe.h"
 #include "proofing/options/optiontables.h"
 #include "proofing/toolwindow.h"
 #include "settings/registrylayout.h"
@@ -93,7 +94,7 @@ frmOpcijeNovo::frmOpcijeNovo(int tab, QWidget* parent) : QDialog(parent)
     LoadTidyOptions();
     LoadSpellingOptions();
     useDefaultClicked();
-    setFixedSize(sizeHint());
+    vm::setFixedFrame(this, sizeHint());
 }
 
 QWidget* frmOpcijeNovo::buildSpellingTab()

@@ -2,6 +2,7 @@
 
 #include "document/documents.h"
 #include "document/documentwindow.h"
+#include "platform/windowframe.h"
 #include "proofing/tidy/tidyruns.h"
 #include "proofing/toolwindow.h"
 
@@ -55,7 +56,7 @@ frmWar::frmWar()
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(frameBox);
     layout->addLayout(bottom);
-    setFixedSize(486, 186);
+    vm::setFixedFrame(this, QSize(486, 186));
     connect(Command1, &QPushButton::clicked, this, &QWidget::close);
     connect(Command2, &QPushButton::clicked, this, &frmWar::apply);
 }

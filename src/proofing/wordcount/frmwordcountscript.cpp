@@ -5,6 +5,7 @@
 #include "document/sizetext.h"
 #include "editor/editorcontrol.h"
 #include "platform/textfile.h"
+#include "platform/windowframe.h"
 #include "proofing/toolwindow.h"
 
 #include <QApplication>
@@ -50,7 +51,7 @@ frmWordCountScript::frmWordCountScript(DocumentWindow* doc, const QString& selec
     buttons->addWidget(Command2);
     buttons->addWidget(Command1);
     layout->addLayout(buttons);
-    setFixedSize(244, 202);
+    vm::setFixedFrame(this, QSize(244, 202));
     connect(Command2, &QPushButton::clicked, this, &frmWordCountScript::Kopir);
     connect(Command1, &QPushButton::clicked, this, &QDialog::accept);
 

@@ -4,6 +4,7 @@
 #include "document/documentwindow.h"
 #include "editor/editorcontrol.h"
 #include "platform/textfile.h"
+#include "platform/windowframe.h"
 #include "proofing/numbertext.h"
 #include "proofing/toolwindow.h"
 #include "proofing/xml/cgoxml.h"
@@ -46,6 +47,7 @@ frmParse::frmParse()
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("XML Parser"));
+    vm::setCloseOnlyFrame(this);
     txtOutput = new QTextEdit;
     txtOutput->setReadOnly(true);
     txtOutput->setAccessibleName(QStringLiteral("Parser report"));

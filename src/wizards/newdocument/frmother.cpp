@@ -5,6 +5,7 @@
 #include "document/insertion.h"
 #include "editor/editorcontrol.h"
 #include "platform/dialogservice.h"
+#include "platform/windowframe.h"
 #include "wizards/framesets/frmframes.h"
 #include "wizards/newdocument/documenttypes.h"
 #include "wizards/newdocument/pageskeletons.h"
@@ -42,6 +43,7 @@ frmOther::frmOther(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmOther"));
     setWindowTitle(QStringLiteral("New Document"));
+    vm::setCloseOnlyFrame(this);
     setAttribute(Qt::WA_DeleteOnClose);
 
     auto* label = new QLabel(QStringLiteral("Language:"), this);
