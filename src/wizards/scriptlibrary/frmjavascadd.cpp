@@ -408,8 +408,7 @@ void frmJavaSCadd::closeForShutdown()
     reject();
 }
 
-// Cancel, Esc, the close box and shut-down all end here; returning without done() keeps the
-// dialog open.
+// Returning without QDialog::done() keeps the dialog open, whichever way it was left.
 void frmJavaSCadd::done(int result)
 {
     if (!m_library.isOpen())
