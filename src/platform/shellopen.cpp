@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QWidget>
 
+#include <memory>
+
 namespace vm {
 
 namespace {
@@ -67,31 +69,81 @@ bool fail(int code)
     return false;
 }
 
+// The launcher's refusal with, on a line of its own, which launcher it was and what it said,
+// so the user can act on it (a browser that will not run as root says so there).
+Failure launcherFailure(int code, const QString& detail)
+{
+    Failure f = shellFailure(code);
+    f.description += u'\n' + detail;
+    return f;
+}
+
+bool failWith(int code, const QString& detail)
+{
+    t_lastShellCode = code;
+    setCurrentError(launcherFailure(code, detail));
+    return false;
+}
+
+// "<launcher> ended with status N: <its last words>".
+QString exitDetail(const QString& program, int status, const QByteArray& errorOutput)
+{
+    QStringList lines;
+    for (const QString& line : QString::fromLocal8Bit(errorOutput).split(u'\n'))
+        if (!line.trimmed().isEmpty())
+            lines << line.trimmed();
+    QString said = lines.mid(qMax(0, int(lines.size()) - 3)).join(QStringLiteral("; "));
+    if (said.size() > 400)
+        said = QStringLiteral("...") + said.right(400);
+    const QString ended = QStringLiteral("%1 ended with status %2").arg(program).arg(status);
+    return said.isEmpty() ? ended + u'.' : ended + QStringLiteral(": ") + said;
+}
+
+// Keeps only the end of what a long-running launcher writes to its error output.
+void keepTail(QByteArray* tail, const QByteArray& more)
+{
+    constexpr qsizetype kKept = 4096;
+    tail->append(more);
+    if (tail->size() > kKept)
+        tail->remove(0, tail->size() - kKept);
+}
+
 // Starts the launcher, waits a moment for a refusal, then lets it run on.
 bool runLauncher(const QString& target, QWidget* owner)
 {
+    const QString program = launcher();
     auto* process = new QProcess;
-    process->setProgram(launcher());
+    process->setProgram(program);
     process->setArguments({target});
-    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process->setStandardInputFile(QProcess::nullDevice());
     process->setStandardOutputFile(QProcess::nullDevice());
     process->start();
     if (!process->waitForStarted()) {
+        const QString why = process->errorString();
         delete process;
-        return fail(31);   // no launcher: nothing can open it
+        // No launcher: nothing can open it.
+        return failWith(31, QStringLiteral("%1 could not be started: %2").arg(program, why));
     }
     if (process->waitForFinished(ShellSettleMs)) {
-        const bool ok = process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
-        const int code = process->exitStatus() == QProcess::NormalExit ? process->exitCode() : 0;
+        const bool normal = process->exitStatus() == QProcess::NormalExit;
+        const int code = normal ? process->exitCode() : 0;
+        const QString detail = normal ? exitDetail(program, code, process->readAllStandardError())
+                                      : QStringLiteral("%1 stopped unexpectedly.").arg(program);
         delete process;
-        return ok ? true : fail(shellCodeForLauncherExit(code));
+        return normal && code == 0 ? true : failWith(shellCodeForLauncherExit(code), detail);
     }
     // Still running (it may wait for the program it started): report a late refusal.
     const QString title = owner ? owner->window()->windowTitle() : QString();
-    QObject::connect(process, &QProcess::finished, [process, target, title](int exitCode, QProcess::ExitStatus status) {
+    auto tail = std::make_shared<QByteArray>();
+    keepTail(tail.get(), process->readAllStandardError());
+    QObject::connect(process, &QProcess::readyReadStandardError, [process, tail] {
+        keepTail(tail.get(), process->readAllStandardError());
+    });
+    QObject::connect(process, &QProcess::finished,
+                     [process, target, title, program, tail](int exitCode, QProcess::ExitStatus status) {
         if (status == QProcess::NormalExit && exitCode != 0) {
-            const Failure f = shellFailure(shellCodeForLauncherExit(exitCode));
+            keepTail(tail.get(), process->readAllStandardError());
+            const Failure f = launcherFailure(shellCodeForLauncherExit(exitCode), exitDetail(program, exitCode, *tail));
             setCurrentError(f);
             ReportFailure(f, title, nullptr, target);
         }
