@@ -250,9 +250,9 @@ QByteArray randomKeptName(const QString& target)
     return QFile::encodeName(temporaryPrefix(target)) + suffix;
 }
 
-// Keeps the old file under a hidden name in the temporaries' pattern (so a crash between
-// the renames leaves nothing a later save does not clear): a second link to it, or a copy
-// where the file system has no hard links. 0 or the errno of the failing step.
+// Keeps the old file under a hidden name in the temporaries' pattern (one left behind by a
+// crash goes with the next save of the file): a second link to it, or a copy where the file
+// system refuses the link. 0 or the errno of the failing step.
 int keepOld(const QString& target, const struct stat& st, QByteArray* kept)
 {
     const QByteArray native = QFile::encodeName(target);
