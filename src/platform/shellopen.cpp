@@ -1,9 +1,12 @@
 #include "platform/shellopen.h"
 
+#include "platform/paths.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryFile>
 #include <QWidget>
 
 #include <memory>
@@ -99,13 +102,29 @@ QString exitDetail(const QString& program, int status, const QByteArray& errorOu
     return said.isEmpty() ? ended + u'.' : ended + QStringLiteral(": ") + said;
 }
 
-// Keeps only the end of what a long-running launcher writes to its error output.
-void keepTail(QByteArray* tail, const QByteArray& more)
+// The launcher's error output goes to a file, not a pipe: a program it starts may go on
+// writing there after the launcher ended, and a pipe closed under it would end that program.
+std::shared_ptr<QTemporaryFile> errorOutputFile()
 {
-    constexpr qsizetype kKept = 4096;
-    tail->append(more);
-    if (tail->size() > kKept)
-        tail->remove(0, tail->size() - kKept);
+    // The private folder may have been cleared away while the program ran.
+    const QString dir = paths::tempDir();
+    for (const QString& folder : {dir.isEmpty() || !paths::ensurePrivateDir(dir) ? QString() : dir, QDir::tempPath()}) {
+        if (folder.isEmpty())
+            continue;
+        auto file = std::make_shared<QTemporaryFile>(QDir(folder).filePath(QStringLiteral("opener-XXXXXX")));
+        if (file->open())
+            return file;
+    }
+    return nullptr;
+}
+
+// The end of what was written there.
+QByteArray tailOf(QTemporaryFile* file)
+{
+    constexpr qint64 kKept = 4096;
+    if (!file || !file->seek(qMax<qint64>(0, file->size() - kKept)))
+        return {};
+    return file->read(kKept);
 }
 
 // Starts the launcher, waits a moment for a refusal, then lets it run on.
@@ -117,6 +136,11 @@ bool runLauncher(const QString& target, QWidget* owner)
     process->setArguments({target});
     process->setStandardInputFile(QProcess::nullDevice());
     process->setStandardOutputFile(QProcess::nullDevice());
+    const std::shared_ptr<QTemporaryFile> errors = errorOutputFile();
+    if (errors)
+        process->setStandardErrorFile(errors->fileName());
+    else
+        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process->start();
     if (!process->waitForStarted()) {
         const QString why = process->errorString();
@@ -127,23 +151,19 @@ bool runLauncher(const QString& target, QWidget* owner)
     if (process->waitForFinished(ShellSettleMs)) {
         const bool normal = process->exitStatus() == QProcess::NormalExit;
         const int code = normal ? process->exitCode() : 0;
-        const QString detail = normal ? exitDetail(program, code, process->readAllStandardError())
-                                      : QStringLiteral("%1 stopped unexpectedly.").arg(program);
         delete process;
-        return normal && code == 0 ? true : failWith(shellCodeForLauncherExit(code), detail);
+        if (normal && code == 0)
+            return true;
+        return failWith(shellCodeForLauncherExit(code), normal ? exitDetail(program, code, tailOf(errors.get()))
+                                                               : QStringLiteral("%1 stopped unexpectedly.").arg(program));
     }
     // Still running (it may wait for the program it started): report a late refusal.
     const QString title = owner ? owner->window()->windowTitle() : QString();
-    auto tail = std::make_shared<QByteArray>();
-    keepTail(tail.get(), process->readAllStandardError());
-    QObject::connect(process, &QProcess::readyReadStandardError, [process, tail] {
-        keepTail(tail.get(), process->readAllStandardError());
-    });
     QObject::connect(process, &QProcess::finished,
-                     [process, target, title, program, tail](int exitCode, QProcess::ExitStatus status) {
+                     [process, target, title, program, errors](int exitCode, QProcess::ExitStatus status) {
         if (status == QProcess::NormalExit && exitCode != 0) {
-            keepTail(tail.get(), process->readAllStandardError());
-            const Failure f = launcherFailure(shellCodeForLauncherExit(exitCode), exitDetail(program, exitCode, *tail));
+            const Failure f = launcherFailure(shellCodeForLauncherExit(exitCode),
+                                              exitDetail(program, exitCode, tailOf(errors.get())));
             setCurrentError(f);
             ReportFailure(f, title, nullptr, target);
         }
