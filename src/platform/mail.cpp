@@ -1,5 +1,6 @@
 #include "platform/mail.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -24,6 +25,32 @@ QString exitReason(int code)
     default: return QStringLiteral("The mail program ended with status %1.").arg(code);
     }
 }
+
+// The helper's own lines ("xdg-email: ..."), without the noise of the programs it tried;
+// all of it when it has none.
+QString helperMessage(const QString& errorOutput, const QString& name)
+{
+    const QString own = QFileInfo(name).fileName() + u':';
+    QStringList lines;
+    for (const QString& line : errorOutput.split(u'\n', Qt::SkipEmptyParts))
+        if (line.startsWith(own))
+            lines << line.trimmed();
+    return lines.isEmpty() ? errorOutput.trimmed() : lines.join(u'\n');
+}
+
+QStringList mailArguments(const QString& address, const QString& subject, const QStringList& attachments)
+{
+    // xdg-email refuses an empty text after an option and anything but an address as the
+    // recipient; the user fills in what is left out in the mail program.
+    QStringList arguments{QStringLiteral("--utf8")};
+    if (!subject.isEmpty())
+        arguments << QStringLiteral("--subject") << subject;
+    for (const QString& file : attachments)
+        arguments << QStringLiteral("--attach") << QFileInfo(file).absoluteFilePath();
+    if (address.contains(u'@'))
+        arguments << QStringLiteral("--to") << address;
+    return arguments;
+}
 }
 
 void setMailProgram(const QString& program) { mailProgram() = program; }
@@ -43,11 +70,7 @@ bool composeMail(const QString& address, const QString& subject, QString* error,
     auto* running = new QProcess;
     QProcess& process = *running;
     process.setProgram(program);
-    QStringList arguments{QStringLiteral("--utf8"), QStringLiteral("--subject"), subject};
-    for (const QString& file : attachments)
-        arguments << QStringLiteral("--attach") << file;
-    arguments << QStringLiteral("--") << address;
-    process.setArguments(arguments);
+    process.setArguments(mailArguments(address, subject, attachments));
     process.setStandardInputFile(QProcess::nullDevice());
     process.start();
     if (!process.waitForStarted(5000)) {
@@ -65,7 +88,7 @@ bool composeMail(const QString& address, const QString& subject, QString* error,
     if (process.exitStatus() != QProcess::NormalExit)
         return fail(QStringLiteral("%1 stopped unexpectedly.").arg(name));
     if (process.exitCode() != 0) {
-        const QString detail = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+        const QString detail = helperMessage(QString::fromLocal8Bit(process.readAllStandardError()), name);
         return fail(detail.isEmpty() ? exitReason(process.exitCode()) : exitReason(process.exitCode()) + u'\n' + detail);
     }
     return true;

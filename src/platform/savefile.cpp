@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstring>
@@ -15,9 +16,19 @@
 namespace vm::savefile {
 namespace {
 bool refuseBeside = false;
+std::function<void()> beforePutBack;
 
 QString tr(const char* text) { return QCoreApplication::translate("TextFile", text); }
 QString errnoText(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
+
+// A write that stopped short: full disk, file-size limit, or a size that did not come out.
+bool isShortWrite(int e) { return e == EFBIG || e == ENOSPC || e == EIO; }
+
+// Why the new bytes could not be written, for a file whose old bytes are still in place.
+QString unwrittenReason(int e)
+{
+    return isShortWrite(e) ? tr("not all of the new text could be written (%1)").arg(errnoText(e)) : errnoText(e);
+}
 
 // Writes everything or returns the errno of the failing write; a file-size limit shows up
 // as a short write followed by EFBIG (SIGXFSZ is ignored by the program).
@@ -75,8 +86,9 @@ void removeLeftovers(const QString& target)
 }
 
 // The in-place path: keep a copy of the old bytes in the private temporary folder, write
-// the new ones into the file itself, and put the old ones back if anything fails.
-bool writeInPlace(const QString& target, const QByteArray& bytes, QString* reason)
+// the new ones into the file itself, and put the old ones back if anything fails. The old
+// bytes are handed to previous when asked for.
+bool writeInPlace(const QString& target, const QByteArray& bytes, QString* reason, QByteArray* previous = nullptr)
 {
     const QByteArray native = QFile::encodeName(target);
     const int fd = ::open(native.constData(), O_RDWR | O_CLOEXEC);
@@ -125,7 +137,7 @@ bool writeInPlace(const QString& target, const QByteArray& bytes, QString* reaso
             return false;
         }
         ::unlink(backupName.constData());
-        *reason = errnoText(e);
+        *reason = tr("the file on disk is unchanged; %1").arg(unwrittenReason(e));
         return false;
     }
     e = closeChecked(fd);
@@ -134,6 +146,8 @@ bool writeInPlace(const QString& target, const QByteArray& bytes, QString* reaso
         *reason = errnoText(e);
         return false;
     }
+    if (previous)
+        *previous = std::move(old);
     return true;
 }
 }
@@ -146,6 +160,8 @@ QString temporaryPrefix(const QString& target)
 
 void refuseTemporaryBesideForTests(bool refuse) { refuseBeside = refuse; }
 
+void beforePutBackForTests(std::function<void()> hook) { beforePutBack = std::move(hook); }
+
 namespace {
 // A file written beside its target and not yet renamed over it; no temporary name when the
 // folder refuses one and the bytes go in place at commit.
@@ -153,6 +169,7 @@ struct Staged {
     QString target;
     QByteArray tempName;
     bool inPlace = false;
+    bool targetIntact = false;   // a failed staging that wrote nothing but its temporary
 };
 
 bool stage(const QString& target, const QByteArray& bytes, std::optional<int> mode, Staged* out, QString* reason)
@@ -182,9 +199,8 @@ bool stage(const QString& target, const QByteArray& bytes, std::optional<int> mo
         e = closed;
     if (e != 0) {
         ::unlink(tempName.constData());
-        *reason = e == EFBIG || e == ENOSPC || e == EIO
-            ? tr("only part of the text could be written (%1)").arg(errnoText(e))
-            : errnoText(e);
+        *reason = unwrittenReason(e);
+        out->targetIntact = true;
         return false;
     }
     out->tempName = tempName;
@@ -215,6 +231,114 @@ void discard(const Staged& staged)
     if (!staged.tempName.isEmpty())
         ::unlink(staged.tempName.constData());
 }
+
+// A file of a set that already holds its new bytes, and what brings its old state back.
+struct Replaced {
+    QString target;
+    QByteArray kept;        // hidden name beside the target that holds the old file
+    bool created = false;   // there was no file before
+    bool inPlace = false;
+    QByteArray oldBytes;    // in place: the bytes to write back
+};
+
+QByteArray randomKeptName(const QString& target)
+{
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QByteArray suffix(6, 'X');
+    for (char& c : suffix)
+        c = letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
+    return QFile::encodeName(temporaryPrefix(target)) + suffix;
+}
+
+// Keeps the old file under a hidden name in the temporaries' pattern (one left behind by a
+// crash goes with the next save of the file): a second link to it, or a copy where the file
+// system refuses the link. 0 or the errno of the failing step.
+int keepOld(const QString& target, const struct stat& st, QByteArray* kept)
+{
+    const QByteArray native = QFile::encodeName(target);
+    int e = EEXIST;
+    for (int attempt = 0; attempt < 100 && e == EEXIST; ++attempt) {
+        *kept = randomKeptName(target);
+        e = ::link(native.constData(), kept->constData()) == 0 ? 0 : errno;
+    }
+    if (e == 0 || !S_ISREG(st.st_mode))
+        return e;
+    QFile old(target);
+    if (!old.open(QIODevice::ReadOnly))
+        return EACCES;
+    const QByteArray bytes = old.readAll();
+    if (old.error() != QFileDevice::NoError)
+        return EIO;
+    *kept = QFile::encodeName(temporaryPrefix(target) + QStringLiteral("XXXXXX"));
+    const int fd = ::mkostemp(kept->data(), O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    e = ::fchmod(fd, st.st_mode & 07777) != 0 ? errno : fillFile(fd, bytes);
+    if (const int closed = closeChecked(fd); e == 0)
+        e = closed;
+    if (e != 0)
+        ::unlink(kept->constData());
+    return e;
+}
+
+// Puts the new bytes of a staged file in place and notes how to undo it.
+bool replace(const Staged& staged, const QByteArray& bytes, Replaced* out, QString* reason)
+{
+    out->target = staged.target;
+    if (staged.inPlace) {
+        out->inPlace = true;
+        return writeInPlace(staged.target, bytes, reason, &out->oldBytes);
+    }
+    const QByteArray native = QFile::encodeName(staged.target);
+    struct stat st {};
+    if (::lstat(native.constData(), &st) != 0) {
+        if (errno != ENOENT) {
+            *reason = errnoText(errno);
+            discard(staged);
+            return false;
+        }
+        out->created = true;
+    } else if (!S_ISDIR(st.st_mode)) {
+        if (const int e = keepOld(staged.target, st, &out->kept)) {
+            *reason = tr("the old file could not be kept aside (%1)").arg(errnoText(e));
+            out->kept.clear();
+            discard(staged);
+            return false;
+        }
+    }
+    if (::rename(staged.tempName.constData(), native.constData()) != 0) {
+        *reason = errnoText(errno);
+        discard(staged);
+        if (!out->kept.isEmpty())
+            ::unlink(out->kept.constData());
+        return false;
+    }
+    return true;
+}
+
+// Brings back the old state of replaced files; the ones that keep their new bytes, each with
+// the reason, in the order given.
+QStringList putBack(const QList<Replaced>& done)
+{
+    QStringList stillNew;
+    for (auto it = done.crbegin(); it != done.crend(); ++it) {
+        const QByteArray native = QFile::encodeName(it->target);
+        QString why;
+        if (it->inPlace) {
+            writeInPlace(it->target, it->oldBytes, &why);
+        } else if (it->created) {
+            if (::unlink(native.constData()) != 0)
+                why = errnoText(errno);
+        } else if (!it->kept.isEmpty() && ::rename(it->kept.constData(), native.constData()) != 0) {
+            why = errnoText(errno);
+            if (::access(it->kept.constData(), F_OK) == 0)
+                why = tr("%1; the old file is kept as %2").arg(why, QFile::decodeName(it->kept));
+        }
+        if (!why.isEmpty())
+            stillNew.prepend(tr("%1 (%2)").arg(it->target, why));
+    }
+    return stillNew;
+}
 }
 
 bool write(const QString& target, const QByteArray& bytes, std::optional<int> mode, QString* reason)
@@ -223,7 +347,13 @@ bool write(const QString& target, const QByteArray& bytes, std::optional<int> mo
     if (!reason)
         reason = &ignored;
     Staged staged;
-    return stage(target, bytes, mode, &staged, reason) && commit(staged, bytes, mode, reason);
+    if (!stage(target, bytes, mode, &staged, reason)) {
+        // Only the temporary file was written; say so, lest a short write read as damage.
+        if (staged.targetIntact && QFileInfo::exists(target))
+            *reason = tr("the file on disk is unchanged; %1").arg(*reason);
+        return false;
+    }
+    return commit(staged, bytes, mode, reason);
 }
 
 bool writeSet(const QList<FileBytes>& files, QString* reason, int* failed)
@@ -231,6 +361,11 @@ bool writeSet(const QList<FileBytes>& files, QString* reason, int* failed)
     QString ignored;
     if (!reason)
         reason = &ignored;
+    auto failAt = [failed](qsizetype i) {
+        if (failed)
+            *failed = int(i);
+        return false;
+    };
     QList<Staged> staged;
     staged.reserve(files.size());
     for (qsizetype i = 0; i < files.size(); ++i) {
@@ -238,20 +373,33 @@ bool writeSet(const QList<FileBytes>& files, QString* reason, int* failed)
         if (!stage(files.at(i).target, files.at(i).bytes, std::nullopt, &one, reason)) {
             for (const Staged& s : staged)
                 discard(s);
-            if (failed)
-                *failed = int(i);
-            return false;
+            *reason = tr("%1; no file was changed").arg(*reason);
+            return failAt(i);
         }
         staged.append(one);
     }
+    QList<Replaced> done;
     for (qsizetype i = 0; i < staged.size(); ++i) {
-        if (!commit(staged.at(i), files.at(i).bytes, std::nullopt, reason)) {
-            for (qsizetype j = i + 1; j < staged.size(); ++j)
-                discard(staged.at(j));
-            if (failed)
-                *failed = int(i);
-            return false;
+        Replaced one;
+        if (replace(staged.at(i), files.at(i).bytes, &one, reason)) {
+            done.append(one);
+            continue;
         }
+        for (qsizetype j = i + 1; j < staged.size(); ++j)
+            discard(staged.at(j));
+        if (beforePutBack)
+            beforePutBack();
+        const QStringList stillNew = putBack(done);
+        *reason = stillNew.isEmpty()
+            ? tr("%1; no file was changed").arg(*reason)
+            : tr("%1; these files already hold the new text and could not be put back: %2")
+                  .arg(*reason, stillNew.join(QStringLiteral("; ")));
+        return failAt(i);
+    }
+    for (const Replaced& r : done) {
+        if (!r.kept.isEmpty())
+            ::unlink(r.kept.constData());
+        removeLeftovers(r.target);
     }
     return true;
 }

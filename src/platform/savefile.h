@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // The one place that writes files to disk. Normally a hidden temporary file beside the target
@@ -26,9 +27,11 @@ struct FileBytes {
 };
 
 // Writes a set of files all or none: every file is first written beside its target as above;
-// the renames over the targets happen only when all of them are written, and a failure
-// before that removes the written temporaries, so every target keeps its old bytes. False
-// with the reason and, in *failed, the index of the file that failed.
+// the renames over the targets happen only when all of them are written, and each replaced
+// file is kept under a hidden name until the last rename succeeded. A failure puts every
+// replaced file back, so every target keeps its old bytes. False with the reason (saying
+// that no file was changed, or naming each file that could not be put back) and, in *failed,
+// the index of the file that failed.
 bool writeSet(const QList<FileBytes>& files, QString* reason, int* failed = nullptr);
 
 // The prefix of the temporary files a save of target creates beside it.
@@ -37,4 +40,7 @@ QString temporaryPrefix(const QString& target);
 // Test seam: make the temporary file beside a target fail as an unwritable folder does
 // (the tests may run as root, whom no folder refuses).
 void refuseTemporaryBesideForTests(bool refuse);
+
+// Test seam: runs after a rename of a set failed, before the replaced files are put back.
+void beforePutBackForTests(std::function<void()> hook);
 }

@@ -1,10 +1,15 @@
 #include "platform/shellopen.h"
 
+#include "platform/paths.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryFile>
 #include <QWidget>
+
+#include <memory>
 
 namespace vm {
 
@@ -67,31 +72,98 @@ bool fail(int code)
     return false;
 }
 
+// The launcher's refusal with, on a line of its own, which launcher it was and what it said,
+// so the user can act on it (a browser that will not run as root says so there).
+Failure launcherFailure(int code, const QString& detail)
+{
+    Failure f = shellFailure(code);
+    f.description += u'\n' + detail;
+    return f;
+}
+
+bool failWith(int code, const QString& detail)
+{
+    t_lastShellCode = code;
+    setCurrentError(launcherFailure(code, detail));
+    return false;
+}
+
+// "<launcher> ended with status N: <its last words>".
+QString exitDetail(const QString& program, int status, const QByteArray& errorOutput)
+{
+    QStringList lines;
+    for (const QString& line : QString::fromLocal8Bit(errorOutput).split(u'\n'))
+        if (!line.trimmed().isEmpty())
+            lines << line.trimmed();
+    QString said = lines.mid(qMax(0, int(lines.size()) - 3)).join(QStringLiteral("; "));
+    if (said.size() > 400)
+        said = QStringLiteral("...") + said.right(400);
+    const QString ended = QStringLiteral("%1 ended with status %2").arg(program).arg(status);
+    return said.isEmpty() ? ended + u'.' : ended + QStringLiteral(": ") + said;
+}
+
+// The launcher's error output goes to a file, not a pipe: a program it starts may go on
+// writing there after the launcher ended, and a pipe closed under it would end that program.
+std::shared_ptr<QTemporaryFile> errorOutputFile()
+{
+    // The private folder may have been cleared away while the program ran.
+    const QString dir = paths::tempDir();
+    for (const QString& folder : {dir.isEmpty() || !paths::ensurePrivateDir(dir) ? QString() : dir, QDir::tempPath()}) {
+        if (folder.isEmpty())
+            continue;
+        auto file = std::make_shared<QTemporaryFile>(QDir(folder).filePath(QStringLiteral("opener-XXXXXX")));
+        if (file->open())
+            return file;
+    }
+    return nullptr;
+}
+
+// The end of what was written there.
+QByteArray tailOf(QTemporaryFile* file)
+{
+    constexpr qint64 kKept = 4096;
+    if (!file || !file->seek(qMax<qint64>(0, file->size() - kKept)))
+        return {};
+    return file->read(kKept);
+}
+
 // Starts the launcher, waits a moment for a refusal, then lets it run on.
 bool runLauncher(const QString& target, QWidget* owner)
 {
+    const QString program = launcher();
     auto* process = new QProcess;
-    process->setProgram(launcher());
+    process->setProgram(program);
     process->setArguments({target});
-    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process->setStandardInputFile(QProcess::nullDevice());
     process->setStandardOutputFile(QProcess::nullDevice());
+    const std::shared_ptr<QTemporaryFile> errors = errorOutputFile();
+    if (errors)
+        process->setStandardErrorFile(errors->fileName());
+    else
+        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process->start();
     if (!process->waitForStarted()) {
+        const QString why = process->errorString();
         delete process;
-        return fail(31);   // no launcher: nothing can open it
+        // No launcher: nothing can open it.
+        return failWith(31, QStringLiteral("%1 could not be started: %2").arg(program, why));
     }
     if (process->waitForFinished(ShellSettleMs)) {
-        const bool ok = process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
-        const int code = process->exitStatus() == QProcess::NormalExit ? process->exitCode() : 0;
+        const bool normal = process->exitStatus() == QProcess::NormalExit;
+        const int code = normal ? process->exitCode() : 0;
         delete process;
-        return ok ? true : fail(shellCodeForLauncherExit(code));
+        if (normal && code == 0)
+            return true;
+        return failWith(shellCodeForLauncherExit(code), normal ? exitDetail(program, code, tailOf(errors.get()))
+                                                               : QStringLiteral("%1 stopped unexpectedly.").arg(program));
     }
     // Still running (it may wait for the program it started): report a late refusal.
     const QString title = owner ? owner->window()->windowTitle() : QString();
-    QObject::connect(process, &QProcess::finished, [process, target, title](int exitCode, QProcess::ExitStatus status) {
+    QObject::connect(process, &QProcess::finished,
+                     [process, target, title, program, errors](int exitCode, QProcess::ExitStatus status) {
         if (status == QProcess::NormalExit && exitCode != 0) {
-            const Failure f = shellFailure(shellCodeForLauncherExit(exitCode));
+            const Failure f = launcherFailure(shellCodeForLauncherExit(exitCode),
+                                              exitDetail(program, exitCode, tailOf(errors.get())));
             setCurrentError(f);
             ReportFailure(f, title, nullptr, target);
         }

@@ -12,6 +12,8 @@ namespace vm {
 // (argv list, never a shell). True when it was handed over. On a refusal: False, with the
 // failure set as vm::currentError() and nothing shown; the caller reports it (ReportFailure).
 // A launcher that fails later, after this returned True, is reported through ReportFailure.
+// A refusal by the launcher adds a second line to the description: the launcher and its exit
+// status with the last lines of its error output.
 // The show command has no meaning here and is ignored; so is the verb (everything opens).
 // Relative paths are made absolute (against folder when given), so a leading "-" is no option.
 // VELMORANE_OPENER names another launcher instead of xdg-open (tests use a script).

@@ -100,7 +100,8 @@ bool readFolder(const QString& folder, FolderContents* out, QString* error)
     return true;
 }
 
-QStringList matchingFileNames(const QString& folder, const QString& filter)
+namespace {
+QStringList matchingNames(const QString& folder, const QString& filter, FolderEntry::Kind kind)
 {
     FolderContents contents;
     QString error;
@@ -109,9 +110,20 @@ QStringList matchingFileNames(const QString& folder, const QString& filter)
         return names;
     const QStringList patterns = filterPatterns(filter);
     for (const FolderEntry& e : contents.entries)
-        if (e.kind == FolderEntry::Kind::File && nameMatchesPatterns(e.name, patterns))
+        if (e.kind == kind && nameMatchesPatterns(e.name, patterns))
             names << e.name;
     return names;
+}
+}
+
+QStringList matchingFileNames(const QString& folder, const QString& filter)
+{
+    return matchingNames(folder, filter, FolderEntry::Kind::File);
+}
+
+QStringList matchingLinkNames(const QString& folder, const QString& filter)
+{
+    return matchingNames(folder, filter, FolderEntry::Kind::LinkToFile);
 }
 
 }

@@ -29,6 +29,8 @@ bool readFolder(const QString& folder, FolderContents* out, QString* error);
 // The names of the regular files of a folder that match the filter ("*.htm;*.js"), in order;
 // nothing when the folder cannot be read.
 QStringList matchingFileNames(const QString& folder, const QString& filter);
+// The same for the links to files, which the file lists leave out.
+QStringList matchingLinkNames(const QString& folder, const QString& filter);
 
 // Joins a folder and a name without doubling the "/" of the root.
 QString childPath(const QString& folder, const QString& name);

@@ -2,6 +2,8 @@
 
 #include <QIcon>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QToolButton>
@@ -23,6 +25,17 @@ QToolButton* browseButton(QWidget* parent)
     b->setToolTip(QStringLiteral("Browse for Folder"));
     b->setAccessibleName(QStringLiteral("Browse for Folder"));
     return b;
+}
+
+QLineEdit* readOnlyField(QWidget* parent)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setReadOnly(true);
+    // The window's colour behind the text, as the style gives a field that takes no typing.
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+    edit->setPalette(palette);
+    return edit;
 }
 
 QLabel* fieldCaption(const QString& text, QWidget* field, QWidget* parent)

@@ -3,6 +3,7 @@
 #include <QString>
 
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QStatusBar;
 class QToolButton;
@@ -14,6 +15,8 @@ namespace vm {
 QPushButton* plainButton(const QString& caption, QWidget* parent);
 // The small "Browse for Folder" button beside a folder field.
 QToolButton* browseButton(QWidget* parent);
+// A field the user reads but does not type in (changed through a button): drawn as read-only.
+QLineEdit* readOnlyField(QWidget* parent);
 // A caption above a field; the field takes it as its accessible name.
 QLabel* fieldCaption(const QString& text, QWidget* field, QWidget* parent);
 // A status bar with the elapsed time at its right.

@@ -5,6 +5,7 @@
 #include "platform/pagedocument.h"
 #include "platform/windowframe.h"
 #include "utilities/filetoolhooks.h"
+#include "utilities/formparts.h"
 #include "utilities/pageprinting.h"
 
 #include <QCheckBox>
@@ -31,9 +32,8 @@ frmListDir::frmListDir(QWidget* parent)
     : QDialog(parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    Label1 = new QLabel(QStringLiteral("Directory (i.e. C:\\Program Files\\Velmorane)"), this);
-    lblPath = new QLineEdit(this);
-    lblPath->setReadOnly(true);
+    Label1 = new QLabel(QStringLiteral("Directory (i.e. /usr/share/velmorane)"), this);
+    lblPath = readOnlyField(this);
     Label1->setBuddy(lblPath);
     lblPath->setAccessibleName(QStringLiteral("Directory"));
     chkSubDirectory = new QCheckBox(QStringLiteral("Include &Subdirectories"), this);

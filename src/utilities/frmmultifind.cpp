@@ -87,8 +87,7 @@ frmMultiFind::~frmMultiFind()
 QWidget* frmMultiFind::buildFindPage()
 {
     auto* page = new QWidget;
-    txLoc = new QLineEdit(page);
-    txLoc->setReadOnly(true);
+    txLoc = readOnlyField(page);
     cmBrowse = browseButton(page);
     Fil = new QListWidget(page);
     chSub = new QCheckBox(QStringLiteral("&Scan subfolders"), page);
@@ -108,6 +107,7 @@ QWidget* frmMultiFind::buildFindPage()
     lvFiles->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lvFiles->setToolTip(QStringLiteral("Double click to open "));
     lvFiles->setUniformItemSizes(true);
+    lvFiles->setIconSize(QSize(16, 16));   // small file-type icons, one line each
     cmSearchPath = plainButton(QStringLiteral("&Find"), page);
     cmCancelPath = plainButton(QStringLiteral("Stop"), page);
     cmCancelPath->setEnabled(false);

@@ -116,5 +116,6 @@ private:
     QTimer m_poll;
     QElapsedTimer m_clock;
     QStringList m_written;
+    QStringList m_replaceLinks;   // links beside the listed files: never changed, always reported
     bool m_replaceStopped = false;
 };

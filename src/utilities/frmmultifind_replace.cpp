@@ -46,8 +46,7 @@ QPlainTextEdit* textField(QWidget* parent)
 QWidget* frmMultiFind::buildReplacePage()
 {
     auto* page = new QWidget;
-    Text3 = new QLineEdit(page);
-    Text3->setReadOnly(true);
+    Text3 = readOnlyField(page);
     Command7 = browseButton(page);
     File1 = new QListWidget(page);
     File1->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -130,6 +129,7 @@ void frmMultiFind::fillReplaceList()
         auto* item = new QListWidgetItem(name, File1);
         item->setData(Qt::UserRole, childPath(Text3->text(), name));
     }
+    m_replaceLinks = matchingLinkNames(Text3->text(), ReplaceFilter);
 }
 
 void frmMultiFind::ApplyReplaceFilter()
@@ -208,6 +208,9 @@ void frmMultiFind::replace()
             refused.insert(path);
     }
     failures->clear();
+    if (!Check2->isChecked())
+        for (const QString& name : std::as_const(m_replaceLinks))
+            failures->addItem(name + QStringLiteral(": a symbolic link; links are left alone"));
     m_written.clear();
     m_replaceStopped = false;
     File1->setEnabled(false);

@@ -1,6 +1,7 @@
 #include "utilities/frmsetfilt.h"
 
 #include "platform/dialogservice.h"
+#include "utilities/formparts.h"
 #include "utilities/replacefilter.h"
 
 #include <QGroupBox>
@@ -20,8 +21,7 @@ frmsetfilt::frmsetfilt(QWidget* parent, std::function<void()> applied)
     setAttribute(Qt::WA_DeleteOnClose);
     auto* group = new QGroupBox(QStringLiteral("Set filter for Replace in multiple files tool"), this);
     Label1 = new QLabel(group);
-    Text1 = new QLineEdit(group);
-    Text1->setReadOnly(true);
+    Text1 = readOnlyField(group);
     Text1->setAccessibleName(QStringLiteral("Filter"));
     Text2 = new QLineEdit(kResetReplaceFilter, group);
     Text2->setReadOnly(true);

@@ -29,6 +29,20 @@ bool wildcardMatch(QStringView name, QStringView pattern)
     return p == pattern.size();
 }
 
+// A pattern ending in an extension of exactly three characters (no "*") also takes longer
+// extensions that begin with them: "*.htm" finds .html, "*.php" finds .php5, as the filters
+// were written for a system that matched them so.
+bool matchesShortenedExtension(QStringView name, QStringView pattern)
+{
+    const qsizetype patternDot = pattern.lastIndexOf(u'.');
+    if (patternDot < 0 || pattern.size() - patternDot - 1 != 3 || pattern.mid(patternDot).contains(u'*'))
+        return false;
+    const qsizetype nameDot = name.lastIndexOf(u'.');
+    if (nameDot < 0 || name.size() - nameDot - 1 <= 3)
+        return false;
+    return wildcardMatch(name.left(nameDot + 4), pattern);
+}
+
 }
 
 QStringList filterPatterns(const QString& filterText)
@@ -45,7 +59,7 @@ QStringList filterPatterns(const QString& filterText)
 bool nameMatchesPatterns(const QString& name, const QStringList& patterns)
 {
     for (const QString& pattern : patterns) {
-        if (pattern == QLatin1String("*.*") || wildcardMatch(name, pattern))
+        if (pattern == QLatin1String("*.*") || wildcardMatch(name, pattern) || matchesShortenedExtension(name, pattern))
             return true;
     }
     return false;

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace vm {
 
@@ -88,6 +89,24 @@ bool makeBackup(const QString& path, const QByteArray& original, QString* error)
     QString reason;
     if (!textfile::writeFileAtomic(QDir(folder).filePath(info.fileName()), original, &reason)) {
         *error = tr("no backup could be made: %1").arg(reason);
+        return false;
+    }
+    return true;
+}
+
+// Whether the save that follows can replace the file, asked before its backup is made:
+// the file (a link's target) has a write bit, and its folder takes a new file or the file
+// itself can be written.
+bool canRewrite(const QString& path, QString* error)
+{
+    const QFileInfo info(QFileInfo(path).canonicalFilePath());
+    if (!(info.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther))) {
+        *error = tr("the file is read-only");
+        return false;
+    }
+    const QByteArray folder = QFile::encodeName(info.absolutePath());
+    if (::access(folder.constData(), W_OK | X_OK) != 0 && ::access(QFile::encodeName(info.filePath()).constData(), W_OK) != 0) {
+        *error = QString::fromLocal8Bit(std::strerror(errno));
         return false;
     }
     return true;
@@ -188,13 +207,20 @@ ReplaceResult ReplaceInFile(const QString& path, const QString& search, const QS
         result.cancelled = true;
         return result;
     }
+    // No backup of a file that is then left unchanged.
+    auto unchangedSinceRead = [&] {
+        FileStamp now;
+        if (stamp(path, &now) && now == before)
+            return true;
+        result.error = tr("the file changed while it was being processed");
+        return false;
+    };
+    if (!unchangedSinceRead() || !canRewrite(path, &result.error))
+        return result;
     if (options.backup && !makeBackup(path, original, &result.error))
         return result;
-    FileStamp now;
-    if (!stamp(path, &now) || !(now == before)) {
-        result.error = tr("the file changed while it was being processed");
+    if (!unchangedSinceRead())
         return result;
-    }
     if (!textfile::writeFileAtomic(path, textfile::encode(utf8, decoded.format), &result.error))
         return result;
     result.written = true;

@@ -129,7 +129,7 @@ void AboutTest::supportMail()
     QFile recorded(log);
     QVERIFY(recorded.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(recorded.readAll()).split(u'\n', Qt::SkipEmptyParts),
-             (QStringList{"--utf8", "--subject", "Velmorane Techical Support", "--", "support@example.com"}));
+             (QStringList{"--utf8", "--subject", "Velmorane Techical Support", "--to", "support@example.com"}));
 }
 
 void AboutTest::webAppUrl_data()

@@ -12,9 +12,11 @@ using namespace vm;
 namespace {
 constexpr qint32 Base = qint32(0x80040418u);
 
-// A launcher that records its arguments (one per line) and exits with VM_OPENER_EXIT.
+// A launcher that records its arguments (one per line), says VM_OPENER_SAY on its error output
+// and exits with VM_OPENER_EXIT.
 const char* const Launcher = R"(#!/bin/sh
 for a in "$@"; do printf '%s\n' "$a" >> "$VM_OPENER_LOG"; done
+[ -n "$VM_OPENER_SAY" ] && printf 'first line\n%s\n\n' "$VM_OPENER_SAY" >&2
 [ -n "$VM_OPENER_SLEEP" ] && sleep "$VM_OPENER_SLEEP"
 exit "${VM_OPENER_EXIT:-0}"
 )";
@@ -57,6 +59,7 @@ private slots:
         qputenv("VELMORANE_OPENER", home.filePath("opener.sh").toUtf8());
         qputenv("VM_OPENER_LOG", m_log.toUtf8());
         qunsetenv("VM_OPENER_SLEEP");
+        qunsetenv("VM_OPENER_SAY");
         QDir::setCurrent(m_home->path());
     }
     void cleanup()
@@ -75,28 +78,38 @@ private slots:
         QTest::addColumn<int>("number");
         QTest::addColumn<QString>("description");
         QTest::addColumn<QStringList>("launchedWith");   // "@" stands for the home folder
-        QTest::newRow("opened") << "page.htm" << "" << "" << 0 << true << 0 << "" << QStringList{"@/page.htm"};
+        QTest::addColumn<QString>("said");               // by the launcher on its error output
+        QTest::newRow("opened") << "page.htm" << "" << "" << 0 << true << 0 << "" << QStringList{"@/page.htm"} << "";
         QTest::newRow("odd name, one argument") << "-dash \"q\" ü.htm" << "" << "" << 0 << true << 0 << ""
-                                                << QStringList{"@/-dash \"q\" ü.htm"};
+                                                << QStringList{"@/-dash \"q\" ü.htm"} << "";
         QTest::newRow("address unchanged") << "https://example.org/a b?x=1" << "" << "" << 0 << true << 0 << ""
-                                           << QStringList{"https://example.org/a b?x=1"};
-        QTest::newRow("launcher: no such file") << "page.htm" << "" << "" << 2 << false << 53 << "File not found"
-                                                << QStringList{"@/page.htm"};
+                                           << QStringList{"https://example.org/a b?x=1"} << "";
+        QTest::newRow("launcher: no such file") << "page.htm" << "" << "" << 2 << false << 53
+                                                << "File not found\n@/opener.sh ended with status 2."
+                                                << QStringList{"@/page.htm"} << "";
         QTest::newRow("launcher: no application")
-            << "page.htm" << "" << "" << 3 << false << Base + 31 << "No application is associated with this file type."
-            << QStringList{"@/page.htm"};
+            << "page.htm" << "" << "" << 3 << false << Base + 31
+            << "No application is associated with this file type.\n@/opener.sh ended with status 3."
+            << QStringList{"@/page.htm"} << "";
         QTest::newRow("launcher: other")
             << "page.htm" << "" << "" << 4 << false << Base + 4
-            << "An error occurred occurred whilst trying to open or print the selected file." << QStringList{"@/page.htm"};
-        QTest::newRow("missing file") << "nope.htm" << "" << "" << 0 << false << 53 << "File not found" << QStringList{};
+            << "An error occurred occurred whilst trying to open or print the selected file.\n"
+               "@/opener.sh ended with status 4."
+            << QStringList{"@/page.htm"} << "";
+        QTest::newRow("launcher: other, with its words")
+            << "page.htm" << "" << "" << 4 << false << Base + 4
+            << "An error occurred occurred whilst trying to open or print the selected file.\n"
+               "@/opener.sh ended with status 4: first line; Running as root is not supported."
+            << QStringList{"@/page.htm"} << "Running as root is not supported.";
+        QTest::newRow("missing file") << "nope.htm" << "" << "" << 0 << false << 53 << "File not found" << QStringList{} << "";
         QTest::newRow("missing folder") << "nodir/page.htm" << "" << "" << 0 << false << 76 << "Path not found"
-                                        << QStringList{};
+                                        << QStringList{} << "";
         QTest::newRow("missing working folder") << "page.htm" << "" << "/no/such/dir" << 0 << false << 76
-                                                << "Path not found" << QStringList{};
+                                                << "Path not found" << QStringList{} << "";
         QTest::newRow("program not executable") << "page.htm" << "-x" << "" << 0 << false << Base + 11
-                                                << "The executable file is invalid or corrupt" << QStringList{};
+                                                << "The executable file is invalid or corrupt" << QStringList{} << "";
         QTest::newRow("program with parameters") << "tool.sh" << "-a \"b c\" d" << "" << 0 << true << 0 << ""
-                                                 << QStringList{"-a", "b c", "d"};
+                                                 << QStringList{"-a", "b c", "d"} << "";
     }
     void open()
     {
@@ -106,10 +119,13 @@ private slots:
         QFETCH(int, launcherExit);
         QFETCH(bool, result);
         QFETCH(QStringList, launchedWith);
+        QFETCH(QString, description);
+        QFETCH(QString, said);
         qputenv("VM_OPENER_EXIT", QByteArray::number(launcherExit));
+        qputenv("VM_OPENER_SAY", said.toUtf8());
         QCOMPARE(ShellExecuteWithErrors(file, 10, parameters, folder, "open", nullptr), result);
         QTEST(currentError().number, "number");
-        QTEST(currentError().description, "description");
+        QCOMPARE(currentError().description, description.replace('@', m_home->path()));
         if (!result)
             QCOMPARE(currentError().source, QString("tst_shellopen.GShell"));
         for (QString& a : launchedWith)
@@ -126,8 +142,9 @@ private slots:
         qputenv("VM_OPENER_EXIT", "3");
         qputenv("VM_OPENER_SLEEP", "2");
         QVERIFY(ShellExecuteWithErrors("page.htm", 1, "", "", "open", nullptr));
-        dlg.expectMessage(MsgAnswer::OK, "No application is associated with this file type.");
+        dlg.expectMessage(MsgAnswer::OK, "No application is associated with this file type.\n");
         QTRY_COMPARE_WITH_TIMEOUT(dlg.pending(), 0, 5000);
+        QVERIFY(dlg.requests().at(0).text.endsWith("opener.sh ended with status 3."));
         QCOMPARE(dlg.requests().at(0).icon, MsgIcon::Critical);
     }
 

@@ -141,6 +141,42 @@ private slots:
         QCOMPARE(dialogs.pending(), 0);
     }
 
+    void defaultFilterFindsLongerExtensions()
+    {
+        QVERIFY(writeBytes(at("ext/a.html"), "needle"));
+        QVERIFY(writeBytes(at("ext/b.htm"), "needle"));
+        QVERIFY(writeBytes(at("ext/c.js"), "needle"));
+        ScriptedDialogs dialogs;
+        frmMultiFind form;
+        form.show();
+        dialogs.expectFolder(at("ext"));
+        form.cmBrowse->click();
+        QCOMPARE(form.txPattern->currentText(), QString("*.htm"));
+        QCOMPARE(rows(form.Fil), (QStringList{"a.html", "b.htm"}));
+        form.txFindFiles->setCurrentText("needle");
+        form.find();
+        QTRY_VERIFY(!form.searchRunning());
+        QCOMPARE(rows(form.results), (QStringList{"b.htm", "a.html"}));
+        // One line per result, with a small file-type icon.
+        QCOMPARE(form.lvFiles->iconSize(), QSize(16, 16));
+        QVERIFY(form.lvFiles->visualRect(form.results->index(0, 0)).height() < 24);
+    }
+
+    void readOnlyFieldsLookReadOnly()
+    {
+        frmMultiFind form;
+        frmListDir listing;
+        listing.setAttribute(Qt::WA_DeleteOnClose, false);
+        auto* filter = new frmsetfilt(&form, [] {});
+        const QColor editable = QLineEdit().palette().color(QPalette::Base);
+        for (QLineEdit* field : {form.txLoc, form.Text3, listing.lblPath, filter->Text1}) {
+            QVERIFY(field->isReadOnly());
+            QCOMPARE(field->palette().color(QPalette::Base), field->palette().color(QPalette::Window));
+            QVERIFY2(field->palette().color(QPalette::Base) != editable, qPrintable(field->accessibleName()));
+        }
+        QCOMPARE(listing.Label1->text(), QString("Directory (i.e. /usr/share/velmorane)"));
+    }
+
     void skippedFilesAreCountedAndListed()
     {
         QVERIFY(writeBytes(at("skip/a.htm"), QByteArray("needle\0", 7)));
@@ -195,6 +231,7 @@ private slots:
         QVERIFY(writeBytes(at("rep/d.htm"), "foo"));
         QVERIFY(writeBytes(at("rep/e.txt"), "foo"));
         QVERIFY(QFile::setPermissions(at("rep/b.htm"), QFileDevice::ReadOwner));
+        QVERIFY(QFile::link(at("rep/c.htm"), at("rep/l.htm")));
         vm::fileToolHooks().openWithChanges = [this](const QString& path) { return path == at("rep/d.htm"); };
         QStringList reloaded;
         vm::fileToolHooks().reloadChanged = [&](const QStringList& paths) { reloaded = paths; };
@@ -211,10 +248,12 @@ private slots:
         QCOMPARE(readBytes(at("rep/a.htm")), QByteArray("bar\r\n"));
         QCOMPARE(readBytes(at("rep/backup/a.htm")), QByteArray("foo\r\n"));
         QCOMPARE(readBytes(at("rep/d.htm")), QByteArray("foo"));
+        QVERIFY2(!QFile::exists(at("rep/backup/b.htm")), "no backup of a file left unchanged");
         const QStringList failures = rows(form.failures);
-        QCOMPARE(failures.size(), 2);
-        QVERIFY(failures.at(0).startsWith("b.htm: "));
-        QCOMPARE(failures.at(1), QString("d.htm: open with unsaved changes"));
+        QCOMPARE(failures.size(), 3);
+        QCOMPARE(failures.at(0), QString("l.htm: a symbolic link; links are left alone"));
+        QCOMPARE(failures.at(1), QString("b.htm: the file is read-only"));
+        QCOMPARE(failures.at(2), QString("d.htm: open with unsaved changes"));
         QCOMPARE(reloaded, QStringList{at("rep/a.htm")});
         QCOMPARE(dialogs.pending(), 0);
         QFile::setPermissions(at("rep/b.htm"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);

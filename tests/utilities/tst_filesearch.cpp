@@ -177,7 +177,16 @@ private slots:
         QTest::newRow("*.* without dot") << "README" << "*.*" << true;
         QTest::newRow("* without dot") << "README" << "*" << true;
         QTest::newRow("case ignored") << "INDEX.HTM" << "*.htm" << true;
-        QTest::newRow("no partial extension") << "a.html" << "*.htm" << false;
+        QTest::newRow("three letters take a longer extension") << "a.html" << "*.htm" << true;
+        QTest::newRow("three letters, case ignored") << "A.PHP5" << "*.php" << true;
+        QTest::newRow("three letters, not the same start") << "a.hmtl" << "*.htm" << false;
+        QTest::newRow("three letters, only the last extension") << "a.htm.bak" << "*.htm" << false;
+        QTest::newRow("three letters, not a shorter one") << "a.ht" << "*.htm" << false;
+        QTest::newRow("three letters with a question mark") << "a.html" << "*.h?m" << true;
+        QTest::newRow("whole name with three letters") << "index.html" << "index.htm" << true;
+        QTest::newRow("two letters match only themselves") << "a.jsx" << "*.js" << false;
+        QTest::newRow("four letters match only themselves") << "a.htmlx" << "*.html" << false;
+        QTest::newRow("four letters, not a shorter one") << "a.htm" << "*.html" << false;
         QTest::newRow("second pattern") << "a.js" << "*.htm; *.js" << true;
         QTest::newRow("brackets are literal") << "[a].htm" << "[a].htm" << true;
         QTest::newRow("bracket no class") << "a.htm" << "[a].htm" << false;

@@ -136,6 +136,7 @@ private slots:
         QVERIFY(!r.written);
         QVERIFY2(!r.error.isEmpty(), "the reason is reported");
         QCOMPARE(readBytes(file()), setup == "touch" ? QByteArray("one foo\nmore\n") : in);
+        QVERIFY2(!QFile::exists(backup()), "no backup of a file left unchanged");
         QFile::setPermissions(file(), QFile::ReadOwner | QFile::WriteOwner);
         QFile::remove(other);
     }
