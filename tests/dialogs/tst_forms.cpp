@@ -1,3 +1,6 @@
+#include "dialogs/colourdialog.h"
+#include "dialogs/formparts.h"
+#include "dialogs/imagefilters.h"
 #include "dialogs/imagepreview.h"
 #include "dialogs/openers.h"
 #include "document/documents.h"
@@ -16,6 +19,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -91,10 +95,13 @@ private slots:
     void browseGivesBareName();
     void loadImage2();
     void imageBrowse();
+    void imageFilterTypesAreReadable();
     void hyperlinkHistoryAndCancel();
     void linkDialogsTakeSelection();
     void tableCountsAndLineEnds();
     void defaultColourEmptiesBox();
+    void colourDialogAnswer_data();
+    void colourDialogAnswer();
     void listBlockStaysSelected();
     void classificationModes();
     void pipette();
@@ -235,6 +242,19 @@ void FormsTest::imageBrowse()
     QCOMPARE(child<QLineEdit>(dialog, "txtWidth")->text(), "2");
 }
 
+void FormsTest::imageFilterTypesAreReadable()
+{
+    const QList<QByteArray> readable = QImageReader::supportedImageFormats();
+    const QStringList parts = QString::fromLatin1(vm::elementdialogs::kImageFilter).split(u'|');
+    for (qsizetype i = 1; i < parts.size(); i += 2) {
+        for (const QString& pattern : parts.at(i).split(u';')) {
+            const QString suffix = pattern.mid(2);
+            if (suffix != u'*')
+                QVERIFY2(readable.contains(suffix.toLatin1()), qPrintable(pattern + " has no image reader"));
+        }
+    }
+}
+
 void FormsTest::hyperlinkHistoryAndCancel()
 {
     QWidget* dialog = openElementDialog("frmHW3");
@@ -310,6 +330,34 @@ void FormsTest::defaultColourEmptiesBox()
     QCOMPARE(child<QLineEdit>(dialog, "txttbg0")->text(), "");
 }
 
+void FormsTest::colourDialogAnswer_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<std::optional<QColor>>("answer");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QColor>("swatch");
+    const std::optional<QColor> cancel;
+    QTest::newRow("rule, cancel") << "frmHW6" << cancel << "#00FF00" << QColor(0, 255, 0);
+    QTest::newRow("marquee, cancel") << "frmHW8" << cancel << "#00FF00" << QColor(0, 255, 0);
+    QTest::newRow("rule, chosen") << "frmHW6" << std::optional<QColor>(QColor(0x12, 0x34, 0x56)) << "#123456"
+                                  << QColor(0x12, 0x34, 0x56);
+    QTest::newRow("marquee, chosen") << "frmHW8" << std::optional<QColor>(QColor(0x12, 0x34, 0x56)) << "#123456"
+                                     << QColor(0x12, 0x34, 0x56);
+}
+
+void FormsTest::colourDialogAnswer()
+{
+    QFETCH(QString, form);
+    QFETCH(std::optional<QColor>, answer);
+    QWidget* dialog = openElementDialog(form);
+    setText(dialog, "txttbg", "#00FF00");
+    m_dialogs->expectColor(answer);
+    click(dialog, "lbltbg");
+    QTEST(child<QLineEdit>(dialog, "txttbg")->text(), "box");
+    QTEST(child<vm::elementdialogs::ColourSwatch>(dialog, "lbltbg")->colour(), "swatch");
+    dialog->close();
+}
+
 void FormsTest::listBlockStaysSelected()
 {
     doc()->cdm1->SetText("first\nafter");
@@ -363,7 +411,11 @@ void FormsTest::pipette()
     } red;
     vm::setScreenSampler(&red);
     QWidget* dialog = openElementDialog("frmKolor");
-    QWidget* pipette = child(dialog, "picScreenColor");
+    QLabel* pipette = child<QLabel>(dialog, "picScreenColor");
+    const QImage drawn = pipette->pixmap().toImage();
+    QVERIFY(!drawn.isNull());
+    QCOMPARE(drawn, vm::elementdialogs::pipetteIcon().pixmap(24).toImage());
+    QVERIFY(drawn != dialog->style()->standardIcon(QStyle::SP_ArrowUp).pixmap(24).toImage());
     QVERIFY(pipette->isEnabled());
     m_frame->widget.setWindowState(Qt::WindowMaximized);
     QTest::mousePress(pipette, Qt::LeftButton);
