@@ -3,6 +3,7 @@
 #include "dialogs/imagefilters.h"
 #include "dialogs/imagepreview.h"
 #include "dialogs/openers.h"
+#include "dialogs/rulepreview.h"
 #include "document/documents.h"
 #include "document/documentwindow.h"
 #include "editor/editorcontrol.h"
@@ -11,11 +12,14 @@
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
 
+#include <QCheckBox>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDialog>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
@@ -100,6 +104,8 @@ private slots:
     void linkDialogsTakeSelection();
     void tableCountsAndLineEnds();
     void defaultColourEmptiesBox();
+    void rulePreviewFollowsOptions();
+    void calendarKeepsItsWidth();
     void colourDialogAnswer_data();
     void colourDialogAnswer();
     void listBlockStaysSelected();
@@ -328,6 +334,38 @@ void FormsTest::defaultColourEmptiesBox()
     click(dialog, "lbltbg0");
     QMetaObject::invokeMethod(pickers[0], "ColorSelect", Q_ARG(qint32, qint32(0x8000000F)), Q_ARG(QString, "#000080"));
     QCOMPARE(child<QLineEdit>(dialog, "txttbg0")->text(), "");
+}
+
+void FormsTest::rulePreviewFollowsOptions()
+{
+    QWidget* dialog = openElementDialog("frmHW6");
+    auto* preview = child<vm::elementdialogs::RulePreview>(dialog, "picRule");
+    const QRect full = preview->shape().box;
+    QVERIFY(full.width() > 0);
+    QVERIFY(preview->shape().fill.isValid()); // solid at first
+    setText(dialog, "Text9", "50");
+    child<QComboBox>(dialog, "Combo3")->setCurrentText("right");
+    child<QCheckBox>(dialog, "Check14")->setChecked(false);
+    const vm::elementdialogs::RuleShape shape = preview->shape();
+    QCOMPARE(shape.box.width(), full.width() / 2);
+    QCOMPARE(shape.box.right(), full.right());
+    QVERIFY(!shape.fill.isValid());
+    setText(dialog, "txttbg", "#0000FF");
+    QCOMPARE(preview->shape().fill, QColor(0, 0, 255));
+    dialog->close();
+}
+
+void FormsTest::calendarKeepsItsWidth()
+{
+    QWidget* dialog = openElementDialog("frmKalendar");
+    auto* calendar = child<QCalendarWidget>(dialog, "MonthView1");
+    // The narrow layout, the wide one with the date list, and back.
+    for (const char* format : {"mnuform4", "mnuform1", "mnuform4"}) {
+        child<QAction>(dialog, format)->trigger();
+        dialog->layout()->activate();
+        QVERIFY2(calendar->width() >= calendar->minimumSizeHint().width(), format); // weekday headers uncut
+    }
+    dialog->close();
 }
 
 void FormsTest::colourDialogAnswer_data()
