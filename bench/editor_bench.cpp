@@ -47,9 +47,8 @@ QByteArray htmlLines(int lines)
 QByteArray html10MB()
 {
     QByteArray out;
-    int i = 0;
-    while (out.size() < 10 * 1024 * 1024)
-        out += "<p class=\"row\" id=\"r" + QByteArray::number(i) + "\">Row " + QByteArray::number(i++)
+    for (int i = 0; out.size() < 10 * 1024 * 1024; ++i)
+        out += "<p class=\"row\" id=\"r" + QByteArray::number(i) + "\">Row " + QByteArray::number(i)
                + " &amp; <b>bold</b> text <!-- note --></p>\n";
     return out;
 }

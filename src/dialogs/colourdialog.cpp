@@ -3,6 +3,7 @@
 #include "dialogs/formparts.h"
 #include "document/insertion.h"
 #include "platform/screensampler.h"
+#include "platform/themeicon.h"
 #include "platform/windowframe.h"
 #include "platform/windowontop.h"
 
@@ -15,11 +16,20 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+// A resource inside a static library must be registered by hand.
+static void initDialogIcons() { Q_INIT_RESOURCE(dialogicons); }
+
 namespace vm::elementdialogs {
+
+QIcon pipetteIcon()
+{
+    static const bool registered = (initDialogIcons(), true);
+    Q_UNUSED(registered);
+    return vm::themeIcon(QStringLiteral("color-select"));
+}
 
 ColourDialog::ColourDialog()
 {
@@ -60,7 +70,7 @@ ColourDialog::ColourDialog()
     m_pipette->setFixedSize(33, 33);
     m_pipette->setFrameShape(QFrame::Box);
     m_pipette->setAlignment(Qt::AlignCenter);
-    m_pipette->setPixmap(QIcon::fromTheme(QStringLiteral("color-picker"), style()->standardIcon(QStyle::SP_ArrowUp)).pixmap(24));
+    m_pipette->setPixmap(pipetteIcon().pixmap(24));
     m_pipette->installEventFilter(this);
     frameLayout->addWidget(m_pipette);
     m_minimise = new QCheckBox(QStringLiteral("Minimize main window"));

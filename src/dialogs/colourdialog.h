@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QIcon>
 #include <QTimer>
 
 class QCheckBox;
@@ -11,6 +12,9 @@ namespace vm::elementdialogs {
 
 class ColourSwatch;
 class PickerHost;
+
+// The pipette of the screen-colour box: the theme's colour-select icon, else the bundled one.
+QIcon pipetteIcon();
 
 // frmKolor: a colour from the picker or from any pixel on the screen, inserted or copied as
 // "#RRGGBB". A top-level window of its own, so minimising the main window keeps it.

@@ -105,12 +105,14 @@ void DateTimeDialog::setLayoutMode(Layout mode)
         FillDateFormats(QDate::currentDate());
         FillTimeFormats();
         m_calendar->setMinimumWidth(kNarrowWidth - 20);
-        setFixedWidth(kNarrowWidth + 20);
     } else {
         listSide->show();
         m_lists->setCurrentWidget(mode == Layout::DateList ? m_dates : m_times);
-        setFixedWidth(kWideWidth + 40);
     }
+    // Never narrower than the calendar needs for its weekday headers.
+    const int width = mode == Layout::Narrow ? kNarrowWidth + 20 : kWideWidth + 40;
+    layout()->invalidate();
+    setFixedWidth(qMax(width, layout()->sizeHint().width()));
 }
 
 void DateTimeDialog::FillDateFormats(const QDate& date)

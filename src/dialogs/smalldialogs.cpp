@@ -2,6 +2,7 @@
 
 #include "dialogs/formparts.h"
 #include "dialogs/markup.h"
+#include "dialogs/rulepreview.h"
 #include "document/insertion.h"
 
 #include <QCheckBox>
@@ -54,11 +55,20 @@ RuleDialog::RuleDialog() : ElementDialog(QStringLiteral("frmHW6"), QStringLitera
     grid->addWidget(new QLabel(QStringLiteral("px")), 3, 2);
     m_align = addCombo(grid, 4, 0, QStringLiteral("Align:"), QStringLiteral("Combo3"), {"center", "left", "right", "Default"},
                        QStringLiteral("center"));
+    m_preview = new RulePreview;
+    layout->addWidget(m_preview);
+    const auto follow = [this] { m_preview->setOptions(options()); };
+    connect(m_solid, &QCheckBox::toggled, this, follow);
+    for (QLineEdit* box : {m_colour, m_width, m_height})
+        connect(box, &QLineEdit::textChanged, this, follow);
+    for (QComboBox* combo : {m_unit, m_align})
+        connect(combo, &QComboBox::currentTextChanged, this, follow);
+    follow();
     connect(addInsertCancel(layout, QStringLiteral("Command26"), QStringLiteral("Command2")), &QPushButton::clicked, this,
             &RuleDialog::insert);
 }
 
-void RuleDialog::insert()
+RuleOptions RuleDialog::options() const
 {
     RuleOptions o;
     o.noshade = m_solid->isChecked();
@@ -67,7 +77,12 @@ void RuleDialog::insert()
     o.unit = m_unit->currentText();
     o.size = m_height->text();
     o.align = m_align->currentText();
-    InsertTextAtCaret(ruleMarkup(o));
+    return o;
+}
+
+void RuleDialog::insert()
+{
+    InsertTextAtCaret(ruleMarkup(options()));
 }
 
 SoundDialog::SoundDialog() : ElementDialog(QStringLiteral("frmHW7"), QStringLiteral("Embed sound"))

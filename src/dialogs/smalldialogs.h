@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dialogs/elementdialog.h"
+#include "dialogs/markup.h"
 
 class QCheckBox;
 class QComboBox;
@@ -11,6 +12,7 @@ class QPlainTextEdit;
 namespace vm::elementdialogs {
 
 class ColourSwatch;
+class RulePreview;
 
 // frmHW6: a horizontal rule.
 class RuleDialog : public ElementDialog {
@@ -20,10 +22,13 @@ public:
     void insert();
 
 private:
+    RuleOptions options() const;
+
     QCheckBox* m_solid;
     QLineEdit *m_colour, *m_width, *m_height;
     QComboBox *m_unit, *m_align;
     ColourSwatch* m_swatch;
+    RulePreview* m_preview;
 };
 
 // frmHW7: a background sound.

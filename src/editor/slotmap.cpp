@@ -53,7 +53,7 @@ void setStyleFont(QsciScintilla* editor, int style, const QFont& font)
     const QByteArray family = font.family().toUtf8();
     editor->SendScintilla(SB::SCI_STYLESETFONT, style, family.constData());
     editor->SendScintilla(SB::SCI_STYLESETSIZEFRACTIONAL, style,
-                          long(font.pointSizeF() * SB::SC_FONT_SIZE_MULTIPLIER + 0.5));
+                          long(font.pointSizeF() * double(SB::SC_FONT_SIZE_MULTIPLIER) + 0.5));
     editor->SendScintilla(SB::SCI_STYLESETBOLD, style, long(font.bold()));
     editor->SendScintilla(SB::SCI_STYLESETITALIC, style, long(font.italic()));
     editor->SendScintilla(SB::SCI_STYLESETUNDERLINE, style, long(font.underline()));

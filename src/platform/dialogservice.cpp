@@ -58,28 +58,39 @@ QString nthFilter(const QString& qtFilter, int n)
     return qtFilter.split(QStringLiteral(";;")).value(n - 1);
 }
 
-FileDialogResult runFileDialog(QWidget* parent, const FileDialogRequest& request, QFileDialog::AcceptMode mode)
+} // namespace
+
+std::unique_ptr<QFileDialog> makeFileDialog(QWidget* parent, const FileDialogRequest& request, bool save)
 {
     const QString filter = qtFilterFromPipes(request.filter);
-    QFileDialog dialog(parent, request.title, request.directory, filter);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    auto dialog = std::make_unique<QFileDialog>(parent, request.title, request.directory, filter);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
     // The descriptions name their patterns already; Qt's own list would repeat them.
-    dialog.setOption(QFileDialog::HideNameFilterDetails);
-    dialog.setAcceptMode(mode);
-    if (mode == QFileDialog::AcceptOpen)
-        dialog.setFileMode(request.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    dialog->setOption(QFileDialog::HideNameFilterDetails);
+    dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    if (save)
+        dialog->setFileMode(QFileDialog::AnyFile);
     else
-        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog->setFileMode(request.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     if (!filter.isEmpty())
-        dialog.selectNameFilter(nthFilter(filter, request.filterIndex));
+        dialog->selectNameFilter(nthFilter(filter, request.filterIndex));
     if (!request.fileName.isEmpty())
-        dialog.selectFile(request.fileName);
+        dialog->selectFile(request.fileName);
+    return dialog;
+}
+
+namespace {
+
+FileDialogResult runFileDialog(QWidget* parent, const FileDialogRequest& request, QFileDialog::AcceptMode mode)
+{
+    const std::unique_ptr<QFileDialog> dialog = makeFileDialog(parent, request, mode == QFileDialog::AcceptSave);
+    const QString filter = qtFilterFromPipes(request.filter);
     FileDialogResult result;
-    if (dialog.exec() != QDialog::Accepted)
+    if (dialog->exec() != QDialog::Accepted)
         return result;
     result.accepted = true;
-    result.files = dialog.selectedFiles();
-    const int index = filter.split(QStringLiteral(";;")).indexOf(dialog.selectedNameFilter());
+    result.files = dialog->selectedFiles();
+    const int index = filter.split(QStringLiteral(";;")).indexOf(dialog->selectedNameFilter());
     result.filterIndex = index >= 0 ? index + 1 : request.filterIndex;
     return result;
 }

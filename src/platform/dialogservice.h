@@ -4,8 +4,10 @@
 #include <QFont>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 
+class QFileDialog;
 class QPrinter;
 class QWidget;
 
@@ -71,6 +73,9 @@ public:
 DialogService& dialogs();
 // Installs a service (not owned); nullptr restores the real one.
 void setDialogs(DialogService* service);
+
+// The file dialog the real service shows for a request (save or open), set up but not shown.
+std::unique_ptr<QFileDialog> makeFileDialog(QWidget* parent, const FileDialogRequest& request, bool save);
 
 // The one printer of the program: the print dialogs configure it and printing uses it.
 QPrinter& programPrinter();

@@ -13,8 +13,6 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-QString tr(const char* text) { return QCoreApplication::translate("DirListing", text); }
-
 // Control characters in a name would break the columns and the lines.
 QString printableName(QString name)
 {

@@ -1,5 +1,6 @@
 #include "dialogs/conversions.h"
 #include "dialogs/markup.h"
+#include "dialogs/rulepreview.h"
 #include "document/intag.h"
 
 #include <QtTest>
@@ -18,6 +19,8 @@ private slots:
     void fitPreview_data();
     void fitPreview();
     void clipAutoFill_data();
+    void ruleShape_data();
+    void ruleShape();
     void clipAutoFill();
 };
 
@@ -153,6 +156,48 @@ void ConversionsTest::clipAutoFill()
     QFETCH(QStringList, after);
     const auto got = vm::elementdialogs::clipAutoFill({clip[0], clip[1], clip[2], clip[3]}, clicked);
     QCOMPARE(QStringList(got.begin(), got.end()), after);
+}
+
+void ConversionsTest::ruleShape_data()
+{
+    QTest::addColumn<bool>("noshade");
+    QTest::addColumn<QString>("color");
+    QTest::addColumn<QString>("width");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<QString>("size");
+    QTest::addColumn<QString>("align");
+    QTest::addColumn<QRect>("box");
+    QTest::addColumn<QColor>("fill");   // invalid: a shaded groove
+    const QColor grey(128, 128, 128);
+    QTest::newRow("initial values") << true << "" << "100" << "%" << "1" << "center" << QRect(10, 19, 200, 1) << grey;
+    QTest::newRow("half, left, shaded") << false << "" << "50" << "%" << "4" << "left" << QRect(10, 18, 100, 4) << QColor();
+    QTest::newRow("pixels, right, coloured")
+        << false << "#FF0000" << "60" << "px" << "3" << "right" << QRect(150, 18, 60, 3) << QColor(255, 0, 0);
+    QTest::newRow("wider than the page") << true << "" << "500" << "px" << "1" << "center" << QRect(10, 19, 200, 1) << grey;
+    QTest::newRow("Default align centres") << true << "" << "50" << "%" << "1" << "Default" << QRect(60, 19, 100, 1) << grey;
+    QTest::newRow("unreadable width, empty height")
+        << true << "" << "wide" << "%" << "" << "left" << QRect(10, 19, 200, 2) << grey;
+    QTest::newRow("unknown unit fills") << true << "" << "10" << "em" << "1" << "left" << QRect(10, 19, 200, 1) << grey;
+    QTest::newRow("colour still typed") << false << "#12" << "100" << "%" << "1" << "center" << QRect(10, 19, 200, 1)
+                                        << QColor();
+    QTest::newRow("taller than the page") << true << "" << "100" << "%" << "90" << "center" << QRect(10, 10, 200, 20)
+                                          << grey;
+}
+
+void ConversionsTest::ruleShape()
+{
+    QFETCH(bool, noshade);
+    QFETCH(QString, color);
+    QFETCH(QString, width);
+    QFETCH(QString, unit);
+    QFETCH(QString, size);
+    QFETCH(QString, align);
+    QFETCH(QRect, box);
+    QFETCH(QColor, fill);
+    const vm::elementdialogs::RuleShape shape
+        = vm::elementdialogs::ruleShape({noshade, color, width, unit, size, align}, QRect(10, 10, 200, 20));
+    QCOMPARE(shape.box, box);
+    QCOMPARE(shape.fill, fill);
 }
 
 QTEST_GUILESS_MAIN(ConversionsTest)

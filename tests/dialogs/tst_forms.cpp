@@ -1,5 +1,9 @@
+#include "dialogs/colourdialog.h"
+#include "dialogs/formparts.h"
+#include "dialogs/imagefilters.h"
 #include "dialogs/imagepreview.h"
 #include "dialogs/openers.h"
+#include "dialogs/rulepreview.h"
 #include "document/documents.h"
 #include "document/documentwindow.h"
 #include "editor/editorcontrol.h"
@@ -8,14 +12,18 @@
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
 
+#include <QCheckBox>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDialog>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -91,12 +99,17 @@ private slots:
     void browseGivesBareName();
     void loadImage2();
     void imageBrowse();
+    void imageFilterTypesAreReadable();
     void hyperlinkHistoryAndCancel();
     void linkDialogsTakeSelection();
     void tableCountsAndLineEnds();
     void enterPressesInsert_data();
     void enterPressesInsert();
     void defaultColourEmptiesBox();
+    void rulePreviewFollowsOptions();
+    void calendarKeepsItsWidth();
+    void colourDialogAnswer_data();
+    void colourDialogAnswer();
     void listBlockStaysSelected();
     void classificationModes();
     void pipette();
@@ -237,6 +250,19 @@ void FormsTest::imageBrowse()
     QCOMPARE(child<QLineEdit>(dialog, "txtWidth")->text(), "2");
 }
 
+void FormsTest::imageFilterTypesAreReadable()
+{
+    const QList<QByteArray> readable = QImageReader::supportedImageFormats();
+    const QStringList parts = QString::fromLatin1(vm::elementdialogs::kImageFilter).split(u'|');
+    for (qsizetype i = 1; i < parts.size(); i += 2) {
+        for (const QString& pattern : parts.at(i).split(u';')) {
+            const QString suffix = pattern.mid(2);
+            if (suffix != u'*')
+                QVERIFY2(readable.contains(suffix.toLatin1()), qPrintable(pattern + " has no image reader"));
+        }
+    }
+}
+
 void FormsTest::hyperlinkHistoryAndCancel()
 {
     QWidget* dialog = openElementDialog("frmHW3");
@@ -338,6 +364,66 @@ void FormsTest::defaultColourEmptiesBox()
     QCOMPARE(child<QLineEdit>(dialog, "txttbg0")->text(), "");
 }
 
+void FormsTest::rulePreviewFollowsOptions()
+{
+    QWidget* dialog = openElementDialog("frmHW6");
+    auto* preview = child<vm::elementdialogs::RulePreview>(dialog, "picRule");
+    const QRect full = preview->shape().box;
+    QVERIFY(full.width() > 0);
+    QVERIFY(preview->shape().fill.isValid()); // solid at first
+    setText(dialog, "Text9", "50");
+    child<QComboBox>(dialog, "Combo3")->setCurrentText("right");
+    child<QCheckBox>(dialog, "Check14")->setChecked(false);
+    const vm::elementdialogs::RuleShape shape = preview->shape();
+    QCOMPARE(shape.box.width(), full.width() / 2);
+    QCOMPARE(shape.box.right(), full.right());
+    QVERIFY(!shape.fill.isValid());
+    setText(dialog, "txttbg", "#0000FF");
+    QCOMPARE(preview->shape().fill, QColor(0, 0, 255));
+    dialog->close();
+}
+
+void FormsTest::calendarKeepsItsWidth()
+{
+    QWidget* dialog = openElementDialog("frmKalendar");
+    auto* calendar = child<QCalendarWidget>(dialog, "MonthView1");
+    // The narrow layout, the wide one with the date list, and back.
+    for (const char* format : {"mnuform4", "mnuform1", "mnuform4"}) {
+        child<QAction>(dialog, format)->trigger();
+        dialog->layout()->activate();
+        QVERIFY2(calendar->width() >= calendar->minimumSizeHint().width(), format); // weekday headers uncut
+    }
+    dialog->close();
+}
+
+void FormsTest::colourDialogAnswer_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<std::optional<QColor>>("answer");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QColor>("swatch");
+    const std::optional<QColor> cancel;
+    QTest::newRow("rule, cancel") << "frmHW6" << cancel << "#00FF00" << QColor(0, 255, 0);
+    QTest::newRow("marquee, cancel") << "frmHW8" << cancel << "#00FF00" << QColor(0, 255, 0);
+    QTest::newRow("rule, chosen") << "frmHW6" << std::optional<QColor>(QColor(0x12, 0x34, 0x56)) << "#123456"
+                                  << QColor(0x12, 0x34, 0x56);
+    QTest::newRow("marquee, chosen") << "frmHW8" << std::optional<QColor>(QColor(0x12, 0x34, 0x56)) << "#123456"
+                                     << QColor(0x12, 0x34, 0x56);
+}
+
+void FormsTest::colourDialogAnswer()
+{
+    QFETCH(QString, form);
+    QFETCH(std::optional<QColor>, answer);
+    QWidget* dialog = openElementDialog(form);
+    setText(dialog, "txttbg", "#00FF00");
+    m_dialogs->expectColor(answer);
+    click(dialog, "lbltbg");
+    QTEST(child<QLineEdit>(dialog, "txttbg")->text(), "box");
+    QTEST(child<vm::elementdialogs::ColourSwatch>(dialog, "lbltbg")->colour(), "swatch");
+    dialog->close();
+}
+
 void FormsTest::listBlockStaysSelected()
 {
     doc()->cdm1->SetText("first\nafter");
@@ -391,7 +477,11 @@ void FormsTest::pipette()
     } red;
     vm::setScreenSampler(&red);
     QWidget* dialog = openElementDialog("frmKolor");
-    QWidget* pipette = child(dialog, "picScreenColor");
+    QLabel* pipette = child<QLabel>(dialog, "picScreenColor");
+    const QImage drawn = pipette->pixmap().toImage();
+    QVERIFY(!drawn.isNull());
+    QCOMPARE(drawn, vm::elementdialogs::pipetteIcon().pixmap(24).toImage());
+    QVERIFY(drawn != dialog->style()->standardIcon(QStyle::SP_ArrowUp).pixmap(24).toImage());
     QVERIFY(pipette->isEnabled());
     m_frame->widget.setWindowState(Qt::WindowMaximized);
     QTest::mousePress(pipette, Qt::LeftButton);

@@ -50,8 +50,8 @@ void EditorControlTest::unchangedSaveIsByteIdentical_data()
     QTest::newRow("utf16le lone high surrogate") << QByteArray("\xFF\xFE\x00\xD8", 4);
     QTest::newRow("utf16be lone low surrogate") << QByteArray("\xFE\xFF\xDC\x00", 4);
     QTest::newRow("utf16le feff after mark") << QByteArray("\xFF\xFE\xFF\xFE", 4);
-    QTest::newRow("utf16be feff after mark") << QByteArray("\xFE\xFF\xFE\xFF\x00a", 6);
-    QTest::newRow("utf16le reversed pair") << QByteArray("\xFF\xFE\x00\xDC\x3D\xD8a\x00", 8);
+    QTest::newRow("utf16be feff after mark") << QByteArray("\xFE\xFF\xFE\xFF\x00" "a", 6);
+    QTest::newRow("utf16le reversed pair") << QByteArray("\xFF\xFE\x00\xDC\x3D\xD8" "a\x00", 8);
 }
 
 void EditorControlTest::unchangedSaveIsByteIdentical()

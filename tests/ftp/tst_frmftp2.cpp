@@ -118,7 +118,7 @@ private slots:
     {
         Session s;
         QTemporaryDir local;
-        for (const QString& n : {"a.html", "b.css", "c.js"})
+        for (const QString& n : QStringList{"a.html", "b.css", "c.js"})
             writeFile(local.filePath(n), n.toUtf8());
         QDir(local.path()).mkpath("img");
         writeFile(local.filePath("img/p.png"), "png");
@@ -127,7 +127,7 @@ private slots:
         w.cmbLocalDir->setCurrentText(local.path());
         QString folder = local.path();
         w.ListLocalFolder(folder);
-        for (const QString& n : {"a.html", "b.css", "c.js", "img"})
+        for (const QString& n : QStringList{"a.html", "b.css", "c.js", "img"})
             row(w.lvwLocal, n)->setSelected(true);
         w.UploadCommand();
         QCOMPARE(texts(w.lvwStatus), QStringList({"Upload", "Upload", "Upload", "Upload"}));

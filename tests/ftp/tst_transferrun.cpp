@@ -110,7 +110,7 @@ private slots:
         Fixture f;
         QVERIFY(f.login());
         QList<TransferItem> queue;
-        for (const QString& n : {"a.html", "b.css", ".htaccess"}) {
+        for (const QString& n : QStringList{"a.html", "b.css", ".htaccess"}) {
             writeFile(f.local.filePath(n), n.toUtf8());
             queue << Fixture::file(n, f.local.path());
         }
@@ -149,7 +149,7 @@ private slots:
         QFETCH(int, prompts);
         Fixture f;
         QVERIFY(f.login());
-        for (const QString& n : {"one.txt", "two.txt"}) {
+        for (const QString& n : QStringList{"one.txt", "two.txt"}) {
             writeFile(f.server.root() + "/" + n, "NEW-CONTENT");
             writeFile(f.local.filePath(n), kind == Answer::Resume ? "NEW" : "OLD");
         }

@@ -1,6 +1,10 @@
 #include "platform/dialogservice.h"
 #include "support/scripteddialogs.h"
 
+#include <QFile>
+#include <QFileDialog>
+#include <QListView>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace vm;
@@ -27,6 +31,43 @@ private slots:
     {
         QFETCH(QString, pipes);
         QTEST(qtFilterFromPipes(pipes), "qt");
+    }
+
+    void fileFilterIgnoresCase_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("picture") << "Pictures|*.gif;*.jpg" << "PHOTO.JPG";
+        QTest::newRow("movie") << "Flash (*.swf)|*.swf" << "movie.SWF";
+    }
+    void fileFilterIgnoresCase()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QString, file);
+        QTemporaryDir dir;
+        for (const QString& name : {file, QStringLiteral("notes.txt")}) {
+            QFile f(dir.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        FileDialogRequest request;
+        request.filter = filter;
+        request.directory = dir.path();
+        const std::unique_ptr<QFileDialog> dialog = makeFileDialog(nullptr, request, false);
+        dialog->open();
+        const QListView* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
+        QVERIFY(list);
+        const auto shown = [list] {
+            QStringList names;
+            const QModelIndex root = list->rootIndex();
+            for (int row = 0; row < list->model()->rowCount(root); ++row) {
+                const QModelIndex index = list->model()->index(row, 0, root);
+                if (index.flags() & Qt::ItemIsEnabled)
+                    names << index.data().toString();
+            }
+            return names;
+        };
+        QTRY_COMPARE(shown(), QStringList{file});
+        dialog->reject();
     }
 
     void scriptedAnswersInOrderAndRecords()

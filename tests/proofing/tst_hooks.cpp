@@ -234,8 +234,9 @@ private slots:
         QTest::addColumn<qint64>("noSpaces");
         QTest::newRow("empty") << "" << 0ll << 0ll << 0ll;
         QTest::newRow("crlf") << "one two\r\nthree" << 3ll << 12ll << 11ll;
-        QTest::newRow("tab separates") << "a\tb" << 2ll << 3ll << 2ll;
-        QTest::newRow("leading blanks") << "   \tword" << 1ll << 8ll << 4ll;
+        QTest::newRow("tab separates, still a character") << "a\tb" << 2ll << 3ll << 3ll;
+        QTest::newRow("leading blanks") << "   \tword" << 1ll << 8ll << 5ll;
+        QTest::newRow("no-break space is no blank") << QString::fromUtf8("a\u00a0b") << 2ll << 3ll << 3ll;
         QTest::newRow("non-ascii") << QString::fromUtf8("caf\u00e9 \U0001F600") << 2ll << 6ll << 5ll;
     }
     void counts()

@@ -89,7 +89,7 @@ private slots:
         QTemporaryDir tmp;
         const QDir root(tmp.path());
         QVERIFY(root.mkdir("dir"));
-        for (const QString& f : {"page.htm", "locked.txt", ".hidden", "dir/one.htm", "dir/.secret"}) {
+        for (const QString& f : QStringList{"page.htm", "locked.txt", ".hidden", "dir/one.htm", "dir/.secret"}) {
             QFile file(root.filePath(f));
             QVERIFY(file.open(QIODevice::WriteOnly));
         }

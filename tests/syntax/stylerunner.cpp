@@ -39,7 +39,7 @@ QByteArray StyledEditor::styles()
     const long n = m_editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
     QByteArray out(n, 0);
     for (long i = 0; i < n; ++i)
-        out[i] = char(m_editor->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, i));
+        out[qsizetype(i)] = char(m_editor->SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, i));
     return out;
 }
 
@@ -53,9 +53,9 @@ QStringList StyledEditor::runs()
     QStringList out;
     long start = 0;
     for (long i = 1; i <= n; ++i) {
-        if (i < n && style[i] == style[start])
+        if (i < n && style[qsizetype(i)] == style[qsizetype(start)])
             continue;
-        const int cls = uchar(style[start]);
+        const int cls = uchar(style[qsizetype(start)]);
         const QChar letter = cls < int(sizeof letters) - 1 ? QChar::fromLatin1(letters[cls]) : QChar(u'?');
         out << letter + QString::fromUtf8(text.mid(start, i - start));
         start = i;

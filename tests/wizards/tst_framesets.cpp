@@ -1,4 +1,7 @@
 #include "wizards/framesets/framesets.h"
+#include "wizards/framesets/frmframes.h"
+
+#include <QListWidget>
 
 #include <QtTest>
 
@@ -134,6 +137,21 @@ private slots:
         QFETCH(int, layout);
         QFETCH(QList<int>, bars);
         QCOMPARE(framesetBarsForLayout(layout), bars);
+    }
+
+    void previewFollowsSelectionOnly()
+    {
+        frmFrames dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        dialog.List1->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(dialog.List1->hasFocus());
+        QCOMPARE(dialog.List1->currentRow(), 0); // focus made the first row current, unselected
+        QVERIFY(dialog.Picture1->shownBars().isEmpty());
+        QTest::keyClick(dialog.List1, Qt::Key_Down);
+        QCOMPARE(dialog.Picture1->shownBars(), (QList<int>{2, 6}));
+        QTest::keyClick(dialog.List1, Qt::Key_Up);
+        QCOMPARE(dialog.Picture1->shownBars(), (QList<int>{2}));
     }
 
     void namesAreSorted()

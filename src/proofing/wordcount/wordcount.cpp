@@ -9,13 +9,15 @@ TextCounts countText(const QString& text)
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         char32_t c = text[i].unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < n && text[i + 1].isLowSurrogate())
-            c = QChar::surrogateToUcs4(text[i].unicode(), text[++i].unicode());
+        if (QChar::isHighSurrogate(c) && i + 1 < n && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[i].unicode(), text[i + 1].unicode());
+            ++i;
+        }
         const bool lineBreak = c == U'\r' || c == U'\n';
         const bool space = QChar::isSpace(c);
         if (!lineBreak) {
             ++counts.charactersWithSpaces;
-            if (!space)
+            if (c != U' ')
                 ++counts.charactersNoSpaces;
         }
         if (space) {

@@ -7,7 +7,7 @@ namespace vm::proofing {
 struct TextCounts {
     qint64 words = 0;
     qint64 charactersWithSpaces = 0; // code points, line breaks not counted
-    qint64 charactersNoSpaces = 0;   // the same without blanks and tabs
+    qint64 charactersNoSpaces = 0;   // the same without blanks (tabs still count)
     bool operator==(const TextCounts&) const = default;
 };
 

@@ -81,7 +81,12 @@ frmFrames::frmFrames(QWidget* parent) : QDialog(parent)
     buttons->addWidget(Command2);
     layout->addLayout(buttons, 2, 1, Qt::AlignRight | Qt::AlignBottom);
 
-    connect(List1, &QListWidget::currentRowChanged, this, [this](int row) { Picture1->ShowFramesetPreview(row + 1); });
+    // The selection, not the current row: focus alone makes the first row current.
+    connect(List1, &QListWidget::itemSelectionChanged, this, [this] {
+        const QList<QListWidgetItem*> selected = List1->selectedItems();
+        if (!selected.isEmpty())
+            Picture1->ShowFramesetPreview(List1->row(selected.first()) + 1);
+    });
     connect(List1, &QListWidget::itemActivated, this, &frmFrames::Command1_Click);
     connect(Command1, &QPushButton::clicked, this, &frmFrames::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &QWidget::close);

@@ -185,6 +185,11 @@ QPoint ImageMapEditor::confined(int x, int y) const
     return {qMax(c.left(), qMin(x, c.right())), qMax(c.top(), qMin(y, c.bottom()))};
 }
 
+QPoint ImageMapEditor::onPicture(int x, int y) const
+{
+    return {clampTo(x, 0, m_s.imageWidth - 1), clampTo(y, 0, m_s.imageHeight - 1)};
+}
+
 void ImageMapEditor::pointerDown(int x, int y)
 {
     if (m_s.selectMode && !m_s.isDrawing)
@@ -245,7 +250,10 @@ void ImageMapEditor::drawingDown(int x, int y)
 void ImageMapEditor::pointerMove(int x, int y)
 {
     const QPoint p = confined(x, y);
-    setStatus(3, QStringLiteral("%1, %2").arg(p.x()).arg(p.y()));
+    // While a band is drawn the panel shows where it ends, on the picture.
+    const bool banding = !m_s.selectMode && m_s.isDrawing && (m_s.currentTool == kRectangle || m_s.currentTool == kCircle);
+    const QPoint shown = banding ? onPicture(p.x(), p.y()) : p;
+    setStatus(3, QStringLiteral("%1, %2").arg(shown.x()).arg(shown.y()));
     if (m_s.selectMode)
         trackerMove(p.x(), p.y());
     else
@@ -286,8 +294,9 @@ void ImageMapEditor::drawingMove(int x, int y)
     m_s.downX = x;
     m_s.downY = y;
     // The band stays on the picture on all four sides.
-    const float bandX = float(clampTo(x, 0, m_s.imageWidth - 1));
-    const float bandY = float(clampTo(y, 0, m_s.imageHeight - 1));
+    const QPoint end = onPicture(x, y);
+    const float bandX = float(end.x());
+    const float bandY = float(end.y());
     if (m_s.currentTool == kRectangle) {
         DrawBand();
         m_s.band.x2 = bandX;

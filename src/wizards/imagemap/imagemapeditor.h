@@ -86,6 +86,8 @@ private:
     void closePolygon();
     bool CommitShape(int ownSlot);
     QPoint confined(int x, int y) const;
+    // The point moved onto the picture, where a drawn band stops.
+    QPoint onPicture(int x, int y) const;
 
     void BuildImageMapHtml();
     void refreshMarkup();

@@ -18,7 +18,7 @@ QPoint point(const QString& text)
 }
 
 // Runs steps separated by ";":
-//   load W H NAME | b N | click X,Y | drag X,Y X,Y | ok LINK[|ALT|TARGET|OVER|OUT] | cancel
+//   load W H NAME | b N | click X,Y | move X,Y | down X,Y | drag X,Y X,Y | ok LINK[|ALT|TARGET|OVER|OUT] | cancel
 //   msg ANSWER TEXT (the next message box answers OK or Cancel)
 struct Runner {
     ImageMapEditor editor;
@@ -45,6 +45,12 @@ struct Runner {
                 editor.pointerMove(p.x(), p.y());
                 editor.pointerDown(p.x(), p.y());
                 editor.pointerUp(p.x(), p.y());
+            } else if (op == "move" || op == "down") {
+                const QPoint p = point(w.value(1));
+                if (op == "move")
+                    editor.pointerMove(p.x(), p.y());
+                else
+                    editor.pointerDown(p.x(), p.y());
             } else if (op == "drag") {
                 const QPoint a = point(w.value(1));
                 const QPoint b = point(w.value(2));
@@ -96,6 +102,8 @@ private slots:
     void cleanup() { m_home.reset(); }
     void sessions_data();
     void sessions();
+    void pointerPanel_data();
+    void pointerPanel();
     void loadAndLinkFacts();
     void shapeSlotsRunOut();
     void confirmWithNoFreeSlotKeepsItsOwn();
@@ -196,6 +204,27 @@ void ImageMapSessionsTest::sessions()
     QCOMPARE(r.editor.session().status[1], status1);
     QCOMPARE(r.buttonsDiffer(buttons), QString());
     QCOMPARE(r.dialogs.pending(), 0);
+}
+
+void ImageMapSessionsTest::pointerPanel_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("status3");
+    QTest::newRow("over the picture") << "load 320 200 map.gif; b 7; move 120,45" << "120, 45";
+    QTest::newRow("band past the top right corner") << "load 320 200 map.gif; b 7; down 300,190; move 400,-50"
+                                                    << "319, 0";
+    QTest::newRow("circle band past the bottom left corner") << "load 320 200 map.gif; b 8; down 50,60; move -20,250"
+                                                             << "0, 199";
+    QTest::newRow("polygon line follows the pointer") << "load 320 200 map.gif; b 9; click 10,10; move 400,-50"
+                                                      << "400, -50";
+}
+
+void ImageMapSessionsTest::pointerPanel()
+{
+    QFETCH(QString, script);
+    Runner r;
+    r.run(script);
+    QTEST(r.editor.session().status[3], "status3");
 }
 
 void ImageMapSessionsTest::loadAndLinkFacts()
