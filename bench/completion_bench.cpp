@@ -215,6 +215,63 @@ void narrowing(benchmark::State& state)
     close(doc);
 }
 
+// A new empty HTML document window, from nothing to shown, with or without its pop-ups.
+void windowCreation(benchmark::State& state, bool withPopups)
+{
+    host();
+    for (auto _ : state) {
+        DocumentWindow* doc = NewDocumentWindow();
+        if (withPopups)
+            new CompletionController(doc, host().services);
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        close(doc);
+        state.ResumeTiming();
+    }
+}
+
+// The pop-ups attached to a window that is already up: what they add to every new window.
+void attaching(benchmark::State& state)
+{
+    host();
+    for (auto _ : state) {
+        state.PauseTiming();
+        DocumentWindow* doc = NewDocumentWindow();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        new CompletionController(doc, host().services);
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        close(doc);
+        state.ResumeTiming();
+    }
+}
+
+// The first "<" typed into a fresh window: the tag list shown and filled.
+void firstTagList(benchmark::State& state)
+{
+    host();
+    int entries = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        DocumentWindow* doc = NewDocumentWindow();
+        doc->cdm1->SetLanguage(QStringLiteral("HTML"));
+        doc->cdm1->setFocus();
+        new CompletionController(doc, host().services);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        typeKey(doc->cdm1, 0, QStringLiteral("<"));
+        state.PauseTiming();
+        QListWidget* tags = list(doc, "lstTag");
+        entries = tags && tags->isVisible() ? tags->count() : 0;
+        if (entries == 0)
+            state.SkipWithError("the list did not open");
+        close(doc);
+        state.ResumeTiming();
+    }
+    state.counters["entries"] = double(entries);
+}
+
 // A plain keystroke in the middle of a line, no list involved.
 void plainKey(benchmark::State& state, bool withPopups)
 {
@@ -257,11 +314,17 @@ void longLinePainted(benchmark::State& state, bool withPopups)
 
 } // namespace
 
+// Registered first: nothing of the pop-ups has been built or styled yet in this process.
+BENCHMARK(firstTagList)->Name("< in HTML, first in a fresh window, first in the process")->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(longLinePainted, alone, false)->Name("blank on a 2 MB line painted, editor alone")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(longLinePainted, popups, true)->Name("blank on a 2 MB line painted, with the attribute list")->Unit(benchmark::kMillisecond);
 // Registered first: the font families have not been read yet.
 BENCHMARK(fontFamilies)->Name("font: first opening, no warm-up")->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(fontFamilies)->Name("font: after warm-up")->Unit(benchmark::kMillisecond);
+BENCHMARK(firstTagList)->Name("< in HTML, first in a fresh window")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(windowCreation, with, true)->Name("document window created, pop-ups attached")->Unit(benchmark::kMillisecond);
+BENCHMARK(attaching)->Name("pop-ups attached to a new window")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(windowCreation, without, false)->Name("document window created, no pop-ups")->Unit(benchmark::kMillisecond);
 BENCHMARK(tagList)->Name("< in HTML")->Unit(benchmark::kMillisecond);
 BENCHMARK(aspAttributes)->Name("blank in <asp:Calendar")->Unit(benchmark::kMillisecond);
 BENCHMARK(cssProperties)->Name("blank in a CSS rule")->Unit(benchmark::kMillisecond);
