@@ -109,9 +109,9 @@ QListWidget* list(DocumentWindow* doc, const char* name)
 }
 
 // Types `trigger` and checks that `shown` opened; Esc and Backspace put things back untimed.
-void opening(benchmark::State& state, DocumentWindow* doc, const QString& trigger, const char* shown)
+void opening(benchmark::State& state, DocumentWindow* doc, const QString& trigger, CompletionController::Popup shown)
 {
-    QListWidget* target = list(doc, shown);
+    QListWidget* target = vm::completion::completionFor(doc)->list(shown);
     int entries = 0;
     for (auto _ : state) {
         typeKey(doc->cdm1, 0, trigger);
@@ -129,19 +129,19 @@ void opening(benchmark::State& state, DocumentWindow* doc, const QString& trigge
 
 void tagList(benchmark::State& state)
 {
-    opening(state, document(QStringLiteral("HTML"), QString()), QStringLiteral("<"), "lstTag");
+    opening(state, document(QStringLiteral("HTML"), QString()), QStringLiteral("<"), CompletionController::Popup::Tag);
 }
 
 void aspAttributes(benchmark::State& state)
 {
-    opening(state, document(QStringLiteral("ASP"), QStringLiteral("<asp:Calendar")), QStringLiteral(" "), "lstTag2");
+    opening(state, document(QStringLiteral("ASP"), QStringLiteral("<asp:Calendar")), QStringLiteral(" "), CompletionController::Popup::Tag2);
 }
 
 void cssProperties(benchmark::State& state)
 {
     DocumentWindow* doc = document(QStringLiteral("CSS"), QStringLiteral("p"));
     typeKey(doc->cdm1, 0, QStringLiteral("{"));
-    opening(state, doc, QStringLiteral(" "), "lstCSS");
+    opening(state, doc, QStringLiteral(" "), CompletionController::Popup::Css);
 }
 
 void longLineAttributes(benchmark::State& state)
@@ -153,7 +153,7 @@ void longLineAttributes(benchmark::State& state)
     doc->cdm1->SetText(half + QStringLiteral("<img") + half);
     doc->cdm1->SetCaretPos(0, int(half.size()) + 4);
     new CompletionController(doc, host().services);
-    opening(state, doc, QStringLiteral(" "), "lstTag2");
+    opening(state, doc, QStringLiteral(" "), CompletionController::Popup::Tag2);
 }
 
 void fontFamilies(benchmark::State& state)
@@ -161,12 +161,12 @@ void fontFamilies(benchmark::State& state)
     DocumentWindow* doc = document(QStringLiteral("CSS"), QStringLiteral("p{ font: "));
     auto* popups = vm::completion::completionFor(doc);
     for (auto _ : state) {
-        popups->ListaCSS2(popups->lstCSS3, QStringLiteral("font:"));
+        popups->ListaCSS2(popups->lstCSS3(), QStringLiteral("font:"));
         state.PauseTiming();
         popups->hideAll();
         state.ResumeTiming();
     }
-    state.counters["entries"] = double(popups->lstCSS3->count());
+    state.counters["entries"] = double(popups->lstCSS3()->count());
     close(doc);
 }
 
@@ -179,9 +179,9 @@ void phpFirstFill(benchmark::State& state)
         auto* popups = new CompletionController(doc, host().services);
         state.ResumeTiming();
         typeKey(doc->cdm1, Qt::Key_F4);
-        benchmark::DoNotOptimize(popups->lstPhp1->count());
+        benchmark::DoNotOptimize(popups->lstPhp1()->count());
     }
-    state.counters["entries"] = double(vm::completion::completionFor(doc)->lstPhp1->count());
+    state.counters["entries"] = double(vm::completion::completionFor(doc)->lstPhp1()->count());
     close(doc);
 }
 
