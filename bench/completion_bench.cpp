@@ -1,7 +1,8 @@
 // Completion pop-ups on a 50,000-line document with the caret near line 25,000, offscreen: from
 // the key to the list shown and filled, narrowing an open list, and a keystroke with no list
-// involved (with and without the pop-ups attached). Run with QT_QPA_PLATFORM=offscreen (set
-// when missing).
+// involved (with and without the pop-ups attached). Also what the pop-ups add to a new document
+// window, and the first "<" in a fresh one, which builds its tag list. Run with
+// QT_QPA_PLATFORM=offscreen (set when missing).
 #include "completion/completioncontroller.h"
 #include "completion/vocabulary.h"
 #include "document/documents.h"
@@ -321,10 +322,10 @@ BENCHMARK_CAPTURE(longLinePainted, popups, true)->Name("blank on a 2 MB line pai
 // Registered first: the font families have not been read yet.
 BENCHMARK(fontFamilies)->Name("font: first opening, no warm-up")->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(fontFamilies)->Name("font: after warm-up")->Unit(benchmark::kMillisecond);
-BENCHMARK(firstTagList)->Name("< in HTML, first in a fresh window")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(windowCreation, with, true)->Name("document window created, pop-ups attached")->Unit(benchmark::kMillisecond);
-BENCHMARK(attaching)->Name("pop-ups attached to a new window")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(windowCreation, without, false)->Name("document window created, no pop-ups")->Unit(benchmark::kMillisecond);
+BENCHMARK(firstTagList)->Name("< in HTML, first in a fresh window")->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(windowCreation, with, true)->Name("document window created, pop-ups attached")->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(attaching)->Name("pop-ups attached to a new window")->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(windowCreation, without, false)->Name("document window created, no pop-ups")->Iterations(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(tagList)->Name("< in HTML")->Unit(benchmark::kMillisecond);
 BENCHMARK(aspAttributes)->Name("blank in <asp:Calendar")->Unit(benchmark::kMillisecond);
 BENCHMARK(cssProperties)->Name("blank in a CSS rule")->Unit(benchmark::kMillisecond);
