@@ -40,8 +40,10 @@ constexpr PopupDesign kPopups[] = {
     {"lstPhp2", QT_TRANSLATE_NOOP("vm::completion::CompletionController", "PHP signatures"), 205, 43},
 };
 
-// The lists that show; lstPhp2 never does.
 using Popup = CompletionController::Popup;
+static_assert(std::size(kPopups) == size_t(Popup::Php2) + 1);
+
+// The lists that show; lstPhp2 never does.
 constexpr Popup kShown[] = {Popup::Tag, Popup::Tag2, Popup::Tag3, Popup::Css, Popup::CssValue, Popup::Css3, Popup::Php1};
 
 bool isModifierKey(int key)
