@@ -1,7 +1,8 @@
 // Completion pop-ups on a 50,000-line document with the caret near line 25,000, offscreen: from
 // the key to the list shown and filled, narrowing an open list, and a keystroke with no list
-// involved (with and without the pop-ups attached). Run with QT_QPA_PLATFORM=offscreen (set
-// when missing).
+// involved (with and without the pop-ups attached). Also what the pop-ups add to a new document
+// window, and the first "<" in a fresh one, which builds its tag list. Run with
+// QT_QPA_PLATFORM=offscreen (set when missing).
 #include "completion/completioncontroller.h"
 #include "completion/vocabulary.h"
 #include "document/documents.h"
@@ -109,9 +110,9 @@ QListWidget* list(DocumentWindow* doc, const char* name)
 }
 
 // Types `trigger` and checks that `shown` opened; Esc and Backspace put things back untimed.
-void opening(benchmark::State& state, DocumentWindow* doc, const QString& trigger, const char* shown)
+void opening(benchmark::State& state, DocumentWindow* doc, const QString& trigger, CompletionController::Popup shown)
 {
-    QListWidget* target = list(doc, shown);
+    QListWidget* target = vm::completion::completionFor(doc)->list(shown);
     int entries = 0;
     for (auto _ : state) {
         typeKey(doc->cdm1, 0, trigger);
@@ -129,19 +130,19 @@ void opening(benchmark::State& state, DocumentWindow* doc, const QString& trigge
 
 void tagList(benchmark::State& state)
 {
-    opening(state, document(QStringLiteral("HTML"), QString()), QStringLiteral("<"), "lstTag");
+    opening(state, document(QStringLiteral("HTML"), QString()), QStringLiteral("<"), CompletionController::Popup::Tag);
 }
 
 void aspAttributes(benchmark::State& state)
 {
-    opening(state, document(QStringLiteral("ASP"), QStringLiteral("<asp:Calendar")), QStringLiteral(" "), "lstTag2");
+    opening(state, document(QStringLiteral("ASP"), QStringLiteral("<asp:Calendar")), QStringLiteral(" "), CompletionController::Popup::Tag2);
 }
 
 void cssProperties(benchmark::State& state)
 {
     DocumentWindow* doc = document(QStringLiteral("CSS"), QStringLiteral("p"));
     typeKey(doc->cdm1, 0, QStringLiteral("{"));
-    opening(state, doc, QStringLiteral(" "), "lstCSS");
+    opening(state, doc, QStringLiteral(" "), CompletionController::Popup::Css);
 }
 
 void longLineAttributes(benchmark::State& state)
@@ -153,7 +154,7 @@ void longLineAttributes(benchmark::State& state)
     doc->cdm1->SetText(half + QStringLiteral("<img") + half);
     doc->cdm1->SetCaretPos(0, int(half.size()) + 4);
     new CompletionController(doc, host().services);
-    opening(state, doc, QStringLiteral(" "), "lstTag2");
+    opening(state, doc, QStringLiteral(" "), CompletionController::Popup::Tag2);
 }
 
 void fontFamilies(benchmark::State& state)
@@ -161,12 +162,12 @@ void fontFamilies(benchmark::State& state)
     DocumentWindow* doc = document(QStringLiteral("CSS"), QStringLiteral("p{ font: "));
     auto* popups = vm::completion::completionFor(doc);
     for (auto _ : state) {
-        popups->ListaCSS2(popups->lstCSS3, QStringLiteral("font:"));
+        popups->ListaCSS2(popups->lstCSS3(), QStringLiteral("font:"));
         state.PauseTiming();
         popups->hideAll();
         state.ResumeTiming();
     }
-    state.counters["entries"] = double(popups->lstCSS3->count());
+    state.counters["entries"] = double(popups->lstCSS3()->count());
     close(doc);
 }
 
@@ -179,9 +180,9 @@ void phpFirstFill(benchmark::State& state)
         auto* popups = new CompletionController(doc, host().services);
         state.ResumeTiming();
         typeKey(doc->cdm1, Qt::Key_F4);
-        benchmark::DoNotOptimize(popups->lstPhp1->count());
+        benchmark::DoNotOptimize(popups->lstPhp1()->count());
     }
-    state.counters["entries"] = double(vm::completion::completionFor(doc)->lstPhp1->count());
+    state.counters["entries"] = double(vm::completion::completionFor(doc)->lstPhp1()->count());
     close(doc);
 }
 
@@ -213,6 +214,63 @@ void narrowing(benchmark::State& state)
         state.ResumeTiming();
     }
     close(doc);
+}
+
+// A new empty HTML document window, from nothing to shown, with or without its pop-ups.
+void windowCreation(benchmark::State& state, bool withPopups)
+{
+    host();
+    for (auto _ : state) {
+        DocumentWindow* doc = NewDocumentWindow();
+        if (withPopups)
+            new CompletionController(doc, host().services);
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        close(doc);
+        state.ResumeTiming();
+    }
+}
+
+// The pop-ups attached to a window that is already up: what they add to every new window.
+void attaching(benchmark::State& state)
+{
+    host();
+    for (auto _ : state) {
+        state.PauseTiming();
+        DocumentWindow* doc = NewDocumentWindow();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        new CompletionController(doc, host().services);
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        close(doc);
+        state.ResumeTiming();
+    }
+}
+
+// The first "<" typed into a fresh window: the tag list shown and filled.
+void firstTagList(benchmark::State& state)
+{
+    host();
+    int entries = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        DocumentWindow* doc = NewDocumentWindow();
+        doc->cdm1->SetLanguage(QStringLiteral("HTML"));
+        doc->cdm1->setFocus();
+        new CompletionController(doc, host().services);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        typeKey(doc->cdm1, 0, QStringLiteral("<"));
+        state.PauseTiming();
+        QListWidget* tags = list(doc, "lstTag");
+        entries = tags && tags->isVisible() ? tags->count() : 0;
+        if (entries == 0)
+            state.SkipWithError("the list did not open");
+        close(doc);
+        state.ResumeTiming();
+    }
+    state.counters["entries"] = double(entries);
 }
 
 // A plain keystroke in the middle of a line, no list involved.
@@ -257,11 +315,17 @@ void longLinePainted(benchmark::State& state, bool withPopups)
 
 } // namespace
 
+// Registered first: nothing of the pop-ups has been built or styled yet in this process.
+BENCHMARK(firstTagList)->Name("< in HTML, first in a fresh window, first in the process")->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(longLinePainted, alone, false)->Name("blank on a 2 MB line painted, editor alone")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(longLinePainted, popups, true)->Name("blank on a 2 MB line painted, with the attribute list")->Unit(benchmark::kMillisecond);
 // Registered first: the font families have not been read yet.
 BENCHMARK(fontFamilies)->Name("font: first opening, no warm-up")->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(fontFamilies)->Name("font: after warm-up")->Unit(benchmark::kMillisecond);
+BENCHMARK(firstTagList)->Name("< in HTML, first in a fresh window")->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(windowCreation, with, true)->Name("document window created, pop-ups attached")->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(attaching)->Name("pop-ups attached to a new window")->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(windowCreation, without, false)->Name("document window created, no pop-ups")->Iterations(200)->Unit(benchmark::kMillisecond);
 BENCHMARK(tagList)->Name("< in HTML")->Unit(benchmark::kMillisecond);
 BENCHMARK(aspAttributes)->Name("blank in <asp:Calendar")->Unit(benchmark::kMillisecond);
 BENCHMARK(cssProperties)->Name("blank in a CSS rule")->Unit(benchmark::kMillisecond);

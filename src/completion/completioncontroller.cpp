@@ -13,10 +13,53 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include <algorithm>
+#include <utility>
+
 namespace vm::completion {
 namespace {
 
 constexpr int kOffset = 15; // pixels right of and below the caret's character
+
+struct PopupDesign {
+    const char* name;
+    const char* caption; // its accessible name
+    int width;
+    int height;
+};
+
+// In the order of CompletionController::Popup.
+constexpr PopupDesign kPopups[] = {
+    {"lstTag", QT_TRANSLATE_NOOP("vm::completion::CompletionController", "Tag names"), 155, 171},
+    {"lstTag2", QT_TRANSLATE_NOOP("vm::completion::CompletionController", "Attributes"), 155, 106},
+    {"lstTag3", QT_TRANSLATE_NOOP("vm::completion::CompletionController", "Attribute values"), 155, 106},
+    {"lstCSS", QT_TRANSLATE_NOOP("vm::completion::CompletionController", "Style properties"), 144, 106},
+    {"lstCSSvalue", QT_TRANSLATE_NOOP("vm::completion::CompletionController", "Property values"), 236, 54},
+    {"lstCSS3", QT_TRANSLATE_NOOP("vm::completion::CompletionController", "Font families"), 237, 122},
+    {"lstPhp1", QT_TRANSLATE_NOOP("vm::completion::CompletionController", "PHP functions"), 153, 132},
+    {"lstPhp2", QT_TRANSLATE_NOOP("vm::completion::CompletionController", "PHP signatures"), 205, 43},
+};
+
+using Popup = CompletionController::Popup;
+static_assert(std::size(kPopups) == size_t(Popup::Php2) + 1);
+
+// The lists that show; lstPhp2 never does.
+constexpr Popup kShown[] = {Popup::Tag, Popup::Tag2, Popup::Tag3, Popup::Css, Popup::CssValue, Popup::Css3, Popup::Php1};
+
+bool isModifierKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_CapsLock:
+        return true;
+    default:
+        return false;
+    }
+}
 
 bool selectable(const QListWidgetItem* item)
 {
@@ -44,22 +87,6 @@ CompletionController::CompletionController(DocumentWindow* window, std::shared_p
     : QObject(window), m_window(window), m_editor(window->cdm1), m_services(std::move(services))
 {
     setObjectName(QStringLiteral("completion"));
-    lstTag = makeList("lstTag", tr("Tag names"), 155, 171);
-    lstTag2 = makeList("lstTag2", tr("Attributes"), 155, 106);
-    lstTag3 = makeList("lstTag3", tr("Attribute values"), 155, 106);
-    lstCSS = makeList("lstCSS", tr("Style properties"), 144, 106);
-    lstCSSvalue = makeList("lstCSSvalue", tr("Property values"), 236, 54);
-    lstCSS3 = makeList("lstCSS3", tr("Font families"), 237, 122);
-    lstPhp1 = makeList("lstPhp1", tr("PHP functions"), 153, 132);
-    lstPhp2 = makeList("lstPhp2", tr("PHP signatures"), 205, 43);
-    lstCSS3->setSelectionMode(QAbstractItemView::MultiSelection);
-    lstCSS3->setToolTip(QStringLiteral("Press ENTER to Insert"));
-
-    for (QListWidget* list : {lstTag, lstTag2, lstTag3, lstCSS, lstCSSvalue, lstPhp1}) {
-        connect(list, &QListWidget::itemDoubleClicked, this, [this, list](QListWidgetItem* item) { choose(list, item); });
-    }
-    connect(lstPhp1, &QListWidget::currentRowChanged, lstPhp2, [this](int row) { lstPhp2->setCurrentRow(row); });
-
     connect(m_editor, &EditorControl::keyDown, this, &CompletionController::onKeyDown);
     connect(m_editor, &EditorControl::keyPress, this, [this](QChar c, Qt::KeyboardModifiers, bool*) { onTyped(c); });
     connect(m_editor, &EditorControl::dismiss, this, &CompletionController::onScrolled);
@@ -75,17 +102,47 @@ CompletionController::CompletionController(DocumentWindow* window, std::shared_p
 
 CompletionController::~CompletionController() = default;
 
-QListWidget* CompletionController::makeList(const char* name, const QString& accessibleName, int width, int height)
+QListWidget* CompletionController::list(Popup which)
 {
+    // Built on first use: most windows never show most lists, and every window would pay for
+    // all eight when it opens.
+    QListWidget*& slot = m_lists[size_t(which)];
+    if (!slot)
+        slot = makeList(which);
+    return slot;
+}
+
+bool CompletionController::isShowing(Popup which) const
+{
+    return built(which) && built(which)->isVisible();
+}
+
+QListWidget* CompletionController::makeList(Popup which)
+{
+    const PopupDesign& design = kPopups[size_t(which)];
     auto* list = new QListWidget(m_editor->viewport());
-    list->setObjectName(QLatin1String(name));
-    list->setAccessibleName(accessibleName);
+    list->setObjectName(QLatin1String(design.name));
+    list->setAccessibleName(tr(design.caption));
     list->setFocusPolicy(Qt::NoFocus);
     list->setTextElideMode(Qt::ElideRight);
     list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list->setUniformItemSizes(true);
-    list->resize(width, height);
+    list->resize(design.width, design.height);
     list->hide();
+    switch (which) {
+    case Popup::Css3:
+        list->setSelectionMode(QAbstractItemView::MultiSelection);
+        list->setToolTip(QStringLiteral("Press ENTER to Insert"));
+        return list; // Enter chooses here, a double-click does not
+    case Popup::Php2:
+        return list;
+    case Popup::Php1:
+        connect(list, &QListWidget::currentRowChanged, this, [this](int row) { lstPhp2()->setCurrentRow(row); });
+        break;
+    default:
+        break;
+    }
+    connect(list, &QListWidget::itemDoubleClicked, this, [this, list](QListWidgetItem* item) { choose(list, item); });
     return list;
 }
 
@@ -96,18 +153,15 @@ CompletionLanguage CompletionController::language() const
 
 bool CompletionController::anyListVisible() const
 {
-    for (const QListWidget* list : {lstTag, lstTag2, lstTag3, lstCSS, lstCSSvalue, lstCSS3, lstPhp1}) {
-        if (list->isVisible())
-            return true;
-    }
-    return false;
+    return std::any_of(std::begin(kShown), std::end(kShown), [this](Popup which) { return isShowing(which); });
 }
 
 void CompletionController::hideAll()
 {
-    for (QListWidget* list : {lstTag, lstTag2, lstTag3, lstCSSvalue, lstCSS3, lstCSS, lstPhp1})
-        hide(list);
-    lstTag->clear();
+    for (Popup which : kShown)
+        hide(built(which));
+    if (QListWidget* tags = built(Popup::Tag))
+        tags->clear();
     m_typed.clear();
     // The size panel may show a PHP signature, which belongs to the list just closed.
     DocumentHost* host = DocumentHost::instance();
@@ -121,6 +175,10 @@ void CompletionController::onKeyDown(int key, Qt::KeyboardModifiers modifiers, b
 {
     if (m_choosing)
         return;
+    if (stepOverBracket(key, modifiers)) {
+        *handled = true;
+        return;
+    }
     switch (keyDownAction(language(), key)) {
     case KeyAction::Preview:
         hideAll();
@@ -137,15 +195,10 @@ void CompletionController::onKeyDown(int key, Qt::KeyboardModifiers modifiers, b
     }
     if (!m_active || !m_active->isVisible())
         return;
+    if (isModifierKey(key))
+        return;
     const bool command = modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     switch (key) {
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Alt:
-    case Qt::Key_AltGr:
-    case Qt::Key_Meta:
-    case Qt::Key_CapsLock:
-        return;
     case Qt::Key_Escape:
         hideAll();
         *handled = true;
@@ -170,7 +223,6 @@ void CompletionController::onKeyDown(int key, Qt::KeyboardModifiers modifiers, b
             break;
         m_editor->ExecuteCmd(EditorCmdDeleteBack);
         chopCharacter(m_typed);
-        m_untouched = false;
         narrow();
         *handled = true;
         return;
@@ -194,7 +246,6 @@ void CompletionController::onTyped(QChar character)
     }
     if (m_active && m_active->isVisible()) {
         m_typed += character;
-        m_untouched = false;
         if (narrow())
             return;
         hideAll();
@@ -217,9 +268,9 @@ void CompletionController::onScrolled()
         return;
     }
     PlacePopupAtCaret();
-    for (QListWidget* list : {lstTag, lstTag2, lstTag3, lstCSS, lstCSSvalue, lstCSS3, lstPhp1}) {
-        if (list->isVisible())
-            place(list);
+    for (Popup which : kShown) {
+        if (isShowing(which))
+            place(built(which));
     }
 }
 
@@ -268,12 +319,13 @@ void CompletionController::runTyped(TypedAction action)
         openTagList();
         return;
     case TypedAction::HideTagLists:
-        for (QListWidget* list : {lstTag, lstTag2, lstTag3})
-            hide(list);
-        lstTag->clear();
+        for (Popup which : {Popup::Tag, Popup::Tag2, Popup::Tag3})
+            hide(built(which));
+        if (QListWidget* tags = built(Popup::Tag))
+            tags->clear();
         return;
     case TypedAction::OpenAttributeList:
-        if (!lstTag2->isVisible())
+        if (!isShowing(Popup::Tag2))
             openAttributeListAtCaret();
         return;
     case TypedAction::BeginCssRule:
@@ -284,8 +336,8 @@ void CompletionController::runTyped(TypedAction action)
         return;
     case TypedAction::EndCssRule:
         InCssRule = false;
-        for (QListWidget* list : {lstCSSvalue, lstCSS3, lstCSS})
-            hide(list);
+        for (Popup which : {Popup::CssValue, Popup::Css3, Popup::Css})
+            hide(built(which));
         return;
     }
 }
@@ -293,9 +345,10 @@ void CompletionController::runTyped(TypedAction action)
 void CompletionController::openTagList()
 {
     PlacePopupAtCaret();
-    place(lstTag);
-    fillList(lstTag, tagListFor(language(), m_window->CFMLKOnt));
-    show(lstTag, true);
+    QListWidget* tags = lstTag();
+    place(tags);
+    fillList(tags, tagListFor(language(), m_window->CFMLKOnt));
+    show(tags, true);
 }
 
 void CompletionController::openAttributeListAtCaret()
@@ -307,41 +360,43 @@ void CompletionController::openAttributeListAtCaret()
     if (caretInsideQuotes(line, utf16Offset(line, sel.EndColNo)))
         return;
     ListaVrednostiDruga(m_window->KojTag);
-    m_untouched = lstTag2->isVisible();
+    m_openedByBlank = isShowing(Popup::Tag2);
 }
 
 void CompletionController::ListaVrednostiDruga(const QString& tagName)
 {
+    QListWidget* attributes = lstTag2();
     PlacePopupAtCaret();
-    place(lstTag2);
-    fillList(lstTag2, attributeListFor(language(), tagName));
-    if (lstTag2->count() > 0)
-        show(lstTag2, true);
+    place(attributes);
+    fillList(attributes, attributeListFor(language(), tagName));
+    if (attributes->count() > 0)
+        show(attributes, true);
     else
-        hide(lstTag2);
+        hide(attributes);
 }
 
 void CompletionController::ListaVrednostiPrva(const QString& attributeName)
 {
     m_attribute = attributeName;
+    QListWidget* values = lstTag3();
     PlacePopupAtCaret();
-    place(lstTag3);
-    fillList(lstTag3, FillAttributeValueList(attributeName).items);
+    place(values);
+    fillList(values, FillAttributeValueList(attributeName).items);
     switch (attributeFollowUp(attributeName)) {
     case AttributeFollowUp::ColorForm:
-        hide(lstTag3);
+        hide(values);
         m_services->openForm(QStringLiteral("frmKolor"), QString());
         return;
     case AttributeFollowUp::FileName: {
-        hide(lstTag3);
+        hide(values);
         const QString name = ChooseFileTitle();
         if (!name.isEmpty())
             InsertTextAtCaret(name);
         return;
     }
     case AttributeFollowUp::Values:
-        if (lstTag3->count() > 0)
-            show(lstTag3, false);
+        if (values->count() > 0)
+            show(values, false);
         return;
     }
 }
@@ -358,29 +413,31 @@ void CompletionController::ListaCSS2(QListWidget* list, const QString& property)
 
 void CompletionController::openCssProperties(bool selectFirst)
 {
-    hide(lstCSSvalue);
-    hide(lstCSS3);
+    hide(built(Popup::CssValue));
+    hide(built(Popup::Css3));
+    QListWidget* properties = lstCSS();
     PlacePopupAtCaret();
-    place(lstCSS);
-    fillList(lstCSS, FillCssPropertyList());
-    show(lstCSS, selectFirst);
+    place(properties);
+    fillList(properties, FillCssPropertyList());
+    show(properties, selectFirst);
 }
 
 void CompletionController::openPhpFunctions()
 {
-    if (lstPhp1->count() == 0) {
+    QListWidget* functions = lstPhp1();
+    if (functions->count() == 0) {
         const QStringList names = m_services->phpFunctions();
         if (names.isEmpty()) {
             if (DocumentHost* host = DocumentHost::instance())
                 host->setPanelText(3, tr("No PHP functions: data/phpfunc.dat is missing or unreadable"));
             return;
         }
-        fillList(lstPhp1, names);
-        lstPhp2->addItems(m_services->phpSignatures());
+        fillList(functions, names);
+        lstPhp2()->addItems(m_services->phpSignatures());
     }
     PlacePopupAtCaret();
-    place(lstPhp1);
-    show(lstPhp1, false);
+    place(functions);
+    show(functions, false);
 }
 
 void CompletionController::PlacePopupAtCaret()
@@ -423,14 +480,15 @@ void CompletionController::show(QListWidget* list, bool selectFirst)
     list->raise();
     list->scrollToTop();
     if (selectFirst && list->count() > 0) {
-        if (list == lstCSS3)
+        if (list == built(Popup::Css3))
             list->setCurrentRow(0, QItemSelectionModel::NoUpdate);
         else
             list->setCurrentRow(0);
     }
     m_active = list;
     m_typed.clear();
-    m_untouched = false;
+    m_openedByBlank = false;
+    m_marked = false;
     const EditorRange sel = m_editor->GetSel(false);
     m_openLine = sel.EndLineNo;
     m_openColumn = sel.EndColNo;
@@ -438,6 +496,8 @@ void CompletionController::show(QListWidget* list, bool selectFirst)
 
 void CompletionController::hide(QListWidget* list)
 {
+    if (!list)
+        return; // never built, so never shown
     list->hide();
     if (m_active == list)
         m_active = nullptr;
@@ -467,24 +527,43 @@ void CompletionController::moveSelection(int key)
         row += direction;
     if (row < 0 || row >= count)
         return;
-    list->setCurrentRow(row, list == lstCSS3 ? QItemSelectionModel::NoUpdate : QItemSelectionModel::ClearAndSelect);
-    m_untouched = false;
+    list->setCurrentRow(row, list == built(Popup::Css3) ? QItemSelectionModel::NoUpdate : QItemSelectionModel::ClearAndSelect);
+    m_marked = true;
 }
 
 bool CompletionController::enterInList()
 {
     QListWidget* list = m_active;
-    if (list == lstCSS3) {
+    if (list == built(Popup::Css3)) {
         chooseFonts();
         return true;
     }
-    const bool chooses = list == lstTag || list == lstTag2 || list == lstTag3;
-    // A blank and Enter at the end of a line only end the line.
-    if (!chooses || (list == lstTag2 && m_untouched) || !selectable(list->currentItem())) {
+    // The tag lists choose their current entry, but a blank and Enter at the end of a line only
+    // end the line; the other lists choose only an entry the user moved or narrowed to.
+    const bool tagLists = list == built(Popup::Tag) || list == built(Popup::Tag3) || (list == built(Popup::Tag2) && !m_openedByBlank);
+    if (!(tagLists || m_marked) || !selectable(list->currentItem())) {
         hideAll();
         return false;
     }
     choose(list, list->currentItem());
+    return true;
+}
+
+bool CompletionController::stepOverBracket(int key, Qt::KeyboardModifiers modifiers)
+{
+    if (!m_afterTagChoice || isModifierKey(key))
+        return false;
+    const EditorRange left = *std::exchange(m_afterTagChoice, std::nullopt);
+    if (key != Qt::Key_Greater || modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const EditorRange sel = m_editor->GetSel(false);
+    if (sel != left)
+        return false;
+    const QString line = m_editor->GetLine(sel.EndLineNo);
+    const int at = utf16Offset(line, sel.EndColNo);
+    if (at >= line.size() || line.at(at) != u'>')
+        return false;
+    m_editor->SetCaretPos(sel.EndLineNo, sel.EndColNo + 1);
     return true;
 }
 
@@ -498,8 +577,9 @@ bool CompletionController::narrow()
     const int row = m_typed.isEmpty() ? -1 : firstEntryStartingWith(entries, m_typed);
     if (row < 0)
         return m_typed.isEmpty();
-    list->setCurrentRow(row, list == lstCSS3 ? QItemSelectionModel::NoUpdate : QItemSelectionModel::ClearAndSelect);
+    list->setCurrentRow(row, list == built(Popup::Css3) ? QItemSelectionModel::NoUpdate : QItemSelectionModel::ClearAndSelect);
     list->scrollToItem(list->item(row), QAbstractItemView::PositionAtTop);
+    m_marked = true;
     return true;
 }
 
@@ -511,17 +591,17 @@ void CompletionController::choose(QListWidget* list, QListWidgetItem* item)
         return;
     QScopedValueRollback guard(m_choosing, true);
     const QString text = item->text();
-    if (list == lstTag)
+    if (list == built(Popup::Tag))
         chooseTag(text);
-    else if (list == lstTag2)
+    else if (list == built(Popup::Tag2))
         chooseAttribute(text);
-    else if (list == lstTag3)
+    else if (list == built(Popup::Tag3))
         chooseValue(text);
-    else if (list == lstCSS)
+    else if (list == built(Popup::Css))
         chooseProperty(text);
-    else if (list == lstCSSvalue)
+    else if (list == built(Popup::CssValue))
         chooseCssValue(text);
-    else if (list == lstPhp1)
+    else if (list == built(Popup::Php1))
         choosePhp(list->row(item));
 }
 
@@ -532,25 +612,28 @@ void CompletionController::chooseTag(const QString& name)
     removeTyped();
     WrapSelection(insertion.text, insertion.suffix, insertion.back);
     m_editor->endUndoAction();
-    hide(lstTag);
+    hide(built(Popup::Tag));
+    // The choice wrote the ">" that ends the start tag: a ">" typed next steps over it.
+    m_afterTagChoice = m_editor->GetSel(false);
 }
 
 void CompletionController::chooseAttribute(const QString& name)
 {
     const TagInsertion insertion = attributeChoice(name);
+    // The file name that follows "src" and "background" is part of the same step.
     m_editor->beginUndoAction();
     removeTyped();
     WrapSelection(insertion.text, insertion.suffix, insertion.back);
-    m_editor->endUndoAction();
-    hide(lstTag2);
+    hide(built(Popup::Tag2));
     ListaVrednostiPrva(name);
+    m_editor->endUndoAction();
 }
 
 void CompletionController::chooseValue(const QString& value)
 {
     const ValueChoice choice = valueChoice(m_attribute, value);
     if (choice.contentList) {
-        hide(lstTag3);
+        hide(built(Popup::Tag3));
         // The form inserts the value itself; what was typed to find the command goes.
         const QString typed = m_typed;
         if (m_services->openForm(QStringLiteral("frmcontentlist"), QStringLiteral("value"))) {
@@ -563,7 +646,7 @@ void CompletionController::chooseValue(const QString& value)
     removeTyped();
     InsertTextAtCaret(choice.text);
     m_editor->endUndoAction();
-    hide(lstTag3);
+    hide(built(Popup::Tag3));
 }
 
 void CompletionController::chooseProperty(const QString& property)
@@ -572,8 +655,8 @@ void CompletionController::chooseProperty(const QString& property)
     removeTyped();
     InsertTextAtCaret(propertyChoiceText(property));
     m_editor->endUndoAction();
-    hide(lstCSS);
-    ListaCSS2(opensFontFamilies(property) ? lstCSS3 : lstCSSvalue, property);
+    hide(built(Popup::Css));
+    ListaCSS2(opensFontFamilies(property) ? lstCSS3() : lstCSSvalue(), property);
 }
 
 void CompletionController::chooseCssValue(const QString& value)
@@ -581,7 +664,7 @@ void CompletionController::chooseCssValue(const QString& value)
     using Kind = CssValueChoice::Kind;
     CssValueChoice choice = cssValueChoice(m_property, value);
     const QString typed = m_typed;
-    hide(lstCSSvalue);
+    hide(built(Popup::CssValue));
     switch (choice.kind) {
     case Kind::Nothing:
         return;
@@ -618,15 +701,16 @@ void CompletionController::chooseCssValue(const QString& value)
 
 void CompletionController::chooseFonts()
 {
+    QListWidget* fonts = lstCSS3();
     QStringList marked;
-    for (int row = 0; row < lstCSS3->count(); ++row) {
-        if (lstCSS3->item(row)->isSelected())
-            marked << lstCSS3->item(row)->text();
+    for (int row = 0; row < fonts->count(); ++row) {
+        if (fonts->item(row)->isSelected())
+            marked << fonts->item(row)->text();
     }
     const QString text = fontFamiliesText(marked);
     QScopedValueRollback guard(m_choosing, true);
     const QString typed = m_typed;
-    hide(lstCSS3);
+    hide(fonts);
     if (text.isEmpty())
         return;
     m_typed = typed;
@@ -634,23 +718,25 @@ void CompletionController::chooseFonts()
     removeTyped();
     InsertTextAtCaret(text);
     m_editor->endUndoAction();
-    ListaCSS2(lstCSSvalue, QStringLiteral("font-generic"));
+    ListaCSS2(lstCSSvalue(), QStringLiteral("font-generic"));
 }
 
 void CompletionController::choosePhp(int row)
 {
-    const TagInsertion insertion = tagpanel::phpInsertion(lstPhp1->item(row)->text());
+    QListWidget* functions = lstPhp1();
+    QListWidget* signatureList = lstPhp2();
+    const TagInsertion insertion = tagpanel::phpInsertion(functions->item(row)->text());
     m_editor->beginUndoAction();
     removeTyped();
     WrapSelection(insertion.text, insertion.suffix, insertion.back);
     m_editor->endUndoAction();
-    hide(lstPhp1);
+    hide(functions);
     QStringList names;
     QStringList signatures;
-    for (int i = 0; i < lstPhp1->count(); ++i)
-        names << lstPhp1->item(i)->text();
-    for (int i = 0; i < lstPhp2->count(); ++i)
-        signatures << lstPhp2->item(i)->text();
+    for (int i = 0; i < functions->count(); ++i)
+        names << functions->item(i)->text();
+    for (int i = 0; i < signatureList->count(); ++i)
+        signatures << signatureList->item(i)->text();
     const QString signature = tagpanel::phpHelpText(names, signatures, row).signature;
     DocumentHost* host = DocumentHost::instance();
     if (host && !signature.isEmpty())

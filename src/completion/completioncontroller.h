@@ -2,11 +2,14 @@
 
 #include "completion/services.h"
 #include "completion/triggers.h"
+#include "editor/editorrange.h"
 
 #include <QObject>
 #include <QPointer>
 
+#include <array>
 #include <memory>
+#include <optional>
 
 class DocumentWindow;
 class EditorControl;
@@ -24,14 +27,17 @@ public:
     CompletionController(DocumentWindow* window, std::shared_ptr<CompletionServices> services);
     ~CompletionController() override;
 
-    QListWidget* lstTag = nullptr;      // tag names
-    QListWidget* lstTag2 = nullptr;     // attribute names
-    QListWidget* lstTag3 = nullptr;     // attribute values
-    QListWidget* lstCSS = nullptr;      // style-sheet properties
-    QListWidget* lstCSSvalue = nullptr; // style-sheet values
-    QListWidget* lstCSS3 = nullptr;     // font families, several marked at once
-    QListWidget* lstPhp1 = nullptr;     // PHP functions
-    QListWidget* lstPhp2 = nullptr;     // their signatures, never shown
+    // The eight lists, each built the first time it is asked for.
+    enum class Popup { Tag, Tag2, Tag3, Css, CssValue, Css3, Php1, Php2 };
+    QListWidget* list(Popup which);
+    QListWidget* lstTag() { return list(Popup::Tag); }           // tag names
+    QListWidget* lstTag2() { return list(Popup::Tag2); }         // attribute names
+    QListWidget* lstTag3() { return list(Popup::Tag3); }         // attribute values
+    QListWidget* lstCSS() { return list(Popup::Css); }           // style-sheet properties
+    QListWidget* lstCSSvalue() { return list(Popup::CssValue); } // style-sheet values
+    QListWidget* lstCSS3() { return list(Popup::Css3); }         // font families, several marked at once
+    QListWidget* lstPhp1() { return list(Popup::Php1); }         // PHP functions
+    QListWidget* lstPhp2() { return list(Popup::Php2); }         // their signatures, never shown
 
     // Fills and opens the attribute list of a tag.
     void ListaVrednostiDruga(const QString& tagName);
@@ -50,7 +56,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QListWidget* makeList(const char* name, const QString& accessibleName, int width, int height);
+    QListWidget* makeList(Popup which);
+    // The list when it has been built, else null: for looking, never for showing.
+    QListWidget* built(Popup which) const { return m_lists[size_t(which)]; }
+    bool isShowing(Popup which) const;
     CompletionLanguage language() const;
     void onKeyDown(int key, Qt::KeyboardModifiers modifiers, bool* handled);
     void onTyped(QChar character);
@@ -68,6 +77,9 @@ private:
     void hide(QListWidget* list);
     void moveSelection(int key);
     bool enterInList();
+    // Moves the caret over the ">" a tag choice left after it, when that ">" is the very next
+    // key; false (and nothing done) otherwise.
+    bool stepOverBracket(int key, Qt::KeyboardModifiers modifiers);
     // Selects the first entry that begins with what was typed; false when none does.
     bool narrow();
     void choose(QListWidget* list, QListWidgetItem* item);
@@ -90,11 +102,14 @@ private:
     bool InCssRule = false;
     int PopupLeft = 0;
     int PopupTop = 0;
+    std::array<QListWidget*, 8> m_lists{};
     QListWidget* m_active = nullptr; // the list that keys and typing go to
     QString m_typed;                 // typed since it opened
     int m_openLine = 0;
     int m_openColumn = 0;
-    bool m_untouched = false;        // opened by a blank, nothing typed or moved since
+    bool m_openedByBlank = false;    // the attribute list, opened by a blank at the caret
+    bool m_marked = false;           // the user moved or narrowed to an entry since it opened
+    std::optional<EditorRange> m_afterTagChoice; // the caret a tag choice left, until the next key
     QString m_attribute;             // the attribute whose values are offered
     QString m_property;              // the property whose values are offered
     bool m_openAtPress = false;

@@ -89,7 +89,7 @@ void play(DocumentWindow* doc, CompletionController* c, const QString& script)
     static const QHash<QString, Qt::Key> keys = {
         {"Enter", Qt::Key_Return}, {"Esc", Qt::Key_Escape}, {"Down", Qt::Key_Down}, {"Up", Qt::Key_Up},
         {"BS", Qt::Key_Backspace}, {"F4", Qt::Key_F4}, {"F12", Qt::Key_F12}, {"Left", Qt::Key_Left},
-        {"Tab", Qt::Key_Tab},
+        {"Tab", Qt::Key_Tab}, {"Right", Qt::Key_Right},
     };
     for (int i = 0; i < script.size(); ++i) {
         static const QRegularExpression token(QStringLiteral("^\\{([A-Za-z0-9]+)\\}"));
@@ -100,6 +100,11 @@ void play(DocumentWindow* doc, CompletionController* c, const QString& script)
             i = end;
             if (keys.contains(name))
                 QTest::keyClick(doc->cdm1, keys.value(name));
+            else if (name == u"Gt") { // ">" as a keyboard types it: Shift, then the key
+                QTest::keyPress(doc->cdm1, Qt::Key_Shift);
+                QTest::keyClick(doc->cdm1, Qt::Key_Greater, Qt::ShiftModifier);
+                QTest::keyRelease(doc->cdm1, Qt::Key_Shift);
+            }
             else if (name == u"Dbl")
                 doubleClickCurrent(c);
             else if (name == u"Click")
@@ -147,6 +152,7 @@ private slots:
     void fonts();
     void fontJoin_data();
     void fontJoin();
+    void undoRestores_data();
     void undoRestores();
     void rightClickWithListOpen();
     void php_data();
@@ -234,6 +240,9 @@ void TestPopups::keys_data()
     QTest::newRow("WML attributes") << "WML" << "" << "<card " << "lstTag2" << "class" << "<card ";
     QTest::newRow("duplicates shown once") << "HTML" << "" << "<caption d" << "lstTag2" << "dir" << "<caption d";
     QTest::newRow("Enter in lstCSS ends the line") << "CSS" << "p" << "{ {Enter}" << "" << "" << "p{ \n";
+    QTest::newRow("F4 then Enter ends the line") << "CSS" << "p{" << "{F4}{Enter}" << "" << "" << "p{\n";
+    QTest::newRow("Enter in a fresh value list ends the line") << "CSS" << "p" << "{ text-a{Dbl}{Enter}" << "" << "" << "p{ text-align: \n";
+    QTest::newRow("Enter in the PHP list, nothing marked") << "PHP" << "" << "{F4}{Enter}" << "" << "" << "\n";
     QTest::newRow("Left closes and moves") << "HTML" << "" << "<{Left}" << "" << "" << "<";
     QTest::newRow("click closes") << "HTML" << "" << "<{Click}" << "" << "" << "<";
     QTest::newRow("scroll from typing keeps the list") << "HTML" << "" << "<t{Scroll}" << "lstTag" << "table" << "<t";
@@ -324,6 +333,16 @@ void TestPopups::choices_data()
     QTest::newRow("src: the bare file name") << "HTML" << "" << "<img src{Enter}" << "<img src=\"photo.JPG\"" << 19 << "" << "";
     QTest::newRow("file cancelled") << "HTML" << "" << "<img src{Enter}" << "<img src=\"\"" << 10 << "" << "";
     QTest::newRow("php function") << "PHP" << "" << "{F4}strp{Dbl}" << "strpos()" << 7 << "" << "";
+    QTest::newRow("php function narrowed, Enter") << "PHP" << "" << "{F4}strp{Enter}" << "strpos()" << 7 << "" << "";
+    QTest::newRow("Down in the PHP list, Enter") << "PHP" << "" << "{F4}{Down}{Enter}" << "strlen()" << 7 << "" << "";
+    QTest::newRow("property narrowed, Enter") << "CSS" << "p" << "{ text-a{Enter}" << "p{ text-align: " << 15 << "" << "lstCSSvalue";
+    QTest::newRow("property by Down, Enter") << "CSS" << "p{" << "{F4}{Down}{Enter}" << "p{background: " << 14 << "" << "lstCSSvalue";
+    QTest::newRow("css value narrowed, Enter") << "CSS" << "p" << "{ text-a{Dbl}cen{Enter}" << "p{ text-align: center;" << 22 << "" << "";
+    QTest::newRow("> after a tag steps over") << "HTML" << "" << "<h1{Enter}{Gt}" << "<h1></h1>" << 4 << "" << "";
+    QTest::newRow("> after a double-click choice") << "HTML" << "" << "<b{Dbl}{Gt}" << "<b></b>" << 3 << "" << "";
+    QTest::newRow("> after br") << "HTML" << "" << "<br{Enter}{Gt}" << "<br>" << 4 << "" << "";
+    QTest::newRow("> after another key") << "HTML" << "" << "<h1{Enter}{Right}{Left}{Gt}" << "<h1>></h1>" << 4 << "" << "";
+    QTest::newRow("> after xml: no > to step over") << "HTML" << "" << "<xml{Enter}{Gt}" << "<?xml version=\"1.0\">?>" << 20 << "" << "";
 }
 
 void TestPopups::choices()
@@ -400,13 +419,34 @@ void TestPopups::fontJoin()
     QCOMPARE(fontFamiliesText(marked), text);
 }
 
+void TestPopups::undoRestores_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<bool>("file");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("tag") << "<tab{Enter}" << false << "<table></table>" << "<tab";
+    QTest::newRow("src and its file name") << "<img src{Enter}" << true << "<img src=\"photo.JPG\"" << "<img src";
+    QTest::newRow("background and its file name") << "<body backg{Enter}" << true << "<body background=\"photo.JPG\"" << "<body backg";
+    QTest::newRow("src, file cancelled") << "<img src{Enter}" << false << "<img src=\"\"" << "<img src";
+}
+
+// Undo takes back one choice, with everything it wrote, and no more.
 void TestPopups::undoRestores()
 {
+    QFETCH(QString, script);
+    QFETCH(bool, file);
+    QFETCH(QString, chosen);
+    QFETCH(QString, typed);
+    if (file)
+        m_dialogs->expectOpenFile({m_home.path() + QStringLiteral("/pictures/photo.JPG")});
+    else if (script.contains(u"src"))
+        m_dialogs->expectOpenFile({});
     DocumentWindow* doc = document(QStringLiteral("HTML"), QString());
-    play(doc, m_controller, QStringLiteral("<tab{Enter}"));
-    QCOMPARE(documentText(doc), QStringLiteral("<table></table>"));
+    play(doc, m_controller, script);
+    QCOMPARE(documentText(doc), chosen);
     doc->cdm1->Undo();
-    QCOMPARE(documentText(doc), QStringLiteral("<tab"));
+    QCOMPARE(documentText(doc), typed);
 }
 
 void TestPopups::rightClickWithListOpen()
