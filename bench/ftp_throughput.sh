@@ -43,17 +43,20 @@ curl_seconds() {   # curl ARGS...: prints time_total - time_pretransfer
     curl -s --ftp-pasv -w '%{time_pretransfer} %{time_total}\n' "$@" | awk '{ printf "%.4f\n", $2 - $1 }'
 }
 
-measure() {   # NAME PORT
-    local name=$1 port=$2 url="ftp://u:secret@127.0.0.1:$2"
-    local ours_get=() curl_get=() ours_put=() curl_put=() rss=() line
+# Every transfer writes a new file: replacing a 200 MB file makes the file system flush it on
+# close (or the server truncate it before its 150 reply), which would time the disk, not FTP.
+measure() {   # NAME PORT SERVER_ROOT
+    local name=$1 port=$2 root=$3 url="ftp://u:secret@127.0.0.1:$2"
+    local got="$work/local/got.bin" ours_get=() curl_get=() ours_put=() curl_put=() rss=() line
     for _ in $(seq "$runs"); do
-        line=$("$driver" get 127.0.0.1 "$port" u secret /big.bin "$work/local/got.bin")
+        rm -f "$got"; line=$("$driver" get 127.0.0.1 "$port" u secret /big.bin "$got")
         ours_get+=("${line% *}"); rss+=("${line#* }")
-        curl_get+=("$(curl_seconds -o "$work/local/got.bin" "$url/big.bin")")
-        cmp -s "$work/local/big.bin" "$work/local/got.bin" || { echo "$name: download differs" >&2; exit 1; }
-        line=$("$driver" put 127.0.0.1 "$port" u secret /put.bin "$work/local/big.bin")
+        cmp -s "$work/local/big.bin" "$got" || { echo "$name: download differs" >&2; exit 1; }
+        rm -f "$got"; curl_get+=("$(curl_seconds -o "$got" "$url/big.bin")")
+        rm -f "$root/put.bin"; line=$("$driver" put 127.0.0.1 "$port" u secret /put.bin "$work/local/big.bin")
         ours_put+=("${line% *}")
-        curl_put+=("$(curl_seconds -T "$work/local/big.bin" "$url/put.bin")")
+        cmp -s "$work/local/big.bin" "$root/put.bin" || { echo "$name: upload differs" >&2; exit 1; }
+        rm -f "$root/put.bin"; curl_put+=("$(curl_seconds -T "$work/local/big.bin" "$url/put.bin")")
     done
     local og cg op cp_ peak
     og=$(printf '%s\n' "${ours_get[@]}" | median); cg=$(printf '%s\n' "${curl_get[@]}" | median)
@@ -72,7 +75,7 @@ server_pid=$!
 for _ in $(seq 100); do [[ -s "$work/port" ]] && break; sleep 0.1; done
 port=$(head -1 "$work/port")
 wait_listening "$port"
-measure pyftpdlib "$port"
+measure pyftpdlib "$port" "$root"
 stop_server
 
 if [[ $(id -u) -eq 0 && -x /usr/sbin/pure-ftpd ]]; then
@@ -83,7 +86,7 @@ if [[ $(id -u) -eq 0 && -x /usr/sbin/pure-ftpd ]]; then
     /usr/sbin/pure-ftpd -S "127.0.0.1,$port" -l "puredb:$work/pdb" -E -A -H >/dev/null 2>&1 &
     server_pid=$!
     wait_listening "$port"
-    measure pure-ftpd "$port"
+    measure pure-ftpd "$port" "$root"
 else
     echo "pure-ftpd: skipped (needs root and /usr/sbin/pure-ftpd)"
 fi
