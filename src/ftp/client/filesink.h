@@ -16,7 +16,6 @@ public:
     explicit FileSink(QFile& file);
     bool write(const char* data, qint64 length);   // false once the file has refused a write
     bool flush();
-    bool failed() const { return m_failed; }
 
 private:
     bool writeOut(const char* data, qint64 length);
