@@ -170,13 +170,18 @@ void TransferRun::downloadFolder(const TransferItem& item, const QString& d)
                 askIfNeeded();
             if (!m_s.FtpCancel) {
                 FtpResult r;
-                if (!QFileInfo(target).isDir() && !QDir().mkdir(target))
+                const bool makesFolder = !QFileInfo(target).isDir();
+                if (makesFolder && !QDir().mkdir(target))
                     r = {FtpErrLocalFile, QStringLiteral("Cannot create the folder ") + target};
                 if (m_hooks.showFile)
                     m_hooks.showFile(QStringLiteral("Folder:") + item.Name, QString());
                 m_client.setTransferType(m_s.FtpTransferType);
-                if (r.ok())
+                if (r.ok()) {
                     r = m_client.retrieveFolder(remote, target);
+                    // A failed run leaves no empty folder of its own behind (rmdir keeps a filled one).
+                    if (!r.ok() && makesFolder)
+                        QDir().rmdir(target);
+                }
                 if (m_hooks.showFile)
                     m_hooks.showFile(QString(), QString());
                 if (!r.ok())

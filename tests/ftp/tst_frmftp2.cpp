@@ -15,7 +15,9 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QListWidget>
+#include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QtTest>
@@ -97,6 +99,27 @@ private slots:
         QCOMPARE(w.windowTitle(), QString("FTP"));
         QVERIFY(w.buttons["Connect"]->isEnabled());
         QCOMPARE(w.lvwRemote->topLevelItemCount(), 0);
+    }
+
+    // A listing moves the bar while it runs; once it ends the bar is empty again.
+    void listingLeavesTheBarEmpty()
+    {
+        Session s;
+        QVERIFY2(s.server.ok(), qPrintable(s.server.error()));
+        for (int i = 0; i < 40; ++i)
+            writeFile(s.server.root() + QString("/page%1.html").arg(i), "x");
+        frmFTP2 w;
+        int highest = 0;
+        connect(w.Progress, &QProgressBar::valueChanged, [&](int v) { highest = std::max(highest, v); });
+        w.connectCommand();
+        QCOMPARE(w.lvwRemote->topLevelItemCount(), 41);
+        QVERIFY(highest > 0);
+        QCOMPARE(w.Progress->value(), 0);
+        QVERIFY(w.lblRate->text().isEmpty());
+        highest = 0;
+        w.DoRemoteRefresh("/");
+        QVERIFY(highest > 0);
+        QCOMPARE(w.Progress->value(), 0);
     }
 
     void wrongPasswordShowsTheReason()

@@ -196,6 +196,30 @@ private slots:
         QCOMPARE(readFile(local.filePath("b.txt")), QByteArray("one\ntwo\n"));
     }
 
+    void fullDiskIsReported_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::newRow("within the last write") << 3;
+        QTest::newRow("over several writes") << 700 * 1024;
+    }
+    // A write refused by the disk, mid-transfer or at the final flush, fails the download.
+    void fullDiskIsReported()
+    {
+        QFETCH(int, size);
+        if (!QFileInfo("/dev/full").isWritable())
+            QSKIP("no writable /dev/full");
+        FtpTestServer server;
+        QVERIFY2(server.ok(), qPrintable(server.error()));
+        writeFile(server.root() + "/a.bin", randomBytes(size));
+        FtpClient c;
+        c.setPassive(true);
+        QVERIFY(c.login("127.0.0.1", "u", "secret", "", server.port()).ok());
+        const FtpResult r = c.retrieve("/a.bin", "/dev/full", 0);
+        QCOMPARE(r.code, int(FtpErrLocalFile));
+        QVERIFY2(r.description.contains("No space left on device"), qPrintable(r.description));
+        QVERIFY(c.list().ok());
+    }
+
     void wrongPassword()
     {
         FtpTestServer server;

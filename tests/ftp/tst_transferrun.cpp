@@ -215,6 +215,34 @@ private slots:
         QCOMPARE(readFile(f.local.filePath("page.html")), QByteArray("original"));
     }
 
+    void folderDownloadLeavesNoEmptyFolderOfItsOwn_data()
+    {
+        QTest::addColumn<bool>("onServer");
+        QTest::addColumn<bool>("localBefore");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<bool>("localAfter");
+        QTest::newRow("listing fails, folder new") << false << false << "Error" << false;
+        QTest::newRow("listing fails, folder there before") << false << true << "Error" << true;
+        QTest::newRow("empty server folder is mirrored") << true << false << "Download" << true;
+    }
+    void folderDownloadLeavesNoEmptyFolderOfItsOwn()
+    {
+        QFETCH(bool, onServer);
+        QFETCH(bool, localBefore);
+        QFETCH(QString, status);
+        QFETCH(bool, localAfter);
+        Fixture f;
+        QVERIFY(f.login());
+        if (onServer)
+            QDir(f.server.root()).mkdir("site");
+        if (localBefore)
+            QDir(f.local.path()).mkdir("site");
+        f.prompt.answers << Answer{Answer::Overwrite, false};
+        f.run().download({{"site", "/", "FolderClose", "", 1}}, f.local.path());
+        QCOMPARE(f.rows.statuses(), QStringList{status});
+        QCOMPARE(QFileInfo(f.local.filePath("site")).isDir(), localAfter);
+    }
+
     void remoteTreeWithStuckFolder()
     {
         Fixture f({"--refuse-rmd", "stuck"});

@@ -1,9 +1,10 @@
 #include "ftp/client/ftpsession.h"
 
+#include "ftp/client/filesink.h"
 #include "ftp/client/listingparser.h"
 
-#include <QDateTime>
 #include <QFile>
+#include <chrono>
 #include <curl/curl.h>
 
 namespace vm::ftp {
@@ -11,26 +12,24 @@ namespace vm::ftp {
 namespace {
 
 constexpr long kBufferSize = 256 * 1024;
+// At most ten progress events a second reach the window.
+constexpr qint64 kProgressIntervalMs = 100;
 
-struct Sink {
-    QFile* file = nullptr;
-    QByteArray* bytes = nullptr;
-    bool failed = false;
-};
-
-size_t writeToSink(char* data, size_t size, size_t n, void* userp)
+qint64 steadyMs()
 {
-    auto* sink = static_cast<Sink*>(userp);
-    const qint64 len = qint64(size * n);
-    if (sink->bytes) {
-        sink->bytes->append(data, len);
-        return size_t(len);
-    }
-    if (sink->file->write(data, len) != len) {
-        sink->failed = true;
-        return 0;
-    }
-    return size_t(len);
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+size_t appendToBytes(char* data, size_t size, size_t n, void* userp)
+{
+    static_cast<QByteArray*>(userp)->append(data, qsizetype(size * n));
+    return size * n;
+}
+
+size_t writeToFile(char* data, size_t size, size_t n, void* userp)
+{
+    return static_cast<FileSink*>(userp)->write(data, qint64(size * n)) ? size * n : 0;
 }
 
 size_t readFromFile(char* buffer, size_t size, size_t n, void* userp)
@@ -139,8 +138,8 @@ int FtpSession::progressCallback(void* self, qint64, qint64 dlnow, qint64, qint6
     const qint64 now = dlnow + ulnow;
     if (now != s->m_moved) {
         s->m_moved = now;
-        const qint64 ms = QDateTime::currentMSecsSinceEpoch();
-        if (ms - s->m_lastEmit >= 100 && s->m_progress) {
+        const qint64 ms = steadyMs();
+        if (ms - s->m_lastEmit >= kProgressIntervalMs && s->m_progress) {
             s->m_lastEmit = ms;
             s->m_progress(s->m_command, 1, QString(), now);
         }
@@ -309,10 +308,8 @@ FtpResult FtpSession::list(const QByteArray& folder, FtpListing* out, bool force
     QByteArray dir = folder.endsWith('/') ? folder : folder + '/';
     prepare(dir, CmdList);
     QByteArray data;
-    Sink sink;
-    sink.bytes = &data;
-    curl_easy_setopt(m_easy, CURLOPT_WRITEFUNCTION, &writeToSink);
-    curl_easy_setopt(m_easy, CURLOPT_WRITEDATA, &sink);
+    curl_easy_setopt(m_easy, CURLOPT_WRITEFUNCTION, &appendToBytes);
+    curl_easy_setopt(m_easy, CURLOPT_WRITEDATA, &data);
     const bool mlsd = m_mlsd && !forceList;
     if (mlsd)
         curl_easy_setopt(m_easy, CURLOPT_CUSTOMREQUEST, "MLSD");
@@ -345,14 +342,14 @@ FtpResult FtpSession::retrieve(const QByteArray& remote, const QString& local, q
         return {FtpErrUnsafeName, QStringLiteral("A name holds a line break or NUL and was not sent.")};
     QFile file(local);
     const bool existed = file.exists();
-    const QIODevice::OpenMode mode = offset > 0 ? (QIODevice::WriteOnly | QIODevice::Append)
-                                                : (QIODevice::WriteOnly | QIODevice::Truncate);
+    // The sink does the buffering; QFile's own buffer would only add a copy.
+    const QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Unbuffered
+        | (offset > 0 ? QIODevice::Append : QIODevice::Truncate);
     if (!file.open(mode))
         return {FtpErrLocalFile, local + QStringLiteral(": ") + file.errorString()};
     prepare(remote, CmdRetrieve);
-    Sink sink;
-    sink.file = &file;
-    curl_easy_setopt(m_easy, CURLOPT_WRITEFUNCTION, &writeToSink);
+    FileSink sink(file);
+    curl_easy_setopt(m_easy, CURLOPT_WRITEFUNCTION, &writeToFile);
     curl_easy_setopt(m_easy, CURLOPT_WRITEDATA, &sink);
     if (m_options.transferType == 0)
         curl_easy_setopt(m_easy, CURLOPT_TRANSFERTEXT, 1L);
@@ -360,11 +357,11 @@ FtpResult FtpSession::retrieve(const QByteArray& remote, const QString& local, q
         curl_easy_setopt(m_easy, CURLOPT_RESUME_FROM_LARGE, curl_off_t(offset));
     FtpResult r = perform(CmdRetrieve);
     *moved = m_moved;
+    // What arrived before a failure is kept for a resume.
+    const bool written = sink.flush();
     if (!r.ok() && !existed && file.size() == 0)
         file.remove();   // nothing arrived: leave no empty file behind
-    if (sink.failed)
-        return {FtpErrLocalFile, local + QStringLiteral(": ") + file.errorString()};
-    if (!file.flush())
+    if (!written)
         return {FtpErrLocalFile, local + QStringLiteral(": ") + file.errorString()};
     return r;
 }

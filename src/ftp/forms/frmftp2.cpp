@@ -63,7 +63,7 @@ constexpr ButtonRow kButtons[] = {
     {"Refresh", "Refresh", "view-refresh"}, {"SelectAll", "SelectAll", "edit-select-all"},
     {"RenameFile", "Rename File", "document-properties"}, {"", "", ""},
     {"Cdup", "Change Directory", "go-up"}, {"", "", ""},
-    {"Connect", "Connect", "network-idle"}, {"Disconnect", "Disconnect", "network-offline"}, {"", "", ""},
+    {"Connect", "Connect", "network-transmit-receive"}, {"Disconnect", "Disconnect", "system-log-out"}, {"", "", ""},
     {"Upload", "Upload", "go-next"}, {"Download", "Download", "go-previous"}, {"", "", ""},
     {"Abort", "Abort Session", "process-stop"},
 };
@@ -155,7 +155,7 @@ void frmFTP2::buildActions()
     items.value(QStringLiteral("mnuDownload"))->setEnabled(false);
     for (const char* name : {"mnuLogin", "mnuLogout", "mnuClose", "mnuSettings", "mnuDelete", "mnuUpload", "mnuDownload", "mnuRef"}) {
         static const QHash<QString, QString> icons{
-            {"mnuLogin", "network-idle"}, {"mnuLogout", "network-offline"}, {"mnuClose", "process-stop"},
+            {"mnuLogin", "network-transmit-receive"}, {"mnuLogout", "system-log-out"}, {"mnuClose", "process-stop"},
             {"mnuSettings", "preferences-system"}, {"mnuDelete", "edit-delete"}, {"mnuUpload", "go-next"},
             {"mnuDownload", "go-previous"}, {"mnuRef", "view-refresh"}};
         items.value(QLatin1String(name))->setIcon(themeIcon(icons.value(QLatin1String(name))));
@@ -479,31 +479,39 @@ void frmFTP2::onProgress(int command, int status, const QString& text, qint64 by
     QAction* abortItem = items.value(QStringLiteral("mnuClose"));
     switch (status) {
     case 0:
+    case 2:
         abortButton->setEnabled(false);
         abortItem->setEnabled(false);
         AppendFtpLog(text);
+        // No run resets the bar after a listing; the file transfers set it per file.
+        if (command == CmdList) {
+            m_bar.value = 0;
+            showBar();
+            lblRate->clear();
+        }
         break;
     case 1:
         abortButton->setEnabled(true);
         abortItem->setEnabled(true);
-        if (command >= 14 && command <= 17) {
+        if (command >= CmdRetrieve && command <= CmdStore) {
             applyProgress(m_bar, command, bytes, s.XferLocalSize, s.XferRemoteSize);
-            const double scale = m_bar.maximum > 2e9 ? m_bar.maximum / 2e9 : 1.0;
-            Progress->setMaximum(int(m_bar.maximum / scale));
-            Progress->setValue(int(std::min(m_bar.value, m_bar.maximum) / scale));
+            showBar();
         } else {
             AppendFtpLog(text);
         }
         lblRate->setText(FormatByteSize(qint64(std::llround(m_bar.value))));
         break;
-    case 2:
-        abortButton->setEnabled(false);
-        abortItem->setEnabled(false);
-        AppendFtpLog(text);
-        break;
     default:
         break;
     }
+}
+
+void frmFTP2::showBar()
+{
+    // The bar takes an int: sizes above 2 GB are scaled down.
+    const double scale = m_bar.maximum > 2e9 ? m_bar.maximum / 2e9 : 1.0;
+    Progress->setMaximum(int(m_bar.maximum / scale));
+    Progress->setValue(int(std::min(m_bar.value, m_bar.maximum) / scale));
 }
 
 void frmFTP2::onState()

@@ -104,6 +104,7 @@ private:
     void buildActions();
     void buildLayout();
     void onProgress(int command, int status, const QString& text, qint64 bytes);
+    void showBar();
     void onState();
     void FtpLogIn();
     void setEnabledKeyed(const QStringList& keys, bool on);

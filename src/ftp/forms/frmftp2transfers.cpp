@@ -110,9 +110,7 @@ RunHooks frmFTP2::runHooks()
         if (maximum > 0)
             self->m_bar.maximum = double(maximum);
         self->m_bar.value = double(value);
-        const double scale = self->m_bar.maximum > 2e9 ? self->m_bar.maximum / 2e9 : 1.0;
-        self->Progress->setMaximum(int(self->m_bar.maximum / scale));
-        self->Progress->setValue(int(std::min(self->m_bar.value, self->m_bar.maximum) / scale));
+        self->showBar();
     };
     return h;
 }
