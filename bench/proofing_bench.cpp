@@ -14,6 +14,7 @@
 #include "proofing/xml/frmxmlgrana.h"
 #include "proofing/xml/xmlparse.h"
 #include "proofing/xml/xmltreemodel.h"
+#include "xmlsamples.h"
 
 #include <benchmark/benchmark.h>
 
@@ -59,17 +60,6 @@ QString writeScratch(const QString& name, const QByteArray& bytes)
     if (f.open(QIODevice::WriteOnly))
         f.write(bytes);
     return path;
-}
-
-// About `bytes` of XML: records of a few elements, attributes, text and a comment.
-QByteArray xmlOfSize(qint64 bytes)
-{
-    QByteArray out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<catalog>\n";
-    for (int i = 0; out.size() < bytes; ++i)
-        out += "  <book id=\"b" + QByteArray::number(i) + "\" lang=\"en\">\n    <title>Title number "
-               + QByteArray::number(i) + " caf\xc3\xa9</title>\n    <!-- note -->\n    <price>"
-               + QByteArray::number(i % 97) + ".50</price>\n  </book>\n";
-    return out + "</catalog>\n";
 }
 
 // Elements with one attribute and a text child: four tree nodes each.
