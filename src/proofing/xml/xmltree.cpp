@@ -143,7 +143,7 @@ bool XmlTreeReader::step(int budgetMs)
         }
         const int type = xmlTextReaderNodeType(m_reader);
         if (type != XML_READER_TYPE_END_ELEMENT && type != XML_READER_TYPE_END_ENTITY)
-            addNode(xmlTextReaderDepth(m_reader), type, xmlTextReaderCurrentNode(m_reader));
+            addNode(xmlTextReaderDepth(m_reader), xmlTextReaderCurrentNode(m_reader));
         if (reads % 512 == 0 && clock.elapsed() >= budgetMs)
             break;
     }
@@ -169,9 +169,8 @@ XmlTreeNodes XmlTreeReader::take()
     return out;
 }
 
-void XmlTreeReader::addNode(int depth, int, const void* current)
+void XmlTreeReader::addNode(int depth, const xmlNode* node)
 {
-    const auto* node = static_cast<const xmlNode*>(current);
     if (!node || depth < 0)
         return;
     if (!m_started) {
@@ -197,37 +196,34 @@ void XmlTreeReader::addNode(int depth, int, const void* current)
     m_open.push_back(added);
 }
 
-void XmlTreeReader::addAttributes(int owner, const void* element)
+void XmlTreeReader::addAttribute(int owner, const QString& name, const QString& value)
 {
-    const auto* node = static_cast<const xmlNode*>(element);
-    auto attribute = [&](const QString& name, const QString& value) {
-        m_nodes.add(m_nodes.add(owner, ImageAttributeName, name), ImageAttributeValue, value);
-    };
+    m_nodes.add(m_nodes.add(owner, ImageAttributeName, name), ImageAttributeValue, value);
+}
+
+void XmlTreeReader::addAttributes(int owner, const xmlNode* node)
+{
     for (const xmlNs* ns = node->nsDef; ns; ns = ns->next)
-        attribute(ns->prefix ? QStringLiteral("xmlns:") + str(ns->prefix) : QStringLiteral("xmlns"), str(ns->href));
+        addAttribute(owner, ns->prefix ? QStringLiteral("xmlns:") + str(ns->prefix) : QStringLiteral("xmlns"), str(ns->href));
     for (const xmlAttr* a = node->properties; a; a = a->next) {
         xmlChar* value = xmlNodeListGetString(node->doc, a->children, 1);
-        attribute(qualified(a->name, a->ns), str(value));
+        addAttribute(owner, qualified(a->name, a->ns), str(value));
         xmlFree(value);
     }
 }
 
-void XmlTreeReader::addDeclaration(const void* document)
+void XmlTreeReader::addDeclaration(const xmlDoc* doc)
 {
-    const auto* doc = static_cast<const xmlDoc*>(document);
     // libxml2 keeps the declaration as document fields: -1 means there was none.
     if (!doc || doc->standalone == -1)
         return;
     const int declaration = m_nodes.add(0, ImageTopLevel, QStringLiteral("xml"));
-    auto attribute = [&](const QString& name, const QString& value) {
-        m_nodes.add(m_nodes.add(declaration, ImageAttributeName, name), ImageAttributeValue, value);
-    };
     if (doc->version)
-        attribute(QStringLiteral("version"), str(doc->version));
+        addAttribute(declaration, QStringLiteral("version"), str(doc->version));
     if (doc->encoding)
-        attribute(QStringLiteral("encoding"), str(doc->encoding));
+        addAttribute(declaration, QStringLiteral("encoding"), str(doc->encoding));
     if (doc->standalone >= 0)
-        attribute(QStringLiteral("standalone"), doc->standalone ? QStringLiteral("yes") : QStringLiteral("no"));
+        addAttribute(declaration, QStringLiteral("standalone"), doc->standalone ? QStringLiteral("yes") : QStringLiteral("no"));
 }
 
 XmlTreeNodes readXmlTree(const QByteArray& bytes, const QString& baseUrl, const QString& rootName)

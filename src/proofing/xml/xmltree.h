@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+typedef struct _xmlDoc xmlDoc;
+typedef struct _xmlNode xmlNode;
 typedef struct _xmlTextReader* xmlTextReaderPtr;
 
 namespace vm::proofing {
@@ -76,9 +78,10 @@ public:
     XmlTreeNodes take();
 
 private:
-    void addNode(int depth, int type, const void* node);
-    void addAttributes(int owner, const void* node);
-    void addDeclaration(const void* doc);
+    void addNode(int depth, const xmlNode* node);
+    void addAttribute(int owner, const QString& name, const QString& value);
+    void addAttributes(int owner, const xmlNode* element);
+    void addDeclaration(const xmlDoc* doc);
 
     QByteArray m_bytes;
     QString m_rootName;

@@ -85,8 +85,6 @@ QVariant XmlTreeModel::data(const QModelIndex& index, int role) const
         const int image = m_marked[size_t(node)] ? int(ImageFound) : m_nodes.image(node);
         return image - 1 < m_icons.size() ? QVariant(m_icons[image - 1]) : QVariant();
     }
-    case KeyRole:
-        return m_nodes.key(node);
     default:
         return QVariant();
     }

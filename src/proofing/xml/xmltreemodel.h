@@ -14,8 +14,6 @@ namespace vm::proofing {
 class XmlTreeModel : public QAbstractItemModel {
     Q_OBJECT
 public:
-    enum Role { KeyRole = Qt::UserRole + 1 };
-
     explicit XmlTreeModel(QObject* parent = nullptr);
 
     void setIcons(const QList<QIcon>& icons); // images 1..7
