@@ -164,7 +164,6 @@ void frmXmlGrana::readSlice()
     m_model->setNodes(m_reader->take());
     m_reader.reset();
     setLoading(false);
-    emit treeBuilt();
     if (refused)
         vm::dialogs().message(this, vm::MsgIcon::Exclamation, vm::MsgButtons::OK, QStringLiteral("XML Tree View Error"),
                               QStringLiteral("This is not a valid XML string. Check code (apply Tidy or validate XML) and try to reload."));

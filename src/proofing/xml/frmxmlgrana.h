@@ -41,9 +41,6 @@ public:
     void search();
     XmlTreeModel* model() const { return m_model; }
 
-signals:
-    void treeBuilt();
-
 private:
     frmXmlGrana();
     void readSlice();
