@@ -51,6 +51,14 @@ XmlTreeNodes::XmlTreeNodes(const QString& rootName)
     add(-1, ImageRoot, rootName);
 }
 
+void XmlTreeNodes::reserve(qsizetype nodes, qsizetype characters)
+{
+    m_parent.reserve(size_t(nodes));
+    m_image.reserve(size_t(nodes));
+    m_textStart.reserve(size_t(nodes) + 1);
+    m_pool.reserve(characters);
+}
+
 int XmlTreeNodes::add(int parent, XmlTreeImage image, QStringView text)
 {
     m_parent.push_back(parent);
@@ -118,10 +126,14 @@ XmlTreeReader::XmlTreeReader(const QByteArray& bytes, const QString& baseUrl, co
     if (!m_bytes.isEmpty())
         m_reader = xmlReaderForMemory(m_bytes.constData(), int(m_bytes.size()), QFile::encodeName(baseUrl).constData(), nullptr,
                                       XML_PARSE_NONET | XML_PARSE_NOWARNING);
-    if (m_reader)
-        xmlTextReaderSetStructuredErrorHandler(m_reader, ignoreError, nullptr);
-    else
+    if (!m_reader) {
         m_done = m_refused = true;
+        return;
+    }
+    xmlTextReaderSetStructuredErrorHandler(m_reader, ignoreError, nullptr);
+    // A node takes four bytes of markup or more, and its text no more than its markup.
+    // Untouched room costs address space only.
+    m_nodes.reserve(m_bytes.size() / 4 + 16, m_bytes.size() + 1024);
 }
 
 XmlTreeReader::~XmlTreeReader()

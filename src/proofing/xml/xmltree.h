@@ -45,6 +45,9 @@ public:
     int child(int node, int row) const { return m_children[size_t(m_childStart[size_t(node)] + row)]; }
     int row(int node) const { return m_row[size_t(node)]; } // among its parent's children
 
+    // Room for about this many nodes and characters, taken before reading: growing the
+    // arrays of a large document later would copy them, a long pause each time.
+    void reserve(qsizetype nodes, qsizetype characters);
     int add(int parent, XmlTreeImage image, QStringView text);
     void finish(); // indexes the children once all nodes are added
 
