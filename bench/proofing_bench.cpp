@@ -1,5 +1,6 @@
 // Proofing timings, offscreen, on generated text (nothing committed): word count of 10 MB,
-// XML validation of 10 MB, the XML tree view of 100,000 nodes and a search in it, and Tidy
+// XML validation of 10 MB, the XML tree view of 100,000 nodes and a search in it, the tree
+// view of a 10 MB file and of 1,000,000 nodes (time, memory, longest pause), and Tidy
 // of the 1 MB page that bench/proofing_tidy.sh builds (VM_TIDY_PAGE), alone and as report +
 // clean-up + editor replace on a document window.
 #include "document/documents.h"
@@ -12,10 +13,15 @@
 #include "proofing/wordcount/wordcount.h"
 #include "proofing/xml/frmxmlgrana.h"
 #include "proofing/xml/xmlparse.h"
+#include "proofing/xml/xmltreemodel.h"
+#include "xmlsamples.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QPushButton>
@@ -54,17 +60,6 @@ QString writeScratch(const QString& name, const QByteArray& bytes)
     if (f.open(QIODevice::WriteOnly))
         f.write(bytes);
     return path;
-}
-
-// About `bytes` of XML: records of a few elements, attributes, text and a comment.
-QByteArray xmlOfSize(qint64 bytes)
-{
-    QByteArray out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<catalog>\n";
-    for (int i = 0; out.size() < bytes; ++i)
-        out += "  <book id=\"b" + QByteArray::number(i) + "\" lang=\"en\">\n    <title>Title number "
-               + QByteArray::number(i) + " caf\xc3\xa9</title>\n    <!-- note -->\n    <price>"
-               + QByteArray::number(i % 97) + ".50</price>\n  </book>\n";
-    return out + "</catalog>\n";
 }
 
 // Elements with one attribute and a text child: four tree nodes each.
@@ -110,32 +105,113 @@ DocumentWindow* treeDocument()
     return doc;
 }
 
+// Builds the tree and turns the event loop until it is read, as the user waits for it; returns
+// the longest single turn of the loop in milliseconds (how long the window stood still).
+double buildAndWait(frmXmlGrana* view, DocumentWindow* doc)
+{
+    QElapsedTimer turn;
+    turn.start();
+    view->BuildXmlTreeView(doc);
+    double longest = double(turn.nsecsElapsed()) / 1e6;
+    while (view->isLoading()) {
+        turn.restart();
+        QCoreApplication::processEvents();
+        longest = std::max(longest, double(turn.nsecsElapsed()) / 1e6);
+    }
+    return longest;
+}
+
 void BM_XmlTreeView100kBuild(benchmark::State& state)
 {
     DocumentWindow* doc = treeDocument();
     frmXmlGrana* view = frmXmlGrana::showFor(nullptr, false);
     for (auto _ : state)
-        view->BuildXmlTreeView(doc);
-    state.counters["nodes"] = double(view->nodesInOrder().size());
+        buildAndWait(view, doc);
+    state.counters["nodes"] = double(view->model()->nodes().count());
 }
-BENCHMARK(BM_XmlTreeView100kBuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XmlTreeView100kBuild)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Arg 0: one node matches; arg 1: every text node (25,000) matches.
 void BM_XmlTreeView100kSearch(benchmark::State& state)
 {
     frmXmlGrana* view = frmXmlGrana::showFor(nullptr, false);
-    view->BuildXmlTreeView(treeDocument());
     const QString wanted = state.range(0) ? QStringLiteral("entry") : QStringLiteral("entry 4242");
     for (auto _ : state) {
         state.PauseTiming();
-        view->BuildXmlTreeView(treeDocument());
+        buildAndWait(view, treeDocument());
         view->txtSearch->setText(wanted);
         state.ResumeTiming();
         view->search();
+        QCoreApplication::processEvents(); // the expanded rows laid out and painted
     }
-    state.counters["marked"] = double(view->marked().size());
+    state.counters["marked"] = double(view->model()->markedCount());
 }
-BENCHMARK(BM_XmlTreeView100kSearch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XmlTreeView100kSearch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Resident and peak resident memory of this process, in kB.
+qint64 statusKb(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qsizetype(strlen(field))).trimmed().split(' ').value(0).toLongLong();
+    return 0;
+}
+
+void resetPeakRss()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+
+// Opening Tools > XML > Tree View on a file, from the window's creation until the tree is
+// read, in a window of its own each time. Counters: growth of resident memory with the tree
+// shown and its peak during the read (MB, and per MB of file), the longest pause of the
+// event loop (ms) and the nodes read. Arg 0: the 10 MB file of records; arg 1: 1,000,000
+// nodes of items with one attribute and a text each.
+void BM_XmlTreeViewOpen(benchmark::State& state)
+{
+    static DocumentWindow* docs[2] = {};
+    const int which = int(state.range(0));
+    if (!docs[which]) {
+        host();
+        const QByteArray bytes = which ? xmlWithTreeNodes(1000000) : xmlOfSize(10 << 20);
+        docs[which] = OpenFileInNewDocument(writeScratch(QStringLiteral("open%1.xml").arg(which), bytes));
+    }
+    DocumentWindow* doc = docs[which];
+    const double fileMb = double(QFileInfo(doc->Caption()).size()) / (1 << 20);
+    delete frmXmlGrana::instance();
+    QCoreApplication::processEvents();
+    const qint64 before = statusKb("VmRSS:");
+    resetPeakRss();
+    double longest = 0;
+    int nodes = 0;
+    qint64 after = 0;
+    for (auto _ : state) {
+        frmXmlGrana* view = frmXmlGrana::showFor(nullptr, false);
+        longest = std::max(longest, buildAndWait(view, doc));
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        nodes = view->model()->nodes().count();
+        after = statusKb("VmRSS:");
+        delete view;
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    const double growthMb = double(after - before) / 1024;
+    const double peakMb = double(statusKb("VmHWM:") - before) / 1024;
+    state.counters["file_MB"] = fileMb;
+    state.counters["rss_growth_MB"] = growthMb;
+    state.counters["peak_growth_MB"] = peakMb;
+    state.counters["growth_per_file_MB"] = growthMb / fileMb;
+    state.counters["longest_pause_ms"] = longest;
+    state.counters["nodes"] = double(nodes);
+}
+BENCHMARK(BM_XmlTreeViewOpen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
 
 QString tidyPage()
 {

@@ -155,11 +155,14 @@ QString tableMarkup(const TableOptions& o, qint32 cols, qint32 rows)
     static const QString rowOpen = QStringLiteral("  <TR>\r\n");
     static const QString cell = QStringLiteral("     <TD>&nbsp;</TD>\r\n");
     static const QString rowClose = QStringLiteral("  </TR>\r\n");
+    static const QString tableClose = QStringLiteral("</table>");
     const qint64 cellsPerRow = std::max<qint32>(1, cols);
     const QString row = rowOpen + cell.repeated(cellsPerRow) + rowClose;
-    if (rows > 0)
-        t += row.repeated(rows);
-    return t + QStringLiteral("</table>");
+    // One buffer of the final size, written once: a large table costs its pages only once.
+    t.reserve(t.size() + row.size() * std::max<qint32>(0, rows) + tableClose.size());
+    for (qint32 r = 0; r < rows; ++r)
+        t += row;
+    return t += tableClose;
 }
 
 QString ruleMarkup(const RuleOptions& o)

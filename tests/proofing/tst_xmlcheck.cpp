@@ -4,6 +4,7 @@
 #include "proofing/xml/frmxmlgrana.h"
 #include "proofing/xml/xmlparse.h"
 #include "proofing/xml/xmltree.h"
+#include "proofing/xml/xmltreemodel.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
 
@@ -12,7 +13,7 @@
 #include <QPushButton>
 #include <QLineEdit>
 #include <QTextEdit>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -136,8 +137,6 @@ private slots:
     {
         const QByteArray text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- note -->\n"
                                 "<a x=\"1\" xmlns:p=\"urn:p\">\n  <p:b>t</p:b>\n  <![CDATA[c]]>\n</a>\n";
-        const XmlParseOutcome outcome = parseXml(text, "doc.xml", false);
-        QVERIFY(outcome.doc);
         const QList<XmlTreeItem> expected{
             {"", "R", "R", ImageRoot},
             {"R", "R0", "xml", ImageTopLevel},
@@ -155,7 +154,40 @@ private slots:
             {"Key9", "Key10", "t", ImageText},
             {"R2", "Key11", "#cdata-section", ImageNode},
         };
-        QCOMPARE(buildXmlTree(outcome.doc.get(), "R"), expected);
+        QCOMPARE(readXmlTree(text, "doc.xml", "R").items(), expected);
+    }
+
+    // Read a slice at a time (512 nodes each with no time to spare), a document gives the same
+    // tree as read at once; one that breaks late still leaves only the root.
+    void treeReadInSlices_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("refused");
+        QByteArray items = "<?xml version=\"1.0\"?>\n<list>\n";
+        for (int i = 0; i < 1500; ++i)
+            items += "<item n=\"" + QByteArray::number(i) + "\">entry " + QByteArray::number(i) + "<![CDATA[x]]></item>\n";
+        QTest::newRow("well formed") << items + "</list>\n<!-- end -->\n" << false;
+        QTest::newRow("broken at the end") << items + "</lost>\n" << true;
+        QTest::newRow("empty") << QByteArray() << true;
+    }
+    void treeReadInSlices()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, refused);
+        XmlTreeReader reader(text, "doc.xml", "R");
+        int slices = 1;
+        while (!reader.step(0))
+            ++slices;
+        QCOMPARE(reader.refused(), refused);
+        QVERIFY(slices > 1 || text.size() < 1000);
+        const XmlTreeNodes nodes = reader.take();
+        if (refused) {
+            QCOMPARE(nodes.items(), (QList<XmlTreeItem>{{"", "R", "R", ImageRoot}}));
+            return;
+        }
+        QCOMPARE(nodes.items(), readXmlTree(text, "doc.xml", "R").items());
+        QCOMPARE(nodes.count(), 1 + 3 + 1 + 1500 * 5 + 1); // root, declaration, list, items, comment
+        QCOMPARE(nodes.key(nodes.count() - 1), QString("R2"));
     }
 
     void treeWindow_data()
@@ -179,30 +211,56 @@ private slots:
         DocumentWindow* doc = OpenFileInNewDocument(path);
         QVERIFY(doc);
         frmXmlGrana* w = frmXmlGrana::showFor(doc, false);
-        const QList<QTreeWidgetItem*> nodes = w->nodesInOrder();
-        QCOMPARE(nodes.first()->text(0), path);
-        QCOMPARE(nodes.last()->text(0), QString::fromUtf8("caf\u00e9"));
+        XmlTreeModel* model = w->model();
+        const int count = model->nodes().count();
+        const QModelIndex last = model->indexOfNode(count - 1);
+        QCOMPARE(model->indexOfNode(0).data().toString(), path);
+        QCOMPARE(last.data().toString(), QString::fromUtf8("caf\u00e9"));
         w->txtSearch->setText("  CAF ");
         w->search();
         QCOMPARE(w->txtSearch->text(), QString("caf"));
-        QCOMPARE(w->marked().size(), 1);
+        QCOMPARE(model->markedCount(), 1);
+        QVERIFY(w->trvXML->isExpanded(last.parent()));
         w->txtSearch->setText("a");
         w->search();
-        QVERIFY(w->marked().contains(nodes.last()));
+        QVERIFY(model->isMarked(count - 1));
         dialogs.expectMessage(vm::MsgAnswer::OK, "Item not found.");
         w->txtSearch->setText("zzz");
         w->search();
-        w->trvXML->setCurrentItem(nodes[1]);
+        w->trvXML->setCurrentIndex(model->indexOfNode(1));
         QCOMPARE(w->Label1->text(), QString("Tree Level Selected: 2"));
         delete w;
 
         doc->cdm1->SetText("<a><b></a>");
         dialogs.expectMessage(vm::MsgAnswer::Cancel, "Do you want to save current document before you continue?");
         w = frmXmlGrana::showFor(doc, true);
-        QCOMPARE(w->nodesInOrder().size(), nodes.size()); // the file as last saved
+        QCOMPARE(w->model()->nodes().count(), count); // the file as last saved
         QVERIFY(w->isModal());
         delete w;
         QCOMPARE(dialogs.pending(), 0);
+    }
+
+    // Focus gives the tree a current node without selecting one: the status line waits.
+    void statusLineWaitsForASelection()
+    {
+        vm::test::TestHome home;
+        vm::test::ScriptedDialogs dialogs;
+        ProofingFrame frame;
+        DocumentWindow* doc = frame.newDocument("<a><b/></a>");
+        dialogs.expectMessage(vm::MsgAnswer::Cancel, "Do you want to save current document before you continue?");
+        frmXmlGrana* w = frmXmlGrana::showFor(doc, false);
+        QFocusEvent focusIn(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(w->trvXML, &focusIn);
+        QVERIFY(w->trvXML->currentIndex().isValid());
+        QCOMPARE(w->Label1->text(), QString());
+        const QModelIndex top = w->model()->indexOfNode(1);
+        w->trvXML->expand(top.parent());
+        w->trvXML->expand(top);
+        QTest::mouseClick(w->trvXML->viewport(), Qt::LeftButton, {}, w->trvXML->visualRect(top).center());
+        QCOMPARE(w->Label1->text(), QString("Tree Level Selected: 2"));
+        QTest::keyClick(w->trvXML, Qt::Key_Down);
+        QCOMPARE(w->Label1->text(), QString("Tree Level Selected: 3"));
+        delete w;
     }
 };
 

@@ -7,16 +7,17 @@
 #include "proofing/toolwindow.h"
 #include "proofing/xml/frmparse.h"
 #include "proofing/xml/xmlparse.h"
-#include "proofing/xml/xmltree.h"
+#include "proofing/xml/xmltreemodel.h"
 
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace vm::proofing {
@@ -48,14 +49,30 @@ QByteArray sourceBytes(DocumentWindow* doc, bool* readable)
     return file.readAll();
 }
 
+// Lets a search expand many nodes in one layout pass rather than one per node.
+class TreeView : public QTreeView {
+public:
+    using QTreeView::scheduleDelayedItemsLayout;
+};
+
+// Slices short enough to keep the window answering while a large document is read.
+constexpr int kSliceMs = 50;
+
 } // namespace
 
 frmXmlGrana::frmXmlGrana() : QWidget(mainFrame(), Qt::Window)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("XML Tree View"));
-    trvXML = new QTreeWidget;
+    m_model = new XmlTreeModel(this);
+    QList<QIcon> icons;
+    for (int image = ImageRoot; image <= ImageFound; ++image)
+        icons.append(imageIcon(style(), image));
+    m_model->setIcons(icons);
+    trvXML = new TreeView;
     trvXML->setHeaderHidden(true);
+    trvXML->setUniformRowHeights(true);
+    trvXML->setModel(m_model);
     trvXML->setAccessibleName(QStringLiteral("XML Tree View"));
     auto* label2 = new QLabel(QStringLiteral("Search the Tree:"));
     txtSearch = new QLineEdit;
@@ -63,20 +80,32 @@ frmXmlGrana::frmXmlGrana() : QWidget(mainFrame(), Qt::Window)
     label2->setBuddy(txtSearch);
     cmdTreeSearch = new QPushButton(QStringLiteral("&Find"));
     Label1 = new QLabel;
+    prgLoad = new QProgressBar;
+    prgLoad->setAccessibleName(QStringLiteral("Reading the document"));
+    prgLoad->hide();
     auto* row = new QHBoxLayout;
     row->addWidget(txtSearch, 1);
     row->addWidget(cmdTreeSearch);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(trvXML, 1);
+    layout->addWidget(prgLoad);
     layout->addWidget(label2);
     layout->addLayout(row);
     layout->addWidget(Label1);
     resize(420, 480);
+    m_nextSlice.setSingleShot(true);
+    connect(&m_nextSlice, &QTimer::timeout, this, &frmXmlGrana::readSlice);
     connect(cmdTreeSearch, &QPushButton::clicked, this, &frmXmlGrana::search);
     connect(txtSearch, &QLineEdit::returnPressed, this, &frmXmlGrana::search);
-    connect(trvXML, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { showPosition(item); });
-    connect(trvXML, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { showPosition(item); });
+    // The selection, not the current index: focus alone sets a current index and selects nothing.
+    connect(trvXML->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this](const QItemSelection& selected) {
+        if (!selected.indexes().isEmpty())
+            showPosition(selected.indexes().first());
+    });
+    connect(trvXML, &QTreeView::clicked, this, &frmXmlGrana::showPosition);
 }
+
+frmXmlGrana::~frmXmlGrana() = default;
 
 frmXmlGrana* frmXmlGrana::instance() { return g_tree; }
 
@@ -110,79 +139,70 @@ void frmXmlGrana::BuildXmlTreeView(DocumentWindow* doc)
     bool readable = false;
     const QByteArray bytes = sourceBytes(doc, &readable);
 
-    trvXML->setUpdatesEnabled(false);
-    trvXML->clear();
-    m_positions.clear();
-    m_order.clear();
-    m_marked.clear();
-    QList<XmlTreeItem> items{{QString(), rootName, rootName, ImageRoot}};
-    bool refused = false;
-    if (readable) {
-        const XmlParseOutcome outcome = parseXml(bytes, doc->isUntitled() ? QString() : doc->Caption(), false);
-        refused = !outcome.doc;
-        if (outcome.doc)
-            items = buildXmlTree(outcome.doc.get(), rootName);
+    m_nextSlice.stop();
+    m_reader.reset();
+    m_model->setNodes(XmlTreeNodes(rootName));
+    if (!readable) {
+        setLoading(false);
+        return;
     }
-    // Built detached and attached once: inserting into a live view costs per item.
-    QHash<QString, QTreeWidgetItem*> byKey;
-    byKey.reserve(items.size());
-    m_order.reserve(items.size());
-    m_positions.reserve(items.size());
-    QIcon icons[ImageFound + 1];
-    for (int image = ImageRoot; image <= ImageFound; ++image)
-        icons[image] = imageIcon(style(), image);
-    QList<QTreeWidgetItem*> roots;
-    for (const XmlTreeItem& item : items) {
-        QTreeWidgetItem* parent = byKey.value(item.parentKey);
-        if (!item.parentKey.isEmpty() && !parent)
-            continue;
-        auto* node = new QTreeWidgetItem;
-        node->setText(0, item.text);
-        node->setIcon(0, icons[qBound(int(ImageRoot), item.image, int(ImageFound))]);
-        if (parent)
-            parent->addChild(node);
-        else
-            roots.append(node);
-        byKey.insert(item.key, node);
-        m_order.append(node);
-        m_positions.insert(node, int(m_order.size()));
+    m_reader = std::make_unique<XmlTreeReader>(bytes, doc->isUntitled() ? QString() : doc->Caption(), rootName);
+    setLoading(true);
+    readSlice();
+}
+
+void frmXmlGrana::readSlice()
+{
+    if (!m_reader)
+        return;
+    if (!m_reader->step(kSliceMs)) {
+        prgLoad->setValue(m_reader->percent());
+        m_nextSlice.start(0);
+        return;
     }
-    trvXML->addTopLevelItems(roots);
-    trvXML->setUpdatesEnabled(true);
+    const bool refused = m_reader->refused();
+    m_model->setNodes(m_reader->take());
+    m_reader.reset();
+    setLoading(false);
     if (refused)
         vm::dialogs().message(this, vm::MsgIcon::Exclamation, vm::MsgButtons::OK, QStringLiteral("XML Tree View Error"),
                               QStringLiteral("This is not a valid XML string. Check code (apply Tidy or validate XML) and try to reload."));
 }
 
+void frmXmlGrana::setLoading(bool loading)
+{
+    prgLoad->setValue(0);
+    prgLoad->setVisible(loading);
+    txtSearch->setEnabled(!loading);
+    cmdTreeSearch->setEnabled(!loading);
+}
+
 void frmXmlGrana::search()
 {
-    if (txtSearch->text().isEmpty())
+    if (txtSearch->text().isEmpty() || isLoading())
         return;
     const QString wanted = txtSearch->text().trimmed().toLower();
     txtSearch->setText(wanted);
-    QTreeWidgetItem* first = nullptr;
-    const QIcon found = imageIcon(style(), ImageFound);
-    for (QTreeWidgetItem* item : std::as_const(m_order)) {
-        if (!item->text(0).toLower().contains(wanted))
-            continue;
-        item->setIcon(0, found);
-        m_marked.insert(item);
-        for (QTreeWidgetItem* up = item->parent(); up; up = up->parent())
-            up->setExpanded(true);
-        if (!first)
-            first = item;
+    static_cast<TreeView*>(trvXML)->scheduleDelayedItemsLayout();
+    const QList<int> matched = m_model->mark(wanted);
+    std::vector<bool> expanded(size_t(m_model->nodes().count()), false);
+    for (int node : matched) {
+        for (int up = m_model->nodes().parent(node); up >= 0 && !expanded[size_t(up)]; up = m_model->nodes().parent(up)) {
+            expanded[size_t(up)] = true;
+            trvXML->expand(m_model->indexOfNode(up));
+        }
     }
-    if (first)
-        trvXML->scrollToItem(first);
+    if (!matched.isEmpty())
+        trvXML->scrollTo(m_model->indexOfNode(matched.first()));
     else
         vm::dialogs().message(this, vm::MsgIcon::Information, vm::MsgButtons::OK, QStringLiteral("Search tree"),
                               QStringLiteral("Item not found."));
 }
 
-void frmXmlGrana::showPosition(QTreeWidgetItem* item)
+void frmXmlGrana::showPosition(const QModelIndex& index)
 {
-    if (item)
-        Label1->setText(QStringLiteral("Tree Level Selected: %1").arg(m_positions.value(item)));
+    if (index.isValid())
+        Label1->setText(QStringLiteral("Tree Level Selected: %1").arg(XmlTreeModel::nodeOf(index) + 1));
 }
 
 }

@@ -1,17 +1,23 @@
 #pragma once
 
-#include <QHash>
-#include <QSet>
+#include "proofing/xml/xmltree.h"
+
+#include <QModelIndex>
+#include <QTimer>
 #include <QWidget>
+
+#include <memory>
 
 class DocumentWindow;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTreeView;
 
 namespace vm::proofing {
+
+class XmlTreeModel;
 
 // "XML Tree View": the current document's file as a searchable tree.
 class frmXmlGrana : public QWidget {
@@ -20,25 +26,30 @@ public:
     // Shows the one window (built for `doc` when new); "modal" blocks the program.
     static frmXmlGrana* showFor(DocumentWindow* doc, bool modal);
     static frmXmlGrana* instance();
+    ~frmXmlGrana() override;
 
-    QTreeWidget* trvXML = nullptr;
+    QTreeView* trvXML = nullptr;
     QLineEdit* txtSearch = nullptr;
     QPushButton* cmdTreeSearch = nullptr;
     QLabel* Label1 = nullptr;
+    QProgressBar* prgLoad = nullptr; // shown while a large document is read
 
+    // Starts reading the document; a small one is in the tree on return, a large one is read
+    // in slices from the event loop (see isLoading()).
     void BuildXmlTreeView(DocumentWindow* doc);
+    bool isLoading() const { return bool(m_reader); }
     void search();
-    // Nodes the searches marked so far.
-    const QSet<QTreeWidgetItem*>& marked() const { return m_marked; }
-    const QList<QTreeWidgetItem*>& nodesInOrder() const { return m_order; }
+    XmlTreeModel* model() const { return m_model; }
 
 private:
     frmXmlGrana();
-    void showPosition(QTreeWidgetItem* item);
+    void readSlice();
+    void setLoading(bool loading);
+    void showPosition(const QModelIndex& index);
 
-    QHash<QTreeWidgetItem*, int> m_positions;
-    QList<QTreeWidgetItem*> m_order;
-    QSet<QTreeWidgetItem*> m_marked;
+    XmlTreeModel* m_model = nullptr;
+    std::unique_ptr<XmlTreeReader> m_reader;
+    QTimer m_nextSlice;
 };
 
 }

@@ -1,6 +1,12 @@
 #include "proofing/xml/xmltree.h"
 
+#include <QElapsedTimer>
+#include <QFile>
+
 #include <libxml/tree.h>
+#include <libxml/xmlreader.h>
+
+#include <algorithm>
 
 namespace vm::proofing {
 
@@ -32,77 +38,214 @@ bool whitespaceOnly(const xmlNode* node)
     return true;
 }
 
-class Builder {
-public:
-    explicit Builder(QList<XmlTreeItem>& items) : m_items(items) {}
-
-    QString nextKey() { return QStringLiteral("Key%1").arg(++m_counter); }
-
-    void attribute(const QString& parent, const QString& name, const QString& value)
-    {
-        const QString nameKey = nextKey();
-        m_items.append({parent, nameKey, name, ImageAttributeName});
-        m_items.append({nameKey, nextKey(), value, ImageAttributeValue});
-    }
-
-    void build(const xmlNode* node, const QString& parent)
-    {
-        if (node->type == XML_ELEMENT_NODE) {
-            for (const xmlNs* ns = node->nsDef; ns; ns = ns->next)
-                attribute(parent, ns->prefix ? QStringLiteral("xmlns:") + str(ns->prefix) : QStringLiteral("xmlns"), str(ns->href));
-            for (const xmlAttr* a = node->properties; a; a = a->next) {
-                xmlChar* value = xmlNodeListGetString(node->doc, a->children, 1);
-                attribute(parent, qualified(a->name, a->ns), str(value));
-                xmlFree(value);
-            }
-        }
-        if (node->type != XML_ELEMENT_NODE)
-            return;
-        for (const xmlNode* child = node->children; child; child = child->next) {
-            if (child->type == XML_TEXT_NODE) {
-                if (!whitespaceOnly(child))
-                    m_items.append({parent, nextKey(), str(child->content), ImageText});
-                continue;
-            }
-            const QString key = nextKey();
-            m_items.append({parent, key, nodeName(child), ImageNode});
-            build(child, key);
-        }
-    }
-
-private:
-    QList<XmlTreeItem>& m_items;
-    int m_counter = 0;
-};
+// Errors end the read through the reader's result; they are not printed.
+void ignoreError(void*, xmlErrorPtr) {}
 
 } // namespace
 
-QList<XmlTreeItem> buildXmlTree(xmlDoc* doc, const QString& rootName)
+// ---- nodes ---------------------------------------------------------------------------------
+
+XmlTreeNodes::XmlTreeNodes(const QString& rootName)
 {
-    QList<XmlTreeItem> items{{QString(), rootName, rootName, ImageRoot}};
-    if (!doc)
-        return items;
-    Builder builder(items);
-    int index = 0;
+    m_textStart.push_back(0);
+    add(-1, ImageRoot, rootName);
+}
+
+void XmlTreeNodes::reserve(qsizetype nodes, qsizetype characters)
+{
+    m_parent.reserve(size_t(nodes));
+    m_image.reserve(size_t(nodes));
+    m_textStart.reserve(size_t(nodes) + 1);
+    m_pool.reserve(characters);
+}
+
+int XmlTreeNodes::add(int parent, XmlTreeImage image, QStringView text)
+{
+    m_parent.push_back(parent);
+    m_image.push_back(uint8_t(image));
+    m_pool.append(text);
+    m_textStart.push_back(int32_t(m_pool.size()));
+    if (parent == 0)
+        m_topLevel.push_back(count() - 1);
+    return count() - 1;
+}
+
+QStringView XmlTreeNodes::text(int node) const
+{
+    const int32_t start = m_textStart[size_t(node)];
+    return QStringView(m_pool).mid(start, m_textStart[size_t(node) + 1] - start);
+}
+
+QString XmlTreeNodes::key(int node) const
+{
+    if (node == 0)
+        return text(0).toString();
+    // Every node but the root and the top-level ones draws a key, in adding order.
+    const auto above = std::lower_bound(m_topLevel.begin(), m_topLevel.end(), node);
+    const auto ordinal = above - m_topLevel.begin();
+    if (above != m_topLevel.end() && *above == node)
+        return text(0).toString() + QString::number(ordinal);
+    return QStringLiteral("Key%1").arg(node - ordinal);
+}
+
+void XmlTreeNodes::finish()
+{
+    const size_t n = m_parent.size();
+    if (m_childStart.size() == n + 1)
+        return;
+    m_childStart.assign(n + 1, 0);
+    for (size_t i = 1; i < n; ++i)
+        ++m_childStart[size_t(m_parent[i]) + 1];
+    for (size_t i = 1; i <= n; ++i)
+        m_childStart[i] += m_childStart[i - 1];
+    m_children.resize(n ? n - 1 : 0);
+    m_row.assign(n, 0);
+    std::vector<int32_t> filled(n, 0);
+    for (size_t i = 1; i < n; ++i) {
+        const size_t p = size_t(m_parent[i]);
+        m_row[i] = filled[p]++;
+        m_children[size_t(m_childStart[p] + m_row[i])] = int32_t(i);
+    }
+    m_pool.squeeze();
+}
+
+QList<XmlTreeItem> XmlTreeNodes::items() const
+{
+    QList<XmlTreeItem> out;
+    out.reserve(count());
+    for (int i = 0; i < count(); ++i)
+        out.append({i ? key(parent(i)) : QString(), key(i), text(i).toString(), image(i)});
+    return out;
+}
+
+// ---- reading -------------------------------------------------------------------------------
+
+XmlTreeReader::XmlTreeReader(const QByteArray& bytes, const QString& baseUrl, const QString& rootName)
+    : m_bytes(bytes), m_rootName(rootName), m_nodes(rootName)
+{
+    if (!m_bytes.isEmpty())
+        m_reader = xmlReaderForMemory(m_bytes.constData(), int(m_bytes.size()), QFile::encodeName(baseUrl).constData(), nullptr,
+                                      XML_PARSE_NONET | XML_PARSE_NOWARNING);
+    if (!m_reader) {
+        m_done = m_refused = true;
+        return;
+    }
+    xmlTextReaderSetStructuredErrorHandler(m_reader, ignoreError, nullptr);
+    // A node takes four bytes of markup or more, and its text no more than its markup.
+    // Untouched room costs address space only.
+    m_nodes.reserve(m_bytes.size() / 4 + 16, m_bytes.size() + 1024);
+}
+
+XmlTreeReader::~XmlTreeReader()
+{
+    if (m_reader)
+        xmlFreeTextReader(m_reader);
+}
+
+bool XmlTreeReader::step(int budgetMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    for (int reads = 1; !m_done; ++reads) {
+        const int result = xmlTextReaderRead(m_reader);
+        if (result != 1) {
+            m_done = true;
+            m_refused = result < 0;
+            break;
+        }
+        const int type = xmlTextReaderNodeType(m_reader);
+        if (type != XML_READER_TYPE_END_ELEMENT && type != XML_READER_TYPE_END_ENTITY)
+            addNode(xmlTextReaderDepth(m_reader), xmlTextReaderCurrentNode(m_reader));
+        if (reads % 512 == 0 && clock.elapsed() >= budgetMs)
+            break;
+    }
+    if (m_done && m_reader) {
+        xmlFreeTextReader(m_reader);
+        m_reader = nullptr;
+        m_bytes.clear();
+    }
+    return m_done;
+}
+
+int XmlTreeReader::percent() const
+{
+    if (m_done || m_bytes.isEmpty())
+        return 100;
+    return int(std::clamp<qint64>(qint64(xmlTextReaderByteConsumed(m_reader)) * 100 / m_bytes.size(), 0, 99));
+}
+
+XmlTreeNodes XmlTreeReader::take()
+{
+    XmlTreeNodes out = m_refused ? XmlTreeNodes(m_rootName) : std::move(m_nodes);
+    m_nodes = XmlTreeNodes(m_rootName);
+    return out;
+}
+
+void XmlTreeReader::addNode(int depth, const xmlNode* node)
+{
+    if (!node || depth < 0)
+        return;
+    if (!m_started) {
+        m_started = true;
+        addDeclaration(node->doc);
+    }
+    if (node->type == XML_TEXT_NODE && whitespaceOnly(node))
+        return;
+    if (size_t(depth) > m_open.size())
+        return; // its parent was not shown
+    const int parent = depth == 0 ? 0 : m_open[size_t(depth) - 1];
+    int added;
+    if (depth == 0)
+        added = m_nodes.add(parent, ImageTopLevel, nodeName(node));
+    else if (node->type == XML_TEXT_NODE)
+        added = m_nodes.add(parent, ImageText, str(node->content));
+    else
+        added = m_nodes.add(parent, ImageNode, nodeName(node));
+    if (node->type != XML_ELEMENT_NODE)
+        return;
+    addAttributes(added, node);
+    m_open.resize(size_t(depth));
+    m_open.push_back(added);
+}
+
+void XmlTreeReader::addAttribute(int owner, const QString& name, const QString& value)
+{
+    m_nodes.add(m_nodes.add(owner, ImageAttributeName, name), ImageAttributeValue, value);
+}
+
+void XmlTreeReader::addAttributes(int owner, const xmlNode* node)
+{
+    for (const xmlNs* ns = node->nsDef; ns; ns = ns->next)
+        addAttribute(owner, ns->prefix ? QStringLiteral("xmlns:") + str(ns->prefix) : QStringLiteral("xmlns"), str(ns->href));
+    for (const xmlAttr* a = node->properties; a; a = a->next) {
+        xmlChar* value = xmlNodeListGetString(node->doc, a->children, 1);
+        addAttribute(owner, qualified(a->name, a->ns), str(value));
+        xmlFree(value);
+    }
+}
+
+void XmlTreeReader::addDeclaration(const xmlDoc* doc)
+{
     // libxml2 keeps the declaration as document fields: -1 means there was none.
-    if (doc->standalone != -1) {
-        const QString key = rootName + QString::number(index++);
-        items.append({rootName, key, QStringLiteral("xml"), ImageTopLevel});
-        if (doc->version)
-            builder.attribute(key, QStringLiteral("version"), str(doc->version));
-        if (doc->encoding)
-            builder.attribute(key, QStringLiteral("encoding"), str(doc->encoding));
-        if (doc->standalone >= 0)
-            builder.attribute(key, QStringLiteral("standalone"), doc->standalone ? QStringLiteral("yes") : QStringLiteral("no"));
+    if (!doc || doc->standalone == -1)
+        return;
+    const int declaration = m_nodes.add(0, ImageTopLevel, QStringLiteral("xml"));
+    if (doc->version)
+        addAttribute(declaration, QStringLiteral("version"), str(doc->version));
+    if (doc->encoding)
+        addAttribute(declaration, QStringLiteral("encoding"), str(doc->encoding));
+    if (doc->standalone >= 0)
+        addAttribute(declaration, QStringLiteral("standalone"), doc->standalone ? QStringLiteral("yes") : QStringLiteral("no"));
+}
+
+XmlTreeNodes readXmlTree(const QByteArray& bytes, const QString& baseUrl, const QString& rootName)
+{
+    XmlTreeReader reader(bytes, baseUrl, rootName);
+    while (!reader.step(1000)) {
     }
-    for (const xmlNode* child = doc->children; child; child = child->next) {
-        if (child->type == XML_TEXT_NODE && whitespaceOnly(child))
-            continue;
-        const QString key = rootName + QString::number(index++);
-        items.append({rootName, key, nodeName(child), ImageTopLevel});
-        builder.build(child, key);
-    }
-    return items;
+    XmlTreeNodes nodes = reader.take();
+    nodes.finish();
+    return nodes;
 }
 
 }

@@ -1,13 +1,21 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
+#include <cstdint>
+#include <vector>
+
 typedef struct _xmlDoc xmlDoc;
+typedef struct _xmlNode xmlNode;
+typedef struct _xmlTextReader* xmlTextReaderPtr;
 
 namespace vm::proofing {
 
-// One node of the XML tree view, in adding order; images 1..7 as the view draws them.
+enum XmlTreeImage { ImageRoot = 1, ImageTopLevel, ImageNode, ImageAttributeName, ImageAttributeValue, ImageText, ImageFound };
+
+// One node of the XML tree view spelled out with its key, as the view numbers them.
 struct XmlTreeItem {
     QString parentKey; // empty for the root
     QString key;
@@ -16,12 +24,79 @@ struct XmlTreeItem {
     bool operator==(const XmlTreeItem&) const = default;
 };
 
-enum XmlTreeImage { ImageRoot = 1, ImageTopLevel, ImageNode, ImageAttributeName, ImageAttributeValue, ImageText, ImageFound };
+// The tree's nodes in adding order (node 0 is the root), a few flat arrays and one text pool,
+// so that a document of a million nodes costs tens of megabytes rather than a widget item each.
+// Order: the root, one node per top-level node of the document (the XML declaration as "xml"
+// when there is one), and depth first each node's attributes (name, value beneath) and
+// children. Whitespace-only text is left out.
+class XmlTreeNodes {
+public:
+    explicit XmlTreeNodes(const QString& rootName = QString());
 
-// The document as tree items: the root (key and text `rootName`), one node per top-level node
-// (the XML declaration as "xml" when the document has one), then depth first each node's
-// attributes (name, value beneath) and children, keys "Key1", "Key2"... Whitespace-only text
-// is left out.
-QList<XmlTreeItem> buildXmlTree(xmlDoc* doc, const QString& rootName);
+    int count() const { return int(m_parent.size()); }
+    int parent(int node) const { return m_parent[size_t(node)]; } // -1 for the root
+    int image(int node) const { return m_image[size_t(node)]; }
+    QStringView text(int node) const;
+    // "Key1", "Key2"... in adding order; a top-level node's key is the root name and its index.
+    QString key(int node) const;
+
+    // Children, once finish() has indexed them.
+    int childCount(int node) const { return m_childStart[size_t(node) + 1] - m_childStart[size_t(node)]; }
+    int child(int node, int row) const { return m_children[size_t(m_childStart[size_t(node)] + row)]; }
+    int row(int node) const { return m_row[size_t(node)]; } // among its parent's children
+
+    // Room for about this many nodes and characters, taken before reading: growing the
+    // arrays of a large document later would copy them, a long pause each time.
+    void reserve(qsizetype nodes, qsizetype characters);
+    int add(int parent, XmlTreeImage image, QStringView text);
+    void finish(); // indexes the children once all nodes are added
+
+    QList<XmlTreeItem> items() const;
+
+private:
+    std::vector<int32_t> m_parent;
+    std::vector<uint8_t> m_image;
+    std::vector<int32_t> m_textStart;
+    std::vector<int32_t> m_row;
+    std::vector<int32_t> m_childStart;
+    std::vector<int32_t> m_children;
+    std::vector<int32_t> m_topLevel; // ascending
+    QString m_pool;
+};
+
+// Reads a document into tree nodes a slice at a time, so that a large file leaves the user
+// interface alive: the parser streams, and only the nodes already passed are kept.
+class XmlTreeReader {
+public:
+    XmlTreeReader(const QByteArray& bytes, const QString& baseUrl, const QString& rootName);
+    ~XmlTreeReader();
+    XmlTreeReader(const XmlTreeReader&) = delete;
+    XmlTreeReader& operator=(const XmlTreeReader&) = delete;
+
+    // Reads on for about `budgetMs` milliseconds; true once the document is read or refused.
+    bool step(int budgetMs);
+    bool refused() const { return m_refused; }
+    int percent() const;
+    // The finished nodes; only the root when the document was refused.
+    XmlTreeNodes take();
+
+private:
+    void addNode(int depth, const xmlNode* node);
+    void addAttribute(int owner, const QString& name, const QString& value);
+    void addAttributes(int owner, const xmlNode* element);
+    void addDeclaration(const xmlDoc* doc);
+
+    QByteArray m_bytes;
+    QString m_rootName;
+    xmlTextReaderPtr m_reader = nullptr;
+    XmlTreeNodes m_nodes;
+    std::vector<int> m_open; // the node of each open element, by depth
+    bool m_started = false;
+    bool m_done = false;
+    bool m_refused = false;
+};
+
+// The whole document at once, for callers with no user interface to keep alive.
+XmlTreeNodes readXmlTree(const QByteArray& bytes, const QString& baseUrl, const QString& rootName);
 
 }
