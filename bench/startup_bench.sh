@@ -1,8 +1,9 @@
 #!/bin/bash
-# Times the real program under Xvfb: window mapped and ready (idle), peak RSS, with a small
-# page and with a 10 MB page; the small page also in juffed, a Debian Qt editor, in the same
-# run for a ratio that holds across machines. A second build (say, of the main branch) times the
-# small page too, for a before/after in one run.
+# Times the real program under Xvfb: window mapped and ready (idle), CPU time by then and peak
+# RSS, with a small page and with a 10 MB page; the small page also in juffed, a Debian Qt
+# editor, in the same run for a ratio that holds across machines. A second build (say, of the
+# main branch) times the small page too, for a before/after in one run. The small-page runs of
+# the programs take turns, so that a change in the machine's load falls on all of them.
 # Usage: bench/startup_bench.sh [BUILD_DIR] [RUNS] [BASELINE_BUILD_DIR]
 # (BUILD_DIR defaults to build/ beside this folder).
 set -eu
@@ -16,29 +17,38 @@ dir=$(mktemp -d); trap 'rm -rf "$dir"' EXIT
 printf '<html>\n<head><title>Small</title></head>\n<body>\n<p>A small page.</p>\n</body>\n</html>\n' > "$dir/small.html"
 line='<p class="row">Some text of a page, caf&eacute; &amp; more</p>'
 yes "$line" | head -c $((10 * 1024 * 1024)) > "$dir/big.html"
-# measure NAME TITLE COMMAND...: the runs' lines, then the median ready time and the largest peak RSS.
-measure() {
+
+# run NAME TITLE COMMAND...: one timed start, its line kept under NAME and shown.
+run() {
   local name=$1 title=$2; shift 2
-  echo "$name:"
-  "$here/time_open.sh" "$runs" "$title" -- "$@" | tee "$dir/$name.runs"
-  awk '/ready/ { print $5 }' "$dir/$name.runs" | sort -n \
-    | awk '{ v[NR] = $1 } END { if (NR) printf "%.3f\n", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }' \
-    > "$dir/$name.median"
-  awk '/peak RSS/ { if ($9 > m) m = $9 } END { print m + 0 }' "$dir/$name.runs" > "$dir/$name.rss"
-  echo "  median ready $(cat "$dir/$name.median") s, peak RSS up to $(cat "$dir/$name.rss") MB"
+  "$here/time_open.sh" 1 "$title" -- "$@" | tee -a "$dir/$name.runs" | sed "s/^/$name: /"
 }
-ratio() { echo "scale=2; $(cat "$dir/$1.median") / $(cat "$dir/$2.median")" | bc; }
-measure small "Velmorane" "$program" "$dir/small.html"
-if [ -n "$baseline" ]; then
-  measure baseline "Velmorane" "$baseline/src/app/velmorane" "$dir/small.html"
+# median FIELD NAME: the median of one figure of NAME's runs ("ready" is field 5, "cpu" 8).
+median() {
+  awk -v f="$1" '/ready/ { print $f }' "$dir/$2.runs" | sort -n \
+    | awk '{ v[NR] = $1 } END { if (NR) printf "%.3f\n", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+summary() {
+  local rss; rss=$(awk '/peak RSS/ { if ($12 > m) m = $12 } END { print m + 0 }' "$dir/$1.runs")
+  echo "$1: median ready $(median 5 "$1") s, cpu $(median 8 "$1") s; peak RSS up to $rss MB"
+}
+# ratio A B: A's median ready time and CPU time over B's.
+ratio() {
+  echo "$1 against $2: $(echo "scale=2; $(median 5 "$1") / $(median 5 "$2")" | bc) x (ready)," \
+    "$(echo "scale=2; $(median 8 "$1") / $(median 8 "$2")" | bc) x (cpu)"
+}
+
+command -v juffed >/dev/null && peer=juffed || { peer=; echo "juffed is not installed (apt-get install -y juffed): no comparison"; }
+echo "small page:"
+for i in $(seq "$runs"); do
+  run velmorane "Velmorane" "$program" "$dir/small.html"
+  if [ -n "$baseline" ]; then run baseline "Velmorane" "$baseline/src/app/velmorane" "$dir/small.html"; fi
+  if [ -n "$peer" ]; then run juffed "JuffEd" juffed "$dir/small.html"; fi
+done
+for name in velmorane ${baseline:+baseline} $peer; do summary $name; done
+if [ -n "$peer" ]; then
+  for name in velmorane ${baseline:+baseline}; do ratio $name juffed; done
 fi
-if command -v juffed >/dev/null; then
-  measure juffed "JuffEd" juffed "$dir/small.html"
-  if [ -s "$dir/small.median" ] && [ -s "$dir/juffed.median" ]; then
-    echo "ready, small page: $(ratio small juffed) x juffed"
-    if [ -s "$dir/baseline.median" ]; then echo "ready, small page, baseline: $(ratio baseline juffed) x juffed"; fi
-  fi
-else
-  echo "juffed is not installed (apt-get install -y juffed): no comparison"
-fi
-measure big "Velmorane" "$program" "$dir/big.html"
+echo "10 MB page:"
+for i in $(seq "$runs"); do run big "Velmorane" "$program" "$dir/big.html"; done
+summary big
