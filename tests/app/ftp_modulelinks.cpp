@@ -1,0 +1,113 @@
+// The program starts without libcurl: the FTP window is a module loaded on first use, which
+// takes the program's documents, settings and dialogs instead of carrying copies of them.
+#include <QHash>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTest>
+
+namespace {
+
+QString output(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// What the loader maps for a file, everything it needs through its libraries included:
+// soname -> path.
+QHash<QString, QString> loadedLibraries(const QString& file)
+{
+    static const QRegularExpression line(R"(^\s*(\S+) => (\S+) \()", QRegularExpression::MultilineOption);
+    QHash<QString, QString> libraries;
+    for (auto it = line.globalMatch(output("ldd", {file})); it.hasNext();) {
+        const auto match = it.next();
+        libraries.insert(match.captured(1), match.captured(2));
+    }
+    return libraries;
+}
+
+// Dynamic symbols of a file, without version ("curl_easy_init@CURL_OPENSSL_4"), by nm's type letter.
+QHash<QString, QChar> dynamicSymbols(const QString& file, const QString& which)
+{
+    static const QRegularExpression line(R"(^\s*[0-9a-f]*\s+(\S)\s+([^@\s]+))", QRegularExpression::MultilineOption);
+    QHash<QString, QChar> symbols;
+    for (auto it = line.globalMatch(output("nm", {"-D", which, file})); it.hasNext();) {
+        const auto match = it.next();
+        symbols.insert(match.captured(2), match.captured(1).at(0));
+    }
+    return symbols;
+}
+
+bool strong(QChar type) { return QStringLiteral("TDBR").contains(type); }
+
+}
+
+class FtpModuleLinksTest : public QObject {
+    Q_OBJECT
+private slots:
+    void onlyTheModuleLoadsLibcurl_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("loadsLibcurl");
+        QTest::newRow("program") << VM_PROGRAM << false;
+        QTest::newRow("FTP module") << VM_FTP_MODULE << true;
+    }
+    void onlyTheModuleLoadsLibcurl()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, loadsLibcurl);
+        const QHash<QString, QString> libraries = loadedLibraries(file);
+        QVERIFY2(libraries.contains("libQt6Core.so.6"), qPrintable("ldd gave nothing for " + file));
+        QStringList curl;
+        for (auto it = libraries.cbegin(); it != libraries.cend(); ++it)
+            if (it.key().startsWith("libcurl"))
+                curl << it.key();
+        QCOMPARE(!curl.isEmpty(), loadsLibcurl);
+    }
+
+    // What the module does not define, the program or a library loaded with it must: else the
+    // module fails to load in the shipped program.
+    void theProgramHasEverySymbolTheModuleNeeds()
+    {
+        QSet<QString> defined;
+        QSet<QString> files{VM_PROGRAM};
+        for (const QString& file : {QStringLiteral(VM_PROGRAM), QStringLiteral(VM_FTP_MODULE)})
+            for (const QString& library : loadedLibraries(file))
+                files.insert(library);
+        for (const QString& file : std::as_const(files)) {
+            const auto symbols = dynamicSymbols(file, "--defined-only");
+            for (auto it = symbols.cbegin(); it != symbols.cend(); ++it)
+                defined.insert(it.key());
+        }
+        QVERIFY(defined.contains("_ZN2vm7dialogsEv"));
+        QStringList missing;
+        const auto needed = dynamicSymbols(VM_FTP_MODULE, "--undefined-only");
+        for (auto it = needed.cbegin(); it != needed.cend(); ++it)
+            if (it.value() == 'U' && !defined.contains(it.key()))
+                missing << it.key();
+        QVERIFY(!needed.isEmpty());
+        QVERIFY2(missing.isEmpty(), qPrintable("missing: " + missing.join(' ')));
+    }
+
+    // A second copy of the program's code in the module would mean a second settings store,
+    // dialog service and document list.
+    void theModuleHoldsNoCopyOfTheProgram()
+    {
+        const auto program = dynamicSymbols(VM_PROGRAM, "--defined-only");
+        const auto module = dynamicSymbols(VM_FTP_MODULE, "--defined-only");
+        QVERIFY(module.contains("velmorane_ftp_window"));
+        QVERIFY(program.contains("_ZN2vm7dialogsEv"));
+        QStringList twice;
+        for (auto it = module.cbegin(); it != module.cend(); ++it)
+            if (it.key().startsWith("_Z") && strong(it.value()) && strong(program.value(it.key())))
+                twice << it.key();
+        QVERIFY2(twice.isEmpty(), qPrintable("in both: " + twice.mid(0, 20).join(' ')));
+    }
+};
+
+QTEST_MAIN(FtpModuleLinksTest)
+#include "ftp_modulelinks.moc"
