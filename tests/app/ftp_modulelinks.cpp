@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStringList>
 #include <QTest>
 
 namespace {
@@ -21,23 +22,28 @@ QString output(const QString& program, const QStringList& arguments)
 // soname -> path.
 QHash<QString, QString> loadedLibraries(const QString& file)
 {
-    static const QRegularExpression line(R"(^\s*(\S+) => (\S+) \()", QRegularExpression::MultilineOption);
+    // "libcurl.so.4 => /lib/x86_64-linux-gnu/libcurl.so.4 (0x...)", "/lib64/ld-linux-x86-64.so.2 (0x...)"
+    static const QRegularExpression line(R"(^[ \t]*(?:(\S+) => )?(/\S+) \()", QRegularExpression::MultilineOption);
     QHash<QString, QString> libraries;
     for (auto it = line.globalMatch(output("ldd", {file})); it.hasNext();) {
         const auto match = it.next();
-        libraries.insert(match.captured(1), match.captured(2));
+        const QString path = match.captured(2);
+        libraries.insert(match.hasCaptured(1) ? match.captured(1) : path.section('/', -1), path);
     }
     return libraries;
 }
 
-// Dynamic symbols of a file, without version ("curl_easy_init@CURL_OPENSSL_4"), by nm's type letter.
-QHash<QString, QChar> dynamicSymbols(const QString& file, const QString& which)
+// Dynamic symbols of some files, without version ("curl_easy_init@CURL_OPENSSL_4"), with nm's
+// type letter.
+QHash<QString, QChar> dynamicSymbols(const QStringList& files, const QString& which)
 {
-    static const QRegularExpression line(R"(^\s*[0-9a-f]*\s+(\S)\s+([^@\s]+))", QRegularExpression::MultilineOption);
     QHash<QString, QChar> symbols;
-    for (auto it = line.globalMatch(output("nm", {"-D", which, file})); it.hasNext();) {
-        const auto match = it.next();
-        symbols.insert(match.captured(2), match.captured(1).at(0));
+    const QStringList lines = output("nm", QStringList{"-D", which} + files).split('\n');
+    for (const QString& line : lines) {
+        // "0000000000001234 T name", "                 U name"; file headers have one field.
+        const QStringList fields = line.split(' ', Qt::SkipEmptyParts);
+        if (fields.size() >= 2 && fields.at(fields.size() - 2).size() == 1)
+            symbols.insert(fields.last().section('@', 0, 0), fields.at(fields.size() - 2).at(0));
     }
     return symbols;
 }
@@ -73,19 +79,15 @@ private slots:
     // module fails to load in the shipped program.
     void theProgramHasEverySymbolTheModuleNeeds()
     {
-        QSet<QString> defined;
         QSet<QString> files{VM_PROGRAM};
         for (const QString& file : {QStringLiteral(VM_PROGRAM), QStringLiteral(VM_FTP_MODULE)})
             for (const QString& library : loadedLibraries(file))
                 files.insert(library);
-        for (const QString& file : std::as_const(files)) {
-            const auto symbols = dynamicSymbols(file, "--defined-only");
-            for (auto it = symbols.cbegin(); it != symbols.cend(); ++it)
-                defined.insert(it.key());
-        }
+        const auto defined = dynamicSymbols(files.values(), "--defined-only");
         QVERIFY(defined.contains("_ZN2vm7dialogsEv"));
+        QVERIFY(defined.contains("curl_easy_init"));
         QStringList missing;
-        const auto needed = dynamicSymbols(VM_FTP_MODULE, "--undefined-only");
+        const auto needed = dynamicSymbols({VM_FTP_MODULE}, "--undefined-only");
         for (auto it = needed.cbegin(); it != needed.cend(); ++it)
             if (it.value() == 'U' && !defined.contains(it.key()))
                 missing << it.key();
@@ -97,8 +99,8 @@ private slots:
     // dialog service and document list.
     void theModuleHoldsNoCopyOfTheProgram()
     {
-        const auto program = dynamicSymbols(VM_PROGRAM, "--defined-only");
-        const auto module = dynamicSymbols(VM_FTP_MODULE, "--defined-only");
+        const auto program = dynamicSymbols({VM_PROGRAM}, "--defined-only");
+        const auto module = dynamicSymbols({VM_FTP_MODULE}, "--defined-only");
         QVERIFY(module.contains("velmorane_ftp_window"));
         QVERIFY(program.contains("_ZN2vm7dialogsEv"));
         QStringList twice;
