@@ -1,10 +1,13 @@
 // The program starts without libcurl: the FTP window is a module loaded on first use, which
 // takes the program's documents, settings and dialogs instead of carrying copies of them.
+#include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -108,6 +111,22 @@ private slots:
             if (it.key().startsWith("_Z") && strong(it.value()) && strong(program.value(it.key())))
                 twice << it.key();
         QVERIFY2(twice.isEmpty(), qPrintable("in both: " + twice.mid(0, 20).join(' ')));
+    }
+
+    // The install puts the module where the installed program looks for it.
+    void anInstallHasTheModuleWhereTheProgramLooks()
+    {
+        QTemporaryDir prefix;
+        QProcess install;
+        install.start(VM_CMAKE, {"--install", VM_BUILD_DIR, "--prefix", prefix.path()});
+        QVERIFY(install.waitForFinished(120000));
+        QVERIFY2(install.exitCode() == 0, install.readAllStandardError().constData());
+        const QDir bin(prefix.filePath("bin"));
+        QVERIFY(QFileInfo(bin.filePath("velmorane")).isExecutable());
+        const QString module = QDir::cleanPath(bin.filePath(VM_FTP_MODULE_DIR "/" + QFileInfo(VM_FTP_MODULE).fileName()));
+        QVERIFY2(module.startsWith(prefix.path() + '/'), qPrintable(module));
+        QVERIFY2(QFileInfo::exists(module), qPrintable(module));
+        QCOMPARE(loadedLibraries(module).contains("libcurl.so.4"), true);
     }
 };
 
