@@ -3,6 +3,7 @@
 #include "ftp/forms/frmftp2.h"
 
 #include <new>
+#include <type_traits>
 
 extern "C" Q_DECL_EXPORT QWidget* velmorane_ftp_window(QWidget* frame)
 {
