@@ -20,6 +20,9 @@ private slots:
         QTest::newRow("List Directory") << "mnuTools8" << false;
         QTest::newRow("Image Mapper") << "mnuHtm7" << false;
         QTest::newRow("DHTML Menu, maximised") << "mnuToolsmnuWiz2" << true;
+        QTest::newRow("Script library") << "mnuSc6" << false;
+        QTest::newRow("Style Sheet") << "mnuWiz1" << false;
+        QTest::newRow("Insert character") << "mnuInsert24" << false;
     }
     void aMinimisedToolWindowComesBack()
     {
