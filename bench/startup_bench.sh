@@ -1,21 +1,54 @@
 #!/bin/bash
-# Times the real program under Xvfb: window mapped and ready (idle), peak RSS, with a small
-# page and with a 10 MB page; the small page also in juffed, a Debian Qt editor, in the same
-# run for a ratio that holds across machines. Usage: bench/startup_bench.sh [BUILD_DIR] [RUNS]
+# Times the real program under Xvfb: window mapped and ready (idle), CPU time by then and peak
+# RSS, with a small page and with a 10 MB page; the small page also in juffed, a Debian Qt
+# editor, in the same run for a ratio that holds across machines. A second build (say, of the
+# main branch) times the small page too, for a before/after in one run. The small-page runs of
+# the programs take turns, so that a change in the machine's load falls on all of them.
+# Usage: bench/startup_bench.sh [BUILD_DIR] [RUNS] [BASELINE_BUILD_DIR]
+# (BUILD_DIR defaults to build/ beside this folder).
 set -eu
-build=${1:-build}; runs=${2:-5}
+here=$(cd "$(dirname "$0")" && pwd)
+build=${1:-$here/../build}; runs=${2:-5}; baseline=${3:-}
 program=$build/src/app/velmorane
+for p in "$program" ${baseline:+"$baseline/src/app/velmorane"}; do
+  [ -x "$p" ] || { echo "no program at $p: build it first"; exit 2; }
+done
 dir=$(mktemp -d); trap 'rm -rf "$dir"' EXIT
 printf '<html>\n<head><title>Small</title></head>\n<body>\n<p>A small page.</p>\n</body>\n</html>\n' > "$dir/small.html"
 line='<p class="row">Some text of a page, caf&eacute; &amp; more</p>'
 yes "$line" | head -c $((10 * 1024 * 1024)) > "$dir/big.html"
+
+# run NAME TITLE COMMAND...: one timed start, its line kept under NAME and shown.
+run() {
+  local name=$1 title=$2; shift 2
+  "$here/time_open.sh" 1 "$title" -- "$@" | tee -a "$dir/$name.runs" | sed "s/^/$name: /"
+}
+# median FIELD NAME: the median of one figure of NAME's runs ("ready" is field 5, "cpu" 8).
+median() {
+  awk -v f="$1" '/ready/ { print $f }' "$dir/$2.runs" | sort -n \
+    | awk '{ v[NR] = $1 } END { if (NR) printf "%.3f\n", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+summary() {
+  local rss; rss=$(awk '/peak RSS/ { if ($12 > m) m = $12 } END { print m + 0 }' "$dir/$1.runs")
+  echo "$1: median ready $(median 5 "$1") s, cpu $(median 8 "$1") s; peak RSS up to $rss MB"
+}
+# ratio A B: A's median ready time and CPU time over B's.
+ratio() {
+  echo "$1 against $2: $(echo "scale=2; $(median 5 "$1") / $(median 5 "$2")" | bc) x (ready)," \
+    "$(echo "scale=2; $(median 8 "$1") / $(median 8 "$2")" | bc) x (cpu)"
+}
+
+command -v juffed >/dev/null && peer=juffed || { peer=; echo "juffed is not installed (apt-get install -y juffed): no comparison"; }
 echo "small page:"
-/work/shared/tools/time-open "$runs" 'Velmorane' -- "$program" "$dir/small.html"
-if command -v juffed >/dev/null; then
-  echo "small page, juffed:"
-  /work/shared/tools/time-open "$runs" 'JuffEd' -- juffed "$dir/small.html"
-else
-  echo "juffed is not installed (apt-get install -y juffed): no comparison"
+for i in $(seq "$runs"); do
+  run velmorane "Velmorane" "$program" "$dir/small.html"
+  if [ -n "$baseline" ]; then run baseline "Velmorane" "$baseline/src/app/velmorane" "$dir/small.html"; fi
+  if [ -n "$peer" ]; then run juffed "JuffEd" juffed "$dir/small.html"; fi
+done
+for name in velmorane ${baseline:+baseline} $peer; do summary $name; done
+if [ -n "$peer" ]; then
+  for name in velmorane ${baseline:+baseline}; do ratio $name juffed; done
 fi
 echo "10 MB page:"
-/work/shared/tools/time-open "$runs" 'Velmorane' -- "$program" "$dir/big.html"
+for i in $(seq "$runs"); do run big "Velmorane" "$program" "$dir/big.html"; done
+summary big

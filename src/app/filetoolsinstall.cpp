@@ -2,6 +2,7 @@
 
 #include "app/formtargets.h"
 #include "app/frmmain.h"
+#include "app/toolwindowopener.h"
 #include "document/documents.h"
 #include "document/documentwindow.h"
 #include "document/filetools.h"
@@ -25,9 +26,7 @@ FormOpener toolOpener(frmMain& window)
             *form = new Form(&window);
             (*form)->setAttribute(Qt::WA_DeleteOnClose);
         }
-        (*form)->show();
-        (*form)->raise();
-        (*form)->activateWindow();
+        bringToolWindowToFront(*form);
     };
 }
 

@@ -2,24 +2,35 @@
 
 #include "app/formtargets.h"
 #include "app/frmmain.h"
-#include "ftp/forms/frmftp2.h"
+#include "app/ftpmoduleloader.h"
+#include "app/toolwindowopener.h"
+#include "platform/dialogservice.h"
 
 #include <QPointer>
+
+#include <memory>
 
 namespace vm::app {
 
 bool installFtp(frmMain& frame)
 {
-    auto window = std::make_shared<QPointer<vm::ftp::frmFTP2>>();
-    FormTargets::instance().setOpener(QStringLiteral("frmFTP2"), [&frame, window](const QString&) {
+    return installFtpFrom(frame, FtpModuleLoader::defaultCandidates());
+}
+
+bool installFtpFrom(frmMain& frame, const QStringList& moduleCandidates)
+{
+    auto module = std::make_shared<FtpModuleLoader>(moduleCandidates);
+    auto window = std::make_shared<QPointer<QWidget>>();
+    FormTargets::instance().setOpener(QStringLiteral("frmFTP2"), [&frame, module, window](const QString&) {
         if (!*window) {
-            // A tool window of the frame: it closes with it and stays above it.
-            *window = new vm::ftp::frmFTP2(&frame);
-            (*window)->setWindowFlag(Qt::Window);
+            *window = module->createWindow(&frame);
+            if (!*window) {
+                vm::dialogs().message(&frame, vm::MsgIcon::Exclamation, vm::MsgButtons::OK, QString(),
+                                      module->errorString());
+                return;
+            }
         }
-        (*window)->show();
-        (*window)->raise();
-        (*window)->activateWindow();
+        bringToolWindowToFront(*window);
     });
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "app/formtargets.h"
 #include "app/frmmain.h"
+#include "app/toolwindowopener.h"
 #include "document/documents.h"
 #include "document/documentwindow.h"
 #include "document/insertchardialog.h"
@@ -241,10 +242,7 @@ void installFileEditSearch(frmMain& frame)
     frame.setHandler(QStringLiteral("mnutab1"), onSelection([](DocumentWindow* d) { d->cdm1->ExecuteCmd(EditorCmdTabsToSpaces); }));
     frame.setHandler(QStringLiteral("mnutab2"), onSelection([](DocumentWindow* d) { d->cdm1->ExecuteCmd(EditorCmdSpacesToTabs); }));
     FormTargets::instance().setOpener(QStringLiteral("frmInsertChar"), [&frame](const QString&) {
-        InsertCharDialog* dialog = InsertCharDialog::instance(&frame);
-        dialog->show();
-        dialog->raise();
-        dialog->activateWindow();
+        bringToolWindowToFront(InsertCharDialog::instance(&frame));
     });
     frame.setHandler(QStringLiteral("mnuSort1"), onDocument([](DocumentWindow* d) { d->Sortiraj(1); }));
     frame.setHandler(QStringLiteral("mnuSort2"), onDocument([](DocumentWindow* d) { d->Sortiraj(2); }));

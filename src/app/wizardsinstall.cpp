@@ -2,6 +2,7 @@
 
 #include "app/formtargets.h"
 #include "app/frmmain.h"
+#include "app/toolwindowopener.h"
 #include "wizards/csswizard/frmcss2.h"
 #include "wizards/csswizard/frmcssperc.h"
 #include "wizards/newdocument/frmother.h"
@@ -12,11 +13,8 @@ namespace {
 
 void bringUp(QWidget* form)
 {
-    if (!form)
-        return;
-    form->show();
-    form->raise();
-    form->activateWindow();
+    if (form)
+        bringToolWindowToFront(form);
 }
 
 } // namespace

@@ -1,18 +1,35 @@
-// The FTP window opens from the Tools menu and the HTML tool bar, one window for both.
+// The FTP window opens from the Tools menu and the HTML tool bar, one window for both, out of
+// the FTP module; a module that will not load costs that window only.
 #include "app/frmmain.h"
+#include "app/ftpinstall.h"
+#include "app/ftpmoduleloader.h"
 #include "app/startup.h"
 #include "document/documents.h"
 #include "document/documentwindow.h"
 #include "editor/editorglobals.h"
-#include "ftp/forms/frmftp2.h"
+#include "loadedmainwindow.h"
 #include "platform/registrystore.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
+#include "utilities/frmmultifind.h"
 
 #include <QAction>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace vm::app;
+
+namespace {
+QList<QWidget*> ftpWindows(const frmMain& frame)
+{
+    QList<QWidget*> windows;
+    for (QWidget* child : frame.findChildren<QWidget*>())
+        if (child->inherits("vm::ftp::frmFTP2"))
+            windows << child;
+    return windows;
+}
+}
 
 class FtpMainWindowTest : public QObject {
     Q_OBJECT
@@ -26,6 +43,7 @@ private slots:
         auto frame = std::make_unique<frmMain>();
         frame->show();
         loadMainWindow(*frame, QString());
+        installFtpFrom(*frame, {VM_FTP_MODULE});
         QVERIFY(frame->ActiveForm());
         QAction* item = frame->action("mnuTools1");
         QAction* button = frame->toolAction("FTP");
@@ -33,15 +51,56 @@ private slots:
         QVERIFY(item->isEnabled());
         QVERIFY(button->isEnabled());
         item->trigger();
-        const auto windows = frame->findChildren<vm::ftp::frmFTP2*>();
+        const auto windows = ftpWindows(*frame);
         QCOMPARE(windows.size(), 1);
         QVERIFY(windows.first()->isVisible());
         windows.first()->close();
         button->trigger();
-        QCOMPARE(frame->findChildren<vm::ftp::frmFTP2*>().size(), 1);
+        QCOMPARE(ftpWindows(*frame).size(), 1);
         QVERIFY(windows.first()->isVisible());
         for (DocumentWindow* doc : frame->documentHost()->documentWindows())
             doc->setCloseConfirmed(true);
+    }
+
+    void aModuleThatWillNotLoadIsReported_data()
+    {
+        QTest::addColumn<QString>("module");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << "/nonexistent folder/" + FtpModuleLoader::moduleFile()
+                                 << FtpModuleLoader::moduleFile() + " is not in /nonexistent folder";
+        QTest::newRow("not a library") << "text" << "Cannot load library";
+        QTest::newRow("another library") << VM_CORVALIN << "does not export velmorane_ftp_window";
+    }
+    void aModuleThatWillNotLoadIsReported()
+    {
+        QFETCH(QString, module);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        if (module == "text") {
+            module = dir.filePath(FtpModuleLoader::moduleFile());
+            QFile file(module);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("not a library\n");
+        }
+        vm::test::LoadedMainWindow main;
+        frmMain& frame = main.frame();
+        installFtpFrom(frame, {module});
+        const QString named = "The FTP module " + FtpModuleLoader::moduleFile() + " could not be loaded";
+        // Reported each time it is asked for; it stays on offer.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            main.dialogs().expectMessage(vm::MsgAnswer::OK, named);
+            frame.action("mnuTools1")->trigger();
+            QCOMPARE(main.dialogs().pending(), 0);
+            QVERIFY2(main.dialogs().messageTexts().last().contains(reason),
+                     qPrintable(main.dialogs().messageTexts().last()));
+            QVERIFY(ftpWindows(frame).isEmpty());
+            QVERIFY(frame.action("mnuTools1")->isEnabled());
+        }
+        // The rest of the program goes on.
+        frame.action("mnuFind3")->trigger();
+        auto* find = frame.findChild<frmMultiFind*>();
+        QVERIFY(find && find->isVisible());
+        QVERIFY(frame.ActiveForm());
     }
 };
 

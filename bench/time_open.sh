@@ -1,0 +1,35 @@
+#!/bin/bash
+# Usage: bench/time_open.sh RUNS TITLE_REGEX -- COMMAND [ARGS...]
+# Times a GUI program as a user sees it, on a private X display: seconds until a visible window
+# whose title matches TITLE_REGEX is mapped, seconds until the process then goes idle (no CPU
+# for 300 ms), the CPU time its threads took by then (steadier than the clock on a busy
+# machine), and its peak RSS. One line per run. Time another editor in the same call of a
+# script to compare: figures differ between machines, ratios hold better.
+set -u
+runs=$1; pat=$2; shift 2; [ "${1:-}" = "--" ] && shift
+for t in Xvfb xdotool bc; do
+  command -v $t >/dev/null || { echo "time_open: $t is missing (apt-get install -y xvfb xdotool bc)"; exit 2; }
+done
+n=$(( 400 + RANDOM % 200 ))
+Xvfb :$n -screen 0 1400x900x24 -nolisten tcp >/dev/null 2>&1 & xp=$!
+trap 'kill $xp 2>/dev/null' EXIT
+export DISPLAY=:$n; sleep 0.5
+now() { date +%s.%N; }
+cpu() { awk '{print $14+$15}' /proc/$1/stat 2>/dev/null; }
+# Nanoseconds on a CPU, all live threads.
+cpu_ns() { cat /proc/$1/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { print s + 0 }'; }
+for i in $(seq "$runs"); do
+  home=$(mktemp -d)
+  t0=$(now)
+  HOME=$home XDG_CONFIG_HOME=$home/.config VELMORANE_HOME=$home/v "$@" >/dev/null 2>&1 & p=$!
+  until xdotool search --onlyvisible --name "$pat" >/dev/null 2>&1; do
+    sleep 0.01; kill -0 $p 2>/dev/null || { echo "run $i: the program ended"; rm -rf "$home"; continue 2; }
+  done
+  t1=$(now); ti=$t1; last=$(cpu $p); still=0
+  while [ $still -lt 30 ]; do sleep 0.01; c=$(cpu $p)
+    if [ "$c" = "$last" ]; then still=$((still+1)); else still=0; last=$c; ti=$(now); fi; done
+  rss=$(awk '/VmHWM/{print $2}' /proc/$p/status); ns=$(cpu_ns $p)
+  printf "window %.3f s  ready %.3f s  cpu %.3f s  peak RSS %d MB\n" "$(echo "$t1-$t0" | bc)" "$(echo "$ti-$t0" | bc)" \
+    "$(echo "$ns / 1000000000" | bc -l)" $((rss/1024))
+  kill $p; wait $p 2>/dev/null; rm -rf "$home"; sleep 0.3
+done
