@@ -3,6 +3,7 @@
 
 #include "examplemenu.h"
 
+#include "wizards/menu/menuescape.h"
 #include "wizards/menu/menufiles.h"
 
 
@@ -89,6 +90,10 @@ var vmCheck;
         out.push("left tlm0, 900 ms: mn1popup " + (shown("mn1popup") ? "shown" : "hidden"));
         setTimeout(function () {
           out.push("left tlm0, 1100 ms: mn1popup " + (shown("mn1popup") ? "shown" : "hidden"));
+          var broken = [];
+          for (var i = 0; i < document.images.length; i++)
+            if (!(document.images[i].naturalWidth > 0)) broken.push(document.images[i].src);
+          out.push("broken pictures: " + (broken.length ? broken.join(", ") : "none"));
           out.push("errors: " + (vmErrors.length ? vmErrors.join("; ") : "none"));
           var p = document.createElement("pre"); p.id = "results"; p.textContent = out.join("\n");
           document.body.appendChild(p);
@@ -154,6 +159,38 @@ MenuState menuWithOddCaption(bool horizontal, bool preview)
     state.look.txtFolder = QStringLiteral("img");
     state.previewMode = preview;
     return state;
+}
+
+// Every text box of the look, and the links and captions, holding what a script or an
+// attribute must not take raw: quotes, a backslash, closing tags, a control character and a
+// non-ASCII letter. Captions may carry HTML, so theirs only gain a stray closing tag.
+void fillWithOddTexts(MenuState& state)
+{
+    const QString odd = QStringLiteral("\"'\\</script></style>&\x01\u03A9");
+    MenuLook& look = state.look;
+    for (QString& colour : look.txtMM)
+        colour += odd;
+    for (QString& colour : look.txtSB1)
+        colour += odd;
+    for (QString& colour : look.txtSB2)
+        colour += odd;
+    look.txtSBBorder += odd;
+    look.cmbName += odd;
+    look.cmbSize += odd;
+    look.cmbDeco += odd;
+    look.cmbFW += odd;
+    look.txtMW += odd;
+    // What the number check lets through: leading zeros, blanks, a point.
+    look.txtSir = QStringLiteral("0150.5");
+    look.txtOfsett = QStringLiteral(" 020 ");
+    look.txtL = QStringLiteral("05");
+    look.txtFolder = QStringLiteral("my <img>&%#;\x01\u03A9");
+    for (MenuTopItem& item : state.topItems) {
+        item.caption += QStringLiteral("</script>\x01");
+        item.link += odd;
+    }
+    state.itemScript.replace(QStringLiteral("\"t.htm\""), QStringLiteral("\"t.htm") + menuJsString(odd) + u'"');
+    state.itemScript.replace(QStringLiteral("\"Tools\""), QStringLiteral("\"Tools</script>\""));
 }
 
 // The generated file set in dir, the page as page.htm, and the stock pictures where the
@@ -247,15 +284,24 @@ private slots:
     {
         QTest::addColumn<bool>("horizontal");
         QTest::addColumn<bool>("preview");
-        QTest::newRow("generated horizontal, images folder") << true << false;
-        QTest::newRow("preview vertical") << false << true;
+        QTest::addColumn<bool>("oddTexts");
+        QTest::newRow("generated horizontal, images folder") << true << false << false;
+        QTest::newRow("generated vertical, images folder") << false << false << false;
+        QTest::newRow("preview vertical") << false << true << false;
+        QTest::newRow("odd texts in every box, horizontal") << true << false << true;
+        QTest::newRow("odd texts in every box, vertical") << false << false << true;
+        QTest::newRow("odd texts in every box, preview") << true << true << true;
     }
     void domRuntimeOpensMenus()
     {
         QFETCH(bool, horizontal);
         QFETCH(bool, preview);
+        QFETCH(bool, oddTexts);
+        MenuState state = menuWithOddCaption(horizontal, preview);
+        if (oddTexts)
+            fillWithOddTexts(state);
         QTemporaryDir dir;
-        QVERIFY(writeMenu(dir.path(), menuWithOddCaption(horizontal, preview)));
+        QVERIFY(writeMenu(dir.path(), state));
         const QString page = QDir(dir.path()).filePath("page.htm");
         QVERIFY(instrument(page, QString(), kHoverCheck));
         QCOMPARE(browse(dir.path(), page), QString::fromUtf8("started first: true\n"
@@ -267,6 +313,7 @@ private slots:
                                                              "tlm0: mn2popup hidden, mn2_2popup hidden, mn1popup shown News\n"
                                                              "left tlm0, 900 ms: mn1popup shown\n"
                                                              "left tlm0, 1100 ms: mn1popup hidden\n"
+                                                             "broken pictures: none\n"
                                                              "errors: none"));
     }
 
