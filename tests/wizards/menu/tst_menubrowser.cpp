@@ -259,21 +259,29 @@ private slots:
     void legacyRuntimeLoads_data()
     {
         QTest::addColumn<QString>("stub");
+        QTest::addColumn<bool>("oddTexts");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("window.opera") << "window.opera={};"
-                                      << "runtime: menu_opera.js\nstarted: true\n"
-                                         "pop-ups: mn1popup,mn2popup,mn2_2popup,mn3popup\nerrors: none";
-        QTest::newRow("document.layers") << "document.layers=[];"
-                                         << "runtime: menu_ns4.js\nstarted: true\npop-ups: \nerrors: none";
-        QTest::newRow("no getElementById") << "document.getElementById=undefined;"
-                                           << "runtime: menu_ie4.js\nstarted: true\npop-ups: \nerrors: none";
+        const QString opera = "runtime: menu_opera.js\nstarted: true\n"
+                              "pop-ups: mn1popup,mn2popup,mn2_2popup,mn3popup\nerrors: none";
+        const QString layers = "runtime: menu_ns4.js\nstarted: true\npop-ups: \nerrors: none";
+        const QString all = "runtime: menu_ie4.js\nstarted: true\npop-ups: \nerrors: none";
+        QTest::newRow("window.opera") << "window.opera={};" << false << opera;
+        QTest::newRow("document.layers") << "document.layers=[];" << false << layers;
+        QTest::newRow("no getElementById") << "document.getElementById=undefined;" << false << all;
+        QTest::newRow("window.opera, odd texts") << "window.opera={};" << true << opera;
+        QTest::newRow("document.layers, odd texts") << "document.layers=[];" << true << layers;
+        QTest::newRow("no getElementById, odd texts") << "document.getElementById=undefined;" << true << all;
     }
     void legacyRuntimeLoads()
     {
         QFETCH(QString, stub);
+        QFETCH(bool, oddTexts);
         QFETCH(QString, expected);
+        MenuState state = menuWithOddCaption(true, false);
+        if (oddTexts)
+            fillWithOddTexts(state);
         QTemporaryDir dir;
-        QVERIFY(writeMenu(dir.path(), menuWithOddCaption(true, false)));
+        QVERIFY(writeMenu(dir.path(), state));
         const QString page = QDir(dir.path()).filePath("page.htm");
         QVERIFY(instrument(page, stub, kLoadCheck));
         QCOMPARE(browse(dir.path(), page), expected);
