@@ -18,11 +18,15 @@
 #include <QTimer>
 
 #include <csignal>
+#include <memory>
 #include <sys/resource.h>
 
 class SingleInstanceTest : public QObject {
     Q_OBJECT
 private slots:
+    // The lock files and sockets of the tests that make no home of their own go with this one.
+    void initTestCase() { m_caseHome = std::make_unique<vm::test::TestHome>(); }
+    void cleanupTestCase() { m_caseHome.reset(); }
     void handOver_data();
     void handOver();
     void staleLockFromDeadProcess();
@@ -39,6 +43,7 @@ private slots:
 private:
     static QString uniqueKey() { return "vm-test-" + QString::number(QCoreApplication::applicationPid()) + "-" + QString::number(++s_count); }
     static int s_count;
+    std::unique_ptr<vm::test::TestHome> m_caseHome;
     int runProgram(const QStringList& arguments, const QProcessEnvironment& env, QByteArray* errors = nullptr);
 };
 

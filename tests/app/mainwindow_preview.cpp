@@ -7,6 +7,7 @@
 #include "document/documentwindow.h"
 #include "document/recentfiles.h"
 #include "editor/editorcontrol.h"
+#include "platform/paths.h"
 #include "platform/registrystore.h"
 #include "settings/programslist.h"
 #include "support/scripteddialogs.h"
@@ -29,6 +30,8 @@ using Answers = QList<vm::MsgAnswer>;
 class PreviewTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
+    void cleanupTestCase();
     void init();
     void cleanup();
     void preview_data();
@@ -50,6 +53,10 @@ private:
     // Runs `fill` on the modal Add Program dialog once it shows, then presses OK.
     void onAddDialog(std::function<void(frmAddBrows*)> fill);
 
+    // Holds the program's temporary folder, which is made once per run: made inside a
+    // per-test home, the preview copy would make it again after that home is gone, and
+    // nothing would remove it.
+    std::unique_ptr<vm::test::TestHome> m_runHome;
     std::unique_ptr<vm::test::TestHome> m_home;
     std::unique_ptr<QMdiArea> m_area;
     std::unique_ptr<DocumentHost> m_host;
@@ -74,6 +81,17 @@ QStringList PreviewTest::recorded(const QString& log) const
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+void PreviewTest::initTestCase()
+{
+    m_runHome = std::make_unique<vm::test::TestHome>();
+    QVERIFY(!vm::paths::tempDir().isEmpty());
+}
+
+void PreviewTest::cleanupTestCase()
+{
+    m_runHome.reset();
 }
 
 void PreviewTest::init()

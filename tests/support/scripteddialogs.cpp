@@ -13,14 +13,34 @@ const char* kindName(ScriptedDialogs::Kind kind)
 }
 }
 
+namespace {
+// The scripts alive, in the order they were made.
+QList<ScriptedDialogs*>& liveScripts()
+{
+    static QList<ScriptedDialogs*> scripts;
+    return scripts;
+}
+}
+
 ScriptedDialogs::ScriptedDialogs()
     : m_mismatch([](const QString& text) { QTest::qFail(qPrintable(text), __FILE__, __LINE__); })
     , m_previous(&vm::dialogs())
 {
     vm::setDialogs(this);
+    liveScripts().append(this);
 }
 
-ScriptedDialogs::~ScriptedDialogs() { vm::setDialogs(m_previous); }
+ScriptedDialogs::~ScriptedDialogs()
+{
+    // A script may die before the one made after it (a test replacing its script): the later
+    // one then falls back to what this one replaced, never to this one.
+    liveScripts().removeOne(this);
+    for (ScriptedDialogs* later : liveScripts())
+        if (later->m_previous == this)
+            later->m_previous = m_previous;
+    if (&vm::dialogs() == this)
+        vm::setDialogs(m_previous);
+}
 
 void ScriptedDialogs::installFallback()
 {

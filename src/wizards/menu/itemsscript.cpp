@@ -1,6 +1,6 @@
 #include "wizards/menu/itemsscript.h"
 
-#include "wizards/menu/menumodel.h"
+#include "wizards/menu/menuescape.h"
 
 namespace vm::menu {
 
@@ -39,7 +39,7 @@ QString runtimeLoader(const char* condition, const char* file)
 QString hiddenPicture(int number, const QString& source)
 {
     return QStringLiteral("<img width=1 height=1 id='menubg%1' src='").arg(number)
-        + menuJsString(source) + QStringLiteral("' style='display:none' />");
+        + menuJsString(menuAttribute(source)) + QStringLiteral("' style='display:none' />");
 }
 
 } // namespace
@@ -49,7 +49,7 @@ QString MeniItems1(const MenuState& state)
     const MenuLook& look = state.look;
     const QString prefix = look.txtFolder.isEmpty() || state.previewMode
         ? QString()
-        : look.txtFolder + QLatin1Char('/');
+        : menuUrlPath(look.txtFolder) + QLatin1Char('/');
     const QString suffix = look.horizontal ? QString() : QStringLiteral("v");
     QString hidden;
     for (int n = 4; n <= 6; ++n)
@@ -78,11 +78,11 @@ QString MeniItems1(const MenuState& state)
         runtimeLoader("else if (document.getElementById)", "menu_dom.js"),
         runtimeLoader("else", "menu_ie4.js"),
         QStringLiteral("document.write(\"<style type='text/css'>\\n\");"),
-        QStringLiteral("document.write(\".PYK {text-decoration:") + menuJsString(look.cmbDeco)
-            + QStringLiteral(";color:") + menuJsString(look.txtMM[2]) + QStringLiteral("; }\\n\");"),
+        QStringLiteral("document.write(\".PYK {text-decoration:") + menuJsString(menuCssValue(look.cmbDeco))
+            + QStringLiteral(";color:") + menuJsString(menuCssValue(look.txtMM[2])) + QStringLiteral("; }\\n\");"),
         QStringLiteral("if(!IE4&&!DOM) document.write(\".topFold {position:relative}\\n\");"),
         QStringLiteral("document.write(((NS4&&!bBitmapScheme)?\".mm2\":\".mit\")+\" {padding-left:")
-            + menuJsString(look.txtL) + QStringLiteral("px;padding-right:") + menuJsString(look.txtR)
+            + menuJsString(menuCssValue(look.txtL)) + QStringLiteral("px;padding-right:") + menuJsString(menuCssValue(look.txtR))
             + QStringLiteral("px;}\\n\");"),
         QStringLiteral("document.write(\"</style>\\n\");"),
         QStringLiteral("//-->"),

@@ -1,6 +1,7 @@
 #include "wizards/menu/menubar.h"
 
 #include "wizards/cssfontweight.h"
+#include "wizards/menu/menuescape.h"
 
 namespace vm::menu {
 
@@ -8,18 +9,12 @@ namespace {
 
 const QLatin1String kCrLf("\r\n");
 
-// Text for a double-quoted attribute value.
-QString attr(const QString& text)
-{
-    QString out = text;
-    return out.replace(QLatin1Char('"'), QLatin1String("&quot;"));
-}
-
 // Pictures lie beside the page unless an images folder is named (and no preview runs).
 QString picturePrefix(const MenuState& state)
 {
     const QString& folder = state.look.txtFolder;
-    return folder.isEmpty() || state.previewMode ? QString() : attr(folder) + QLatin1Char('/');
+    return folder.isEmpty() || state.previewMode ? QString()
+                                                 : menuAttribute(menuUrlPath(folder)) + QLatin1Char('/');
 }
 
 // The top cell of row k, from its start tag to "</a></div></td>".
@@ -36,7 +31,7 @@ QString topCell(const MenuState& state, int k, bool horizontal)
     if (horizontal) {
         td += QStringLiteral("nowrap=\"nowrap\" ");
         if (look.chkMwidth)
-            td += QStringLiteral("width=\"") + attr(look.txtMW) + QStringLiteral("\" ");
+            td += QStringLiteral("width=\"") + menuAttribute(look.txtMW) + QStringLiteral("\" ");
         td += QStringLiteral("height=\"26\" ");
     } else {
         td += QStringLiteral("height=\"23\" width=\"150\" ");
@@ -50,14 +45,14 @@ QString topCell(const MenuState& state, int k, bool horizontal)
         td += QStringLiteral("background=\"") + P
             + (horizontal ? QStringLiteral("menubg1.gif") : QStringLiteral("menubg1v.gif"))
             + QStringLiteral("\" ");
-    td += QStringLiteral("class=\"mit\" style=\"color:") + attr(look.txtMM[2])
-        + QStringLiteral("; font-weight:") + attr(cssFontWeightValue(look.cmbFW))
-        + QStringLiteral("; font-family:") + attr(family) + QStringLiteral("; font-size:")
-        + attr(look.cmbSize) + QStringLiteral("; \" bgcolor = \"") + attr(look.txtMM[0])
+    td += QStringLiteral("class=\"mit\" style=\"color:") + menuAttribute(look.txtMM[2])
+        + QStringLiteral("; font-weight:") + menuAttribute(cssFontWeightValue(look.cmbFW))
+        + QStringLiteral("; font-family:") + menuAttribute(family) + QStringLiteral("; font-size:")
+        + menuAttribute(look.cmbSize) + QStringLiteral("; \" bgcolor = \"") + menuAttribute(look.txtMM[0])
         + QStringLiteral("\">") + kCrLf;
 
     QString link = QStringLiteral("<div id='%1top' class='topFold'>").arg(popup);
-    link += QStringLiteral("<a id=\"%1a\" class=\"PYK\" href=\"").arg(cell) + attr(item.link)
+    link += QStringLiteral("<a id=\"%1a\" class=\"PYK\" href=\"").arg(cell) + menuAttribute(item.link)
         + QLatin1Char('"') + (horizontal ? QStringLiteral("  ") : QStringLiteral(" "))
         + QStringLiteral("onMouseOver=\"expandMenuNS('%1',event)\" "
                          "onmouseout=\"collapseMenuNS('%1')\" >")
@@ -65,11 +60,11 @@ QString topCell(const MenuState& state, int k, bool horizontal)
     if (!horizontal && k > 0)
         link += kCrLf;
     link += item.caption;
-    if (!horizontal)
-        link += QStringLiteral("<img width=\"8\" height=\"8\" src=\"arrowicon.gif\" align=\"texttop\" border=\"0\">");
-    else if (look.chkArrD)
-        link += QStringLiteral("<img width=\"8\" height=\"8\" src=\"") + P
-            + QStringLiteral("arrowicondown.gif\" align=\"texttop\" border=\"0\">");
+    // The vertical bar always shows its arrow; the horizontal one only when asked to.
+    const char* arrow = !horizontal ? "arrowicon.gif" : look.chkArrD ? "arrowicondown.gif" : nullptr;
+    if (arrow)
+        link += QStringLiteral("<img width=\"8\" height=\"8\" src=\"") + P + QLatin1String(arrow)
+            + QStringLiteral("\" align=\"texttop\" border=\"0\">");
     return td + link + QStringLiteral("</a></div></td>");
 }
 

@@ -1,5 +1,7 @@
 #include "wizards/menu/menumodel.h"
 
+#include "wizards/menu/menuescape.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -9,35 +11,14 @@ namespace {
 
 bool isSubmenuKind(MenuNodeKind kind) { return kind != MenuNodeKind::Top; }
 
-bool needsEscape(QChar c)
-{
-    return c == QLatin1Char('\\') || c == QLatin1Char('"') || c.unicode() < 0x20 || c.unicode() == 0x7F;
-}
-
-void appendJsString(QString& out, const QString& text)
-{
-    if (std::none_of(text.cbegin(), text.cend(), needsEscape)) {
-        out += text;
-        return;
-    }
-    for (QChar c : text) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-            out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-        else if (needsEscape(c))
-            out += QLatin1Char('\\') + c;
-        else
-            out += c;
-    }
-}
-
 void appendEntryRow(QString& out, const MenuNode& node, bool first)
 {
     if (!first)
         out += QLatin1Char(',');
     out += QLatin1Char('"');
-    appendJsString(out, node.caption);
+    out += menuJsString(node.caption);
     out += QLatin1String("\",\"");
-    appendJsString(out, node.link);
+    out += menuJsString(node.link);
     out += QLatin1String(node.hasSubmenu ? "\",1\r\n" : "\",0\r\n");
 }
 
@@ -50,13 +31,6 @@ void appendHeader(QString& out, const QString& name)
 
 const QLatin1String kClosing(")\r\n\r\n");
 
-}
-
-QString menuJsString(const QString& text)
-{
-    QString out;
-    appendJsString(out, text);
-    return out;
 }
 
 int MenuModel::indexOfId(int id) const

@@ -41,9 +41,6 @@ struct MenuArray {
     QVector<int> items; // node indexes
 };
 
-// The text between the double quotes of a generated JavaScript string.
-QString menuJsString(const QString& text);
-
 class MenuModel {
 public:
     enum class Level2Result { Added, AlreadyHasSubmenu, TargetGone, NoRows };

@@ -3,6 +3,7 @@
 
 #include "examplemenu.h"
 
+#include "wizards/menu/menuescape.h"
 #include "wizards/menu/menufiles.h"
 
 
@@ -89,6 +90,10 @@ var vmCheck;
         out.push("left tlm0, 900 ms: mn1popup " + (shown("mn1popup") ? "shown" : "hidden"));
         setTimeout(function () {
           out.push("left tlm0, 1100 ms: mn1popup " + (shown("mn1popup") ? "shown" : "hidden"));
+          var broken = [];
+          for (var i = 0; i < document.images.length; i++)
+            if (!(document.images[i].naturalWidth > 0)) broken.push(document.images[i].src);
+          out.push("broken pictures: " + (broken.length ? broken.join(", ") : "none"));
           out.push("errors: " + (vmErrors.length ? vmErrors.join("; ") : "none"));
           var p = document.createElement("pre"); p.id = "results"; p.textContent = out.join("\n");
           document.body.appendChild(p);
@@ -154,6 +159,38 @@ MenuState menuWithOddCaption(bool horizontal, bool preview)
     state.look.txtFolder = QStringLiteral("img");
     state.previewMode = preview;
     return state;
+}
+
+// Every text box of the look, and the links and captions, holding what a script or an
+// attribute must not take raw: quotes, a backslash, closing tags, a control character and a
+// non-ASCII letter. Captions may carry HTML, so theirs only gain a stray closing tag.
+void fillWithOddTexts(MenuState& state)
+{
+    const QString odd = QStringLiteral("\"'\\</script></style>&\x01\u03A9");
+    MenuLook& look = state.look;
+    for (QString& colour : look.txtMM)
+        colour += odd;
+    for (QString& colour : look.txtSB1)
+        colour += odd;
+    for (QString& colour : look.txtSB2)
+        colour += odd;
+    look.txtSBBorder += odd;
+    look.cmbName += odd;
+    look.cmbSize += odd;
+    look.cmbDeco += odd;
+    look.cmbFW += odd;
+    look.txtMW += odd;
+    // What the number check lets through: leading zeros, blanks, a point.
+    look.txtSir = QStringLiteral("0150.5");
+    look.txtOfsett = QStringLiteral(" 020 ");
+    look.txtL = QStringLiteral("05");
+    look.txtFolder = QStringLiteral("my <img>&%#;\x01\u03A9");
+    for (MenuTopItem& item : state.topItems) {
+        item.caption += QStringLiteral("</script>\x01");
+        item.link += odd;
+    }
+    state.itemScript.replace(QStringLiteral("\"t.htm\""), QStringLiteral("\"t.htm") + menuJsString(odd) + u'"');
+    state.itemScript.replace(QStringLiteral("\"Tools\""), QStringLiteral("\"Tools</script>\""));
 }
 
 // The generated file set in dir, the page as page.htm, and the stock pictures where the
@@ -222,21 +259,29 @@ private slots:
     void legacyRuntimeLoads_data()
     {
         QTest::addColumn<QString>("stub");
+        QTest::addColumn<bool>("oddTexts");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("window.opera") << "window.opera={};"
-                                      << "runtime: menu_opera.js\nstarted: true\n"
-                                         "pop-ups: mn1popup,mn2popup,mn2_2popup,mn3popup\nerrors: none";
-        QTest::newRow("document.layers") << "document.layers=[];"
-                                         << "runtime: menu_ns4.js\nstarted: true\npop-ups: \nerrors: none";
-        QTest::newRow("no getElementById") << "document.getElementById=undefined;"
-                                           << "runtime: menu_ie4.js\nstarted: true\npop-ups: \nerrors: none";
+        const QString opera = "runtime: menu_opera.js\nstarted: true\n"
+                              "pop-ups: mn1popup,mn2popup,mn2_2popup,mn3popup\nerrors: none";
+        const QString layers = "runtime: menu_ns4.js\nstarted: true\npop-ups: \nerrors: none";
+        const QString all = "runtime: menu_ie4.js\nstarted: true\npop-ups: \nerrors: none";
+        QTest::newRow("window.opera") << "window.opera={};" << false << opera;
+        QTest::newRow("document.layers") << "document.layers=[];" << false << layers;
+        QTest::newRow("no getElementById") << "document.getElementById=undefined;" << false << all;
+        QTest::newRow("window.opera, odd texts") << "window.opera={};" << true << opera;
+        QTest::newRow("document.layers, odd texts") << "document.layers=[];" << true << layers;
+        QTest::newRow("no getElementById, odd texts") << "document.getElementById=undefined;" << true << all;
     }
     void legacyRuntimeLoads()
     {
         QFETCH(QString, stub);
+        QFETCH(bool, oddTexts);
         QFETCH(QString, expected);
+        MenuState state = menuWithOddCaption(true, false);
+        if (oddTexts)
+            fillWithOddTexts(state);
         QTemporaryDir dir;
-        QVERIFY(writeMenu(dir.path(), menuWithOddCaption(true, false)));
+        QVERIFY(writeMenu(dir.path(), state));
         const QString page = QDir(dir.path()).filePath("page.htm");
         QVERIFY(instrument(page, stub, kLoadCheck));
         QCOMPARE(browse(dir.path(), page), expected);
@@ -247,15 +292,24 @@ private slots:
     {
         QTest::addColumn<bool>("horizontal");
         QTest::addColumn<bool>("preview");
-        QTest::newRow("generated horizontal, images folder") << true << false;
-        QTest::newRow("preview vertical") << false << true;
+        QTest::addColumn<bool>("oddTexts");
+        QTest::newRow("generated horizontal, images folder") << true << false << false;
+        QTest::newRow("generated vertical, images folder") << false << false << false;
+        QTest::newRow("preview vertical") << false << true << false;
+        QTest::newRow("odd texts in every box, horizontal") << true << false << true;
+        QTest::newRow("odd texts in every box, vertical") << false << false << true;
+        QTest::newRow("odd texts in every box, preview") << true << true << true;
     }
     void domRuntimeOpensMenus()
     {
         QFETCH(bool, horizontal);
         QFETCH(bool, preview);
+        QFETCH(bool, oddTexts);
+        MenuState state = menuWithOddCaption(horizontal, preview);
+        if (oddTexts)
+            fillWithOddTexts(state);
         QTemporaryDir dir;
-        QVERIFY(writeMenu(dir.path(), menuWithOddCaption(horizontal, preview)));
+        QVERIFY(writeMenu(dir.path(), state));
         const QString page = QDir(dir.path()).filePath("page.htm");
         QVERIFY(instrument(page, QString(), kHoverCheck));
         QCOMPARE(browse(dir.path(), page), QString::fromUtf8("started first: true\n"
@@ -267,6 +321,7 @@ private slots:
                                                              "tlm0: mn2popup hidden, mn2_2popup hidden, mn1popup shown News\n"
                                                              "left tlm0, 900 ms: mn1popup shown\n"
                                                              "left tlm0, 1100 ms: mn1popup hidden\n"
+                                                             "broken pictures: none\n"
                                                              "errors: none"));
     }
 

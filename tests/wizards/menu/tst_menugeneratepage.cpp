@@ -133,7 +133,8 @@ private slots:
         dialogs.expectInput(QStringLiteral("index"), QStringLiteral("Enter the name of menu HTML file."));
         click("Command6");
         QCOMPARE(dialogs.pending(), 0);
-        const ScriptedDialogs::Request& prompt = dialogs.requests().at(0);
+        // A copy: the second Generate below grows the list of requests.
+        const ScriptedDialogs::Request prompt = dialogs.requests().at(0);
         QCOMPARE(prompt.title, QStringLiteral("Menu HTML Name"));
         QCOMPARE(prompt.text, QStringLiteral("Enter the name of menu HTML file.\n\nThe File will be placed in \n") + basic
                      + QStringLiteral(" ."));

@@ -180,6 +180,18 @@ private slots:
         QTest::newRow("quoted font family in scripts")
             << Change([](MenuState& s) { s.look.cmbName = QStringLiteral("\"Trebuchet MS\", Arial"); }) << items
             << QStringLiteral(",\"\\\"Trebuchet MS\\\", Arial\",");
+        QTest::newRow("link colour cannot end the style element")
+            << Change([](MenuState& s) { s.look.txtMM[2] = QStringLiteral("#000000</style>"); s.look.cmbDeco = QStringLiteral("none\""); }) << items
+            << QStringLiteral("document.write(\".PYK {text-decoration:none\\\\22 ;color:#000000\\\\3c /style\\\\3e ; }\\n\");\r\n");
+        QTest::newRow("link with ampersand and apostrophes in the bar")
+            << Change([](MenuState& s) { s.topItems[0].link = QStringLiteral("a.htm?x=1&y='<2>'"); }) << page
+            << QStringLiteral("href=\"a.htm?x=1&amp;y=&#39;&lt;2&gt;&#39;\"");
+        QTest::newRow("images folder as a URL path in the hidden pictures")
+            << Change([](MenuState& s) { s.look.txtFolder = QStringLiteral("my pics'"); }) << items
+            << hidden.arg(QStringLiteral("my%20pics%27/"), QString());
+        QTest::newRow("images folder as a URL path in the bar")
+            << Change([](MenuState& s) { s.look.txtFolder = QStringLiteral("my&pics"); s.look.horizontal = false; }) << page
+            << QStringLiteral("Home<img width=\"8\" height=\"8\" src=\"my%26pics/arrowicon.gif\"");
         QTest::newRow("quoted font family in the bar")
             << Change([](MenuState& s) { s.look.cmbName = QStringLiteral("\"Trebuchet MS\", Arial"); }) << page
             << QStringLiteral("font-family:&quot;Trebuchet MS&quot;, Arial; ");

@@ -62,6 +62,19 @@ const Variant kVariants[] = {
      "   popupRightPad = 32766;"},
     {"vertical", [](MenuLook& l) { l.horizontal = false; }, false, 32,
      "   menuHorizontal = false;"},
+    {"visited colour with quote and backslash", [](MenuLook& l) { l.txtMM[4] = QStringLiteral("#808080\"\\"); },
+     false, 22, "   tlmOrigCol = \"#808080\\\"\\\\\";"},
+    {"border colour with a line break", [](MenuLook& l) { l.txtSBBorder = QStringLiteral("#0080C0\n"); }, false,
+     31, "   borderCol = \"#0080C0\\u000a\";"},
+    {"images folder as a URL path", [](MenuLook& l) { l.txtFolder = QStringLiteral("my \"pics\"\u00E9"); }, false,
+     4, "   imgFolder = \"my%20%22pics%22%C3%A9\";"},
+    {"width without octal zeros", [](MenuLook& l) { l.txtSir = QStringLiteral("0150.5"); }, false, 9,
+     "   popupWidth = 150.5;"},
+    {"width zero", [](MenuLook& l) { l.txtSir = QStringLiteral("00"); }, false, 9, "   popupWidth = 0;"},
+    {"offset signed with zeros", [](MenuLook& l) { l.txtOfsett = QStringLiteral("-07"); }, false, 10,
+     "   levelOffset = -7;"},
+    {"width after a no-break blank", [](MenuLook& l) { l.txtSir = QStringLiteral("\u00A0150"); }, false, 9,
+     "   popupWidth =  150;"},
 };
 
 }
@@ -100,21 +113,27 @@ private slots:
     {
         QTest::addColumn<QString>("ram");
         QTest::addColumn<QString>("opac");
+        QTest::addColumn<QString>("width");
         QTest::addColumn<QString>("named");
-        QTest::newRow("border above 16 bits") << "40000" << "80" << "bord: \"40000\"";
-        QTest::newRow("rounds past 32767") << "32767.5" << "80" << "bord: \"32767.5\"";
-        QTest::newRow("not a number") << "1" << "abc" << "popupOpacity: \"abc\"";
-        QTest::newRow("exponent") << "1e3" << "80" << "bord: \"1e3\"";
+        QTest::newRow("border above 16 bits") << "40000" << "80" << "150" << "bord: \"40000\"";
+        QTest::newRow("rounds past 32767") << "32767.5" << "80" << "150" << "bord: \"32767.5\"";
+        QTest::newRow("not a number") << "1" << "abc" << "150" << "popupOpacity: \"abc\"";
+        QTest::newRow("exponent") << "1e3" << "80" << "150" << "bord: \"1e3\"";
+        QTest::newRow("width with a unit") << "1" << "80" << "150px" << "popupWidth: \"150px\" is not a number";
+        QTest::newRow("width breaking the script") << "1" << "80" << "1;alert(1)" << "popupWidth: \"1;alert(1)\"";
+        QTest::newRow("width empty") << "1" << "80" << "" << "popupWidth: \"\"";
     }
 
     void unconvertible()
     {
         QFETCH(QString, ram);
         QFETCH(QString, opac);
+        QFETCH(QString, width);
         QFETCH(QString, named);
         MenuLook look;
         look.txtRam = ram;
         look.txtOpac = opac;
+        look.txtSir = width;
         QString failure;
         QVERIFY(!MenuOPcije(look, false, &failure));
         QVERIFY2(failure.startsWith(named), qPrintable(failure));

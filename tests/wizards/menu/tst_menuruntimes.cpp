@@ -80,7 +80,8 @@ private slots:
         QVERIFY(!text.startsWith(opening + "\r\n"));
         QVERIFY(text.endsWith("\r\n"));
         const qsizetype bad = firstBadCharacter(text, tabs);
-        QVERIFY2(bad < 0, qPrintable(QString("character %1 at %2").arg(int(text.at(bad).unicode())).arg(bad)));
+        // The message is built even when the check passes, so it must not read text.at(-1).
+        QVERIFY2(bad < 0, qPrintable(bad < 0 ? QString() : QString("character %1 at %2").arg(int(text.at(bad).unicode())).arg(bad)));
         QCOMPARE(text.contains('\t'), tabs);
         QCOMPARE(runtime(), text);
 
