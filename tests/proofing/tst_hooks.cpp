@@ -50,7 +50,7 @@ public:
     }
     ~MailerEnvironment()
     {
-        for (qsizetype i = 0; i < std::size(kNames); ++i)
+        for (std::size_t i = 0; i < std::size(kNames); ++i)
             m_saved.at(i).isNull() ? qunsetenv(kNames[i]) : qputenv(kNames[i], m_saved.at(i));
         qunsetenv("MAILEXIT");
         QDir::setCurrent(QDir::tempPath());
