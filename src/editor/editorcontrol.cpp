@@ -324,11 +324,27 @@ bool EditorControl::CanUndo() const { return const_cast<EditorControl*>(this)->S
 bool EditorControl::CanRedo() const { return const_cast<EditorControl*>(this)->SendScintilla(SCI_CANREDO); }
 bool EditorControl::CanCut() const { return hasSelectedText() && !isReadOnly(); }
 bool EditorControl::CanCopy() const { return hasSelectedText(); }
+namespace {
+// Whether the clipboard holds text, asked again only when it changes: the menus ask on every
+// refresh, and asking for the clipboard's formats loads every image-format plug-in.
+bool clipboardHoldsText()
+{
+    static int holdsText = -1;
+    static const bool watching = [] {
+        QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, [] { holdsText = -1; });
+        return true;
+    }();
+    Q_UNUSED(watching);
+    if (holdsText < 0)
+        holdsText = QGuiApplication::clipboard()->text().isEmpty() ? 0 : 1;
+    return holdsText == 1;
+}
+}
+
 bool EditorControl::CanPaste() const
 {
     // Scintilla only knows whether the text is writable; the clipboard must hold text too.
-    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    return data && data->hasText() && const_cast<EditorControl*>(this)->SendScintilla(SCI_CANPASTE);
+    return clipboardHoldsText() && const_cast<EditorControl*>(this)->SendScintilla(SCI_CANPASTE);
 }
 void EditorControl::Undo()
 {

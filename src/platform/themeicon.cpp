@@ -1,6 +1,7 @@
 #include "platform/themeicon.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QHash>
 #include <QIconEngine>
 #include <QPainter>
@@ -10,9 +11,11 @@ namespace {
 
 // Looks the icon up when it is first needed: the menus ask for a hundred icons that are only
 // seen once a menu opens, and each lookup reads the theme's folders or parses an SVG.
-class DeferredThemeIconEngine : public QIconEngine {
+class DeferredIconEngine : public QIconEngine {
 public:
-    explicit DeferredThemeIconEngine(QString name) : m_name(std::move(name)) {}
+    // `knownNotNull`: the picture surely exists, so asking whether it is null needs no lookup.
+    DeferredIconEngine(std::function<QIcon()> resolve, bool knownNotNull)
+        : m_resolve(std::move(resolve)), m_knownNotNull(knownNotNull) {}
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
     {
@@ -32,21 +35,22 @@ public:
         return icon().availableSizes(mode, state);
     }
     QString iconName() override { return icon().name(); }
-    bool isNull() override { return icon().isNull(); }
-    QString key() const override { return QStringLiteral("DeferredThemeIconEngine"); }
-    QIconEngine* clone() const override { return new DeferredThemeIconEngine(*this); }
+    bool isNull() override { return (m_knownNotNull && !m_resolved) ? false : icon().isNull(); }
+    QString key() const override { return QStringLiteral("DeferredIconEngine"); }
+    QIconEngine* clone() const override { return new DeferredIconEngine(*this); }
 
 private:
     const QIcon& icon()
     {
         if (!m_resolved) {
             m_resolved = true;
-            m_icon = QIcon::fromTheme(m_name, QIcon(QStringLiteral(":/icons/%1.svg").arg(m_name)));
+            m_icon = m_resolve();
         }
         return m_icon;
     }
 
-    QString m_name;
+    std::function<QIcon()> m_resolve;
+    bool m_knownNotNull;
     QIcon m_icon;
     bool m_resolved = false;
 };
@@ -69,9 +73,17 @@ QIcon themeIcon(const QString& name)
     // One icon per name: the tool bars and menus share pictures, looked up once.
     QHash<QString, QIcon>& icons = sharedIcons();
     auto it = icons.find(name);
-    if (it == icons.end())
-        it = icons.insert(name, QIcon(new DeferredThemeIconEngine(name)));
+    if (it == icons.end()) {
+        const QString bundled = QStringLiteral(":/icons/%1.svg").arg(name);
+        it = icons.insert(name, deferredIcon([name, bundled] { return QIcon::fromTheme(name, QIcon(bundled)); },
+                                             QFile::exists(bundled)));
+    }
     return *it;
+}
+
+QIcon deferredIcon(std::function<QIcon()> resolve, bool knownNotNull)
+{
+    return QIcon(new DeferredIconEngine(std::move(resolve), knownNotNull));
 }
 
 }
