@@ -7,7 +7,7 @@
 #include <memory>
 #include <QStringList>
 
-class QLocalServer;
+class QSocketNotifier;
 
 // One running program per user and per-user dir (VELMORANE_HOME): a lock file decides who
 // is primary, a local socket carries a second start's file to it.
@@ -40,11 +40,13 @@ public:
 
 private:
     void acceptConnection();
+    void readRequest(int fd, QSocketNotifier* notifier, const std::shared_ptr<QByteArray>& request);
     void openPending();
 
     QString m_key;
     int m_lockFd = -1;
-    QLocalServer* m_server = nullptr;
+    int m_serverFd = -1;
+    QByteArray m_socketPath;
     bool m_primary = false;
     QStringList m_pending;
     bool m_opening = false;
