@@ -1,4 +1,4 @@
-#include "app/deferredstyleicons.h"
+#include "app/drawnbuttonsstyle.h"
 #include "app/frmmain.h"
 #include "app/menuskin.h"
 #include "app/startup.h"
@@ -98,7 +98,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    QApplication::setStyle(new vm::app::DeferredStyleIcons);
+    QApplication::setStyle(new vm::app::DrawnButtonsStyle);
     // The menus' look before any widget exists, so that none is polished twice; the load's
     // menu-skin step then finds it in place.
     vm::app::applyMenuStyle(vm::app::storedMenuStyle());

@@ -9,13 +9,14 @@
 namespace vm {
 namespace {
 
+QString bundledPath(const QString& name) { return QStringLiteral(":/icons/%1.svg").arg(name); }
+
 // Looks the icon up when it is first needed: the menus ask for a hundred icons that are only
 // seen once a menu opens, and each lookup reads the theme's folders or parses an SVG.
-class DeferredIconEngine : public QIconEngine {
+class DeferredThemeIconEngine : public QIconEngine {
 public:
-    // `knownNotNull`: the picture surely exists, so asking whether it is null needs no lookup.
-    DeferredIconEngine(std::function<QIcon()> resolve, bool knownNotNull)
-        : m_resolve(std::move(resolve)), m_knownNotNull(knownNotNull) {}
+    // `bundled`: the bundled picture exists, so the icon is surely not null without a lookup.
+    DeferredThemeIconEngine(QString name, bool bundled) : m_name(std::move(name)), m_bundled(bundled) {}
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
     {
@@ -35,22 +36,22 @@ public:
         return icon().availableSizes(mode, state);
     }
     QString iconName() override { return icon().name(); }
-    bool isNull() override { return (m_knownNotNull && !m_resolved) ? false : icon().isNull(); }
-    QString key() const override { return QStringLiteral("DeferredIconEngine"); }
-    QIconEngine* clone() const override { return new DeferredIconEngine(*this); }
+    bool isNull() override { return (m_bundled && !m_resolved) ? false : icon().isNull(); }
+    QString key() const override { return QStringLiteral("DeferredThemeIconEngine"); }
+    QIconEngine* clone() const override { return new DeferredThemeIconEngine(*this); }
 
 private:
     const QIcon& icon()
     {
         if (!m_resolved) {
             m_resolved = true;
-            m_icon = m_resolve();
+            m_icon = QIcon::fromTheme(m_name, QIcon(bundledPath(m_name)));
         }
         return m_icon;
     }
 
-    std::function<QIcon()> m_resolve;
-    bool m_knownNotNull;
+    QString m_name;
+    bool m_bundled;
     QIcon m_icon;
     bool m_resolved = false;
 };
@@ -74,16 +75,9 @@ QIcon themeIcon(const QString& name)
     QHash<QString, QIcon>& icons = sharedIcons();
     auto it = icons.find(name);
     if (it == icons.end()) {
-        const QString bundled = QStringLiteral(":/icons/%1.svg").arg(name);
-        it = icons.insert(name, deferredIcon([name, bundled] { return QIcon::fromTheme(name, QIcon(bundled)); },
-                                             QFile::exists(bundled)));
+        it = icons.insert(name, QIcon(new DeferredThemeIconEngine(name, QFile::exists(bundledPath(name)))));
     }
     return *it;
-}
-
-QIcon deferredIcon(std::function<QIcon()> resolve, bool knownNotNull)
-{
-    return QIcon(new DeferredIconEngine(std::move(resolve), knownNotNull));
 }
 
 }

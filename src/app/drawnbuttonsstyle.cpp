@@ -1,8 +1,8 @@
-#include "app/deferredstyleicons.h"
+#include "app/drawnbuttonsstyle.h"
 
 namespace vm::app {
 
-QIcon DeferredStyleIcons::standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const
+QIcon DrawnButtonsStyle::standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const
 {
     const bool titleBar = icon >= SP_TitleBarMenuButton && icon <= SP_TitleBarContextHelpButton;
     if (!titleBar && icon != SP_ToolBarHorizontalExtensionButton && icon != SP_ToolBarVerticalExtensionButton)
