@@ -1,7 +1,7 @@
 #include "app/frmsplash.h"
 
 #include "app/productinfo.h"
-#include "document/busycursor.h"
+#include "platform/busycursor.h"
 #include "platform/dialogservice.h"
 #include "platform/failure.h"
 #include "platform/mail.h"

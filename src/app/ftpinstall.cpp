@@ -4,6 +4,7 @@
 #include "app/frmmain.h"
 #include "app/ftpmoduleloader.h"
 #include "app/toolwindowopener.h"
+#include "document/documentwindow.h"
 #include "platform/dialogservice.h"
 
 #include <QPointer>
@@ -11,6 +12,14 @@
 #include <memory>
 
 namespace vm::app {
+
+namespace {
+void openInEditor(const QString& path)
+{
+    if (!ActivateOpenDocument(path))
+        OpenFileInNewDocument(path);
+}
+}
 
 bool installFtp(frmMain& frame)
 {
@@ -23,7 +32,7 @@ bool installFtpFrom(frmMain& frame, const QStringList& moduleCandidates)
     auto window = std::make_shared<QPointer<QWidget>>();
     FormTargets::instance().setOpener(QStringLiteral("frmFTP2"), [&frame, module, window](const QString&) {
         if (!*window) {
-            *window = module->createWindow(&frame);
+            *window = module->createWindow(&frame, openInEditor);
             if (!*window) {
                 vm::dialogs().message(&frame, vm::MsgIcon::Exclamation, vm::MsgButtons::OK, QString(),
                                       module->errorString());

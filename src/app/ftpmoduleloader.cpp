@@ -56,11 +56,11 @@ bool FtpModuleLoader::load()
     return false;
 }
 
-QWidget* FtpModuleLoader::createWindow(QWidget* frame)
+QWidget* FtpModuleLoader::createWindow(QWidget* frame, vm::ftp::EditorOpener openInEditor)
 {
     if (!load())
         return nullptr;
-    QWidget* window = m_factory(frame);
+    QWidget* window = m_factory(frame, openInEditor);
     m_error = window ? QString() : QStringLiteral("The FTP window could not be made: out of memory");
     return window;
 }

@@ -23,9 +23,10 @@ public:
     FtpModuleLoader(const FtpModuleLoader&) = delete;
     FtpModuleLoader& operator=(const FtpModuleLoader&) = delete;
 
-    // A new FTP window for `frame`; nullptr, with errorString() saying why, when the module
-    // cannot be loaded or the window cannot be made. A failed load is tried again next time.
-    QWidget* createWindow(QWidget* frame);
+    // A new FTP window for `frame`, opening files through `openInEditor`; nullptr, with
+    // errorString() saying why, when the module cannot be loaded or the window cannot be made.
+    // A failed load is tried again next time.
+    QWidget* createWindow(QWidget* frame, vm::ftp::EditorOpener openInEditor);
     QString errorString() const { return m_error; }
 
 private:

@@ -1,11 +1,11 @@
 #include "document/documentwindow.h"
 
-#include "document/busycursor.h"
 #include "document/documents.h"
 #include "document/insertion.h"
 #include "document/insertionapply.h"
 #include "document/selectiontransforms.h"
 #include "editor/editorcontrol.h"
+#include "platform/busycursor.h"
 #include "platform/dialogservice.h"
 
 #include <QApplication>

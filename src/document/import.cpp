@@ -4,12 +4,12 @@
 #include "document/documentwindow.h"
 #include "document/printing.h"
 #include "editor/editorcontrol.h"
+#include "platform/busycursor.h"
 #include "platform/dialogservice.h"
 #include "platform/pagedocument.h"
 #include "utilities/htmlmarks.h"
 #include "utilities/pagesettings.h"
 
-#include <QApplication>
 #include <QProgressDialog>
 
 ImportChoice importChoice(const QString& chosen)
@@ -39,13 +39,6 @@ QWidget* dialogParent()
     DocumentHost* host = DocumentHost::instance();
     return host ? host->frame() : nullptr;
 }
-
-struct BusyCursor {
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
 }
 
 bool LoadImportFile(DocumentWindow* window, const QString& path, vm::PageLoadFormat format)

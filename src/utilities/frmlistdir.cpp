@@ -1,6 +1,6 @@
 #include "utilities/frmlistdir.h"
 
-#include "document/busycursor.h"
+#include "platform/busycursor.h"
 #include "platform/dialogservice.h"
 #include "platform/pagedocument.h"
 #include "platform/windowframe.h"

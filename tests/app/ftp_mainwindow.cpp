@@ -14,9 +14,12 @@
 #include "utilities/frmmultifind.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 
 using namespace vm::app;
 
@@ -60,6 +63,40 @@ private slots:
         QVERIFY(windows.first()->isVisible());
         for (DocumentWindow* doc : frame->documentHost()->documentWindows())
             doc->setCloseConfirmed(true);
+    }
+
+    // The module's window opens files in the program's editor, and brings forward the one already open.
+    void editFileOpensItInTheEditorOnce()
+    {
+        vm::test::LoadedMainWindow main;
+        frmMain& frame = main.frame();
+        const QString path = QDir::home().filePath("page one.html");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<p>from the server</p>\n");
+        file.close();
+        installFtpFrom(frame, {VM_FTP_MODULE});
+        frame.action("mnuTools1")->trigger();
+        QCOMPARE(ftpWindows(frame).size(), 1);
+        QWidget* ftp = ftpWindows(frame).first();
+        auto* local = ftp->findChild<QTreeWidget*>("lvwLocal");
+        auto* edit = ftp->findChild<QAction*>("mnuEdit");
+        QVERIFY(local && edit);
+        const auto rows = local->findItems("page one.html", Qt::MatchExactly);
+        QCOMPARE(rows.size(), 1);
+        local->setFocus();
+        QTest::mouseClick(local->viewport(), Qt::LeftButton, {}, local->visualItemRect(rows.first()).center());
+        QVERIFY(edit->isEnabled());
+        auto windowsOnFile = [&] {
+            int n = 0;
+            for (DocumentWindow* doc : frame.documentHost()->documentWindows())
+                n += QFileInfo(doc->Caption()) == QFileInfo(path);
+            return n;
+        };
+        edit->trigger();
+        QCOMPARE(windowsOnFile(), 1);
+        edit->trigger();
+        QCOMPARE(windowsOnFile(), 1);
     }
 
     void aModuleThatWillNotLoadIsReported_data()

@@ -63,8 +63,9 @@ public:
     void UpdateRemoteCommandStates();
     void QueueLocalSelection(const QString& folder, bool currentOnly);
     void QueueRemoteSelection(const QString& folder, bool currentOnly);
-    void DownloadQueue(const QString& destination);
-    void UploadQueue(const QString& destination);
+    // Runs TransferQueue: a download into a local folder, an upload into a remote one.
+    enum class TransferDirection { Download, Upload };
+    void RunQueue(TransferDirection direction, const QString& destination);
     void DeleteStatusRows();
     bool RenameLocalEntry(QTreeWidgetItem* row, const QString& newName);
     bool RenameRemoteItem(QTreeWidgetItem* row, const QString& newName);
@@ -122,6 +123,7 @@ private:
     void NewLocalFolder();
     void NewRemoteFolder();
     void EditRemoteFile(bool viewer);
+    void OpenInEditor(const QString& path);
     void markRow(QTreeWidget* pane, int index, bool queued);
     void UnmarkQueuedRows(bool localPane);
     void queueFrom(QTreeWidget* pane, const QString& folder, bool currentOnly);

@@ -133,7 +133,7 @@ void frmFTP2::openLocalRow(QTreeWidgetItem* row, bool doubleClick)
     } else if (doubleClick && Ftp1.state() == 2) {
         lvwLocal->setCurrentItem(row);
         QueueLocalSelection(f, true);
-        UploadQueue(cmbRemoteDir->currentText());
+        RunQueue(TransferDirection::Upload, cmbRemoteDir->currentText());
     } else if (!doubleClick) {
         return;   // Enter on a file does nothing
     }
@@ -339,7 +339,7 @@ void frmFTP2::openRemoteRow(QTreeWidgetItem* row, bool doubleClick)
     else if (doubleClick) {
         lvwRemote->setCurrentItem(row);
         QueueRemoteSelection(cmbRemoteDir->currentText(), true);
-        DownloadQueue(cmbLocalDir->currentText());
+        RunQueue(TransferDirection::Download, cmbLocalDir->currentText());
     }
     if (alive)
         RememberRemoteFolder();

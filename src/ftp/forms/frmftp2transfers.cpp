@@ -1,7 +1,6 @@
 // The FTP window's queue, transfer and delete commands, editing, keys, and drag and drop.
 #include "ftp/forms/frmftp2.h"
 
-#include "document/documentwindow.h"
 #include "ftp/deleterun.h"
 #include "ftp/fileicons.h"
 #include "ftp/forms/ftphooks.h"
@@ -129,8 +128,9 @@ void frmFTP2::endTransfer(bool upload)
     session().FtpCancel = false;
 }
 
-void frmFTP2::DownloadQueue(const QString& destination)
+void frmFTP2::RunQueue(TransferDirection direction, const QString& destination)
 {
+    const bool upload = direction == TransferDirection::Upload;
     TransferRunning = true;
     EnableFolderBoxes(false, false);
     session().XferApplyToAll = 0;
@@ -139,46 +139,29 @@ void frmFTP2::DownloadQueue(const QString& destination)
     HookPrompt prompt(this);
     RunHooks hooks = runHooks();
     QPointer<frmFTP2> self(this);
-    hooks.itemDone = [self](int index) {
+    QTreeWidget* source = upload ? lvwLocal : lvwRemote;
+    hooks.itemDone = [self, source](int index) {
         if (self)
-            self->markRow(self->lvwRemote, index, false);
+            self->markRow(source, index, false);
     };
     TransferRun run(Ftp1, session(), prompt, *this, hooks);
     const QList<TransferItem> queue = TransferQueue;
-    run.download(queue, destination);
+    if (upload)
+        run.upload(queue, destination);
+    else
+        run.download(queue, destination);
     if (!self)
         return;
-    QString d = destination;
-    NormaliseFolderPath(d);
-    RecordLocalFolder(d);
-    endTransfer(false);
-}
-
-void frmFTP2::UploadQueue(const QString& destination)
-{
-    TransferRunning = true;
-    EnableFolderBoxes(false, false);
-    session().XferApplyToAll = 0;
-    SetConnectionButtons(false, false, false);
-    SetFtpProperties();
-    HookPrompt prompt(this);
-    RunHooks hooks = runHooks();
-    QPointer<frmFTP2> self(this);
-    hooks.itemDone = [self](int index) {
-        if (self)
-            self->markRow(self->lvwLocal, index, false);
-    };
-    TransferRun run(Ftp1, session(), prompt, *this, hooks);
-    const QList<TransferItem> queue = TransferQueue;
-    run.upload(queue, destination);
-    if (!self)
-        return;
-    QString d = destination;
-    NormaliseFolderPath(d, true);
-    DoRemoteRefresh(d);
-    if (!self)
-        return;
-    endTransfer(true);
+    QString folder = destination;
+    NormaliseFolderPath(folder, upload);
+    if (upload) {
+        DoRemoteRefresh(folder);
+        if (!self)
+            return;
+    } else {
+        RecordLocalFolder(folder);
+    }
+    endTransfer(upload);
 }
 
 void frmFTP2::DownloadCommand()
@@ -190,7 +173,7 @@ void frmFTP2::DownloadCommand()
     QPointer<frmFTP2> self(this);
     // Every selected row, the current one when none is selected.
     QueueRemoteSelection(cmbRemoteDir->currentText(), lvwRemote->selectedItems().isEmpty());
-    DownloadQueue(cmbLocalDir->currentText());
+    RunQueue(TransferDirection::Download, cmbLocalDir->currentText());
     if (self)
         RememberRemoteFolder();
 }
@@ -204,7 +187,7 @@ void frmFTP2::UploadCommand()
     QPointer<frmFTP2> self(this);
     if (Ftp1.state() == 2) {
         QueueLocalSelection(cmbLocalDir->currentText(), lvwLocal->selectedItems().isEmpty());
-        UploadQueue(cmbRemoteDir->currentText());
+        RunQueue(TransferDirection::Upload, cmbRemoteDir->currentText());
     }
     if (self)
         RecordLocalFolder(cmbLocalDir->currentText());
@@ -283,10 +266,15 @@ void frmFTP2::EditFileCommand()
         AppendFtpLog(QStringLiteral("No file is chosen in the local pane.\r\n"));
         return;
     }
-    const QString path = row->data(0, TagRole).toString();
-    // A file already open comes to the front: a second window on it would lose edits.
-    if (!ActivateOpenDocument(path))
-        OpenFileInNewDocument(path);
+    OpenInEditor(row->data(0, TagRole).toString());
+}
+
+void frmFTP2::OpenInEditor(const QString& path)
+{
+    if (ftpHooks().openInEditor)
+        ftpHooks().openInEditor(path);
+    else
+        AppendFtpLog(QStringLiteral("There is no editor to open ") + path + QStringLiteral(" in.\r\n"));
 }
 
 void frmFTP2::LaunchViewerCommand()
@@ -314,7 +302,7 @@ void frmFTP2::EditRemoteFile(bool viewer)
     const QString name = row->text(0);
     QPointer<frmFTP2> self(this);
     QueueRemoteSelection(cmbRemoteDir->currentText(), true);
-    DownloadQueue(cmbLocalDir->currentText());
+    RunQueue(TransferDirection::Download, cmbLocalDir->currentText());
     if (!self)
         return;
     RememberRemoteFolder();
@@ -324,8 +312,8 @@ void frmFTP2::EditRemoteFile(bool viewer)
         return;
     if (viewer)
         ShellOpenAndReport(path, QStringLiteral("FTP"), this);
-    else if (!ActivateOpenDocument(path))
-        OpenFileInNewDocument(path);
+    else
+        OpenInEditor(path);
 }
 
 // Keys, mouse and drag and drop of the three lists.
@@ -474,10 +462,7 @@ void frmFTP2::dropOn(QTreeWidget* target, QTreeWidget* source, QTreeWidgetItem* 
         UnmarkQueuedRows(!toLocal);
         return;
     }
-    if (toLocal)
-        DownloadQueue(destination);
-    else
-        UploadQueue(destination);
+    RunQueue(toLocal ? TransferDirection::Download : TransferDirection::Upload, destination);
 }
 
 }

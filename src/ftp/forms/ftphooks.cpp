@@ -19,6 +19,7 @@ FtpWindowHooks& ftpHooks()
             dialog.exec();
         },
         [] { QApplication::beep(); },
+        {}, // set by the program that makes the window
     };
     return hooks;
 }

@@ -1,8 +1,8 @@
 #include "proofing/hooks/documenthooks.h"
 
-#include "document/busycursor.h"
 #include "document/documentwindow.h"
 #include "editor/editorcontrol.h"
+#include "platform/busycursor.h"
 #include "platform/dialogservice.h"
 #include "platform/mail.h"
 #include "proofing/tidy/tidyruns.h"

@@ -1,6 +1,6 @@
 #include "proofing/options/frmopcijenovo.h"
 
-#include "document/busycursor.h"
+#include "platform/busycursor.h"
 #include "platform/dialogservice.h"
 #include "platform/paths.h"
 #include "platform/registrystore.h"

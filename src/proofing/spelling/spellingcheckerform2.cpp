@@ -1,6 +1,6 @@
 #include "proofing/spelling/spellingcheckerform2.h"
 
-#include "document/busycursor.h"
+#include "platform/busycursor.h"
 #include "platform/dialogservice.h"
 #include "proofing/spelling/batchform.h"
 #include "proofing/spelling/userdictionariesdialog.h"

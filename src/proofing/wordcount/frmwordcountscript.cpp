@@ -1,9 +1,9 @@
 #include "proofing/wordcount/frmwordcountscript.h"
 
-#include "document/busycursor.h"
 #include "document/documentwindow.h"
 #include "document/sizetext.h"
 #include "editor/editorcontrol.h"
+#include "platform/busycursor.h"
 #include "platform/textfile.h"
 #include "platform/windowframe.h"
 #include "proofing/toolwindow.h"

@@ -1,7 +1,7 @@
 #include "wizards/imagemap/frmpichotspot.h"
 
-#include "document/busycursor.h"
 #include "document/insertion.h"
+#include "platform/busycursor.h"
 #include "platform/dialogservice.h"
 #include "wizards/imagemap/frmpicurl.h"
 #include "wizards/imagemap/imagemapcanvas.h"
