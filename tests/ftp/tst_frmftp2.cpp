@@ -162,6 +162,29 @@ private slots:
             QVERIFY(!w.lvwLocal->topLevelItem(i)->data(0, QueuedRole).toBool());
     }
 
+    void downloadSelectionArrivesInTheLocalPane()
+    {
+        Session s;
+        for (const QString& n : QStringList{"a.html", "b.css"})
+            writeFile(s.server.root() + "/" + n, n.toUtf8());
+        QTemporaryDir local;
+        frmFTP2 w;
+        w.connectCommand();
+        w.cmbLocalDir->setCurrentText(local.path());
+        for (const QString& n : QStringList{"a.html", "b.css"})
+            row(w.lvwRemote, n)->setSelected(true);
+        w.lvwRemote->setCurrentItem(row(w.lvwRemote, "a.html"), 0, QItemSelectionModel::NoUpdate);
+        w.DownloadCommand();
+        QCOMPARE(texts(w.lvwStatus), QStringList({"Download", "Download"}));
+        QCOMPARE(texts(w.lvwStatus, 3), QStringList({"<--", "<--"}));
+        QFile got(local.filePath("b.css"));
+        QVERIFY(got.open(QIODevice::ReadOnly));
+        QCOMPARE(got.readAll(), QByteArray("b.css"));
+        QVERIFY(row(w.lvwLocal, "a.html"));
+        for (int i = 0; i < w.lvwRemote->topLevelItemCount(); ++i)
+            QVERIFY(!w.lvwRemote->topLevelItem(i)->data(0, QueuedRole).toBool());
+    }
+
     void tenThousandEntries()
     {
         Session s;
