@@ -92,7 +92,10 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     });
     connect(m_host, &DocumentHost::tagPanelToggleRequested, this, [this] { setTagPanelVisible(!tagPanelVisible()); });
     connect(&FormTargets::instance(), &FormTargets::changed, this, &frmMain::refreshEnableStates);
-    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &frmMain::refreshEnableStates);
+    // Queued: the editors' cached "clipboard holds text" is dropped by a handler connected
+    // later, on first use, and must be gone before Paste is decided.
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &frmMain::refreshEnableStates,
+            Qt::QueuedConnection);
     connect(&RecentFilesNotifier::instance(), &RecentFilesNotifier::changed, this, &frmMain::rebuildRecentMenu);
     // The editor reports selection changes late (on its next update): bring the enable
     // states up to date before a key is matched against the shortcuts.

@@ -29,10 +29,11 @@ class FrmMainMenusTest : public QObject {
 private slots:
     void init();
     void cleanup();
+    // First: as at start-up, the main window watches the clipboard before any editor does.
+    void pasteFollowsTheClipboard();
     void fileEnableTable_data();
     void fileEnableTable();
     void unbuiltTargetIsDisabled();
-    void pasteFollowsTheClipboard();
     void ctrlSAfterTypingSaves();
     void freedShortcutsReachTheMenu_data();
     void freedShortcutsReachTheMenu();
@@ -147,11 +148,18 @@ void FrmMainMenusTest::pasteFollowsTheClipboard()
 {
     QAction* paste = m_frame->action("mnuEdit6");
     QVERIFY(paste);
+    // The refresh a clipboard change brings is posted (only that is run here); a refresh
+    // between the changes (a key, a click) must not leave a stale answer behind.
     QGuiApplication::clipboard()->clear();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     QVERIFY(!paste->isEnabled());
+    m_frame->refreshEnableStates();
     QGuiApplication::clipboard()->setText(QStringLiteral("<br>"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     QVERIFY(paste->isEnabled());
+    m_frame->refreshEnableStates();
     QGuiApplication::clipboard()->clear();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
     QVERIFY(!paste->isEnabled());
 }
 
