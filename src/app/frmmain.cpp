@@ -607,7 +607,7 @@ void frmMain::Unregisterdugme()
 
 bool frmMain::openHandedOverFile(const QString& path)
 {
-    bool ok = ActivateOpenDocument(path) || OpenFileInNewDocument(path) != nullptr;
+    bool ok = OpenOrActivateDocument(path);
     if (isMinimized())
         showNormal();
     raise();

@@ -13,14 +13,6 @@
 
 namespace vm::app {
 
-namespace {
-void openInEditor(const QString& path)
-{
-    if (!ActivateOpenDocument(path))
-        OpenFileInNewDocument(path);
-}
-}
-
 bool installFtp(frmMain& frame)
 {
     return installFtpFrom(frame, FtpModuleLoader::defaultCandidates());
@@ -32,7 +24,7 @@ bool installFtpFrom(frmMain& frame, const QStringList& moduleCandidates)
     auto window = std::make_shared<QPointer<QWidget>>();
     FormTargets::instance().setOpener(QStringLiteral("frmFTP2"), [&frame, module, window](const QString&) {
         if (!*window) {
-            *window = module->createWindow(&frame, openInEditor);
+            *window = module->createWindow(&frame, [](const QString& path) { OpenOrActivateDocument(path); });
             if (!*window) {
                 vm::dialogs().message(&frame, vm::MsgIcon::Exclamation, vm::MsgButtons::OK, QString(),
                                       module->errorString());

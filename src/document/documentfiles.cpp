@@ -130,6 +130,11 @@ bool ActivateOpenDocument(const QString& path)
     return false;
 }
 
+bool OpenOrActivateDocument(const QString& path)
+{
+    return ActivateOpenDocument(path) || OpenFileInNewDocument(path) != nullptr;
+}
+
 bool DocumentWindow::loadFile(const QString& path)
 {
     const QString previousLanguage = cdm1->Language();

@@ -144,6 +144,9 @@ bool ActivateOpenDocument(const QString& path);
 // Reads `path` and opens it in a new window; nothing is created when it cannot be read.
 DocumentWindow* OpenFileInNewDocument(const QString& path);
 
+// The window already on `path` comes to the front, else a new one opens it: whether it shows.
+bool OpenOrActivateDocument(const QString& path);
+
 // Opens a file from the user (dialog, recent list): an open one comes to the front, an
 // empty untitled current window is reused; with `addRecent` the recent list records it.
 bool OpenDocumentFromUser(const QString& path, bool addRecent);

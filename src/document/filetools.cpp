@@ -37,10 +37,7 @@ DocumentWindow* windowOf(const QString& path)
 void installFileToolHooks()
 {
     vm::FileToolHooks& hooks = vm::fileToolHooks();
-    hooks.openFile = [](const QString& path) {
-        if (!ActivateOpenDocument(path))
-            OpenFileInNewDocument(path);
-    };
+    hooks.openFile = [](const QString& path) { OpenOrActivateDocument(path); };
     hooks.openWithChanges = [](const QString& path) {
         DocumentWindow* doc = windowOf(path);
         return doc && doc->state().Dirty;
