@@ -324,35 +324,39 @@ bool readFile(const QString& path, Decoded* out, QString* error)
     return true;
 }
 
-namespace {
-// The file a save of path writes (a symlink's target), or false when the target is a folder
-// or read-only.
-bool saveTarget(const QString& path, QString* target, QString* error)
+bool canSave(const QString& path, QString* target, QString* reason)
 {
-    *target = path;
+    QString resolved = path;
     QFileInfo info(path);
     if (info.isSymLink()) {
-        // Write the file the link points to, so the link stays a link.
-        *target = info.canonicalFilePath();
-        if (target->isEmpty())
-            *target = info.symLinkTarget();
-        info = QFileInfo(*target);
+        resolved = info.canonicalFilePath();
+        if (resolved.isEmpty())
+            resolved = info.symLinkTarget();
+        info = QFileInfo(resolved);
     }
-    if (info.exists()) {
-        if (info.isDir()) {
-            if (error)
-                *error = tr("Cannot save %1: it is a folder.").arg(path);
-            return false;
-        }
-        const auto perms = info.permissions();
-        // Mode bits, not access(): root may write anything, but a read-only file stays read-only.
-        if (!(perms & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther))) {
-            if (error)
-                *error = tr("Cannot save %1: the file is read-only.").arg(path);
-            return false;
-        }
-    }
-    return true;
+    QString why;
+    if (info.isDir())
+        why = tr("it is a folder");
+    // Mode bits, not access(): root may write anything, but a read-only file stays read-only.
+    else if (info.exists() && !(info.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther)))
+        why = tr("the file is read-only");
+    if (target)
+        *target = resolved;
+    if (reason)
+        *reason = why;
+    return why.isEmpty();
+}
+
+namespace {
+// canSave, with the reason as a save reports it.
+bool saveTarget(const QString& path, QString* target, QString* error)
+{
+    QString reason;
+    if (canSave(path, target, &reason))
+        return true;
+    if (error)
+        *error = tr("Cannot save %1: %2.").arg(path, reason);
+    return false;
 }
 }
 

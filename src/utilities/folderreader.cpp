@@ -100,30 +100,27 @@ bool readFolder(const QString& folder, FolderContents* out, QString* error)
     return true;
 }
 
-namespace {
-QStringList matchingNames(const QString& folder, const QString& filter, FolderEntry::Kind kind)
+MatchingNames matchingNames(const QString& folder, const QString& filter)
 {
     FolderContents contents;
     QString error;
-    QStringList names;
+    MatchingNames names;
     if (!readFolder(folder, &contents, &error))
         return names;
     const QStringList patterns = filterPatterns(filter);
-    for (const FolderEntry& e : contents.entries)
-        if (e.kind == kind && nameMatchesPatterns(e.name, patterns))
-            names << e.name;
+    for (const FolderEntry& e : contents.entries) {
+        QStringList* list = e.kind == FolderEntry::Kind::File         ? &names.files
+                            : e.kind == FolderEntry::Kind::LinkToFile ? &names.links
+                                                                      : nullptr;
+        if (list && nameMatchesPatterns(e.name, patterns))
+            *list << e.name;
+    }
     return names;
-}
 }
 
 QStringList matchingFileNames(const QString& folder, const QString& filter)
 {
-    return matchingNames(folder, filter, FolderEntry::Kind::File);
-}
-
-QStringList matchingLinkNames(const QString& folder, const QString& filter)
-{
-    return matchingNames(folder, filter, FolderEntry::Kind::LinkToFile);
+    return matchingNames(folder, filter).files;
 }
 
 }

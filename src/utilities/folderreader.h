@@ -26,11 +26,16 @@ struct FolderContents {
 // the reason when the folder itself cannot be read.
 bool readFolder(const QString& folder, FolderContents* out, QString* error);
 
-// The names of the regular files of a folder that match the filter ("*.htm;*.js"), in order;
-// nothing when the folder cannot be read.
+struct MatchingNames {
+    QStringList files;   // regular files
+    QStringList links;   // links to files, which the file lists leave out
+};
+
+// The names of a folder's entries that match the filter ("*.htm;*.js"), in order, from one
+// read of the folder; nothing when the folder cannot be read.
+MatchingNames matchingNames(const QString& folder, const QString& filter);
+// Only the regular files.
 QStringList matchingFileNames(const QString& folder, const QString& filter);
-// The same for the links to files, which the file lists leave out.
-QStringList matchingLinkNames(const QString& folder, const QString& filter);
 
 // Joins a folder and a name without doubling the "/" of the root.
 QString childPath(const QString& folder, const QString& name);

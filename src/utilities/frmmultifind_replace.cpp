@@ -125,11 +125,12 @@ QWidget* frmMultiFind::buildReplacePage()
 void frmMultiFind::fillReplaceList()
 {
     File1->clear();
-    for (const QString& name : matchingFileNames(Text3->text(), ReplaceFilter)) {
+    MatchingNames names = matchingNames(Text3->text(), ReplaceFilter);
+    for (const QString& name : std::as_const(names.files)) {
         auto* item = new QListWidgetItem(name, File1);
         item->setData(Qt::UserRole, childPath(Text3->text(), name));
     }
-    m_replaceLinks = matchingLinkNames(Text3->text(), ReplaceFilter);
+    m_replaceLinks = std::move(names.links);
 }
 
 void frmMultiFind::ApplyReplaceFilter()

@@ -95,15 +95,14 @@ bool makeBackup(const QString& path, const QByteArray& original, QString* error)
 }
 
 // Whether the save that follows can replace the file, asked before its backup is made:
-// the file (a link's target) has a write bit, and its folder takes a new file or the file
-// itself can be written.
+// the shared save check, then the target's folder takes a new file or the target itself can
+// be written.
 bool canRewrite(const QString& path, QString* error)
 {
-    const QFileInfo info(QFileInfo(path).canonicalFilePath());
-    if (!(info.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther))) {
-        *error = tr("the file is read-only");
+    QString target;
+    if (!textfile::canSave(path, &target, error))
         return false;
-    }
+    const QFileInfo info(target);
     const QByteArray folder = QFile::encodeName(info.absolutePath());
     if (::access(folder.constData(), W_OK | X_OK) != 0 && ::access(QFile::encodeName(info.filePath()).constData(), W_OK) != 0) {
         *error = QString::fromLocal8Bit(std::strerror(errno));

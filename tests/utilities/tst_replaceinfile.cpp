@@ -115,6 +115,7 @@ private slots:
         QTest::newRow("backup is a file") << "backupfile";
         QTest::newRow("changed between read and write") << "touch";
         QTest::newRow("read-only file") << "readonly";
+        QTest::newRow("link to a read-only file") << "readonlylink";
         QTest::newRow("other hard link") << "hardlink";
     }
     void failureLeavesTheFileAlone()
@@ -126,13 +127,15 @@ private slots:
         const QString other = m_dir.filePath("other.htm");
         if (setup == "backupfile")
             QVERIFY(writeBytes(m_dir.filePath("backup"), "x"));
-        if (setup == "readonly")
+        if (setup.startsWith("readonly"))
             QVERIFY(QFile::setPermissions(file(), QFile::ReadOwner));
+        if (setup == "readonlylink")
+            QVERIFY(QFile::link(file(), other));
         if (setup == "hardlink")
             QCOMPARE(::link(QFile::encodeName(file()).constData(), QFile::encodeName(other).constData()), 0);
         if (setup == "touch")
             options.mayWrite = [this] { return writeBytes(file(), "one foo\nmore\n"); };
-        const vm::ReplaceResult r = vm::ReplaceInFile(file(), "foo", "bar", options);
+        const vm::ReplaceResult r = vm::ReplaceInFile(setup == "readonlylink" ? other : file(), "foo", "bar", options);
         QVERIFY(!r.written);
         QVERIFY2(!r.error.isEmpty(), "the reason is reported");
         QCOMPARE(readBytes(file()), setup == "touch" ? QByteArray("one foo\nmore\n") : in);
