@@ -52,9 +52,9 @@ QList<TreeRow> rowsOf(const XmlTreeNodes& nodes)
     return rows;
 }
 
-QList<TreeRow> treeRows(const QByteArray& text)
+QList<TreeRow> treeRows(const QByteArray& text, const QString& baseUrl = "doc.xml")
 {
-    XmlTreeReader reader(text, "doc.xml", "R");
+    XmlTreeReader reader(text, baseUrl, "R");
     while (!reader.step(1000)) {
     }
     return rowsOf(reader.take());
@@ -184,6 +184,25 @@ private slots:
             {7, "#cdata-section", ImageNode},
         };
         QCOMPARE(treeRows(text), expected);
+    }
+
+    // An outside entity, local or remote, shows as its reference: its text is never read in.
+    void treeLeavesEntitiesUnread()
+    {
+        QTemporaryDir dir;
+        QFile local(dir.filePath("e.txt"));
+        QVERIFY(local.open(QIODevice::WriteOnly) && local.write("secret") > 0);
+        local.close();
+        const QByteArray text = "<!DOCTYPE a [<!ENTITY e SYSTEM \"e.txt\"><!ENTITY r SYSTEM \"http://192.0.2.1/r.xml\">]>\n"
+                                "<a>&e;&r;</a>\n";
+        const QList<TreeRow> expected{
+            {-1, "R", ImageRoot},
+            {0, "a", ImageTopLevel},
+            {0, "a", ImageTopLevel},
+            {2, "e", ImageNode},
+            {2, "r", ImageNode},
+        };
+        QCOMPARE(treeRows(text, dir.filePath("doc.xml")), expected);
     }
 
     // Read a slice at a time (512 nodes each with no time to spare), a document gives the same

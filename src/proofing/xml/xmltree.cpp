@@ -1,5 +1,7 @@
 #include "proofing/xml/xmltree.h"
 
+#include "proofing/xml/xmlparse.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 
@@ -102,7 +104,7 @@ XmlTreeReader::XmlTreeReader(const QByteArray& bytes, const QString& baseUrl, co
 {
     if (!m_bytes.isEmpty())
         m_reader = xmlReaderForMemory(m_bytes.constData(), int(m_bytes.size()), QFile::encodeName(baseUrl).constData(), nullptr,
-                                      XML_PARSE_NONET | XML_PARSE_NOWARNING);
+                                      baseParseOptions());
     if (!m_reader) {
         m_done = m_refused = true;
         return;
@@ -121,6 +123,7 @@ XmlTreeReader::~XmlTreeReader()
 
 bool XmlTreeReader::step(int budgetMs)
 {
+    const LocalOnlyEntities localOnly;
     QElapsedTimer clock;
     clock.start();
     for (int reads = 1; !m_done; ++reads) {
