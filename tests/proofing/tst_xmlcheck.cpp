@@ -31,6 +31,34 @@ QByteArray brokenOnLine12(const QByteArray& eol)
     text += "  <bad></root>" + eol;
     return text;
 }
+
+// One tree node as the view shows it: the node it hangs from (its adding index), text, image.
+struct TreeRow {
+    int parent = -1;
+    QString text;
+    int image = 0;
+    bool operator==(const TreeRow&) const = default;
+};
+char* toString(const TreeRow& r)
+{
+    return QTest::toString(QStringLiteral("(%1, \"%2\", %3)").arg(r.parent).arg(r.text).arg(r.image));
+}
+
+QList<TreeRow> rowsOf(const XmlTreeNodes& nodes)
+{
+    QList<TreeRow> rows;
+    for (int i = 0; i < nodes.count(); ++i)
+        rows.append({nodes.parent(i), nodes.text(i).toString(), nodes.image(i)});
+    return rows;
+}
+
+QList<TreeRow> treeRows(const QByteArray& text, const QString& baseUrl = "doc.xml")
+{
+    XmlTreeReader reader(text, baseUrl, "R");
+    while (!reader.step(1000)) {
+    }
+    return rowsOf(reader.take());
+}
 }
 
 class XmlCheckTest : public QObject {
@@ -137,24 +165,44 @@ private slots:
     {
         const QByteArray text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!-- note -->\n"
                                 "<a x=\"1\" xmlns:p=\"urn:p\">\n  <p:b>t</p:b>\n  <![CDATA[c]]>\n</a>\n";
-        const QList<XmlTreeItem> expected{
-            {"", "R", "R", ImageRoot},
-            {"R", "R0", "xml", ImageTopLevel},
-            {"R0", "Key1", "version", ImageAttributeName},
-            {"Key1", "Key2", "1.0", ImageAttributeValue},
-            {"R0", "Key3", "encoding", ImageAttributeName},
-            {"Key3", "Key4", "UTF-8", ImageAttributeValue},
-            {"R", "R1", "#comment", ImageTopLevel},
-            {"R", "R2", "a", ImageTopLevel},
-            {"R2", "Key5", "xmlns:p", ImageAttributeName},
-            {"Key5", "Key6", "urn:p", ImageAttributeValue},
-            {"R2", "Key7", "x", ImageAttributeName},
-            {"Key7", "Key8", "1", ImageAttributeValue},
-            {"R2", "Key9", "p:b", ImageNode},
-            {"Key9", "Key10", "t", ImageText},
-            {"R2", "Key11", "#cdata-section", ImageNode},
+        // In adding order: the first attribute's name and value come right after its owner.
+        const QList<TreeRow> expected{
+            {-1, "R", ImageRoot},
+            {0, "xml", ImageTopLevel},
+            {1, "version", ImageAttributeName},
+            {2, "1.0", ImageAttributeValue},
+            {1, "encoding", ImageAttributeName},
+            {4, "UTF-8", ImageAttributeValue},
+            {0, "#comment", ImageTopLevel},
+            {0, "a", ImageTopLevel},
+            {7, "xmlns:p", ImageAttributeName},
+            {8, "urn:p", ImageAttributeValue},
+            {7, "x", ImageAttributeName},
+            {10, "1", ImageAttributeValue},
+            {7, "p:b", ImageNode},
+            {12, "t", ImageText},
+            {7, "#cdata-section", ImageNode},
         };
-        QCOMPARE(readXmlTree(text, "doc.xml", "R").items(), expected);
+        QCOMPARE(treeRows(text), expected);
+    }
+
+    // An outside entity, local or remote, shows as its reference: its text is never read in.
+    void treeLeavesEntitiesUnread()
+    {
+        QTemporaryDir dir;
+        QFile local(dir.filePath("e.txt"));
+        QVERIFY(local.open(QIODevice::WriteOnly) && local.write("secret") > 0);
+        local.close();
+        const QByteArray text = "<!DOCTYPE a [<!ENTITY e SYSTEM \"e.txt\"><!ENTITY r SYSTEM \"http://192.0.2.1/r.xml\">]>\n"
+                                "<a>&e;&r;</a>\n";
+        const QList<TreeRow> expected{
+            {-1, "R", ImageRoot},
+            {0, "a", ImageTopLevel},
+            {0, "a", ImageTopLevel},
+            {2, "e", ImageNode},
+            {2, "r", ImageNode},
+        };
+        QCOMPARE(treeRows(text, dir.filePath("doc.xml")), expected);
     }
 
     // Read a slice at a time (512 nodes each with no time to spare), a document gives the same
@@ -180,14 +228,15 @@ private slots:
             ++slices;
         QCOMPARE(reader.refused(), refused);
         QVERIFY(slices > 1 || text.size() < 1000);
-        const XmlTreeNodes nodes = reader.take();
+        const QList<TreeRow> rows = rowsOf(reader.take());
         if (refused) {
-            QCOMPARE(nodes.items(), (QList<XmlTreeItem>{{"", "R", "R", ImageRoot}}));
+            QCOMPARE(rows, (QList<TreeRow>{{-1, "R", ImageRoot}}));
             return;
         }
-        QCOMPARE(nodes.items(), readXmlTree(text, "doc.xml", "R").items());
-        QCOMPARE(nodes.count(), 1 + 3 + 1 + 1500 * 5 + 1); // root, declaration, list, items, comment
-        QCOMPARE(nodes.key(nodes.count() - 1), QString("R2"));
+        QCOMPARE(rows, treeRows(text));
+        QCOMPARE(rows.size(), 1 + 3 + 1 + 1500 * 5 + 1); // root, declaration, list, items, comment
+        QCOMPARE(rows.last(), (TreeRow{0, "#comment", ImageTopLevel}));
+        QCOMPARE(std::count_if(rows.begin(), rows.end(), [](const TreeRow& r) { return r.parent == 0; }), 3);
     }
 
     void treeWindow_data()

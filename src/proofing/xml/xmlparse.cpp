@@ -145,19 +145,26 @@ QByteArray declaredEncoding(const QByteArray& text)
 
 } // namespace
 
+int baseParseOptions() { return XML_PARSE_NONET | XML_PARSE_NOWARNING; }
+
+LocalOnlyEntities::LocalOnlyEntities() : m_previous(xmlGetExternalEntityLoader())
+{
+    xmlSetExternalEntityLoader(localOnlyLoader);
+}
+
+LocalOnlyEntities::~LocalOnlyEntities() { xmlSetExternalEntityLoader(m_previous); }
+
 XmlParseOutcome parseXml(const QByteArray& bytes, const QString& baseUrl, bool validate, XmlBytes kind)
 {
     XmlParseOutcome outcome;
     ParseRun run{&outcome};
     ParseRun* previousRun = t_run;
     t_run = &run;
-    xmlExternalEntityLoader previousLoader = xmlGetExternalEntityLoader();
-    xmlSetExternalEntityLoader(localOnlyLoader);
+    const LocalOnlyEntities localOnly;
     xmlSetStructuredErrorFunc(nullptr, recordError);
 
     const QByteArray base = QFile::encodeName(baseUrl);
-    const int common = XML_PARSE_NONET | XML_PARSE_NOWARNING
-                       | (kind == XmlBytes::DecodedText ? XML_PARSE_IGNORE_ENC : 0);
+    const int common = baseParseOptions() | (kind == XmlBytes::DecodedText ? XML_PARSE_IGNORE_ENC : 0);
     if (bytes.isEmpty()) {
         run.haveError = true;
         outcome.error.code = XML_ERR_DOCUMENT_EMPTY;
@@ -187,7 +194,6 @@ XmlParseOutcome parseXml(const QByteArray& bytes, const QString& baseUrl, bool v
             outcome.doc->encoding = xmlStrdup(reinterpret_cast<const xmlChar*>(declared.constData()));
     }
     xmlSetStructuredErrorFunc(nullptr, nullptr);
-    xmlSetExternalEntityLoader(previousLoader);
     t_run = previousRun;
 
     outcome.failed = run.haveError || !outcome.doc;

@@ -9,8 +9,27 @@
 #include <memory>
 
 typedef struct _xmlDoc xmlDoc;
+struct _xmlParserCtxt;
+struct _xmlParserInput;
 
 namespace vm::proofing {
+
+// The options every read of a document starts from: never the network, no warnings.
+int baseParseOptions();
+
+// While one lives, outside DTDs, entities and schemas are read only from local files (a
+// refused one is listed in the running parseXml's outcome). The loader is process-wide, so
+// hold one only around parsing, on the thread that parses.
+class LocalOnlyEntities {
+public:
+    LocalOnlyEntities();
+    ~LocalOnlyEntities();
+    LocalOnlyEntities(const LocalOnlyEntities&) = delete;
+    LocalOnlyEntities& operator=(const LocalOnlyEntities&) = delete;
+
+private:
+    _xmlParserInput* (*m_previous)(const char*, const char*, _xmlParserCtxt*);
+};
 
 // The first problem a parse met.
 struct XmlParseError {

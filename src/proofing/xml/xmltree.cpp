@@ -1,5 +1,7 @@
 #include "proofing/xml/xmltree.h"
 
+#include "proofing/xml/xmlparse.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 
@@ -65,8 +67,6 @@ int XmlTreeNodes::add(int parent, XmlTreeImage image, QStringView text)
     m_image.push_back(uint8_t(image));
     m_pool.append(text);
     m_textStart.push_back(int32_t(m_pool.size()));
-    if (parent == 0)
-        m_topLevel.push_back(count() - 1);
     return count() - 1;
 }
 
@@ -74,18 +74,6 @@ QStringView XmlTreeNodes::text(int node) const
 {
     const int32_t start = m_textStart[size_t(node)];
     return QStringView(m_pool).mid(start, m_textStart[size_t(node) + 1] - start);
-}
-
-QString XmlTreeNodes::key(int node) const
-{
-    if (node == 0)
-        return text(0).toString();
-    // Every node but the root and the top-level ones draws a key, in adding order.
-    const auto above = std::lower_bound(m_topLevel.begin(), m_topLevel.end(), node);
-    const auto ordinal = above - m_topLevel.begin();
-    if (above != m_topLevel.end() && *above == node)
-        return text(0).toString() + QString::number(ordinal);
-    return QStringLiteral("Key%1").arg(node - ordinal);
 }
 
 void XmlTreeNodes::finish()
@@ -109,15 +97,6 @@ void XmlTreeNodes::finish()
     m_pool.squeeze();
 }
 
-QList<XmlTreeItem> XmlTreeNodes::items() const
-{
-    QList<XmlTreeItem> out;
-    out.reserve(count());
-    for (int i = 0; i < count(); ++i)
-        out.append({i ? key(parent(i)) : QString(), key(i), text(i).toString(), image(i)});
-    return out;
-}
-
 // ---- reading -------------------------------------------------------------------------------
 
 XmlTreeReader::XmlTreeReader(const QByteArray& bytes, const QString& baseUrl, const QString& rootName)
@@ -125,7 +104,7 @@ XmlTreeReader::XmlTreeReader(const QByteArray& bytes, const QString& baseUrl, co
 {
     if (!m_bytes.isEmpty())
         m_reader = xmlReaderForMemory(m_bytes.constData(), int(m_bytes.size()), QFile::encodeName(baseUrl).constData(), nullptr,
-                                      XML_PARSE_NONET | XML_PARSE_NOWARNING);
+                                      baseParseOptions());
     if (!m_reader) {
         m_done = m_refused = true;
         return;
@@ -144,6 +123,7 @@ XmlTreeReader::~XmlTreeReader()
 
 bool XmlTreeReader::step(int budgetMs)
 {
+    const LocalOnlyEntities localOnly;
     QElapsedTimer clock;
     clock.start();
     for (int reads = 1; !m_done; ++reads) {
@@ -236,16 +216,6 @@ void XmlTreeReader::addDeclaration(const xmlDoc* doc)
         addAttribute(declaration, QStringLiteral("encoding"), str(doc->encoding));
     if (doc->standalone >= 0)
         addAttribute(declaration, QStringLiteral("standalone"), doc->standalone ? QStringLiteral("yes") : QStringLiteral("no"));
-}
-
-XmlTreeNodes readXmlTree(const QByteArray& bytes, const QString& baseUrl, const QString& rootName)
-{
-    XmlTreeReader reader(bytes, baseUrl, rootName);
-    while (!reader.step(1000)) {
-    }
-    XmlTreeNodes nodes = reader.take();
-    nodes.finish();
-    return nodes;
 }
 
 }

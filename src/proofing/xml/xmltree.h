@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QList>
 #include <QString>
 
 #include <cstdint>
@@ -14,15 +13,6 @@ typedef struct _xmlTextReader* xmlTextReaderPtr;
 namespace vm::proofing {
 
 enum XmlTreeImage { ImageRoot = 1, ImageTopLevel, ImageNode, ImageAttributeName, ImageAttributeValue, ImageText, ImageFound };
-
-// One node of the XML tree view spelled out with its key, as the view numbers them.
-struct XmlTreeItem {
-    QString parentKey; // empty for the root
-    QString key;
-    QString text;
-    int image = 0;
-    bool operator==(const XmlTreeItem&) const = default;
-};
 
 // The tree's nodes in adding order (node 0 is the root), a few flat arrays and one text pool,
 // so that a document of a million nodes costs tens of megabytes rather than a widget item each.
@@ -37,8 +27,6 @@ public:
     int parent(int node) const { return m_parent[size_t(node)]; } // -1 for the root
     int image(int node) const { return m_image[size_t(node)]; }
     QStringView text(int node) const;
-    // "Key1", "Key2"... in adding order; a top-level node's key is the root name and its index.
-    QString key(int node) const;
 
     // Children, once finish() has indexed them.
     int childCount(int node) const { return m_childStart[size_t(node) + 1] - m_childStart[size_t(node)]; }
@@ -51,8 +39,6 @@ public:
     int add(int parent, XmlTreeImage image, QStringView text);
     void finish(); // indexes the children once all nodes are added
 
-    QList<XmlTreeItem> items() const;
-
 private:
     std::vector<int32_t> m_parent;
     std::vector<uint8_t> m_image;
@@ -60,7 +46,6 @@ private:
     std::vector<int32_t> m_row;
     std::vector<int32_t> m_childStart;
     std::vector<int32_t> m_children;
-    std::vector<int32_t> m_topLevel; // ascending
     QString m_pool;
 };
 
@@ -95,8 +80,5 @@ private:
     bool m_done = false;
     bool m_refused = false;
 };
-
-// The whole document at once, for callers with no user interface to keep alive.
-XmlTreeNodes readXmlTree(const QByteArray& bytes, const QString& baseUrl, const QString& rootName);
 
 }
