@@ -1,5 +1,7 @@
 #include "platform/mail.h"
 
+#include "platform/helperoutput.h"
+
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -71,7 +73,7 @@ bool composeMail(const QString& address, const QString& subject, QString* error,
     QProcess& process = *running;
     process.setProgram(program);
     process.setArguments(mailArguments(address, subject, attachments));
-    process.setStandardInputFile(QProcess::nullDevice());
+    const std::shared_ptr<QTemporaryFile> errors = detachHelperOutput(process);
     process.start();
     if (!process.waitForStarted(5000)) {
         const QString why = process.errorString();
@@ -88,7 +90,7 @@ bool composeMail(const QString& address, const QString& subject, QString* error,
     if (process.exitStatus() != QProcess::NormalExit)
         return fail(QStringLiteral("%1 stopped unexpectedly.").arg(name));
     if (process.exitCode() != 0) {
-        const QString detail = helperMessage(QString::fromLocal8Bit(process.readAllStandardError()), name);
+        const QString detail = helperMessage(QString::fromLocal8Bit(helperErrorTail(errors.get())), name);
         return fail(detail.isEmpty() ? exitReason(process.exitCode()) : exitReason(process.exitCode()) + u'\n' + detail);
     }
     return true;

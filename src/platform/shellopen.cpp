@@ -1,6 +1,6 @@
 #include "platform/shellopen.h"
 
-#include "platform/paths.h"
+#include "platform/helperoutput.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -102,31 +102,6 @@ QString exitDetail(const QString& program, int status, const QByteArray& errorOu
     return said.isEmpty() ? ended + u'.' : ended + QStringLiteral(": ") + said;
 }
 
-// The launcher's error output goes to a file, not a pipe: a program it starts may go on
-// writing there after the launcher ended, and a pipe closed under it would end that program.
-std::shared_ptr<QTemporaryFile> errorOutputFile()
-{
-    // The private folder may have been cleared away while the program ran.
-    const QString dir = paths::tempDir();
-    for (const QString& folder : {dir.isEmpty() || !paths::ensurePrivateDir(dir) ? QString() : dir, QDir::tempPath()}) {
-        if (folder.isEmpty())
-            continue;
-        auto file = std::make_shared<QTemporaryFile>(QDir(folder).filePath(QStringLiteral("opener-XXXXXX")));
-        if (file->open())
-            return file;
-    }
-    return nullptr;
-}
-
-// The end of what was written there.
-QByteArray tailOf(QTemporaryFile* file)
-{
-    constexpr qint64 kKept = 4096;
-    if (!file || !file->seek(qMax<qint64>(0, file->size() - kKept)))
-        return {};
-    return file->read(kKept);
-}
-
 // Starts the launcher, waits a moment for a refusal, then lets it run on.
 bool runLauncher(const QString& target, QWidget* owner)
 {
@@ -134,13 +109,7 @@ bool runLauncher(const QString& target, QWidget* owner)
     auto* process = new QProcess;
     process->setProgram(program);
     process->setArguments({target});
-    process->setStandardInputFile(QProcess::nullDevice());
-    process->setStandardOutputFile(QProcess::nullDevice());
-    const std::shared_ptr<QTemporaryFile> errors = errorOutputFile();
-    if (errors)
-        process->setStandardErrorFile(errors->fileName());
-    else
-        process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const std::shared_ptr<QTemporaryFile> errors = detachHelperOutput(*process);
     process->start();
     if (!process->waitForStarted()) {
         const QString why = process->errorString();
@@ -154,7 +123,7 @@ bool runLauncher(const QString& target, QWidget* owner)
         delete process;
         if (normal && code == 0)
             return true;
-        return failWith(shellCodeForLauncherExit(code), normal ? exitDetail(program, code, tailOf(errors.get()))
+        return failWith(shellCodeForLauncherExit(code), normal ? exitDetail(program, code, helperErrorTail(errors.get()))
                                                                : QStringLiteral("%1 stopped unexpectedly.").arg(program));
     }
     // Still running (it may wait for the program it started): report a late refusal.
@@ -163,7 +132,7 @@ bool runLauncher(const QString& target, QWidget* owner)
                      [process, target, title, program, errors](int exitCode, QProcess::ExitStatus status) {
         if (status == QProcess::NormalExit && exitCode != 0) {
             const Failure f = launcherFailure(shellCodeForLauncherExit(exitCode),
-                                              exitDetail(program, exitCode, tailOf(errors.get())));
+                                              exitDetail(program, exitCode, helperErrorTail(errors.get())));
             setCurrentError(f);
             ReportFailure(f, title, nullptr, target);
         }
