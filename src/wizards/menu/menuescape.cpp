@@ -18,6 +18,15 @@ bool needsCssEscape(QChar c)
     return isControl(c) || special.contains(c);
 }
 
+void appendCss(QString& out, QChar c)
+{
+    // The blank ends the hexadecimal escape, so a following digit stays a digit.
+    if (needsCssEscape(c))
+        out += QStringLiteral("\\%1 ").arg(c.unicode(), 0, 16);
+    else
+        out += c;
+}
+
 } // namespace
 
 QString menuJsString(const QString& text)
@@ -58,13 +67,30 @@ QString menuCssValue(const QString& text)
 {
     QString out;
     out.reserve(text.size());
+    for (const QChar c : text)
+        appendCss(out, c);
+    return out;
+}
+
+QString menuCssFontFamily(const QString& text)
+{
+    QString out;
+    out.reserve(text.size() + 1);
+    QChar quote;
     for (const QChar c : text) {
-        // The blank ends the hexadecimal escape, so a following digit stays a digit.
-        if (needsCssEscape(c))
-            out += QStringLiteral("\\%1 ").arg(c.unicode(), 0, 16);
-        else
+        if (c == u'"' || c == u'\'') {
+            if (quote.isNull())
+                quote = c;
+            else if (c == quote)
+                quote = QChar();
             out += c;
+        } else {
+            appendCss(out, c);
+        }
     }
+    // An open string would run on over the declarations after the family.
+    if (!quote.isNull())
+        out += quote;
     return out;
 }
 

@@ -19,6 +19,10 @@ QString menuAttribute(const QString& text);
 // element (and control characters) as CSS escapes.
 QString menuCssValue(const QString& text);
 
+// A font family list inside a style rule: quoted family names stay quoted (a quote left open
+// is closed), everything else escaped as in menuCssValue.
+QString menuCssFontFamily(const QString& text);
+
 // A folder name as a relative URL path: everything but letters, digits, - . _ ~ and /
 // percent-encoded as UTF-8, so the browser finds exactly the folder of that name.
 QString menuUrlPath(const QString& folder);
