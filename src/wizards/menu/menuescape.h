@@ -16,7 +16,7 @@ QString menuJsString(const QString& text);
 QString menuAttribute(const QString& text);
 
 // A value inside a style rule: characters that could end the value, the rule or the style
-// element (and control characters) as CSS escapes.
+// element, a slash that could open a comment, and control characters as CSS escapes.
 QString menuCssValue(const QString& text);
 
 // A font family list inside a style rule: quoted family names stay quoted (a quote left open

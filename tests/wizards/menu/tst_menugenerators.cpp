@@ -213,6 +213,15 @@ private slots:
         QTest::newRow("bar family: apostrophe inside a quoted name")
             << Change([](MenuState& s) { s.look.cmbName = QStringLiteral("\"It's\", serif"); }) << page
             << QStringLiteral("font-family:&quot;It&#39;s&quot;, serif; font-size:");
+        QTest::newRow("link style cannot open a comment")
+            << Change([](MenuState& s) { s.look.cmbDeco = QStringLiteral("none/*x*/"); s.look.txtMM[2] = QStringLiteral("#000000/"); }) << items
+            << QStringLiteral("document.write(\".PYK {text-decoration:none\\\\2f *x*\\\\2f ;color:#000000\\\\2f ; }\\n\");\r\n");
+        QTest::newRow("bar style cannot open a comment")
+            << Change([](MenuState& s) { s.look.txtMM[2] = QStringLiteral("red/*"); s.look.cmbName = QStringLiteral("Arial/**/"); }) << page
+            << QStringLiteral("style=\"color:red\\2f *; font-weight:bold; font-family:Arial\\2f **\\2f ; font-size:");
+        QTest::newRow("bar colour keeps the slash before its alpha")
+            << Change([](MenuState& s) { s.look.txtMM[2] = QStringLiteral("rgb(0 0 255 / 50%)"); }) << page
+            << QStringLiteral("style=\"color:rgb(0 0 255 / 50%); font-weight:");
     }
 
     void variants()
