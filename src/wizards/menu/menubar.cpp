@@ -45,11 +45,11 @@ QString topCell(const MenuState& state, int k, bool horizontal)
         td += QStringLiteral("background=\"") + P
             + (horizontal ? QStringLiteral("menubg1.gif") : QStringLiteral("menubg1v.gif"))
             + QStringLiteral("\" ");
-    td += QStringLiteral("class=\"mit\" style=\"color:") + menuAttribute(look.txtMM[2])
-        + QStringLiteral("; font-weight:") + menuAttribute(cssFontWeightValue(look.cmbFW))
-        + QStringLiteral("; font-family:") + menuAttribute(family) + QStringLiteral("; font-size:")
-        + menuAttribute(look.cmbSize) + QStringLiteral("; \" bgcolor = \"") + menuAttribute(look.txtMM[0])
-        + QStringLiteral("\">") + kCrLf;
+    td += QStringLiteral("class=\"mit\" style=\"color:") + menuAttribute(menuCssValue(look.txtMM[2]))
+        + QStringLiteral("; font-weight:") + menuAttribute(menuCssValue(cssFontWeightValue(look.cmbFW)))
+        + QStringLiteral("; font-family:") + menuAttribute(menuCssFontFamily(family))
+        + QStringLiteral("; font-size:") + menuAttribute(menuCssValue(look.cmbSize))
+        + QStringLiteral("; \" bgcolor = \"") + menuAttribute(look.txtMM[0]) + QStringLiteral("\">") + kCrLf;
 
     QString link = QStringLiteral("<div id='%1top' class='topFold'>").arg(popup);
     link += QStringLiteral("<a id=\"%1a\" class=\"PYK\" href=\"").arg(cell) + menuAttribute(item.link)

@@ -16,8 +16,12 @@ QString menuJsString(const QString& text);
 QString menuAttribute(const QString& text);
 
 // A value inside a style rule: characters that could end the value, the rule or the style
-// element (and control characters) as CSS escapes.
+// element, a slash that could open a comment, and control characters as CSS escapes.
 QString menuCssValue(const QString& text);
+
+// A font family list inside a style rule: quoted family names stay quoted (a quote left open
+// is closed), everything else escaped as in menuCssValue.
+QString menuCssFontFamily(const QString& text);
 
 // A folder name as a relative URL path: everything but letters, digits, - . _ ~ and /
 // percent-encoded as UTF-8, so the browser finds exactly the folder of that name.

@@ -195,6 +195,33 @@ private slots:
         QTest::newRow("quoted font family in the bar")
             << Change([](MenuState& s) { s.look.cmbName = QStringLiteral("\"Trebuchet MS\", Arial"); }) << page
             << QStringLiteral("font-family:&quot;Trebuchet MS&quot;, Arial; ");
+        QTest::newRow("bar colour cannot add declarations")
+            << Change([](MenuState& s) { s.look.txtMM[2] = QStringLiteral("red; background:url(x)"); }) << page
+            << QStringLiteral("style=\"color:red\\3b  background:url(x); font-weight:bold; ");
+        QTest::newRow("bar weight cannot add declarations")
+            << Change([](MenuState& s) { s.look.cmbFW = QStringLiteral("bold;color:red"); }) << page
+            << QStringLiteral("; font-weight:bold\\3b color:red; font-family:");
+        QTest::newRow("bar size cannot end the rule")
+            << Change([](MenuState& s) { s.look.cmbSize = QStringLiteral("x-small}p{color:red"); }) << page
+            << QStringLiteral("; font-size:x-small\\7d p\\7b color:red; \" bgcolor");
+        QTest::newRow("bar family cannot add declarations")
+            << Change([](MenuState& s) { s.look.cmbName = QStringLiteral("Arial; background:url(x)"); }) << page
+            << QStringLiteral("font-family:Arial\\3b  background:url(x); font-size:");
+        QTest::newRow("bar family: open quote closed")
+            << Change([](MenuState& s) { s.look.cmbName = QStringLiteral("\"Trebuchet MS, Arial"); }) << page
+            << QStringLiteral("font-family:&quot;Trebuchet MS, Arial&quot;; font-size:");
+        QTest::newRow("bar family: apostrophe inside a quoted name")
+            << Change([](MenuState& s) { s.look.cmbName = QStringLiteral("\"It's\", serif"); }) << page
+            << QStringLiteral("font-family:&quot;It&#39;s&quot;, serif; font-size:");
+        QTest::newRow("link style cannot open a comment")
+            << Change([](MenuState& s) { s.look.cmbDeco = QStringLiteral("none/*x*/"); s.look.txtMM[2] = QStringLiteral("#000000/"); }) << items
+            << QStringLiteral("document.write(\".PYK {text-decoration:none\\\\2f *x*\\\\2f ;color:#000000\\\\2f ; }\\n\");\r\n");
+        QTest::newRow("bar style cannot open a comment")
+            << Change([](MenuState& s) { s.look.txtMM[2] = QStringLiteral("red/*"); s.look.cmbName = QStringLiteral("Arial/**/"); }) << page
+            << QStringLiteral("style=\"color:red\\2f *; font-weight:bold; font-family:Arial\\2f **\\2f ; font-size:");
+        QTest::newRow("bar colour keeps the slash before its alpha")
+            << Change([](MenuState& s) { s.look.txtMM[2] = QStringLiteral("rgb(0 0 255 / 50%)"); }) << page
+            << QStringLiteral("style=\"color:rgb(0 0 255 / 50%); font-weight:");
     }
 
     void variants()

@@ -68,6 +68,8 @@ const Variant kVariants[] = {
      31, "   borderCol = \"#0080C0\\u000a\";"},
     {"images folder as a URL path", [](MenuLook& l) { l.txtFolder = QStringLiteral("my \"pics\"\u00E9"); }, false,
      4, "   imgFolder = \"my%20%22pics%22%C3%A9\";"},
+    {"nested images folder keeps its slash, no comment opener",
+     [](MenuLook& l) { l.txtFolder = QStringLiteral("art/*menu"); }, false, 4, "   imgFolder = \"art/%2Amenu\";"},
     {"width without octal zeros", [](MenuLook& l) { l.txtSir = QStringLiteral("0150.5"); }, false, 9,
      "   popupWidth = 150.5;"},
     {"width zero", [](MenuLook& l) { l.txtSir = QStringLiteral("00"); }, false, 9, "   popupWidth = 0;"},
