@@ -5,6 +5,7 @@
 #include "proofing/hooks/documenthooks.h"
 #include "proofing/wordcount/frmwordcountscript.h"
 #include "proofing/wordcount/wordcount.h"
+#include "support/mailerenvironment.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
 
@@ -15,69 +16,6 @@
 #include <QUrl>
 #include <QUrlQuery>
 #include <QtTest>
-
-namespace {
-
-// Runs xdg-email in a fixed environment: no desktop, no mail handler, no browser, and MAILER
-// naming a script that records its argument (or says why it fails when MAILEXIT is set).
-class MailerEnvironment {
-public:
-    MailerEnvironment()
-    {
-        const QDir dir(m_dir.path());
-        QDir().mkpath(dir.filePath("xdg"));
-        QFile script(dir.filePath("mailer"));
-        m_ready = script.open(QIODevice::WriteOnly)
-            && script.write("#!/bin/sh\n"
-                            "if [ -n \"$MAILEXIT\" ]; then echo 'mailer: no account is set up' >&2; exit \"$MAILEXIT\"; fi\n"
-                            "printf '%s' \"$1\" > \"$MAILER_LOG\"\n") > 0;
-        script.close();
-        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QFile page(this->page());
-        m_ready = m_ready && page.open(QIODevice::WriteOnly) && page.write("<p>") == 3;
-        m_ready = m_ready && QFile::exists(QStringLiteral("/usr/bin/xdg-email"));
-        for (const char* name : kNames)
-            m_saved.append(qgetenv(name));
-        set("MAILER", script.fileName());
-        set("MAILER_LOG", dir.filePath("mailto"));
-        set("XDG_CURRENT_DESKTOP", "X-Generic");
-        set("BROWSER", "false");
-        for (const char* name : {"XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS"})
-            set(name, dir.filePath("xdg"));
-        qunsetenv("MAILEXIT");
-        QDir::setCurrent(m_dir.path());
-        vm::setMailProgram(QStringLiteral("/usr/bin/xdg-email"));
-    }
-    ~MailerEnvironment()
-    {
-        for (std::size_t i = 0; i < std::size(kNames); ++i)
-            m_saved.at(i).isNull() ? qunsetenv(kNames[i]) : qputenv(kNames[i], m_saved.at(i));
-        qunsetenv("MAILEXIT");
-        QDir::setCurrent(QDir::tempPath());
-        vm::setMailProgram(QString());
-    }
-    bool ready() const { return m_ready; }
-    // The attachment: a saved page whose name holds a blank and a letter outside ASCII.
-    QString page() const
-    {
-        return QDir(QFileInfo(m_dir.path()).canonicalFilePath()).filePath(QStringLiteral("my pag\u00E9.html"));
-    }
-    QString recorded() const
-    {
-        QFile log(QDir(m_dir.path()).filePath("mailto"));
-        return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
-    }
-
-private:
-    static void set(const char* name, const QString& value) { qputenv(name, value.toUtf8()); }
-    static constexpr const char* kNames[] = {"MAILER", "MAILER_LOG", "XDG_CURRENT_DESKTOP", "BROWSER", "XDG_DATA_HOME",
-                                             "XDG_DATA_DIRS", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS"};
-    QTemporaryDir m_dir;
-    QList<QByteArray> m_saved;
-    bool m_ready = false;
-};
-
-}
 
 using vm::MsgAnswer;
 using vm::test::ScriptedDialogs;
@@ -135,39 +73,9 @@ private slots:
         QVERIFY(untitled->cdm1->Text().startsWith("<?xml"));
     }
 
-    // The real xdg-email, with MAILER naming a script that records the mailto: address it is
-    // given; no desktop is detected and no mail handler or browser can be found, so nothing else
-    // is ever started.
-    void mail_data()
-    {
-        QTest::addColumn<QString>("address");
-        QTest::addColumn<QString>("subject");
-        QTest::addColumn<QString>("recipient");
-        QTest::newRow("placeholder, no subject") << "your_address" << "" << "";
-        QTest::newRow("address and subject") << "web@example.org" << "Page \u00E9 & more" << "web@example.org";
-    }
-    void mail()
-    {
-        QFETCH(QString, address);
-        QFETCH(QString, subject);
-        QFETCH(QString, recipient);
-        MailerEnvironment mailer;
-        QVERIFY(mailer.ready());
-        QString error;
-        QVERIFY2(vm::composeMail(address, subject, &error, {QStringLiteral("my pag\u00E9.html")}), qPrintable(error));
-        const QUrl url(mailer.recorded(), QUrl::StrictMode);
-        QCOMPARE(url.scheme(), QString("mailto"));
-        const QUrlQuery query(url);
-        // As the path or as "to=": both are the recipient.
-        QCOMPARE(url.path() + query.queryItemValue("to", QUrl::FullyDecoded), recipient);
-        QCOMPARE(query.queryItemValue("attach", QUrl::FullyDecoded), mailer.page());
-        QCOMPARE(query.queryItemValue("subject", QUrl::FullyDecoded), subject);
-        QCOMPARE(query.hasQueryItem("subject"), !subject.isEmpty());
-    }
-
     void mailTheDocument()
     {
-        MailerEnvironment mailer;
+        vm::test::MailerEnvironment mailer;
         QVERIFY(mailer.ready());
         DocumentWindow* untitled = m_frame->newDocument("x");
         m_dialogs->expectMessage(MsgAnswer::OK, "Save document before you proceed.");
