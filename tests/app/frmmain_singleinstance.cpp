@@ -9,7 +9,6 @@
 #include "support/testhome.h"
 
 #include <QDir>
-#include <QHostInfo>
 #include <QLockFile>
 #include <QProcess>
 #include <QSignalSpy>
@@ -18,8 +17,12 @@
 #include <QTimer>
 
 #include <csignal>
+#include <cstring>
 #include <memory>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 class SingleInstanceTest : public QObject {
     Q_OBJECT
@@ -29,7 +32,7 @@ private slots:
     void cleanupTestCase() { m_caseHome.reset(); }
     void handOver_data();
     void handOver();
-    void staleLockFromDeadProcess();
+    void staleFilesFromACrash();
     void oneOfTwoStartsWins();
     void secondStartWithFileOpensIt();
     void secondStartWithoutFileExitsWithOne();
@@ -85,17 +88,36 @@ void SingleInstanceTest::handOver()
         QCOMPARE(received, QString());
 }
 
-void SingleInstanceTest::staleLockFromDeadProcess()
+// A primary that crashed leaves its lock file (with an old process's id in it) and its socket.
+void SingleInstanceTest::staleFilesFromACrash()
 {
     const QString key = uniqueKey();
     QFile lock(QDir(QDir::tempPath()).filePath(key + ".lock"));
     QVERIFY(lock.open(QIODevice::WriteOnly));
-    // A process id no process has, on this host.
-    lock.write("2147483000\nvelmorane\n" + QHostInfo::localHostName().toUtf8() + "\n");
+    lock.write("2147483000\nvelmorane\nhost\n");
     lock.close();
+    const QByteArray socketPath = QFile::encodeName(QDir(QDir::tempPath()).filePath(key));
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    QVERIFY(size_t(socketPath.size()) < sizeof address.sun_path);
+    std::memcpy(address.sun_path, socketPath.constData(), size_t(socketPath.size()));
+    const int left = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    QVERIFY(left >= 0);
+    QCOMPARE(::bind(left, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ::close(left);   // the socket file stays, with nobody listening
+
     SingleInstance primary(key);
     QVERIFY(primary.tryBecomePrimary());
-    // Nobody listens for a secondary that finds no primary: it gives up in time.
+    primary.isBusy = [] { return false; };
+    QString received;
+    primary.openRequested = [&](const QString& path) { received = path; };
+    SingleInstance::HandOver result = SingleInstance::HandOver::NoAnswer;
+    QThread* thread = QThread::create([&] { result = SingleInstance(key).handOver("/site/a.html", 3000); });
+    thread->start();
+    QTRY_VERIFY_WITH_TIMEOUT(thread->isFinished(), 5000);
+    delete thread;
+    QCOMPARE(result, SingleInstance::HandOver::Accepted);
+    QTRY_COMPARE(received, QString("/site/a.html"));
     QFile::remove(lock.fileName());
 }
 
