@@ -17,6 +17,7 @@ namespace vm::savefile {
 namespace {
 bool refuseBeside = false;
 std::function<void()> beforePutBack;
+std::function<void()> beforeInPlaceWrite;
 
 QString tr(const char* text) { return QCoreApplication::translate("TextFile", text); }
 QString errnoText(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
@@ -87,8 +88,10 @@ void removeLeftovers(const QString& target)
 
 // The in-place path: keep a copy of the old bytes in the private temporary folder, write
 // the new ones into the file itself, and put the old ones back if anything fails. The old
-// bytes are handed to previous when asked for.
-bool writeInPlace(const QString& target, const QByteArray& bytes, QString* reason, QByteArray* previous = nullptr)
+// bytes are handed to previous when asked for; *changed tells a failure that left the file
+// without its old bytes.
+bool writeInPlace(const QString& target, const QByteArray& bytes, QString* reason, QByteArray* previous = nullptr,
+                  bool* changed = nullptr)
 {
     const QByteArray native = QFile::encodeName(target);
     const int fd = ::open(native.constData(), O_RDWR | O_CLOEXEC);
@@ -127,6 +130,8 @@ bool writeInPlace(const QString& target, const QByteArray& bytes, QString* reaso
         return false;
     }
 
+    if (beforeInPlaceWrite)
+        beforeInPlaceWrite();
     e = ::lseek(fd, 0, SEEK_SET) < 0 ? errno : fillFile(fd, bytes);
     if (e != 0) {
         const int restored = ::lseek(fd, 0, SEEK_SET) < 0 ? errno : fillFile(fd, old);
@@ -134,6 +139,8 @@ bool writeInPlace(const QString& target, const QByteArray& bytes, QString* reaso
         if (restored != 0) {
             *reason = tr("%1; the old file could not be put back either (%2), its copy is %3")
                           .arg(errnoText(e), errnoText(restored), QFile::decodeName(backupName));
+            if (changed)
+                *changed = true;
             return false;
         }
         ::unlink(backupName.constData());
@@ -144,6 +151,8 @@ bool writeInPlace(const QString& target, const QByteArray& bytes, QString* reaso
     ::unlink(backupName.constData());
     if (e != 0) {
         *reason = errnoText(e);
+        if (changed)
+            *changed = true;
         return false;
     }
     if (previous)
@@ -161,6 +170,8 @@ QString temporaryPrefix(const QString& target)
 void refuseTemporaryBesideForTests(bool refuse) { refuseBeside = refuse; }
 
 void beforePutBackForTests(std::function<void()> hook) { beforePutBack = std::move(hook); }
+
+void beforeInPlaceWriteForTests(std::function<void()> hook) { beforeInPlaceWrite = std::move(hook); }
 
 namespace {
 // A file written beside its target and not yet renamed over it; no temporary name when the
@@ -239,6 +250,7 @@ struct Replaced {
     bool created = false;   // there was no file before
     bool inPlace = false;
     QByteArray oldBytes;    // in place: the bytes to write back
+    bool failedChanged = false;   // in place: failed, and the file no longer holds its old bytes
 };
 
 QByteArray randomKeptName(const QString& target)
@@ -287,7 +299,7 @@ bool replace(const Staged& staged, const QByteArray& bytes, Replaced* out, QStri
     out->target = staged.target;
     if (staged.inPlace) {
         out->inPlace = true;
-        return writeInPlace(staged.target, bytes, reason, &out->oldBytes);
+        return writeInPlace(staged.target, bytes, reason, &out->oldBytes, &out->failedChanged);
     }
     const QByteArray native = QFile::encodeName(staged.target);
     struct stat st {};
@@ -389,7 +401,10 @@ bool writeSet(const QList<FileBytes>& files, QString* reason, int* failed)
             discard(staged.at(j));
         if (beforePutBack)
             beforePutBack();
-        const QStringList stillNew = putBack(done);
+        QStringList stillNew = putBack(done);
+        // Its reason leads the message.
+        if (one.failedChanged)
+            stillNew << staged.at(i).target;
         *reason = stillNew.isEmpty()
             ? tr("%1; no file was changed").arg(*reason)
             : tr("%1; these files already hold the new text and could not be put back: %2")

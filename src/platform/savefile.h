@@ -43,4 +43,7 @@ void refuseTemporaryBesideForTests(bool refuse);
 
 // Test seam: runs after a rename of a set failed, before the replaced files are put back.
 void beforePutBackForTests(std::function<void()> hook);
+
+// Test seam: runs when a file written in place has its old bytes kept, before the new ones go in.
+void beforeInPlaceWriteForTests(std::function<void()> hook);
 }

@@ -1,4 +1,5 @@
 #include "platform/savefile.h"
+#include "support/testhome.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +10,7 @@
 #include <csignal>
 #include <cstring>
 #include <sys/resource.h>
+#include <utility>
 
 namespace {
 
@@ -28,7 +30,12 @@ QStringList entries(const QString& dir)
 class TestSaveFile : public QObject {
     Q_OBJECT
 private slots:
-    void cleanup() { vm::savefile::beforePutBackForTests({}); }
+    void cleanup()
+    {
+        vm::savefile::beforePutBackForTests({});
+        vm::savefile::beforeInPlaceWriteForTests({});
+        vm::savefile::refuseTemporaryBesideForTests(false);
+    }
 
     void setIsAllOrNone_data()
     {
@@ -102,6 +109,43 @@ private slots:
         } else {
             QVERIFY2(reason.contains("could not be put back"), qPrintable(reason));
         }
+    }
+
+    // Files written in place (a folder that takes no temporary file): the second one fails and
+    // cannot get its old bytes back. The set must name it rather than say nothing changed.
+    void inPlaceFileThatCannotComeBackIsNamed()
+    {
+        vm::test::TestHome home;
+        QTemporaryDir dir;
+        const QString a = dir.filePath("a"), b = dir.filePath("b");
+        for (const auto& [path, bytes] : {std::pair{a, QByteArray("old a")}, std::pair{b, QByteArray(300, 'o')}}) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        }
+        vm::savefile::refuseTemporaryBesideForTests(true);
+        // Once b's old bytes are kept, a file-size limit stops both its new bytes and the old.
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit old {};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+        int writes = 0;
+        vm::savefile::beforeInPlaceWriteForTests([&] {
+            if (++writes == 2) {
+                rlimit small = old;
+                small.rlim_cur = 100;
+                setrlimit(RLIMIT_FSIZE, &small);
+            }
+        });
+        QString reason;
+        int failed = -1;
+        const bool ok = vm::savefile::writeSet({{a, "new a"}, {b, QByteArray(5000, 'n')}}, &reason, &failed);
+        setrlimit(RLIMIT_FSIZE, &old);
+        QVERIFY(!ok);
+        QCOMPARE(failed, 1);
+        QCOMPARE(contents(a), QByteArray("old a"));
+        QVERIFY2(!reason.contains("no file was changed"), qPrintable(reason));
+        QVERIFY2(reason.contains("could not be put back: " + b), qPrintable(reason));
+        QVERIFY2(reason.contains("its copy is "), qPrintable(reason));
     }
 
     void shortWriteSaysTheFileIsUnchanged()
