@@ -255,6 +255,7 @@ private slots:
         QTest::addColumn<int>("limit");
         QTest::addColumn<qint64>("kept");   // the local file's size afterwards
         QTest::newRow("limit inside a chunk") << 100000 << qint64(100000);
+        QTest::newRow("first write refused, new file") << 0 << qint64(-1);
     }
     // A write the disk takes only in part is carried on, so the failure gives its real reason.
     void fileSizeLimitIsReported()
