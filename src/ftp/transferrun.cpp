@@ -10,6 +10,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+
 namespace vm::ftp {
 
 namespace {
@@ -25,6 +30,21 @@ qint64 fileSize(const QString& path)
 QString movedText(qint64 k, qint64 n)
 {
     return QStringLiteral(" (%1 of %2 bytes)").arg(k).arg(n);
+}
+
+// Puts a finished download in the old file's place with the old file's mode. One rename
+// swaps them, so the target is always one file or the other and a failure leaves the old
+// one untouched. Empty on success, else the reason.
+QString replaceWith(const QString& download, const QString& target)
+{
+    const QByteArray from = QFile::encodeName(download);
+    const QByteArray to = QFile::encodeName(target);
+    struct stat st {};
+    if (::stat(to.constData(), &st) == 0 && S_ISREG(st.st_mode) && ::chmod(from.constData(), st.st_mode & 07777) != 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    if (std::rename(from.constData(), to.constData()) != 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    return QString();
 }
 }
 
@@ -126,12 +146,11 @@ void TransferRun::downloadFile(const TransferItem& item, const QString& d)
                 if (r.ok() && expected >= 0 && got != expected)
                     r = {FtpErrIncomplete, QStringLiteral("The download is incomplete.")};
                 if (r.ok() && replace) {
-                    const QFile::Permissions mode = QFile(target).permissions();
-                    if (!QFile::remove(target) || !QFile::rename(writeTo, target))
-                        r = {FtpErrLocalFile, QStringLiteral("Cannot replace ") + target};
-                    else
-                        QFile(target).setPermissions(mode);
+                    const QString why = replaceWith(writeTo, target);
+                    if (!why.isEmpty())
+                        r = {FtpErrLocalFile, QStringLiteral("Cannot replace ") + target + QStringLiteral(": ") + why};
                 }
+                // A failed replace left the old file as it was; the copy beside it can go.
                 if (!r.ok() && replace)
                     QFile::remove(writeTo);
                 if (m_hooks.showFile)
