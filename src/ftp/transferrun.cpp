@@ -2,18 +2,13 @@
 
 #include "ftp/client/ftpclient.h"
 #include "ftp/client/ftpwalks.h"
+#include "ftp/client/replacefile.h"
 #include "ftp/ftprules.h"
 #include "ftp/modftpglob.h"
-#include "platform/savefile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <sys/stat.h>
 
 namespace vm::ftp {
 
@@ -30,21 +25,6 @@ qint64 fileSize(const QString& path)
 QString movedText(qint64 k, qint64 n)
 {
     return QStringLiteral(" (%1 of %2 bytes)").arg(k).arg(n);
-}
-
-// Puts a finished download in the old file's place with the old file's mode. One rename
-// swaps them, so the target is always one file or the other and a failure leaves the old
-// one untouched. Empty on success, else the reason.
-QString replaceWith(const QString& download, const QString& target)
-{
-    const QByteArray from = QFile::encodeName(download);
-    const QByteArray to = QFile::encodeName(target);
-    struct stat st {};
-    if (::stat(to.constData(), &st) == 0 && S_ISREG(st.st_mode) && ::chmod(from.constData(), st.st_mode & 07777) != 0)
-        return QString::fromLocal8Bit(std::strerror(errno));
-    if (std::rename(from.constData(), to.constData()) != 0)
-        return QString::fromLocal8Bit(std::strerror(errno));
-    return QString();
 }
 }
 
@@ -135,7 +115,7 @@ void TransferRun::downloadFile(const TransferItem& item, const QString& d)
                     m_hooks.showFile(QStringLiteral("File:") + item.Name, item.Size);
                 m_client.setTransferType(m_s.FtpTransferType);
                 // Overwrite goes to a temporary file first: a failure leaves the old file whole.
-                const QString writeTo = replace ? vm::savefile::temporaryPrefix(target) + QStringLiteral("part") : target;
+                const QString writeTo = replace ? replacementPath(target) : target;
                 FtpResult r = m_client.retrieve(remote, writeTo, m_s.XferLocalSize);
                 qint64 expected = -1;
                 if (r.ok() && m_s.FtpTransferType != 0) {
@@ -145,11 +125,8 @@ void TransferRun::downloadFile(const TransferItem& item, const QString& d)
                 const qint64 got = QFileInfo(writeTo).size();
                 if (r.ok() && expected >= 0 && got != expected)
                     r = {FtpErrIncomplete, QStringLiteral("The download is incomplete.")};
-                if (r.ok() && replace) {
-                    const QString why = replaceWith(writeTo, target);
-                    if (!why.isEmpty())
-                        r = {FtpErrLocalFile, QStringLiteral("Cannot replace ") + target + QStringLiteral(": ") + why};
-                }
+                if (r.ok() && replace)
+                    r = replaceWith(writeTo, target);
                 // A failed replace left the old file as it was; the copy beside it can go.
                 if (!r.ok() && replace)
                     QFile::remove(writeTo);

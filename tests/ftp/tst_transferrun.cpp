@@ -255,6 +255,30 @@ private slots:
                  QStringList{"page.html"});
     }
 
+    // A folder download that breaks leaves an existing file in it whole; the next run replaces it.
+    void brokenFolderDownloadKeepsTheOldFile()
+    {
+        Fixture f({"--drop-after", "1000"});
+        QVERIFY(f.login());
+        QDir(f.server.root()).mkdir("site");
+        writeFile(f.server.root() + "/site/page.html", QByteArray(50000, 'n'));
+        QDir(f.local.path()).mkdir("site");
+        writeFile(f.local.filePath("site/page.html"), "original");
+        const TransferItem site{"site", "/", "FolderClose", "", 1};
+        f.prompt.answers << Answer{Answer::Overwrite, false};
+        f.run().download({site}, f.local.path());
+        QCOMPARE(f.rows.statuses(), QStringList{"Error"});
+        QCOMPARE(readFile(f.local.filePath("site/page.html")), QByteArray("original"));
+        QCOMPARE(QDir(f.local.filePath("site")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"page.html"});
+        f.prompt.answers << Answer{Answer::Overwrite, false};
+        f.run().download({site}, f.local.path());
+        QCOMPARE(f.rows.statuses(), QStringList({"Error", "Download"}));
+        QCOMPARE(readFile(f.local.filePath("site/page.html")), QByteArray(50000, 'n'));
+        QCOMPARE(QDir(f.local.filePath("site")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"page.html"});
+    }
+
     void folderDownloadLeavesNoEmptyFolderOfItsOwn_data()
     {
         QTest::addColumn<bool>("onServer");
