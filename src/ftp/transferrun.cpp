@@ -2,9 +2,9 @@
 
 #include "ftp/client/ftpclient.h"
 #include "ftp/client/ftpwalks.h"
+#include "ftp/client/replacefile.h"
 #include "ftp/ftprules.h"
 #include "ftp/modftpglob.h"
-#include "platform/savefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -115,7 +115,7 @@ void TransferRun::downloadFile(const TransferItem& item, const QString& d)
                     m_hooks.showFile(QStringLiteral("File:") + item.Name, item.Size);
                 m_client.setTransferType(m_s.FtpTransferType);
                 // Overwrite goes to a temporary file first: a failure leaves the old file whole.
-                const QString writeTo = replace ? vm::savefile::temporaryPrefix(target) + QStringLiteral("part") : target;
+                const QString writeTo = replace ? replacementPath(target) : target;
                 FtpResult r = m_client.retrieve(remote, writeTo, m_s.XferLocalSize);
                 qint64 expected = -1;
                 if (r.ok() && m_s.FtpTransferType != 0) {
@@ -125,13 +125,9 @@ void TransferRun::downloadFile(const TransferItem& item, const QString& d)
                 const qint64 got = QFileInfo(writeTo).size();
                 if (r.ok() && expected >= 0 && got != expected)
                     r = {FtpErrIncomplete, QStringLiteral("The download is incomplete.")};
-                if (r.ok() && replace) {
-                    const QFile::Permissions mode = QFile(target).permissions();
-                    if (!QFile::remove(target) || !QFile::rename(writeTo, target))
-                        r = {FtpErrLocalFile, QStringLiteral("Cannot replace ") + target};
-                    else
-                        QFile(target).setPermissions(mode);
-                }
+                if (r.ok() && replace)
+                    r = replaceWith(writeTo, target);
+                // A failed replace left the old file as it was; the copy beside it can go.
                 if (!r.ok() && replace)
                     QFile::remove(writeTo);
                 if (m_hooks.showFile)

@@ -8,6 +8,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
+
 using namespace vm::ftp;
 
 namespace {
@@ -34,6 +39,31 @@ QByteArray readFile(const QString& path)
     f.open(QIODevice::ReadOnly);
     return f.readAll();
 }
+
+// A file-size limit on this process for its lifetime: writes past it fail with EFBIG
+// (SIGXFSZ is ignored meanwhile, so the process lives on).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit small = m_old;
+        small.rlim_cur = bytes;
+        m_ok = setrlimit(RLIMIT_FSIZE, &small) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    rlimit m_old {};
+    void (*m_handler)(int) = SIG_DFL;
+    bool m_ok = false;
+};
 
 QByteArray sha(const QByteArray& b) { return QCryptographicHash::hash(b, QCryptographicHash::Sha256); }
 
@@ -217,6 +247,38 @@ private slots:
         const FtpResult r = c.retrieve("/a.bin", "/dev/full", 0);
         QCOMPARE(r.code, int(FtpErrLocalFile));
         QVERIFY2(r.description.contains("No space left on device"), qPrintable(r.description));
+        QVERIFY(c.list().ok());
+    }
+
+    void fileSizeLimitIsReported_data()
+    {
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<qint64>("kept");   // the local file's size afterwards
+        QTest::newRow("limit inside a chunk") << 100000 << qint64(100000);
+        QTest::newRow("first write refused, new file") << 0 << qint64(-1);
+    }
+    // A write the disk takes only in part is carried on, so the failure gives its real reason.
+    void fileSizeLimitIsReported()
+    {
+        QFETCH(int, limit);
+        QFETCH(qint64, kept);
+        FtpTestServer server;
+        QVERIFY2(server.ok(), qPrintable(server.error()));
+        writeFile(server.root() + "/a.bin", randomBytes(700 * 1024));
+        FtpClient c;
+        c.setPassive(true);
+        QVERIFY(c.login("127.0.0.1", "u", "secret", "", server.port()).ok());
+        QTemporaryDir local;
+        const QString target = local.filePath("a.bin");
+        FtpResult r;
+        {
+            FileSizeLimit small{rlim_t(limit)};
+            QVERIFY(small.ok());
+            r = c.retrieve("/a.bin", target, 0);
+        }
+        QCOMPARE(r.code, int(FtpErrLocalFile));
+        QVERIFY2(r.description.contains(QString::fromLocal8Bit(std::strerror(EFBIG))), qPrintable(r.description));
+        QCOMPARE(QFileInfo::exists(target) ? QFileInfo(target).size() : -1, kept);
         QVERIFY(c.list().ok());
     }
 

@@ -8,6 +8,10 @@
 
 #include <QtTest>
 
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+
 using namespace vm::ftp;
 
 namespace {
@@ -213,6 +217,66 @@ private slots:
         f.run().download({Fixture::file("page.html", "/", 50000)}, f.local.path());
         QCOMPARE(f.rows.statuses(), QStringList{"Error"});
         QCOMPARE(readFile(f.local.filePath("page.html")), QByteArray("original"));
+    }
+
+    // An Overwrite puts the new bytes in place with the old file's mode and leaves no temporary.
+    void overwriteKeepsTheMode()
+    {
+        Fixture f;
+        QVERIFY(f.login());
+        writeFile(f.server.root() + "/page.html", "NEW");
+        writeFile(f.local.filePath("page.html"), "old");
+        const QByteArray native = QFile::encodeName(f.local.filePath("page.html"));
+        QCOMPARE(::chmod(native.constData(), 0640), 0);
+        f.prompt.answers << Answer{Answer::Overwrite, false};
+        f.run().download({Fixture::file("page.html", "/", 3)}, f.local.path());
+        QCOMPARE(f.rows.statuses(), QStringList{"Download"});
+        QCOMPARE(readFile(f.local.filePath("page.html")), QByteArray("NEW"));
+        struct stat st {};
+        QCOMPARE(::stat(native.constData(), &st), 0);
+        QCOMPARE(st.st_mode & 07777, mode_t(0640));
+        QCOMPARE(QDir(f.local.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"page.html"});
+    }
+
+    // A download that cannot take the old one's place says why and leaves what was there.
+    void failedReplaceSaysWhy()
+    {
+        Fixture f;
+        QVERIFY(f.login());
+        writeFile(f.server.root() + "/page.html", "NEW");
+        QDir(f.local.path()).mkpath("page.html");
+        writeFile(f.local.filePath("page.html/keep.txt"), "keep");
+        f.run().download({Fixture::file("page.html", "/", 3)}, f.local.path());
+        QCOMPARE(f.rows.statuses(), QStringList{"Error"});
+        QVERIFY2(f.log.contains(QString::fromLocal8Bit(std::strerror(EISDIR))), qPrintable(f.log));
+        QCOMPARE(readFile(f.local.filePath("page.html/keep.txt")), QByteArray("keep"));
+        QCOMPARE(QDir(f.local.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"page.html"});
+    }
+
+    // A folder download that breaks leaves an existing file in it whole; the next run replaces it.
+    void brokenFolderDownloadKeepsTheOldFile()
+    {
+        Fixture f({"--drop-after", "1000"});
+        QVERIFY(f.login());
+        QDir(f.server.root()).mkdir("site");
+        writeFile(f.server.root() + "/site/page.html", QByteArray(50000, 'n'));
+        QDir(f.local.path()).mkdir("site");
+        writeFile(f.local.filePath("site/page.html"), "original");
+        const TransferItem site{"site", "/", "FolderClose", "", 1};
+        f.prompt.answers << Answer{Answer::Overwrite, false};
+        f.run().download({site}, f.local.path());
+        QCOMPARE(f.rows.statuses(), QStringList{"Error"});
+        QCOMPARE(readFile(f.local.filePath("site/page.html")), QByteArray("original"));
+        QCOMPARE(QDir(f.local.filePath("site")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"page.html"});
+        f.prompt.answers << Answer{Answer::Overwrite, false};
+        f.run().download({site}, f.local.path());
+        QCOMPARE(f.rows.statuses(), QStringList({"Error", "Download"}));
+        QCOMPARE(readFile(f.local.filePath("site/page.html")), QByteArray(50000, 'n'));
+        QCOMPARE(QDir(f.local.filePath("site")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"page.html"});
     }
 
     void folderDownloadLeavesNoEmptyFolderOfItsOwn_data()

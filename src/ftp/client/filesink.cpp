@@ -8,8 +8,17 @@ FileSink::FileSink(QFile& file) : m_file(file), m_buffer(new char[kChunk]) {}
 
 bool FileSink::writeOut(const char* data, qint64 length)
 {
-    if (m_file.write(data, length) != length)
-        m_failed = true;
+    // A full disk or a size limit first shows as a short count with no error set; writing
+    // the rest makes the call that fails carry the reason.
+    while (length > 0) {
+        const qint64 n = m_file.write(data, length);
+        if (n <= 0) {
+            m_failed = true;
+            break;
+        }
+        data += n;
+        length -= n;
+    }
     return !m_failed;
 }
 

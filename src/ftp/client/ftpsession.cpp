@@ -359,10 +359,12 @@ FtpResult FtpSession::retrieve(const QByteArray& remote, const QString& local, q
     *moved = m_moved;
     // What arrived before a failure is kept for a resume.
     const bool written = sink.flush();
+    // Taken now: the remove below clears the file's error.
+    const QString writeError = written ? QString() : file.errorString();
     if (!r.ok() && !existed && file.size() == 0)
         file.remove();   // nothing arrived: leave no empty file behind
     if (!written)
-        return {FtpErrLocalFile, local + QStringLiteral(": ") + file.errorString()};
+        return {FtpErrLocalFile, local + QStringLiteral(": ") + writeError};
     return r;
 }
 

@@ -1,6 +1,9 @@
 #include "ftp/client/ftpwalks.h"
 
+#include "ftp/client/replacefile.h"
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
@@ -26,6 +29,21 @@ struct Walk {
 QByteArray joinRemote(const QByteArray& folder, const QByteArray& name)
 {
     return (folder.endsWith('/') ? folder : folder + '/') + name;
+}
+
+// An existing file is only replaced by a complete download; a new one is written in place.
+FtpResult retrieveFile(FtpSession& session, const QByteArray& remote, const QString& target)
+{
+    qint64 moved = 0;
+    if (!QFileInfo::exists(target))
+        return session.retrieve(remote, target, 0, &moved);
+    const QString part = replacementPath(target);
+    FtpResult r = session.retrieve(remote, part, 0, &moved);
+    if (r.ok())
+        r = replaceWith(part, target);
+    if (!r.ok())
+        QFile::remove(part);   // the old file is as it was
+    return r;
 }
 
 void down(Walk& w, const QByteArray& remote, const QString& local, int depth)
@@ -61,8 +79,7 @@ void down(Walk& w, const QByteArray& remote, const QString& local, int depth)
             }
             down(w, path, target, depth + 1);
         } else {
-            qint64 moved = 0;
-            w.record(w.session.retrieve(path, target, 0, &moved));
+            w.record(retrieveFile(w.session, path, target));
         }
     }
 }

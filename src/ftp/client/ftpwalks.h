@@ -5,7 +5,8 @@
 namespace vm::ftp {
 
 // Whole-folder copies. Every file has its own transfer; dot-files are included; the walk goes
-// on after a failed entry and returns the last failure. Unsafe server names are never written.
+// on after a failed entry and returns the last failure. Unsafe server names are never written;
+// an existing local file is replaced only by a complete download.
 FtpResult retrieveTree(FtpSession& session, const QByteArray& remoteFolder, const QString& localFolder,
                        bool forceList);
 FtpResult storeTree(FtpSession& session, const QString& localFolder, const QByteArray& remoteFolder);
