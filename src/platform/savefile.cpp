@@ -137,8 +137,13 @@ bool writeInPlace(const QString& target, const QByteArray& bytes, QString* reaso
         const int restored = ::lseek(fd, 0, SEEK_SET) < 0 ? errno : fillFile(fd, old);
         ::close(fd);
         if (restored != 0) {
+            // The run's temporary folder goes at exit; the only good copy must outlive it.
+            QString copy = QFile::decodeName(backupName);
+            const QString lasting = QDir(paths::cacheDir()).filePath(QFileInfo(copy).fileName());
+            if (::rename(backupName.constData(), QFile::encodeName(lasting).constData()) == 0)
+                copy = lasting;
             *reason = tr("%1; the old file could not be put back either (%2), its copy is %3")
-                          .arg(errnoText(e), errnoText(restored), QFile::decodeName(backupName));
+                          .arg(errnoText(e), errnoText(restored), copy);
             if (changed)
                 *changed = true;
             return false;

@@ -1,3 +1,4 @@
+#include "platform/paths.h"
 #include "platform/savefile.h"
 #include "support/testhome.h"
 
@@ -145,7 +146,10 @@ private slots:
         QCOMPARE(contents(a), QByteArray("old a"));
         QVERIFY2(!reason.contains("no file was changed"), qPrintable(reason));
         QVERIFY2(reason.contains("could not be put back: " + b), qPrintable(reason));
-        QVERIFY2(reason.contains("its copy is "), qPrintable(reason));
+        // The old bytes outlive the run's temporary folder.
+        const QString copy = reason.section("its copy is ", 1).section(u';', 0, 0);
+        QCOMPARE(contents(copy), QByteArray(300, 'o'));
+        QVERIFY2(!copy.startsWith(vm::paths::tempDir()), qPrintable(copy));
     }
 
     void shortWriteSaysTheFileIsUnchanged()
