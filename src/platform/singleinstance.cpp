@@ -25,11 +25,20 @@ const QByteArray kAccepted = "OK\n";
 const QByteArray kRefused = "BUSY\n";
 constexpr qint64 kLongestRequest = 64 * 1024;
 
-// The socket lives in the temporary folder under the key, as a plain Unix socket: the network
-// module would cost every start its nine libraries for this one exchange.
+// The lock and the socket live in the user's private runtime folder, where no other user can
+// take the lock first or listen in their place; the shared temporary folder only when that
+// folder cannot be made.
+QString instanceFolder()
+{
+    const QString runtime = vm::paths::runtimeDir();
+    return vm::paths::ensurePrivateDir(runtime) ? runtime : QDir::tempPath();
+}
+
+// A plain Unix socket: the network module would cost every start its nine libraries for this
+// one exchange.
 QByteArray socketPath(const QString& key)
 {
-    return QFile::encodeName(QDir(QDir::tempPath()).filePath(key));
+    return QFile::encodeName(QDir(SingleInstance::folder()).filePath(key));
 }
 
 bool fillAddress(sockaddr_un& address, const QByteArray& path)
@@ -64,6 +73,11 @@ QString userName()
 }
 }
 
+QString SingleInstance::folder()
+{
+    return instanceFolder();
+}
+
 QString SingleInstance::defaultKey()
 {
     const QByteArray hash = QCryptographicHash::hash(QDir(vm::paths::configDir()).absolutePath().toUtf8(),
@@ -92,7 +106,7 @@ bool SingleInstance::tryBecomePrimary()
         return true;
     // A kernel lock on the file: it goes with its process, so a crash leaves nothing stale, and
     // taking it writes nothing to disk. QLockFile holders lock the same way.
-    const QByteArray lockPath = QFile::encodeName(QDir(QDir::tempPath()).filePath(m_key + QStringLiteral(".lock")));
+    const QByteArray lockPath = QFile::encodeName(QDir(folder()).filePath(m_key + QStringLiteral(".lock")));
     const int fd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         if (fd >= 0)
@@ -191,7 +205,9 @@ SingleInstance::HandOver SingleInstance::handOver(const QString& path, int timeo
     int fd = -1;
     // The primary may hold the lock a moment before it listens.
     while (true) {
-        fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        // Non-blocking: a full queue at a hung primary refuses at once instead of holding the
+        // connect past the deadline.
+        fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
         if (fd < 0)
             return HandOver::NoAnswer;
         if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0)

@@ -37,6 +37,8 @@ public:
 
     QString key() const { return m_key; }
     static QString defaultKey();
+    // Where the lock (key + ".lock") and the socket (key) are.
+    static QString folder();
 
 private:
     void acceptConnection();

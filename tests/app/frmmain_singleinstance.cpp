@@ -3,12 +3,14 @@
 #include "app/startup.h"
 #include "document/documents.h"
 #include "document/documentwindow.h"
+#include "platform/paths.h"
 #include "platform/registrystore.h"
 #include "platform/singleinstance.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QProcess>
 #include <QSignalSpy>
@@ -33,6 +35,8 @@ private slots:
     void handOver_data();
     void handOver();
     void staleFilesFromACrash();
+    void privateFolder_data();
+    void privateFolder();
     void oneOfTwoStartsWins();
     void secondStartWithFileOpensIt();
     void secondStartWithoutFileExitsWithOne();
@@ -92,11 +96,11 @@ void SingleInstanceTest::handOver()
 void SingleInstanceTest::staleFilesFromACrash()
 {
     const QString key = uniqueKey();
-    QFile lock(QDir(QDir::tempPath()).filePath(key + ".lock"));
+    QFile lock(QDir(SingleInstance::folder()).filePath(key + ".lock"));
     QVERIFY(lock.open(QIODevice::WriteOnly));
     lock.write("2147483000\nvelmorane\nhost\n");
     lock.close();
-    const QByteArray socketPath = QFile::encodeName(QDir(QDir::tempPath()).filePath(key));
+    const QByteArray socketPath = QFile::encodeName(QDir(SingleInstance::folder()).filePath(key));
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     QVERIFY(size_t(socketPath.size()) < sizeof address.sun_path);
@@ -119,6 +123,45 @@ void SingleInstanceTest::staleFilesFromACrash()
     QCOMPARE(result, SingleInstance::HandOver::Accepted);
     QTRY_COMPARE(received, QString("/site/a.html"));
     QFile::remove(lock.fileName());
+}
+
+void SingleInstanceTest::privateFolder_data()
+{
+    QTest::addColumn<bool>("runtimeBlocked");
+    QTest::newRow("runtime folder") << false;
+    QTest::newRow("a file in its place") << true;
+}
+
+// Other users can neither take the lock first nor listen in the primary's place; when the
+// private folder cannot be made, one instance still holds.
+void SingleInstanceTest::privateFolder()
+{
+    QFETCH(bool, runtimeBlocked);
+    vm::test::TestHome home;
+    const QString runtime = vm::paths::runtimeDir();
+    if (runtimeBlocked) {
+        QFile blocker(runtime);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+    }
+    const QString key = uniqueKey();
+    SingleInstance primary(key);
+    QVERIFY(primary.tryBecomePrimary());
+    const QFileInfo folder(SingleInstance::folder());
+    QCOMPARE(folder.absoluteFilePath(), QFileInfo(runtimeBlocked ? QDir::tempPath() : runtime).absoluteFilePath());
+    if (!runtimeBlocked)
+        QCOMPARE(folder.permissions() & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser
+                                          | QFile::WriteUser | QFile::ExeUser),
+                 QFileDevice::Permissions());
+    QVERIFY(QFileInfo::exists(QDir(folder.filePath()).filePath(key)));
+    QVERIFY(!SingleInstance(key).tryBecomePrimary());
+    primary.isBusy = [] { return false; };
+    primary.openRequested = [](const QString&) {};
+    SingleInstance::HandOver result = SingleInstance::HandOver::NoAnswer;
+    QThread* thread = QThread::create([&] { result = SingleInstance(key).handOver("/site/a.html", 3000); });
+    thread->start();
+    QTRY_VERIFY_WITH_TIMEOUT(thread->isFinished(), 5000);
+    delete thread;
+    QCOMPARE(result, SingleInstance::HandOver::Accepted);
 }
 
 void SingleInstanceTest::oneOfTwoStartsWins()
@@ -305,7 +348,7 @@ void SingleInstanceTest::handOverNotTaken()
     QFETCH(bool, listening);
     vm::test::TestHome home;
     SingleInstance primary;
-    QLockFile lock(QDir(QDir::tempPath()).filePath(SingleInstance::defaultKey() + ".lock"));
+    QLockFile lock(QDir(SingleInstance::folder()).filePath(SingleInstance::defaultKey() + ".lock"));
     if (listening) {
         QVERIFY(primary.tryBecomePrimary());
         primary.isBusy = [] { return true; };
