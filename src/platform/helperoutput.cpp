@@ -26,12 +26,17 @@ std::shared_ptr<QTemporaryFile> detachHelperOutput(QProcess& process)
     return nullptr;
 }
 
-QByteArray helperErrorTail(QTemporaryFile* file)
+QStringList helperErrorLines(QTemporaryFile* file)
 {
     constexpr qint64 kKept = 4096;
     if (!file || !file->seek(qMax<qint64>(0, file->size() - kKept)))
         return {};
-    return file->read(kKept);
+    QStringList lines;
+    for (const QString& line : QString::fromLocal8Bit(file->read(kKept)).split(u'\n')) {
+        if (!line.trimmed().isEmpty())
+            lines << line.trimmed();
+    }
+    return lines;
 }
 
 }

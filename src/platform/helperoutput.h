@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QByteArray>
+#include <QStringList>
 #include <QTemporaryFile>
 
 #include <memory>
@@ -16,7 +16,7 @@ namespace vm {
 // could be made; the error output is then forwarded to ours).
 std::shared_ptr<QTemporaryFile> detachHelperOutput(QProcess& process);
 
-// The end of what the helper wrote there.
-QByteArray helperErrorTail(QTemporaryFile* file);
+// The last lines the helper wrote there, trimmed, blank lines left out.
+QStringList helperErrorLines(QTemporaryFile* file);
 
 }

@@ -30,14 +30,14 @@ QString exitReason(int code)
 
 // The helper's own lines ("xdg-email: ..."), without the noise of the programs it tried;
 // all of it when it has none.
-QString helperMessage(const QString& errorOutput, const QString& name)
+QString helperMessage(const QStringList& errorLines, const QString& name)
 {
     const QString own = QFileInfo(name).fileName() + u':';
     QStringList lines;
-    for (const QString& line : errorOutput.split(u'\n', Qt::SkipEmptyParts))
+    for (const QString& line : errorLines)
         if (line.startsWith(own))
-            lines << line.trimmed();
-    return lines.isEmpty() ? errorOutput.trimmed() : lines.join(u'\n');
+            lines << line;
+    return (lines.isEmpty() ? errorLines : lines).join(u'\n');
 }
 
 QStringList mailArguments(const QString& address, const QString& subject, const QStringList& attachments)
@@ -90,7 +90,7 @@ bool composeMail(const QString& address, const QString& subject, QString* error,
     if (process.exitStatus() != QProcess::NormalExit)
         return fail(QStringLiteral("%1 stopped unexpectedly.").arg(name));
     if (process.exitCode() != 0) {
-        const QString detail = helperMessage(QString::fromLocal8Bit(helperErrorTail(errors.get())), name);
+        const QString detail = helperMessage(helperErrorLines(errors.get()), name);
         return fail(detail.isEmpty() ? exitReason(process.exitCode()) : exitReason(process.exitCode()) + u'\n' + detail);
     }
     return true;

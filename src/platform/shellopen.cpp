@@ -89,12 +89,8 @@ bool failWith(int code, const QString& detail)
 }
 
 // "<launcher> ended with status N: <its last words>".
-QString exitDetail(const QString& program, int status, const QByteArray& errorOutput)
+QString exitDetail(const QString& program, int status, const QStringList& lines)
 {
-    QStringList lines;
-    for (const QString& line : QString::fromLocal8Bit(errorOutput).split(u'\n'))
-        if (!line.trimmed().isEmpty())
-            lines << line.trimmed();
     QString said = lines.mid(qMax(0, int(lines.size()) - 3)).join(QStringLiteral("; "));
     if (said.size() > 400)
         said = QStringLiteral("...") + said.right(400);
@@ -123,7 +119,7 @@ bool runLauncher(const QString& target, QWidget* owner)
         delete process;
         if (normal && code == 0)
             return true;
-        return failWith(shellCodeForLauncherExit(code), normal ? exitDetail(program, code, helperErrorTail(errors.get()))
+        return failWith(shellCodeForLauncherExit(code), normal ? exitDetail(program, code, helperErrorLines(errors.get()))
                                                                : QStringLiteral("%1 stopped unexpectedly.").arg(program));
     }
     // Still running (it may wait for the program it started): report a late refusal.
@@ -132,7 +128,7 @@ bool runLauncher(const QString& target, QWidget* owner)
                      [process, target, title, program, errors](int exitCode, QProcess::ExitStatus status) {
         if (status == QProcess::NormalExit && exitCode != 0) {
             const Failure f = launcherFailure(shellCodeForLauncherExit(exitCode),
-                                              exitDetail(program, exitCode, helperErrorTail(errors.get())));
+                                              exitDetail(program, exitCode, helperErrorLines(errors.get())));
             setCurrentError(f);
             ReportFailure(f, title, nullptr, target);
         }
