@@ -31,7 +31,7 @@ QList<int> XmlTreeModel::mark(const QString& wanted)
 {
     QList<int> matched;
     for (int node = 0; node < m_nodes.count(); ++node) {
-        if (!m_nodes.text(node).toString().toLower().contains(wanted))
+        if (!m_nodes.text(node).contains(wanted, Qt::CaseInsensitive))
             continue;
         matched.append(node);
         if (m_marked[size_t(node)])

@@ -23,7 +23,7 @@ public:
     QModelIndex indexOfNode(int node) const;
     static int nodeOf(const QModelIndex& index) { return index.isValid() ? int(index.internalId()) : -1; }
 
-    // Marks (image 7) every node whose text in lower case contains `wanted`; returns them in
+    // Marks (image 7) every node whose text contains `wanted`, case ignored; returns them in
     // adding order. Marks last until the nodes are replaced.
     QList<int> mark(const QString& wanted);
     bool isMarked(int node) const { return m_marked[size_t(node)]; }
