@@ -4,6 +4,7 @@
 //   file; re-applying unchanged appearance settings; Replace All of 100,000 matches; peak RSS.
 #include "editor/editorcontrol.h"
 #include "editor/editorglobals.h"
+#include "procstatus.h"
 #include "settings/editorappearance.h"
 
 #include <benchmark/benchmark.h>
@@ -15,8 +16,6 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <fstream>
-#include <string>
 #include <vector>
 
 namespace {
@@ -91,16 +90,6 @@ void typeKey(EditorControl& editor, Qt::Key key, const QString& text)
     QCoreApplication::sendEvent(&editor, &press);
     // The editor repaints what the keystroke invalidated.
     QCoreApplication::processEvents();
-}
-
-long peakRssKb()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stol(line.substr(6));
-    return -1;
 }
 
 // Per-keystroke times: manual time for the mean, p99 as a counter.
@@ -253,7 +242,7 @@ static void BM_PeakRss10MBScrolledToEnd(benchmark::State& state)
         editor.SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
         settle(editor);
     }
-    state.counters["peak_rss_MB"] = double(peakRssKb()) / 1024.0;
+    state.counters["peak_rss_MB"] = double(procStatusKb("VmHWM:")) / 1024.0;
 }
 BENCHMARK(BM_PeakRss10MBScrolledToEnd)->Unit(benchmark::kMillisecond)->Iterations(1);
 

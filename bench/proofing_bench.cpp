@@ -14,6 +14,7 @@
 #include "proofing/xml/frmxmlgrana.h"
 #include "proofing/xml/xmlparse.h"
 #include "proofing/xml/xmltreemodel.h"
+#include "procstatus.h"
 #include "xmlsamples.h"
 
 #include <benchmark/benchmark.h>
@@ -148,18 +149,6 @@ void BM_XmlTreeView100kSearch(benchmark::State& state)
 }
 BENCHMARK(BM_XmlTreeView100kSearch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Resident and peak resident memory of this process, in kB.
-qint64 statusKb(const char* field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(qsizetype(strlen(field))).trimmed().split(' ').value(0).toLongLong();
-    return 0;
-}
-
 void resetPeakRss()
 {
     QFile refs(QStringLiteral("/proc/self/clear_refs"));
@@ -185,7 +174,7 @@ void BM_XmlTreeViewOpen(benchmark::State& state)
     const double fileMb = double(QFileInfo(doc->Caption()).size()) / (1 << 20);
     delete frmXmlGrana::instance();
     QCoreApplication::processEvents();
-    const qint64 before = statusKb("VmRSS:");
+    const qint64 before = procStatusKb("VmRSS:");
     resetPeakRss();
     double longest = 0;
     int nodes = 0;
@@ -196,13 +185,13 @@ void BM_XmlTreeViewOpen(benchmark::State& state)
         QCoreApplication::processEvents();
         state.PauseTiming();
         nodes = view->model()->nodes().count();
-        after = statusKb("VmRSS:");
+        after = procStatusKb("VmRSS:");
         delete view;
         QCoreApplication::processEvents();
         state.ResumeTiming();
     }
     const double growthMb = double(after - before) / 1024;
-    const double peakMb = double(statusKb("VmHWM:") - before) / 1024;
+    const double peakMb = double(procStatusKb("VmHWM:") - before) / 1024;
     state.counters["file_MB"] = fileMb;
     state.counters["rss_growth_MB"] = growthMb;
     state.counters["peak_growth_MB"] = peakMb;
