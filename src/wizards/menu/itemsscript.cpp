@@ -6,25 +6,15 @@ namespace vm::menu {
 
 namespace {
 
-QString quoted(const QString& text)
-{
-    return QLatin1Char('"') + menuJsString(text) + QLatin1Char('"');
-}
-
-QString truth(bool value)
-{
-    return value ? QStringLiteral("true") : QStringLiteral("false");
-}
-
 // One level style array: size, bold, italic, text, background, highlight text, family,
 // highlight background.
 QString levelArray(const char* name, const MenuLook& look, bool bold, bool italic,
                    const std::array<QString, 4>& colours)
 {
     const QString family = look.cmbName == QLatin1String("Default") ? QString() : look.cmbName;
-    const QStringList values{quoted(look.cmbSize), truth(bold),        truth(italic),
-                             quoted(colours[2]),   quoted(colours[0]), quoted(colours[3]),
-                             quoted(family),       quoted(colours[1])};
+    const QStringList values{menuJsQuoted(look.cmbSize), menuJsBool(bold),         menuJsBool(italic),
+                             menuJsQuoted(colours[2]),    menuJsQuoted(colours[0]), menuJsQuoted(colours[3]),
+                             menuJsQuoted(family),        menuJsQuoted(colours[1])};
     return QLatin1String(name) + QStringLiteral(" = new Array (") + values.join(QLatin1Char(','))
         + QStringLiteral(") ;");
 }

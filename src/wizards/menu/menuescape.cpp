@@ -51,6 +51,16 @@ QString menuJsString(const QString& text)
     return out;
 }
 
+QString menuJsQuoted(const QString& text)
+{
+    return QLatin1Char('"') + menuJsString(text) + QLatin1Char('"');
+}
+
+QString menuJsBool(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
 QString menuAttribute(const QString& text)
 {
     QString out;

@@ -12,6 +12,12 @@ namespace vm::menu {
 // quote and control characters escaped, the value unchanged.
 QString menuJsString(const QString& text);
 
+// A complete JavaScript string literal: the text escaped as above, in double quotes.
+QString menuJsQuoted(const QString& text);
+
+// A JavaScript boolean literal.
+QString menuJsBool(bool value);
+
 // An HTML attribute value between double or single quotes: & < > " ' as references.
 QString menuAttribute(const QString& text);
 

@@ -8,11 +8,6 @@ namespace vm::menu {
 
 namespace {
 
-QString quoted(const QString& text)
-{
-    return QLatin1Char('"') + menuJsString(text) + QLatin1Char('"');
-}
-
 // A decimal box as a JavaScript number, as typed, but with plain blanks around it (the
 // script file turns other characters into escapes, which JavaScript only reads inside
 // strings) and without the leading zeros that make an octal literal, or with a point no
@@ -36,11 +31,6 @@ std::optional<QString> jsNumber(const QString& text, bool whole)
         return jsDecimal(text);
     const std::optional<int> value = menuInt16(text);
     return value ? std::optional<QString>(QString::number(*value)) : std::nullopt;
-}
-
-QString truth(bool value)
-{
-    return value ? QStringLiteral("true") : QStringLiteral("false");
 }
 
 QString digit(bool value)
@@ -81,7 +71,7 @@ std::optional<QString> MenuOPcije(const MenuLook& look, bool previewMode, QStrin
         QStringLiteral("<!--"),
         QStringLiteral("if(NS4||IE4||DOM||Opera)"),
         QStringLiteral("   {"),
-        QStringLiteral("   imgFolder = ") + quoted(previewMode ? QString() : menuUrlPath(look.txtFolder)) + u';',
+        QStringLiteral("   imgFolder = ") + menuJsQuoted(previewMode ? QString() : menuUrlPath(look.txtFolder)) + u';',
         QStringLiteral("   maxlev = 2;"),
         QStringLiteral("   popAlign = ") + QString::number(look.optAlign) + u';',
         QStringLiteral("   bVarWidth = 0;"),
@@ -98,18 +88,18 @@ std::optional<QString> MenuOPcije(const MenuLook& look, bool previewMode, QStrin
         QStringLiteral("   mout = true;"),
         QStringLiteral("   iconSize = 8;"),
         QStringLiteral("   closeDelay = ") + number[2] + u';',
-        QStringLiteral("   tlmOrigBg = ") + quoted(look.txtMM[0]) + u';',
-        QStringLiteral("   tlmOrigCol = ") + quoted(look.txtMM[4]) + u';',
-        QStringLiteral("   bBitmapScheme = ") + truth(look.chkMMImg) + u';',
+        QStringLiteral("   tlmOrigBg = ") + menuJsQuoted(look.txtMM[0]) + u';',
+        QStringLiteral("   tlmOrigCol = ") + menuJsQuoted(look.txtMM[4]) + u';',
+        QStringLiteral("   bBitmapScheme = ") + menuJsBool(look.chkMMImg) + u';',
         QStringLiteral("   popupOpacity = ") + number[3] + u';',
-        QStringLiteral("   bBitmapPopups = ") + truth(look.chkSBImg) + u';',
+        QStringLiteral("   bBitmapPopups = ") + menuJsBool(look.chkSBImg) + u';',
         QStringLiteral("   popupOpenHeight = 2;"),
         QStringLiteral("   popupLeftPad = ") + number[4] + u';',
         QStringLiteral("   popupRightPad = ") + number[5] + u';',
-        QStringLiteral("   tlmHlBg = ") + quoted(look.txtMM[1]) + u';',
-        QStringLiteral("   tlmHlCol = ") + quoted(look.txtMM[3]) + u';',
-        QStringLiteral("   borderCol = ") + quoted(look.txtSBBorder) + u';',
-        QStringLiteral("   menuHorizontal = ") + truth(look.horizontal) + u';',
+        QStringLiteral("   tlmHlBg = ") + menuJsQuoted(look.txtMM[1]) + u';',
+        QStringLiteral("   tlmHlCol = ") + menuJsQuoted(look.txtMM[3]) + u';',
+        QStringLiteral("   borderCol = ") + menuJsQuoted(look.txtSBBorder) + u';',
+        QStringLiteral("   menuHorizontal = ") + menuJsBool(look.horizontal) + u';',
         QStringLiteral("   scrollHeight=6;"),
         QStringLiteral("   }"),
         QStringLiteral("//-->"),
