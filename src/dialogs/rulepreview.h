@@ -12,7 +12,6 @@ namespace vm::elementdialogs {
 struct RuleShape {
     QRect box;
     QColor fill;          // invalid when shaded
-    bool operator==(const RuleShape&) const = default;
 };
 
 // Width in percent of the area or in pixels (an unknown unit or an unreadable width fills the

@@ -19,9 +19,9 @@ private slots:
     void fitPreview_data();
     void fitPreview();
     void clipAutoFill_data();
+    void clipAutoFill();
     void ruleShape_data();
     void ruleShape();
-    void clipAutoFill();
 };
 
 void ConversionsTest::tagAroundCaret_data()
