@@ -9,6 +9,7 @@
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
@@ -56,6 +57,23 @@ private:
 
 int SingleInstanceTest::s_count = 0;
 
+namespace {
+// The primary answers from the event loop: the secondary's blocking call runs on a thread while
+// the loop spins.
+SingleInstance::HandOver handOverFromThread(const QString& key, const QString& path)
+{
+    SingleInstance::HandOver result = SingleInstance::HandOver::NoAnswer;
+    QThread* thread = QThread::create([&] { result = SingleInstance(key).handOver(path, 3000); });
+    thread->start();
+    QDeadlineTimer deadline(5000);
+    while (!thread->isFinished() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    thread->wait();
+    delete thread;
+    return result;
+}
+}
+
 void SingleInstanceTest::handOver_data()
 {
     QTest::addColumn<bool>("primaryTakes");
@@ -75,16 +93,8 @@ void SingleInstanceTest::handOver()
     primary.openRequested = [&](const QString& path) { received = path; };
     SingleInstance secondary(key);
     QVERIFY(!secondary.tryBecomePrimary());
-    // The primary answers from the event loop: run the secondary's blocking call on a thread.
-    SingleInstance::HandOver result = SingleInstance::HandOver::NoAnswer;
     const QString path = "/tmp/with blank/\"quoted\"\nline.html";
-    QThread* thread = QThread::create([&] {
-        SingleInstance client(key);
-        result = client.handOver(path, 3000);
-    });
-    thread->start();
-    QTRY_VERIFY_WITH_TIMEOUT(thread->isFinished(), 5000);
-    delete thread;
+    const SingleInstance::HandOver result = handOverFromThread(key, path);
     QTEST(result == SingleInstance::HandOver::Accepted, "accepted");
     if (primaryTakes)
         QTRY_COMPARE(received, path);   // opened after the answer
@@ -115,12 +125,7 @@ void SingleInstanceTest::staleFilesFromACrash()
     primary.isBusy = [] { return false; };
     QString received;
     primary.openRequested = [&](const QString& path) { received = path; };
-    SingleInstance::HandOver result = SingleInstance::HandOver::NoAnswer;
-    QThread* thread = QThread::create([&] { result = SingleInstance(key).handOver("/site/a.html", 3000); });
-    thread->start();
-    QTRY_VERIFY_WITH_TIMEOUT(thread->isFinished(), 5000);
-    delete thread;
-    QCOMPARE(result, SingleInstance::HandOver::Accepted);
+    QCOMPARE(handOverFromThread(key, "/site/a.html"), SingleInstance::HandOver::Accepted);
     QTRY_COMPARE(received, QString("/site/a.html"));
     QFile::remove(lock.fileName());
 }
@@ -156,12 +161,7 @@ void SingleInstanceTest::privateFolder()
     QVERIFY(!SingleInstance(key).tryBecomePrimary());
     primary.isBusy = [] { return false; };
     primary.openRequested = [](const QString&) {};
-    SingleInstance::HandOver result = SingleInstance::HandOver::NoAnswer;
-    QThread* thread = QThread::create([&] { result = SingleInstance(key).handOver("/site/a.html", 3000); });
-    thread->start();
-    QTRY_VERIFY_WITH_TIMEOUT(thread->isFinished(), 5000);
-    delete thread;
-    QCOMPARE(result, SingleInstance::HandOver::Accepted);
+    QCOMPARE(handOverFromThread(key, "/site/a.html"), SingleInstance::HandOver::Accepted);
 }
 
 void SingleInstanceTest::oneOfTwoStartsWins()
