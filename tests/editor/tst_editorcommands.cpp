@@ -23,6 +23,8 @@ private slots:
     void findNext();
     void replaceAllIsOneUndoStep_data();
     void replaceAllIsOneUndoStep();
+    void replaceAllCountsChanges_data();
+    void replaceAllCountsChanges();
     void goToLine_data();
     void goToLine();
     void selectionCommands_data();
@@ -124,6 +126,46 @@ void EditorCommandsTest::replaceAllIsOneUndoStep()
     QCOMPARE(editor.Text(), text);
     QCOMPARE(changes.count(), 2);
     QVERIFY(!editor.CanUndo());
+}
+
+void EditorCommandsTest::replaceAllCountsChanges_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("with");
+    QTest::addColumn<bool>("matchCase");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("count");
+    // The preserve-case option is on throughout.
+    QTest::newRow("match case writes as typed") << "sourdough" << "sourdough" << "Sourdough" << true << "Sourdough" << 1;
+    QTest::newRow("match case, regex") << "a sourdough" << "s\\w+" << "Sourdough" << true << "a Sourdough" << 1;
+    QTest::newRow("ignoring case keeps the case") << "sourdough" << "sourdough" << "Sourdough" << false << "sourdough"
+                                                  << 0;
+    QTest::newRow("only real changes count") << "Rye rye" << "rye" << "rye" << true << "Rye rye" << 0;
+    QTest::newRow("each match keeps its case") << "Rye rye RYE" << "rye" << "RYE" << false << "Rye rye RYE" << 0;
+    QTest::newRow("mixed") << "rye ryE" << "rye" << "rye" << false << "rye rye" << 1;
+}
+
+void EditorCommandsTest::replaceAllCountsChanges()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, matchCase);
+    Search s;
+    QFETCH(QString, what);
+    QFETCH(QString, with);
+    s.text = what;
+    s.replacement = with;
+    s.matchCase = matchCase;
+    s.regularExpression = what.contains(u'\\');
+    EditorControl editor;
+    editor.SetText(text);
+    editor.ClearUndoBuffer();
+    editor.SetOption(EditorOption::ReplacePreserveCase, true);
+    vm::test::ScriptedDialogs dialogs;
+    QTEST(editor.ReplaceAll(s), "count");
+    QTEST(editor.Text(), "expected");
+    QCOMPARE(editor.CanUndo(), editor.Text() != text);
+    QCOMPARE(dialogs.requests().size(), 0);
 }
 
 void EditorCommandsTest::goToLine_data()
