@@ -410,9 +410,12 @@ void TagPanel::TVTags_DblClick()
 void TagPanel::TR1_DblClick()
 {
     const QTreeWidgetItem* item = TR1->currentItem();
-    if (!ActiveDocument() || !item)
+    DocumentWindow* document = ActiveDocument();
+    if (!document || !item)
         return;
-    apply(vm::tagpanel::formTreeInsertion(tagNodeImage(item), item->text(0)));
+    const EditorRange selection = document->cdm1->GetSel(true);
+    const QString before = document->cdm1->GetLine(selection.StartLineNo).left(selection.StartColNo);
+    apply(vm::tagpanel::formTreeInsertion(tagNodeImage(item), item->text(0), before));
 }
 
 void TagPanel::TV4_Click()

@@ -4,9 +4,12 @@
 #include "dialogs/imagefilters.h"
 #include "dialogs/imagepreview.h"
 #include "dialogs/markup.h"
+#include "document/documents.h"
+#include "document/documentwindow.h"
 #include "document/insertion.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -18,6 +21,13 @@
 #include <QVBoxLayout>
 
 namespace vm::elementdialogs {
+
+QString pictureSource(const QString& picturePath, const QString& documentPath)
+{
+    if (documentPath.isEmpty())
+        return picturePath;
+    return QDir(QFileInfo(documentPath).absolutePath()).relativeFilePath(picturePath);
+}
 
 ImageDialog::ImageDialog() : ElementDialog(QStringLiteral("frmHW1"), QStringLiteral("Image"))
 {
@@ -117,20 +127,26 @@ void ImageDialog::browse()
     if (!path)
         return;
     const PictureSize picture = readPictureSize(*path);
-    if (!picture.size.isValid()) {
-        tell(vm::MsgIcon::Exclamation,
-             QStringLiteral("The picture %1 cannot be read: %2").arg(QFileInfo(*path).fileName(), picture.error));
-        return;
-    }
+    // A new picture starts the element afresh; its description, typed first, stays.
+    const QString alt = m_alt->text();
     for (QLineEdit* box : findChildren<QLineEdit*>())
         box->clear();
+    m_alt->setText(alt);
     m_align->setCurrentIndex(0);
     for (QToolButton* b : m_blockAlign)
         b->setChecked(false);
+    const DocumentWindow* document = ActiveDocument();
+    m_src->setText(pictureSource(*path, document && !document->isUntitled() ? document->Caption() : QString()));
+    if (!picture.size.isValid()) {
+        m_preview->clear();
+        tell(vm::MsgIcon::Exclamation, QStringLiteral("The picture %1 cannot be read: %2\n\nIt is inserted without "
+                                                      "its width and height.")
+                                           .arg(QFileInfo(*path).fileName(), picture.error));
+        return;
+    }
     m_width->setText(QString::number(picture.size.width()));
     m_height->setText(QString::number(picture.size.height()));
     vm::elementdialogs::LoadImage2(*path, m_preview);
-    m_src->setText(QFileInfo(*path).fileName());
 }
 
 int ImageDialog::LoadImage2(const QString& path, QLabel* preview)

@@ -8,6 +8,24 @@
 
 namespace vm::elementdialogs {
 
+namespace {
+
+// Whether the handler the reader picks decodes the picture, not only its header: a file its
+// own format's handler refuses is probed by content, and another handler may then report a
+// size from a header it cannot decode (a TGA without its footer reads as a 256 x 256 icon).
+// A small scaled read keeps this cheap where the format can decode scaled.
+bool decodes(const QString& path, QSize stored, QString* error)
+{
+    QImageReader reader(path);
+    reader.setScaledSize(stored.boundedTo(QSize(16, 16)));
+    if (!reader.read().isNull())
+        return true;
+    *error = reader.errorString();
+    return false;
+}
+
+} // namespace
+
 PictureSize readPictureSize(const QString& path)
 {
     QImageReader reader(path);
@@ -15,6 +33,9 @@ PictureSize readPictureSize(const QString& path)
     QSize size = reader.size();
     if (!size.isValid())
         return {QSize(), reader.errorString()};
+    QString error;
+    if (!decodes(path, size, &error))
+        return {QSize(), error};
     if (reader.transformation() & QImageIOHandler::TransformationRotate90)
         size.transpose();
     return {size, QString()};

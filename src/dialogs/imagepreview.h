@@ -9,7 +9,8 @@ class QLabel;
 
 namespace vm::elementdialogs {
 
-// The picture's displayed size (EXIF rotation applied), or the reader's reason it has none.
+// The picture's displayed size (EXIF rotation applied) from a handler that decodes it, or the
+// reader's reason it has none.
 struct PictureSize {
     QSize size;
     QString error;

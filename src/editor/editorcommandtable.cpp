@@ -465,19 +465,27 @@ int EditorControl::ReplaceAll(const EditorGlobals::Search& search)
     std::vector<Edit> edits;
     long byte = 0;
     qsizetype lastChar = 0;
+    bool found = false;
     auto it = re.globalMatch(text);
     while (it.hasNext()) {
         const auto m = it.next();
         if (m.capturedLength() == 0)
             continue;
+        found = true;
+        const QString with =
+            textops::replacementFor(m, search.replacement, search.regularExpression, ReplacePreserveCase());
+        // A match that already reads as its replacement is no change and is not counted.
+        if (with == m.captured(0))
+            continue;
         byte += long(textops::utf8Length(QStringView(text).mid(lastChar, m.capturedStart() - lastChar)));
         const long length = long(textops::utf8Length(QStringView(text).mid(m.capturedStart(), m.capturedLength())));
-        edits.push_back({byte, byte + length,
-                         textops::replacementFor(m, search.replacement, search.regularExpression,
-                                                 ReplacePreserveCase()).toUtf8()});
+        edits.push_back({byte, byte + length, with.toUtf8()});
         byte += length;
         lastChar = m.capturedEnd();
     }
+    if (found && edits.empty())
+        return 0;
+
     if (edits.empty()) {
         showMessage(this, vm::MsgIcon::Information, tr("Cannot find \"%1\".").arg(search.text));
         return 0;

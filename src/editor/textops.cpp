@@ -171,7 +171,10 @@ QString replacementFor(const QRegularExpressionMatch& match, const QString& repl
     } else {
         out = replacement;
     }
-    return preserveCase ? matchCase(match.captured(0), out) : out;
+    // Case is carried over only from a search that ignored it: a case-sensitive search found
+    // the letters the user typed, and its replacement is written as typed.
+    const bool ignoredCase = match.regularExpression().patternOptions() & QRegularExpression::CaseInsensitiveOption;
+    return preserveCase && ignoredCase ? matchCase(match.captured(0), out) : out;
 }
 
 qsizetype utf8Length(QStringView text)

@@ -28,6 +28,7 @@ struct Match {
 std::optional<Match> find(const QString& text, qsizetype from, const QRegularExpression& re, bool forward,
                           bool wrap);
 // The replacement for one match: \0-\9 refer to groups when the search is a regular expression.
+// `preserveCase` gives it the match's letter case, only when the search ignored case.
 QString replacementFor(const QRegularExpressionMatch& match, const QString& replacement, bool regularExpression,
                        bool preserveCase);
 

@@ -74,10 +74,12 @@ TagInsertion cssTreeInsertion(const QString& text)
     return TagInsertion::insert(text + QStringLiteral(": "));
 }
 
-TagInsertion formTreeInsertion(int image, const QString& text)
+TagInsertion formTreeInsertion(int image, const QString& text, QStringView before)
 {
-    if (image == ImageItem)
-        return TagInsertion::insert(text + QStringLiteral("=\"\""));
+    if (image == ImageItem) {
+        const bool separated = before.isEmpty() || before.back().isSpace();
+        return TagInsertion::insert((separated ? QString() : QStringLiteral(" ")) + text + QStringLiteral("=\"\""));
+    }
     if (image != ImageSpecial)
         return TagInsertion::nothing();
     if (text == u"<form></form>")

@@ -34,9 +34,11 @@ QString cssLinkSnippet();
 QString cssImportSnippet();
 
 // A double-click on the form-element tree: an attribute inserts name="" with the caret after
-// it; a snippet goes before the selection with the caret inside its tag, except the text area
-// and the list, whose tags enclose the selection with the caret before the closing tag.
-TagInsertion formTreeInsertion(int image, const QString& text);
+// it, a blank before it unless `before` (the text before the selection on its line) is empty
+// or ends in one; a snippet goes before the selection with the caret inside its tag, except
+// the text area and the list, whose tags enclose the selection with the caret before the
+// closing tag.
+TagInsertion formTreeInsertion(int image, const QString& text, QStringView before = {});
 
 // Help pane of the PHP tab: the name part (shown emphasised) and the signature of the function
 // at `row`; no signature when the signature list is shorter.

@@ -173,6 +173,9 @@ void TestTagPanel::insertion_data()
         << "CSS" << "Link CSS" << "|"
         << "<LINK REL=\"stylesheet\" TYPE=\"text/css\" HREF=\"your.css\" TITLE=\"your_title\">\n|";
     QTest::newRow("form attribute") << "Form" << "Form|name" << "<form |>" << "<form name=\"\"|>";
+    QTest::newRow("form attribute after another") << "Form" << "Form|method" << "<form action=\"\"|>"
+                                                  << "<form action=\"\" method=\"\"|>";
+    QTest::newRow("form attribute over a selection") << "Form" << "Form|name" << "<form[x]>" << "<form name=\"\"|>";
     QTest::newRow("text area, even column") << "Form" << "Text Area|<textarea></textarea>" << "ab|"
                                             << "ab<textarea>|</textarea>";
     QTest::newRow("text area, odd column") << "Form" << "Text Area|<textarea></textarea>" << "abc|"

@@ -74,6 +74,26 @@ void writePicture(const QString& path, const QSize& size, const QByteArray& form
     QVERIFY2(writer.write(image), qPrintable(writer.errorString()));
 }
 
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+// An uncompressed 24-bit TGA as many programs write it: header and pixels, no 2.0 footer.
+QByteArray footerlessTga(const QSize& size)
+{
+    QByteArray bytes(18, '\0');
+    bytes[2] = 2; // true colour
+    bytes[12] = char(size.width());
+    bytes[14] = char(size.height());
+    bytes[16] = 24;
+    for (int i = 0; i < size.width() * size.height(); ++i)
+        bytes.append("\x00\xA5\xFF", 3); // orange, blue first
+    return bytes;
+}
+
 // A JPEG as cameras write it: pixels as taken, an EXIF orientation "rotate 90" to show it.
 void writeTurnedJpeg(const QString& path, const QSize& size)
 {
@@ -98,6 +118,7 @@ private slots:
     void bodyCheck();
     void browseGivesBareName();
     void loadImage2();
+    void imageBrowse_data();
     void imageBrowse();
     void imageFilterTypesAreReadable();
     void hyperlinkHistoryAndCancel();
@@ -213,41 +234,58 @@ void FormsTest::loadImage2()
     QVERIFY(preview.pixmap().isNull());
 }
 
+void FormsTest::imageBrowse_data()
+{
+    QTest::addColumn<QString>("document"); // saved as, under the test folder; empty: untitled
+    QTest::addColumn<QString>("picture");
+    QTest::addColumn<QString>("source"); // empty: the picture's full path
+    QTest::addColumn<QString>("width");
+    QTest::addColumn<QString>("height");
+    QTest::newRow("untitled") << "" << "a.png" << "" << "3" << "2";
+    QTest::newRow("turned jpeg") << "" << "turned.jpg" << "" << "2" << "3";
+    QTest::newRow("beside the page") << "site/index.html" << "site/a.png" << "a.png" << "3" << "2";
+    QTest::newRow("below the page") << "site/index.html" << "site/img/a.png" << "img/a.png" << "3" << "2";
+    QTest::newRow("beside its folder") << "site/index.html" << "pics/a.png" << "../pics/a.png" << "3" << "2";
+    // Qt's TGA reader takes only 2.0 files; another handler claims this one's header.
+    QTest::newRow("tga without footer") << "site/index.html" << "site/p.tga" << "p.tga" << "" << "";
+    QTest::newRow("not a picture") << "" << "fake.png" << "" << "" << "";
+}
+
 void FormsTest::imageBrowse()
 {
-    const QString png = m_dir.filePath("a.png");
-    writePicture(png, QSize(3, 2), "png");
-    const QString jpeg = m_dir.filePath("turned.jpg");
-    writeTurnedJpeg(jpeg, QSize(3, 2));
-    QImageReader plain(jpeg);
-    plain.setAutoTransform(false);
-    QCOMPARE(plain.size(), QSize(3, 2));
+    QFETCH(QString, document);
+    QFETCH(QString, picture);
+    QFETCH(QString, source);
+    const QString path = m_dir.filePath(picture);
+    QDir().mkpath(QFileInfo(path).path());
+    if (picture.endsWith(u".png") && picture != u"fake.png")
+        writePicture(path, QSize(3, 2), "png");
+    else if (picture.endsWith(u".jpg"))
+        writeTurnedJpeg(path, QSize(3, 2));
+    else
+        writeFile(path, picture.endsWith(u".tga") ? footerlessTga(QSize(40, 30)) : QByteArray("text"));
+    if (!document.isEmpty()) {
+        const QString page = m_dir.filePath(document);
+        QDir().mkpath(QFileInfo(page).path());
+        writeFile(page, "<p>");
+        QVERIFY(doc()->loadFile(page));
+    }
 
     QWidget* dialog = openElementDialog("frmHW1");
-    setText(dialog, "txtAltImg", "old");
-    m_dialogs->expectOpenFile({png});
+    setText(dialog, "txtAltImg", "Rye loaf");
+    setText(dialog, "txtWidth", "9");
+    setText(dialog, "txtHight", "9");
+    m_dialogs->expectOpenFile({path});
+    QFETCH(QString, width);
+    if (width.isEmpty())
+        m_dialogs->expectMessage(MsgAnswer::OK, QFileInfo(path).fileName() + " cannot be read");
     click(dialog, "Toolbar2");
-    QCOMPARE(child<QLineEdit>(dialog, "txtSourceImg")->text(), "a.png");
-    QCOMPARE(child<QLineEdit>(dialog, "txtWidth")->text(), "3");
-    QCOMPARE(child<QLineEdit>(dialog, "txtHight")->text(), "2");
+    QCOMPARE(child<QLineEdit>(dialog, "txtSourceImg")->text(), source.isEmpty() ? path : source);
+    QCOMPARE(child<QLineEdit>(dialog, "txtWidth")->text(), width);
+    QTEST(child<QLineEdit>(dialog, "txtHight")->text(), "height");
     QCOMPARE(child<QLineEdit>(dialog, "txtBorderImg")->text(), "");
-    QCOMPARE(child<QLineEdit>(dialog, "txtAltImg")->text(), "");
-
-    m_dialogs->expectOpenFile({jpeg});
-    click(dialog, "Toolbar2");
-    QCOMPARE(child<QLineEdit>(dialog, "txtWidth")->text(), "2");
-    QCOMPARE(child<QLineEdit>(dialog, "txtHight")->text(), "3");
-
-    const QString fake = m_dir.filePath("fake.png");
-    QFile f(fake);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("text");
-    f.close();
-    m_dialogs->expectOpenFile({fake});
-    m_dialogs->expectMessage(MsgAnswer::OK, "fake.png");
-    click(dialog, "Toolbar2");
-    QCOMPARE(child<QLineEdit>(dialog, "txtSourceImg")->text(), "turned.jpg");
-    QCOMPARE(child<QLineEdit>(dialog, "txtWidth")->text(), "2");
+    QCOMPARE(child<QLineEdit>(dialog, "txtAltImg")->text(), "Rye loaf");
+    QCOMPARE(child<QLabel>(dialog, "picMain")->pixmap().isNull(), width.isEmpty());
 }
 
 void FormsTest::imageFilterTypesAreReadable()

@@ -93,12 +93,27 @@ void EditorCommandsTest::replaceAllIsOneUndoStep_data()
     QTest::addColumn<QString>("what");
     QTest::addColumn<QString>("with");
     QTest::addColumn<bool>("regex");
+    QTest::addColumn<bool>("matchCase");
     QTest::addColumn<bool>("preserveCase");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("preserve case") << "FOO foo Foo fOo" << "foo" << "bar" << false << true << "BAR bar Bar bar";
-    QTest::newRow("as typed") << "FOO foo" << "foo" << "bAr" << false << false << "bAr bAr";
-    QTest::newRow("groups") << "a=1, b=2" << "(\\w)=(\\d)" << "\\2:\\1" << true << false << "1:a, 2:b";
-    QTest::newRow("multibyte") << "€x €x" << "x" << "yy" << false << false << "€yy €yy";
+    QTest::addColumn<int>("count");
+    QTest::newRow("preserve case") << "FOO foo Foo fOo" << "foo" << "bar" << false << false << true << "BAR bar Bar bar"
+                                   << 4;
+    QTest::newRow("as typed") << "FOO foo" << "foo" << "bAr" << false << false << false << "bAr bAr" << 2;
+    QTest::newRow("groups") << "a=1, b=2" << "(\\w)=(\\d)" << "\\2:\\1" << true << false << false << "1:a, 2:b" << 2;
+    QTest::newRow("multibyte") << "€x €x" << "x" << "yy" << false << false << false << "€yy €yy" << 2;
+    // A case-sensitive search writes the replacement as typed, whatever the preserve option.
+    QTest::newRow("match case writes as typed") << "sourdough" << "sourdough" << "Sourdough" << false << true << true
+                                                << "Sourdough" << 1;
+    QTest::newRow("match case, regex") << "a sourdough" << "s\\w+" << "Sourdough" << true << true << true
+                                       << "a Sourdough" << 1;
+    // Only matches the replacement changes are counted.
+    QTest::newRow("case kept, nothing changes") << "sourdough" << "sourdough" << "Sourdough" << false << false << true
+                                                << "sourdough" << 0;
+    QTest::newRow("same text") << "Rye rye" << "rye" << "rye" << false << true << true << "Rye rye" << 0;
+    QTest::newRow("each keeps its case") << "Rye rye RYE" << "rye" << "RYE" << false << false << true << "Rye rye RYE"
+                                         << 0;
+    QTest::newRow("one of two changes") << "rye ryE" << "rye" << "rye" << false << false << true << "rye rye" << 1;
 }
 
 void EditorCommandsTest::replaceAllIsOneUndoStep()
@@ -106,20 +121,28 @@ void EditorCommandsTest::replaceAllIsOneUndoStep()
     QFETCH(QString, text);
     QFETCH(bool, preserveCase);
     QFETCH(bool, regex);
+    QFETCH(bool, matchCase);
+    QFETCH(int, count);
     Search s;
     QFETCH(QString, what);
     QFETCH(QString, with);
     s.text = what;
     s.replacement = with;
     s.regularExpression = regex;
+    s.matchCase = matchCase;
     EditorControl editor;
     editor.SetText(text);
     editor.ClearUndoBuffer();
     editor.SetOption(EditorOption::ReplacePreserveCase, preserveCase);
     QSignalSpy changes(&editor, &EditorControl::change);
-    QVERIFY(editor.ReplaceAll(s) > 0);
+    vm::test::ScriptedDialogs dialogs;
+    QCOMPARE(editor.ReplaceAll(s), count);
     QTEST(editor.Text(), "expected");
-    QCOMPARE(changes.count(), 1);
+    QCOMPARE(dialogs.requests().size(), 0);
+    QCOMPARE(changes.count(), count > 0 ? 1 : 0);
+    QCOMPARE(editor.CanUndo(), count > 0);
+    if (count == 0)
+        return;
     editor.Undo();
     QCOMPARE(editor.Text(), text);
     QCOMPARE(changes.count(), 2);

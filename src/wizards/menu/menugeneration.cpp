@@ -185,7 +185,9 @@ std::optional<QString> MenuGeneration::copyHtml(MenuState state)
 {
     if (refuseEmptyMenu(state))
         return std::nullopt;
-    state.previewMode = PreviewMode;
+    // The bar is pasted into the user's own pages, beside the files Generate writes, so its
+    // pictures carry the images folder even after a preview.
+    state.previewMode = false;
     return menuBar(state);
 }
 

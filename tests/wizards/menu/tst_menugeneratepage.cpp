@@ -294,15 +294,15 @@ private slots:
         QCOMPARE(page->reportText(), QStringLiteral("Genereting...\r\n") + kScripts.join(QStringLiteral("\r\n"))
                                          + QStringLiteral("\r\nPYKtmp.htm\r\nCopying images...\r\nMenu successfully generated."));
 
-        // Copy HTML after a preview still leaves the images folder out.
+        // Copy HTML after a preview gives the bar Generate writes, pictures in the images folder.
         click("Command10");
         QCOMPARE(QGuiApplication::clipboard()->text(), [&] {
             MenuState s = state;
             page->fillLook(s.look);
-            s.previewMode = true;
+            s.previewMode = false;
             return menuTabelaHoriz(s);
         }());
-        QVERIFY(!QGuiApplication::clipboard()->text().contains(QLatin1String("img/")));
+        QVERIFY(QGuiApplication::clipboard()->text().contains(QLatin1String("img/")));
     }
 
     void previewReportsARefusingLauncher()
