@@ -193,18 +193,21 @@ private slots:
 
     void permissionColumnShowsTheMode_data()
     {
+        QTest::addColumn<bool>("mlsd");   // the test server's MLSD gives no modes; its LIST does
         QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("0644") << 0644 << "rw-r--r--";
-        QTest::newRow("0755") << 0755 << "rwxr-xr-x";
-        QTest::newRow("0600") << 0600 << "rw-------";
-        QTest::newRow("0421") << 0421 << "r---w---x";
+        QTest::newRow("0644") << false << 0644 << "rw-r--r--";
+        QTest::newRow("0755") << false << 0755 << "rwxr-xr-x";
+        QTest::newRow("0600") << false << 0600 << "rw-------";
+        QTest::newRow("0421") << false << 0421 << "r---w---x";
+        QTest::newRow("no mode given") << true << 0644 << "";
     }
     void permissionColumnShowsTheMode()
     {
+        QFETCH(bool, mlsd);
         QFETCH(int, mode);
         QFETCH(QString, shown);
-        Session s({"--no-mlsd"});   // its MLSD gives no modes; LIST does
+        Session s(mlsd ? QStringList() : QStringList{"--no-mlsd"});
         const QString path = s.server.root() + "/page.html";
         writeFile(path, "x");
         QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
