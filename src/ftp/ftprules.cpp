@@ -20,6 +20,17 @@ QString FormatByteSize(qint64 n)
     return locale.toString(double(n) / 1048576.0, 'f', 1) + QStringLiteral(" MB");
 }
 
+QString permissionText(int bits)
+{
+    if (bits == 0)
+        return QString();
+    QString text(9, u'-');
+    for (int i = 0; i < 9; ++i)
+        if (bits & (1 << (8 - i)))
+            text[i] = QLatin1Char("rwx"[i % 3]);
+    return text;
+}
+
 QString NormaliseFolderPath(QString& path, bool remote)
 {
     Q_UNUSED(remote)   // both forms end with "/" here

@@ -12,6 +12,9 @@ struct modftpglob;
 
 // "" below 1, "N B" up to 1000, "x.y KB" up to 1 MiB, else "x.y MB" (locale's decimal point).
 QString FormatByteSize(qint64 n);
+// The remote Permission column: 0644 -> "rw-r--r--"; empty for 0, which is also what a listing
+// without modes (DOS, MLSD without unix.mode) gives.
+QString permissionText(int bits);
 // Trims, drops a "[label]", ends the text with "/" (both forms on this system).
 QString NormaliseFolderPath(QString& path, bool remote = false);
 // The parent of a folder text ending with "/": "/a/b/" -> "/a/"; "/" stays.

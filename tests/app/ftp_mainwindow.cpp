@@ -107,6 +107,8 @@ private slots:
                                  << FtpModuleLoader::moduleFile() + " is not in /nonexistent folder";
         QTest::newRow("not a library") << "text" << "Cannot load library";
         QTest::newRow("another library") << VM_CORVALIN << "does not export velmorane_ftp_window";
+        // A partial copy: the loader would map its segments past the end of the file.
+        QTest::newRow("truncated") << "truncated" << "is truncated";
     }
     void aModuleThatWillNotLoadIsReported()
     {
@@ -118,6 +120,11 @@ private slots:
             QFile file(module);
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("not a library\n");
+        } else if (module == "truncated") {
+            module = dir.filePath(FtpModuleLoader::moduleFile());
+            QVERIFY(QFile::copy(VM_FTP_MODULE, module));
+            QFile file(module);
+            QVERIFY(file.resize(file.size() * 2 / 3));
         }
         vm::test::LoadedMainWindow main;
         frmMain& frame = main.frame();

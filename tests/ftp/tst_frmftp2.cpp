@@ -22,6 +22,8 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace vm::ftp;
 
 namespace {
@@ -47,6 +49,7 @@ struct Session {
     FtpTestServer server;
     int beeps = 0;
     QString password = "secret";
+    QString promptShown;   // the last exists prompt's message
 
     explicit Session(const QStringList& options = {}) : server(options)
     {
@@ -62,7 +65,10 @@ struct Session {
             s.FtpTransferType = 1;
             s.FtpCancel = false;
         };
-        ftpHooks().prompt = [](QWidget*, modftpglob& s) { s.FtpCancel = true; };
+        ftpHooks().prompt = [this](QWidget*, modftpglob& s) {
+            promptShown = transferPromptMessage(s);
+            s.FtpCancel = true;
+        };
     }
 };
 
@@ -183,6 +189,84 @@ private slots:
         QVERIFY(row(w.lvwLocal, "a.html"));
         for (int i = 0; i < w.lvwRemote->topLevelItemCount(); ++i)
             QVERIFY(!w.lvwRemote->topLevelItem(i)->data(0, QueuedRole).toBool());
+    }
+
+    void permissionColumnShowsTheMode_data()
+    {
+        QTest::addColumn<bool>("mlsd");   // the test server's MLSD gives no modes; its LIST does
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("0644") << false << 0644 << "rw-r--r--";
+        QTest::newRow("0755") << false << 0755 << "rwxr-xr-x";
+        QTest::newRow("0600") << false << 0600 << "rw-------";
+        QTest::newRow("0421") << false << 0421 << "r---w---x";
+        QTest::newRow("no mode given") << true << 0644 << "";
+    }
+    void permissionColumnShowsTheMode()
+    {
+        QFETCH(bool, mlsd);
+        QFETCH(int, mode);
+        QFETCH(QString, shown);
+        Session s(mlsd ? QStringList() : QStringList{"--no-mlsd"});
+        const QString path = s.server.root() + "/page.html";
+        writeFile(path, "x");
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
+        frmFTP2 w;
+        w.connectCommand();
+        QTreeWidgetItem* page = row(w.lvwRemote, "page.html");
+        QVERIFY(page);
+        QCOMPARE(page->text(3), shown);
+    }
+
+    // The prompt gives the size the server has now, not the one of the older listing.
+    void existsPromptShowsTheServersSize()
+    {
+        Session s;
+        writeFile(s.server.root() + "/page.html", "0123456789");
+        QTemporaryDir local;
+        writeFile(local.filePath("page.html"), "abc");
+        frmFTP2 w;
+        w.connectCommand();
+        w.cmbLocalDir->setCurrentText(local.path());
+        writeFile(s.server.root() + "/page.html", QByteArray(25, 'x'));
+        w.lvwRemote->setCurrentItem(row(w.lvwRemote, "page.html"));
+        w.DownloadCommand();
+        QCOMPARE(s.promptShown, "Overwrite " + local.filePath("page.html") + "(3) with /page.html(25)");
+    }
+
+    // Enter in the name editor renames the row; it does not open the folder.
+    void enterCommitsARename_data()
+    {
+        QTest::addColumn<bool>("remote");
+        QTest::newRow("local pane") << false;
+        QTest::newRow("remote pane") << true;
+    }
+    void enterCommitsARename()
+    {
+        QFETCH(bool, remote);
+        Session s;
+        QTemporaryDir local;
+        const QString root = remote ? s.server.root() : local.path();
+        QVERIFY(QDir(root).mkdir("old"));
+        frmFTP2 w;
+        w.show();
+        w.connectCommand();
+        w.cmbLocalDir->setCurrentText(local.path());
+        QString folder = local.path();
+        w.ListLocalFolder(folder);
+        QTreeWidget* pane = remote ? w.lvwRemote : w.lvwLocal;
+        QTreeWidgetItem* old = row(pane, "old");
+        QVERIFY(old);
+        pane->setCurrentItem(old);
+        pane->editItem(old, 0);
+        auto* editor = pane->viewport()->findChild<QLineEdit*>();
+        QVERIFY(editor);
+        editor->setText("new");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_VERIFY(QFileInfo(root + "/new").isDir());
+        QVERIFY(!QFileInfo::exists(root + "/old"));
+        QVERIFY(row(pane, "new"));
+        QVERIFY(!row(pane, "old"));
     }
 
     void tenThousandEntries()

@@ -241,7 +241,7 @@ void frmFTP2::ListRemoteFolder(const QString& requested)
     for (const FtpEntry& e : listing.entries) {
         if (e.name == QLatin1String(".") || e.name == QLatin1String(".."))
             continue;
-        const QStringList texts{e.name, QString::number(e.size), e.date, QString::number(e.permissions)};
+        const QStringList texts{e.name, QString::number(e.size), e.date, permissionText(e.permissions)};
         if (e.type == QLatin1String("d"))
             folders << PaneRow{QStringLiteral("FolderClose"), texts, folder + e.name};
         else if (e.type == QLatin1String("l") || e.type == QLatin1String("L"))

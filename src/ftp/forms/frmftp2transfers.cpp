@@ -26,11 +26,19 @@ namespace vm::ftp {
 namespace {
 const QString kDragMime = QStringLiteral("application/x-velmorane-ftp-rows");
 
-// The prompt of a run: the window's hook, with the window as owner.
+// The prompt of a run: the window's hook, with the window as owner. A file's remote size is
+// the server's answer now, not the listing's, which may be older than the file.
 struct HookPrompt : TransferPrompt {
     QWidget* owner;
-    explicit HookPrompt(QWidget* o) : owner(o) {}
-    void ask(modftpglob& s) override { ftpHooks().prompt(owner, s); }
+    FtpClient& client;
+    HookPrompt(QWidget* o, FtpClient& c) : owner(o), client(c) {}
+    void ask(modftpglob& s) override
+    {
+        qint64 size = -1;
+        if (!s.XferIsFolder && client.size(s.XferRemoteDir + s.XferRemoteName, &size).ok())
+            s.XferRemoteSize = size;
+        ftpHooks().prompt(owner, s);
+    }
 };
 }
 
@@ -136,7 +144,7 @@ void frmFTP2::RunQueue(TransferDirection direction, const QString& destination)
     session().XferApplyToAll = 0;
     SetConnectionButtons(false, false, false);
     SetFtpProperties();
-    HookPrompt prompt(this);
+    HookPrompt prompt(this, Ftp1);
     RunHooks hooks = runHooks();
     QPointer<frmFTP2> self(this);
     QTreeWidget* source = upload ? lvwLocal : lvwRemote;
@@ -335,6 +343,11 @@ bool frmFTP2::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyPress: {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            // Only a widget inside the viewport, a row's name editor, passes keys to it. The
+            // editor lets Enter through after queueing its commit; opening the row now would
+            // list another folder and lose the new name.
+            if (watched == pane->viewport())
+                return true;
             if (pane == lvwLocal)
                 openLocalRow(pane->currentItem(), false);
             else if (pane == lvwRemote)
