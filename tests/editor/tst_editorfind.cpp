@@ -3,6 +3,7 @@
 #include "editor/editordialogs.h"
 #include "support/scripteddialogs.h"
 
+#include <QApplication>
 #include <QPushButton>
 #include <QComboBox>
 #include <QTest>
@@ -46,7 +47,7 @@ private slots:
             find->findChild<QComboBox*>()->setEditText("absent");
             find->show();
             find->activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(find));
+            QVERIFY(QTest::qWaitFor([find] { return QApplication::activeWindow() == find; }));
             expected = find;
             for (QPushButton* b : find->findChildren<QPushButton*>())
                 if (b->text() == button)
