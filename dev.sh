@@ -56,12 +56,13 @@ cmd="${1:-}"
 case "$cmd" in
     run)
         shift
-        install_packages
-        build_all
+        # Before the build: without a display, a build of many minutes would be for nothing.
         if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
             echo "dev.sh: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); cannot open the window." >&2
             exit 2
         fi
+        install_packages
+        build_all
         exec "$build/src/app/velmorane" "$@"
         ;;
     test)

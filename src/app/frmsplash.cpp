@@ -112,7 +112,8 @@ void frmSplash::openSite()
 void frmSplash::Posalji()
 {
     const vm::app::ProductInfo& info = vm::app::productInfo();
-    QString error;
-    if (!vm::composeMail(info.supportAddress, info.supportSubject, &error))
-        vm::dialogs().message(this, vm::MsgIcon::Critical, vm::MsgButtons::OK, QString(), error);
+    vm::composeMail(info.supportAddress, info.supportSubject, {}, this, [this](const QString& error) {
+        if (!error.isEmpty())
+            vm::dialogs().message(this, vm::MsgIcon::Critical, vm::MsgButtons::OK, QString(), error);
+    });
 }

@@ -17,6 +17,7 @@
 #include "document/documents.h"
 #include "document/documentwindow.h"
 #include "editor/editorcontrol.h"
+#include "platform/windowontop.h"
 
 #include <QHash>
 #include <QPointer>
@@ -111,6 +112,7 @@ QWidget* openElementDialog(const QString& name, const QString& argument)
             o.prepare(dialog, argument);
         if (o.modal || dialog->windowModality() != Qt::NonModal) {
             dialog->setWindowModality(Qt::WindowModal);
+            vm::keepModalAboveProgram(dialog);
             dialog->open();
         } else {
             dialog->show();

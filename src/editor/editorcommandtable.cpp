@@ -7,16 +7,23 @@
 #include "editor/textops.h"
 #include "platform/dialogservice.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QPointer>
 
 namespace {
 using SB = QsciScintillaBase;
 
 QString tr(const char* text) { return QCoreApplication::translate("EditorControl", text); }
 
+// Over the window that asked (the Find dialog when its button ran the search), which has the
+// focus back afterwards: keys typed next belong to it, not to the page.
 void showMessage(EditorControl* editor, vm::MsgIcon icon, const QString& text)
 {
-    vm::dialogs().message(editor, icon, vm::MsgButtons::OK, QString(), text);
+    QWidget* active = QApplication::activeWindow();
+    const QPointer<QWidget> asker = active && active != editor->window() ? active : nullptr;
+    vm::dialogs().message(asker ? asker.data() : editor, icon, vm::MsgButtons::OK, QString(), text);
+    if (asker)
+        asker->activateWindow();
 }
 }
 

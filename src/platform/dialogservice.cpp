@@ -1,5 +1,6 @@
 #include "platform/dialogservice.h"
 #include "platform/folderdialog.h"
+#include "platform/windowontop.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -10,6 +11,7 @@
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPointer>
 #include <QPushButton>
 #include <memory>
 
@@ -81,12 +83,38 @@ std::unique_ptr<QFileDialog> makeFileDialog(QWidget* parent, const FileDialogReq
 
 namespace {
 
+// A modal dialog whose parent may be deleted while it runs (the parent window closed from
+// outside, e.g. through the accessibility interface) and take the dialog with it: held by a
+// QPointer, deleted here only when it is still there.
+template <class Dialog>
+class Guarded {
+public:
+    explicit Guarded(Dialog* dialog) : m_dialog(dialog) {}
+    ~Guarded() { delete m_dialog.data(); }
+    Guarded(const Guarded&) = delete;
+    Guarded& operator=(const Guarded&) = delete;
+
+    // The dialog's result code; nullopt when it went with its parent.
+    std::optional<int> exec()
+    {
+        keepModalAboveProgram(m_dialog);
+        const int code = m_dialog->exec();
+        return m_dialog ? std::optional<int>(code) : std::nullopt;
+    }
+    Dialog* operator->() const { return m_dialog.data(); }
+
+private:
+    QPointer<Dialog> m_dialog;
+};
+
+bool accepted(const std::optional<int>& code) { return code == QDialog::Accepted; }
+
 FileDialogResult runFileDialog(QWidget* parent, const FileDialogRequest& request, QFileDialog::AcceptMode mode)
 {
-    const std::unique_ptr<QFileDialog> dialog = makeFileDialog(parent, request, mode == QFileDialog::AcceptSave);
+    Guarded dialog(makeFileDialog(parent, request, mode == QFileDialog::AcceptSave).release());
     const QString filter = qtFilterFromPipes(request.filter);
     FileDialogResult result;
-    if (dialog->exec() != QDialog::Accepted)
+    if (!accepted(dialog.exec()))
         return result;
     result.accepted = true;
     result.files = dialog->selectedFiles();
@@ -101,7 +129,8 @@ public:
     {
         static const QMessageBox::Icon icons[] = {QMessageBox::NoIcon, QMessageBox::Critical, QMessageBox::Question,
                                                   QMessageBox::Warning, QMessageBox::Information};
-        QMessageBox box(icons[int(request.icon)], titleOr(request.title), request.text, QMessageBox::NoButton, parent);
+        Guarded box(new QMessageBox(icons[int(request.icon)], titleOr(request.title), request.text,
+                                    QMessageBox::NoButton, parent));
         QList<std::pair<QMessageBox::StandardButton, MsgAnswer>> buttons;
         switch (request.buttons) {
         case MsgButtons::OK: buttons = {{QMessageBox::Ok, MsgAnswer::OK}}; break;
@@ -118,11 +147,12 @@ public:
         case MsgButtons::RetryCancel: buttons = {{QMessageBox::Retry, MsgAnswer::Retry}, {QMessageBox::Cancel, MsgAnswer::Cancel}}; break;
         }
         for (int i = 0; i < buttons.size(); ++i) {
-            box.addButton(buttons.at(i).first);
+            box->addButton(buttons.at(i).first);
             if (i + 1 == request.defaultButton)
-                box.setDefaultButton(buttons.at(i).first);
+                box->setDefaultButton(buttons.at(i).first);
         }
-        const auto clicked = QMessageBox::StandardButton(box.exec());
+        // A box that went with its parent counts as closed.
+        const auto clicked = QMessageBox::StandardButton(box.exec().value_or(QMessageBox::NoButton));
         for (const auto& [button, answer] : buttons)
             if (button == clicked)
                 return answer;
@@ -133,9 +163,11 @@ public:
     std::optional<QString> input(QWidget* parent, const QString& prompt, const QString& title,
                                  const QString& defaultText) override
     {
-        bool ok = false;
-        const QString text = QInputDialog::getText(parent, titleOr(title), prompt, QLineEdit::Normal, defaultText, &ok);
-        return ok ? std::optional<QString>(text) : std::nullopt;
+        Guarded dialog(new QInputDialog(parent));
+        dialog->setWindowTitle(titleOr(title));
+        dialog->setLabelText(prompt);
+        dialog->setTextValue(defaultText);
+        return accepted(dialog.exec()) ? std::optional<QString>(dialog->textValue()) : std::nullopt;
     }
 
     FileDialogResult openFile(QWidget* parent, const FileDialogRequest& request) override
@@ -150,33 +182,38 @@ public:
 
     QString folder(QWidget* parent, const QString& title, const QString& directory, const QString& root) override
     {
-        FolderDialog dialog(parent, title, directory, root);
-        return dialog.exec() == QDialog::Accepted ? dialog.selectedFolder() : QString();
+        Guarded dialog(new FolderDialog(parent, title, directory, root));
+        return accepted(dialog.exec()) ? dialog->selectedFolder() : QString();
     }
 
     std::optional<QColor> color(QWidget* parent, const QColor& initial, const QString& title) override
     {
-        const QColor c = QColorDialog::getColor(initial, parent, title, QColorDialog::DontUseNativeDialog);
-        return c.isValid() ? std::optional<QColor>(c) : std::nullopt;
+        Guarded dialog(new QColorDialog(initial, parent));
+        dialog->setOption(QColorDialog::DontUseNativeDialog);
+        if (!title.isEmpty())
+            dialog->setWindowTitle(title);
+        return accepted(dialog.exec()) ? std::optional<QColor>(dialog->selectedColor()) : std::nullopt;
     }
 
     std::optional<QFont> font(QWidget* parent, const QFont& initial, const QString& title) override
     {
-        bool ok = false;
-        const QFont f = QFontDialog::getFont(&ok, initial, parent, title, QFontDialog::DontUseNativeDialog);
-        return ok ? std::optional<QFont>(f) : std::nullopt;
+        Guarded dialog(new QFontDialog(initial, parent));
+        dialog->setOption(QFontDialog::DontUseNativeDialog);
+        if (!title.isEmpty())
+            dialog->setWindowTitle(title);
+        return accepted(dialog.exec()) ? std::optional<QFont>(dialog->selectedFont()) : std::nullopt;
     }
 
     bool print(QWidget* parent, QPrinter& printer) override
     {
-        QPrintDialog dialog(&printer, parent);
-        return dialog.exec() == QDialog::Accepted;
+        Guarded dialog(new QPrintDialog(&printer, parent));
+        return accepted(dialog.exec());
     }
 
     bool pageSetup(QWidget* parent, QPrinter& printer) override
     {
-        QPageSetupDialog dialog(&printer, parent);
-        return dialog.exec() == QDialog::Accepted;
+        Guarded dialog(new QPageSetupDialog(&printer, parent));
+        return accepted(dialog.exec());
     }
 };
 

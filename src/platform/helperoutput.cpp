@@ -3,17 +3,29 @@
 #include "platform/paths.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 
 namespace vm {
+
+namespace {
+// The private run folder. Made again when it alone was cleared away while the program ran;
+// never with the folders above it, which are gone only with the whole home (a test's), where
+// nothing is to be left behind.
+QString runFolder()
+{
+    const QString dir = paths::tempDir();
+    if (dir.isEmpty() || !QFileInfo(QFileInfo(dir).absolutePath()).isDir())
+        return QString();
+    return paths::ensurePrivateDir(dir) ? dir : QString();
+}
+}
 
 std::shared_ptr<QTemporaryFile> detachHelperOutput(QProcess& process)
 {
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardOutputFile(QProcess::nullDevice());
-    // The private folder may have been cleared away while the program ran.
-    const QString dir = paths::tempDir();
-    for (const QString& folder : {dir.isEmpty() || !paths::ensurePrivateDir(dir) ? QString() : dir, QDir::tempPath()}) {
+    for (const QString& folder : {runFolder(), QDir::tempPath()}) {
         if (folder.isEmpty())
             continue;
         auto file = std::make_shared<QTemporaryFile>(QDir(folder).filePath(QStringLiteral("helper-XXXXXX")));

@@ -3,8 +3,10 @@
 #include "platform/helperoutput.h"
 
 #include <QFileInfo>
+#include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <memory>
 
@@ -23,7 +25,8 @@ QString exitReason(int code)
     case 1: return QStringLiteral("Error in command line syntax.");
     case 2: return QStringLiteral("One of the files passed on the command line did not exist.");
     case 3: return QStringLiteral("A required tool could not be found: no mail program is set up.");
-    case 4: return QStringLiteral("The mail program could not be started.");
+    case 4: return QStringLiteral("The mail program failed.");
+    case 5: return QStringLiteral("A file could not be read.");
     default: return QStringLiteral("The mail program ended with status %1.").arg(code);
     }
 }
@@ -38,6 +41,17 @@ QString helperMessage(const QStringList& errorLines, const QString& name)
         if (line.startsWith(own))
             lines << line;
     return (lines.isEmpty() ? errorLines : lines).join(u'\n');
+}
+
+QString finishedError(const QProcess& process, const QString& name, QTemporaryFile* errors)
+{
+    if (process.exitStatus() != QProcess::NormalExit)
+        return QStringLiteral("%1 stopped unexpectedly.").arg(name);
+    if (process.exitCode() == 0)
+        return QString();
+    const QString reason = exitReason(process.exitCode());
+    const QString detail = helperMessage(helperErrorLines(errors), name);
+    return detail.isEmpty() ? reason : reason + u'\n' + detail;
 }
 
 QStringList mailArguments(const QString& address, const QString& subject, const QStringList& attachments)
@@ -57,43 +71,39 @@ QStringList mailArguments(const QString& address, const QString& subject, const 
 
 void setMailProgram(const QString& program) { mailProgram() = program; }
 
-bool composeMail(const QString& address, const QString& subject, QString* error, const QStringList& attachments)
+void composeMail(const QString& address, const QString& subject, const QStringList& attachments,
+                 QObject* context, MailOutcome outcome)
 {
     const QString name = mailProgram().isEmpty() ? QStringLiteral("xdg-email") : mailProgram();
     const QString program = name.contains(u'/') ? name : QStandardPaths::findExecutable(name);
-    auto fail = [error](const QString& why) {
-        if (error)
-            *error = why;
-        return false;
+    const bool bound = context != nullptr;
+    auto report = [bound, guard = QPointer<QObject>(context), outcome](const QString& error) {
+        if (!bound || guard)
+            outcome(error);
     };
-    if (program.isEmpty())
-        return fail(QStringLiteral("%1 was not found; install xdg-utils to send mail.").arg(name));
+    if (program.isEmpty()) {
+        const QString why = QStringLiteral("%1 was not found; install xdg-utils to send mail.").arg(name);
+        QTimer::singleShot(0, [report, why] { report(why); });
+        return;
+    }
 
-    auto* running = new QProcess;
-    QProcess& process = *running;
-    process.setProgram(program);
-    process.setArguments(mailArguments(address, subject, attachments));
-    const std::shared_ptr<QTemporaryFile> errors = detachHelperOutput(process);
-    process.start();
-    if (!process.waitForStarted(5000)) {
-        const QString why = process.errorString();
-        delete running;
-        return fail(QStringLiteral("%1 could not be started: %2").arg(name, why));
-    }
-    // The helper hands over to the mail program and ends; one that keeps running has
-    // succeeded and is left to finish on its own.
-    if (!process.waitForFinished(10000)) {
-        QObject::connect(running, &QProcess::finished, running, &QObject::deleteLater);
-        return true;
-    }
-    std::unique_ptr<QProcess> owner(running);
-    if (process.exitStatus() != QProcess::NormalExit)
-        return fail(QStringLiteral("%1 stopped unexpectedly.").arg(name));
-    if (process.exitCode() != 0) {
-        const QString detail = helperMessage(helperErrorLines(errors.get()), name);
-        return fail(detail.isEmpty() ? exitReason(process.exitCode()) : exitReason(process.exitCode()) + u'\n' + detail);
-    }
-    return true;
+    // Owned by nobody: xdg-email runs the mail program in the foreground, so it may outlive the
+    // window that asked, and deleting it would kill the helper under the user's message.
+    auto* process = new QProcess;
+    process->setProgram(program);
+    process->setArguments(mailArguments(address, subject, attachments));
+    const std::shared_ptr<QTemporaryFile> errors = detachHelperOutput(*process);
+    QObject::connect(process, &QProcess::errorOccurred, process, [process, name, report](QProcess::ProcessError e) {
+        if (e != QProcess::FailedToStart)
+            return;
+        report(QStringLiteral("%1 could not be started: %2").arg(name, process->errorString()));
+        process->deleteLater();
+    });
+    QObject::connect(process, &QProcess::finished, process, [process, name, errors, report] {
+        report(finishedError(*process, name, errors.get()));
+        process->deleteLater();
+    });
+    process->start();
 }
 
 }

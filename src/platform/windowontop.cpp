@@ -2,7 +2,10 @@
 
 #include "platform/dialogservice.h"
 
+#include <QApplication>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace vm {
 
@@ -34,5 +37,16 @@ void setOnTop(QWidget* form, bool onTop)
 
 void SetFormOnTop(QWidget* form) { setOnTop(form, true); }
 void SetFormNotOnTop(QWidget* form) { setOnTop(form, false); }
+
+void keepModalAboveProgram(QWidget* dialog)
+{
+    const auto onTop = [](const QWidget* window) { return window->windowFlags().testFlag(Qt::WindowStaysOnTopHint); };
+    if (onTop(dialog))
+        return;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    if (std::any_of(windows.cbegin(), windows.cend(),
+                    [&](const QWidget* window) { return window != dialog && window->isVisible() && onTop(window); }))
+        dialog->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+}
 
 }

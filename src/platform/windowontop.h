@@ -10,4 +10,9 @@ namespace vm {
 void SetFormOnTop(QWidget* form);
 void SetFormNotOnTop(QWidget* form);
 
+// Before a modal dialog shows: while another window of the program is kept on top, the dialog
+// is kept on top as well, or it would open hidden under that window and the program would look
+// frozen; otherwise it is left as it is. Call it on a hidden dialog.
+void keepModalAboveProgram(QWidget* dialog);
+
 }

@@ -121,15 +121,18 @@ void AboutTest::supportMail()
     if (!message.isEmpty())
         dialogs.expectMessage(vm::MsgAnswer::OK, message);
     QTest::mouseClick(about.Label4, Qt::LeftButton);
-    QCOMPARE(dialogs.pending(), 0);
+    const QStringList arguments{"--utf8", "--subject", "Velmorane Techical Support", "--to", "support@example.com"};
+    const auto recorded = [&] {
+        QFile file(log);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts)
+                                              : QStringList();
+    };
+    // The helper ends on its own; a failure is shown then.
+    QVERIFY(QTest::qWaitFor([&] { return recorded() == arguments && dialogs.pending() == 0; }, 60000));
     QCOMPARE(dialogs.requests().size(), message.isEmpty() ? 0 : 1);
     if (!message.isEmpty())
         QCOMPARE(dialogs.requests().at(0).icon, vm::MsgIcon::Critical);
     QVERIFY(about.isVisible());
-    QFile recorded(log);
-    QVERIFY(recorded.open(QIODevice::ReadOnly));
-    QCOMPARE(QString::fromUtf8(recorded.readAll()).split(u'\n', Qt::SkipEmptyParts),
-             (QStringList{"--utf8", "--subject", "Velmorane Techical Support", "--to", "support@example.com"}));
 }
 
 void AboutTest::webAppUrl_data()

@@ -6,6 +6,8 @@
 #include <QListView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QWidget>
 
 using namespace vm;
 
@@ -124,6 +126,32 @@ private slots:
         test::ScriptedDialogs dlg;
         QEXPECT_FAIL("", "an unscripted message box fails the running test", Abort);
         dialogs().message(nullptr, MsgIcon::Critical, MsgButtons::OK, "", "File not found.");
+    }
+
+    // The real dialogs: the parent is deleted while the dialog is open (the window closed from
+    // outside) and takes the dialog with it; the request ends as cancelled.
+    void parentDeletedWhileOpen_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("message box") << 0;
+        QTest::newRow("open file") << 1;
+        QTest::newRow("save file") << 2;
+        QTest::newRow("folder") << 3;
+    }
+    void parentDeletedWhileOpen()
+    {
+        QFETCH(int, kind);
+        QTemporaryDir dir;
+        FileDialogRequest request;
+        request.directory = dir.path();
+        auto* parent = new QWidget;
+        QTimer::singleShot(0, [parent] { delete parent; });
+        switch (kind) {
+        case 0: QCOMPARE(dialogs().message(parent, MsgIcon::Question, MsgButtons::YesNoCancel, "", "Save?"), MsgAnswer::Cancel); break;
+        case 1: QVERIFY(!dialogs().openFile(parent, request).accepted); break;
+        case 2: QVERIFY(!dialogs().saveFile(parent, request).accepted); break;
+        case 3: QVERIFY(dialogs().folder(parent, "Folder", dir.path()).isEmpty()); break;
+        }
     }
 
     void realServiceIsBackAfterwards()

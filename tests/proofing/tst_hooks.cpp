@@ -86,26 +86,30 @@ private slots:
         doc->setCaption(mailer.page());
         doc->state().Dirty = true;
         mnuFileMail(doc);
+        QVERIFY(QTest::qWaitFor([&] { return !mailer.recorded().isEmpty(); }, 60000));
         QCOMPARE(QUrlQuery(QUrl(mailer.recorded())).queryItemValue("attach", QUrl::FullyDecoded), mailer.page());
         QVERIFY(doc->state().Dirty);
 
+        // Each failure is shown when the helper has ended.
+        const auto failsWith = [&](const QString& words) {
+            m_dialogs->expectMessage(MsgAnswer::OK, words);
+            mnuFileMail(doc);
+            return QTest::qWaitFor([&] { return m_dialogs->pending() == 0; }, 60000);
+        };
         // The mail program fails: its own words are shown.
         qputenv("MAILEXIT", "1");
-        m_dialogs->expectMessage(MsgAnswer::OK, "no account is set up");
-        mnuFileMail(doc);
+        QVERIFY(failsWith("no account is set up"));
         QCOMPARE(m_dialogs->requests().last().icon, vm::MsgIcon::Critical);
 
         // No mail program at all: xdg-email's message says what it could not open.
         qunsetenv("MAILER");
-        m_dialogs->expectMessage(MsgAnswer::OK, "no mail program is set up");
-        mnuFileMail(doc);
+        QVERIFY(failsWith("no mail program is set up"));
         QVERIFY2(m_dialogs->requests().last().text.contains("xdg-email: no method available for opening 'mailto:"),
                  qPrintable(m_dialogs->requests().last().text));
 
         // The file is gone from disk.
         QFile::remove(mailer.page());
-        m_dialogs->expectMessage(MsgAnswer::OK, "does not exist");
-        mnuFileMail(doc);
+        QVERIFY(failsWith("does not exist"));
     }
 
     void wrapSelectionWith()

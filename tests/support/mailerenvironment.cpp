@@ -8,9 +8,13 @@
 
 #include <iterator>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace vm::test {
 namespace {
-constexpr const char* kNames[] = {"MAILER", "MAILER_LOG", "XDG_CURRENT_DESKTOP", "BROWSER", "XDG_DATA_HOME",
+constexpr const char* kNames[] = {"MAILER", "MAILER_LOG", "MAILER_HOLD", "XDG_CURRENT_DESKTOP", "BROWSER", "XDG_DATA_HOME",
                                   "XDG_DATA_DIRS", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS"};
 
 void set(const char* name, const QString& value) { qputenv(name, value.toUtf8()); }
@@ -25,7 +29,8 @@ MailerEnvironment::MailerEnvironment()
     m_ready = script.open(QIODevice::WriteOnly)
         && script.write("#!/bin/sh\n"
                         "if [ -n \"$MAILEXIT\" ]; then echo 'mailer: no account is set up' >&2; exit \"$MAILEXIT\"; fi\n"
-                        "printf '%s' \"$1\" > \"$MAILER_LOG\"\n") > 0;
+                        "printf '%s' \"$1\" > \"$MAILER_LOG\"\n"
+                        "if [ -n \"$MAILER_HOLD\" ]; then read status < \"$MAILER_HOLD\"; exit \"$status\"; fi\n") > 0;
     script.close();
     script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QFile page(this->page());
@@ -40,17 +45,45 @@ MailerEnvironment::MailerEnvironment()
     for (const char* name : {"XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS"})
         set(name, dir.filePath("xdg"));
     qunsetenv("MAILEXIT");
+    qunsetenv("MAILER_HOLD");
     QDir::setCurrent(m_dir.path());
     vm::setMailProgram(QStringLiteral("/usr/bin/xdg-email"));
 }
 
 MailerEnvironment::~MailerEnvironment()
 {
+    // A mail program still open is let go, so nothing outlives the test.
+    if (m_holding) {
+        const int fd = ::open(QFile::encodeName(holdPath()).constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) {
+            (void)!::write(fd, "0\n", 2);
+            ::close(fd);
+        }
+    }
     for (std::size_t i = 0; i < std::size(kNames); ++i)
         m_saved.at(i).isNull() ? qunsetenv(kNames[i]) : qputenv(kNames[i], m_saved.at(i));
     qunsetenv("MAILEXIT");
     QDir::setCurrent(m_previousFolder);
     vm::setMailProgram(QString());
+}
+
+QString MailerEnvironment::holdPath() const { return QDir(m_dir.path()).filePath(QStringLiteral("hold")); }
+
+bool MailerEnvironment::holdOpen()
+{
+    m_holding = ::mkfifo(QFile::encodeName(holdPath()).constData(), 0600) == 0;
+    if (m_holding)
+        set("MAILER_HOLD", holdPath());
+    return m_holding;
+}
+
+bool MailerEnvironment::close(int status)
+{
+    QFile hold(holdPath());
+    if (!m_holding || !hold.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    m_holding = false;
+    return hold.write(QByteArray::number(status) + '\n') > 0;
 }
 
 QString MailerEnvironment::page() const

@@ -154,10 +154,11 @@ std::optional<ScriptedDialogs::Expectation> ScriptedDialogs::take(const Request&
     return m_expected.takeFirst();
 }
 
-vm::MsgAnswer ScriptedDialogs::message(QWidget*, const vm::MessageRequest& request)
+vm::MsgAnswer ScriptedDialogs::message(QWidget* parent, const vm::MessageRequest& request)
 {
     Request r;
     r.kind = Kind::Message;
+    r.parent = parent;
     r.title = request.title;
     r.text = request.text;
     r.icon = request.icon;

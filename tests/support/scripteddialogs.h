@@ -17,6 +17,8 @@
 #include "platform/dialogservice.h"
 
 #include <QList>
+#include <QPointer>
+#include <QWidget>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -39,6 +41,7 @@ public:
         QString directory;
         QString fileName;
         QString root;          // folder dialog
+        QPointer<QWidget> parent;   // message boxes: what the box was shown over
     };
 
     ScriptedDialogs();

@@ -95,9 +95,11 @@ void mnuFileMail(DocumentWindow* doc)
                               QStringLiteral("Save document before you proceed."));
         return;
     }
-    QString error;
-    if (!vm::composeMail(QStringLiteral("your_address"), QString(), &error, {doc->Caption()}))
-        showCritical(error);
+    // The failure is shown over the main window even when the document was closed meanwhile.
+    vm::composeMail(QStringLiteral("your_address"), QString(), {doc->Caption()}, nullptr, [](const QString& error) {
+        if (!error.isEmpty())
+            showCritical(error);
+    });
 }
 
 void ShowWordCount(DocumentWindow* doc)
