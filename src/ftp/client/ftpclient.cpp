@@ -1,5 +1,6 @@
 #include "ftp/client/ftpclient.h"
 
+#include "ftp/client/download.h"
 #include "ftp/client/ftpwalks.h"
 #include "ftp/client/listingparser.h"
 
@@ -211,6 +212,16 @@ FtpResult FtpClient::retrieve(const QString& remotePath, const QString& localPat
     return run([raw, localPath, offset](FtpSession& s) {
         qint64 moved = 0;
         return s.retrieve(raw, localPath, offset, &moved);
+    });
+}
+
+FtpResult FtpClient::download(const QString& remotePath, const QString& target, qint64 offset, qint64 listedSize)
+{
+    const QByteArray raw = rawPath(absolutePath(remotePath));
+    if (m_options.transferType == 2)
+        emit progress(CmdControl, 1, QStringLiteral("EBCDIC is sent as binary.\r\n"), 0);
+    return run([raw, target, offset, listedSize](FtpSession& s) {
+        return vm::ftp::download(s, {raw, target, offset, listedSize, true});
     });
 }
 
