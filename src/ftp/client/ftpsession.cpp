@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstring>
 #include <curl/curl.h>
+#include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -146,6 +147,8 @@ void FtpSession::prepare(const QByteArray& path, int command)
 int FtpSession::debugCallback(CURL*, int type, char* data, size_t size, void* self)
 {
     auto* s = static_cast<FtpSession*>(self);
+    if (type == CURLINFO_TEXT || type == CURLINFO_HEADER_IN || type == CURLINFO_HEADER_OUT)
+        s->m_stepped = true;
     if (type == CURLINFO_HEADER_IN)
         s->reply(QByteArray(data, qsizetype(size)));
     else if (type == CURLINFO_HEADER_OUT)
@@ -222,6 +225,7 @@ FtpResult FtpSession::failure(int curlCode, int command)
 FtpResult FtpSession::perform(int command)
 {
     m_abort.store(false);
+    m_stepped = false;
     curl_multi_add_handle(m_multi, m_easy);
     CURLcode result = CURLE_OK;
     bool done = false;
@@ -242,7 +246,10 @@ FtpResult FtpSession::perform(int command)
                 done = true;
             }
         }
-        if (!done)
+        // A step on the control connection can leave the next one (opening the data
+        // connection after a passive-mode reply) waiting for another call without a socket or
+        // time-out to wake the poll: call again at once after any such step.
+        if (!done && !std::exchange(m_stepped, false))
             curl_multi_poll(m_multi, nullptr, 0, 200, nullptr);
     }
     curl_multi_remove_handle(m_multi, m_easy);

@@ -100,6 +100,7 @@ private:
     bool m_canResume = false;
     bool m_mlsd = false;
     bool m_loggedIn = false;
+    bool m_stepped = false;   // the last call of the transfer moved on the control connection
     int m_command = 0;
     qint64 m_lastEmit = 0;
     qint64 m_moved = 0;
