@@ -204,11 +204,16 @@ FtpResult FtpClient::size(const QString& path, qint64* size)
     return r;
 }
 
+void FtpClient::noteEbcdic()
+{
+    if (m_options.transferType == 2)
+        emit progress(CmdControl, 1, QStringLiteral("EBCDIC is sent as binary.\r\n"), 0);
+}
+
 FtpResult FtpClient::retrieve(const QString& remotePath, const QString& localPath, qint64 offset)
 {
     const QByteArray raw = rawPath(absolutePath(remotePath));
-    if (m_options.transferType == 2)
-        emit progress(CmdControl, 1, QStringLiteral("EBCDIC is sent as binary.\r\n"), 0);
+    noteEbcdic();
     return run([raw, localPath, offset](FtpSession& s) {
         qint64 moved = 0;
         return s.retrieve(raw, localPath, offset, &moved);
@@ -218,8 +223,7 @@ FtpResult FtpClient::retrieve(const QString& remotePath, const QString& localPat
 FtpResult FtpClient::download(const QString& remotePath, const QString& target, qint64 offset, qint64 listedSize)
 {
     const QByteArray raw = rawPath(absolutePath(remotePath));
-    if (m_options.transferType == 2)
-        emit progress(CmdControl, 1, QStringLiteral("EBCDIC is sent as binary.\r\n"), 0);
+    noteEbcdic();
     return run([raw, target, offset, listedSize](FtpSession& s) {
         return vm::ftp::download(s, {raw, target, offset, listedSize, true});
     });
@@ -230,8 +234,7 @@ FtpResult FtpClient::store(const QString& remotePath, const QString& localPath, 
     const QByteArray raw = rawPath(absolutePath(remotePath));
     if (m_restartMode == 0 && offset > 0)
         offset = 0;
-    if (m_options.transferType == 2)
-        emit progress(CmdControl, 1, QStringLiteral("EBCDIC is sent as binary.\r\n"), 0);
+    noteEbcdic();
     return run([raw, localPath, offset](FtpSession& s) {
         qint64 moved = 0;
         return s.store(localPath, raw, offset, &moved);

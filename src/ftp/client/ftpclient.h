@@ -73,6 +73,7 @@ private:
     FtpResult confirmMissing(const QString& path, FtpResult failed);
     bool existsOnServer(const QString& absolute);
     void setConnected(bool connected);
+    void noteEbcdic();
 
     QThread m_thread;
     QObject* m_worker = nullptr;
