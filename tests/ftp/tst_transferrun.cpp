@@ -419,29 +419,41 @@ private slots:
         QVERIFY2(!f.log.contains(".velmorane-"), qPrintable(f.log));
     }
 
+    void staleOwnPartialsGo_data()
+    {
+        QTest::addColumn<bool>("folder");
+        QTest::newRow("file") << false;
+        QTest::newRow("folder") << true;
+    }
     // Partial files that a killed download left beside its target go with the next download;
     // whatever else is at such a name stays.
     void staleOwnPartialsGo()
     {
+        QFETCH(bool, folder);
         Fixture f;
         QVERIFY(f.login());
         Victim victim;
-        writeFile(f.server.root() + "/page.html", "NEW");
-        writeFile(f.local.filePath("page.html"), "old");
-        writeFile(f.local.filePath(".page.html.velmorane-Ab12Cd"), "stale");
-        writeFile(f.local.filePath(".page.html.velmorane-part"), "stale");
-        QVERIFY(QFile::link(victim.path, f.local.filePath(".page.html.velmorane-Zz99Zz")));
-        QStringList kept{".page.html.velmorane-Zz99Zz", "page.html"};
+        QDir(f.server.root()).mkdir("site");
+        writeFile(f.server.root() + (folder ? "/site/page.html" : "/page.html"), "NEW");
+        const QString here = folder ? f.local.filePath("site") : f.local.path();
+        QDir().mkpath(here);
+        writeFile(here + "/page.html", "old");
+        writeFile(here + "/.page.html.velmorane-Ab12Cd", "stale");
+        writeFile(here + "/.page.html.velmorane-part", "stale");
+        writeFile(here + "/.other.html.velmorane-Ab12Cd", "not this file's");
+        QVERIFY(QFile::link(victim.path, here + "/.page.html.velmorane-Zz99Zz"));
+        QStringList kept{".other.html.velmorane-Ab12Cd", ".page.html.velmorane-Zz99Zz", "page.html"};
         if (::geteuid() == 0) {
-            writeFile(f.local.filePath(".page.html.velmorane-Xy34Wv"), "theirs");
-            QCOMPARE(::chown(QFile::encodeName(f.local.filePath(".page.html.velmorane-Xy34Wv")).constData(), 65534, 65534), 0);
-            kept.insert(0, ".page.html.velmorane-Xy34Wv");
+            writeFile(here + "/.page.html.velmorane-Xy34Wv", "theirs");
+            QCOMPARE(::chown(QFile::encodeName(here + "/.page.html.velmorane-Xy34Wv").constData(), 65534, 65534), 0);
+            kept.insert(1, ".page.html.velmorane-Xy34Wv");
         }
         f.prompt.answers << Answer{Answer::Overwrite, false};
-        f.run().download({Fixture::file("page.html", "/", 3)}, f.local.path());
+        const TransferItem item = folder ? TransferItem{"site", "/", "FolderClose", "", 1} : Fixture::file("page.html", "/", 3);
+        f.run().download({item}, f.local.path());
         QCOMPARE(f.rows.statuses(), QStringList{"Download"});
-        QCOMPARE(readFile(f.local.filePath("page.html")), QByteArray("NEW"));
-        QCOMPARE(f.localNames(), kept);
+        QCOMPARE(readFile(here + "/page.html"), QByteArray("NEW"));
+        QCOMPARE(f.localNames(folder ? "site" : ""), kept);
         QVERIFY(victim.untouched());
     }
 

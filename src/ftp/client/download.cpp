@@ -45,7 +45,6 @@ FtpResult download(FtpSession& session, const DownloadRequest& q)
         return r;
     }
     file.close();
-    removeStalePartials(q.target);
     return r;
 }
 

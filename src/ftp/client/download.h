@@ -14,8 +14,7 @@ struct DownloadRequest {
 
 // Downloads one file. An existing file is replaced only by a complete download, in one step;
 // what another user planted at the target or beside it is never written through. Failures
-// name the target, say how much arrived and whether the old file is unchanged. After a
-// success, the user's partial files of earlier interrupted downloads of the target go.
+// name the target, say how much arrived and whether the old file is unchanged.
 FtpResult download(FtpSession& session, const DownloadRequest& request);
 
 }

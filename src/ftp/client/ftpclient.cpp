@@ -2,9 +2,11 @@
 
 #include "ftp/client/download.h"
 #include "ftp/client/ftpwalks.h"
+#include "ftp/client/localfile.h"
 #include "ftp/client/listingparser.h"
 
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QStringList>
 
 namespace vm::ftp {
@@ -225,7 +227,12 @@ FtpResult FtpClient::download(const QString& remotePath, const QString& target, 
     const QByteArray raw = rawPath(absolutePath(remotePath));
     noteEbcdic();
     return run([raw, target, offset, listedSize](FtpSession& s) {
-        return vm::ftp::download(s, {raw, target, offset, listedSize, true});
+        const FtpResult r = vm::ftp::download(s, {raw, target, offset, listedSize, true});
+        if (r.ok()) {
+            const QFileInfo done(target);
+            removeStalePartials(done.absolutePath(), {done.fileName()});
+        }
+        return r;
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "ftp/client/download.h"
 #include "ftp/client/listingparser.h"
+#include "ftp/client/localfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,6 +49,7 @@ void down(Walk& w, const QByteArray& remote, const QString& local, int depth)
         w.record({r.code, QStringLiteral("Cannot list %1: %2").arg(decodeName(remote), r.description)});
         return;
     }
+    QSet<QString> downloaded;
     for (const FtpEntry& e : listing.entries) {
         if (e.rawName == "." || e.rawName == "..")
             continue;
@@ -71,9 +73,13 @@ void down(Walk& w, const QByteArray& remote, const QString& local, int depth)
         } else {
             // No resume in a walk: a new file, too, appears only when complete. A link's
             // listed size is that of the link, not of the file.
-            w.record(download(w.session, {path, target, 0, link ? -1 : e.size, false}));
+            const FtpResult got = download(w.session, {path, target, 0, link ? -1 : e.size, false});
+            w.record(got);
+            if (got.ok())
+                downloaded.insert(e.name);
         }
     }
+    removeStalePartials(local, downloaded);
 }
 
 void up(Walk& w, const QString& local, const QByteArray& remote, int depth)

@@ -201,16 +201,21 @@ void LocalFile::abandon()
         ::unlink(path.constData());
 }
 
-void removeStalePartials(const QString& target)
+void removeStalePartials(const QString& folder, const QSet<QString>& names)
 {
-    const QFileInfo info(target);
-    const QString prefix = QFileInfo(vm::savefile::temporaryPrefix(target)).fileName();
-    const QDir dir = info.absoluteDir();
-    // "part" is the fixed name older versions used.
-    const QStringList names = dir.entryList({prefix + QStringLiteral("??????"), prefix + QStringLiteral("part")},
-                                            QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : names) {
-        const QByteArray path = native(dir.filePath(name));
+    if (names.isEmpty())
+        return;
+    const QDir dir(folder);
+    // One pass over the folder, names compared by hand (they may hold wildcard characters).
+    // "part" is the fixed suffix older versions used.
+    static const QString mark = QStringLiteral(".velmorane-");
+    for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const qsizetype at = entry.lastIndexOf(mark);
+        const QStringView suffix = QStringView(entry).mid(at + mark.size());
+        if (!entry.startsWith(u'.') || at < 1 || (suffix.size() != 6 && suffix != u"part")
+            || !names.contains(entry.mid(1, at - 1)))
+            continue;
+        const QByteArray path = native(dir.filePath(entry));
         struct stat st {};
         if (::lstat(path.constData(), &st) == 0 && ownPlainFile(st))
             ::unlink(path.constData());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 
 namespace vm::ftp {
@@ -45,9 +46,9 @@ private:
     bool m_oldFile = false;
 };
 
-// Removes the partial files of earlier interrupted downloads of target that belong to the user;
-// anything else at those names is left alone.
-void removeStalePartials(const QString& target);
+// Removes the partial files that earlier interrupted downloads of the files `names` in `folder`
+// left behind, when they belong to the user; anything else at those names is left alone.
+void removeStalePartials(const QString& folder, const QSet<QString>& names);
 
 // Test seam: staged files get a name of their own, as on a file system without unnamed files.
 void useNamedPartialsForTests(bool named);
