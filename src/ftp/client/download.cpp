@@ -31,12 +31,12 @@ FtpResult download(FtpSession& session, const DownloadRequest& q)
     FtpResult r = session.retrieveInto(q.remote, file.descriptor(), q.offset, &moved, &announced);
     const qint64 got = file.size();
     const qint64 expected = announced >= 0 ? q.offset + announced : q.listedSize;
-    // The server checked nothing: the listing's size is all there is to go by (not in ASCII,
-    // where line ends change the count).
+    // With no size from the server nothing checked the transfer: the listing's size is all
+    // there is to go by (not in ASCII, where line ends change the count).
     if (r.ok() && announced < 0 && session.options().transferType != 0 && got < q.listedSize)
         r = {FtpErrIncomplete, QStringLiteral("incomplete")};
     if (r.ok() && kind == LocalFile::Staged && !file.commit(&why))
-        r = {FtpErrLocalFile, QStringLiteral("cannot take the old file's place: ") + why};
+        r = {FtpErrLocalFile, QStringLiteral("cannot be put in place: ") + why};
     if (!r.ok()) {
         r.description = QStringLiteral("%1: not downloaded%2: %3").arg(q.target, bytesText(got, expected), r.description);
         if (file.replacesOldFile())
