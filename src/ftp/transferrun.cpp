@@ -2,7 +2,6 @@
 
 #include "ftp/client/ftpclient.h"
 #include "ftp/client/ftpwalks.h"
-#include "ftp/client/replacefile.h"
 #include "ftp/ftprules.h"
 #include "ftp/modftpglob.h"
 
@@ -98,7 +97,7 @@ void TransferRun::downloadFile(const TransferItem& item, const QString& d)
     m_s.XferLocalSize = target.isEmpty() ? 0 : fileSize(target);
     if (!m_s.FtpCancel) {
         if (target.isEmpty()) {
-            log(QStringLiteral("Not written: unsafe name or a link at ") + local);
+            log(localChildRefusal(d, item.Name));
             row(QStringLiteral("Error"), local, item.Size, true, remote);
         } else {
             if (m_s.XferLocalSize >= 1) {
@@ -107,37 +106,17 @@ void TransferRun::downloadFile(const TransferItem& item, const QString& d)
                     m_s.XferLocalSize = 0;
             }
             if (!m_s.FtpCancel) {
-                const bool resume = m_s.XferLocalSize > 0;
-                const bool replace = !resume && QFileInfo::exists(target);
                 if (m_hooks.bar)
                     m_hooks.bar(m_s.XferRemoteSize, m_s.XferLocalSize);
                 if (m_hooks.showFile)
                     m_hooks.showFile(QStringLiteral("File:") + item.Name, item.Size);
                 m_client.setTransferType(m_s.FtpTransferType);
-                // Overwrite goes to a temporary file first: a failure leaves the old file whole.
-                const QString writeTo = replace ? replacementPath(target) : target;
-                FtpResult r = m_client.retrieve(remote, writeTo, m_s.XferLocalSize);
-                qint64 expected = -1;
-                if (r.ok() && m_s.FtpTransferType != 0) {
-                    if (!m_client.size(remote, &expected).ok())
-                        expected = m_s.XferRemoteSize;
-                }
-                const qint64 got = QFileInfo(writeTo).size();
-                if (r.ok() && expected >= 0 && got != expected)
-                    r = {FtpErrIncomplete, QStringLiteral("The download is incomplete.")};
-                if (r.ok() && replace)
-                    r = replaceWith(writeTo, target);
-                // A failed replace left the old file as it was; the copy beside it can go.
-                if (!r.ok() && replace)
-                    QFile::remove(writeTo);
+                const FtpResult r = m_client.download(remote, target, m_s.XferLocalSize, m_s.XferRemoteSize);
                 if (m_hooks.showFile)
                     m_hooks.showFile(QString(), QString());
-                if (r.ok()) {
-                    row(QStringLiteral("Download"), local, item.Size, true, remote);
-                } else {
-                    log(r.description + movedText(got, expected >= 0 ? expected : m_s.XferRemoteSize));
-                    row(QStringLiteral("Error"), local, item.Size, true, remote);
-                }
+                if (!r.ok())
+                    log(r.description);
+                row(r.ok() ? QStringLiteral("Download") : QStringLiteral("Error"), local, item.Size, true, remote);
             }
         }
     }
@@ -159,7 +138,7 @@ void TransferRun::downloadFolder(const TransferItem& item, const QString& d)
     const QString target = localChild(d, item.Name);
     if (!m_s.FtpCancel) {
         if (target.isEmpty()) {
-            log(QStringLiteral("Not written: unsafe name or a link at ") + local);
+            log(localChildRefusal(d, item.Name));
             row(QStringLiteral("Error"), local, QString(), true, remote);
         } else {
             if (QFileInfo::exists(target))
@@ -172,7 +151,10 @@ void TransferRun::downloadFolder(const TransferItem& item, const QString& d)
                 if (m_hooks.showFile)
                     m_hooks.showFile(QStringLiteral("Folder:") + item.Name, QString());
                 m_client.setTransferType(m_s.FtpTransferType);
-                if (r.ok()) {
+                if (!r.ok()) {
+                    log(r.description);
+                } else {
+                    // The walk logs each failed entry itself.
                     r = m_client.retrieveFolder(remote, target);
                     // A failed run leaves no empty folder of its own behind (rmdir keeps a filled one).
                     if (!r.ok() && makesFolder)
@@ -180,8 +162,6 @@ void TransferRun::downloadFolder(const TransferItem& item, const QString& d)
                 }
                 if (m_hooks.showFile)
                     m_hooks.showFile(QString(), QString());
-                if (!r.ok())
-                    log(r.description);
                 row(r.ok() ? QStringLiteral("Download") : QStringLiteral("Error"), local, QString(), true, remote);
             }
         }
@@ -298,9 +278,10 @@ void TransferRun::uploadFolder(const TransferItem& item, const QString& d)
             if (m_hooks.showFile)
                 m_hooks.showFile(QStringLiteral("Folder:") + item.Name, QString());
             m_client.setTransferType(m_s.FtpTransferType);
+            // The walk logs each failed entry itself.
             const FtpResult walk = m_client.storeFolder(local, remote);
-            if (!walk.ok() || (!exists && !r.ok()))
-                log((walk.ok() ? r : walk).description);
+            if (!exists && !r.ok())
+                log(r.description);
             if (m_hooks.showFile)
                 m_hooks.showFile(QString(), QString());
             row(walk.ok() && (exists || r.ok()) ? QStringLiteral("Upload") : QStringLiteral("Upload Denied"), local,

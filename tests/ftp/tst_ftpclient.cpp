@@ -393,6 +393,34 @@ private slots:
         QVERIFY(!server.commandLog().contains("DELE"));
     }
 
+    void endlessListingIsStopped_data()
+    {
+        QTest::addColumn<QString>("lines");   // LINES,LENGTH the server sends
+        QTest::addColumn<bool>("forceList");
+        QTest::newRow("many short lines, LIST") << "2000100,3" << true;
+        QTest::newRow("many short lines, MLSD") << "2000100,3" << false;
+        QTest::newRow("few long lines") << "300,1048576" << true;
+    }
+    // A server that streams a listing past any real folder's size is cut off with a clear
+    // message; memory stays bounded and the session goes on.
+    void endlessListingIsStopped()
+    {
+        QFETCH(QString, lines);
+        QFETCH(bool, forceList);
+        FtpTestServer server({"--long-list", "long=" + lines});
+        QVERIFY2(server.ok(), qPrintable(server.error()));
+        QDir(server.root()).mkdir("long");
+        FtpClient c;
+        c.setPassive(true);
+        c.setForceList(forceList);
+        QVERIFY(c.login("127.0.0.1", "u", "secret", "", server.port()).ok());
+        const FtpResult r = c.list("/long");
+        QCOMPARE(r.code, int(FtpErrTooLong));
+        QVERIFY2(r.description.contains("/long was stopped"), qPrintable(r.description));
+        QVERIFY(c.listing().entries.isEmpty());
+        QVERIFY(c.list("/").ok());
+    }
+
     void folderUploadIncludesDotFiles()
     {
         FtpTestServer server;

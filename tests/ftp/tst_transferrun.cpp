@@ -1,4 +1,5 @@
 #include "ftp/client/ftpclient.h"
+#include "ftp/client/localfile.h"
 #include "ftp/deleterun.h"
 #include "ftp/ftprules.h"
 #include "ftp/modftpglob.h"
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace vm::ftp;
 
@@ -84,6 +86,11 @@ struct Fixture {
 
     explicit Fixture(const QStringList& options = {}) : server(options)
     {
+        // The engine's own lines (a folder walk's failures) reach the same log.
+        QObject::connect(&client, &FtpClient::progress, [this](int command, int status, const QString& text, qint64) {
+            if (command == CmdControl && status == 1)
+                log += text;
+        });
         s.FtpHost = "127.0.0.1";
         s.FtpCanResume = true;
         client.setPassive(true);
@@ -102,6 +109,41 @@ struct Fixture {
         return {name, dir, IconByExtensionKey(name), QString::number(size), 1};
     }
     static QString IconByExtensionKey(const QString&) { return QStringLiteral("TextFile"); }
+    QStringList localNames(const QString& folder = QString()) const
+    {
+        return QDir(local.filePath(folder)).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    }
+    QStringList logLines(const QString& part) const
+    {
+        QStringList out;
+        for (const QString& line : log.split(QStringLiteral("\r\n")))
+            if (line.contains(part))
+                out << line;
+        return out;
+    }
+};
+
+// A file of the user's somewhere else, which no download may touch.
+struct Victim {
+    QTemporaryDir dir;
+    QString path = dir.filePath("victim");
+    Victim()
+    {
+        writeFile(path, "SECRET");
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    bool untouched() const
+    {
+        struct stat st {};
+        return readFile(path) == "SECRET" && ::stat(QFile::encodeName(path).constData(), &st) == 0
+            && (st.st_mode & 07777) == 0600;
+    }
+};
+
+// Staged downloads use a name of their own for the length of a test.
+struct NamedPartials {
+    explicit NamedPartials(bool on) { useNamedPartialsForTests(on); }
+    ~NamedPartials() { useNamedPartialsForTests(false); }
 };
 
 } // namespace
@@ -237,6 +279,182 @@ private slots:
         QCOMPARE(st.st_mode & 07777, mode_t(0640));
         QCOMPARE(QDir(f.local.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{"page.html"});
+    }
+
+    void plantedLinkIsNeverWrittenThrough_data()
+    {
+        QTest::addColumn<bool>("folder");      // page.html comes with a folder download of site
+        QTest::addColumn<bool>("oldFile");     // page.html is there before
+        QTest::addColumn<QString>("planted");  // the name of a link to a file of the user's, beside page.html
+        QTest::addColumn<bool>("named");       // the partial file gets a name of its own
+        QTest::addColumn<QString>("status");
+        const QString part = ".page.html.velmorane-part";
+        QTest::newRow("new file, link at the partial name") << false << false << part << false << "Download";
+        QTest::newRow("overwrite, link at the partial name") << false << true << part << false << "Download";
+        QTest::newRow("overwrite, named partial") << false << true << part << true << "Download";
+        QTest::newRow("new file, link at its name") << false << false << "page.html" << false << "Error";
+        QTest::newRow("folder, new file, link at the partial name") << true << false << part << false << "Download";
+        QTest::newRow("folder, new file, named partial") << true << false << part << true << "Download";
+        QTest::newRow("folder, overwrite, link at the partial name") << true << true << part << false << "Download";
+        QTest::newRow("folder, overwrite, named partial") << true << true << part << true << "Download";
+        QTest::newRow("folder, link at the file's name") << true << false << "page.html" << false << "Error";
+    }
+    // Another user who may write the folder plants links where the download writes.
+    void plantedLinkIsNeverWrittenThrough()
+    {
+        QFETCH(bool, folder);
+        QFETCH(bool, oldFile);
+        QFETCH(QString, planted);
+        QFETCH(bool, named);
+        QFETCH(QString, status);
+        NamedPartials seam(named);
+        Fixture f;
+        QVERIFY(f.login());
+        Victim victim;
+        QDir(f.server.root()).mkdir("site");
+        writeFile(f.server.root() + (folder ? "/site/page.html" : "/page.html"), "NEW-CONTENT");
+        const QString here = folder ? f.local.filePath("site") : f.local.path();
+        QDir().mkpath(here);
+        if (oldFile) {
+            writeFile(here + "/page.html", "old");
+            QCOMPARE(::chmod(QFile::encodeName(here + "/page.html").constData(), 0640), 0);
+        }
+        QVERIFY(QFile::link(victim.path, here + "/" + planted));
+        f.prompt.answers << Answer{Answer::Overwrite, false};
+        const TransferItem item = folder ? TransferItem{"site", "/", "FolderClose", "", 1} : Fixture::file("page.html", "/", 11);
+        f.run().download({item}, f.local.path());
+        QCOMPARE(f.rows.statuses(), QStringList{status});
+        QVERIFY(victim.untouched());
+        if (status == "Error") {
+            QVERIFY(QFileInfo(here + "/page.html").isSymLink());
+            QCOMPARE(f.logLines(here + "/page.html: a link, left alone").size(), 1);
+            return;
+        }
+        QCOMPARE(readFile(here + "/page.html"), QByteArray("NEW-CONTENT"));
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        struct stat st {};
+        QCOMPARE(::lstat(QFile::encodeName(here + "/page.html").constData(), &st), 0);
+        QCOMPARE(st.st_mode & 07777, oldFile ? mode_t(0640) : (0666 & ~mask));
+        QCOMPARE(f.localNames(folder ? "site" : ""), QStringList({planted, "page.html"}));
+    }
+
+    void resumeLeavesOtherFilesAlone_data()
+    {
+        QTest::addColumn<bool>("foreign");
+        QTest::newRow("a second name of another file") << false;
+        QTest::newRow("a file of another user") << true;
+    }
+    // A resume appends to the user's own file only.
+    void resumeLeavesOtherFilesAlone()
+    {
+        QFETCH(bool, foreign);
+        if (foreign && ::geteuid() != 0)
+            QSKIP("giving a file to another user needs root");
+        Fixture f;
+        QVERIFY(f.login());
+        Victim victim;
+        writeFile(f.server.root() + "/page.html", "SECRET-AND-MORE");
+        const QString target = f.local.filePath("page.html");
+        if (foreign) {
+            writeFile(target, "SECRET");
+            const QByteArray native = QFile::encodeName(target);
+            QCOMPARE(::chown(native.constData(), 65534, 65534), 0);
+            QCOMPARE(::chmod(native.constData(), 0666), 0);
+        } else {
+            QCOMPARE(::link(QFile::encodeName(victim.path).constData(), QFile::encodeName(target).constData()), 0);
+        }
+        f.prompt.answers << Answer{Answer::Resume, false};
+        f.run().download({Fixture::file("page.html", "/", 15)}, f.local.path());
+        QCOMPARE(f.prompt.resumeOffered, QList<bool>{true});
+        QCOMPARE(f.rows.statuses(), QStringList{"Error"});
+        QCOMPARE(readFile(target), QByteArray("SECRET"));
+        QVERIFY(victim.untouched());
+        QCOMPARE(f.logLines(target + ": a ").size(), 1);
+        QCOMPARE(f.logLines("left alone").size(), 1);
+    }
+
+    void shortTransferNeverReplacesAFile_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<bool>("oldFiles");
+        const QStringList noSize{"--no-size", "--short-retr", "1"};
+        QTest::newRow("file, no size") << noSize << false << true;
+        QTest::newRow("folder, no size") << noSize << true << true;
+        QTest::newRow("folder, new files, no size") << noSize << true << false;
+        QTest::newRow("folder, size given") << QStringList{"--short-retr", "1"} << true << true;
+    }
+    // A server that ends a file early: each file has its own line naming it, no file is replaced
+    // and no new one appears.
+    void shortTransferNeverReplacesAFile()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(bool, folder);
+        QFETCH(bool, oldFiles);
+        Fixture f(options);
+        QVERIFY(f.login());
+        const QStringList names = folder ? QStringList{"a.js", "c.js"} : QStringList{"a.js"};
+        QDir(f.server.root()).mkdir("site");
+        const QString here = folder ? f.local.filePath("site") : f.local.path();
+        QDir().mkpath(here);
+        for (const QString& n : names) {
+            writeFile(f.server.root() + (folder ? "/site/" : "/") + n, "0123456789ABCDEFGHIJ");
+            if (oldFiles)
+                writeFile(here + "/" + n, "old");
+        }
+        f.prompt.answers << Answer{Answer::Overwrite, true};
+        const TransferItem item = folder ? TransferItem{"site", "/", "FolderClose", "", 1} : Fixture::file("a.js", "/", 20);
+        f.run().download({item}, f.local.path());
+        QCOMPARE(f.rows.statuses(), QStringList{"Error"});
+        QCOMPARE(f.localNames(folder ? "site" : ""), oldFiles ? names : QStringList{});
+        for (const QString& n : names) {
+            if (oldFiles)
+                QCOMPARE(readFile(here + "/" + n), QByteArray("old"));
+            const QStringList lines = f.logLines(here + "/" + n + ": not downloaded (19 of 20 bytes)");
+            QVERIFY2(lines.size() == 1, qPrintable(f.log));
+            QCOMPARE(lines[0].contains("incomplete"), options.contains("--no-size"));
+            QCOMPARE(lines[0].endsWith("; the old file is unchanged"), oldFiles);
+        }
+        QVERIFY2(!f.log.contains(".velmorane-"), qPrintable(f.log));
+    }
+
+    void staleOwnPartialsGo_data()
+    {
+        QTest::addColumn<bool>("folder");
+        QTest::newRow("file") << false;
+        QTest::newRow("folder") << true;
+    }
+    // Partial files that a killed download left beside its target go with the next download;
+    // whatever else is at such a name stays.
+    void staleOwnPartialsGo()
+    {
+        QFETCH(bool, folder);
+        Fixture f;
+        QVERIFY(f.login());
+        Victim victim;
+        QDir(f.server.root()).mkdir("site");
+        writeFile(f.server.root() + (folder ? "/site/page.html" : "/page.html"), "NEW");
+        const QString here = folder ? f.local.filePath("site") : f.local.path();
+        QDir().mkpath(here);
+        writeFile(here + "/page.html", "old");
+        writeFile(here + "/.page.html.velmorane-Ab12Cd", "stale");
+        writeFile(here + "/.page.html.velmorane-part", "stale");
+        writeFile(here + "/.other.html.velmorane-Ab12Cd", "not this file's");
+        QVERIFY(QFile::link(victim.path, here + "/.page.html.velmorane-Zz99Zz"));
+        QStringList kept{".other.html.velmorane-Ab12Cd", ".page.html.velmorane-Zz99Zz", "page.html"};
+        if (::geteuid() == 0) {
+            writeFile(here + "/.page.html.velmorane-Xy34Wv", "theirs");
+            QCOMPARE(::chown(QFile::encodeName(here + "/.page.html.velmorane-Xy34Wv").constData(), 65534, 65534), 0);
+            kept.insert(1, ".page.html.velmorane-Xy34Wv");
+        }
+        f.prompt.answers << Answer{Answer::Overwrite, false};
+        const TransferItem item = folder ? TransferItem{"site", "/", "FolderClose", "", 1} : Fixture::file("page.html", "/", 3);
+        f.run().download({item}, f.local.path());
+        QCOMPARE(f.rows.statuses(), QStringList{"Download"});
+        QCOMPARE(readFile(here + "/page.html"), QByteArray("NEW"));
+        QCOMPARE(f.localNames(folder ? "site" : ""), kept);
+        QVERIFY(victim.untouched());
     }
 
     // A download that cannot take the old one's place says why and leaves what was there.

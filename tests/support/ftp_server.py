@@ -17,10 +17,15 @@ p.add_argument("--stall-retr", action="store_true", help="never answer RETR")
 p.add_argument("--canned", action="append", default=[], help="FOLDER=FILE: serve FILE as its listing")
 p.add_argument("--refuse-rmd", default="", help="refuse RMD of folders with this name")
 p.add_argument("--no-mlsd", action="store_true")
+p.add_argument("--no-size", action="store_true", help="answer SIZE with 502, as servers without it do")
+p.add_argument("--short-retr", type=int, default=0, help="RETR sends all but the last N bytes, then 226")
+p.add_argument("--long-list", action="append", default=[],
+               help="FOLDER=LINES,LENGTH: LIST and MLSD of FOLDER send LINES lines of LENGTH bytes")
 p.add_argument("--log", default="", help="append every command received to this file")
 a = p.parse_args()
 
 canned = dict(item.split("=", 1) for item in a.canned)
+long_lists = {k: tuple(int(n) for n in v.split(",")) for k, v in (item.split("=", 1) for item in a.long_list)}
 state = {"dropped": False}
 
 
@@ -55,6 +60,19 @@ class Dtp(DTPHandler):
         return chunk
 
 
+class Lines:
+    """A producer of many identical listing lines, made chunk by chunk."""
+
+    def __init__(self, count, length):
+        self.left = count
+        self.line = b"x" * max(0, length - 2) + b"\r\n"
+
+    def more(self):
+        n = min(self.left, max(1, (1 << 20) // len(self.line)))
+        self.left -= n
+        return self.line * n
+
+
 class Handler(FTPHandler):
     dtp_handler = Dtp
     use_sendfile = False   # the drop counts bytes in send()
@@ -78,7 +96,16 @@ class Handler(FTPHandler):
     def ftp_RETR(self, file):
         if a.stall_retr:
             return
+        if a.short_retr:
+            with open(file, "rb") as f:
+                data = f.read()
+            return self.push_dtp_data(data[: max(0, len(data) - a.short_retr)], isproducer=False, cmd="RETR")
         return super().ftp_RETR(file)
+
+    def ftp_SIZE(self, path):
+        if a.no_size:
+            return self.respond("502 Command not implemented.")
+        return super().ftp_SIZE(path)
 
     def ftp_RMD(self, path):
         if a.refuse_rmd and os.path.basename(path.rstrip("/")) == a.refuse_rmd:
@@ -87,6 +114,9 @@ class Handler(FTPHandler):
 
     def _canned(self, path, cmd):
         name = os.path.basename(path.rstrip("/"))
+        if name in long_lists:
+            self.push_dtp_data(Lines(*long_lists[name]), isproducer=True, cmd=cmd)
+            return True
         if name in canned:
             with open(canned[name], "rb") as f:
                 self.push_dtp_data(f.read(), isproducer=False, cmd=cmd)

@@ -1,9 +1,12 @@
 #include "ftp/client/ftpclient.h"
 
+#include "ftp/client/download.h"
 #include "ftp/client/ftpwalks.h"
+#include "ftp/client/localfile.h"
 #include "ftp/client/listingparser.h"
 
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QStringList>
 
 namespace vm::ftp {
@@ -203,14 +206,33 @@ FtpResult FtpClient::size(const QString& path, qint64* size)
     return r;
 }
 
+void FtpClient::noteEbcdic()
+{
+    if (m_options.transferType == 2)
+        emit progress(CmdControl, 1, QStringLiteral("EBCDIC is sent as binary.\r\n"), 0);
+}
+
 FtpResult FtpClient::retrieve(const QString& remotePath, const QString& localPath, qint64 offset)
 {
     const QByteArray raw = rawPath(absolutePath(remotePath));
-    if (m_options.transferType == 2)
-        emit progress(CmdControl, 1, QStringLiteral("EBCDIC is sent as binary.\r\n"), 0);
+    noteEbcdic();
     return run([raw, localPath, offset](FtpSession& s) {
         qint64 moved = 0;
         return s.retrieve(raw, localPath, offset, &moved);
+    });
+}
+
+FtpResult FtpClient::download(const QString& remotePath, const QString& target, qint64 offset, qint64 listedSize)
+{
+    const QByteArray raw = rawPath(absolutePath(remotePath));
+    noteEbcdic();
+    return run([raw, target, offset, listedSize](FtpSession& s) {
+        const FtpResult r = vm::ftp::download(s, {raw, target, offset, listedSize, true});
+        if (r.ok()) {
+            const QFileInfo done(target);
+            removeStalePartials(done.absolutePath(), {done.fileName()});
+        }
+        return r;
     });
 }
 
@@ -219,8 +241,7 @@ FtpResult FtpClient::store(const QString& remotePath, const QString& localPath, 
     const QByteArray raw = rawPath(absolutePath(remotePath));
     if (m_restartMode == 0 && offset > 0)
         offset = 0;
-    if (m_options.transferType == 2)
-        emit progress(CmdControl, 1, QStringLiteral("EBCDIC is sent as binary.\r\n"), 0);
+    noteEbcdic();
     return run([raw, localPath, offset](FtpSession& s) {
         qint64 moved = 0;
         return s.store(localPath, raw, offset, &moved);

@@ -44,6 +44,9 @@ public:
     const FtpListing& listing() const { return m_listing; }
     FtpResult size(const QString& path, qint64* size);
     FtpResult retrieve(const QString& remotePath, const QString& localPath, qint64 offset);
+    // A download of the transfer window: see download() in download.h; a new file is kept for
+    // a resume when the transfer breaks.
+    FtpResult download(const QString& remotePath, const QString& target, qint64 offset, qint64 listedSize);
     FtpResult store(const QString& remotePath, const QString& localPath, qint64 offset);
     FtpResult retrieveFolder(const QString& remoteFolder, const QString& localFolder);
     FtpResult storeFolder(const QString& localFolder, const QString& remoteFolder);
@@ -70,6 +73,7 @@ private:
     FtpResult confirmMissing(const QString& path, FtpResult failed);
     bool existsOnServer(const QString& absolute);
     void setConnected(bool connected);
+    void noteEbcdic();
 
     QThread m_thread;
     QObject* m_worker = nullptr;

@@ -4,8 +4,15 @@
 #include "ftp/client/listingparser.h"
 
 #include <QFile>
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <curl/curl.h>
+#include <utility>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vm::ftp {
 
@@ -21,9 +28,26 @@ qint64 steadyMs()
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-size_t appendToBytes(char* data, size_t size, size_t n, void* userp)
+// No real folder comes near these; a server that streams a listing without end is cut off here.
+constexpr qsizetype kMaxListingBytes = 256 * 1024 * 1024;
+constexpr qsizetype kMaxListingLines = 2'000'000;
+
+struct ListingSink {
+    QByteArray data;
+    qsizetype lines = 0;
+    bool tooLong = false;
+};
+
+size_t appendToListing(char* data, size_t size, size_t n, void* userp)
 {
-    static_cast<QByteArray*>(userp)->append(data, qsizetype(size * n));
+    auto* sink = static_cast<ListingSink*>(userp);
+    const qsizetype length = qsizetype(size * n);
+    sink->lines += std::count(data, data + length, '\n');
+    if (sink->data.size() + length > kMaxListingBytes || sink->lines > kMaxListingLines) {
+        sink->tooLong = true;
+        return 0;   // ends the transfer
+    }
+    sink->data.append(data, length);
     return size * n;
 }
 
@@ -123,6 +147,8 @@ void FtpSession::prepare(const QByteArray& path, int command)
 int FtpSession::debugCallback(CURL*, int type, char* data, size_t size, void* self)
 {
     auto* s = static_cast<FtpSession*>(self);
+    if (type == CURLINFO_TEXT || type == CURLINFO_HEADER_IN || type == CURLINFO_HEADER_OUT)
+        s->m_stepped = true;
     if (type == CURLINFO_HEADER_IN)
         s->reply(QByteArray(data, qsizetype(size)));
     else if (type == CURLINFO_HEADER_OUT)
@@ -199,6 +225,7 @@ FtpResult FtpSession::failure(int curlCode, int command)
 FtpResult FtpSession::perform(int command)
 {
     m_abort.store(false);
+    m_stepped = false;
     curl_multi_add_handle(m_multi, m_easy);
     CURLcode result = CURLE_OK;
     bool done = false;
@@ -219,7 +246,10 @@ FtpResult FtpSession::perform(int command)
                 done = true;
             }
         }
-        if (!done)
+        // A step on the control connection can leave the next one (opening the data
+        // connection after a passive-mode reply) waiting for another call without a socket or
+        // time-out to wake the poll: call again at once after any such step.
+        if (!done && !std::exchange(m_stepped, false))
             curl_multi_poll(m_multi, nullptr, 0, 200, nullptr);
     }
     curl_multi_remove_handle(m_multi, m_easy);
@@ -307,15 +337,21 @@ FtpResult FtpSession::list(const QByteArray& folder, FtpListing* out, bool force
         return {FtpErrUnsafeName, QStringLiteral("A name holds a line break or NUL and was not sent.")};
     QByteArray dir = folder.endsWith('/') ? folder : folder + '/';
     prepare(dir, CmdList);
-    QByteArray data;
-    curl_easy_setopt(m_easy, CURLOPT_WRITEFUNCTION, &appendToBytes);
-    curl_easy_setopt(m_easy, CURLOPT_WRITEDATA, &data);
+    ListingSink sink;
+    curl_easy_setopt(m_easy, CURLOPT_WRITEFUNCTION, &appendToListing);
+    curl_easy_setopt(m_easy, CURLOPT_WRITEDATA, &sink);
     const bool mlsd = m_mlsd && !forceList;
     if (mlsd)
         curl_easy_setopt(m_easy, CURLOPT_CUSTOMREQUEST, "MLSD");
     FtpResult r = perform(CmdList);
+    if (sink.tooLong)
+        return {FtpErrTooLong, QStringLiteral("The listing of %1 was stopped: it is longer than any folder holds "
+                                              "(over %2 lines or %3 MB).")
+                                   .arg(decodeName(folder))
+                                   .arg(kMaxListingLines)
+                                   .arg(kMaxListingBytes / (1024 * 1024))};
     if (r.ok())
-        *out = mlsd ? parseMlsd(data) : parseList(data);
+        *out = mlsd ? parseMlsd(sink.data) : parseList(sink.data);
     return r;
 }
 
@@ -340,13 +376,33 @@ FtpResult FtpSession::retrieve(const QByteArray& remote, const QString& local, q
     *moved = 0;
     if (!safeCommandBytes(remote))
         return {FtpErrUnsafeName, QStringLiteral("A name holds a line break or NUL and was not sent.")};
-    QFile file(local);
-    const bool existed = file.exists();
+    const QByteArray path = QFile::encodeName(local);
+    struct stat st {};
+    const bool existed = ::lstat(path.constData(), &st) == 0;
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (offset > 0 ? O_APPEND : O_TRUNC), 0666);
+    if (fd < 0)
+        return {FtpErrLocalFile, local + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno))};
+    qint64 announced = -1;
+    FtpResult r = retrieveInto(remote, fd, offset, moved, &announced);
+    const bool empty = ::fstat(fd, &st) == 0 && st.st_size == 0;
+    ::close(fd);
+    if (!r.ok() && !existed && empty)
+        ::unlink(path.constData());   // nothing arrived: leave no empty file behind
+    if (r.code == FtpErrLocalFile)
+        r.description = local + QStringLiteral(": ") + r.description;
+    return r;
+}
+
+FtpResult FtpSession::retrieveInto(const QByteArray& remote, int fd, qint64 offset, qint64* moved, qint64* announced)
+{
+    *moved = 0;
+    *announced = -1;
+    if (!safeCommandBytes(remote))
+        return {FtpErrUnsafeName, QStringLiteral("A name holds a line break or NUL and was not sent.")};
+    QFile file;
     // The sink does the buffering; QFile's own buffer would only add a copy.
-    const QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Unbuffered
-        | (offset > 0 ? QIODevice::Append : QIODevice::Truncate);
-    if (!file.open(mode))
-        return {FtpErrLocalFile, local + QStringLiteral(": ") + file.errorString()};
+    if (!file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle))
+        return {FtpErrLocalFile, file.errorString()};
     prepare(remote, CmdRetrieve);
     FileSink sink(file);
     curl_easy_setopt(m_easy, CURLOPT_WRITEFUNCTION, &writeToFile);
@@ -357,14 +413,12 @@ FtpResult FtpSession::retrieve(const QByteArray& remote, const QString& local, q
         curl_easy_setopt(m_easy, CURLOPT_RESUME_FROM_LARGE, curl_off_t(offset));
     FtpResult r = perform(CmdRetrieve);
     *moved = m_moved;
+    curl_off_t length = -1;
+    if (curl_easy_getinfo(m_easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK)
+        *announced = length;
     // What arrived before a failure is kept for a resume.
-    const bool written = sink.flush();
-    // Taken now: the remove below clears the file's error.
-    const QString writeError = written ? QString() : file.errorString();
-    if (!r.ok() && !existed && file.size() == 0)
-        file.remove();   // nothing arrived: leave no empty file behind
-    if (!written)
-        return {FtpErrLocalFile, local + QStringLiteral(": ") + writeError};
+    if (!sink.flush())
+        return {FtpErrLocalFile, file.errorString()};
     return r;
 }
 

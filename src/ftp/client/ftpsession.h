@@ -23,6 +23,7 @@ enum FtpError {
     FtpErrExists = 6,
     FtpErrIncomplete = 7,
     FtpErrNotConnected = 8,
+    FtpErrTooLong = 9,       // a listing past any real folder's size
     FtpErrCurlBase = 100,
 };
 
@@ -66,8 +67,11 @@ public:
     FtpResult checkFolder(const QByteArray& folder);
     FtpResult list(const QByteArray& folder, FtpListing* out, bool forceList = false);
     FtpResult size(const QByteArray& path, qint64* size);
-    // Writes from `offset` into the local file (offset 0 truncates it).
+    // Writes from `offset` into the local file (offset 0 truncates it); a link there is not followed.
     FtpResult retrieve(const QByteArray& remote, const QString& local, qint64 offset, qint64* moved);
+    // Writes into an open file from `offset`. *announced is the size the server gave for the
+    // rest of the file, which the transfer was checked against, or -1 when it gave none.
+    FtpResult retrieveInto(const QByteArray& remote, int fd, qint64 offset, qint64* moved, qint64* announced);
     // Sends the local file from `offset` (APPE when above 0, else STOR).
     FtpResult store(const QString& local, const QByteArray& remote, qint64 offset, qint64* moved);
     FtpResult command(int commandCode, const QList<QByteArray>& lines);
@@ -96,6 +100,7 @@ private:
     bool m_canResume = false;
     bool m_mlsd = false;
     bool m_loggedIn = false;
+    bool m_stepped = false;   // the last call of the transfer moved on the control connection
     int m_command = 0;
     qint64 m_lastEmit = 0;
     qint64 m_moved = 0;

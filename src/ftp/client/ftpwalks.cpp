@@ -1,6 +1,8 @@
 #include "ftp/client/ftpwalks.h"
 
-#include "ftp/client/replacefile.h"
+#include "ftp/client/download.h"
+#include "ftp/client/listingparser.h"
+#include "ftp/client/localfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,31 +21,19 @@ struct Walk {
     QSet<QByteArray> visited;
     FtpResult last;
 
+    // Every failure has its own line in the log; the walk returns the last one.
     void record(const FtpResult& r)
     {
-        if (!r.ok())
-            last = r;
+        if (r.ok())
+            return;
+        last = r;
+        session.note(r.description);
     }
 };
 
 QByteArray joinRemote(const QByteArray& folder, const QByteArray& name)
 {
     return (folder.endsWith('/') ? folder : folder + '/') + name;
-}
-
-// An existing file is only replaced by a complete download; a new one is written in place.
-FtpResult retrieveFile(FtpSession& session, const QByteArray& remote, const QString& target)
-{
-    qint64 moved = 0;
-    if (!QFileInfo::exists(target))
-        return session.retrieve(remote, target, 0, &moved);
-    const QString part = replacementPath(target);
-    FtpResult r = session.retrieve(remote, part, 0, &moved);
-    if (r.ok())
-        r = replaceWith(part, target);
-    if (!r.ok())
-        QFile::remove(part);   // the old file is as it was
-    return r;
 }
 
 void down(Walk& w, const QByteArray& remote, const QString& local, int depth)
@@ -54,34 +44,42 @@ void down(Walk& w, const QByteArray& remote, const QString& local, int depth)
     }
     w.visited.insert(remote);
     FtpListing listing;
-    FtpResult r = w.session.list(remote, &listing, w.forceList);
-    w.record(r);
-    if (!r.ok())
+    const FtpResult r = w.session.list(remote, &listing, w.forceList);
+    if (!r.ok()) {
+        w.record({r.code, QStringLiteral("Cannot list %1: %2").arg(decodeName(remote), r.description)});
         return;
+    }
+    QSet<QString> downloaded;
     for (const FtpEntry& e : listing.entries) {
         if (e.rawName == "." || e.rawName == "..")
             continue;
         const QString target = e.unsafe ? QString() : localChild(local, e.name);
         if (target.isEmpty()) {
-            w.record({FtpErrUnsafeName, QStringLiteral("Unsafe name not written: ") + e.name});
-            w.session.note(w.last.description);
+            w.record({FtpErrUnsafeName, e.unsafe ? QStringLiteral("Unsafe name not written: ") + e.name
+                                                 : localChildRefusal(local, e.name)});
             continue;
         }
         const QByteArray path = joinRemote(remote, e.rawName);
         bool folder = e.type == QLatin1String("d");
-        if (e.type.compare(QLatin1String("l"), Qt::CaseInsensitive) == 0)
+        const bool link = e.type.compare(QLatin1String("l"), Qt::CaseInsensitive) == 0;
+        if (link)
             folder = w.session.checkFolder(path).ok();
         if (folder) {
             if (!QFileInfo(target).isDir() && !QDir().mkdir(target)) {
                 w.record({FtpErrLocalFile, QStringLiteral("Cannot create the folder ") + target});
-                w.session.note(w.last.description);
                 continue;
             }
             down(w, path, target, depth + 1);
         } else {
-            w.record(retrieveFile(w.session, path, target));
+            // No resume in a walk: a new file, too, appears only when complete. A link's
+            // listed size is that of the link, not of the file.
+            const FtpResult got = download(w.session, {path, target, 0, link ? -1 : e.size, false});
+            w.record(got);
+            if (got.ok())
+                downloaded.insert(e.name);
         }
     }
+    removeStalePartials(local, downloaded);
 }
 
 void up(Walk& w, const QString& local, const QByteArray& remote, int depth)
@@ -121,6 +119,17 @@ QString localChild(const QString& folder, const QString& name)
     if (QFileInfo(path).isSymLink())
         return QString();
     return path;
+}
+
+QString localChildRefusal(const QString& folder, const QString& name)
+{
+    if (!localChild(folder, name).isEmpty())
+        return QString();
+    // localChild refused a link only when the name itself stays in the folder.
+    const QString path = QDir::cleanPath(folder + u'/' + name);
+    if (!name.contains(u'/') && name != QLatin1String("..") && QFileInfo(path).isSymLink())
+        return path + QStringLiteral(": a link, left alone");
+    return QStringLiteral("Unsafe name not written: ") + name;
 }
 
 FtpResult retrieveTree(FtpSession& session, const QByteArray& remoteFolder, const QString& localFolder, bool forceList)

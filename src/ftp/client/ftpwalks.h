@@ -5,7 +5,7 @@
 namespace vm::ftp {
 
 // Whole-folder copies. Every file has its own transfer; dot-files are included; the walk goes
-// on after a failed entry and returns the last failure. Unsafe server names are never written;
+// on after a failed entry, notes each failure in the log and returns the last one. Unsafe server names are never written;
 // an existing local file is replaced only by a complete download.
 FtpResult retrieveTree(FtpSession& session, const QByteArray& remoteFolder, const QString& localFolder,
                        bool forceList);
@@ -13,5 +13,7 @@ FtpResult storeTree(FtpSession& session, const QString& localFolder, const QByte
 
 // A local path for `name` inside `folder`, or empty when it would leave it or write through a link.
 QString localChild(const QString& folder, const QString& name);
+// Why localChild gives no path for `name`, for the log; empty when it gives one.
+QString localChildRefusal(const QString& folder, const QString& name);
 
 }

@@ -1,0 +1,51 @@
+#include "ftp/client/download.h"
+
+#include "ftp/client/localfile.h"
+
+#include <QFile>
+#include <sys/stat.h>
+
+namespace vm::ftp {
+
+namespace {
+QString bytesText(qint64 got, qint64 expected)
+{
+    return expected >= 0 ? QStringLiteral(" (%1 of %2 bytes)").arg(got).arg(expected)
+                         : QStringLiteral(" (%1 bytes)").arg(got);
+}
+}
+
+FtpResult download(FtpSession& session, const DownloadRequest& q)
+{
+    struct stat st {};
+    const bool exists = ::lstat(QFile::encodeName(q.target).constData(), &st) == 0;
+    const LocalFile::Kind kind = q.offset > 0                      ? LocalFile::Resume
+                                 : q.keepNewPartial && !exists ? LocalFile::Fresh
+                                                               : LocalFile::Staged;
+    LocalFile file;
+    QString why;
+    if (!file.open(q.target, kind, &why))
+        return {FtpErrLocalFile, q.target + QStringLiteral(": ") + why};
+    qint64 moved = 0;
+    qint64 announced = -1;
+    FtpResult r = session.retrieveInto(q.remote, file.descriptor(), q.offset, &moved, &announced);
+    const qint64 got = file.size();
+    const qint64 expected = announced >= 0 ? q.offset + announced : q.listedSize;
+    // With no size from the server nothing checked the transfer: the listing's size is all
+    // there is to go by (not in ASCII, where line ends change the count).
+    if (r.ok() && announced < 0 && session.options().transferType != 0 && got < q.listedSize)
+        r = {FtpErrIncomplete, QStringLiteral("incomplete")};
+    if (r.ok() && kind == LocalFile::Staged && !file.commit(&why))
+        r = {FtpErrLocalFile, QStringLiteral("cannot be put in place: ") + why};
+    if (!r.ok()) {
+        r.description = QStringLiteral("%1: not downloaded%2: %3").arg(q.target, bytesText(got, expected), r.description);
+        if (file.replacesOldFile())
+            r.description += QStringLiteral("; the old file is unchanged");
+        file.abandon();
+        return r;
+    }
+    file.close();
+    return r;
+}
+
+}
