@@ -283,7 +283,8 @@ SingleInstance::HandOver SingleInstance::handOver(const QString& path, int timeo
     // The primary may hold the lock a moment before it listens.
     while (true) {
         // A file name goes only to a socket of the user's own.
-        if (struct stat st {}; ::lstat(socket.constData(), &st) == 0 && (!S_ISSOCK(st.st_mode) || st.st_uid != ::geteuid())) {
+        struct stat st {};
+        if (::lstat(socket.constData(), &st) == 0 && (!S_ISSOCK(st.st_mode) || st.st_uid != ::geteuid())) {
             m_problem = QStringLiteral("the socket %1 is not one of this user").arg(native(socket));
             return HandOver::Untrusted;
         }

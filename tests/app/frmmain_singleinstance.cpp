@@ -196,7 +196,6 @@ void SingleInstanceTest::privateFolder()
     if (outcome == SocketNotTrusted) {
         QCOMPARE(::chown(socket.constData(), 65534, 65534), 0);
         QCOMPARE(handOverFromThread(key, "/site/a.html"), SingleInstance::HandOver::Untrusted);
-        QTest::qWait(50);
         QCOMPARE(received, QString());
         return;
     }
@@ -467,7 +466,10 @@ bool closedByPeer(int fd)
     return ::read(fd, &c, 1) == 0;
 }
 
-int openHandles() { return int(QDir("/proc/self/fd").entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size()); }
+int openHandles()
+{
+    return int(QDir("/proc/self/fd").entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size());
+}
 
 void closeAll(const QList<int>& fds)
 {

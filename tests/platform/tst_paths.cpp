@@ -203,7 +203,10 @@ private slots:
             QVERIFY(makeFolder(run, runtime));
         if (!inside.isEmpty())
             QVERIFY(makeFolder(velmorane, inside));
-        const QStringList before = QDir(run).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        const auto entries = [&run] {
+            return QDir(run).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        };
+        const QStringList before = entries();
         const int modeBefore = mode(run);
         EnvScope env;
         env.set("VELMORANE_HOME", QByteArray());
@@ -218,7 +221,7 @@ private slots:
         QCOMPARE(st.st_uid, ::geteuid());
         QCOMPARE(int(st.st_mode & 0777), 0700);
         if (!used) {
-            QCOMPARE(QDir(run).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot), before);
+            QCOMPARE(entries(), before);
             QCOMPARE(mode(run), modeBefore);
         }
     }
