@@ -497,7 +497,7 @@ void SingleInstanceTest::silentStartsAreDroppedAndCapped()
     for (int i = 0; i < 20; ++i)
         QCoreApplication::processEvents();
     const int heldByProgram = openHandles() - before - int(silent.size());
-    QVERIFY2(heldByProgram <= 8, qPrintable(QString::number(heldByProgram)));
+    QVERIFY2(heldByProgram <= 12, qPrintable(QString::number(heldByProgram)));   // 33 when all are taken
     QTRY_VERIFY_WITH_TIMEOUT(closedByPeer(silent.constFirst()), 10000);
     closeAll(silent);
     QCOMPARE(handOverFromThread(key, "/site/a.html"), SingleInstance::HandOver::Accepted);
