@@ -513,13 +513,17 @@ void SingleInstanceTest::outOfHandlesDoesNotSpin()
     QString received;
     primary.isBusy = [] { return false; };
     primary.openRequested = [&](const QString& path) { received = path; };
+    // A start served before, as in any running program (and nothing the checked build's first
+    // look at a type would need a handle for is left to the moment without handles).
+    QCOMPARE(handOverFromThread(key, "/site/a.html"), SingleInstance::HandOver::Accepted);
+    QTRY_COMPARE(received, QString("/site/a.html"));
     const int waiting = connectSilently(key);
     QVERIFY(waiting >= 0);
     const QByteArray line = QByteArray("/site/b.html").toPercentEncoding() + '\n';
     QCOMPARE(::write(waiting, line.constData(), size_t(line.size())), ssize_t(line.size()));
-    QList<QSignalSpy*> spies;
+    int activations = 0;
     for (QSocketNotifier* notifier : primary.findChildren<QSocketNotifier*>())
-        spies.append(new QSignalSpy(notifier, &QSocketNotifier::activated));
+        QObject::connect(notifier, &QSocketNotifier::activated, &primary, [&activations] { ++activations; });
 
     rlimit old {};
     QCOMPARE(::getrlimit(RLIMIT_NOFILE, &old), 0);
@@ -531,12 +535,8 @@ void SingleInstanceTest::outOfHandlesDoesNotSpin()
     for (int i = 0; i < 20; ++i)
         QCoreApplication::processEvents();
     ::setrlimit(RLIMIT_NOFILE, &old);
-    qsizetype activations = 0;
-    for (QSignalSpy* spy : spies)
-        activations += spy->size();
-    qDeleteAll(spies);
 
-    QVERIFY2(activations <= 3, qPrintable(QString::number(activations)));
+    QVERIFY2(activations <= 3, qPrintable(QString::number(activations)));   // 20 when it spins
     QTRY_COMPARE_WITH_TIMEOUT(received, QString("/site/b.html"), 5000);
     ::close(waiting);
 }
