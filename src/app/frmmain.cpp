@@ -11,6 +11,7 @@
 #include "document/sizetext.h"
 #include "editor/editorcontrol.h"
 #include "editor/editorglobals.h"
+#include "platform/dialogservice.h"
 #include "platform/textfile.h"
 #include "settings/registrylayout.h"
 #include "settings/regsettings.h"
@@ -20,6 +21,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -607,7 +610,13 @@ void frmMain::Unregisterdugme()
 
 bool frmMain::openHandedOverFile(const QString& path)
 {
-    bool ok = OpenOrActivateDocument(path);
+    bool ok = ActivateOpenDocument(path);
+    // The path came from another start, perhaps a file manager's: the message names it.
+    if (!ok && !QFileInfo::exists(path))
+        vm::dialogs().message(this, vm::MsgIcon::Critical, vm::MsgButtons::OK, QStringLiteral("Open File Error"),
+                              QStringLiteral("File not found: %1").arg(QDir::toNativeSeparators(path)));
+    else if (!ok)
+        ok = OpenFileInNewDocument(path) != nullptr;
     if (isMinimized())
         showNormal();
     raise();

@@ -15,6 +15,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <optional>
 
 namespace {
 constexpr int kFirstSettingsWriteDelayMs = 10000;
@@ -49,6 +50,44 @@ public:
 private:
     QString m_path;
 };
+
+QString programName() { return QFileInfo(QApplication::applicationFilePath()).completeBaseName(); }
+
+void sayRunningAlone(const QString& why)
+{
+    std::fprintf(stderr, "%s: %s; this start runs alone.\n", qPrintable(programName()), qPrintable(why));
+}
+
+// A second start hands its file to the running program. The exit code when this start ends
+// here; nothing when it runs alone.
+std::optional<int> handToRunningProgram(SingleInstance& instance, const QString& path)
+{
+    const QString program = programName();
+    if (path.isEmpty()) {
+        vm::dialogs().message(nullptr, vm::MsgIcon::Information, vm::MsgButtons::OK, QString(),
+                              program + QStringLiteral(" is already running."));
+        return 1;
+    }
+    QString reason;
+    switch (instance.handOver(path)) {
+    case SingleInstance::HandOver::Accepted:
+        return 0;
+    case SingleInstance::HandOver::Untrusted:
+        sayRunningAlone(instance.problem());
+        return std::nullopt;
+    case SingleInstance::HandOver::Refused:
+        reason = QStringLiteral("The running %1 has a dialog open or is closing.").arg(program);
+        break;
+    case SingleInstance::HandOver::NoAnswer:
+        reason = QStringLiteral("The running %1 did not answer.").arg(program);
+        break;
+    }
+    // Started from a file manager, stderr goes nowhere: the box shows that nothing opened.
+    const QString text = QStringLiteral("%1\n%2 was not opened.").arg(reason, QDir::toNativeSeparators(path));
+    std::fprintf(stderr, "%s: %s\n", qPrintable(program), qPrintable(text));
+    vm::dialogs().message(nullptr, vm::MsgIcon::Exclamation, vm::MsgButtons::OK, QString(), text);
+    return 1;
+}
 }
 
 int main(int argc, char** argv)
@@ -77,25 +116,10 @@ int main(int argc, char** argv)
     const QString path = vm::app::commandLinePath(app.arguments().mid(1), QDir::currentPath());
     SingleInstance instance;
     if (!instance.tryBecomePrimary()) {
-        const QString program = QFileInfo(QApplication::applicationFilePath()).completeBaseName();
-        if (path.isEmpty()) {
-            vm::dialogs().message(nullptr, vm::MsgIcon::Information, vm::MsgButtons::OK, QString(),
-                                  program + QStringLiteral(" is already running."));
-            return 1;
-        }
-        switch (instance.handOver(path)) {
-        case SingleInstance::HandOver::Accepted:
-            return 0;
-        case SingleInstance::HandOver::Refused:
-            std::fprintf(stderr, "%s: the running %s is busy (a dialog is open or it is closing); %s was not opened.\n",
-                         qPrintable(program), qPrintable(program), qPrintable(path));
-            return 1;
-        case SingleInstance::HandOver::NoAnswer:
-            break;
-        }
-        std::fprintf(stderr, "%s: no running %s answered; %s was not opened.\n",
-                     qPrintable(program), qPrintable(program), qPrintable(path));
-        return 1;
+        if (const std::optional<int> exitCode = handToRunningProgram(instance, path))
+            return *exitCode;
+    } else if (!instance.problem().isEmpty()) {
+        sayRunningAlone(instance.problem());
     }
 
     QApplication::setStyle(new vm::app::DrawnButtonsStyle);

@@ -6,9 +6,14 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace vm::paths {
 namespace {
@@ -38,14 +43,93 @@ QString configDir() { return perUser("config", QStandardPaths::GenericConfigLoca
 QString dataDir() { return perUser("data", QStandardPaths::GenericDataLocation); }
 QString cacheDir() { return perUser("cache", QStandardPaths::GenericCacheLocation); }
 
-QString runtimeDir()
+namespace {
+bool refuse(QString* why, const char* text, const QString& dir)
 {
-    if (!home().isEmpty())
-        return QDir(home()).filePath(QStringLiteral("runtime"));
+    *why = QCoreApplication::translate("paths", text).arg(QDir::toNativeSeparators(dir));
+    return false;
+}
+
+bool refuseWithErrno(QString* why, const QString& dir)
+{
+    *why = QCoreApplication::translate("paths", "cannot use the folder %1: %2")
+               .arg(QDir::toNativeSeparators(dir), QString::fromLocal8Bit(std::strerror(errno)));
+    return false;
+}
+
+constexpr const char* NotAFolder = QT_TRANSLATE_NOOP("paths", "%1 is a link or not a folder");
+constexpr const char* OtherOwner = QT_TRANSLATE_NOOP("paths", "%1 belongs to another user");
+
+// Only the user can add, rename or remove entries in `dir`: a real folder of the user's that
+// nobody else may write in. Left as it is: it need not be the program's.
+bool heldByUser(const QString& dir, QString* why)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(dir).constData(), &st) != 0)
+        return refuseWithErrno(why, dir);
+    if (!S_ISDIR(st.st_mode))
+        return refuse(why, NotAFolder, dir);
+    if (st.st_uid != ::geteuid())
+        return refuse(why, OtherOwner, dir);
+    if ((st.st_mode & 022) != 0)
+        return refuse(why, QT_TRANSLATE_NOOP("paths", "other users can write in %1"), dir);
+    return true;
+}
+
+// Makes `dir` a private folder of the program's: created 0700 when missing; an existing one
+// must be a real folder of the user's, and is set to 0700 through its descriptor.
+bool makePrivate(const QString& dir, QString* why)
+{
+    const QByteArray native = QFile::encodeName(dir);
+    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
+        return refuseWithErrno(why, dir);
+    const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ELOOP || errno == ENOTDIR ? refuse(why, NotAFolder, dir) : refuseWithErrno(why, dir);
+    struct stat st {};
+    bool ok = true;
+    if (::fstat(fd, &st) != 0)
+        ok = refuseWithErrno(why, dir);
+    else if (st.st_uid != ::geteuid())
+        ok = refuse(why, OtherOwner, dir);
+    else if ((st.st_mode & 0777) != 0700 && ::fchmod(fd, 0700) != 0)
+        ok = refuseWithErrno(why, dir);
+    ::close(fd);
+    return ok;
+}
+
+// `name` inside `parent`, when the parent is the user's alone and the folder can be made private.
+QString privateFolderIn(const QString& parent, const QString& name, QStringList* reasons)
+{
+    const QString dir = QDir(parent).filePath(name);
+    QString why;
+    if (heldByUser(parent, &why) && makePrivate(dir, &why))
+        return dir;
+    reasons->append(why);
+    return QString();
+}
+}
+
+QString runtimeDir(QString* why)
+{
+    QStringList reasons;
+    QString dir;
     const QString xdg = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg))
-        return QDir(xdg).filePath(QStringLiteral("velmorane"));
-    return QDir(cacheDir()).filePath(QStringLiteral("runtime"));
+    if (home().isEmpty() && !xdg.isEmpty() && QDir::isAbsolutePath(xdg))
+        dir = privateFolderIn(xdg, QStringLiteral("velmorane"), &reasons);
+    if (dir.isEmpty()) {
+        // VELMORANE_HOME and the cache folder are the program's own: made and narrowed like the
+        // folder inside them.
+        const QString own = home().isEmpty() ? cacheDir() : home();
+        QString ownWhy;
+        if (ensurePrivateDir(own, &ownWhy) && makePrivate(own, &ownWhy))
+            dir = privateFolderIn(own, QStringLiteral("runtime"), &reasons);
+        else
+            reasons.append(ownWhy);
+    }
+    if (why && dir.isEmpty())
+        *why = reasons.join(QStringLiteral("; "));
+    return dir;
 }
 
 QString userRegistryFile() { return QDir(configDir()).filePath(QStringLiteral("registry.json")); }
@@ -131,7 +215,7 @@ QString prepare()
                 .arg(QDir::toNativeSeparators(h));
     }
     QString error;
-    for (const QString& dir : {configDir(), dataDir(), cacheDir(), runtimeDir()}) {
+    for (const QString& dir : {configDir(), dataDir(), cacheDir()}) {
         if (!ensurePrivateDir(dir, &error))
             return error;
     }

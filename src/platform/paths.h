@@ -5,13 +5,19 @@
 
 // Per-user and program-folder locations. VELMORANE_HOME, when set, holds every per-user file:
 // config/ (settings), data/ (database, personal dictionaries), cache/ (the private temp dir)
-// and runtime/. Otherwise the XDG config, data and cache dirs plus "velmorane", and
-// XDG_RUNTIME_DIR. Per-user folders are created 0700 and files 0600.
+// and runtime/. Otherwise the XDG config, data and cache dirs plus "velmorane". Per-user
+// folders are created 0700 and files 0600.
 namespace vm::paths {
 QString configDir();
 QString dataDir();
 QString cacheDir();
-QString runtimeDir();
+
+// The user's private folder for the single-instance lock and socket, made 0700 when missing:
+// VELMORANE_HOME/runtime, else velmorane/ in XDG_RUNTIME_DIR, else runtime/ in cacheDir.
+// A folder counts only when it is a real folder (no link) of the user's that nobody else can
+// write in; one of the program's own made wider is narrowed to 0700 again. Empty, with the
+// reasons in `why`, when no folder counts: never the shared temporary folder.
+QString runtimeDir(QString* why = nullptr);
 
 // The settings store files: the user's (in configDir) and the optional read-only system one
 // (VELMORANE_HOME/system-registry.json, else /etc/velmorane/registry.json).

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QSocketNotifier>
 #include <QThread>
+#include <QTimer>
 
 #include <cerrno>
 #include <cstring>
@@ -24,22 +25,23 @@ namespace {
 const QByteArray kAccepted = "OK\n";
 const QByteArray kRefused = "BUSY\n";
 constexpr qint64 kLongestRequest = 64 * 1024;
-
-// The lock and the socket live in the user's private runtime folder, where no other user can
-// take the lock first or listen in their place; the shared temporary folder only when that
-// folder cannot be made.
-QString instanceFolder()
-{
-    const QString runtime = vm::paths::runtimeDir();
-    return vm::paths::ensurePrivateDir(runtime) ? runtime : QDir::tempPath();
-}
+// A start sends its line as soon as it is connected; a peer silent this long is dropped.
+constexpr int kRequestTimeoutMs = 3000;
+// Requests read at once; further starts wait in the listen queue.
+constexpr int kMostOpenRequests = 8;
+// Out of file handles: how long the listener rests before it tries again.
+constexpr int kOutOfHandlesPauseMs = 500;
 
 // A plain Unix socket: the network module would cost every start its nine libraries for this
 // one exchange.
-QByteArray socketPath(const QString& key)
+QByteArray socketPath(const QString& folder, const QString& key)
 {
-    return QFile::encodeName(QDir(SingleInstance::folder()).filePath(key));
+    return QFile::encodeName(QDir(folder).filePath(key));
 }
+
+QString errnoText() { return QString::fromLocal8Bit(std::strerror(errno)); }
+
+QString native(const QByteArray& path) { return QDir::toNativeSeparators(QFile::decodeName(path)); }
 
 bool fillAddress(sockaddr_un& address, const QByteArray& path)
 {
@@ -73,10 +75,32 @@ QString userName()
 }
 }
 
-QString SingleInstance::folder()
+// The lock and the socket live in the user's private runtime folder, where no other user can
+// take the lock first or listen in the primary's place; never in a shared folder.
+QString SingleInstance::folder(QString* why)
 {
-    return instanceFolder();
+    return vm::paths::runtimeDir(why);
 }
+
+// A connection of a second start, from accept to its answer.
+class SingleInstance::Peer : public QObject {
+public:
+    Peer(int socket, QObject* parent) : QObject(parent), fd(socket), notifier(socket, QSocketNotifier::Read, this)
+    {
+        idle.setSingleShot(true);
+        idle.start(kRequestTimeoutMs);
+    }
+    ~Peer() override
+    {
+        notifier.setEnabled(false);
+        if (fd >= 0)
+            ::close(fd);
+    }
+    int fd;
+    QByteArray request;
+    QSocketNotifier notifier;
+    QTimer idle{this};
+};
 
 QString SingleInstance::defaultKey()
 {
@@ -100,22 +124,42 @@ SingleInstance::~SingleInstance()
         ::close(m_lockFd);
 }
 
+bool SingleInstance::runAlone(const QString& why)
+{
+    m_problem = why;
+    m_primary = true;
+    return true;
+}
+
 bool SingleInstance::tryBecomePrimary()
 {
     if (m_primary)
         return true;
+    QString why;
+    const QString dir = folder(&why);
+    if (dir.isEmpty())
+        return runAlone(QStringLiteral("no private folder for the single-instance lock (%1)").arg(why));
     // A kernel lock on the file: it goes with its process, so a crash leaves nothing stale, and
     // taking it writes nothing to disk. QLockFile holders lock the same way.
-    const QByteArray lockPath = QFile::encodeName(QDir(folder()).filePath(m_key + QStringLiteral(".lock")));
-    const int fd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        if (fd >= 0)
-            ::close(fd);
-        return false;
+    const QByteArray lockPath = QFile::encodeName(QDir(dir).filePath(m_key + QStringLiteral(".lock")));
+    const int fd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return runAlone(QStringLiteral("cannot open the lock %1: %2").arg(native(lockPath), errnoText()));
+    // Only a lock of the user's own tells that the user's program runs.
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
+        ::close(fd);
+        return runAlone(QStringLiteral("the lock %1 is not a file of this user").arg(native(lockPath)));
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool held = errno == EWOULDBLOCK;
+        const QString reason = errnoText();
+        ::close(fd);
+        return held ? false : runAlone(QStringLiteral("cannot take the lock %1: %2").arg(native(lockPath), reason));
     }
     m_lockFd = fd;
     m_primary = true;
-    m_socketPath = socketPath(m_key);
+    m_socketPath = socketPath(dir, m_key);
     sockaddr_un address;
     const int server = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     // A socket left by a crashed primary would refuse the bind; only its owner may connect.
@@ -131,49 +175,75 @@ bool SingleInstance::tryBecomePrimary()
         return true;
     }
     m_serverFd = server;
-    auto* notifier = new QSocketNotifier(server, QSocketNotifier::Read, this);
-    connect(notifier, &QSocketNotifier::activated, this, &SingleInstance::acceptConnection);
+    m_listener = new QSocketNotifier(server, QSocketNotifier::Read, this);
+    connect(m_listener, &QSocketNotifier::activated, this, &SingleInstance::acceptConnection);
+    m_resumeListening = new QTimer(this);
+    m_resumeListening->setSingleShot(true);
+    connect(m_resumeListening, &QTimer::timeout, m_listener, [this] { m_listener->setEnabled(true); });
     return true;
 }
 
 void SingleInstance::acceptConnection()
 {
-    while (true) {
+    while (m_peers < kMostOpenRequests) {
         const int fd = ::accept4(m_serverFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-        if (fd < 0)
+        if (fd < 0 && errno == EINTR)
+            continue;
+        if (fd < 0) {
+            // Out of handles, the waiting connection keeps the listener readable: rest instead
+            // of spinning, until a request ends or the pause is over.
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) {
+                m_listener->setEnabled(false);
+                m_resumeListening->start(kOutOfHandlesPauseMs);
+            }
             return;
-        auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
-        auto request = std::make_shared<QByteArray>();
-        connect(notifier, &QSocketNotifier::activated, this,
-                [this, fd, notifier, request] { readRequest(fd, notifier, request); });
+        }
+        auto* peer = new Peer(fd, this);
+        ++m_peers;
+        connect(&peer->notifier, &QSocketNotifier::activated, this, [this, peer] { readRequest(peer); });
+        connect(&peer->idle, &QTimer::timeout, this, [this, peer] { dropPeer(peer); });
     }
+    // As many requests as are served at once: the next starts wait in the listen queue.
+    m_listener->setEnabled(false);
 }
 
-void SingleInstance::readRequest(int fd, QSocketNotifier* notifier, const std::shared_ptr<QByteArray>& request)
+void SingleInstance::dropPeer(Peer* peer)
 {
-    const auto finish = [fd, notifier] {
-        notifier->setEnabled(false);
-        notifier->deleteLater();
-        ::close(fd);
-    };
+    if (peer->fd < 0)
+        return;
+    peer->notifier.setEnabled(false);
+    peer->idle.stop();
+    ::close(peer->fd);
+    peer->fd = -1;
+    peer->deleteLater();
+    --m_peers;
+    m_resumeListening->stop();
+    m_listener->setEnabled(true);
+}
+
+void SingleInstance::readRequest(Peer* peer)
+{
+    if (peer->fd < 0)
+        return;
+    QByteArray& request = peer->request;
     char buffer[4096];
     ssize_t got;
-    while ((got = ::read(fd, buffer, sizeof buffer)) > 0)
-        request->append(buffer, got);
-    const qsizetype end = request->indexOf('\n');
+    while ((got = ::read(peer->fd, buffer, sizeof buffer)) > 0)
+        request.append(buffer, got);
+    const qsizetype end = request.indexOf('\n');
     if (end < 0) {
         // Still coming, unless the peer went away or sends more than any path.
-        if ((got < 0 && (errno == EAGAIN || errno == EINTR)) && request->size() <= kLongestRequest)
+        if ((got < 0 && (errno == EAGAIN || errno == EINTR)) && request.size() <= kLongestRequest)
             return;
-        finish();
+        dropPeer(peer);
         return;
     }
-    const QString path = QString::fromUtf8(QByteArray::fromPercentEncoding(request->left(end)));
+    const QString path = QString::fromUtf8(QByteArray::fromPercentEncoding(request.left(end)));
     const bool taken = !path.isEmpty() && openRequested && !(isBusy && isBusy());
     // The exchange ends here, before anything that could run a nested event loop.
     const QByteArray& answer = taken ? kAccepted : kRefused;
-    [[maybe_unused]] const ssize_t sent = ::send(fd, answer.constData(), size_t(answer.size()), MSG_NOSIGNAL);
-    finish();
+    [[maybe_unused]] const ssize_t sent = ::send(peer->fd, answer.constData(), size_t(answer.size()), MSG_NOSIGNAL);
+    dropPeer(peer);
     if (!taken)
         return;
     m_pending.append(path);
@@ -199,12 +269,25 @@ void SingleInstance::openPending()
 SingleInstance::HandOver SingleInstance::handOver(const QString& path, int timeoutMs)
 {
     QDeadlineTimer deadline(timeoutMs);
+    QString why;
+    const QString dir = folder(&why);
+    if (dir.isEmpty()) {
+        m_problem = QStringLiteral("no private folder for the single-instance socket (%1)").arg(why);
+        return HandOver::Untrusted;
+    }
+    const QByteArray socket = socketPath(dir, m_key);
     sockaddr_un address;
-    if (!fillAddress(address, socketPath(m_key)))
+    if (!fillAddress(address, socket))
         return HandOver::NoAnswer;
     int fd = -1;
     // The primary may hold the lock a moment before it listens.
     while (true) {
+        // A file name goes only to a socket of the user's own.
+        struct stat st {};
+        if (::lstat(socket.constData(), &st) == 0 && (!S_ISSOCK(st.st_mode) || st.st_uid != ::geteuid())) {
+            m_problem = QStringLiteral("the socket %1 is not one of this user").arg(native(socket));
+            return HandOver::Untrusted;
+        }
         // Non-blocking: a full queue at a hung primary refuses at once instead of holding the
         // connect past the deadline.
         fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);

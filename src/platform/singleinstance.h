@@ -2,12 +2,12 @@
 
 #include <QObject>
 #include <QString>
-
-#include <functional>
-#include <memory>
 #include <QStringList>
 
+#include <functional>
+
 class QSocketNotifier;
+class QTimer;
 
 // One running program per user and per-user dir (VELMORANE_HOME): a lock file decides who
 // is primary, a local socket carries a second start's file to it.
@@ -19,11 +19,14 @@ public:
     ~SingleInstance() override;
 
     // Takes the lock (one left by a crashed instance is free again) and listens. False when
-    // another instance holds it.
+    // another instance holds it. True without lock or listener when neither can be trusted
+    // (no private folder, a lock of another user): the start runs alone, problem() says why.
     bool tryBecomePrimary();
     bool isPrimary() const { return m_primary; }
+    QString problem() const { return m_problem; }
 
-    enum class HandOver { Accepted, Refused, NoAnswer };
+    // Untrusted: the socket is not the user's; nothing was sent, problem() says why.
+    enum class HandOver { Accepted, Refused, NoAnswer, Untrusted };
 
     // Secondary: hands an absolute path to the primary and waits at most `timeoutMs` for its
     // answer. Accepted means the primary will try to open it.
@@ -37,18 +40,26 @@ public:
 
     QString key() const { return m_key; }
     static QString defaultKey();
-    // Where the lock (key + ".lock") and the socket (key) are.
-    static QString folder();
+    // Where the lock (key + ".lock") and the socket (key) are: the user's private runtime
+    // folder; empty, with the reason in `why`, when there is none.
+    static QString folder(QString* why = nullptr);
 
 private:
+    class Peer;
     void acceptConnection();
-    void readRequest(int fd, QSocketNotifier* notifier, const std::shared_ptr<QByteArray>& request);
+    void readRequest(Peer* peer);
+    void dropPeer(Peer* peer);
     void openPending();
+    bool runAlone(const QString& why);
 
     QString m_key;
+    QString m_problem;
     int m_lockFd = -1;
     int m_serverFd = -1;
     QByteArray m_socketPath;
+    QSocketNotifier* m_listener = nullptr;
+    QTimer* m_resumeListening = nullptr;
+    int m_peers = 0;
     bool m_primary = false;
     QStringList m_pending;
     bool m_opening = false;

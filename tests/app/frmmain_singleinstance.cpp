@@ -15,6 +15,7 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -23,6 +24,7 @@
 #include <cstring>
 #include <memory>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -47,6 +49,8 @@ private slots:
     void burstOfHandOvers();
     void handOverNotTaken_data();
     void handOverNotTaken();
+    void silentStartsAreDroppedAndCapped();
+    void outOfHandlesDoesNotSpin();
 
 private:
     static QString uniqueKey() { return "vm-test-" + QString::number(QCoreApplication::applicationPid()) + "-" + QString::number(++s_count); }
@@ -130,38 +134,73 @@ void SingleInstanceTest::staleFilesFromACrash()
     QFile::remove(lock.fileName());
 }
 
-void SingleInstanceTest::privateFolder_data()
-{
-    QTest::addColumn<bool>("runtimeBlocked");
-    QTest::newRow("runtime folder") << false;
-    QTest::newRow("a file in its place") << true;
+namespace {
+enum Outcome { Listens, RunsAlone, SocketNotTrusted };
 }
 
-// Other users can neither take the lock first nor listen in the primary's place; when the
-// private folder cannot be made, one instance still holds.
+void SingleInstanceTest::privateFolder_data()
+{
+    QTest::addColumn<QString>("planted");
+    QTest::addColumn<int>("outcome");
+    QTest::newRow("private runtime folder") << "" << int(Listens);
+    QTest::newRow("a file in the runtime folder's place") << "runtime file" << int(RunsAlone);
+    QTest::newRow("lock of another user") << "lock of nobody" << int(RunsAlone);
+    QTest::newRow("lock is a link") << "lock link" << int(RunsAlone);
+    QTest::newRow("socket of another user") << "socket of nobody" << int(SocketNotTrusted);
+}
+
+// Other users can neither take the lock first nor listen in the primary's place. What is not
+// the user's own is never trusted: the start runs alone, nothing goes to the shared folder.
 void SingleInstanceTest::privateFolder()
 {
-    QFETCH(bool, runtimeBlocked);
+    QFETCH(QString, planted);
+    QFETCH(int, outcome);
+    if (planted.endsWith("of nobody") && ::geteuid() != 0)
+        QSKIP("giving a file to another user needs root");
     vm::test::TestHome home;
-    const QString runtime = vm::paths::runtimeDir();
-    if (runtimeBlocked) {
-        QFile blocker(runtime);
-        QVERIFY(blocker.open(QIODevice::WriteOnly));
-    }
+    const QString runtime = QDir(home.path()).filePath("runtime");
     const QString key = uniqueKey();
+    const QByteArray lock = QFile::encodeName(QDir(runtime).filePath(key + ".lock"));
+    const QString linkTarget = QDir(home.path()).filePath("lock target");
+    if (planted == "runtime file")
+        QVERIFY(QFile(runtime).open(QIODevice::WriteOnly));
+    else if (planted.startsWith("lock"))
+        QVERIFY(QDir().mkdir(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    if (planted == "lock of nobody") {
+        QVERIFY(QFile(QFile::decodeName(lock)).open(QIODevice::WriteOnly));
+        QCOMPARE(::chown(lock.constData(), 65534, 65534), 0);
+    } else if (planted == "lock link") {
+        QVERIFY(QFile::link(linkTarget, QFile::decodeName(lock)));
+    }
+
     SingleInstance primary(key);
     QVERIFY(primary.tryBecomePrimary());
-    const QFileInfo folder(SingleInstance::folder());
-    QCOMPARE(folder.absoluteFilePath(), QFileInfo(runtimeBlocked ? QDir::tempPath() : runtime).absoluteFilePath());
-    if (!runtimeBlocked)
-        QCOMPARE(folder.permissions() & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser
-                                          | QFile::WriteUser | QFile::ExeUser),
-                 QFileDevice::Permissions());
-    QVERIFY(QFileInfo::exists(QDir(folder.filePath()).filePath(key)));
-    QVERIFY(!SingleInstance(key).tryBecomePrimary());
+    QString received;
     primary.isBusy = [] { return false; };
-    primary.openRequested = [](const QString&) {};
+    primary.openRequested = [&](const QString& path) { received = path; };
+    if (outcome == RunsAlone) {
+        QVERIFY(!primary.problem().isEmpty());
+        QVERIFY(SingleInstance(key).tryBecomePrimary());   // alone as well
+        QVERIFY(!QFileInfo::exists(QDir(QDir::tempPath()).filePath(key)));
+        QVERIFY(!QFileInfo::exists(linkTarget));
+        return;
+    }
+    QCOMPARE(primary.problem(), QString());
+    QCOMPARE(QFileInfo(SingleInstance::folder()).absoluteFilePath(), QFileInfo(runtime).absoluteFilePath());
+    QCOMPARE(QFileInfo(runtime).permissions() & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser
+                                                  | QFile::WriteUser | QFile::ExeUser),
+             QFileDevice::Permissions());
+    const QByteArray socket = QFile::encodeName(QDir(runtime).filePath(key));
+    QVERIFY(QFileInfo::exists(QFile::decodeName(socket)));
+    QVERIFY(!SingleInstance(key).tryBecomePrimary());
+    if (outcome == SocketNotTrusted) {
+        QCOMPARE(::chown(socket.constData(), 65534, 65534), 0);
+        QCOMPARE(handOverFromThread(key, "/site/a.html"), SingleInstance::HandOver::Untrusted);
+        QCOMPARE(received, QString());
+        return;
+    }
     QCOMPARE(handOverFromThread(key, "/site/a.html"), SingleInstance::HandOver::Accepted);
+    QTRY_COMPARE(received, QString("/site/a.html"));
 }
 
 void SingleInstanceTest::oneOfTwoStartsWins()
@@ -295,8 +334,9 @@ QProcessEnvironment programEnvironment(const QString& home)
 void SingleInstanceTest::handOverThatCannotBeOpened_data()
 {
     QTest::addColumn<QString>("path");
-    QTest::newRow("missing file") << "missing.html";
-    QTest::newRow("folder") << ".";
+    QTest::addColumn<QString>("says");   // after the path
+    QTest::newRow("missing file") << "missing.html" << "File not found: %1";
+    QTest::newRow("folder") << "." << "%1 is not a regular file.";
 }
 
 // The running window reports the file it cannot open and lives on; the second start has
@@ -304,6 +344,7 @@ void SingleInstanceTest::handOverThatCannotBeOpened_data()
 void SingleInstanceTest::handOverThatCannotBeOpened()
 {
     QFETCH(QString, path);
+    QFETCH(QString, says);
     vm::test::TestHome home;
     vm::RegistryStore::setInstance(nullptr);
     QTemporaryDir dir;
@@ -329,6 +370,7 @@ void SingleInstanceTest::handOverThatCannotBeOpened()
         QCOMPARE(second.exitCode(), 0);
         QTRY_COMPARE_WITH_TIMEOUT(dialogs.pending(), 0, 10000);
         QCOMPARE(dialogs.requests().constLast().title, QString("Open File Error"));
+        QCOMPARE(dialogs.requests().constLast().text, says.arg(QDir::cleanPath(dir.filePath(path))));
         QTest::qWait(100);   // the socket's own events after the box
         dialogs.secondStart = nullptr;
     }
@@ -338,14 +380,17 @@ void SingleInstanceTest::handOverThatCannotBeOpened()
 void SingleInstanceTest::handOverNotTaken_data()
 {
     QTest::addColumn<bool>("listening");
-    QTest::newRow("busy primary") << true;
-    QTest::newRow("lock held, nobody listens") << false;
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("busy primary") << true << "The running velmorane has a dialog open or is closing.";
+    QTest::newRow("lock held, nobody listens") << false << "The running velmorane did not answer.";
 }
 
-// The second start ends by itself with a reason on stderr, and no dialog of its own.
+// The second start ends by itself and says why, on stderr and in a message box of its own:
+// started from a file manager, nothing else would show that the file did not open.
 void SingleInstanceTest::handOverNotTaken()
 {
     QFETCH(bool, listening);
+    QFETCH(QString, reason);
     vm::test::TestHome home;
     SingleInstance primary;
     QLockFile lock(QDir(SingleInstance::folder()).filePath(SingleInstance::defaultKey() + ".lock"));
@@ -362,7 +407,9 @@ void SingleInstanceTest::handOverNotTaken()
     QByteArray errors;
     QCOMPARE(runProgram({dir.filePath("a.html")}, env, &errors), 1);
     QVERIFY2(errors.contains("a.html was not opened"), errors.constData());
-    QVERIFY(!QFileInfo::exists(dir.filePath("dialogs.log")));
+    QFile log(dir.filePath("dialogs.log"));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(log.readAll()), reason + "\n" + dir.filePath("a.html") + " was not opened.\n");
 }
 
 // Many starts at once, some with nothing to open: each gets its answer, every file opens.
@@ -395,6 +442,103 @@ void SingleInstanceTest::burstOfHandOvers()
     QCOMPARE(answers.at(0), SingleInstance::HandOver::Refused);   // an empty path
     QCOMPARE(answers.count(SingleInstance::HandOver::Accepted), kStarts - 1);
     QTRY_COMPARE(opened.size(), kStarts - 1);
+}
+
+namespace {
+// A start that connects to the primary's socket and, so far, sends nothing.
+int connectSilently(const QString& key)
+{
+    const QByteArray path = QFile::encodeName(QDir(SingleInstance::folder()).filePath(key));
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0)
+        return fd;
+    if (fd >= 0)
+        ::close(fd);
+    return -1;
+}
+
+bool closedByPeer(int fd)
+{
+    char c;
+    return ::read(fd, &c, 1) == 0;
+}
+
+int openHandles()
+{
+    return int(QDir("/proc/self/fd").entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size());
+}
+
+void closeAll(const QList<int>& fds)
+{
+    for (int fd : fds)
+        ::close(fd);
+}
+}
+
+// Starts that connect and never send their line hold no more than a few handles of the
+// program, are dropped after a few seconds, and the next start is served.
+void SingleInstanceTest::silentStartsAreDroppedAndCapped()
+{
+    const QString key = uniqueKey();
+    SingleInstance primary(key);
+    QVERIFY(primary.tryBecomePrimary());
+    primary.isBusy = [] { return false; };
+    primary.openRequested = [](const QString&) {};
+    const int before = openHandles();
+    QList<int> silent;
+    for (int i = 0; i < 100; ++i) {
+        if (const int fd = connectSilently(key); fd >= 0)
+            silent.append(fd);
+    }
+    QVERIFY(silent.size() > 16);
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    const int heldByProgram = openHandles() - before - int(silent.size());
+    QVERIFY2(heldByProgram <= 12, qPrintable(QString::number(heldByProgram)));   // 33 when all are taken
+    QTRY_VERIFY_WITH_TIMEOUT(closedByPeer(silent.constFirst()), 10000);
+    closeAll(silent);
+    QCOMPARE(handOverFromThread(key, "/site/a.html"), SingleInstance::HandOver::Accepted);
+}
+
+// With no file handle left the waiting start stays readable; the program rests instead of
+// trying again and again, and serves it once handles are free.
+void SingleInstanceTest::outOfHandlesDoesNotSpin()
+{
+    const QString key = uniqueKey();
+    SingleInstance primary(key);
+    QVERIFY(primary.tryBecomePrimary());
+    QString received;
+    primary.isBusy = [] { return false; };
+    primary.openRequested = [&](const QString& path) { received = path; };
+    // A start served before, as in any running program (and nothing the checked build's first
+    // look at a type would need a handle for is left to the moment without handles).
+    QCOMPARE(handOverFromThread(key, "/site/a.html"), SingleInstance::HandOver::Accepted);
+    QTRY_COMPARE(received, QString("/site/a.html"));
+    const int waiting = connectSilently(key);
+    QVERIFY(waiting >= 0);
+    const QByteArray line = QByteArray("/site/b.html").toPercentEncoding() + '\n';
+    QCOMPARE(::write(waiting, line.constData(), size_t(line.size())), ssize_t(line.size()));
+    int activations = 0;
+    for (QSocketNotifier* notifier : primary.findChildren<QSocketNotifier*>())
+        QObject::connect(notifier, &QSocketNotifier::activated, &primary, [&activations] { ++activations; });
+
+    rlimit old {};
+    QCOMPARE(::getrlimit(RLIMIT_NOFILE, &old), 0);
+    const int lowestFree = ::dup(0);
+    ::close(lowestFree);
+    rlimit none = old;
+    none.rlim_cur = rlim_t(lowestFree);
+    QCOMPARE(::setrlimit(RLIMIT_NOFILE, &none), 0);
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    ::setrlimit(RLIMIT_NOFILE, &old);
+
+    QVERIFY2(activations <= 3, qPrintable(QString::number(activations)));   // 20 when it spins
+    QTRY_COMPARE_WITH_TIMEOUT(received, QString("/site/b.html"), 5000);
+    ::close(waiting);
 }
 
 QTEST_MAIN(SingleInstanceTest)

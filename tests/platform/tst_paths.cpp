@@ -11,6 +11,7 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace vm;
 
@@ -158,11 +159,71 @@ private slots:
         QCOMPARE(paths::configDir(), b.filePath("cfg/velmorane"));
         QCOMPARE(paths::dataDir(), b.filePath("dat/velmorane"));
         QCOMPARE(paths::cacheDir(), b.filePath("cch/velmorane"));
-        QCOMPARE(paths::runtimeDir(), b.filePath("run/velmorane"));
         QCOMPARE(paths::userRegistryFile(), b.filePath("cfg/velmorane/registry.json"));
         QCOMPARE(paths::machineRegistryFile(), QString("/etc/velmorane/registry.json"));
-        env.set("XDG_RUNTIME_DIR", QByteArray());
-        QCOMPARE(paths::runtimeDir(), b.filePath("cch/velmorane/runtime"));
+    }
+
+    void runtimeFolder_data()
+    {
+        QTest::addColumn<QString>("runtime");   // what XDG_RUNTIME_DIR names
+        QTest::addColumn<QString>("inside");    // what is at velmorane/ in it
+        QTest::addColumn<bool>("used");         // else runtime/ in the cache folder
+        QTest::newRow("the user's own") << "own" << "" << true;
+        QTest::newRow("own, velmorane/ made wider") << "own" << "0777" << true;
+        QTest::newRow("not set") << "unset" << "" << false;
+        QTest::newRow("missing") << "missing" << "" << false;
+        QTest::newRow("of another user") << "nobody" << "" << false;
+        QTest::newRow("open to all (0777)") << "0777" << "" << false;
+        QTest::newRow("a link to an own folder") << "link" << "" << false;
+        QTest::newRow("velmorane/ of another user") << "own" << "nobody" << false;
+        QTest::newRow("velmorane/ is a link") << "own" << "link" << false;
+    }
+
+    // The lock and socket folder is one nobody else can write in or swap; another user's
+    // folder is left as it was.
+    void runtimeFolder()
+    {
+        QFETCH(QString, runtime);
+        QFETCH(QString, inside);
+        QFETCH(bool, used);
+        if ((runtime == "nobody" || inside == "nobody") && ::geteuid() != 0)
+            QSKIP("giving a folder to another user needs root");
+        QTemporaryDir base;
+        const QDir b(base.path());
+        const QString run = b.filePath("run");
+        const QString velmorane = b.filePath("run/velmorane");
+        const auto makeFolder = [](const QString& path, const QString& kind) {
+            const QByteArray native = QFile::encodeName(path);
+            if (kind == "link")
+                return QDir().mkdir(path + ".target") && QFile::link(path + ".target", path);
+            return ::mkdir(native.constData(), 0700) == 0 && (kind != "0777" || ::chmod(native.constData(), 0777) == 0)
+                && (kind != "nobody" || ::chown(native.constData(), 65534, 65534) == 0);
+        };
+        if (runtime != "missing" && runtime != "unset")
+            QVERIFY(makeFolder(run, runtime));
+        if (!inside.isEmpty())
+            QVERIFY(makeFolder(velmorane, inside));
+        const auto entries = [&run] {
+            return QDir(run).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        };
+        const QStringList before = entries();
+        const int modeBefore = mode(run);
+        EnvScope env;
+        env.set("VELMORANE_HOME", QByteArray());
+        env.set("XDG_CACHE_HOME", b.filePath("cch").toUtf8());
+        env.set("XDG_RUNTIME_DIR", runtime == "unset" ? QByteArray() : run.toUtf8());
+
+        const QString expected = used ? velmorane : b.filePath("cch/velmorane/runtime");
+        QCOMPARE(paths::runtimeDir(), expected);
+        struct stat st {};
+        QCOMPARE(::lstat(QFile::encodeName(expected).constData(), &st), 0);
+        QVERIFY(S_ISDIR(st.st_mode));
+        QCOMPARE(st.st_uid, ::geteuid());
+        QCOMPARE(int(st.st_mode & 0777), 0700);
+        if (!used) {
+            QCOMPARE(entries(), before);
+            QCOMPARE(mode(run), modeBefore);
+        }
     }
 
     void programData()
