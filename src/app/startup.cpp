@@ -173,8 +173,8 @@ QList<StartupStep> loadMainWindow(frmMain& frame, const QString& path)
         {"command-line file", [&] { return path.isEmpty() || OpenFileInNewDocument(path) != nullptr; }},
         // What killed runs left behind: copies of files cut off mid-save, temporary folders.
         {"left by earlier runs", [&] {
-             reportLeftCopies(&frame);
              vm::runfolders::removeDead(vm::paths::cacheDir());
+             reportLeftCopies(&frame);
              return true;
          }},
     };
