@@ -44,6 +44,13 @@ void writeBytes(const QString& path, const QByteArray& bytes)
     f.write(bytes);
 }
 
+// A new file with these bytes, open in a document window.
+DocumentWindow* openWritten(const QString& path, const QByteArray& bytes)
+{
+    writeBytes(path, bytes);
+    return OpenFileInNewDocument(path);
+}
+
 // A frame with an MDI area, as the main window provides it.
 struct Frame {
     QWidget widget;
@@ -978,8 +985,7 @@ void DocumentWindowTest::saveOverChangedFile()
     QFETCH(int, answer);
     QFETCH(QByteArray, onDisk);
     const QString path = m_dir.filePath("changed.html");
-    writeBytes(path, "base");
-    DocumentWindow* doc = OpenFileInNewDocument(path);
+    DocumentWindow* doc = openWritten(path, "base");
     QVERIFY(doc);
     doc->cdm1->SetText("mine");
     if (change == "rewrite") {
@@ -1024,8 +1030,7 @@ void DocumentWindowTest::writtenFileReachesItsDocument()
     QFETCH(int, answer);
     QFETCH(bool, reloaded);
     const QString path = m_dir.filePath("downloaded.html");
-    writeBytes(path, "old text");
-    DocumentWindow* doc = OpenFileInNewDocument(path);
+    DocumentWindow* doc = openWritten(path, "old text");
     QVERIFY(doc);
     if (edited)
         typeAtStart(doc, "edit ");

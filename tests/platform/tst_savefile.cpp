@@ -23,6 +23,17 @@ QByteArray contents(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
+// A file whose next saves go in place, as in a folder that takes no temporary file.
+QString writtenInPlace(const QTemporaryDir& dir, const QByteArray& bytes)
+{
+    const QString path = dir.filePath("page.htm");
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(bytes);
+    vm::savefile::refuseTemporaryBesideForTests(true);
+    return path;
+}
+
 QStringList entries(const QString& dir)
 {
     return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
@@ -160,12 +171,7 @@ private slots:
     {
         vm::test::TestHome home;
         QTemporaryDir dir;
-        const QString path = dir.filePath("page.htm");
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("old text");
-        f.close();
-        vm::savefile::refuseTemporaryBesideForTests(true);
+        const QString path = writtenInPlace(dir, "old text");
         const pid_t child = ::fork();
         if (child == 0) {
             vm::savefile::beforeInPlaceWriteForTests([] { ::_exit(3); });
@@ -190,12 +196,7 @@ private slots:
     {
         vm::test::TestHome home;
         QTemporaryDir dir;
-        const QString path = dir.filePath("page.htm");
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("old text");
-        f.close();
-        vm::savefile::refuseTemporaryBesideForTests(true);
+        const QString path = writtenInPlace(dir, "old text");
         qsizetype seen = -1;
         vm::savefile::beforeInPlaceWriteForTests([&] { seen = vm::savefile::takeLeftCopies().size(); });
         QString reason;
