@@ -297,14 +297,20 @@ void DocumentWindow::reloadIfChangedOnDisk()
 {
     if (isUntitled() || !changedOnDisk() || !QFileInfo::exists(Caption()))
         return;
+    // The user chose to keep this text over the file as it is now; the save still asks.
+    const DiskStamp now = diskStampOf(Caption());
+    if (state().Dirty && now == m_keptOverStamp)
+        return;
     if (state().Dirty
         && vm::dialogs().message(frame(), vm::MsgIcon::Exclamation, vm::MsgButtons::YesNo, QString(),
                                  QStringLiteral("%1\n\nThis file has been changed on disk since it was opened or saved, "
                                                 "and this document has unsaved changes.\n"
                                                 "Do you want to read the file again and lose those changes?")
                                      .arg(QDir::toNativeSeparators(Caption())))
-               != vm::MsgAnswer::Yes)
+               != vm::MsgAnswer::Yes) {
+        m_keptOverStamp = now;
         return;
+    }
     loadFile(Caption());
 }
 

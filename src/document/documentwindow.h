@@ -129,6 +129,7 @@ private:
 
     QPointer<DocumentHost> m_host;
     DiskStamp m_diskStamp;
+    DiskStamp m_keptOverStamp;   // the file as it was when the user kept the text over it
     int m_slot = 0;
     int m_appliedSettingsGeneration = -1;
     int SelectionStartLine = 0;

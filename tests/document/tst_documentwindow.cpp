@@ -1009,7 +1009,7 @@ void DocumentWindowTest::writtenFileReachesItsDocument_data()
 {
     QTest::addColumn<bool>("edited");     // the document has unsaved changes
     QTest::addColumn<bool>("rewritten");  // the file changed on disk
-    QTest::addColumn<QString>("reach");   // how: "file", "folder" or "other folder" named, or "open" again
+    QTest::addColumn<QString>("reach");   // how: "file", "folder" or "other folder" named, and/or opened again
     QTest::addColumn<int>("answer");      // -1: nothing is asked
     QTest::addColumn<bool>("reloaded");
     QTest::newRow("unmodified, file named") << false << true << "file" << -1 << true;
@@ -1019,6 +1019,7 @@ void DocumentWindowTest::writtenFileReachesItsDocument_data()
     QTest::newRow("modified, read again") << true << true << "file" << int(MsgAnswer::Yes) << true;
     QTest::newRow("modified, kept") << true << true << "folder" << int(MsgAnswer::No) << false;
     QTest::newRow("modified, opened again, kept") << true << true << "open" << int(MsgAnswer::No) << false;
+    QTest::newRow("modified, kept, then opened: asked once") << true << true << "folder, then open" << int(MsgAnswer::No) << false;
     QTest::newRow("modified, file not changed") << true << false << "file" << -1 << false;
 }
 
@@ -1039,10 +1040,10 @@ void DocumentWindowTest::writtenFileReachesItsDocument()
         writeBytes(path, "downloaded text");
     if (answer >= 0)
         m_dialogs->expectMessage(MsgAnswer(answer), "unsaved changes");
-    if (reach == "open")
+    if (reach != "open")
+        vm::announceWrittenFiles({reach == "file" ? path : reach == "other folder" ? m_dir.filePath("other") : m_dir.path() + "/"});
+    if (reach.endsWith("open"))
         QVERIFY(OpenOrActivateDocument(path));
-    else
-        vm::announceWrittenFiles({reach == "file" ? path : reach == "folder" ? m_dir.path() + "/" : m_dir.filePath("other")});
     QCOMPARE(doc->cdm1->Text(), reloaded ? QString("downloaded text") : before);
     QCOMPARE(doc->state().Dirty, !reloaded && edited);
 }
