@@ -19,7 +19,10 @@
 #include "document/recentfiles.h"
 #include "document/selectiontransforms.h"
 #include "platform/busycursor.h"
+#include "platform/dialogservice.h"
 #include "platform/paths.h"
+#include "platform/runfolders.h"
+#include "platform/savefile.h"
 #include "platform/singleinstance.h"
 #include "settings/registrylayout.h"
 #include "settings/regsettings.h"
@@ -79,6 +82,21 @@ bool loadList(QStringListModel* model, const char* file)
     const QString path = QDir(vm::paths::programDataDir()).filePath(QString::fromLatin1(file));
     model->setStringList(LoadFileIntoList(path));
     return model->rowCount() > 0;
+}
+
+// Names the copies that saves cut short by a crash left behind; the copies stay where they are.
+void reportLeftCopies(QWidget* owner)
+{
+    const QList<vm::savefile::LeftCopy> left = vm::savefile::takeLeftCopies();
+    if (left.isEmpty())
+        return;
+    QStringList lines;
+    for (const vm::savefile::LeftCopy& one : left)
+        lines << QStringLiteral("%1\n    earlier text kept in %2").arg(QDir::toNativeSeparators(one.target), QDir::toNativeSeparators(one.copy));
+    vm::dialogs().message(owner, vm::MsgIcon::Exclamation, vm::MsgButtons::OK, QString(),
+                          QStringLiteral("The program stopped while it was saving these files, which may now hold only "
+                                         "part of their new text. The text they held before is kept:\n\n")
+                              + lines.join(QStringLiteral("\n")));
 }
 }
 
@@ -153,6 +171,12 @@ QList<StartupStep> loadMainWindow(frmMain& frame, const QString& path)
         {"PHP functions", [&] { return loadList(frame.phpFunctions(), "phpfunc.dat"); }},
         {"PHP signatures", [&] { return loadList(frame.phpSignatures(), "phpvred.dat"); }},
         {"command-line file", [&] { return path.isEmpty() || OpenFileInNewDocument(path) != nullptr; }},
+        // What killed runs left behind: copies of files cut off mid-save, temporary folders.
+        {"left by earlier runs", [&] {
+             vm::runfolders::removeDead(vm::paths::cacheDir());
+             reportLeftCopies(&frame);
+             return true;
+         }},
     };
     QList<StartupStep> out;
     for (const auto& [name, run] : steps)

@@ -124,6 +124,7 @@ bool ActivateOpenDocument(const QString& path)
             continue;
         if (doc->Caption() == path || canonicalOrClean(doc->Caption()) == wanted) {
             host->activate(doc);
+            doc->reloadIfChangedOnDisk();
             return true;
         }
     }
@@ -142,6 +143,8 @@ bool DocumentWindow::loadFile(const QString& path)
     cdm1->SetLanguage(LanguageForFile(path));
     QString error;
     bool loaded = false;
+    // Taken before the read: a write racing it makes the next save ask rather than pass.
+    const DiskStamp stamp = diskStampOf(path);
     try {
         loaded = cdm1->OpenFile(path, &error);
     } catch (const std::bad_alloc&) {
@@ -153,6 +156,7 @@ bool DocumentWindow::loadFile(const QString& path)
         return false;
     }
     encodingFromFile = true;
+    m_diskStamp = stamp;
     setCaption(path);
     setLanguageFromCaption();
     PodesiCM();
@@ -284,6 +288,47 @@ DocumentWindow* OpenTemplateDocument(const QString& rawPath)
     return doc;
 }
 
+bool DocumentWindow::changedOnDisk() const
+{
+    return !m_diskStamp.known || diskStampOf(Caption()) != m_diskStamp;
+}
+
+void DocumentWindow::reloadIfChangedOnDisk()
+{
+    if (isUntitled() || !changedOnDisk() || !QFileInfo::exists(Caption()))
+        return;
+    // The user chose to keep this text over the file as it is now; the save still asks.
+    const DiskStamp now = diskStampOf(Caption());
+    if (state().Dirty && now == m_keptOverStamp)
+        return;
+    if (state().Dirty
+        && vm::dialogs().message(frame(), vm::MsgIcon::Exclamation, vm::MsgButtons::YesNo, QString(),
+                                 QStringLiteral("%1\n\nThis file has been changed on disk since it was opened or saved, "
+                                                "and this document has unsaved changes.\n"
+                                                "Do you want to read the file again and lose those changes?")
+                                     .arg(QDir::toNativeSeparators(Caption())))
+               != vm::MsgAnswer::Yes) {
+        m_keptOverStamp = now;
+        return;
+    }
+    loadFile(Caption());
+}
+
+bool DocumentWindow::confirmOverwriteChanged()
+{
+    if (!m_diskStamp.known)
+        return true;
+    const DiskStamp now = diskStampOf(Caption());
+    // A file that went away loses nothing by being written again.
+    if (!now.exists || now == m_diskStamp)
+        return true;
+    return vm::dialogs().message(frame(), vm::MsgIcon::Exclamation, vm::MsgButtons::YesNo, QString(),
+                                 QStringLiteral("%1\n\nThis file has been changed on disk since it was opened or saved.\n"
+                                                "Do you want to replace it with this document's text?")
+                                     .arg(QDir::toNativeSeparators(Caption())))
+        == vm::MsgAnswer::Yes;
+}
+
 bool DocumentWindow::writeTo(const QString& path)
 {
     vm::textfile::Format format;
@@ -305,8 +350,9 @@ bool DocumentWindow::mnuFileSave()
     if (isUntitled())
         return mnuFileSaveAs();
     const QString path = Caption();
-    if (!writeTo(path))
+    if (!confirmOverwriteChanged() || !writeTo(path))
         return false;
+    m_diskStamp = diskStampOf(path);
     state().SkipNextChange = false;
     state().Dirty = false;
     AddRecentFile(path);
@@ -324,6 +370,7 @@ bool DocumentWindow::mnuFileSaveAs()
     const QString path = documentPath(chosen);
     if (!writeTo(path))
         return false;
+    m_diskStamp = diskStampOf(path);
     setCaption(path);
     cdm1->SetLanguage(QString());
     PodesiCM();
@@ -358,6 +405,7 @@ void DocumentWindow::FRevert()
         return;
     }
     encodingFromFile = true;
+    m_diskStamp = diskStampOf(Caption());
     setLanguageFromCaption();
     state().Dirty = false;
     state().SkipNextChange = false;

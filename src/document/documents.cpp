@@ -1,6 +1,7 @@
 #include "document/documents.h"
 
 #include "document/documentwindow.h"
+#include "platform/writtenfiles.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -58,6 +59,8 @@ DocumentHost* g_host = nullptr;
 DocumentHost::DocumentHost(QMdiArea* area, QWidget* frame) : QObject(frame), m_area(area), m_frame(frame)
 {
     g_host = this;
+    // Files the program writes elsewhere (a download) reach the open documents of them.
+    vm::setWrittenFilesListener(reloadWrittenFiles);
     // Slot 1 waits for document window 1 at start-up; until then nothing is in use.
     m_slots.state(1).Deleted = true;
     UpdateDocumentStatusPanels();

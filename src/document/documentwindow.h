@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/diskstamp.h"
 #include "editor/editorrange.h"
 #include "platform/textfile.h"
 
@@ -66,6 +67,12 @@ public:
     // Loads `path` into this window as its file (no dialog, no recent list); on failure a
     // message, and the window keeps its text.
     bool loadFile(const QString& path);
+    // Whether the file differs from how this window last read or wrote it (always, when it
+    // never did).
+    bool changedOnDisk() const;
+    // A file changed on disk is read again: at once when the document has no unsaved changes,
+    // else when the user agrees.
+    void reloadIfChangedOnDisk();
 
     // Selection transforms.
     void Sortiraj(int index);
@@ -111,6 +118,9 @@ private:
     void onChange();
     void onSelChange();
     bool writeTo(const QString& path);
+    // A save over a file changed on disk since it was read or written goes on only when the
+    // user agrees.
+    bool confirmOverwriteChanged();
     void setSizePanelFromFile(const QString& path);
     void setLanguageFromCaption();
     void releaseSlot();
@@ -118,6 +128,8 @@ private:
     DocumentHost* documentHost() const;
 
     QPointer<DocumentHost> m_host;
+    DiskStamp m_diskStamp;
+    DiskStamp m_keptOverStamp;   // the file as it was when the user kept the text over it
     int m_slot = 0;
     int m_appliedSettingsGeneration = -1;
     int SelectionStartLine = 0;
@@ -131,6 +143,10 @@ private:
 // Windows-1252 when it declares iso-8859-1, latin1, windows-1252 or CODEPAGE 1252, else in
 // UTF-8. The line end is always the editor's.
 vm::textfile::Format saveFormat(const DocumentWindow& window);
+
+// After a tool rewrote the text's declarations: where the text now declares another encoding
+// than the one its file was read in, the declaration decides the next saves.
+void followDeclaredCharset(DocumentWindow& window);
 
 // Stored editor settings changed: every window applies them again on its next activation.
 void EditorSettingsChanged();

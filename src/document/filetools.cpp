@@ -1,5 +1,6 @@
 #include "document/filetools.h"
 
+#include "document/diskstamp.h"
 #include "document/documents.h"
 #include "document/documentwindow.h"
 #include "document/insertionplan.h"
@@ -42,11 +43,7 @@ void installFileToolHooks()
         DocumentWindow* doc = windowOf(path);
         return doc && doc->state().Dirty;
     };
-    hooks.reloadChanged = [](const QStringList& paths) {
-        for (const QString& path : paths)
-            if (DocumentWindow* doc = windowOf(path); doc && !doc->state().Dirty)
-                doc->loadFile(doc->Caption());
-    };
+    hooks.reloadChanged = reloadWrittenFiles;
     hooks.newDocument = [](const QString& text) {
         DocumentWindow* doc = NewDocumentWindow();
         if (!doc)

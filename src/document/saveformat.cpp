@@ -26,3 +26,17 @@ vm::textfile::Format saveFormat(const DocumentWindow& doc)
     format.bom = false;
     return format;
 }
+
+void followDeclaredCharset(DocumentWindow& doc)
+{
+    if (!doc.encodingFromFile)
+        return;
+    const QString charset = declaredCharset(leadingText(*doc.cdm1));
+    if (charset.isEmpty())
+        return;
+    const vm::textfile::Encoding loaded = doc.cdm1->fileFormat().encoding;
+    const bool agrees = isWindows1252Charset(charset) ? loaded == vm::textfile::Encoding::Windows1252
+                                                      : loaded == vm::textfile::Encoding::Utf8;
+    if (!agrees)
+        doc.encodingFromFile = false;
+}

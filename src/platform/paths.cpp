@@ -1,5 +1,6 @@
 #include "platform/paths.h"
 
+#include "platform/runfolders.h"
 #include "platform/savefile.h"
 
 #include <QCoreApplication>
@@ -194,7 +195,7 @@ QString tempDir()
         QString error;
         const QString base = cacheDir();
         if (ensurePrivateDir(base, &error))
-            dir = std::make_unique<QTemporaryDir>(QDir(base).filePath(QStringLiteral("run-XXXXXX")));
+            dir = runfolders::createHeld(base);
         if (!dir || !dir->isValid())
             dir = std::make_unique<QTemporaryDir>();   // system temp as the last resort
         if (dir->isValid())

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -86,10 +87,67 @@ void removeLeftovers(const QString& target)
         dir.remove(name);
 }
 
-// The in-place path: keep a copy of the old bytes in the private temporary folder, write
-// the new ones into the file itself, and put the old ones back if anything fails. The old
-// bytes are handed to previous when asked for; *changed tells a failure that left the file
-// without its old bytes.
+// The old bytes of a file being written in place, kept in the lasting folder with a record
+// naming the file, and locked while the write lasts.
+struct KeptCopy {
+    QByteArray copy;
+    int fd = -1;
+    QByteArray record() const { return copy + ".file"; }
+};
+
+// Writes a small file of the private folder through a temporary name; 0 or the errno.
+int writeRecord(const QByteArray& path, const QByteArray& bytes)
+{
+    QByteArray temporary = path + ".XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    int e = fillFile(fd, bytes);
+    if (const int closed = closeChecked(fd); e == 0)
+        e = closed;
+    if (e == 0 && ::rename(temporary.constData(), path.constData()) != 0)
+        e = errno;
+    if (e != 0)
+        ::unlink(temporary.constData());
+    return e;
+}
+
+bool keepCopy(const QString& target, const QByteArray& old, KeptCopy* kept, QString* why)
+{
+    const QString dir = keptCopiesDir();
+    if (!paths::ensurePrivateDir(dir, why))
+        return false;
+    // The name stays well inside the file-name limit.
+    kept->copy = QFile::encodeName(QDir(dir).filePath(QFileInfo(target).fileName().left(100) + QStringLiteral(".old-XXXXXX")));
+    kept->fd = ::mkostemp(kept->copy.data(), O_CLOEXEC);
+    if (kept->fd < 0) {
+        *why = errnoText(errno);
+        return false;
+    }
+    int e = ::flock(kept->fd, LOCK_EX) != 0 ? errno : fillFile(kept->fd, old);
+    if (e == 0)
+        e = writeRecord(kept->record(), QFile::encodeName(QFileInfo(target).absoluteFilePath()));
+    if (e == 0)
+        return true;
+    *why = errnoText(e);
+    ::unlink(kept->copy.constData());
+    ::close(kept->fd);
+    return false;
+}
+
+// The write ended: the copy goes, or, when it is the only whole one left and has been named
+// to the user, stays without its record.
+void releaseCopy(const KeptCopy& kept, bool keepFile)
+{
+    if (!keepFile)
+        ::unlink(kept.copy.constData());
+    ::unlink(kept.record().constData());
+    ::close(kept.fd);
+}
+
+// The in-place path: keep a copy of the old bytes in the lasting folder, write the new ones
+// into the file itself, and put the old ones back if anything fails. The old bytes are handed
+// to previous when asked for; *changed tells a failure that left the file without its old bytes.
 bool writeInPlace(const QString& target, const QByteArray& bytes, QString* reason, QByteArray* previous = nullptr,
                   bool* changed = nullptr)
 {
@@ -116,44 +174,32 @@ bool writeInPlace(const QString& target, const QByteArray& bytes, QString* reaso
         return false;
     }
 
-    const QString tempDir = paths::tempDir();
-    QByteArray backupName = QFile::encodeName(QDir(tempDir).filePath(QFileInfo(target).fileName() + QStringLiteral(".old-XXXXXX")));
-    const int backup = tempDir.isEmpty() ? -1 : ::mkostemp(backupName.data(), O_CLOEXEC);
-    int e = backup < 0 ? (tempDir.isEmpty() ? ENOENT : errno) : fillFile(backup, old);
-    if (backup >= 0 && closeChecked(backup) != 0 && e == 0)
-        e = errno;
-    if (e != 0) {
-        if (backup >= 0)
-            ::unlink(backupName.constData());
-        *reason = tr("cannot keep a copy of the old file: %1").arg(errnoText(e));
+    KeptCopy kept;
+    if (QString why; !keepCopy(target, old, &kept, &why)) {
+        *reason = tr("cannot keep a copy of the old file: %1").arg(why);
         ::close(fd);
         return false;
     }
 
     if (beforeInPlaceWrite)
         beforeInPlaceWrite();
-    e = ::lseek(fd, 0, SEEK_SET) < 0 ? errno : fillFile(fd, bytes);
+    int e = ::lseek(fd, 0, SEEK_SET) < 0 ? errno : fillFile(fd, bytes);
     if (e != 0) {
         const int restored = ::lseek(fd, 0, SEEK_SET) < 0 ? errno : fillFile(fd, old);
         ::close(fd);
+        releaseCopy(kept, restored != 0);
         if (restored != 0) {
-            // The run's temporary folder goes at exit; the only good copy must outlive it.
-            QString copy = QFile::decodeName(backupName);
-            const QString lasting = QDir(paths::cacheDir()).filePath(QFileInfo(copy).fileName());
-            if (::rename(backupName.constData(), QFile::encodeName(lasting).constData()) == 0)
-                copy = lasting;
             *reason = tr("%1; the old file could not be put back either (%2), its copy is %3")
-                          .arg(errnoText(e), errnoText(restored), copy);
+                          .arg(errnoText(e), errnoText(restored), QFile::decodeName(kept.copy));
             if (changed)
                 *changed = true;
             return false;
         }
-        ::unlink(backupName.constData());
         *reason = tr("the file on disk is unchanged; %1").arg(unwrittenReason(e));
         return false;
     }
     e = closeChecked(fd);
-    ::unlink(backupName.constData());
+    releaseCopy(kept, false);
     if (e != 0) {
         *reason = errnoText(e);
         if (changed)
@@ -164,6 +210,38 @@ bool writeInPlace(const QString& target, const QByteArray& bytes, QString* reaso
         *previous = std::move(old);
     return true;
 }
+}
+
+QString keptCopiesDir() { return QDir(paths::dataDir()).filePath(QStringLiteral("save-copies")); }
+
+QList<LeftCopy> takeLeftCopies()
+{
+    QList<LeftCopy> left;
+    const QDir dir(keptCopiesDir());
+    const QStringList records = dir.entryList({QStringLiteral("*.old-\?\?\?\?\?\?.file")}, QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QString& name : records) {
+        const QString record = dir.filePath(name);
+        const QString copy = record.chopped(5);
+        const int fd = ::open(QFile::encodeName(copy).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) {
+            // The write ended and its copy went; only the record was left.
+            if (errno == ENOENT)
+                QFile::remove(record);
+            continue;
+        }
+        // A save of a run still alive holds its copy.
+        const bool saving = ::flock(fd, LOCK_SH | LOCK_NB) != 0;
+        ::close(fd);
+        if (saving)
+            continue;
+        QFile file(record);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        left.append({QFile::decodeName(file.readAll()), copy});
+        file.close();
+        QFile::remove(record);
+    }
+    return left;
 }
 
 QString temporaryPrefix(const QString& target)

@@ -10,8 +10,9 @@
 // The one place that writes files to disk. Normally a hidden temporary file beside the target
 // (".<name>.velmorane-XXXXXX") is written, synced and renamed over it, so the target is
 // either the old or the new file. Where the folder refuses a temporary file but the target
-// itself is writable, the bytes go in place after a copy of the old file is kept in the
-// private temporary folder; any failure puts the copy back. A full write is checked by size,
+// itself is writable, the bytes go in place after a copy of the old file is kept in a lasting
+// per-user folder until the write ends; any failure puts the copy back, and a crash leaves it
+// for the next start to name. A full write is checked by size,
 // so a full disk or a file-size limit never leaves a truncated target. After a successful
 // save, temporaries of earlier interrupted saves of the same target are removed.
 namespace vm::savefile {
@@ -33,6 +34,19 @@ struct FileBytes {
 // that no file was changed, or naming each file that could not be put back) and, in *failed,
 // the index of the file that failed.
 bool writeSet(const QList<FileBytes>& files, QString* reason, int* failed = nullptr);
+
+// The lasting per-user folder of the copies kept while files are written in place.
+QString keptCopiesDir();
+
+struct LeftCopy {
+    QString target;   // the file that was being written
+    QString copy;     // its bytes from before the write
+};
+
+// The copies that writes cut off by a crash left behind, with the files they belong to. Each
+// is handed out once (its record goes); the copies themselves stay. A write still going on in
+// a live run is not among them.
+QList<LeftCopy> takeLeftCopies();
 
 // The prefix of the temporary files a save of target creates beside it.
 QString temporaryPrefix(const QString& target);

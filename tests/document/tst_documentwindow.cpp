@@ -8,6 +8,7 @@
 #include "editor/editorglobals.h"
 #include "platform/registrystore.h"
 #include "platform/textfile.h"
+#include "platform/writtenfiles.h"
 #include "settings/registrylayout.h"
 #include "settings/regsettings.h"
 #include "support/scripteddialogs.h"
@@ -22,6 +23,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <cstdio>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -40,6 +42,13 @@ void writeBytes(const QString& path, const QByteArray& bytes)
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(bytes);
+}
+
+// A new file with these bytes, open in a document window.
+DocumentWindow* openWritten(const QString& path, const QByteArray& bytes)
+{
+    writeBytes(path, bytes);
+    return OpenFileInNewDocument(path);
 }
 
 // A frame with an MDI area, as the main window provides it.
@@ -121,6 +130,10 @@ private slots:
     void declaredCharsetOnSave_data();
     void declaredCharsetOnSave();
     void loadedFileKeepsItsEncoding();
+    void saveOverChangedFile_data();
+    void saveOverChangedFile();
+    void writtenFileReachesItsDocument_data();
+    void writtenFileReachesItsDocument();
 
 private:
     DocumentWindow* openCopy(const QString& fixtureName);
@@ -951,6 +964,88 @@ void DocumentWindowTest::loadedFileKeepsItsEncoding()
     typeAtStart(doc, QString::fromUtf8("\xc3\xa9"));
     QVERIFY(doc->mnuFileSave());
     QCOMPARE(readBytes(path), "\xc3\xa9" + original);
+}
+
+void DocumentWindowTest::saveOverChangedFile_data()
+{
+    QTest::addColumn<QString>("change");     // what befalls the file after it was opened
+    QTest::addColumn<int>("answer");         // to the question; -1: none is asked
+    QTest::addColumn<QByteArray>("onDisk");  // after the save
+    QTest::newRow("unchanged") << "none" << -1 << QByteArray("mine");
+    QTest::newRow("rewritten, kept") << "rewrite" << int(MsgAnswer::No) << QByteArray("theirs, longer");
+    QTest::newRow("rewritten, replaced") << "rewrite" << int(MsgAnswer::Yes) << QByteArray("mine");
+    QTest::newRow("renamed over, same size") << "rename" << int(MsgAnswer::No) << QByteArray("own!");
+    QTest::newRow("deleted") << "delete" << -1 << QByteArray("mine");
+    QTest::newRow("saved here before") << "save" << -1 << QByteArray("mine");
+}
+
+void DocumentWindowTest::saveOverChangedFile()
+{
+    QFETCH(QString, change);
+    QFETCH(int, answer);
+    QFETCH(QByteArray, onDisk);
+    const QString path = m_dir.filePath("changed.html");
+    DocumentWindow* doc = openWritten(path, "base");
+    QVERIFY(doc);
+    doc->cdm1->SetText("mine");
+    if (change == "rewrite") {
+        writeBytes(path, "theirs, longer");
+    } else if (change == "rename") {
+        writeBytes(path + ".new", "own!");
+        QVERIFY(::rename(QFile::encodeName(path + ".new").constData(), QFile::encodeName(path).constData()) == 0);
+    } else if (change == "delete") {
+        QVERIFY(QFile::remove(path));
+    } else if (change == "save") {
+        QVERIFY(doc->mnuFileSave());
+        doc->cdm1->SetText("mine");
+    }
+    if (answer >= 0)
+        m_dialogs->expectMessage(MsgAnswer(answer), "changed on disk since it was opened or saved");
+    QCOMPARE(doc->mnuFileSave(), answer != int(MsgAnswer::No));
+    QCOMPARE(readBytes(path), onDisk);
+}
+
+void DocumentWindowTest::writtenFileReachesItsDocument_data()
+{
+    QTest::addColumn<bool>("edited");     // the document has unsaved changes
+    QTest::addColumn<bool>("rewritten");  // the file changed on disk
+    QTest::addColumn<QString>("reach");   // how: "file", "folder" or "other folder" named, and/or opened again
+    QTest::addColumn<int>("answer");      // -1: nothing is asked
+    QTest::addColumn<bool>("reloaded");
+    QTest::newRow("unmodified, file named") << false << true << "file" << -1 << true;
+    QTest::newRow("unmodified, its folder named") << false << true << "folder" << -1 << true;
+    QTest::newRow("unmodified, another folder named") << false << true << "other folder" << -1 << false;
+    QTest::newRow("unmodified, opened again") << false << true << "open" << -1 << true;
+    QTest::newRow("modified, read again") << true << true << "file" << int(MsgAnswer::Yes) << true;
+    QTest::newRow("modified, kept") << true << true << "folder" << int(MsgAnswer::No) << false;
+    QTest::newRow("modified, opened again, kept") << true << true << "open" << int(MsgAnswer::No) << false;
+    QTest::newRow("modified, kept, then opened: asked once") << true << true << "folder, then open" << int(MsgAnswer::No) << false;
+    QTest::newRow("modified, file not changed") << true << false << "file" << -1 << false;
+}
+
+void DocumentWindowTest::writtenFileReachesItsDocument()
+{
+    QFETCH(bool, edited);
+    QFETCH(bool, rewritten);
+    QFETCH(QString, reach);
+    QFETCH(int, answer);
+    QFETCH(bool, reloaded);
+    const QString path = m_dir.filePath("downloaded.html");
+    DocumentWindow* doc = openWritten(path, "old text");
+    QVERIFY(doc);
+    if (edited)
+        typeAtStart(doc, "edit ");
+    const QString before = doc->cdm1->Text();
+    if (rewritten)
+        writeBytes(path, "downloaded text");
+    if (answer >= 0)
+        m_dialogs->expectMessage(MsgAnswer(answer), "unsaved changes");
+    if (reach != "open")
+        vm::announceWrittenFiles({reach == "file" ? path : reach == "other folder" ? m_dir.filePath("other") : m_dir.path() + "/"});
+    if (reach.endsWith("open"))
+        QVERIFY(OpenOrActivateDocument(path));
+    QCOMPARE(doc->cdm1->Text(), reloaded ? QString("downloaded text") : before);
+    QCOMPARE(doc->state().Dirty, !reloaded && edited);
 }
 
 QTEST_MAIN(DocumentWindowTest)

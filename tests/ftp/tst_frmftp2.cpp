@@ -3,6 +3,7 @@
 #include "ftp/forms/frmtransfer.h"
 #include "ftp/forms/ftphooks.h"
 #include "ftp/modftpglob.h"
+#include "platform/writtenfiles.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
 
@@ -267,6 +268,28 @@ private slots:
         QVERIFY(!QFileInfo::exists(root + "/old"));
         QVERIFY(row(pane, "new"));
         QVERIFY(!row(pane, "old"));
+    }
+
+    // A download tells the editor where it wrote, so an open document of the file does not
+    // keep the old text.
+    void downloadTellsWhereItWrote()
+    {
+        Session s;
+        writeFile(s.server.root() + "/about.html", "new");
+        QTemporaryDir local;
+        writeFile(local.filePath("about.html"), "old");
+        QStringList announced;
+        vm::setWrittenFilesListener([&](const QStringList& paths) { announced += paths; });
+        ftpHooks().prompt = [](QWidget*, modftpglob& g) { g.XferOverwrite = true; };
+        frmFTP2 w;
+        w.connectCommand();
+        w.cmbLocalDir->setCurrentText(local.path());
+        w.lvwRemote->setCurrentItem(row(w.lvwRemote, "about.html"));
+        w.DownloadCommand();
+        vm::setWrittenFilesListener({});
+        QCOMPARE(texts(w.lvwStatus), QStringList({"Download"}));
+        QCOMPARE(announced.size(), 1);
+        QCOMPARE(QDir::cleanPath(announced.first()), QDir::cleanPath(local.path()));
     }
 
     void tenThousandEntries()

@@ -11,6 +11,8 @@
 #include <csignal>
 #include <cstring>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -19,6 +21,17 @@ QByteArray contents(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// A file whose next saves go in place, as in a folder that takes no temporary file.
+QString writtenInPlace(const QTemporaryDir& dir, const QByteArray& bytes)
+{
+    const QString path = dir.filePath("page.htm");
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(bytes);
+    vm::savefile::refuseTemporaryBesideForTests(true);
+    return path;
 }
 
 QStringList entries(const QString& dir)
@@ -150,6 +163,47 @@ private slots:
         const QString copy = reason.section("its copy is ", 1).section(u';', 0, 0);
         QCOMPARE(contents(copy), QByteArray(300, 'o'));
         QVERIFY2(!copy.startsWith(vm::paths::tempDir()), qPrintable(copy));
+    }
+
+    // A run killed while a file is written in place: the next start finds the file named with
+    // a whole copy of its old bytes, once, and the copy stays.
+    void killedInPlaceWriteLeavesNamedCopy()
+    {
+        vm::test::TestHome home;
+        QTemporaryDir dir;
+        const QString path = writtenInPlace(dir, "old text");
+        const pid_t child = ::fork();
+        if (child == 0) {
+            vm::savefile::beforeInPlaceWriteForTests([] { ::_exit(3); });
+            vm::savefile::write(path, "new text", std::nullopt, nullptr);
+            ::_exit(0);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 3);
+
+        const QList<vm::savefile::LeftCopy> left = vm::savefile::takeLeftCopies();
+        QCOMPARE(left.size(), 1);
+        QCOMPARE(left.first().target, path);
+        QCOMPARE(contents(left.first().copy), QByteArray("old text"));
+        QVERIFY(vm::savefile::takeLeftCopies().isEmpty());
+        QCOMPARE(contents(left.first().copy), QByteArray("old text"));
+    }
+
+    // A write in place still going on in a live run is not taken for a crash's leftover, and
+    // leaves nothing once it ends.
+    void liveInPlaceWriteIsNoLeftover()
+    {
+        vm::test::TestHome home;
+        QTemporaryDir dir;
+        const QString path = writtenInPlace(dir, "old text");
+        qsizetype seen = -1;
+        vm::savefile::beforeInPlaceWriteForTests([&] { seen = vm::savefile::takeLeftCopies().size(); });
+        QString reason;
+        QVERIFY2(vm::savefile::write(path, "new text", std::nullopt, &reason), qPrintable(reason));
+        QCOMPARE(seen, 0);
+        QCOMPARE(contents(path), QByteArray("new text"));
+        QCOMPARE(entries(vm::savefile::keptCopiesDir()), QStringList());
     }
 
     void shortWriteSaysTheFileIsUnchanged()

@@ -9,6 +9,9 @@
 #include "support/testhome.h"
 
 #include <QLabel>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStringDecoder>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -31,6 +34,51 @@ void store(const Stored& values)
 }
 
 QString plain(const QString& html) { return QTextDocumentFragment::fromHtml(html).toPlainText(); }
+
+QByteArray readBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The character sets a page declares (XML declaration, meta), lower case.
+QSet<QString> declaredCharsets(const QByteArray& page)
+{
+    static const QRegularExpression declaration(
+        R"((?:<\?xml[^>]*?\bencoding|<meta\b[^>]*?\bcharset)\s*=\s*["']?([A-Za-z0-9._:-]+))",
+        QRegularExpression::CaseInsensitiveOption);
+    QSet<QString> names;
+    for (auto it = declaration.globalMatch(QString::fromLatin1(page)); it.hasNext();)
+        names.insert(it.next().captured(1).toLower());
+    return names;
+}
+
+// The page's bytes read as the one character set it declares, as a browser reads them.
+QString shownText(const QByteArray& page)
+{
+    const QSet<QString> names = declaredCharsets(page);
+    if (names.size() != 1)
+        return QString();
+    const QString name = *names.begin();
+    if (name == "utf-8") {
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString text = utf8(page);
+        return utf8.hasError() ? QString() : plain(text);
+    }
+    if (name == "iso-8859-1" || name == "windows-1252")
+        return plain(vm::textfile::fromWindows1252(page));
+    if (name == "us-ascii")
+        return std::all_of(page.begin(), page.end(), [](char c) { return uchar(c) < 0x80; }) ? plain(QString::fromLatin1(page)) : QString();
+    return QString();
+}
+
+// An XHTML page as New > HTML writes it, with a word typed into its body.
+const QString kXhtmlPage = QString::fromUtf8(
+    "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\r\n"
+    "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" \"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">\r\n"
+    "<html xmlns=\"http://www.w3.org/1999/xhtml\">\r\n<head>\r\n"
+    "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\" />\r\n"
+    "<title>Untitled Document</title>\r\n</head>\r\n\r\n<body>\r\ncaf\xc3\xa9\r\n</body>\r\n</html>\r\n");
 }
 
 class TidyRunsTest : public QObject {
@@ -244,6 +292,49 @@ private slots:
         m_dialogs->expectMessage(MsgAnswer::OK, "slide2.html could not be written");
         RunHtmlTidy(doc);
         QVERIFY(!m_dialogs->messageTexts().join(' ').contains("successfully"));
+    }
+
+    // After a clean-up and a save, the page's declarations all name the character set its bytes
+    // are in, so a browser shows what was typed.
+    void savedPageAgreesWithItsDeclarations_data()
+    {
+        QTest::addColumn<int>("run");
+        QTest::addColumn<QString>("encoding");  // the stored Tidy encoding; empty: the fixed defaults
+        QTest::addColumn<bool>("fromFile");     // the page was read from a Windows-1252 file
+        QTest::newRow("HTML run, new page") << int(TidyRun::Html) << "" << false;
+        QTest::newRow("XHTML run, new page") << int(TidyRun::Xhtml) << "" << false;
+        QTest::newRow("HTML run, page read from a file") << int(TidyRun::Html) << "" << true;
+        QTest::newRow("stored latin1") << int(TidyRun::Html) << "latin1" << false;
+        QTest::newRow("stored ascii") << int(TidyRun::Html) << "ascii" << false;
+        QTest::newRow("stored utf8, page read from a file") << int(TidyRun::Xhtml) << "utf8" << true;
+    }
+    void savedPageAgreesWithItsDeclarations()
+    {
+        QFETCH(int, run);
+        QFETCH(QString, encoding);
+        QFETCH(bool, fromFile);
+        if (!encoding.isEmpty())
+            store({{"t21", "0"}, {"t17", encoding}});
+        QTemporaryDir dir;
+        const QString path = dir.filePath("page.html");
+        DocumentWindow* doc = nullptr;
+        if (fromFile) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(vm::textfile::toWindows1252(kXhtmlPage));
+            f.close();
+            doc = OpenFileInNewDocument(path);
+        } else {
+            doc = m_frame->newDocument(kXhtmlPage);
+            m_dialogs->expectSaveFile(path);
+            QVERIFY(doc->mnuFileSave());
+        }
+        QVERIFY(doc);
+        QVERIFY(shownText(readBytes(path)).contains(QString::fromUtf8("caf\xc3\xa9")));
+        runTidyCleanup(TidyRun(run), doc);
+        QVERIFY(doc->mnuFileSave());
+        const QByteArray saved = readBytes(path);
+        QVERIFY2(shownText(saved).contains(QString::fromUtf8("caf\xc3\xa9")), saved.constData());
     }
 
 private:

@@ -8,6 +8,7 @@
 #include "ftp/modftpglob.h"
 #include "platform/dialogservice.h"
 #include "platform/shellopen.h"
+#include "platform/writtenfiles.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -170,6 +171,8 @@ void frmFTP2::RunQueue(TransferDirection direction, const QString& destination)
         RecordLocalFolder(folder);
     }
     endTransfer(upload);
+    if (!upload)
+        announceWrittenFiles({folder});
 }
 
 void frmFTP2::DownloadCommand()

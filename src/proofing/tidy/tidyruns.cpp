@@ -9,6 +9,7 @@
 #include "proofing/numbertext.h"
 #include "proofing/tidy/frmwar.h"
 #include "proofing/tidy/slides.h"
+#include "proofing/tidy/tidycharset.h"
 #include "proofing/tidy/tidyengine.h"
 #include "proofing/tidy/tidyreport.h"
 #include "syntax/languageforfile.h"
@@ -124,7 +125,7 @@ void writeSlides(DocumentWindow* doc, const TidyRunOptions& run)
     }
     const QString encoding = outputEncodingOf(run.options);
     const QDir folder = QFileInfo(doc->Caption()).absoluteDir();
-    const QStringList slides = splitIntoSlides(result.output);
+    const QStringList slides = splitIntoSlides(alignXmlDeclaration(result.output));
     for (int i = 0; i < slides.size(); ++i) {
         const QString path = folder.filePath(slideFileName(i + 1));
         QString error;
@@ -195,7 +196,9 @@ void runTidyCleanup(TidyRun run, DocumentWindow* doc)
         showFailure(errorLines(result));
         return;
     }
-    replaceText(doc, run, result.output);
+    // The page is saved in the character set it declares, once, whatever Tidy rewrote.
+    replaceText(doc, run, alignXmlDeclaration(result.output));
+    followDeclaredCharset(*doc);
 }
 
 namespace {
