@@ -87,6 +87,20 @@ private slots:
             << QByteArray("<!DOCTYPE a [<!ELEMENT a ANY><!ENTITY e SYSTEM \"http://192.0.2.1/e.xml\">]>\n<a>&e;</a>") << false << 0
             << "http://192.0.2.1/e.xml";
         QTest::newRow("mis-declared encoding") << QByteArray("<?xml version=\"1.0\" encoding=\"bogus-enc\"?>\n<a/>") << true << 1 << "";
+        QTest::newRow("latin-1 broken") << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<a>caf\xe9\n<b></a>") << true << 3
+                                        << "";
+        QTest::newRow("utf-16 broken") << QByteArray("\xff\xfe<\0a\0>\0\n\0<\0b\0>\0<\0/\0a\0>\0", 24) << true << 2 << "";
+        // Finished elements are let go while a verdict is read: what comes after them still
+        // sees the namespaces, IDs and text it depends on.
+        QByteArray records; // lines 2 to 3001
+        for (int i = 0; i < 3000; ++i)
+            records += "<p:e n=\"" + QByteArray::number(i) + "\">t<i>x</i>&amp;t<!-- c --></p:e>\n";
+        const QByteArray top = "<r xmlns:p=\"urn:p\">\n";
+        QTest::newRow("many records") << top + records + "<p:last/></r>" << false << 0 << "";
+        QTest::newRow("undeclared prefix late") << top + records + "<q:last/></r>" << true << 3002 << "";
+        QTest::newRow("broken late") << top + records + "<p:last></r>" << true << 3002 << "";
+        QTest::newRow("duplicate xml:id late")
+            << "<r xmlns:p=\"urn:p\"><a xml:id=\"k\"/>\n" + records + "<b xml:id=\"k\"/></r>" << true << 3002 << "";
     }
     void verdicts()
     {
@@ -101,6 +115,17 @@ private slots:
         QCOMPARE(outcome.refusedFetches.join(' ').contains(refused), true);
         if (refused.isEmpty())
             QVERIFY(outcome.refusedFetches.isEmpty());
+
+        // A check for the verdict alone ends the same way, report included.
+        const XmlParseOutcome checked = checkXml(text, dataDir() + "/doc.xml");
+        QVERIFY(!checked.doc);
+        QCOMPARE(checked.failed, outcome.failed);
+        QCOMPARE(checked.error.code, outcome.error.code);
+        QCOMPARE(checked.error.reason, outcome.error.reason);
+        QCOMPARE(checked.error.line, outcome.error.line);
+        QCOMPARE(checked.error.column, outcome.error.column);
+        QCOMPARE(checked.error.srcText, outcome.error.srcText);
+        QCOMPARE(checked.refusedFetches, outcome.refusedFetches);
     }
 
     void entityBombEndsInAnError()
