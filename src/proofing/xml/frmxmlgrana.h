@@ -43,7 +43,8 @@ public:
 
 private:
     frmXmlGrana();
-    void readSlice();
+    void build(DocumentWindow* doc, int spentMs);
+    void readSlice(int budgetMs);
     void setLoading(bool loading);
     void showPosition(const QModelIndex& index);
 
