@@ -253,7 +253,8 @@ private slots:
             ++slices;
         QCOMPARE(reader.refused(), refused);
         QVERIFY(slices > 1 || text.size() < 1000);
-        const QList<TreeRow> rows = rowsOf(reader.take());
+        XmlTreeNodes nodes = reader.take();
+        const QList<TreeRow> rows = rowsOf(nodes);
         if (refused) {
             QCOMPARE(rows, (QList<TreeRow>{{-1, "R", ImageRoot}}));
             return;
@@ -262,6 +263,17 @@ private slots:
         QCOMPARE(rows.size(), 1 + 3 + 1 + 1500 * 5 + 1); // root, declaration, list, items, comment
         QCOMPARE(rows.last(), (TreeRow{0, "#comment", ImageTopLevel}));
         QCOMPARE(std::count_if(rows.begin(), rows.end(), [](const TreeRow& r) { return r.parent == 0; }), 3);
+
+        // Each node is found again among its parent's children, at its row, in adding order.
+        nodes.finish();
+        std::vector<int> children(size_t(nodes.count()), 0);
+        for (int node = 1; node < nodes.count(); ++node) {
+            const int parent = nodes.parent(node);
+            QCOMPARE(nodes.row(node), children[size_t(parent)]++);
+            QCOMPARE(nodes.child(parent, nodes.row(node)), node);
+        }
+        for (int node = 0; node < nodes.count(); ++node)
+            QCOMPARE(nodes.childCount(node), children[size_t(node)]);
     }
 
     void treeWindow_data()
