@@ -28,8 +28,9 @@ for _ in $(seq "$runs"); do
 done
 o=$(printf '%s\n' "${ours[@]}" | median)
 l=$(printf '%s\n' "${lint[@]}" | median)
+ms() { awk '{ printf "%.1f ", $1 / 1000 }'; }
 echo "ours, command to verdict:  $o ms   (runs: ${ours[*]})"
-echo "xmllint --noout process:   $(echo "scale=3; $l / 1000" | bc) ms   (runs: ${lint[*]})"
-echo "ratio ours / xmllint:      $(echo "scale=2; $o * 1000 / $l" | bc)"
+echo "xmllint --noout process:   $(echo "$l" | ms)ms   (runs: $(printf '%s\n' "${lint[@]}" | ms))"
+echo "ratio ours / xmllint:      $(awk -v o="$o" -v l="$l" 'BEGIN { printf "%.2f", o * 1000 / l }')"
 echo "our RSS MB before / after / peak, last run: ${rss[-1]}"
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
