@@ -55,8 +55,9 @@ public:
     using QTreeView::scheduleDelayedItemsLayout;
 };
 
-// Slices short enough to keep the window answering while a large document is read.
-constexpr int kSliceMs = 50;
+// Slices short enough to keep the window answering while a large document is read, with
+// room in the turn for painting.
+constexpr int kSliceMs = 40;
 
 } // namespace
 
@@ -65,10 +66,8 @@ frmXmlGrana::frmXmlGrana() : QWidget(mainFrame(), Qt::Window)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("XML Tree View"));
     m_model = new XmlTreeModel(this);
-    QList<QIcon> icons;
-    for (int image = ImageRoot; image <= ImageFound; ++image)
-        icons.append(imageIcon(style(), image));
-    m_model->setIcons(icons);
+    // Loading an icon reads and decodes image files: only those the rows show are made.
+    m_model->setIcons([this](int image) { return imageIcon(style(), image); });
     trvXML = new TreeView;
     trvXML->setHeaderHidden(true);
     trvXML->setUniformRowHeights(true);
@@ -94,7 +93,7 @@ frmXmlGrana::frmXmlGrana() : QWidget(mainFrame(), Qt::Window)
     layout->addWidget(Label1);
     resize(420, 480);
     m_nextSlice.setSingleShot(true);
-    connect(&m_nextSlice, &QTimer::timeout, this, [this] { readSlice(kSliceMs); });
+    connect(&m_nextSlice, &QTimer::timeout, this, [this] { readSlice(int(m_sinceSlice.elapsed())); });
     connect(cmdTreeSearch, &QPushButton::clicked, this, &frmXmlGrana::search);
     connect(txtSearch, &QLineEdit::returnPressed, this, &frmXmlGrana::search);
     // The selection, not the current index: focus alone sets a current index and selects nothing.
@@ -149,23 +148,23 @@ void frmXmlGrana::build(DocumentWindow* doc, int spentMs)
         return;
     }
     setLoading(true);
-    // The first slice shares its turn with the command's own work (the window made).
-    readSlice(std::max(kSliceMs - spentMs, kSliceMs / 5));
+    readSlice(spentMs);
 }
 
-void frmXmlGrana::readSlice(int budgetMs)
+void frmXmlGrana::readSlice(int busyMs)
 {
     if (!m_reader)
         return;
+    // A slice shares its turn of the event loop with what ran before it there: the command
+    // (the window made), or the painting since the last slice.
+    const int budgetMs = std::clamp(kSliceMs - busyMs, kSliceMs / 5, kSliceMs);
     QElapsedTimer slice;
     slice.start();
-    if (!m_reader->step(budgetMs)) {
-        prgLoad->setValue(m_reader->percent());
-        m_nextSlice.start(0);
-        return;
-    }
+    const bool read = m_reader->step(budgetMs);
     // Indexing and showing a large tree takes a turn of its own rather than a spent slice's end.
-    if (slice.elapsed() > budgetMs / 2) {
+    if (!read || slice.elapsed() > budgetMs / 2) {
+        prgLoad->setValue(m_reader->percent());
+        m_sinceSlice.start();
         m_nextSlice.start(0);
         return;
     }

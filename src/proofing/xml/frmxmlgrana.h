@@ -2,6 +2,7 @@
 
 #include "proofing/xml/xmltree.h"
 
+#include <QElapsedTimer>
 #include <QModelIndex>
 #include <QTimer>
 #include <QWidget>
@@ -44,13 +45,14 @@ public:
 private:
     frmXmlGrana();
     void build(DocumentWindow* doc, int spentMs);
-    void readSlice(int budgetMs);
+    void readSlice(int busyMs);
     void setLoading(bool loading);
     void showPosition(const QModelIndex& index);
 
     XmlTreeModel* m_model = nullptr;
     std::unique_ptr<XmlTreeReader> m_reader;
     QTimer m_nextSlice;
+    QElapsedTimer m_sinceSlice;
 };
 
 }
