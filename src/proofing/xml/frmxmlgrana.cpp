@@ -46,6 +46,8 @@ std::unique_ptr<XmlTreeReader> openReader(DocumentWindow* doc, const QString& ro
     auto file = std::make_unique<QFile>(doc->Caption());
     if (!file->open(QIODevice::ReadOnly))
         return nullptr;
+    if (file->isSequential()) // no size to read against: taken whole
+        return std::make_unique<XmlTreeReader>(file->readAll(), doc->Caption(), rootName);
     return std::make_unique<XmlTreeReader>(std::move(file), doc->Caption(), rootName);
 }
 
