@@ -89,7 +89,7 @@ void BM_XmlValidation10MB(benchmark::State& state)
     const QByteArray bytes = xmlOfSize(10 << 20);
     const QString path = scratch().filePath("big.xml");
     for (auto _ : state) {
-        const XmlParseOutcome outcome = parseXml(bytes, path, true);
+        const XmlParseOutcome outcome = checkXml(bytes, path);
         if (outcome.failed)
             state.SkipWithError("the document did not validate");
     }
@@ -106,20 +106,32 @@ DocumentWindow* treeDocument()
     return doc;
 }
 
-// Builds the tree and turns the event loop until it is read, as the user waits for it; returns
-// the longest single turn of the loop in milliseconds (how long the window stood still).
-double buildAndWait(frmXmlGrana* view, DocumentWindow* doc)
+double msSince(const QElapsedTimer& clock) { return double(clock.nsecsElapsed()) / 1e6; }
+
+// Runs the command (which gives the tree window) and turns the event loop until the tree is
+// read, laid out and painted, as the user waits for it; returns the longest single stretch in
+// milliseconds, the command's own included (how long the window stood still).
+template <typename Command>
+double waitForTree(Command command)
 {
     QElapsedTimer turn;
     turn.start();
-    view->BuildXmlTreeView(doc);
-    double longest = double(turn.nsecsElapsed()) / 1e6;
-    while (view->isLoading()) {
+    frmXmlGrana* view = command();
+    double longest = msSince(turn);
+    do {
         turn.restart();
         QCoreApplication::processEvents();
-        longest = std::max(longest, double(turn.nsecsElapsed()) / 1e6);
-    }
+        longest = std::max(longest, msSince(turn));
+    } while (view->isLoading());
     return longest;
+}
+
+double buildAndWait(frmXmlGrana* view, DocumentWindow* doc)
+{
+    return waitForTree([&] {
+        view->BuildXmlTreeView(doc);
+        return view;
+    });
 }
 
 void BM_XmlTreeView100kBuild(benchmark::State& state)
@@ -156,11 +168,12 @@ void resetPeakRss()
         refs.write("5");
 }
 
-// Opening Tools > XML > Tree View on a file, from the window's creation until the tree is
-// read, in a window of its own each time. Counters: growth of resident memory with the tree
-// shown and its peak during the read (MB, and per MB of file), the longest pause of the
-// event loop (ms) and the nodes read. Arg 0: the 10 MB file of records; arg 1: 1,000,000
-// nodes of items with one attribute and a text each.
+// Opening Tools > XML > Tree View on a file, from the command (the window created) until the
+// whole tree is read and painted, in a window of its own each time. Counters: growth of
+// resident memory with the tree shown and its peak during the read (MB, and per MB of file),
+// the longest the window stood still from the command on (ms, the command's own stretch
+// included) and the nodes read. Arg 0: the 10 MB file of records; arg 1: 1,000,000 nodes of
+// items with one attribute and a text each.
 void BM_XmlTreeViewOpen(benchmark::State& state)
 {
     static DocumentWindow* docs[2] = {};
@@ -180,10 +193,9 @@ void BM_XmlTreeViewOpen(benchmark::State& state)
     int nodes = 0;
     qint64 after = 0;
     for (auto _ : state) {
-        frmXmlGrana* view = frmXmlGrana::showFor(nullptr, false);
-        longest = std::max(longest, buildAndWait(view, doc));
-        QCoreApplication::processEvents();
+        longest = std::max(longest, waitForTree([doc] { return frmXmlGrana::showFor(doc, false); }));
         state.PauseTiming();
+        frmXmlGrana* view = frmXmlGrana::instance();
         nodes = view->model()->nodes().count();
         after = procStatusKb("VmRSS:");
         delete view;

@@ -1,31 +1,36 @@
 #!/bin/bash
 # XML validation of a 10 MB file as the user waits for it: one validation in a fresh process
-# (xml_validation_driver, timed inside from the saved bytes to the verdict) against one run of
-# `xmllint --noout` on the same file (timed as a whole process, start-up and file read
-# included). Medians of RUNS runs each, alternated, then the ratio.
+# (xml_validation_driver: the file open in the editor, timed from the command to the verdict
+# shown in the XML Parser window) against one run of `xmllint --noout` on the same file (timed
+# as a whole process, start-up and file read included). A warm-up run of each, then RUNS runs
+# each, alternated; medians, the ratio, and our resident memory around the validation.
 # Usage: bench/xml_validation.sh [BUILD_DIR] [RUNS] [MB]
 set -eu
-build=${1:-build}; runs=${2:-7}; mb=${3:-10}
+here=$(cd "$(dirname "$0")" && pwd)
+build=${1:-$here/../build}; runs=${2:-7}; mb=${3:-10}
 driver=$build/bench/xml_validation_driver
 dir=$(mktemp -d); trap 'rm -rf "$dir"' EXIT
 file=$dir/big.xml
 "$driver" --write "$file" "$mb"
-echo "file: $(stat -c %s "$file") bytes"
+echo "file: $(stat -c %s "$file") bytes; load: $(cut -d' ' -f1-3 /proc/loadavg)"
 median() { sort -n | sed -n "$(( (runs + 1) / 2 ))p"; }
-ours=(); whole=(); lint=()
-cat "$file" >/dev/null   # warm the cache
+now_us() { echo $(( $(date +%s%N) / 1000 )); }
+ours=(); lint=(); rss=()
+"$driver" "$file" >/dev/null   # warm-up: cache, libraries
+xmllint --noout "$file"
 for _ in $(seq "$runs"); do
-  start=$(date +%s%N)
-  ours+=("$("$driver" "$file" | cut -d' ' -f1)")
-  whole+=("$(( ($(date +%s%N) - start) / 1000 ))")
-  start=$(date +%s%N)
+  read -r ms verdict before after peak < <("$driver" "$file")
+  [ "$verdict" = valid ] || { echo "the driver did not validate the file" >&2; exit 1; }
+  ours+=("$ms"); rss+=("$before $after $peak")
+  start=$(now_us)
   xmllint --noout "$file"
-  lint+=("$(( ($(date +%s%N) - start) / 1000 ))")
+  lint+=("$(( $(now_us) - start ))")
 done
 o=$(printf '%s\n' "${ours[@]}" | median)
-w=$(printf '%s\n' "${whole[@]}" | median)
 l=$(printf '%s\n' "${lint[@]}" | median)
-echo "validation (driver, inside):    $o ms"
-echo "driver process, start to exit: $(echo "scale=3; $w / 1000" | bc) ms"
-echo "xmllint --noout process:       $(echo "scale=3; $l / 1000" | bc) ms"
-echo "ratio validation / xmllint:    $(echo "scale=2; $o * 1000 / $l" | bc)"
+ms() { awk '{ printf "%.1f ", $1 / 1000 }'; }
+echo "ours, command to verdict:  $o ms   (runs: ${ours[*]})"
+echo "xmllint --noout process:   $(echo "$l" | ms)ms   (runs: $(printf '%s\n' "${lint[@]}" | ms))"
+echo "ratio ours / xmllint:      $(awk -v o="$o" -v l="$l" 'BEGIN { printf "%.2f", o * 1000 / l }')"
+echo "our RSS MB before / after / peak, last run: ${rss[-1]}"
+echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -1,15 +1,21 @@
-// One validation of a file as Tools > XML > Validate XML runs it, in a fresh process: the
-// document's text (decoded beforehand, as an open document holds it) turned back into its
-// saved bytes, parsed and checked, the parsed document freed.
-// Usage: xml_validation_driver FILE        -> "<milliseconds> <verdict>"
+// One validation of a file as the user waits for it in Tools > XML > Validate XML, in a fresh
+// process: the file open in a document window, then from the command (the XML Parser window
+// shown) until it shows its verdict, painted. Resident memory is read before the command and
+// after it, with the peak in between.
+// Usage: xml_validation_driver FILE  -> "<milliseconds> <verdict> <rss before> <rss after> <peak>" (MB)
 //        xml_validation_driver --write FILE MB  writes the benchmark's sample of MB megabytes
-#include "platform/textfile.h"
-#include "proofing/xml/cgoxml.h"
+#include "document/documents.h"
+#include "document/documentwindow.h"
+#include "procstatus.h"
+#include "proofing/xml/frmparse.h"
 #include "xmlsamples.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QString>
+#include <QMdiArea>
+#include <QTemporaryDir>
+#include <QTextEdit>
 
 #include <cstdio>
 #include <cstring>
@@ -25,23 +31,37 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s FILE | --write FILE MB\n", argv[0]);
         return 2;
     }
-    const QString path = QString::fromLocal8Bit(argv[1]);
-    vm::textfile::Decoded decoded;
-    QString error;
-    if (!vm::textfile::readFile(path, &decoded, &error)) {
-        std::fprintf(stderr, "%s\n", qPrintable(error));
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir home;
+    qputenv("VELMORANE_HOME", home.filePath("home").toUtf8());
+    QWidget frame;
+    auto* area = new QMdiArea(&frame);
+    area->resize(1000, 700);
+    frame.resize(1000, 700);
+    DocumentHost host(area, &frame);
+    frame.show();
+    DocumentWindow* doc = OpenFileInNewDocument(QString::fromLocal8Bit(argv[1]));
+    if (!doc) {
+        std::fprintf(stderr, "cannot open %s\n", argv[1]);
         return 1;
     }
-    const QString text = QString::fromUtf8(decoded.utf8); // what the editor holds
+    QApplication::processEvents();
 
+    const double before = double(procStatusKb("VmRSS:")) / 1024;
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5"); // the peak starts again from here
+    refs.close();
     QElapsedTimer clock;
     clock.start();
-    bool valid = false;
-    {
-        vm::proofing::CGoXML wrapper;
-        wrapper.Initialize(99);
-        valid = wrapper.OpenFromBytes(vm::textfile::encode(text.toUtf8(), decoded.format), path, true).loaded;
-    }
-    std::printf("%.3f %s\n", double(clock.nsecsElapsed()) / 1e6, valid ? "valid" : "invalid");
+    vm::proofing::frmParse* window = vm::proofing::frmParse::showFor(doc);
+    QApplication::processEvents();
+    const double ms = double(clock.nsecsElapsed()) / 1e6;
+    const bool valid = window->txtOutput->toPlainText() == QStringLiteral("\nNo Errors Found");
+    std::printf("%.3f %s %.1f %.1f %.1f\n", ms, valid ? "valid" : "invalid", before, double(procStatusKb("VmRSS:")) / 1024,
+                double(procStatusKb("VmHWM:")) / 1024);
+    doc->setCloseConfirmed(true);
     return valid ? 0 : 1;
 }

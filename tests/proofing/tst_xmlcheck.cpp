@@ -87,6 +87,20 @@ private slots:
             << QByteArray("<!DOCTYPE a [<!ELEMENT a ANY><!ENTITY e SYSTEM \"http://192.0.2.1/e.xml\">]>\n<a>&e;</a>") << false << 0
             << "http://192.0.2.1/e.xml";
         QTest::newRow("mis-declared encoding") << QByteArray("<?xml version=\"1.0\" encoding=\"bogus-enc\"?>\n<a/>") << true << 1 << "";
+        QTest::newRow("latin-1 broken") << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<a>caf\xe9\n<b></a>") << true << 3
+                                        << "";
+        QTest::newRow("utf-16 broken") << QByteArray("\xff\xfe<\0a\0>\0\n\0<\0b\0>\0<\0/\0a\0>\0", 24) << true << 2 << "";
+        // Finished elements are let go while a verdict is read: what comes after them still
+        // sees the namespaces, IDs and text it depends on.
+        QByteArray records; // lines 2 to 3001
+        for (int i = 0; i < 3000; ++i)
+            records += "<p:e n=\"" + QByteArray::number(i) + "\">t<i>x</i>&amp;t<!-- c --></p:e>\n";
+        const QByteArray top = "<r xmlns:p=\"urn:p\">\n";
+        QTest::newRow("many records") << top + records + "<p:last/></r>" << false << 0 << "";
+        QTest::newRow("undeclared prefix late") << top + records + "<q:last/></r>" << true << 3002 << "";
+        QTest::newRow("broken late") << top + records + "<p:last></r>" << true << 3002 << "";
+        QTest::newRow("duplicate xml:id late")
+            << "<r xmlns:p=\"urn:p\"><a xml:id=\"k\"/>\n" + records + "<b xml:id=\"k\"/></r>" << true << 3002 << "";
     }
     void verdicts()
     {
@@ -101,6 +115,17 @@ private slots:
         QCOMPARE(outcome.refusedFetches.join(' ').contains(refused), true);
         if (refused.isEmpty())
             QVERIFY(outcome.refusedFetches.isEmpty());
+
+        // A check for the verdict alone ends the same way, report included.
+        const XmlParseOutcome checked = checkXml(text, dataDir() + "/doc.xml");
+        QVERIFY(!checked.doc);
+        QCOMPARE(checked.failed, outcome.failed);
+        QCOMPARE(checked.error.code, outcome.error.code);
+        QCOMPARE(checked.error.reason, outcome.error.reason);
+        QCOMPARE(checked.error.line, outcome.error.line);
+        QCOMPARE(checked.error.column, outcome.error.column);
+        QCOMPARE(checked.error.srcText, outcome.error.srcText);
+        QCOMPARE(checked.refusedFetches, outcome.refusedFetches);
     }
 
     void entityBombEndsInAnError()
@@ -228,7 +253,8 @@ private slots:
             ++slices;
         QCOMPARE(reader.refused(), refused);
         QVERIFY(slices > 1 || text.size() < 1000);
-        const QList<TreeRow> rows = rowsOf(reader.take());
+        XmlTreeNodes nodes = reader.take();
+        const QList<TreeRow> rows = rowsOf(nodes);
         if (refused) {
             QCOMPARE(rows, (QList<TreeRow>{{-1, "R", ImageRoot}}));
             return;
@@ -237,6 +263,17 @@ private slots:
         QCOMPARE(rows.size(), 1 + 3 + 1 + 1500 * 5 + 1); // root, declaration, list, items, comment
         QCOMPARE(rows.last(), (TreeRow{0, "#comment", ImageTopLevel}));
         QCOMPARE(std::count_if(rows.begin(), rows.end(), [](const TreeRow& r) { return r.parent == 0; }), 3);
+
+        // Each node is found again among its parent's children, at its row, in adding order.
+        nodes.finish();
+        std::vector<int> children(size_t(nodes.count()), 0);
+        for (int node = 1; node < nodes.count(); ++node) {
+            const int parent = nodes.parent(node);
+            QCOMPARE(nodes.row(node), children[size_t(parent)]++);
+            QCOMPARE(nodes.child(parent, nodes.row(node)), node);
+        }
+        for (int node = 0; node < nodes.count(); ++node)
+            QCOMPARE(nodes.childCount(node), children[size_t(node)]);
     }
 
     void treeWindow_data()

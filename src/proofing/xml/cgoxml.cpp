@@ -190,13 +190,25 @@ XmlOpenResult CGoXML::OpenFromBytes(const QByteArray& bytes, const QString& base
     return load(bytes, baseUrl, XmlBytes::AsDeclared, verboseError);
 }
 
-XmlOpenResult CGoXML::load(const QByteArray& bytes, const QString& baseUrl, XmlBytes kind, bool verboseError)
+XmlOpenResult CGoXML::CheckBytes(const QByteArray& bytes, const QString& baseUrl, bool verboseError)
 {
-    XmlOpenResult result;
     m_doc.reset();
     if (m_version == 0)
-        return result;
-    XmlParseOutcome outcome = parseXml(bytes, baseUrl, true, kind);
+        return {};
+    return take(checkXml(bytes, baseUrl), verboseError);
+}
+
+XmlOpenResult CGoXML::load(const QByteArray& bytes, const QString& baseUrl, XmlBytes kind, bool verboseError)
+{
+    m_doc.reset();
+    if (m_version == 0)
+        return {};
+    return take(parseXml(bytes, baseUrl, true, kind), verboseError);
+}
+
+XmlOpenResult CGoXML::take(XmlParseOutcome outcome, bool verboseError)
+{
+    XmlOpenResult result;
     result.loaded = !outcome.failed;
     if (result.loaded)
         m_doc = std::move(outcome.doc);

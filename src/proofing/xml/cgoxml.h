@@ -45,6 +45,8 @@ public:
     XmlOpenResult OpenFromString(const QString& source, bool verboseError);
     // The bytes as a file holds them, relative references resolved against `baseUrl`.
     XmlOpenResult OpenFromBytes(const QByteArray& bytes, const QString& baseUrl, bool verboseError);
+    // Checks the bytes as OpenFromBytes does and keeps no document: for the verdict alone.
+    XmlOpenResult CheckBytes(const QByteArray& bytes, const QString& baseUrl, bool verboseError);
 
     int NodeCount(const QString& query) const;
     QVariant ReadNode(const QString& query) const;
@@ -72,6 +74,7 @@ public:
 private:
     xmlNode* match(const QString& query) const;
     XmlOpenResult load(const QByteArray& bytes, const QString& baseUrl, XmlBytes kind, bool verboseError);
+    XmlOpenResult take(XmlParseOutcome outcome, bool verboseError);
 
     XmlDocHandle m_doc;
     int m_version = 0;

@@ -42,6 +42,19 @@ QByteArray bytesAsSaved(DocumentWindow* doc)
     return vm::textfile::encode(doc->cdm1->Text().toUtf8(), saveFormat(*doc));
 }
 
+QByteArray bytesAsSavedView(DocumentWindow* doc)
+{
+    const vm::textfile::Format format = saveFormat(*doc);
+    if (format.encoding == vm::textfile::Encoding::Utf8 && !format.bom) {
+        const long length = doc->cdm1->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+        const auto* text = reinterpret_cast<const char*>(doc->cdm1->SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
+        // Text() would have turned bytes that are not UTF-8 into replacement characters.
+        if (text && QByteArrayView(text, length).isValidUtf8())
+            return QByteArray::fromRawData(text, length);
+    }
+    return bytesAsSaved(doc);
+}
+
 frmParse::frmParse()
     : QWidget(mainFrame(), Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
@@ -93,7 +106,7 @@ void frmParse::ValidateActiveXml(DocumentWindow* doc)
         return;
     CGoXML wrapper;
     wrapper.Initialize(99);
-    const XmlOpenResult result = wrapper.OpenFromBytes(bytesAsSaved(doc), doc->isUntitled() ? QString() : doc->Caption(), true);
+    const XmlOpenResult result = wrapper.CheckBytes(bytesAsSavedView(doc), doc->isUntitled() ? QString() : doc->Caption(), true);
     if (result.report) {
         renderReport(txtOutput, parseErrorReport(*result.report));
         lb1->setText(QString::number(result.report->line));

@@ -16,6 +16,9 @@ void renderReport(QTextEdit* box, const QList<ReportRun>& runs);
 
 // The bytes Save would write for the document.
 QByteArray bytesAsSaved(DocumentWindow* doc);
+// The same, without a copy where the editor holds them already: valid only until the text
+// changes, so not to be kept across a turn of the event loop.
+QByteArray bytesAsSavedView(DocumentWindow* doc);
 
 // "XML Parser": validates the current document, shows the report or "No Errors Found" and
 // has the document select the failing line.

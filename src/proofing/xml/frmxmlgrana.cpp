@@ -9,6 +9,7 @@
 #include "proofing/xml/xmlparse.h"
 #include "proofing/xml/xmltreemodel.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,17 +37,18 @@ QIcon imageIcon(QStyle* style, int image)
     return style->standardIcon(pixmaps[qBound(1, image, 7) - 1]);
 }
 
-QByteArray sourceBytes(DocumentWindow* doc, bool* readable)
+// A reader of the file, or of the text of a document never saved; null when the file cannot
+// be read.
+std::unique_ptr<XmlTreeReader> openReader(DocumentWindow* doc, const QString& rootName)
 {
-    *readable = true;
     if (doc->isUntitled())
-        return bytesAsSaved(doc);
-    QFile file(doc->Caption());
-    if (!file.open(QIODevice::ReadOnly)) {
-        *readable = false;
-        return QByteArray();
-    }
-    return file.readAll();
+        return std::make_unique<XmlTreeReader>(bytesAsSaved(doc), QString(), rootName);
+    auto file = std::make_unique<QFile>(doc->Caption());
+    if (!file->open(QIODevice::ReadOnly))
+        return nullptr;
+    if (file->isSequential()) // no size to read against: taken whole
+        return std::make_unique<XmlTreeReader>(file->readAll(), doc->Caption(), rootName);
+    return std::make_unique<XmlTreeReader>(std::move(file), doc->Caption(), rootName);
 }
 
 // Lets a search expand many nodes in one layout pass rather than one per node.
@@ -55,8 +57,9 @@ public:
     using QTreeView::scheduleDelayedItemsLayout;
 };
 
-// Slices short enough to keep the window answering while a large document is read.
-constexpr int kSliceMs = 50;
+// Slices short enough to keep the window answering while a large document is read, with
+// room in the turn for painting.
+constexpr int kSliceMs = 40;
 
 } // namespace
 
@@ -65,10 +68,8 @@ frmXmlGrana::frmXmlGrana() : QWidget(mainFrame(), Qt::Window)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("XML Tree View"));
     m_model = new XmlTreeModel(this);
-    QList<QIcon> icons;
-    for (int image = ImageRoot; image <= ImageFound; ++image)
-        icons.append(imageIcon(style(), image));
-    m_model->setIcons(icons);
+    // Loading an icon reads and decodes image files: only those the rows show are made.
+    m_model->setIcons([this](int image) { return imageIcon(style(), image); });
     trvXML = new TreeView;
     trvXML->setHeaderHidden(true);
     trvXML->setUniformRowHeights(true);
@@ -94,7 +95,7 @@ frmXmlGrana::frmXmlGrana() : QWidget(mainFrame(), Qt::Window)
     layout->addWidget(Label1);
     resize(420, 480);
     m_nextSlice.setSingleShot(true);
-    connect(&m_nextSlice, &QTimer::timeout, this, &frmXmlGrana::readSlice);
+    connect(&m_nextSlice, &QTimer::timeout, this, [this] { readSlice(int(m_sinceSlice.elapsed())); });
     connect(cmdTreeSearch, &QPushButton::clicked, this, &frmXmlGrana::search);
     connect(txtSearch, &QLineEdit::returnPressed, this, &frmXmlGrana::search);
     // The selection, not the current index: focus alone sets a current index and selects nothing.
@@ -117,16 +118,20 @@ frmXmlGrana* frmXmlGrana::showFor(DocumentWindow* doc, bool modal)
         g_tree->activateWindow();
         return g_tree;
     }
+    QElapsedTimer command;
+    command.start();
     g_tree = new frmXmlGrana;
     if (modal)
         g_tree->setWindowModality(Qt::ApplicationModal);
     g_tree->show();
     if (doc)
-        g_tree->BuildXmlTreeView(doc);
+        g_tree->build(doc, int(command.elapsed()));
     return g_tree;
 }
 
-void frmXmlGrana::BuildXmlTreeView(DocumentWindow* doc)
+void frmXmlGrana::BuildXmlTreeView(DocumentWindow* doc) { build(doc, 0); }
+
+void frmXmlGrana::build(DocumentWindow* doc, int spentMs)
 {
     if (doc->isUntitled() || doc->state().Dirty) {
         const vm::MsgAnswer answer = vm::dialogs().message(
@@ -136,27 +141,32 @@ void frmXmlGrana::BuildXmlTreeView(DocumentWindow* doc)
             doc->SaveScr();
     }
     const QString rootName = doc->isUntitled() ? QStringLiteral("\\untitled.xml") : doc->Caption();
-    bool readable = false;
-    const QByteArray bytes = sourceBytes(doc, &readable);
-
     m_nextSlice.stop();
     m_reader.reset();
     m_model->setNodes(XmlTreeNodes(rootName));
-    if (!readable) {
+    m_reader = openReader(doc, rootName);
+    if (!m_reader) {
         setLoading(false);
         return;
     }
-    m_reader = std::make_unique<XmlTreeReader>(bytes, doc->isUntitled() ? QString() : doc->Caption(), rootName);
     setLoading(true);
-    readSlice();
+    readSlice(spentMs);
 }
 
-void frmXmlGrana::readSlice()
+void frmXmlGrana::readSlice(int busyMs)
 {
     if (!m_reader)
         return;
-    if (!m_reader->step(kSliceMs)) {
+    // A slice shares its turn of the event loop with what ran before it there: the command
+    // (the window made), or the painting since the last slice.
+    const int budgetMs = std::clamp(kSliceMs - busyMs, kSliceMs / 5, kSliceMs);
+    QElapsedTimer slice;
+    slice.start();
+    const bool read = m_reader->step(budgetMs);
+    // Indexing and showing a large tree takes a turn of its own rather than a spent slice's end.
+    if (!read || slice.elapsed() > budgetMs / 2) {
         prgLoad->setValue(m_reader->percent());
+        m_sinceSlice.start();
         m_nextSlice.start(0);
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "proofing/xml/xmltree.h"
 
+#include <QElapsedTimer>
 #include <QModelIndex>
 #include <QTimer>
 #include <QWidget>
@@ -43,13 +44,15 @@ public:
 
 private:
     frmXmlGrana();
-    void readSlice();
+    void build(DocumentWindow* doc, int spentMs);
+    void readSlice(int busyMs);
     void setLoading(bool loading);
     void showPosition(const QModelIndex& index);
 
     XmlTreeModel* m_model = nullptr;
     std::unique_ptr<XmlTreeReader> m_reader;
     QTimer m_nextSlice;
+    QElapsedTimer m_sinceSlice;
 };
 
 }

@@ -5,12 +5,18 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <libxml/SAX2.h>
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 #include <libxml/valid.h>
 #include <libxml/xmlerror.h>
 #include <libxml/xmlschemas.h>
+
+#include <cstring>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace vm::proofing {
 
@@ -113,9 +119,80 @@ QString schemaLocationOf(xmlDoc* doc)
     return QString();
 }
 
-XmlDocHandle readDoc(const QByteArray& bytes, const QByteArray& base, int options)
+// A read whose tree is let go as it is built, for a verdict alone: once an element ends, its
+// parent's finished children are freed, so the document never stands whole in memory. The
+// root stays, and nothing more is freed once the tree is needed after the read (the root names
+// a schema) or holds IDs (a later duplicate is found through the ones already read).
+struct PruningRead {
+    xmlParserCtxtPtr ctxt = nullptr;
+    bool pruning = true;
+};
+
+thread_local PruningRead* t_pruning = nullptr;
+
+bool prunes(void* context)
 {
-    return XmlDocHandle(xmlReadMemory(bytes.constData(), int(bytes.size()), base.constData(), nullptr, options));
+    // Entity content is parsed by a context of its own: it is left alone.
+    return t_pruning && t_pruning->pruning && t_pruning->ctxt == context;
+}
+
+void startElementKeepingSchema(void* context, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri,
+                               int namespaces, const xmlChar** namespaceList, int attributes, int defaulted,
+                               const xmlChar** attributeList)
+{
+    xmlSAX2StartElementNs(context, localname, prefix, uri, namespaces, namespaceList, attributes, defaulted, attributeList);
+    auto* ctxt = static_cast<xmlParserCtxtPtr>(context);
+    if (prunes(context) && ctxt->nodeNr == 1 && !schemaLocationOf(ctxt->myDoc).isEmpty())
+        t_pruning->pruning = false;
+}
+
+void endElementPruning(void* context, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri)
+{
+    xmlSAX2EndElementNs(context, localname, prefix, uri);
+    auto* ctxt = static_cast<xmlParserCtxtPtr>(context);
+    if (!prunes(context) || !ctxt->myDoc || ctxt->myDoc->ids)
+        return;
+    xmlNode* parent = ctxt->node;
+    if (!parent || parent->type != XML_ELEMENT_NODE)
+        return;
+    xmlNode* finished = parent->children;
+    parent->children = parent->last = nullptr;
+    xmlFreeNodeList(finished);
+}
+
+struct MemorySource {
+    const char* next;
+    qsizetype left;
+};
+
+int readMemory(void* context, char* buffer, int length)
+{
+    auto* source = static_cast<MemorySource*>(context);
+    const int n = int(qMin<qsizetype>(length, source->left));
+    std::memcpy(buffer, source->next, size_t(n));
+    source->next += n;
+    source->left -= n;
+    return n;
+}
+
+// With `prune`, the bytes are read like a file, a piece at a time, rather than copied whole.
+XmlDocHandle readDoc(const QByteArray& bytes, const QByteArray& base, int options, bool prune = false)
+{
+    if (!prune)
+        return XmlDocHandle(xmlReadMemory(bytes.constData(), int(bytes.size()), base.constData(), nullptr, options));
+    xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
+    if (!ctxt)
+        return {};
+    ctxt->sax->startElementNs = startElementKeepingSchema;
+    ctxt->sax->endElementNs = endElementPruning;
+    PruningRead pruning{ctxt};
+    PruningRead* previous = t_pruning;
+    t_pruning = &pruning;
+    MemorySource source{bytes.constData(), bytes.size()};
+    XmlDocHandle doc(xmlCtxtReadIO(ctxt, readMemory, nullptr, &source, base.constData(), nullptr, options));
+    t_pruning = previous;
+    xmlFreeParserCtxt(ctxt);
+    return doc;
 }
 
 void validateAgainstSchema(xmlDoc* doc, const QString& schemaPath)
@@ -154,7 +231,9 @@ LocalOnlyEntities::LocalOnlyEntities() : m_previous(xmlGetExternalEntityLoader()
 
 LocalOnlyEntities::~LocalOnlyEntities() { xmlSetExternalEntityLoader(m_previous); }
 
-XmlParseOutcome parseXml(const QByteArray& bytes, const QString& baseUrl, bool validate, XmlBytes kind)
+namespace {
+
+XmlParseOutcome parse(const QByteArray& bytes, const QString& baseUrl, bool validate, XmlBytes kind, bool verdictOnly)
 {
     XmlParseOutcome outcome;
     ParseRun run{&outcome};
@@ -171,7 +250,7 @@ XmlParseOutcome parseXml(const QByteArray& bytes, const QString& baseUrl, bool v
         outcome.error.reason = QStringLiteral("Document is empty\r\n");
         outcome.error.line = 1;
     } else {
-        outcome.doc = readDoc(bytes, base, common);
+        outcome.doc = readDoc(bytes, base, common, verdictOnly);
     }
     if (outcome.doc && validate) {
         xmlDtd* dtd = xmlGetIntSubset(outcome.doc.get());
@@ -204,6 +283,23 @@ XmlParseOutcome parseXml(const QByteArray& bytes, const QString& baseUrl, bool v
     }
     if (!outcome.doc)
         outcome.failed = true;
+    return outcome;
+}
+
+} // namespace
+
+XmlParseOutcome parseXml(const QByteArray& bytes, const QString& baseUrl, bool validate, XmlBytes kind)
+{
+    return parse(bytes, baseUrl, validate, kind, false);
+}
+
+XmlParseOutcome checkXml(const QByteArray& bytes, const QString& baseUrl)
+{
+    XmlParseOutcome outcome = parse(bytes, baseUrl, true, XmlBytes::AsDeclared, true);
+    outcome.doc.reset();
+#if defined(__GLIBC__)
+    malloc_trim(0); // the freed tree's pages go back to the system rather than idle in the heap
+#endif
     return outcome;
 }
 

@@ -63,6 +63,11 @@ enum class XmlBytes { AsDeclared, DecodedText };
 XmlParseOutcome parseXml(const QByteArray& bytes, const QString& baseUrl, bool validate,
                          XmlBytes kind = XmlBytes::AsDeclared);
 
+// The verdict of parseXml(bytes, baseUrl, true) without its document (the outcome's is null).
+// A document checked for well-formedness alone is let go while it is read, and the memory
+// a parse took goes back to the system.
+XmlParseOutcome checkXml(const QByteArray& bytes, const QString& baseUrl);
+
 // One run of the parse-error report.
 struct ReportRun {
     QString text;

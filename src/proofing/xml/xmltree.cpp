@@ -2,6 +2,7 @@
 
 #include "proofing/xml/xmlparse.h"
 
+#include <QBuffer>
 #include <QElapsedTimer>
 #include <QFile>
 
@@ -9,6 +10,8 @@
 #include <libxml/xmlreader.h>
 
 #include <algorithm>
+#include <sys/mman.h>
+#include <utility>
 
 namespace vm::proofing {
 
@@ -43,6 +46,41 @@ bool whitespaceOnly(const xmlNode* node)
 // Errors end the read through the reader's result; they are not printed.
 void ignoreError(void*, xmlErrorPtr) {}
 
+int readDevice(void* device, char* buffer, int length)
+{
+    return int(static_cast<QIODevice*>(device)->read(buffer, length));
+}
+
+std::unique_ptr<QIODevice> openBuffer(const QByteArray& bytes)
+{
+    auto buffer = std::make_unique<QBuffer>();
+    buffer->setData(bytes);
+    buffer->open(QIODevice::ReadOnly);
+    return buffer;
+}
+
+// Asks for the room in large pages: a large tree then fills a few pages rather than
+// thousands, each a fault of its own.
+void largePages(void* start, size_t bytes)
+{
+#if defined(MADV_HUGEPAGE)
+    constexpr uintptr_t kLarge = uintptr_t(2) << 20;
+    const uintptr_t from = (reinterpret_cast<uintptr_t>(start) + kLarge - 1) & ~(kLarge - 1);
+    const uintptr_t to = (reinterpret_cast<uintptr_t>(start) + bytes) & ~(kLarge - 1);
+    if (to > from)
+        madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#else
+    Q_UNUSED(start);
+    Q_UNUSED(bytes);
+#endif
+}
+
+template <typename T>
+void largePages(std::vector<T>& v)
+{
+    largePages(v.data(), v.capacity() * sizeof(T));
+}
+
 } // namespace
 
 // ---- nodes ---------------------------------------------------------------------------------
@@ -58,15 +96,33 @@ void XmlTreeNodes::reserve(qsizetype nodes, qsizetype characters)
     m_parent.reserve(size_t(nodes));
     m_image.reserve(size_t(nodes));
     m_textStart.reserve(size_t(nodes) + 1);
+    m_row.reserve(size_t(nodes));
+    m_childStart.reserve(size_t(nodes) + 1);
+    m_children.reserve(size_t(nodes));
     m_pool.reserve(characters);
+    largePages(m_parent);
+    largePages(m_image);
+    largePages(m_textStart);
+    largePages(m_row);
+    largePages(m_childStart);
+    largePages(m_children);
+    largePages(m_pool.data(), size_t(m_pool.capacity()) * sizeof(QChar));
 }
 
 int XmlTreeNodes::add(int parent, XmlTreeImage image, QStringView text)
 {
+    Q_ASSERT(!m_finished);
     m_parent.push_back(parent);
     m_image.push_back(uint8_t(image));
     m_pool.append(text);
     m_textStart.push_back(int32_t(m_pool.size()));
+    m_childStart.push_back(0);
+    if (parent >= 0) {
+        m_row.push_back(m_childStart[size_t(parent)]++);
+        m_children.push_back(0);
+    } else {
+        m_row.push_back(0);
+    }
     return count() - 1;
 }
 
@@ -78,41 +134,43 @@ QStringView XmlTreeNodes::text(int node) const
 
 void XmlTreeNodes::finish()
 {
-    const size_t n = m_parent.size();
-    if (m_childStart.size() == n + 1)
+    if (m_finished)
         return;
-    m_childStart.assign(n + 1, 0);
-    for (size_t i = 1; i < n; ++i)
-        ++m_childStart[size_t(m_parent[i]) + 1];
-    for (size_t i = 1; i <= n; ++i)
-        m_childStart[i] += m_childStart[i - 1];
-    m_children.resize(n ? n - 1 : 0);
-    m_row.assign(n, 0);
-    std::vector<int32_t> filled(n, 0);
-    for (size_t i = 1; i < n; ++i) {
-        const size_t p = size_t(m_parent[i]);
-        m_row[i] = filled[p]++;
-        m_children[size_t(m_childStart[p] + m_row[i])] = int32_t(i);
-    }
+    m_finished = true;
+    // Counts become starts: each node's children begin where its predecessors' end.
+    int32_t start = 0;
+    for (int32_t& slot : m_childStart)
+        start += std::exchange(slot, start);
+    m_childStart.push_back(start);
+    const size_t n = m_parent.size();
+    for (size_t i = 0; i < n; ++i)
+        if (m_parent[i] >= 0)
+            m_children[size_t(m_childStart[size_t(m_parent[i])] + m_row[i])] = int32_t(i);
     m_pool.squeeze();
 }
 
 // ---- reading -------------------------------------------------------------------------------
 
 XmlTreeReader::XmlTreeReader(const QByteArray& bytes, const QString& baseUrl, const QString& rootName)
-    : m_bytes(bytes), m_rootName(rootName), m_nodes(rootName)
+    : XmlTreeReader(openBuffer(bytes), baseUrl, rootName)
 {
-    if (!m_bytes.isEmpty())
-        m_reader = xmlReaderForMemory(m_bytes.constData(), int(m_bytes.size()), QFile::encodeName(baseUrl).constData(), nullptr,
-                                      baseParseOptions());
+}
+
+XmlTreeReader::XmlTreeReader(std::unique_ptr<QIODevice> source, const QString& baseUrl, const QString& rootName)
+    : m_source(std::move(source)), m_size(m_source ? m_source->size() : 0), m_rootName(rootName), m_nodes(rootName)
+{
+    if (m_size > 0)
+        m_reader = xmlReaderForIO(readDevice, nullptr, m_source.get(), QFile::encodeName(baseUrl).constData(), nullptr,
+                                  baseParseOptions());
     if (!m_reader) {
         m_done = m_refused = true;
+        m_source.reset();
         return;
     }
     xmlTextReaderSetStructuredErrorHandler(m_reader, ignoreError, nullptr);
     // A node takes four bytes of markup or more, and its text no more than its markup.
     // Untouched room costs address space only.
-    m_nodes.reserve(m_bytes.size() / 4 + 16, m_bytes.size() + 1024);
+    m_nodes.reserve(m_size / 4 + 16, m_size + 1024);
 }
 
 XmlTreeReader::~XmlTreeReader()
@@ -142,16 +200,16 @@ bool XmlTreeReader::step(int budgetMs)
     if (m_done && m_reader) {
         xmlFreeTextReader(m_reader);
         m_reader = nullptr;
-        m_bytes.clear();
+        m_source.reset();
     }
     return m_done;
 }
 
 int XmlTreeReader::percent() const
 {
-    if (m_done || m_bytes.isEmpty())
+    if (m_done || m_size <= 0)
         return 100;
-    return int(std::clamp<qint64>(qint64(xmlTextReaderByteConsumed(m_reader)) * 100 / m_bytes.size(), 0, 99));
+    return int(std::clamp<qint64>(qint64(xmlTextReaderByteConsumed(m_reader)) * 100 / m_size, 0, 99));
 }
 
 XmlTreeNodes XmlTreeReader::take()

@@ -4,7 +4,10 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+class QIODevice;
 
 typedef struct _xmlDoc xmlDoc;
 typedef struct _xmlNode xmlNode;
@@ -37,15 +40,19 @@ public:
     // arrays of a large document later would copy them, a long pause each time.
     void reserve(qsizetype nodes, qsizetype characters);
     int add(int parent, XmlTreeImage image, QStringView text);
-    void finish(); // indexes the children once all nodes are added
+    // Indexes the children once all nodes are added. Rows and child counts are kept as the
+    // nodes come, and every array has its full length by then, so this is two passes over
+    // memory already in use rather than fresh arrays the size of the tree.
+    void finish();
 
 private:
     std::vector<int32_t> m_parent;
     std::vector<uint8_t> m_image;
     std::vector<int32_t> m_textStart;
     std::vector<int32_t> m_row;
-    std::vector<int32_t> m_childStart;
-    std::vector<int32_t> m_children;
+    std::vector<int32_t> m_childStart; // each node's child count until finish()
+    std::vector<int32_t> m_children;   // one slot per child, filled by finish()
+    bool m_finished = false;
     QString m_pool;
 };
 
@@ -54,6 +61,9 @@ private:
 class XmlTreeReader {
 public:
     XmlTreeReader(const QByteArray& bytes, const QString& baseUrl, const QString& rootName);
+    // Reads an open device (a file) from its start, a piece in each slice, so that the whole
+    // file is never read in at once.
+    XmlTreeReader(std::unique_ptr<QIODevice> source, const QString& baseUrl, const QString& rootName);
     ~XmlTreeReader();
     XmlTreeReader(const XmlTreeReader&) = delete;
     XmlTreeReader& operator=(const XmlTreeReader&) = delete;
@@ -71,7 +81,8 @@ private:
     void addAttributes(int owner, const xmlNode* element);
     void addDeclaration(const xmlDoc* doc);
 
-    QByteArray m_bytes;
+    std::unique_ptr<QIODevice> m_source;
+    qint64 m_size = 0;
     QString m_rootName;
     xmlTextReaderPtr m_reader = nullptr;
     XmlTreeNodes m_nodes;

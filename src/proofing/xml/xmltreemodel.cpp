@@ -8,7 +8,11 @@ XmlTreeModel::XmlTreeModel(QObject* parent) : QAbstractItemModel(parent)
     m_marked.assign(size_t(m_nodes.count()), false);
 }
 
-void XmlTreeModel::setIcons(const QList<QIcon>& icons) { m_icons = icons; }
+void XmlTreeModel::setIcons(std::function<QIcon(int image)> iconOf)
+{
+    m_iconOf = std::move(iconOf);
+    m_icons = QList<QIcon>(ImageFound);
+}
 
 void XmlTreeModel::setNodes(XmlTreeNodes nodes)
 {
@@ -83,7 +87,12 @@ QVariant XmlTreeModel::data(const QModelIndex& index, int role) const
         return m_nodes.text(node).toString();
     case Qt::DecorationRole: {
         const int image = m_marked[size_t(node)] ? int(ImageFound) : m_nodes.image(node);
-        return image - 1 < m_icons.size() ? QVariant(m_icons[image - 1]) : QVariant();
+        if (image - 1 >= m_icons.size())
+            return QVariant();
+        QIcon& icon = m_icons[image - 1];
+        if (icon.isNull())
+            icon = m_iconOf(image);
+        return icon;
     }
     default:
         return QVariant();

@@ -5,6 +5,7 @@
 #include <QAbstractItemModel>
 #include <QIcon>
 
+#include <functional>
 #include <vector>
 
 namespace vm::proofing {
@@ -16,7 +17,8 @@ class XmlTreeModel : public QAbstractItemModel {
 public:
     explicit XmlTreeModel(QObject* parent = nullptr);
 
-    void setIcons(const QList<QIcon>& icons); // images 1..7
+    // Where the icons of images 1..7 come from; each is made the first time a row shows it.
+    void setIcons(std::function<QIcon(int image)> iconOf);
     void setNodes(XmlTreeNodes nodes);
     const XmlTreeNodes& nodes() const { return m_nodes; }
 
@@ -41,7 +43,8 @@ private:
     XmlTreeNodes m_nodes;
     std::vector<bool> m_marked;
     int m_markedCount = 0;
-    QList<QIcon> m_icons;
+    std::function<QIcon(int)> m_iconOf;
+    mutable QList<QIcon> m_icons; // made so far, by image - 1
 };
 
 }
