@@ -253,13 +253,16 @@ QString EditorControl::Language() const { return m_languageName; }
 
 bool EditorControl::SetLanguage(const QString& name)
 {
+    // None before and none after: the plain styles are in place already (each window's
+    // activation asks for this).
+    if (name.trimmed().isEmpty() && !m_ownedLexer && m_languageName.isEmpty())
+        return true;
     QString display;
     std::unique_ptr<QsciLexer> lexer;
     const bool known = !name.trimmed().isEmpty() && resolveLanguage(name, &display, &lexer);
     // Attaching a lexer colours the whole text at once; the language in place colours on demand.
     if (known && m_ownedLexer && display == m_languageName) {
-        applyFontAndStyles();
-        applyColors();
+        applyFontAndStyles(); // colours follow
         return true;
     }
     std::unique_ptr<QsciLexer> old = std::move(m_ownedLexer);
@@ -267,8 +270,7 @@ bool EditorControl::SetLanguage(const QString& name)
     m_languageName = known ? display : QString();
     setLexer(GetOption(EditorOption::ColorSyntax) ? m_ownedLexer.get() : nullptr);
     old.reset();
-    applyFontAndStyles();
-    applyColors();
+    applyFontAndStyles(); // colours follow
     return known || name.trimmed().isEmpty();
 }
 
