@@ -39,8 +39,7 @@ awk 'BEGIN { for (i = 1; i <= 5000; i++) {
   printf "<div id=\"row%d\"><a href=\"item.php?id=%d\">Item %d</a></div>\n", i, i, i
 } }' > "$dir/page.php"
 # 150 characters that open and close quotes, a comment and a tag on the way.
-keys='<?php $title = "A long page"; /* the header */ echo '\''<h1>'\'' . htmlspecialchars($title) . '\''</h1>'\''; // heading ?><p class="lead">Hi &amp; all</p>'
-keys=${keys:0:150}
+keys='<?php $title = "A long page"; /* the header */ echo '\''<h1>'\'' . htmlspecialchars($title) . '\''</h1>'\''; // heading ?><p class="lead">Hi, there &amp; all!</p>'
 
 now_ns() { date +%s%N; }
 cpu_ns() { cat /proc/$1/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { print s + 0 }'; }
