@@ -44,8 +44,6 @@ const MenuTop kTopMenus[] = {
     {"mnuToolsTop", "&Tools"},   {"mnuWindowTop", "&Window"}, {"mnuHelpTop", "&Help"},
 };
 
-const char* const kRuleProperty = "vmRule";
-const char* const kHandlerProperty = "vmHandler";
 }
 
 frmMain* mainWindow() { return g_mainWindow; }
@@ -155,6 +153,7 @@ void frmMain::buildMenus()
         QAction* a = syntax->addAction(QString::fromUtf8(row.caption));
         a->setObjectName(QStringLiteral("mnuLang%1").arg(index));
         a->setCheckable(true);
+        m_enable.remove(a);
         group->addAction(a);
         m_actions.insert(a->objectName(), a);
         connect(a, &QAction::triggered, this, [this, index] { chooseLanguage(index); });
@@ -196,6 +195,7 @@ QAction* frmMain::addRow(QMenu* target, const MenuRow& row, bool holder, QAction
     const QString name = QString::fromLatin1(row.objectName);
     const QString caption = QString::fromUtf8(row.caption);
     QAction* a = nullptr;
+    QString handlerKey;
     if (caption == QLatin1String("-")) {
         a = new QAction(target);
         a->setSeparator(true);
@@ -211,12 +211,13 @@ QAction* frmMain::addRow(QMenu* target, const MenuRow& row, bool holder, QAction
         if (*row.shortcut)
             a->setShortcut(QKeySequence(QString::fromLatin1(row.shortcut), QKeySequence::PortableText));
         a->setCheckable(row.checkable);
-        a->setProperty(kHandlerProperty, QString::fromLatin1(row.handler));
-        const QString key = QString::fromLatin1(row.handler);
+        handlerKey = QString::fromLatin1(row.handler);
+        const QString key = handlerKey;
         connect(a, &QAction::triggered, this, [this, key] { runHandler(key); });
     }
     a->setObjectName(name);
-    a->setProperty(kRuleProperty, int(row.enable));
+    // A whole entry: an action deleted earlier at the same address leaves nothing behind.
+    m_enable.insert(a, {row.enable, handlerKey, true});
     target->insertAction(before, a);
     m_actions.insert(name, a);
     // Shortcuts work while the menu bar is closed.
@@ -283,10 +284,20 @@ void frmMain::applyEnable(QAction* a, const EnableState& state) const
 {
     if (a->isSeparator())
         return;
-    const auto rule = EnableRule(a->property(kRuleProperty).toInt());
-    const QString handler = a->property(kHandlerProperty).toString();
-    a->setEnabled(ruleAllows(rule, state) && (handler.isEmpty() || hasHandler(handler)));
+    const auto it = m_enable.constFind(a);
+    if (it == m_enable.constEnd())
+        return;
+    a->setEnabled(ruleAllows(it->rule, state) && (it->handler.isEmpty() || hasHandler(it->handler)));
 }
+
+void frmMain::setRule(QAction* action, EnableRule rule)
+{
+    EnableEntry& entry = m_enable[action];
+    entry.rule = rule;
+    entry.ruled = true;
+}
+
+void frmMain::setHandlerKey(QAction* action, const QString& key) { m_enable[action].handler = key; }
 
 frmMain::RefreshBatch::RefreshBatch(frmMain& frame) : m_frame(&frame) { ++frame.m_refreshBatches; }
 
@@ -305,7 +316,7 @@ void frmMain::refreshEnableStates()
     m_refreshDue = false;
     const EnableState state = enableState();
     for (QAction* a : std::as_const(m_actions)) {
-        if (a->property(kRuleProperty).isValid())
+        if (m_enable.value(a).ruled)
             applyEnable(a, state);
     }
     for (QAction* a : std::as_const(m_toolActions))
@@ -366,8 +377,8 @@ void frmMain::buildToolbars()
             a->setObjectName(QStringLiteral("tb_") + key);
             a->setToolTip(QString::fromLatin1(row.toolTip));
             a->setCheckable(row.style == ButtonStyle::Check);
-            a->setProperty(kHandlerProperty, QStringLiteral("tb:") + key);
-            a->setProperty(kRuleProperty, int(EnableRule::Always));
+            setHandlerKey(a, QStringLiteral("tb:") + key);
+            setRule(a, EnableRule::Always);
             connect(a, &QAction::triggered, this, [this, key] { runHandler(QStringLiteral("tb:") + key); });
             bar->addAction(a);
             m_toolActions.insert(key, a);
@@ -400,8 +411,8 @@ void frmMain::buildToolbars()
         QAction* a = wizards->addAction(caption);
         const QString target = wizardTargets.value(QString::fromLatin1(row.key));
         a->setObjectName(QStringLiteral("tb_") + QString::fromLatin1(row.key));
-        a->setProperty(kHandlerProperty, QStringLiteral("form:") + target);
-        a->setProperty(kRuleProperty, int(EnableRule::Always));
+        setHandlerKey(a, QStringLiteral("form:") + target);
+        setRule(a, EnableRule::Always);
         connect(a, &QAction::triggered, this, [target] { openFormTarget(target); });
         m_toolActions.insert(QString::fromLatin1(row.key), a);
     }
@@ -413,7 +424,7 @@ void frmMain::buildToolbars()
     // What the buttons do; rows without a handler stay disabled.
     auto rule = [this](const char* key, EnableRule r) {
         if (QAction* a = toolAction(QString::fromLatin1(key)))
-            a->setProperty(kRuleProperty, int(r));
+            setRule(a, r);
     };
     auto onEditor = [](std::function<void(EditorControl*)> fn) {
         return [fn] {
@@ -424,7 +435,7 @@ void frmMain::buildToolbars()
     auto viaHandler = [this](const QString& handlerKey) { return [this, handlerKey] { runHandler(handlerKey); }; };
 
     setHandler(QStringLiteral("tb:New"), viaHandler(QStringLiteral("form:frmOther")));
-    m_toolActions.value(QStringLiteral("New"))->setProperty(kHandlerProperty, QStringLiteral("form:frmOther"));
+    setHandlerKey(m_toolActions.value(QStringLiteral("New")), QStringLiteral("form:frmOther"));
     setHandler(QStringLiteral("tb:Open"), viaHandler(QStringLiteral("mnuFile_Open")));
     setHandler(QStringLiteral("tb:Save"), [] {
         if (DocumentWindow* doc = ActiveDocument())
@@ -433,8 +444,8 @@ void frmMain::buildToolbars()
     rule("Save", EnableRule::Document);
     for (const char* key : {"Print", "PrintPreview"})
         rule(key, EnableRule::Document);
-    m_toolActions.value(QStringLiteral("Print"))->setProperty(kHandlerProperty, QStringLiteral("mnuFile_Print"));
-    m_toolActions.value(QStringLiteral("PrintPreview"))->setProperty(kHandlerProperty, QStringLiteral("mnuFile_PP"));
+    setHandlerKey(m_toolActions.value(QStringLiteral("Print")), QStringLiteral("mnuFile_Print"));
+    setHandlerKey(m_toolActions.value(QStringLiteral("PrintPreview")), QStringLiteral("mnuFile_PP"));
     setHandler(QStringLiteral("tb:Print"), viaHandler(QStringLiteral("mnuFile_Print")));
     setHandler(QStringLiteral("tb:PrintPreview"), viaHandler(QStringLiteral("mnuFile_PP")));
     setHandler(QStringLiteral("tb:Cut"), onEditor([](EditorControl* e) { e->Cut(); }));
@@ -462,8 +473,8 @@ void frmMain::buildToolbars()
         {QStringLiteral("Boje"), QStringLiteral("frmKolor")}};
     for (auto it = formButtons.cbegin(); it != formButtons.cend(); ++it) {
         QAction* a = toolAction(it.key());
-        a->setProperty(kHandlerProperty, QStringLiteral("form:") + it.value());
-        a->setProperty(kRuleProperty, int(EnableRule::Document));
+        setHandlerKey(a, QStringLiteral("form:") + it.value());
+        setRule(a, EnableRule::Document);
         const QString target = it.value();
         setHandler(QStringLiteral("tb:") + it.key(), [target] {
             if (ActiveDocument())
@@ -472,22 +483,22 @@ void frmMain::buildToolbars()
     }
     // Wizards: its drop-down works without a document, the button face needs one.
     QAction* wizardsButton = toolAction(QStringLiteral("Wizards"));
-    wizardsButton->setProperty(kHandlerProperty, QStringLiteral("form:frmHW0"));
+    setHandlerKey(wizardsButton, QStringLiteral("form:frmHW0"));
     setHandler(QStringLiteral("tb:Wizards"), [] {
         if (ActiveDocument())
             openFormTarget(QStringLiteral("frmHW0"));
     });
     QAction* link = toolAction(QStringLiteral("Link"));
-    link->setProperty(kHandlerProperty, QStringLiteral("form:frmHW3"));
-    link->setProperty(kRuleProperty, int(EnableRule::Document));
+    setHandlerKey(link, QStringLiteral("form:frmHW3"));
+    setRule(link, EnableRule::Document);
     setHandler(QStringLiteral("tb:Link"), [] {
         if (DocumentWindow* doc = ActiveDocument())
             openFormTarget(QStringLiteral("frmHW3"), doc->cdm1->SelText());
     });
     for (const auto& [key, handler] : {std::pair{"Pismo", "mnuFile_Mail"}, std::pair{"PreviewB", "mnuFile_DV"}}) {
         QAction* a = toolAction(QString::fromLatin1(key));
-        a->setProperty(kHandlerProperty, QString::fromLatin1(handler));
-        a->setProperty(kRuleProperty, int(EnableRule::Document));
+        setHandlerKey(a, QString::fromLatin1(handler));
+        setRule(a, EnableRule::Document);
         setHandler(QStringLiteral("tb:") + QString::fromLatin1(key), viaHandler(QString::fromLatin1(handler)));
     }
     setHandler(QStringLiteral("tb:BrziB"), [this] {

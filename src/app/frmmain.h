@@ -145,6 +145,8 @@ private:
     void editMenuAboutToShow();
     QAction* addRow(QMenu* menu, const vm::app::MenuRow& row, bool holder, QAction* before);
     void applyEnable(QAction* action, const vm::app::EnableState& state) const;
+    void setRule(QAction* action, vm::app::EnableRule rule);
+    void setHandlerKey(QAction* action, const QString& key);
 
     QPointer<QMdiArea> m_area;
     QSplitter* m_splitter = nullptr;
@@ -156,6 +158,14 @@ private:
     QHash<QString, QMenu*> m_menus;
     QHash<QString, QAction*> m_actions;
     QHash<QString, QAction*> m_toolActions;
+    // What enables each ruled action: its rule and the handler it needs, if any. Kept here
+    // rather than as object properties, whose lookup by name the frequent refresh would pay.
+    struct EnableEntry {
+        vm::app::EnableRule rule = vm::app::EnableRule::Always;
+        QString handler;
+        bool ruled = false;
+    };
+    QHash<const QAction*, EnableEntry> m_enable;
     QHash<QString, std::function<void()>> m_handlers;
     QHash<QString, QList<std::function<void()>>> m_openHooks;
     struct CloseQuery {

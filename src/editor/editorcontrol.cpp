@@ -253,13 +253,16 @@ QString EditorControl::Language() const { return m_languageName; }
 
 bool EditorControl::SetLanguage(const QString& name)
 {
+    // None before and none after: the plain styles are in place already (each window's
+    // activation asks for this).
+    if (name.trimmed().isEmpty() && !m_ownedLexer && m_languageName.isEmpty())
+        return true;
     QString display;
     std::unique_ptr<QsciLexer> lexer;
     const bool known = !name.trimmed().isEmpty() && resolveLanguage(name, &display, &lexer);
     // Attaching a lexer colours the whole text at once; the language in place colours on demand.
     if (known && m_ownedLexer && display == m_languageName) {
-        applyFontAndStyles();
-        applyColors();
+        applyFontAndStyles(); // colours follow
         return true;
     }
     std::unique_ptr<QsciLexer> old = std::move(m_ownedLexer);
@@ -267,8 +270,7 @@ bool EditorControl::SetLanguage(const QString& name)
     m_languageName = known ? display : QString();
     setLexer(GetOption(EditorOption::ColorSyntax) ? m_ownedLexer.get() : nullptr);
     old.reset();
-    applyFontAndStyles();
-    applyColors();
+    applyFontAndStyles(); // colours follow
     return known || name.trimmed().isEmpty();
 }
 
@@ -298,8 +300,17 @@ void EditorControl::SetHighlightedLine(int line)
 {
     // A caret move not reported yet must not take this highlight away later.
     noteSelection();
+    const int wanted = (line >= 0 && line < LineCount()) ? line : -1;
+    // A line-background marker that changes repaints the whole view, not one line: leave it
+    // when it is in place already (one line carries it at most, and it moves with its line
+    // when lines above come or go, so the line it is on is asked, not the one last set).
+    const long mask = 1L << slotmap::HighlightMarker;
+    const bool inPlace = wanted < 0 ? SendScintilla(SCI_MARKERNEXT, 0L, mask) < 0
+                                    : (SendScintilla(SCI_MARKERGET, long(wanted)) & mask) != 0;
+    m_highlightedLine = wanted;
+    if (inPlace)
+        return;
     SendScintilla(SCI_MARKERDELETEALL, long(slotmap::HighlightMarker));
-    m_highlightedLine = (line >= 0 && line < LineCount()) ? line : -1;
     if (m_highlightedLine >= 0)
         SendScintilla(SCI_MARKERADD, m_highlightedLine, long(slotmap::HighlightMarker));
 }

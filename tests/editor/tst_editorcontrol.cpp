@@ -1,4 +1,5 @@
 #include "editor/editorcontrol.h"
+#include "editor/slotmap.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
 
@@ -36,6 +37,8 @@ private slots:
     void openRefusesAndKeepsText();
     void facadeContract();
     void longLineOpens();
+    void highlightedLineMarkedAfterEdits_data();
+    void highlightedLineMarkedAfterEdits();
 };
 
 void EditorControlTest::unchangedSaveIsByteIdentical_data()
@@ -214,6 +217,40 @@ void EditorControlTest::longLineOpens()
     QVERIFY(editor.OpenFile(path));
     QCOMPARE(editor.LineCount(), 1);
     QCOMPARE(editor.length(), 10 * 1024 * 1024);
+}
+
+void EditorControlTest::highlightedLineMarkedAfterEdits_data()
+{
+    QTest::addColumn<int>("before");
+    QTest::addColumn<QString>("edit"); // typed at the start of line 0, or "del" for deleting line 0
+    QTest::addColumn<int>("after");
+    QTest::newRow("same line again") << 1 << QString() << 1;
+    QTest::newRow("line inserted above, same number") << 1 << QString("x\n") << 1;
+    QTest::newRow("line removed above, same number") << 2 << QString("del") << 2;
+    QTest::newRow("typing on the line") << 1 << QString("abc") << 1;
+    QTest::newRow("then none") << 1 << QString("x\n") << -1;
+}
+
+void EditorControlTest::highlightedLineMarkedAfterEdits()
+{
+    QFETCH(int, before);
+    QFETCH(QString, edit);
+    QFETCH(int, after);
+    EditorControl editor;
+    editor.SetText("a\nb\nc\nd\n");
+    editor.SetHighlightedLine(before);
+    if (edit == "del") {
+        editor.SetSel({0, 0, 1, 0});
+        editor.SetSelText(QString());
+    } else if (!edit.isEmpty()) {
+        editor.SetCaretPos(0, 0);
+        editor.SetSelText(edit);
+    }
+    editor.SetHighlightedLine(after);
+    QCOMPARE(editor.HighlightedLine(), after);
+    const long mask = 1L << slotmap::HighlightMarker;
+    for (int line = 0; line < editor.LineCount(); ++line)
+        QCOMPARE(bool(editor.SendScintilla(QsciScintillaBase::SCI_MARKERGET, long(line)) & mask), line == after);
 }
 
 QTEST_MAIN(EditorControlTest)

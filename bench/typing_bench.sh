@@ -1,0 +1,110 @@
+#!/bin/bash
+# Times typing in a long page as a user waits: 150 characters typed at the top of a
+# 50,000-line PHP page, from the first key until the program is idle again (no CPU for
+# 300 ms), and the CPU time its threads took for it. Geany, a Debian editor, takes turns with
+# us in the same run on the same page and keys, after one warm-up run of each that is not
+# counted; medians and their ratio close the run.
+# Usage: bench/typing_bench.sh [BUILD_DIR] [RUNS] [KEY_DELAY_MS] [BASELINE_BUILD_DIR]
+# (BUILD_DIR defaults to build/ beside this folder; RUNS 7; KEY_DELAY_MS 0, xdotool's pause
+# between keys; a baseline build, say of the main branch, is timed too, for a before/after.)
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+build=${1:-$here/../build}; runs=${2:-7}; delay=${3:-0}; baseline=${4:-}
+program=$build/src/app/velmorane
+for p in "$program" ${baseline:+"$baseline/src/app/velmorane"}; do
+  [ -x "$p" ] || { echo "no program at $p: build it first"; exit 2; }
+done
+for t in Xvfb xdotool bc; do
+  command -v $t >/dev/null || { echo "typing_bench: $t is missing (apt-get install -y xvfb xdotool bc)"; exit 2; }
+done
+command -v geany >/dev/null && peer=geany || { peer=; echo "geany is not installed (apt-get install -y geany): no comparison"; }
+
+dir=$(mktemp -d)
+n=$(( 400 + RANDOM % 200 ))
+Xvfb :$n -screen 0 1400x900x24 -nolisten tcp >/dev/null 2>&1 & xp=$!
+trap 'kill $xp 2>/dev/null; rm -rf "$dir"' EXIT
+export DISPLAY=:$n; sleep 0.5
+
+# The page: markup around PHP blocks with strings, comments and entities, 10 lines a row.
+awk 'BEGIN { for (i = 1; i <= 5000; i++) {
+  print "<?php"
+  printf "// Row %d of the listing\n", i
+  printf "$rows[%d] = array(\x27id\x27 => %d, \x27name\x27 => \"Item %d\", \x27price\x27 => %d * 1.5);\n", i, i, i, i
+  printf "if ($rows[%d][\x27price\x27] > 100) {\n", i
+  printf "    echo \"<tr class=\\\"dear\\\"><td>\" . htmlspecialchars($rows[%d][\x27name\x27]) . \"</td></tr>\\n\";\n", i
+  print "}"
+  printf "/* block comment for row %d */\n", i
+  print "?>"
+  printf "<p class=\"note\">Plain text of the page, caf&eacute; &amp; more, row %d.</p>\n", i
+  printf "<div id=\"row%d\"><a href=\"item.php?id=%d\">Item %d</a></div>\n", i, i, i
+} }' > "$dir/page.php"
+# 150 characters that open and close quotes, a comment and a tag on the way.
+keys='<?php $title = "A long page"; /* the header */ echo '\''<h1>'\'' . htmlspecialchars($title) . '\''</h1>'\''; // heading ?><p class="lead">Hi, there &amp; all!</p>'
+
+now_ns() { date +%s%N; }
+cpu_ns() { cat /proc/$1/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { print s + 0 }'; }
+# quiet PID: waits until PID has used under 10 ms of CPU in 300 ms (a caret blink takes less,
+# so a blinking caret counts as idle); prints when that quiet stretch began and the CPU time
+# then, both in ns.
+quiet() {
+  local -a ts cs; local i=0 j=0 t c
+  while :; do
+    t=$(now_ns); c=$(cpu_ns "$1"); ts[i]=$t; cs[i]=$c
+    while (( j < i && t - ts[j + 1] >= 300000000 )); do j=$((j + 1)); done
+    if (( t - ts[j] >= 300000000 && c - cs[j] < 10000000 )); then echo "${ts[j]} ${cs[j]}"; return; fi
+    i=$((i + 1)); sleep 0.01
+  done
+}
+# run NAME TITLE COMMAND...: opens the page, types the keys at its top, prints one line.
+run() {
+  local name=$1 title=$2; shift 2
+  local home; home=$(mktemp -d)
+  # In a session of its own: a program that signals its process group on exit misses us.
+  HOME=$home XDG_CONFIG_HOME=$home/.config VELMORANE_HOME=$home/v setsid "$@" >/dev/null 2>&1 & local p=$!
+  local wid=
+  until wid=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -1) && [ -n "$wid" ]; do
+    sleep 0.01; kill -0 $p 2>/dev/null || { echo "$name: the program ended"; rm -rf "$home"; return; }
+  done
+  quiet $p >/dev/null
+  xdotool windowfocus --sync "$wid" 2>/dev/null || true
+  quiet $p >/dev/null
+  local c0 t0 end; c0=$(cpu_ns $p); t0=$(now_ns)
+  xdotool type --delay "$delay" -- "$keys"
+  end=($(quiet $p))
+  printf "%s: typed %.3f s  cpu %.3f s\n" "$name" "$(echo "(${end[0]} - $t0) / 10^9" | bc -l)" \
+    "$(echo "(${end[1]} - $c0) / 10^9" | bc -l)" \
+    | tee -a "$dir/$name.runs"
+  # A program that asks about the changed page before it quits is ended after a second.
+  kill $p 2>/dev/null || true
+  for _ in $(seq 20); do kill -0 $p 2>/dev/null || break; sleep 0.05; done
+  kill -KILL $p 2>/dev/null || true; wait $p 2>/dev/null || true; rm -rf "$home"; sleep 0.3
+}
+velmorane() { run "$1" "Velmorane" "$2/src/app/velmorane" "$dir/page.php"; }
+geany_run() { run geany "page.php" geany -i -s -p -n -t -m -c "$dir/geany-$RANDOM" "$dir/page.php"; }
+# median FIELD NAME: field 3 is the time to idle, field 6 the CPU time.
+median() {
+  awk -v f="$1" '{ print $f }' "$dir/$2.runs" | sort -n \
+    | awk '{ v[NR] = $1 } END { if (NR) printf "%.3f\n", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+spread() { awk -v f="$1" '{ print $f }' "$dir/$2.runs" | sort -n | awk 'NR == 1 { lo = $1 } { hi = $1 } END { printf "%s-%s", lo, hi }'; }
+
+echo "warm-up (not counted):"
+velmorane velmorane "$build"; [ -z "$peer" ] || geany_run
+rm -f "$dir"/*.runs
+echo "$runs runs, ${#keys} keys, ${delay} ms between keys, load $(cut -d' ' -f1-3 /proc/loadavg):"
+for i in $(seq "$runs"); do
+  velmorane velmorane "$build"
+  [ -z "$baseline" ] || velmorane baseline "$baseline"
+  [ -z "$peer" ] || geany_run
+done
+echo "load at the end $(cut -d' ' -f1-3 /proc/loadavg)"
+names="velmorane ${baseline:+baseline} $peer"
+for name in $names; do
+  echo "$name: median typed $(median 3 "$name") s ($(spread 3 "$name")), cpu $(median 6 "$name") s ($(spread 6 "$name"))"
+done
+if [ -n "$peer" ]; then
+  for name in velmorane ${baseline:+baseline}; do
+    echo "$name against geany: $(echo "scale=2; $(median 3 "$name") / $(median 3 geany)" | bc) x (typed)," \
+      "$(echo "scale=2; $(median 6 "$name") / $(median 6 geany)" | bc) x (cpu)"
+  done
+fi
