@@ -56,7 +56,13 @@ public:
     }
     bool isNull() override { return !defaultSize().isValid(); }
     QString key() const override { return QStringLiteral("BundledSvgIconEngine"); }
-    QIconEngine* clone() const override { return new BundledSvgIconEngine(*this); }
+    QIconEngine* clone() const override
+    {
+        // A reader reads once: the copy parses its own.
+        auto* copy = new BundledSvgIconEngine(*this);
+        copy->m_parsed.reset();
+        return copy;
+    }
 
 private:
     struct Key {
