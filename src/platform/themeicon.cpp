@@ -1,15 +1,108 @@
 #include "platform/themeicon.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFile>
 #include <QHash>
 #include <QIconEngine>
+#include <QImageReader>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
+
+#include <memory>
+#include <utility>
 
 namespace vm {
 namespace {
 
 QString bundledPath(const QString& name) { return QStringLiteral(":/icons/%1.svg").arg(name); }
+
+// Draws a bundled SVG: the file is parsed once per size drawn, and the other modes (disabled,
+// selected) are made from the normal picture rather than by drawing the SVG again.
+class BundledSvgIconEngine : public QIconEngine {
+public:
+    explicit BundledSvgIconEngine(QString path) : m_path(std::move(path)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        QSize size = rect.size();
+        if (painter->device())
+            size *= painter->device()->devicePixelRatio();
+        painter->drawPixmap(rect, pixmap(size, mode, state));
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        QSize actual = defaultSize();
+        if (!actual.isNull())
+            actual.scale(size, Qt::KeepAspectRatio);
+        return actual;
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        const QSize actual = actualSize(size, mode, state);
+        if (actual.isEmpty())
+            return {};
+        const Key key{actual.width(), actual.height(), int(mode)};
+        if (auto it = m_pixmaps.constFind(key); it != m_pixmaps.cend())
+            return *it;
+        QPixmap drawn;
+        if (mode == QIcon::Normal) {
+            drawn = QPixmap::fromImage(render(actual));
+        } else if (const QPixmap normal = pixmap(size, QIcon::Normal, state); !normal.isNull()) {
+            drawn = styledForMode(mode, normal);
+        }
+        m_pixmaps.insert(key, drawn);
+        return drawn;
+    }
+    bool isNull() override { return !defaultSize().isValid(); }
+    QString key() const override { return QStringLiteral("BundledSvgIconEngine"); }
+    QIconEngine* clone() const override
+    {
+        // A reader reads once: the copy parses its own.
+        auto* copy = new BundledSvgIconEngine(*this);
+        copy->m_parsed.reset();
+        return copy;
+    }
+
+private:
+    struct Key {
+        int width, height, mode;
+        friend bool operator==(const Key&, const Key&) = default;
+        friend size_t qHash(const Key& k, size_t seed = 0) { return qHashMulti(seed, k.width, k.height, k.mode); }
+    };
+
+    QSize defaultSize()
+    {
+        if (!m_sizeKnown) {
+            m_sizeKnown = true;
+            // The reader keeps what it parsed for the first picture, which is asked for next.
+            m_parsed = std::make_shared<QImageReader>(m_path);
+            m_defaultSize = m_parsed->size();
+        }
+        return m_defaultSize;
+    }
+    QImage render(const QSize& size)
+    {
+        std::shared_ptr<QImageReader> reader = std::exchange(m_parsed, nullptr);
+        if (!reader)
+            reader = std::make_shared<QImageReader>(m_path);
+        reader->setScaledSize(size);
+        return reader->read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+    // The look the style gives a picture in that mode, as for any icon.
+    static QPixmap styledForMode(QIcon::Mode mode, const QPixmap& normal)
+    {
+        QStyleOption option;
+        option.palette = QGuiApplication::palette();
+        return QApplication::style()->generatedIconPixmap(mode, normal, &option);
+    }
+
+    QString m_path;
+    QSize m_defaultSize;
+    bool m_sizeKnown = false;
+    std::shared_ptr<QImageReader> m_parsed;
+    QHash<Key, QPixmap> m_pixmaps;
+};
 
 // Looks the icon up when it is first needed: the menus ask for a hundred icons that are only
 // seen once a menu opens, and each lookup reads the theme's folders or parses an SVG.
@@ -45,7 +138,7 @@ private:
     {
         if (!m_resolved) {
             m_resolved = true;
-            m_icon = QIcon::fromTheme(m_name, QIcon(bundledPath(m_name)));
+            m_icon = QIcon::fromTheme(m_name, QIcon(new BundledSvgIconEngine(bundledPath(m_name))));
         }
         return m_icon;
     }

@@ -1,0 +1,65 @@
+#include "platform/themeicon.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QImage>
+#include <QtTest>
+
+// The bundled pictures look exactly as the plain SVG icon draws them, in every mode and size.
+class ThemeIconPictures : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        Q_INIT_RESOURCE(menuicons);
+        // No theme to find anything in: every name falls back to the bundled picture.
+        QIcon::setThemeSearchPaths({});
+        QIcon::setFallbackSearchPaths({});
+    }
+
+    void bundledLikePlainSvg_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("mode");
+        const struct {
+            const char* name;
+            QSize size;
+            QIcon::Mode mode;
+        } rows[] = {
+            {"edit-cut", {16, 16}, QIcon::Normal},
+            {"edit-cut", {22, 22}, QIcon::Normal},
+            {"edit-cut", {22, 22}, QIcon::Disabled},
+            {"edit-copy", {24, 24}, QIcon::Disabled},
+            {"document-save", {32, 32}, QIcon::Selected},
+            {"document-save", {24, 16}, QIcon::Normal},
+            {"edit-undo", {16, 24}, QIcon::Disabled},
+            {"accessories-character-map", {48, 48}, QIcon::Active},
+        };
+        for (const auto& r : rows)
+            QTest::addRow("%s %dx%d mode %d", r.name, r.size.width(), r.size.height(), int(r.mode))
+                << QString::fromLatin1(r.name) << r.size << int(r.mode);
+    }
+    void bundledLikePlainSvg()
+    {
+        QFETCH(QString, name);
+        QFETCH(QSize, size);
+        QFETCH(int, mode);
+        const QIcon plain(QStringLiteral(":/icons/%1.svg").arg(name));
+        const QIcon icon = vm::themeIcon(name);
+        QVERIFY(!icon.isNull());
+        QCOMPARE(icon.actualSize(size, QIcon::Mode(mode)), plain.actualSize(size, QIcon::Mode(mode)));
+        // Twice: the second picture comes from what the first one kept.
+        for (int i = 0; i < 2; ++i) {
+            const QImage got = icon.pixmap(size, 1.0, QIcon::Mode(mode)).toImage();
+            const QImage want = plain.pixmap(size, 1.0, QIcon::Mode(mode)).toImage();
+            QCOMPARE(got.size(), want.size());
+            QCOMPARE(got.convertToFormat(QImage::Format_ARGB32), want.convertToFormat(QImage::Format_ARGB32));
+        }
+    }
+
+    void unknownNameIsNull() { QVERIFY(vm::themeIcon(QStringLiteral("no-such-picture")).isNull()); }
+};
+
+QTEST_MAIN(ThemeIconPictures)
+#include "themeicon_pictures.moc"
