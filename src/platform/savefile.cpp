@@ -125,6 +125,9 @@ bool keepCopy(const QString& target, const QByteArray& old, KeptCopy* kept, QStr
         return false;
     }
     int e = ::flock(kept->fd, LOCK_EX) != 0 ? errno : fillFile(kept->fd, old);
+    // On disk before the file itself is touched: a power cut must not take both.
+    if (e == 0 && ::fsync(kept->fd) != 0)
+        e = errno;
     if (e == 0)
         e = writeRecord(kept->record(), QFile::encodeName(QFileInfo(target).absoluteFilePath()));
     if (e == 0)
