@@ -53,8 +53,8 @@ QString menuStyleSheet(bool officeXP, bool buttonHighlight)
                                 " border-right: 1px solid #316ac5; }");
     else if (officeXP)
         sheet += QStringLiteral("QMenu::item:selected:enabled { background: #316ac5; color: #ffffff; }");
-    // Never empty: Qt 6.4 keeps stale widgets in its style-sheet cache when the application's
-    // sheet is removed and set again later, and crashes on the next repolish.
+    // Never empty: Qt 6.4 keeps stale widgets in its style-sheet cache when a sheet is removed
+    // and set again later, and crashes on the next repolish.
     if (sheet.isEmpty())
         sheet = QStringLiteral("/* plain menus */");
     return sheet;
@@ -68,12 +68,61 @@ MenuStyle storedMenuStyle()
     return style;
 }
 
+namespace {
+constexpr char kStyledMenu[] = "vmStyledMenu";
+
+// The look goes on each menu as it is first polished, never on the application: a sheet there
+// would put every widget of the program through style-sheet matching for rules only menus
+// have. A menu that carries a sheet of its own keeps it.
+class MenuSheets : public QObject {
+public:
+    QString sheet;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Polish) {
+            if (auto* menu = qobject_cast<QMenu*>(watched); menu && menu->styleSheet().isEmpty())
+                style(menu);
+        }
+        return false;
+    }
+    void style(QMenu* menu) const
+    {
+        menu->setProperty(kStyledMenu, true);
+        menu->setStyleSheet(sheet);
+    }
+};
+
+MenuSheets* menuSheets()
+{
+    static QPointer<MenuSheets> sheets;
+    if (!sheets && qApp) {
+        sheets = new MenuSheets;
+        sheets->setParent(qApp);
+        qApp->installEventFilter(sheets);
+    }
+    return sheets;
+}
+}
+
 void applyMenuStyle(const MenuStyle& style)
 {
-    // Setting the same sheet again would repolish every widget for nothing.
+    MenuSheets* sheets = menuSheets();
     const QString sheet = menuStyleSheet(style.officeXP, style.buttonHighlight);
-    if (qApp && qApp->styleSheet() != sheet)
-        qApp->setStyleSheet(sheet);
+    // Setting the same sheet again would repolish every menu for nothing.
+    if (!sheets || sheets->sheet == sheet)
+        return;
+    sheets->sheet = sheet;
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (auto* menu = qobject_cast<QMenu*>(widget); menu && menu->property(kStyledMenu).toBool())
+            sheets->style(menu);
+    }
+}
+
+QString appliedMenuStyleSheet()
+{
+    const MenuSheets* sheets = menuSheets();
+    return sheets ? sheets->sheet : QString();
 }
 
 bool setMenuStyle(const MenuStyle& style)

@@ -138,9 +138,18 @@ private:
     {
         if (!m_resolved) {
             m_resolved = true;
-            m_icon = QIcon::fromTheme(m_name, QIcon(new BundledSvgIconEngine(bundledPath(m_name))));
+            QIcon bundled(new BundledSvgIconEngine(bundledPath(m_name)));
+            m_icon = (m_bundled && onlyFallbackTheme()) ? bundled : QIcon::fromTheme(m_name, bundled);
         }
         return m_icon;
+    }
+    // hicolor is the theme every desktop falls back on: it holds programs' own icons, not
+    // action pictures. Looking a bundled name up there first reads its index of hundreds
+    // of folders (the first paint's largest cost) only to come back to the bundled picture.
+    static bool onlyFallbackTheme()
+    {
+        const QString theme = QIcon::themeName();
+        return theme.isEmpty() || theme == QLatin1String("hicolor");
     }
 
     QString m_name;

@@ -13,10 +13,12 @@
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
 
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -48,6 +50,7 @@ private slots:
     void resetColors();
     void closeAllKeepsTheCancelledOne();
     void menuStyleIsStored();
+    void onlyMenusCarryTheSheet();
     void playFollowsRecordedMacros();
     void documentMembersEnableMacroItems();
     void plainMenusAndBackKeepWorking();
@@ -355,20 +358,47 @@ void MenusTest::closeAllKeepsTheCancelledOne()
 
 void MenusTest::menuStyleIsStored()
 {
+    QMenu* file = m_frame->menu(QStringLiteral("mnuFileTop"));
+    file->ensurePolished();
     emit m_frame->menu(QStringLiteral("mnuWindowTop"))->aboutToShow();
     QVERIFY(action("mnuxp1")->isChecked());
     QVERIFY(!action("mnuxp2")->isChecked());
     action("mnuxp1")->trigger();
     QCOMPARE(stored(vm::reg::SectionMenus, vm::reg::XPStyle), QStringLiteral("False"));
-    QCOMPARE(qApp->styleSheet(), menuStyleSheet(false, false));
+    QCOMPARE(file->styleSheet(), menuStyleSheet(false, false));
     action("mnuxp2")->trigger();
     QCOMPARE(stored(vm::reg::SectionMenus, vm::reg::BTStyle), QStringLiteral("1"));
     action("mnuxp1")->trigger();
     QCOMPARE(stored(vm::reg::SectionMenus, vm::reg::XPStyle), QStringLiteral("True"));
-    QCOMPARE(qApp->styleSheet(), menuStyleSheet(true, true));
+    QCOMPARE(file->styleSheet(), menuStyleSheet(true, true));
     emit m_frame->menu(QStringLiteral("mnuWindowTop"))->aboutToShow();
     QVERIFY(action("mnuxp1")->isChecked());
     QVERIFY(action("mnuxp2")->isChecked());
+}
+
+void MenusTest::onlyMenusCarryTheSheet()
+{
+    const QString sheet = appliedMenuStyleSheet();
+    QCOMPARE(sheet, menuStyleSheet(true, false));
+    QVERIFY(qApp->styleSheet().isEmpty());
+    // The rest of the window draws with the program's style, outside style-sheet matching.
+    for (QWidget* widget : {static_cast<QWidget*>(m_frame->findChild<QToolBar*>()), static_cast<QWidget*>(m_frame->statusBar()),
+                            static_cast<QWidget*>(m_frame->ActiveForm()->cdm1)})
+        QVERIFY2(!widget->style()->inherits("QStyleSheetStyle"), widget->metaObject()->className());
+
+    // A menu made later, as a context menu is, gets the look when it is first polished; one
+    // with a sheet of its own keeps it, through a change of look as well.
+    QMenu later(m_frame.get());
+    QVERIFY(later.styleSheet().isEmpty());
+    later.ensurePolished();
+    QCOMPARE(later.styleSheet(), sheet);
+    const QString ownSheet = QStringLiteral("QMenu { color: #123456; }");
+    QMenu own(m_frame.get());
+    own.setStyleSheet(ownSheet);
+    own.ensurePolished();
+    action("mnuxp2")->trigger();
+    QCOMPARE(later.styleSheet(), menuStyleSheet(true, true));
+    QCOMPARE(own.styleSheet(), ownSheet);
 }
 
 void MenusTest::plainMenusAndBackKeepWorking()
@@ -381,7 +411,10 @@ void MenusTest::plainMenusAndBackKeepWorking()
     m_frame = std::make_unique<frmMain>();
     loadMainWindow(*m_frame, QString());
     action("mnuxp2")->trigger();
-    QCOMPARE(qApp->styleSheet(), menuStyleSheet(true, true));
+    QCOMPARE(appliedMenuStyleSheet(), menuStyleSheet(true, true));
+    QMenu* edit = m_frame->menu(QStringLiteral("mnuEditTop"));
+    edit->ensurePolished();
+    QCOMPARE(edit->styleSheet(), menuStyleSheet(true, true));
 }
 
 void MenusTest::playFollowsRecordedMacros()
