@@ -1,6 +1,9 @@
 #include "platform/themeicon.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QIcon>
 #include <QImage>
 #include <QtTest>
@@ -56,6 +59,44 @@ private slots:
             QCOMPARE(got.size(), want.size());
             QCOMPARE(got.convertToFormat(QImage::Format_ARGB32), want.convertToFormat(QImage::Format_ARGB32));
         }
+    }
+
+    // hicolor, the theme every desktop falls back on, never hides a bundled picture; a theme
+    // the desktop names does. Each row uses a name no other test has looked up.
+    void themeOrBundled_data()
+    {
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("themed");
+        QTest::newRow("hicolor") << "hicolor" << "edit-paste" << false;
+        QTest::newRow("named theme") << "desk" << "edit-redo" << true;
+        QTest::newRow("no theme") << "" << "edit-find" << false;
+    }
+    void themeOrBundled()
+    {
+        QFETCH(QString, theme);
+        QFETCH(QString, name);
+        QFETCH(bool, themed);
+        QTemporaryDir root;
+        QVERIFY(root.isValid());
+        QImage red(16, 16, QImage::Format_ARGB32);
+        red.fill(Qt::red);
+        for (const QString& t : {QStringLiteral("hicolor"), QStringLiteral("desk")}) {
+            QVERIFY(QDir(root.path()).mkpath(t + QStringLiteral("/16x16/actions")));
+            QFile index(root.filePath(t + QStringLiteral("/index.theme")));
+            QVERIFY(index.open(QIODevice::WriteOnly));
+            index.write("[Icon Theme]\nName=T\nDirectories=16x16/actions\n\n[16x16/actions]\nSize=16\nType=Fixed\n");
+            index.close();
+            QVERIFY(red.save(root.filePath(t + QStringLiteral("/16x16/actions/") + name + QStringLiteral(".png"))));
+        }
+        QIcon::setThemeSearchPaths({root.path()});
+        QIcon::setThemeName(theme);
+        const QImage got = vm::themeIcon(name).pixmap(QSize(16, 16)).toImage().convertToFormat(QImage::Format_ARGB32);
+        QIcon::setThemeSearchPaths({});
+        QIcon::setThemeName(QString());
+        const QImage bundled = QIcon(QStringLiteral(":/icons/%1.svg").arg(name)).pixmap(QSize(16, 16)).toImage().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(got == red, themed);
+        QCOMPARE(got == bundled, !themed);
     }
 
     void unknownNameIsNull() { QVERIFY(vm::themeIcon(QStringLiteral("no-such-picture")).isNull()); }
