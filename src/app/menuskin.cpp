@@ -70,10 +70,13 @@ MenuStyle storedMenuStyle()
 
 namespace {
 constexpr char kStyledMenu[] = "vmStyledMenu";
+constexpr char kWatchedMenu[] = "vmWatchedMenu";
 
-// The look goes on each menu as it is first polished, never on the application: a sheet there
-// would put every widget of the program through style-sheet matching for rules only menus
-// have. A menu that carries a sheet of its own keeps it.
+// The look goes on each menu as it first opens, never on the application: a sheet there would
+// put every widget of the program through style-sheet matching for rules only menus have.
+// Polishing reaches every menu of a window when the window first shows, opened or not, so
+// the sheet waits for aboutToShow, which comes before the menu lays its items out. A menu
+// that carries a sheet of its own keeps it.
 class MenuSheets : public QObject {
 public:
     QString sheet;
@@ -81,8 +84,13 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Polish) {
-            if (auto* menu = qobject_cast<QMenu*>(watched); menu && menu->styleSheet().isEmpty())
-                style(menu);
+            if (auto* menu = qobject_cast<QMenu*>(watched); menu && !menu->property(kWatchedMenu).toBool()) {
+                menu->setProperty(kWatchedMenu, true);
+                connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+                    if (menu->styleSheet().isEmpty())
+                        style(menu);
+                });
+            }
         }
         return false;
     }

@@ -27,7 +27,8 @@ MenuStyle storedMenuStyle();
 // Stores both and applies them to the application at once. False when the store refused.
 bool setMenuStyle(const MenuStyle& style);
 void applyMenuStyle(const MenuStyle& style);
-// The sheet every menu of the program gets (empty before the first applyMenuStyle).
+// The sheet every menu of the program gets as it first opens (empty before the first
+// applyMenuStyle).
 QString appliedMenuStyleSheet();
 
 // Rebuilds Window > In Use: the visible document windows in creation order, the active one

@@ -360,6 +360,7 @@ void MenusTest::menuStyleIsStored()
 {
     QMenu* file = m_frame->menu(QStringLiteral("mnuFileTop"));
     file->ensurePolished();
+    emit file->aboutToShow();
     emit m_frame->menu(QStringLiteral("mnuWindowTop"))->aboutToShow();
     QVERIFY(action("mnuxp1")->isChecked());
     QVERIFY(!action("mnuxp2")->isChecked());
@@ -386,16 +387,18 @@ void MenusTest::onlyMenusCarryTheSheet()
                             static_cast<QWidget*>(m_frame->ActiveForm()->cdm1)})
         QVERIFY2(!widget->style()->inherits("QStyleSheetStyle"), widget->metaObject()->className());
 
-    // A menu made later, as a context menu is, gets the look when it is first polished; one
-    // with a sheet of its own keeps it, through a change of look as well.
+    // A menu made later, as a context menu is, gets the look as it first opens; one with a
+    // sheet of its own keeps it, through a change of look as well.
     QMenu later(m_frame.get());
-    QVERIFY(later.styleSheet().isEmpty());
     later.ensurePolished();
+    QVERIFY(later.styleSheet().isEmpty());
+    emit later.aboutToShow();
     QCOMPARE(later.styleSheet(), sheet);
     const QString ownSheet = QStringLiteral("QMenu { color: #123456; }");
     QMenu own(m_frame.get());
     own.setStyleSheet(ownSheet);
     own.ensurePolished();
+    emit own.aboutToShow();
     action("mnuxp2")->trigger();
     QCOMPARE(later.styleSheet(), menuStyleSheet(true, true));
     QCOMPARE(own.styleSheet(), ownSheet);
@@ -414,6 +417,7 @@ void MenusTest::plainMenusAndBackKeepWorking()
     QCOMPARE(appliedMenuStyleSheet(), menuStyleSheet(true, true));
     QMenu* edit = m_frame->menu(QStringLiteral("mnuEditTop"));
     edit->ensurePolished();
+    emit edit->aboutToShow();
     QCOMPARE(edit->styleSheet(), menuStyleSheet(true, true));
 }
 
