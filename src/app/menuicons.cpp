@@ -5,7 +5,11 @@
 #include <QFile>
 #include <array>
 
-static void initBundledIcons() { Q_INIT_RESOURCE(menuicons); }
+static void initBundledIcons()
+{
+    Q_INIT_RESOURCE(menuicons);
+    Q_INIT_RESOURCE(iconraster);
+}
 
 namespace vm::app {
 namespace {

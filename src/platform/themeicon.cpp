@@ -1,5 +1,7 @@
 #include "platform/themeicon.h"
 
+#include "platform/iconraster.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QHash>
@@ -10,6 +12,7 @@
 #include <QStyleOption>
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace vm {
@@ -17,11 +20,23 @@ namespace {
 
 QString bundledPath(const QString& name) { return QStringLiteral(":/icons/%1.svg").arg(name); }
 
+// The picture drawn at build time to fit side x side, if there is one.
+std::optional<iconraster::Raster> prerendered(const QString& name, int side, bool withPicture)
+{
+    QFile file(QStringLiteral(":/icons/raster/") + iconraster::fileName(name, side));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return iconraster::decode(file.readAll(), withPicture);
+}
+
+constexpr int kPrerenderedSides[] = {16, 24};
+
 // Draws a bundled SVG: the file is parsed once per size drawn, and the other modes (disabled,
-// selected) are made from the normal picture rather than by drawing the SVG again.
+// selected) are made from the normal picture rather than by drawing the SVG again. The sizes
+// the tool bars and menus show come drawn at build time, and need no parse at all.
 class BundledSvgIconEngine : public QIconEngine {
 public:
-    explicit BundledSvgIconEngine(QString path) : m_path(std::move(path)) {}
+    explicit BundledSvgIconEngine(QString name) : m_name(std::move(name)), m_path(bundledPath(m_name)) {}
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
     {
@@ -75,14 +90,24 @@ private:
     {
         if (!m_sizeKnown) {
             m_sizeKnown = true;
-            // The reader keeps what it parsed for the first picture, which is asked for next.
-            m_parsed = std::make_shared<QImageReader>(m_path);
-            m_defaultSize = m_parsed->size();
+            if (const auto raster = prerendered(m_name, kPrerenderedSides[0], false)) {
+                m_defaultSize = raster->svgSize;
+            } else {
+                // The reader keeps what it parsed for the first picture, which is asked for next.
+                m_parsed = std::make_shared<QImageReader>(m_path);
+                m_defaultSize = m_parsed->size();
+            }
         }
         return m_defaultSize;
     }
     QImage render(const QSize& size)
     {
+        for (int side : kPrerenderedSides) {
+            if (size == defaultSize().scaled(side, side, Qt::KeepAspectRatio)) {
+                if (auto raster = prerendered(m_name, side, true); raster && raster->picture.size() == size)
+                    return raster->picture;
+            }
+        }
         std::shared_ptr<QImageReader> reader = std::exchange(m_parsed, nullptr);
         if (!reader)
             reader = std::make_shared<QImageReader>(m_path);
@@ -97,6 +122,7 @@ private:
         return QApplication::style()->generatedIconPixmap(mode, normal, &option);
     }
 
+    QString m_name;
     QString m_path;
     QSize m_defaultSize;
     bool m_sizeKnown = false;
@@ -138,7 +164,7 @@ private:
     {
         if (!m_resolved) {
             m_resolved = true;
-            QIcon bundled(new BundledSvgIconEngine(bundledPath(m_name)));
+            QIcon bundled(new BundledSvgIconEngine(m_name));
             m_icon = (m_bundled && onlyFallbackTheme()) ? bundled : QIcon::fromTheme(m_name, bundled);
         }
         return m_icon;

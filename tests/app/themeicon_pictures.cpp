@@ -1,3 +1,4 @@
+#include "platform/iconraster.h"
 #include "platform/themeicon.h"
 
 #include <QApplication>
@@ -15,6 +16,10 @@ private slots:
     void initTestCase()
     {
         Q_INIT_RESOURCE(menuicons);
+        Q_INIT_RESOURCE(iconraster);
+        // The tool bar and menu sizes below come drawn at build time; the others parse the SVG.
+        QVERIFY(QFile::exists(QStringLiteral(":/icons/raster/edit-cut-16.raw")));
+        QVERIFY(QFile::exists(QStringLiteral(":/icons/raster/edit-copy-24.raw")));
         // No theme to find anything in: every name falls back to the bundled picture.
         QIcon::setThemeSearchPaths({});
         QIcon::setFallbackSearchPaths({});
@@ -97,6 +102,34 @@ private slots:
         const QImage bundled = QIcon(QStringLiteral(":/icons/%1.svg").arg(name)).pixmap(QSize(16, 16)).toImage().convertToFormat(QImage::Format_ARGB32);
         QCOMPARE(got == red, themed);
         QCOMPARE(got == bundled, !themed);
+    }
+
+    void rasterBytes_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("valid");
+        QImage picture(3, 2, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(QColor(10, 20, 30, 128));
+        const QByteArray good = vm::iconraster::encode(QSize(16, 16), picture);
+        QTest::newRow("whole") << good << true;
+        QTest::newRow("cut short") << good.left(good.size() - 1) << false;
+        QTest::newRow("header only") << good.left(16) << false;
+        QTest::newRow("nothing") << QByteArray() << false;
+        QByteArray wide = good;
+        wide[8] = 4; // says 4 wide, holds 3
+        QTest::newRow("size disagrees") << wide << false;
+    }
+    void rasterBytes()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, valid);
+        const auto raster = vm::iconraster::decode(bytes);
+        QCOMPARE(raster.has_value(), valid);
+        if (valid) {
+            QCOMPARE(raster->svgSize, QSize(16, 16));
+            QCOMPARE(raster->picture.size(), QSize(3, 2));
+            QCOMPARE(raster->picture.pixel(2, 1), qPremultiply(QColor(10, 20, 30, 128).rgba()));
+        }
     }
 
     void unknownNameIsNull() { QVERIFY(vm::themeIcon(QStringLiteral("no-such-picture")).isNull()); }
