@@ -29,7 +29,8 @@ std::optional<iconraster::Raster> prerendered(const QString& name, int side, boo
     return iconraster::decode(file.readAll(), withPicture);
 }
 
-constexpr int kPrerenderedSides[] = {16, 24};
+// Menus and the format bar, a document window's title bar, the tool bars.
+constexpr int kPrerenderedSides[] = {16, 18, 24};
 
 // Draws a bundled SVG: the file is parsed once per size drawn, and the other modes (disabled,
 // selected) are made from the normal picture rather than by drawing the SVG again. The sizes
