@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <csignal>
@@ -96,6 +97,10 @@ int main(int argc, char** argv)
     std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmorane"));
+    // Qt's raster painting splits every fill taller than about a hundred lines over the global
+    // thread pool, a thread per core. An editor's paints are small: starting and waking those
+    // threads (for a scroll bar's edge) cost more than they saved. Nothing else uses the pool.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
 
     std::unique_ptr<LoggedDialogs> logged;
     if (const QString log = qEnvironmentVariable("VELMORANE_DIALOG_LOG"); !log.isEmpty()) {
