@@ -33,13 +33,13 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "cannot read %s\n", qPrintable(svg));
             return 1;
         }
+        const QString name = QFileInfo(svg).completeBaseName();
         for (const QString& sideText : args[2].split(u',')) {
             const int side = sideText.toInt();
             const QSize actual = own.scaled(side, side, Qt::KeepAspectRatio);
             QImageReader reader(svg);
             reader.setScaledSize(actual);
             const QImage picture = reader.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-            const QString name = QFileInfo(svg).completeBaseName();
             QSaveFile file(out.filePath(vm::iconraster::fileName(name, side)));
             if (picture.isNull() || !file.open(QIODevice::WriteOnly) || !file.write(vm::iconraster::encode(own, picture))
                 || !file.commit()) {
