@@ -1,6 +1,8 @@
 #include "platform/savefile.h"
 
+#include "platform/filemode.h"
 #include "platform/paths.h"
+#include "platform/staletemporaries.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -56,10 +58,13 @@ int fillFile(int fd, const QByteArray& bytes)
 {
     if (int e = writeAll(fd, bytes.constData(), bytes.size()))
         return e;
-    if (::ftruncate(fd, bytes.size()) != 0 || ::fsync(fd) != 0)
-        return errno;
     struct stat st {};
     if (::fstat(fd, &st) != 0)
+        return errno;
+    // Only a file that held more is cut: FAT through FUSE refuses any cut.
+    if (st.st_size != bytes.size() && (::ftruncate(fd, bytes.size()) != 0 || ::fstat(fd, &st) != 0))
+        return errno;
+    if (::fsync(fd) != 0)
         return errno;
     return st.st_size == bytes.size() ? 0 : EIO;
 }
@@ -79,12 +84,7 @@ mode_t defaultNewFileMode()
 void removeLeftovers(const QString& target)
 {
     const QFileInfo info(target);
-    const QString prefix = QFileInfo(temporaryPrefix(target)).fileName();
-    QDir dir = info.absoluteDir();
-    const QStringList names = dir.entryList({prefix + QStringLiteral("??????")},
-                                            QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : names)
-        dir.remove(name);
+    removeStaleTemporaries(info.absolutePath(), {info.fileName()});
 }
 
 // The old bytes of a file being written in place, kept in the lasting folder with a record
@@ -95,7 +95,17 @@ struct KeptCopy {
     QByteArray record() const { return copy + ".file"; }
 };
 
-// Writes a small file of the private folder through a temporary name; 0 or the errno.
+QByteArray randomSuffix()
+{
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QByteArray suffix(6, 'X');
+    for (char& c : suffix)
+        c = letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
+    return suffix;
+}
+
+// Writes a small file of the private folder through a temporary name, at a name nothing holds;
+// 0 or the errno (EEXIST: the name is taken).
 int writeRecord(const QByteArray& path, const QByteArray& bytes)
 {
     QByteArray temporary = path + ".XXXXXX";
@@ -105,35 +115,65 @@ int writeRecord(const QByteArray& path, const QByteArray& bytes)
     int e = fillFile(fd, bytes);
     if (const int closed = closeChecked(fd); e == 0)
         e = closed;
-    if (e == 0 && ::rename(temporary.constData(), path.constData()) != 0)
+    if (e == 0 && ::link(temporary.constData(), path.constData()) != 0)
         e = errno;
-    if (e != 0)
-        ::unlink(temporary.constData());
+    ::unlink(temporary.constData());
+    return e;
+}
+
+// The copy is still at its name, with its record: a start that took it for a crash's leftover
+// before it was locked has not removed it.
+bool stillKept(const KeptCopy& kept)
+{
+    struct stat mine {}, there {};
+    return ::fstat(kept.fd, &mine) == 0 && ::lstat(kept.copy.constData(), &there) == 0 && mine.st_dev == there.st_dev
+        && mine.st_ino == there.st_ino && ::access(kept.record().constData(), F_OK) == 0;
+}
+
+// The record goes first, naming a copy not made yet, so that a kill at any point leaves no copy
+// without its record. It holds the old size: a copy cut short, whose file was not touched yet,
+// is known for one at the next start.
+int makeKeptCopy(const QString& target, qint64 oldSize, KeptCopy* kept)
+{
+    // The name stays well inside the file-name limit.
+    const QByteArray base = QFile::encodeName(
+        QDir(keptCopiesDir()).filePath(QFileInfo(target).fileName().left(100) + QStringLiteral(".old-")));
+    const QByteArray record = QFile::encodeName(QFileInfo(target).absoluteFilePath()) + '\0' + QByteArray::number(oldSize);
+    int e = EEXIST;
+    for (int attempt = 0; attempt < 100 && e == EEXIST; ++attempt) {
+        kept->copy = base + randomSuffix();
+        if ((e = writeRecord(kept->record(), record)) != 0)
+            continue;
+        kept->fd = ::open(kept->copy.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        e = kept->fd < 0 ? errno : ::flock(kept->fd, LOCK_EX) != 0 ? errno : stillKept(*kept) ? 0 : EEXIST;
+        if (e == 0)
+            return 0;
+        if (kept->fd >= 0)
+            ::close(kept->fd);
+        kept->fd = -1;
+        ::unlink(kept->record().constData());
+    }
     return e;
 }
 
 bool keepCopy(const QString& target, const QByteArray& old, KeptCopy* kept, QString* why)
 {
-    const QString dir = keptCopiesDir();
-    if (!paths::ensurePrivateDir(dir, why))
+    if (!paths::ensurePrivateDir(keptCopiesDir(), why))
         return false;
-    // The name stays well inside the file-name limit.
-    kept->copy = QFile::encodeName(QDir(dir).filePath(QFileInfo(target).fileName().left(100) + QStringLiteral(".old-XXXXXX")));
-    kept->fd = ::mkostemp(kept->copy.data(), O_CLOEXEC);
-    if (kept->fd < 0) {
-        *why = errnoText(errno);
+    int e = makeKeptCopy(target, old.size(), kept);
+    if (e != 0) {
+        *why = errnoText(e);
         return false;
     }
-    int e = ::flock(kept->fd, LOCK_EX) != 0 ? errno : fillFile(kept->fd, old);
+    e = fillFile(kept->fd, old);
     // On disk before the file itself is touched: a power cut must not take both.
     if (e == 0 && ::fsync(kept->fd) != 0)
         e = errno;
     if (e == 0)
-        e = writeRecord(kept->record(), QFile::encodeName(QFileInfo(target).absoluteFilePath()));
-    if (e == 0)
         return true;
     *why = errnoText(e);
     ::unlink(kept->copy.constData());
+    ::unlink(kept->record().constData());
     ::close(kept->fd);
     return false;
 }
@@ -225,24 +265,36 @@ QList<LeftCopy> takeLeftCopies()
     for (const QString& name : records) {
         const QString record = dir.filePath(name);
         const QString copy = record.chopped(5);
+        QFile file(record);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        // The file's path, then (from this version on) the size of its old bytes.
+        const QByteArray content = file.readAll();
+        file.close();
+        const qsizetype end = content.indexOf('\0');
+        bool sized = false;
+        const qint64 oldSize = end < 0 ? -1 : content.mid(end + 1).toLongLong(&sized);
         const int fd = ::open(QFile::encodeName(copy).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0) {
-            // The write ended and its copy went; only the record was left.
+            // The write ended and its copy went, or was cut off before the copy was made.
             if (errno == ENOENT)
                 QFile::remove(record);
             continue;
         }
         // A save of a run still alive holds its copy.
-        const bool saving = ::flock(fd, LOCK_SH | LOCK_NB) != 0;
-        ::close(fd);
-        if (saving)
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);
             continue;
-        QFile file(record);
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        left.append({QFile::decodeName(file.readAll()), copy});
-        file.close();
+        }
+        struct stat st {};
+        if (sized && ::fstat(fd, &st) == 0 && st.st_size < oldSize) {
+            // Cut off while the copy was made: the file itself was not touched yet.
+            QFile::remove(copy);
+        } else {
+            left.append({QFile::decodeName(end < 0 ? content : content.left(end)), copy});
+        }
         QFile::remove(record);
+        ::close(fd);
     }
     return left;
 }
@@ -291,7 +343,7 @@ bool stage(const QString& target, const QByteArray& bytes, std::optional<int> mo
     }
 
     const mode_t wanted = mode ? mode_t(*mode) : exists ? (st.st_mode & 07777) : defaultNewFileMode();
-    int e = ::fchmod(fd, wanted) != 0 ? errno : fillFile(fd, bytes);
+    int e = changeMode(fd, wanted) != 0 ? errno : fillFile(fd, bytes);
     if (const int closed = closeChecked(fd); e == 0)
         e = closed;
     if (e != 0) {
@@ -341,11 +393,7 @@ struct Replaced {
 
 QByteArray randomKeptName(const QString& target)
 {
-    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    QByteArray suffix(6, 'X');
-    for (char& c : suffix)
-        c = letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
-    return QFile::encodeName(temporaryPrefix(target)) + suffix;
+    return QFile::encodeName(temporaryPrefix(target)) + randomSuffix();
 }
 
 // Keeps the old file under a hidden name in the temporaries' pattern (one left behind by a
@@ -371,7 +419,7 @@ int keepOld(const QString& target, const struct stat& st, QByteArray* kept)
     const int fd = ::mkostemp(kept->data(), O_CLOEXEC);
     if (fd < 0)
         return errno;
-    e = ::fchmod(fd, st.st_mode & 07777) != 0 ? errno : fillFile(fd, bytes);
+    e = changeMode(fd, st.st_mode & 07777) != 0 ? errno : fillFile(fd, bytes);
     if (const int closed = closeChecked(fd); e == 0)
         e = closed;
     if (e != 0)

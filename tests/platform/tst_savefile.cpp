@@ -1,16 +1,21 @@
+#include "platform/filemode.h"
 #include "platform/paths.h"
 #include "platform/savefile.h"
+#include "support/fatmount.h"
 #include "support/testhome.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cerrno>
+#include <optional>
 #include <csignal>
 #include <cstring>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
@@ -49,6 +54,7 @@ private slots:
         vm::savefile::beforePutBackForTests({});
         vm::savefile::beforeInPlaceWriteForTests({});
         vm::savefile::refuseTemporaryBesideForTests(false);
+        vm::failModeChangesForTests(0);
     }
 
     void setIsAllOrNone_data()
@@ -228,6 +234,103 @@ private slots:
         QCOMPARE(contents(path), QByteArray("old"));
         QVERIFY2(reason.startsWith("the file on disk is unchanged; "), qPrintable(reason));
         QVERIFY2(reason.contains(QString::fromLocal8Bit(std::strerror(EFBIG))), qPrintable(reason));
+    }
+    // A run killed while it keeps the old bytes aside, before the file itself is touched: the
+    // next start has nothing to name and nothing is left in the copies' folder.
+    void killedWhileKeepingTheCopyLeavesNothing()
+    {
+        vm::test::TestHome home;
+        QTemporaryDir dir;
+        const QByteArray old(64 * 1024, 'o');
+        const QString path = writtenInPlace(dir, old);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            // The copy is cut off part way, as by a kill.
+            std::signal(SIGXFSZ, SIG_DFL);
+            rlimit small {};
+            getrlimit(RLIMIT_FSIZE, &small);
+            small.rlim_cur = 4096;
+            setrlimit(RLIMIT_FSIZE, &small);
+            vm::savefile::write(path, "new text", std::nullopt, nullptr);
+            ::_exit(0);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ);
+        QCOMPARE(contents(path), old);
+        QVERIFY(vm::savefile::takeLeftCopies().isEmpty());
+        QCOMPARE(entries(vm::savefile::keptCopiesDir()), QStringList());
+    }
+
+    void saveRemovesOnlyItsOwnTemporaries_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("planted");
+        QTest::addColumn<bool>("othersFile");
+        QTest::addColumn<bool>("stays");
+        QTest::newRow("[ ] in the name, another file's temporary") << "x[1].html" << ".x1.html.velmorane-AbCdEf" << false << true;
+        QTest::newRow("? in the name, another file's temporary") << "a?.html" << ".ab.html.velmorane-AbCdEf" << false << true;
+        QTest::newRow("* in the name, another file's temporary") << "*.html" << ".page.html.velmorane-AbCdEf" << false << true;
+        QTest::newRow("an earlier temporary of its own") << "x[1].html" << ".x[1].html.velmorane-AbCdEf" << false << false;
+        QTest::newRow("another user's file at its temporaries' name") << "page.html" << ".page.html.velmorane-AbCdEf" << true << true;
+    }
+    // Names are compared literally, and only the user's own leftovers of this file go.
+    void saveRemovesOnlyItsOwnTemporaries()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, planted);
+        QFETCH(bool, othersFile);
+        QFETCH(bool, stays);
+        if (othersFile && ::geteuid() != 0)
+            QSKIP("giving a file to another user needs root");
+        QTemporaryDir dir;
+        QFile f(dir.filePath(planted));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("kept");
+        f.close();
+        if (othersFile)
+            QCOMPARE(::chown(QFile::encodeName(f.fileName()).constData(), 65534, 65534), 0);
+        QString reason;
+        QVERIFY2(vm::savefile::write(dir.filePath(name), "page", std::nullopt, &reason), qPrintable(reason));
+        QCOMPARE(QFileInfo::exists(f.fileName()), stays);
+        QCOMPARE(contents(dir.filePath(name)), QByteArray("page"));
+    }
+
+    void fileSystemWithoutModes_data()
+    {
+        QTest::addColumn<bool>("fatMount");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("FAT through FUSE") << true << 0 << true;
+        QTest::newRow("no mode changes at all") << false << int(ENOSYS) << true;
+        QTest::newRow("mode changes not supported") << false << int(EOPNOTSUPP) << true;
+        // Here, on a file system that keeps modes, EPERM is a real refusal.
+        QTest::newRow("refused where modes are kept") << false << int(EPERM) << false;
+    }
+    // A mode the file system cannot keep does not stop the save: new file, overwrite, and the
+    // old file kept aside when a set is written.
+    void fileSystemWithoutModes()
+    {
+        QFETCH(bool, fatMount);
+        QFETCH(int, error);
+        QFETCH(bool, saved);
+        QTemporaryDir dir;
+        std::optional<vm::test::FatMount> fat;
+        if (fatMount && !fat.emplace().why().isEmpty())
+            QSKIP(qPrintable(fat->why()));
+        const QString folder = fat ? fat->folder() : dir.path();
+        const QString a = folder + "/a.html", b = folder + "/b.html";
+        QFile old(a);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old");
+        old.close();
+        vm::failModeChangesForTests(error);
+        QString reason;
+        QVERIFY2(vm::savefile::write(a, "new", std::nullopt, &reason) == saved, qPrintable(reason));
+        QVERIFY2(vm::savefile::writeSet({{a, "newer"}, {b, "set"}}, &reason) == saved, qPrintable(reason));
+        QCOMPARE(contents(a), saved ? QByteArray("newer") : QByteArray("old"));
+        if (!saved)
+            QVERIFY2(reason.contains(QString::fromLocal8Bit(std::strerror(error))), qPrintable(reason));
     }
 };
 

@@ -1,6 +1,8 @@
 #include "ftp/client/localfile.h"
 
+#include "platform/filemode.h"
 #include "platform/savefile.h"
+#include "platform/staletemporaries.h"
 
 #include <QDir>
 #include <QFile>
@@ -142,7 +144,7 @@ bool LocalFile::commit(QString* reason)
     const bool present = ::lstat(target.constData(), &st) == 0;
     // Only a file of the user's own passes its mode on: a planted one could widen it.
     const mode_t mode = present && ownPlainFile(st) ? (st.st_mode & 07777) : defaultNewFileMode();
-    if (::fchmod(m_fd, mode) != 0 || ::fsync(m_fd) != 0) {
+    if (vm::changeMode(m_fd, mode) != 0 || ::fsync(m_fd) != 0) {
         *reason = errnoText(errno);
         return false;
     }
@@ -203,23 +205,7 @@ void LocalFile::abandon()
 
 void removeStalePartials(const QString& folder, const QSet<QString>& names)
 {
-    if (names.isEmpty())
-        return;
-    const QDir dir(folder);
-    // One pass over the folder, names compared by hand (they may hold wildcard characters).
-    // "part" is the fixed suffix older versions used.
-    static const QString mark = QStringLiteral(".velmorane-");
-    for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
-        const qsizetype at = entry.lastIndexOf(mark);
-        const QStringView suffix = QStringView(entry).mid(at + mark.size());
-        if (!entry.startsWith(u'.') || at < 1 || (suffix.size() != 6 && suffix != u"part")
-            || !names.contains(entry.mid(1, at - 1)))
-            continue;
-        const QByteArray path = native(dir.filePath(entry));
-        struct stat st {};
-        if (::lstat(path.constData(), &st) == 0 && ownPlainFile(st))
-            ::unlink(path.constData());
-    }
+    vm::removeStaleTemporaries(folder, names);
 }
 
 }

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <sys/types.h>
+
+namespace vm {
+
+// fchmod for a file the program has written: 0, or -1 with errno. A file system that keeps
+// no modes (FAT and exFAT, natively or through FUSE) refuses every change; there the file
+// keeps the mode the mount gives all files, and the write goes on.
+int changeMode(int fd, mode_t mode);
+
+// Test seam: the change itself fails with `error` (0: it runs), as on such a file system.
+void failModeChangesForTests(int error);
+
+}

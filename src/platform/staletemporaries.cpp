@@ -1,0 +1,72 @@
+#include "platform/staletemporaries.h"
+
+#include <QFile>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vm {
+
+namespace {
+const QByteArray kMark = ".velmorane-";
+
+bool isTemporarySuffix(const QByteArray& suffix)
+{
+    if (suffix == "part")
+        return true;
+    if (suffix.size() != 6)
+        return false;
+    for (char c : suffix)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    return true;
+}
+
+// The name of the file a temporary was made for, or nothing.
+QByteArray ownerName(const QByteArray& entry)
+{
+    const qsizetype at = entry.lastIndexOf(kMark);
+    if (!entry.startsWith('.') || at < 2 || !isTemporarySuffix(entry.mid(at + kMark.size())))
+        return {};
+    return entry.mid(1, at - 1);
+}
+}
+
+void removeStaleTemporaries(const QString& folder, const QSet<QString>& names)
+{
+    if (names.isEmpty())
+        return;
+    QSet<QByteArray> wanted;
+    for (const QString& name : names)
+        wanted.insert(QFile::encodeName(name));
+    // Everything relative to the one folder opened, whatever its path comes to name meanwhile.
+    const int dirFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
+        return;
+    const int listFd = ::dup(dirFd);
+    DIR* dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
+    if (!dir) {
+        if (listFd >= 0)
+            ::close(listFd);
+        ::close(dirFd);
+        return;
+    }
+    QList<QByteArray> stale;
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (const QByteArray owner = ownerName(name); !owner.isEmpty() && wanted.contains(owner))
+            stale.append(name);
+    }
+    ::closedir(dir);
+    for (const QByteArray& name : std::as_const(stale)) {
+        struct stat st {};
+        if (::fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)
+            && st.st_uid == ::geteuid())
+            ::unlinkat(dirFd, name.constData(), 0);
+    }
+    ::close(dirFd);
+}
+
+}

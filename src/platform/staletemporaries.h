@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QSet>
+#include <QString>
+
+namespace vm {
+
+// Removes from `folder` what interrupted writes of the files `names` left beside them: hidden
+// ".<name>.velmorane-XXXXXX" temporaries (and the fixed "-part" of older versions). Names are
+// compared literally, since they may hold wildcard characters, and only plain files of the
+// user's own go: whatever another user keeps there is left alone.
+void removeStaleTemporaries(const QString& folder, const QSet<QString>& names);
+
+}
