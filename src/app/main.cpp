@@ -54,14 +54,17 @@ private:
 
 QString programName() { return QFileInfo(QApplication::applicationFilePath()).completeBaseName(); }
 
-void sayRunningAlone(const QString& why)
+// Why this start runs alone, said on stderr at once; the window says it too once it is up.
+QString sayRunningAlone(const QString& why)
 {
-    std::fprintf(stderr, "%s: %s; this start runs alone.\n", qPrintable(programName()), qPrintable(why));
+    const QString text = QStringLiteral("%1: %2; this start runs alone.").arg(programName(), why);
+    std::fprintf(stderr, "%s\n", qPrintable(text));
+    return text;
 }
 
 // A second start hands its file to the running program. The exit code when this start ends
 // here; nothing when it runs alone.
-std::optional<int> handToRunningProgram(SingleInstance& instance, const QString& path)
+std::optional<int> handToRunningProgram(SingleInstance& instance, const QString& path, QString* alone)
 {
     const QString program = programName();
     if (path.isEmpty()) {
@@ -74,7 +77,7 @@ std::optional<int> handToRunningProgram(SingleInstance& instance, const QString&
     case SingleInstance::HandOver::Accepted:
         return 0;
     case SingleInstance::HandOver::Untrusted:
-        sayRunningAlone(instance.problem());
+        *alone = sayRunningAlone(instance.problem());
         return std::nullopt;
     case SingleInstance::HandOver::Refused:
         reason = QStringLiteral("The running %1 has a dialog open or is closing.").arg(program);
@@ -120,11 +123,12 @@ int main(int argc, char** argv)
 
     const QString path = vm::app::commandLinePath(app.arguments().mid(1), QDir::currentPath());
     SingleInstance instance;
+    QString alone;
     if (!instance.tryBecomePrimary()) {
-        if (const std::optional<int> exitCode = handToRunningProgram(instance, path))
+        if (const std::optional<int> exitCode = handToRunningProgram(instance, path, &alone))
             return *exitCode;
     } else if (!instance.problem().isEmpty()) {
-        sayRunningAlone(instance.problem());
+        alone = sayRunningAlone(instance.problem());
     }
 
     QApplication::setStyle(new vm::app::DrawnButtonsStyle);
@@ -135,5 +139,11 @@ int main(int argc, char** argv)
     vm::app::acceptHandOvers(instance, frame);
     frame.show();
     vm::app::loadMainWindow(frame, path);
+    // Started from a file manager, stderr goes nowhere.
+    if (!alone.isEmpty()) {
+        QTimer::singleShot(0, &frame, [&frame, alone] {
+            vm::dialogs().message(&frame, vm::MsgIcon::Information, vm::MsgButtons::OK, QString(), alone);
+        });
+    }
     return app.exec();
 }

@@ -66,6 +66,14 @@ bool waitFor(int fd, short events, const QDeadlineTimer& deadline)
     }
 }
 
+bool peerIsOwnUser(int fd)
+{
+    ucred peer {};
+    socklen_t length = sizeof peer;
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 && length == sizeof peer
+        && peer.uid == ::geteuid();
+}
+
 QString userName()
 {
     QString user = qEnvironmentVariable("USER");
@@ -293,8 +301,14 @@ SingleInstance::HandOver SingleInstance::handOver(const QString& path, int timeo
         fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
         if (fd < 0)
             return HandOver::NoAnswer;
-        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0)
-            break;
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+            // The name may have been swapped since the look at it: the one listening counts.
+            if (peerIsOwnUser(fd))
+                break;
+            ::close(fd);
+            m_problem = QStringLiteral("the program listening at %1 is not one of this user").arg(native(socket));
+            return HandOver::Untrusted;
+        }
         ::close(fd);
         if (deadline.hasExpired())
             return HandOver::NoAnswer;

@@ -25,7 +25,8 @@ public:
     bool isPrimary() const { return m_primary; }
     QString problem() const { return m_problem; }
 
-    // Untrusted: the socket is not the user's; nothing was sent, problem() says why.
+    // Untrusted: the socket, or the program listening at it, is not the user's; nothing was
+    // sent, problem() says why.
     enum class HandOver { Accepted, Refused, NoAnswer, Untrusted };
 
     // Secondary: hands an absolute path to the primary and waits at most `timeoutMs` for its

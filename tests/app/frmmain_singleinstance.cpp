@@ -26,7 +26,9 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/socket.h>
+#include <poll.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 class SingleInstanceTest : public QObject {
@@ -51,6 +53,8 @@ private slots:
     void handOverNotTaken();
     void silentStartsAreDroppedAndCapped();
     void outOfHandlesDoesNotSpin();
+    void listenerOfAnotherUser_data();
+    void listenerOfAnotherUser();
 
 private:
     static QString uniqueKey() { return "vm-test-" + QString::number(QCoreApplication::applicationPid()) + "-" + QString::number(++s_count); }
@@ -539,6 +543,113 @@ void SingleInstanceTest::outOfHandlesDoesNotSpin()
     QVERIFY2(activations <= 3, qPrintable(QString::number(activations)));   // 20 when it spins
     QTRY_COMPARE_WITH_TIMEOUT(received, QString("/site/b.html"), 5000);
     ::close(waiting);
+}
+
+namespace {
+// Another user listening at the user's socket name (as after a swap of the folder for a link
+// between the look at the name and the connect): the name is the user's, the listener is not.
+// The child binds as the user, then listens as nobody; it reports how many bytes it was sent.
+struct ForeignListener {
+    pid_t pid = -1;
+    int report = -1;
+    bool start(const QByteArray& path)
+    {
+        int ready[2], sent[2];
+        if (::pipe(ready) != 0 || ::pipe(sent) != 0)
+            return false;
+        pid = ::fork();
+        if (pid == 0) {
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+            const int server = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            ::unlink(path.constData());
+            if (::bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::setgid(65534) != 0
+                || ::setuid(65534) != 0 || ::listen(server, 4) != 0)
+                ::_exit(2);
+            [[maybe_unused]] ssize_t w = ::write(ready[1], "r", 1);
+            pollfd p{server, POLLIN, 0};
+            if (::poll(&p, 1, 30000) != 1)
+                ::_exit(3);
+            const int peer = ::accept(server, nullptr, nullptr);
+            qint64 total = 0;
+            char buffer[4096];
+            for (ssize_t n; (n = ::read(peer, buffer, sizeof buffer)) > 0;) {
+                total += n;
+                if (std::memchr(buffer, '\n', size_t(n)))
+                    break;
+            }
+            w = ::write(sent[1], &total, sizeof total);
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(sent[1]);
+        report = sent[0];
+        char c = 0;
+        const bool up = pid > 0 && ::read(ready[0], &c, 1) == 1;
+        ::close(ready[0]);
+        return up;
+    }
+    qint64 bytesSent() const
+    {
+        qint64 total = -1;
+        return ::read(report, &total, sizeof total) == sizeof total ? total : -1;
+    }
+    ~ForeignListener()
+    {
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+        if (report >= 0)
+            ::close(report);
+    }
+};
+}
+
+void SingleInstanceTest::listenerOfAnotherUser_data()
+{
+    QTest::addColumn<bool>("throughProgram");
+    QTest::newRow("hand-over") << false;
+    QTest::newRow("second start says why it runs alone") << true;
+}
+
+// Nothing goes to a listener of another user; the start runs alone and the window says why,
+// as a start from a file manager has no terminal.
+void SingleInstanceTest::listenerOfAnotherUser()
+{
+    QFETCH(bool, throughProgram);
+    if (::geteuid() != 0)
+        QSKIP("listening as another user needs root");
+    vm::test::TestHome home;
+    const QString key = throughProgram ? SingleInstance::defaultKey() : uniqueKey();
+    QLockFile lock(QDir(SingleInstance::folder()).filePath(key + ".lock"));
+    QVERIFY(lock.tryLock(0));
+    ForeignListener listener;
+    QVERIFY(listener.start(QFile::encodeName(QDir(SingleInstance::folder()).filePath(key))));
+    if (!throughProgram) {
+        SingleInstance second(key);
+        QCOMPARE(second.handOver("/site/a.html", 3000), SingleInstance::HandOver::Untrusted);
+        QVERIFY2(second.problem().contains("is not one of this user"), qPrintable(second.problem()));
+        QCOMPARE(listener.bytesSent(), 0);
+        return;
+    }
+    QTemporaryDir dir;
+    QProcessEnvironment env = programEnvironment(home.path());
+    env.insert("VELMORANE_DIALOG_LOG", dir.filePath("dialogs.log"));
+    QProcess second;
+    second.setProcessEnvironment(env);
+    second.start(VM_PROGRAM, {dir.filePath("a.html")});
+    QVERIFY(second.waitForStarted(10000));
+    const auto told = [&dir] {
+        QFile log(dir.filePath("dialogs.log"));
+        return log.open(QIODevice::ReadOnly) && log.readAll().contains("this start runs alone");
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(told(), 20000);
+    QCOMPARE(second.state(), QProcess::Running);
+    second.kill();
+    second.waitForFinished(10000);
+    QCOMPARE(listener.bytesSent(), 0);
 }
 
 QTEST_MAIN(SingleInstanceTest)
