@@ -22,3 +22,18 @@ function(vm_test name)
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;VM_SOURCE_DIR=${CMAKE_SOURCE_DIR};VM_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data")
 endfunction()
+
+# vm_module_digest(CONSUMER MODULE MACRO) - a header "<MODULE>_digest.h" for CONSUMER defining
+# MACRO as the SHA-256 of the library target MODULE, remade whenever the library is, so that
+# the program knows the very bytes it may load.
+function(vm_module_digest consumer module macro)
+  set(_dir "${CMAKE_CURRENT_BINARY_DIR}/digests")
+  set(_header "${_dir}/${module}_digest.h")
+  add_custom_command(OUTPUT "${_header}"
+    COMMAND ${CMAKE_COMMAND} "-DLIBRARY=$<TARGET_FILE:${module}>" "-DOUTPUT=${_header}" "-DNAME=${macro}"
+            -P "${CMAKE_SOURCE_DIR}/cmake/ModuleDigest.cmake"
+    DEPENDS ${module} "${CMAKE_SOURCE_DIR}/cmake/ModuleDigest.cmake"
+    COMMENT "Recording the digest of ${module}" VERBATIM)
+  target_sources(${consumer} PRIVATE "${_header}")
+  target_include_directories(${consumer} PRIVATE "${_dir}")
+endfunction()

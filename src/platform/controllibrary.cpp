@@ -1,6 +1,8 @@
 #include "platform/controllibrary.h"
 
 #include "platform/dialogservice.h"
+#include "platform/modulecheck.h"
+#include "corvalin_digest.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -28,10 +30,15 @@ int programColorDialog(QWidget* parent, qint32* color, void*)
 
 QStringList ControlLibrary::defaultCandidates()
 {
+    const QString file = QString::fromLatin1(kLibraryFile);
     const QDir programDir(QCoreApplication::applicationDirPath());
-    return {programDir.filePath(QString::fromLatin1(kLibraryFile)),
-            QDir::cleanPath(programDir.filePath(QStringLiteral("../lib/") + QString::fromLatin1(kLibraryFile))),
-            QString::fromLatin1(kLibraryFile)};
+    QStringList candidates{programDir.filePath(file),
+                           QDir::cleanPath(programDir.filePath(QStringLiteral(VM_CORVALIN_DIR "/") + file))};
+    // By full path, as the loader's own search would hide which file it checked.
+    for (const QString& dir : qEnvironmentVariable("LD_LIBRARY_PATH").split(u':', Qt::SkipEmptyParts))
+        if (QDir::isAbsolutePath(dir))
+            candidates << QDir(dir).filePath(file);
+    return candidates;
 }
 
 QWidget* ControlLibrary::create(const QString& className, QWidget* parent)
@@ -49,6 +56,10 @@ bool ControlLibrary::load()
 {
     QString reason;
     for (const QString& candidate : std::as_const(m_candidates)) {
+        if (const QString defect = modulecheck::defect(candidate, VM_CORVALIN_SHA256); !defect.isEmpty()) {
+            reason = defect;
+            continue;
+        }
         m_library.setFileName(candidate);
         if (!m_library.load()) {
             // A file that is there but will not load says more than one that is missing.

@@ -17,7 +17,7 @@ public:
     // On failure: nullptr, and one message through the dialog service with the loader's reason.
     static QWidget* create(const QString& className, QWidget* parent);
 
-    // Next to the executable, then the install lib dir, then the system's library path.
+    // Next to the executable, then the install lib dir, then the folders of LD_LIBRARY_PATH.
     static QStringList defaultCandidates();
 
     explicit ControlLibrary(QStringList candidates);

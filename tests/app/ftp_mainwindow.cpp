@@ -9,6 +9,7 @@
 #include "editor/editorglobals.h"
 #include "loadedmainwindow.h"
 #include "platform/registrystore.h"
+#include "support/damagedlibrary.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
 #include "utilities/frmmultifind.h"
@@ -106,9 +107,13 @@ private slots:
         QTest::newRow("missing") << "/nonexistent folder/" + FtpModuleLoader::moduleFile()
                                  << FtpModuleLoader::moduleFile() + " is not in /nonexistent folder";
         QTest::newRow("not a library") << "text" << "Cannot load library";
-        QTest::newRow("another library") << VM_CORVALIN << "does not export velmorane_ftp_window";
+        QTest::newRow("another library") << VM_CORVALIN << "is damaged or from another build: install it again";
         // A partial copy: the loader would map its segments past the end of the file.
         QTest::newRow("truncated") << "truncated" << "is truncated";
+        // Of the right length: loaded, it would end the program in the loader or at its first call.
+        QTest::newRow("zeroed dynamic section") << "zeroed dynamic" << "is damaged or from another build: install it again";
+        QTest::newRow("zeroed page") << "zeroed page" << "is damaged or from another build: install it again";
+        QTest::newRow("empty") << "empty" << "Cannot load library";
     }
     void aModuleThatWillNotLoadIsReported()
     {
@@ -120,6 +125,14 @@ private slots:
             QFile file(module);
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("not a library\n");
+        } else if (module.startsWith("zeroed")) {
+            const QString copy = dir.filePath(FtpModuleLoader::moduleFile());
+            QVERIFY(vm::test::copyDamaged(VM_FTP_MODULE, copy, module == "zeroed page" ? vm::test::Damage::ZeroedPage
+                                                                                        : vm::test::Damage::ZeroedDynamicSection));
+            module = copy;
+        } else if (module == "empty") {
+            module = dir.filePath(FtpModuleLoader::moduleFile());
+            QVERIFY(QFile(module).open(QIODevice::WriteOnly));
         } else if (module == "truncated") {
             module = dir.filePath(FtpModuleLoader::moduleFile());
             QVERIFY(QFile::copy(VM_FTP_MODULE, module));

@@ -113,7 +113,8 @@ private slots:
         QVERIFY2(twice.isEmpty(), qPrintable("in both: " + twice.mid(0, 20).join(' ')));
     }
 
-    // The install puts the module where the installed program looks for it.
+    // The install puts the module where the installed program looks for it, with the very bytes
+    // the build made: the program refuses any other.
     void anInstallHasTheModuleWhereTheProgramLooks()
     {
         QTemporaryDir prefix;
@@ -127,6 +128,13 @@ private slots:
         QVERIFY2(module.startsWith(prefix.path() + '/'), qPrintable(module));
         QVERIFY2(QFileInfo::exists(module), qPrintable(module));
         QCOMPARE(loadedLibraries(module).contains("libcurl.so.4"), true);
+        const QString picker = QDir::cleanPath(bin.filePath(VM_CORVALIN_DIR "/" + QFileInfo(VM_CORVALIN).fileName()));
+        for (const auto& [built, installed] : {std::pair{QStringLiteral(VM_FTP_MODULE), module},
+                                               std::pair{QStringLiteral(VM_CORVALIN), picker}}) {
+            QFile a(built), b(installed);
+            QVERIFY2(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly), qPrintable(installed));
+            QVERIFY2(a.readAll() == b.readAll(), qPrintable(installed + " differs from " + built));
+        }
     }
 };
 

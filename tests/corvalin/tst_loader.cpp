@@ -1,4 +1,5 @@
 #include "platform/controllibrary.h"
+#include "support/damagedlibrary.h"
 #include "support/scripteddialogs.h"
 
 #include <QAbstractButton>
@@ -82,7 +83,12 @@ void TestLoader::failures_data()
                                   << "/nonexistent/libcorvalin.so.1";
     QTest::newRow("not the control library")
         << QLibraryInfo::path(QLibraryInfo::LibrariesPath) + "/libQt6Core.so.6" << "Corvalin.ColorPicker"
-        << "corvalin_create_control";
+        << "libQt6Core.so.6 is damaged or from another build: install it again";
+    // Loaded, these would end the program.
+    QTest::newRow("zeroed dynamic section") << "zeroed dynamic" << "Corvalin.ColorPicker"
+                                            << "libcorvalin.so.1 is damaged or from another build: install it again";
+    QTest::newRow("zeroed page") << "zeroed page" << "Corvalin.ColorPicker"
+                                 << "libcorvalin.so.1 is damaged or from another build: install it again";
     QTest::newRow("unknown class") << CORVALIN_LIBRARY_FILE << "Corvalin.FontPicker"
                                    << "it has no control named \"Corvalin.FontPicker\"";
 }
@@ -92,6 +98,13 @@ void TestLoader::failures()
     QFETCH(QString, file);
     QFETCH(QString, className);
     QFETCH(QString, reason);
+    QTemporaryDir dir;
+    if (file.startsWith("zeroed")) {
+        const QString copy = dir.filePath("libcorvalin.so.1");
+        QVERIFY(vm::test::copyDamaged(CORVALIN_LIBRARY_FILE, copy, file == "zeroed page" ? vm::test::Damage::ZeroedPage
+                                                                                           : vm::test::Damage::ZeroedDynamicSection));
+        file = copy;
+    }
     vm::test::ScriptedDialogs dialogs;
     dialogs.expectMessage(vm::MsgAnswer::OK, QStringLiteral("The colour picker library could not be loaded: "));
     vm::ControlLibrary library({file});
