@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstring>
@@ -95,29 +94,18 @@ struct KeptCopy {
     QByteArray record() const { return copy + ".file"; }
 };
 
-QByteArray randomSuffix()
-{
-    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    QByteArray suffix(6, 'X');
-    for (char& c : suffix)
-        c = letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
-    return suffix;
-}
-
-// Writes a small file of the private folder through a temporary name, at a name nothing holds;
-// 0 or the errno (EEXIST: the name is taken).
+// Writes a small file of the private folder at a name nothing holds; 0 or the errno (EEXIST:
+// the name is taken). A record cut short names no copy: the copy is made after it.
 int writeRecord(const QByteArray& path, const QByteArray& bytes)
 {
-    QByteArray temporary = path + ".XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return errno;
     int e = fillFile(fd, bytes);
     if (const int closed = closeChecked(fd); e == 0)
         e = closed;
-    if (e == 0 && ::link(temporary.constData(), path.constData()) != 0)
-        e = errno;
-    ::unlink(temporary.constData());
+    if (e != 0)
+        ::unlink(path.constData());
     return e;
 }
 
@@ -141,7 +129,7 @@ int makeKeptCopy(const QString& target, qint64 oldSize, KeptCopy* kept)
     const QByteArray record = QFile::encodeName(QFileInfo(target).absoluteFilePath()) + '\0' + QByteArray::number(oldSize);
     int e = EEXIST;
     for (int attempt = 0; attempt < 100 && e == EEXIST; ++attempt) {
-        kept->copy = base + randomSuffix();
+        kept->copy = base + randomTemporarySuffix();
         if ((e = writeRecord(kept->record(), record)) != 0)
             continue;
         kept->fd = ::open(kept->copy.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -393,7 +381,7 @@ struct Replaced {
 
 QByteArray randomKeptName(const QString& target)
 {
-    return QFile::encodeName(temporaryPrefix(target)) + randomSuffix();
+    return QFile::encodeName(temporaryPrefix(target)) + randomTemporarySuffix();
 }
 
 // Keeps the old file under a hidden name in the temporaries' pattern (one left behind by a

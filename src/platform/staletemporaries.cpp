@@ -1,6 +1,7 @@
 #include "platform/staletemporaries.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -32,6 +33,15 @@ QByteArray ownerName(const QByteArray& entry)
         return {};
     return entry.mid(1, at - 1);
 }
+}
+
+QByteArray randomTemporarySuffix()
+{
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QByteArray suffix(6, 'X');
+    for (char& c : suffix)
+        c = letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
+    return suffix;
 }
 
 void removeStaleTemporaries(const QString& folder, const QSet<QString>& names)

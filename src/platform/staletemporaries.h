@@ -11,4 +11,7 @@ namespace vm {
 // user's own go: whatever another user keeps there is left alone.
 void removeStaleTemporaries(const QString& folder, const QSet<QString>& names);
 
+// Six random letters and digits, the end of a temporary's name as mkostemp makes it.
+QByteArray randomTemporarySuffix();
+
 }

@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstdio>
@@ -51,15 +50,6 @@ QString refusal(const struct stat& st)
 QByteArray partialName(const QString& target, const QByteArray& suffix)
 {
     return native(vm::savefile::temporaryPrefix(target)) + suffix;
-}
-
-QByteArray randomSuffix()
-{
-    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    QByteArray suffix(6, 'X');
-    for (char& c : suffix)
-        c = letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
-    return suffix;
 }
 }
 
@@ -159,7 +149,7 @@ bool LocalFile::commit(QString* reason)
     } else {
         QByteArray from = m_tempName;
         for (int attempt = 0; from.isEmpty() && attempt < 100; ++attempt) {
-            const QByteArray name = partialName(m_target, randomSuffix());
+            const QByteArray name = partialName(m_target, vm::randomTemporarySuffix());
             if (linkIn(name))
                 from = name;
             else if (errno != EEXIST)
