@@ -489,6 +489,8 @@ private slots:
         QCOMPARE(r.code, int(FtpErrTooLong));
         QVERIFY2(r.description.contains("/long was stopped"), qPrintable(r.description));
         QVERIFY(c.listing().entries.isEmpty());
+        // The stop dropped the connection; the new one is set up as the first was.
+        QCOMPARE(server.commandLog().count("FEAT"), 2);
         QVERIFY(c.list("/").ok());
     }
 
