@@ -100,10 +100,10 @@ private slots:
         QTest::newRow("3000, the first 20 and the count")
             << many << qsizetype(3000) << first20 + "\r\n(The first 20 of 3000 lines that failed.)";
         QTest::newRow("a long line is cut") << QByteArray(5000, 'x') + "\r\n" << qsizetype(1)
-                                            << QString(71, 'x') + QChar(0x2026) + "\r\n";
+                                            << QString(47, 'x') + QChar(0x2026) + "\r\n";
         QTest::newRow("cut between characters") << QByteArray(" ") + QByteArray("\xc3\xa9").repeated(300) + "\r\n"
                                                  << qsizetype(1)
-                                                 << " " + QString(70, QChar(0xe9)) + QChar(0x2026) + "\r\n";
+                                                 << " " + QString(46, QChar(0xe9)) + QChar(0x2026) + "\r\n";
     }
     // A listing of any length in an unknown format gives a summary that fits a message box.
     void failedLinesAreSummed()
