@@ -14,7 +14,6 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QDir>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
@@ -302,8 +301,6 @@ void frmFTP2::buildLayout()
         m_localTyping.stop();
         QString folder = cmbLocalDir->currentText();
         ListLocalFolder(folder);
-        if (!QFileInfo(folder).isDir())
-            AppendFtpLog(MissingFolderText(folder) + QStringLiteral("\r\n"));
     });
     connect(cmbRemoteDir, &QComboBox::activated, this, [this] {
         if (!Ftp1.busy())
