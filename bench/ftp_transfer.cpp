@@ -55,7 +55,7 @@ int main(int argc, char** argv)
     }
     const long rssBefore = peakRssKb();
     clock.start();
-    r = a[1] == QLatin1String("get") ? client.retrieve(a[6], a[7], 0) : client.store(a[6], a[7], 0);
+    r = a[1] == QLatin1String("get") ? client.download(a[6], a[7], 0, -1) : client.store(a[6], a[7], 0);
     const qint64 end = clock.nsecsElapsed();
     if (!r.ok()) {
         std::fprintf(stderr, "%s\n", qPrintable(r.description));

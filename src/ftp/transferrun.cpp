@@ -25,6 +25,13 @@ QString movedText(qint64 k, qint64 n)
 {
     return QStringLiteral(" (%1 of %2 bytes)").arg(k).arg(n);
 }
+
+// The pane's size text, unless the size was read again since (the server asked at the
+// prompt, the local file measured now): then that one.
+QString sizeShown(const QString& paneText, qint64 now)
+{
+    return paneText.toLongLong() == now ? paneText : QString::number(now);
+}
 }
 
 QString transferLabel(const QString& text)
@@ -108,15 +115,16 @@ void TransferRun::downloadFile(const TransferItem& item, const QString& d)
             if (!m_s.FtpCancel) {
                 if (m_hooks.bar)
                     m_hooks.bar(m_s.XferRemoteSize, m_s.XferLocalSize);
+                const QString size = sizeShown(item.Size, m_s.XferRemoteSize);
                 if (m_hooks.showFile)
-                    m_hooks.showFile(QStringLiteral("File:") + item.Name, item.Size);
+                    m_hooks.showFile(QStringLiteral("File:") + item.Name, size);
                 m_client.setTransferType(m_s.FtpTransferType);
                 const FtpResult r = m_client.download(remote, target, m_s.XferLocalSize, m_s.XferRemoteSize);
                 if (m_hooks.showFile)
                     m_hooks.showFile(QString(), QString());
                 if (!r.ok())
                     log(r.description);
-                row(r.ok() ? QStringLiteral("Download") : QStringLiteral("Error"), local, item.Size, true, remote);
+                row(r.ok() ? QStringLiteral("Download") : QStringLiteral("Error"), local, size, true, remote);
             }
         }
     }
@@ -234,8 +242,9 @@ void TransferRun::uploadFile(const TransferItem& item, const QString& d)
             const qint64 offset = m_s.XferNoResume ? 0 : m_s.XferRemoteSize;
             if (m_hooks.bar)
                 m_hooks.bar(m_s.XferLocalSize, offset);
+            const QString size = sizeShown(item.Size, m_s.XferLocalSize);
             if (m_hooks.showFile)
-                m_hooks.showFile(QStringLiteral("File:") + item.Name, item.Size);
+                m_hooks.showFile(QStringLiteral("File:") + item.Name, size);
             m_client.setTransferType(m_s.FtpTransferType);
             if (offset > 0)
                 m_client.setRestartMode(2);
@@ -247,7 +256,7 @@ void TransferRun::uploadFile(const TransferItem& item, const QString& d)
                 m_hooks.showFile(QString(), QString());
             if (!r.ok())
                 log(r.description + movedText(std::max<qint64>(stored, 0), m_s.XferLocalSize));
-            row(r.ok() ? QStringLiteral("Upload") : QStringLiteral("Upload Denied"), local, item.Size, false, remote);
+            row(r.ok() ? QStringLiteral("Upload") : QStringLiteral("Upload Denied"), local, size, false, remote);
         }
     }
     m_s.XferNoResume = false;

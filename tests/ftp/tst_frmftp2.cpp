@@ -235,6 +235,157 @@ private slots:
         QCOMPARE(s.promptShown, "Overwrite " + local.filePath("page.html") + "(3) with /page.html(25)");
     }
 
+    void statusRowShowsTheSizeInHand_data()
+    {
+        QTest::addColumn<bool>("upload");
+        QTest::newRow("download, after the prompt read the server's size") << false;
+        QTest::newRow("upload, the local file measured now") << true;
+    }
+    // The listing's size is older than the file: the status row gives the size the transfer
+    // went by, as the prompt did.
+    void statusRowShowsTheSizeInHand()
+    {
+        QFETCH(bool, upload);
+        Session s;
+        ftpHooks().prompt = [](QWidget*, modftpglob& g) {
+            g.XferOverwrite = true;
+            g.FtpCancel = false;
+        };
+        QTemporaryDir local;
+        writeFile(s.server.root() + "/page.html", "0123456789");
+        writeFile(local.filePath("page.html"), "abc");
+        frmFTP2 w;
+        w.connectCommand();
+        w.cmbLocalDir->setCurrentText(local.path());
+        QString folder = local.path();
+        w.ListLocalFolder(folder);
+        writeFile((upload ? local.path() : s.server.root()) + "/page.html", QByteArray(25, 'x'));
+        QTreeWidget* pane = upload ? w.lvwLocal : w.lvwRemote;
+        pane->setCurrentItem(row(pane, "page.html"));
+        if (upload)
+            w.UploadCommand();
+        else
+            w.DownloadCommand();
+        QCOMPARE(texts(w.lvwStatus), QStringList({upload ? "Upload" : "Download"}));
+        QCOMPARE(texts(w.lvwStatus, 2), QStringList({"25"}));
+    }
+
+    // A server that streams a listing without end is stopped; the window stays connected and
+    // shows the folder it was in.
+    void endlessListingKeepsTheSession()
+    {
+        Session s({"--long-list", "long=2000100,3"});
+        QDir(s.server.root()).mkpath("long");
+        QDir(s.server.root()).mkpath("www");
+        writeFile(s.server.root() + "/index.html", "x");
+        vm::test::ScriptedDialogs dialogs;
+        frmFTP2 w;
+        w.connectCommand();
+        w.lvwRemote->setCurrentItem(row(w.lvwRemote, "long"));
+        dialogs.expectMessage(vm::MsgAnswer::OK, "/long was stopped");
+        QTest::keyClick(w.lvwRemote, Qt::Key_Return);
+        QCOMPARE(dialogs.pending(), 0);
+        QCOMPARE(w.Ftp1.state(), 2);
+        QVERIFY(w.buttons["Disconnect"]->isEnabled());
+        QCOMPARE(w.windowTitle(), QString("FTP (Connected to: 127.0.0.1)"));
+        QCOMPARE(texts(w.lvwRemote), QStringList({"", "long", "www", "index.html"}));
+        QCOMPARE(w.cmbRemoteDir->currentText(), QString("/"));
+        QCOMPARE(w.Ftp1.currentDirectory(), QString("/"));
+        w.lvwRemote->setCurrentItem(row(w.lvwRemote, "www"));
+        QTest::keyClick(w.lvwRemote, Qt::Key_Return);
+        QCOMPARE(w.Ftp1.currentDirectory(), QString("/www"));
+    }
+
+    // Lines of an unknown listing format: a few of them and their count, in a box that fits.
+    void unknownListingShowsAFewLines()
+    {
+        QTemporaryDir work;
+        QByteArray odd;
+        for (int i = 1; i <= 3000; ++i)
+            odd += "odd line " + QByteArray::number(i) + "\r\n";
+        writeFile(work.filePath("odd.txt"), odd);
+        Session s({"--no-mlsd", "--canned", "odd=" + work.filePath("odd.txt")});
+        QDir(s.server.root()).mkpath("odd");
+        vm::test::ScriptedDialogs dialogs;
+        frmFTP2 w;
+        w.connectCommand();
+        w.lvwRemote->setCurrentItem(row(w.lvwRemote, "odd"));
+        dialogs.expectMessage(vm::MsgAnswer::OK, "odd line 20\r\n\r\n(The first 20 of 3000 lines that failed.)");
+        QTest::keyClick(w.lvwRemote, Qt::Key_Return);
+        QCOMPARE(dialogs.pending(), 0);
+        QVERIFY(!dialogs.requests().at(0).text.contains("odd line 21"));
+        QCOMPARE(texts(w.lvwRemote), QStringList({""}));
+    }
+
+    void editOpensOnlyWhatTheDownloadWrote_data()
+    {
+        QTest::addColumn<QString>("local");   // what is at the name in the local folder
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("nothing: downloaded") << "" << true;
+        QTest::newRow("the user's file, kept at the prompt") << "file" << true;
+        QTest::newRow("a link: refused by the download") << "link" << false;
+    }
+    void editOpensOnlyWhatTheDownloadWrote()
+    {
+        QFETCH(QString, local);
+        QFETCH(bool, opened);
+        Session s;
+        writeFile(s.server.root() + "/page.html", "server");
+        QTemporaryDir folder;
+        QTemporaryDir elsewhere;
+        writeFile(elsewhere.filePath("private.html"), "private");
+        const QString target = folder.filePath("page.html");
+        if (local == "file")
+            writeFile(target, "mine");
+        else if (local == "link")
+            QVERIFY(QFile::link(elsewhere.filePath("private.html"), target));
+        QStringList edited;
+        ftpHooks().openInEditor = [&](const QString& path) { edited << path; };
+        vm::test::ScriptedDialogs dialogs;
+        frmFTP2 w;
+        w.connectCommand();
+        w.cmbLocalDir->setCurrentText(folder.path());
+        w.lvwRemote->setCurrentItem(row(w.lvwRemote, "page.html"));
+        w.RemotePaneActive = true;
+        if (!opened)
+            dialogs.expectMessage(vm::MsgAnswer::OK, "was not downloaded");
+        w.EditFileCommand();
+        ftpHooks().openInEditor = {};
+        QCOMPARE(dialogs.pending(), 0);
+        QCOMPARE(edited, opened ? QStringList{target} : QStringList{});
+    }
+
+    // Typing a path in the local folder box lists what was typed; a missing folder is said at
+    // once, and a download into it is refused before it starts.
+    void localFolderBoxTakesTheTypedPath()
+    {
+        Session s;
+        writeFile(s.server.root() + "/page.html", "x");
+        QTemporaryDir local;
+        QVERIFY(QDir(local.path()).mkpath("site/old"));
+        vm::test::ScriptedDialogs dialogs;
+        frmFTP2 w;
+        w.show();
+        w.connectCommand();
+        w.cmbLocalDir->addItem(local.filePath("site/old/"));
+        w.cmbLocalDir->lineEdit()->clear();
+        QTest::keyClicks(w.cmbLocalDir->lineEdit(), local.filePath("site"));
+        QCOMPARE(w.cmbLocalDir->currentText(), local.filePath("site"));
+        QTRY_VERIFY(row(w.lvwLocal, "old"));
+        QVERIFY(w.cmbLocalDir->toolTip().isEmpty());
+
+        w.cmbLocalDir->lineEdit()->clear();
+        QTest::keyClicks(w.cmbLocalDir->lineEdit(), local.filePath("nowhere"));
+        QTRY_COMPARE(w.cmbLocalDir->toolTip(), "The folder " + local.filePath("nowhere/") + " does not exist.");
+        QCOMPARE(w.cmbLocalDir->accessibleDescription(), w.cmbLocalDir->toolTip());
+        w.lvwRemote->setCurrentItem(row(w.lvwRemote, "page.html"));
+        dialogs.expectMessage(vm::MsgAnswer::OK, "nowhere/ does not exist.");
+        w.DownloadCommand();
+        QCOMPARE(dialogs.pending(), 0);
+        QCOMPARE(w.lvwStatus->topLevelItemCount(), 0);
+        QVERIFY(!QFileInfo::exists(local.filePath("nowhere")));
+    }
+
     // Enter in the name editor renames the row; it does not open the folder.
     void enterCommitsARename_data()
     {

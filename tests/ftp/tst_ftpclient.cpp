@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <sys/mount.h>
 #include <sys/resource.h>
 
 using namespace vm::ftp;
@@ -62,6 +63,37 @@ public:
 private:
     rlimit m_old {};
     void (*m_handler)(int) = SIG_DFL;
+    bool m_ok = false;
+};
+
+// A file system with no room left, mounted for the test's lifetime (root only).
+class FullDisk {
+public:
+    FullDisk()
+    {
+        const QByteArray at = QFile::encodeName(m_dir.path());
+        if (::mount("tmpfs", at.constData(), "tmpfs", 0, "size=64k") != 0)
+            return;
+        m_mounted = true;
+        QFile filler(m_dir.filePath("filler"));
+        if (!filler.open(QIODevice::WriteOnly))
+            return;
+        const QByteArray page(4096, 'f');
+        while (filler.write(page) == page.size() && filler.flush()) {
+        }
+        m_ok = true;
+    }
+    ~FullDisk()
+    {
+        if (m_mounted)
+            ::umount2(QFile::encodeName(m_dir.path()).constData(), MNT_DETACH);
+    }
+    bool ok() const { return m_ok; }
+    QString path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+    bool m_mounted = false;
     bool m_ok = false;
 };
 
@@ -133,7 +165,7 @@ private slots:
 
         QTemporaryDir local;
         for (const QString& n : odd) {
-            QVERIFY2(c.retrieve(n, local.filePath(n), 0).ok(), qPrintable(n));
+            QVERIFY2(c.download(n, local.filePath(n), 0, n.toUtf8().size()).ok(), qPrintable(n));
             QCOMPARE(readFile(local.filePath(n)), n.toUtf8());
             QVERIFY(c.rename(n, "renamed " + n).ok());
             QVERIFY(c.deleteFile("renamed " + n).ok());
@@ -142,7 +174,7 @@ private slots:
 
         // Resume both ways from an offset.
         writeFile(local.filePath("data.bin"), payload.left(100000));
-        QVERIFY(c.retrieve("/www/data.bin", local.filePath("data.bin"), 100000).ok());
+        QVERIFY(c.download("/www/data.bin", local.filePath("data.bin"), 100000, payload.size()).ok());
         QCOMPARE(sha(readFile(local.filePath("data.bin"))), sha(payload));
         QVERIFY(c.store("/www/up.bin", local.filePath("data.bin"), 0).ok());
         QCOMPARE(sha(readFile(server.root() + "/www/up.bin")), sha(payload));
@@ -198,7 +230,7 @@ private slots:
         QVERIFY2(names.contains("my page.html") && names.contains("data.bin"), qPrintable(names.join('|')));
         QTemporaryDir local;
         writeFile(local.filePath("data.bin"), payload.left(1000));
-        QVERIFY(c.retrieve("/data.bin", local.filePath("data.bin"), 1000).ok());
+        QVERIFY(c.download("/data.bin", local.filePath("data.bin"), 1000, payload.size()).ok());
         QCOMPARE(sha(readFile(local.filePath("data.bin"))), sha(payload));
         QVERIFY(c.store("/up.bin", local.filePath("data.bin"), 0).ok());
         QCOMPARE(sha(readFile(server.root() + "/up.bin")), sha(payload));
@@ -222,8 +254,46 @@ private slots:
         writeFile(local.filePath("a.txt"), "one\ntwo\n");
         QVERIFY(c.store("/a.txt", local.filePath("a.txt"), 0).ok());
         QCOMPARE(readFile(server.root() + "/a.txt"), QByteArray("one\ntwo\n"));
-        QVERIFY(c.retrieve("/a.txt", local.filePath("b.txt"), 0).ok());
+        QVERIFY(c.download("/a.txt", local.filePath("b.txt"), 0, 8).ok());
         QCOMPARE(readFile(local.filePath("b.txt")), QByteArray("one\ntwo\n"));
+    }
+
+    void asciiDownloadChecksTheListedSize_data()
+    {
+        QTest::addColumn<QByteArray>("onServer");
+        QTest::addColumn<int>("cut");              // bytes the server leaves out, then reports success
+        QTest::addColumn<QByteArray>("expected");  // the local file afterwards ("old" before)
+        const QByteArray lines = QByteArray("line\n").repeated(1000);
+        const QByteArray dosLines = QByteArray("line\r\n").repeated(1000);
+        QTest::newRow("whole, LF lines") << lines << 0 << lines;
+        QTest::newRow("whole, CR LF lines") << dosLines << 0 << lines;
+        QTest::newRow("half, LF lines") << lines << 2500 << QByteArray("old");
+        QTest::newRow("half, CR LF lines") << dosLines << 3000 << QByteArray("old");
+    }
+    // In ASCII the server gives no size and line ends change the count on the way; the listed
+    // size still tells a short transfer, which never replaces the old file.
+    void asciiDownloadChecksTheListedSize()
+    {
+        QFETCH(QByteArray, onServer);
+        QFETCH(int, cut);
+        QFETCH(QByteArray, expected);
+        FtpTestServer server({"--short-retr", QString::number(cut)});
+        QVERIFY2(server.ok(), qPrintable(server.error()));
+        writeFile(server.root() + "/page.txt", onServer);
+        FtpClient c;
+        c.setPassive(true);
+        QVERIFY(c.login("127.0.0.1", "u", "secret", "", server.port()).ok());
+        QVERIFY(c.list("/").ok());
+        QCOMPARE(c.listing().entries.size(), 1);
+        const qint64 listed = c.listing().entries.first().size;
+        QTemporaryDir local;
+        writeFile(local.filePath("page.txt"), "old");
+        c.setTransferType(0);
+        const FtpResult r = c.download("/page.txt", local.filePath("page.txt"), 0, listed);
+        QCOMPARE(readFile(local.filePath("page.txt")), expected);
+        QCOMPARE(r.code, int(cut ? FtpErrIncomplete : FtpOk));
+        if (cut)
+            QVERIFY2(r.description.contains("the old file is unchanged"), qPrintable(r.description));
     }
 
     void fullDiskIsReported_data()
@@ -236,17 +306,18 @@ private slots:
     void fullDiskIsReported()
     {
         QFETCH(int, size);
-        if (!QFileInfo("/dev/full").isWritable())
-            QSKIP("no writable /dev/full");
+        FullDisk disk;
+        if (!disk.ok())
+            QSKIP("cannot mount a small file system here (needs root)");
         FtpTestServer server;
         QVERIFY2(server.ok(), qPrintable(server.error()));
         writeFile(server.root() + "/a.bin", randomBytes(size));
         FtpClient c;
         c.setPassive(true);
         QVERIFY(c.login("127.0.0.1", "u", "secret", "", server.port()).ok());
-        const FtpResult r = c.retrieve("/a.bin", "/dev/full", 0);
+        const FtpResult r = c.download("/a.bin", disk.path() + "/a.bin", 0, size);
         QCOMPARE(r.code, int(FtpErrLocalFile));
-        QVERIFY2(r.description.contains("No space left on device"), qPrintable(r.description));
+        QVERIFY2(r.description.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))), qPrintable(r.description));
         QVERIFY(c.list().ok());
     }
 
@@ -274,7 +345,7 @@ private slots:
         {
             FileSizeLimit small{rlim_t(limit)};
             QVERIFY(small.ok());
-            r = c.retrieve("/a.bin", target, 0);
+            r = c.download("/a.bin", target, 0, 700 * 1024);
         }
         QCOMPARE(r.code, int(FtpErrLocalFile));
         QVERIFY2(r.description.contains(QString::fromLocal8Bit(std::strerror(EFBIG))), qPrintable(r.description));
@@ -320,11 +391,11 @@ private slots:
         QVERIFY(c.login("127.0.0.1", "u", "secret", "", server.port()).ok());
         QTemporaryDir local;
         const QString target = local.filePath("big.bin");
-        QVERIFY(!c.retrieve("/big.bin", target, 0).ok());
+        QVERIFY(!c.download("/big.bin", target, 0, payload.size()).ok());
         const qint64 partial = QFileInfo(target).size();
         QVERIFY(partial > 0 && partial < payload.size());
         // The next call logs in again by itself.
-        const FtpResult r = c.retrieve("/big.bin", target, partial);
+        const FtpResult r = c.download("/big.bin", target, partial, payload.size());
         QVERIFY2(r.ok(), qPrintable(r.description));
         QCOMPARE(sha(readFile(target)), sha(payload));
     }
@@ -346,7 +417,7 @@ private slots:
             t.start();
             c.abort();
         });
-        const FtpResult r = c.retrieve("/a.bin", local.filePath("a.bin"), 0);
+        const FtpResult r = c.download("/a.bin", local.filePath("a.bin"), 0, 3);
         QCOMPARE(r.code, int(FtpErrSessionLost));
         QVERIFY2(t.elapsed() < 1000, qPrintable(QString::number(t.elapsed())));
         QVERIFY(c.list().ok());
@@ -364,7 +435,7 @@ private slots:
         QTemporaryDir local;
         QElapsedTimer t;
         t.start();
-        QVERIFY(!c.retrieve("/a.bin", local.filePath("a.bin"), 0).ok());
+        QVERIFY(!c.download("/a.bin", local.filePath("a.bin"), 0, 3).ok());
         QVERIFY(t.elapsed() < 20000);
     }
 
@@ -418,6 +489,8 @@ private slots:
         QCOMPARE(r.code, int(FtpErrTooLong));
         QVERIFY2(r.description.contains("/long was stopped"), qPrintable(r.description));
         QVERIFY(c.listing().entries.isEmpty());
+        // The stop dropped the connection; the new one is set up as the first was.
+        QCOMPARE(server.commandLog().count("FEAT"), 2);
         QVERIFY(c.list("/").ok());
     }
 

@@ -83,6 +83,38 @@ private slots:
         QCOMPARE(l.failedLines, QString("this is not a listing\r\n"));
     }
 
+    void failedLinesAreSummed_data()
+    {
+        QTest::addColumn<QByteArray>("listing");
+        QTest::addColumn<qsizetype>("failed");
+        QTest::addColumn<QString>("summary");
+        const QByteArray ok = "-rw-r--r-- 1 u g 3 Jan 1 10:00 ok\r\n";
+        QByteArray many = ok;
+        QString first20;
+        for (int i = 1; i <= 3000; ++i) {
+            many += "odd line " + QByteArray::number(i) + "\r\n";
+            if (i <= 20)
+                first20 += QString("odd line %1\r\n").arg(i);
+        }
+        QTest::newRow("a few, all shown") << ok + "odd 1\r\nodd 2\r\n" << qsizetype(2) << "odd 1\r\nodd 2\r\n";
+        QTest::newRow("3000, the first 20 and the count")
+            << many << qsizetype(3000) << first20 + "\r\n(The first 20 of 3000 lines that failed.)";
+        QTest::newRow("a long line is cut") << QByteArray(5000, 'x') + "\r\n" << qsizetype(1)
+                                            << QString(47, 'x') + QChar(0x2026) + "\r\n";
+        QTest::newRow("cut between characters") << QByteArray(" ") + QByteArray("\xc3\xa9").repeated(300) + "\r\n"
+                                                 << qsizetype(1)
+                                                 << " " + QString(46, QChar(0xe9)) + QChar(0x2026) + "\r\n";
+    }
+    // A listing of any length in an unknown format gives a summary that fits a message box.
+    void failedLinesAreSummed()
+    {
+        QFETCH(QByteArray, listing);
+        const FtpListing l = parseList(listing);
+        QCOMPARE(l.status, 2);
+        QTEST(l.failedCount, "failed");
+        QTEST(failedLinesSummary(l), "summary");
+    }
+
     // Mutated listings (huge lines, NULs, cut lines, random bytes) never crash the parsers.
     void mutatedListingsDoNotCrash()
     {

@@ -28,12 +28,15 @@ FtpResult download(FtpSession& session, const DownloadRequest& q)
         return {FtpErrLocalFile, q.target + QStringLiteral(": ") + why};
     qint64 moved = 0;
     qint64 announced = -1;
-    FtpResult r = session.retrieveInto(q.remote, file.descriptor(), q.offset, &moved, &announced);
+    qint64 lineEnds = 0;
+    const bool ascii = session.options().transferType == 0;
+    FtpResult r = session.retrieveInto(q.remote, file.descriptor(), q.offset, &moved, &announced, ascii ? &lineEnds : nullptr);
     const qint64 got = file.size();
     const qint64 expected = announced >= 0 ? q.offset + announced : q.listedSize;
     // With no size from the server nothing checked the transfer: the listing's size is all
-    // there is to go by (not in ASCII, where line ends change the count).
-    if (r.ok() && announced < 0 && session.options().transferType != 0 && got < q.listedSize)
+    // there is to go by. In ASCII each line end may have gained or lost a CR on the way, so
+    // counting one byte more per line end still reaches the size for a whole file.
+    if (r.ok() && announced < 0 && got + (ascii ? lineEnds : 0) < q.listedSize)
         r = {FtpErrIncomplete, QStringLiteral("incomplete")};
     if (r.ok() && kind == LocalFile::Staged && !file.commit(&why))
         r = {FtpErrLocalFile, QStringLiteral("cannot be put in place: ") + why};

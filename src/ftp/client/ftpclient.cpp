@@ -212,16 +212,6 @@ void FtpClient::noteEbcdic()
         emit progress(CmdControl, 1, QStringLiteral("EBCDIC is sent as binary.\r\n"), 0);
 }
 
-FtpResult FtpClient::retrieve(const QString& remotePath, const QString& localPath, qint64 offset)
-{
-    const QByteArray raw = rawPath(absolutePath(remotePath));
-    noteEbcdic();
-    return run([raw, localPath, offset](FtpSession& s) {
-        qint64 moved = 0;
-        return s.retrieve(raw, localPath, offset, &moved);
-    });
-}
-
 FtpResult FtpClient::download(const QString& remotePath, const QString& target, qint64 offset, qint64 listedSize)
 {
     const QByteArray raw = rawPath(absolutePath(remotePath));

@@ -43,9 +43,8 @@ public:
     FtpResult list(const QString& folder = QString());
     const FtpListing& listing() const { return m_listing; }
     FtpResult size(const QString& path, qint64* size);
-    FtpResult retrieve(const QString& remotePath, const QString& localPath, qint64 offset);
-    // A download of the transfer window: see download() in download.h; a new file is kept for
-    // a resume when the transfer breaks.
+    // A download: see download() in download.h; a new file is kept for a resume when the
+    // transfer breaks. listedSize is the listing's size, or -1 when there is none.
     FtpResult download(const QString& remotePath, const QString& target, qint64 offset, qint64 listedSize);
     FtpResult store(const QString& remotePath, const QString& localPath, qint64 offset);
     FtpResult retrieveFolder(const QString& remoteFolder, const QString& localFolder);

@@ -20,7 +20,8 @@ struct FtpEntry {
 struct FtpListing {
     QList<FtpEntry> entries;
     int status = 0;        // 2: some lines could not be parsed
-    QString failedLines;   // those lines, each ending CR LF
+    QString failedLines;   // the first few of those lines, each ending CR LF
+    qsizetype failedCount = 0;
 };
 
 }

@@ -5,14 +5,10 @@
 
 #include <QFile>
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <curl/curl.h>
 #include <utility>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace vm::ftp {
 
@@ -51,9 +47,18 @@ size_t appendToListing(char* data, size_t size, size_t n, void* userp)
     return size * n;
 }
 
+struct RetrieveSink {
+    FileSink& file;
+    qint64* lineEnds;   // counted only when asked for
+};
+
 size_t writeToFile(char* data, size_t size, size_t n, void* userp)
 {
-    return static_cast<FileSink*>(userp)->write(data, qint64(size * n)) ? size * n : 0;
+    auto* sink = static_cast<RetrieveSink*>(userp);
+    const size_t length = size * n;
+    if (sink->lineEnds)
+        *sink->lineEnds += std::count(data, data + length, '\n');
+    return sink->file.write(data, qint64(length)) ? length : 0;
 }
 
 size_t readFromFile(char* buffer, size_t size, size_t n, void* userp)
@@ -344,12 +349,20 @@ FtpResult FtpSession::list(const QByteArray& folder, FtpListing* out, bool force
     if (mlsd)
         curl_easy_setopt(m_easy, CURLOPT_CUSTOMREQUEST, "MLSD");
     FtpResult r = perform(CmdList);
-    if (sink.tooLong)
-        return {FtpErrTooLong, QStringLiteral("The listing of %1 was stopped: it is longer than any folder holds "
-                                              "(over %2 lines or %3 MB).")
-                                   .arg(decodeName(folder))
-                                   .arg(kMaxListingLines)
-                                   .arg(kMaxListingBytes / (1024 * 1024))};
+    if (sink.tooLong) {
+        FtpResult stopped{FtpErrTooLong, QStringLiteral("The listing of %1 was stopped: it is longer than any folder holds "
+                                                        "(over %2 lines or %3 MB).")
+                                             .arg(decodeName(folder))
+                                             .arg(kMaxListingLines)
+                                             .arg(kMaxListingBytes / (1024 * 1024))};
+        // Stopping the transfer dropped the control connection: log in again now, with the
+        // session's settings, so the session goes on as before.
+        QByteArray entry;
+        const FtpResult again = login(&entry);
+        if (!again.ok())
+            stopped = {FtpErrSessionLost, stopped.description + QStringLiteral(" Logging in again failed: ") + again.description};
+        return stopped;
+    }
     if (r.ok())
         *out = mlsd ? parseMlsd(sink.data) : parseList(sink.data);
     return r;
@@ -371,32 +384,13 @@ FtpResult FtpSession::size(const QByteArray& path, qint64* size)
     return r;
 }
 
-FtpResult FtpSession::retrieve(const QByteArray& remote, const QString& local, qint64 offset, qint64* moved)
-{
-    *moved = 0;
-    if (!safeCommandBytes(remote))
-        return {FtpErrUnsafeName, QStringLiteral("A name holds a line break or NUL and was not sent.")};
-    const QByteArray path = QFile::encodeName(local);
-    struct stat st {};
-    const bool existed = ::lstat(path.constData(), &st) == 0;
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (offset > 0 ? O_APPEND : O_TRUNC), 0666);
-    if (fd < 0)
-        return {FtpErrLocalFile, local + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno))};
-    qint64 announced = -1;
-    FtpResult r = retrieveInto(remote, fd, offset, moved, &announced);
-    const bool empty = ::fstat(fd, &st) == 0 && st.st_size == 0;
-    ::close(fd);
-    if (!r.ok() && !existed && empty)
-        ::unlink(path.constData());   // nothing arrived: leave no empty file behind
-    if (r.code == FtpErrLocalFile)
-        r.description = local + QStringLiteral(": ") + r.description;
-    return r;
-}
-
-FtpResult FtpSession::retrieveInto(const QByteArray& remote, int fd, qint64 offset, qint64* moved, qint64* announced)
+FtpResult FtpSession::retrieveInto(const QByteArray& remote, int fd, qint64 offset, qint64* moved, qint64* announced,
+                                    qint64* lineEnds)
 {
     *moved = 0;
     *announced = -1;
+    if (lineEnds)
+        *lineEnds = 0;
     if (!safeCommandBytes(remote))
         return {FtpErrUnsafeName, QStringLiteral("A name holds a line break or NUL and was not sent.")};
     QFile file;
@@ -405,8 +399,9 @@ FtpResult FtpSession::retrieveInto(const QByteArray& remote, int fd, qint64 offs
         return {FtpErrLocalFile, file.errorString()};
     prepare(remote, CmdRetrieve);
     FileSink sink(file);
+    RetrieveSink counted{sink, lineEnds};
     curl_easy_setopt(m_easy, CURLOPT_WRITEFUNCTION, &writeToFile);
-    curl_easy_setopt(m_easy, CURLOPT_WRITEDATA, &sink);
+    curl_easy_setopt(m_easy, CURLOPT_WRITEDATA, &counted);
     if (m_options.transferType == 0)
         curl_easy_setopt(m_easy, CURLOPT_TRANSFERTEXT, 1L);
     if (offset > 0)

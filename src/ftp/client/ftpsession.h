@@ -67,11 +67,11 @@ public:
     FtpResult checkFolder(const QByteArray& folder);
     FtpResult list(const QByteArray& folder, FtpListing* out, bool forceList = false);
     FtpResult size(const QByteArray& path, qint64* size);
-    // Writes from `offset` into the local file (offset 0 truncates it); a link there is not followed.
-    FtpResult retrieve(const QByteArray& remote, const QString& local, qint64 offset, qint64* moved);
     // Writes into an open file from `offset`. *announced is the size the server gave for the
     // rest of the file, which the transfer was checked against, or -1 when it gave none.
-    FtpResult retrieveInto(const QByteArray& remote, int fd, qint64 offset, qint64* moved, qint64* announced);
+    // *lineEnds, when given, counts the line feeds received.
+    FtpResult retrieveInto(const QByteArray& remote, int fd, qint64 offset, qint64* moved, qint64* announced,
+                           qint64* lineEnds = nullptr);
     // Sends the local file from `offset` (APPE when above 0, else STOR).
     FtpResult store(const QString& local, const QByteArray& remote, qint64 offset, qint64* moved);
     FtpResult command(int commandCode, const QList<QByteArray>& lines);

@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QStringDecoder>
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -144,10 +145,20 @@ QList<QByteArray> lines(const QByteArray& data)
     return out;
 }
 
+// A server may send any number of lines of any length: only a few, cut short, are kept.
 void fail(FtpListing& listing, const QByteArray& line)
 {
     listing.status = 2;
-    listing.failedLines += decodeName(line) + QStringLiteral("\r\n");
+    if (++listing.failedCount > kShownFailedLines)
+        return;
+    // Enough bytes for the characters shown, cut where no UTF-8 sequence is split.
+    qsizetype bytes = std::min(line.size(), kShownFailedLineLength * 4);
+    while (bytes < line.size() && bytes > 0 && (uchar(line[bytes]) & 0xC0) == 0x80)
+        --bytes;
+    QString text = decodeName(line.left(bytes));
+    if (text.size() > kShownFailedLineLength)
+        text = text.left(kShownFailedLineLength - 1) + QChar(0x2026);
+    listing.failedLines += text + QStringLiteral("\r\n");
 }
 
 QString mlsdDate(const QByteArray& modify)
@@ -186,6 +197,14 @@ int permissionBits(const QByteArray& text)
             bits |= 1 << (8 - i);
     }
     return bits;
+}
+
+QString failedLinesSummary(const FtpListing& listing)
+{
+    if (listing.failedCount <= kShownFailedLines)
+        return listing.failedLines;
+    return listing.failedLines
+        + QStringLiteral("\r\n(The first %1 of %2 lines that failed.)").arg(kShownFailedLines).arg(listing.failedCount);
 }
 
 FtpListing parseList(const QByteArray& data)

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
@@ -67,6 +68,21 @@ constexpr ButtonRow kButtons[] = {
     {"Upload", "Upload", "go-next"}, {"Download", "Download", "go-previous"}, {"", "", ""},
     {"Abort", "Abort Session", "process-stop"},
 };
+
+// An editable folder box whose suggestions never change what the user types: a typed path
+// is listed as typed, not as a longer one from the history.
+QComboBox* makeFolderBox(QWidget* parent, const QString& name)
+{
+    auto* box = new QComboBox(parent);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setAccessibleName(name);
+    auto* suggestions = new QCompleter(box->model(), box);
+    suggestions->setCompletionMode(QCompleter::PopupCompletion);
+    suggestions->setCaseSensitivity(Qt::CaseSensitive);
+    box->setCompleter(suggestions);
+    return box;
+}
 
 QTreeWidget* makeList(QWidget* parent, const QStringList& headers, const char* name)
 {
@@ -202,14 +218,8 @@ void frmFTP2::buildLayout()
 {
     auto* central = new QWidget(this);
     setCentralWidget(central);
-    cmbLocalDir = new QComboBox(central);
-    cmbLocalDir->setEditable(true);
-    cmbLocalDir->setInsertPolicy(QComboBox::NoInsert);
-    cmbLocalDir->setAccessibleName(QStringLiteral("Local folder"));
-    cmbRemoteDir = new QComboBox(central);
-    cmbRemoteDir->setEditable(true);
-    cmbRemoteDir->setInsertPolicy(QComboBox::NoInsert);
-    cmbRemoteDir->setAccessibleName(QStringLiteral("Remote folder"));
+    cmbLocalDir = makeFolderBox(central, QStringLiteral("Local folder"));
+    cmbRemoteDir = makeFolderBox(central, QStringLiteral("Remote folder"));
     lvwLocal = makeList(central, {QStringLiteral("Name"), QStringLiteral("Size"), QStringLiteral("Date")}, "lvwLocal");
     lvwRemote = makeList(central, {QStringLiteral("Name"), QStringLiteral("Size"), QStringLiteral("Date"), QStringLiteral("Permission")}, "lvwRemote");
     lvwStatus = makeList(central, {QStringLiteral("Status"), QStringLiteral("Local"), QStringLiteral("Size"),
@@ -525,14 +535,15 @@ void frmFTP2::onState()
         AppendFtpLog(QStringLiteral("Connection Closed\r\n"));
         SetConnectionButtons(true, false, true);
         lvwRemote->clear();
+        m_shownRemoteFolder.clear();
     }
 }
 
 void frmFTP2::AddStatusRow(const QString& status, const QString& local, const QString& size, const QString& direction,
                            const QString& remote, const QString& host)
 {
-    auto* row = new QTreeWidgetItem(lvwStatus, {status, local, size, direction, remote, host});
-    Q_UNUSED(row)
+    new QTreeWidgetItem(lvwStatus, {status, local, size, direction, remote, host});
+    m_lastStatus = status;
 }
 
 void frmFTP2::DeleteStatusRows()

@@ -114,12 +114,15 @@ private:
     QList<PaneRow> paneRows(QTreeWidget* pane) const;
     void sortPane(QTreeWidget* pane, int column, bool descending);
     void RecordLocalFolder(const QString& folder);
+    static QString MissingFolderText(const QString& folder);
+    void MarkLocalFolderBox(const QString& folder);
     void openLocalRow(QTreeWidgetItem* row, bool doubleClick);
     void openRemoteRow(QTreeWidgetItem* row, bool doubleClick);
     void EnterRemoteFolder(const QString& folder);
     void GoUpRemoteFolder();
     void ProbeRemoteLink(QTreeWidgetItem* row);
     void RememberRemoteFolder();
+    void ReturnToShownRemoteFolder(const QString& stopped);
     void NewLocalFolder();
     void NewRemoteFolder();
     void EditRemoteFile(bool viewer);
@@ -144,6 +147,8 @@ private:
     bool m_localDescending = false;
     bool m_remoteDescending = false;
     bool m_closing = false;
+    QString m_shownRemoteFolder;   // the folder whose listing the remote pane shows
+    QString m_lastStatus;          // the status of the last row a run added
     QTimer m_localTyping;
     QPoint m_pressPos;
 };

@@ -1,6 +1,7 @@
 // The two panes of the FTP window: listing, navigation, sorting, renaming, new folders.
 #include "ftp/forms/frmftp2.h"
 
+#include "ftp/client/listingparser.h"
 #include "ftp/fileicons.h"
 #include "ftp/forms/ftphooks.h"
 #include "ftp/forms/panedelegate.h"
@@ -103,6 +104,25 @@ void frmFTP2::ListLocalFolder(QString& folder)
     rows += SortPaneEntries(folders, m_localSortColumn, m_localDescending);
     rows += files;
     fillPane(lvwLocal, rows);
+    MarkLocalFolderBox(folder);
+}
+
+QString frmFTP2::MissingFolderText(const QString& folder)
+{
+    return QStringLiteral("The folder %1 does not exist.").arg(folder);
+}
+
+void frmFTP2::MarkLocalFolderBox(const QString& folder)
+{
+    // Said while the user types, without a box in the way: the text turns red and says why.
+    const bool exists = QFileInfo(folder).isDir();
+    const QString why = exists ? QString() : MissingFolderText(folder);
+    QPalette pal;
+    if (!exists)
+        pal.setColor(QPalette::Text, QColor(192, 0, 0));
+    cmbLocalDir->setPalette(pal);
+    cmbLocalDir->setToolTip(why);
+    cmbLocalDir->setAccessibleDescription(why);
 }
 
 void frmFTP2::RecordLocalFolder(const QString& folder)
@@ -220,6 +240,14 @@ void frmFTP2::ListRemoteFolder(const QString& requested)
     if (!alive)
         return;
     QList<PaneRow> rows{upRow()};
+    if (r.code == FtpErrTooLong) {
+        // The session is still there: say why, and show the folder the user came from.
+        fillPane(lvwRemote, rows);
+        dialogs().message(this, MsgIcon::Exclamation, MsgButtons::OK, QStringLiteral("FTP"), r.description);
+        if (alive)
+            ReturnToShownRemoteFolder(folder);
+        return;
+    }
     if (!r.ok()) {
         fillPane(lvwRemote, rows);
         if (r.code != FtpErrBusy)
@@ -233,7 +261,7 @@ void frmFTP2::ListRemoteFolder(const QString& requested)
                           QStringLiteral("Some non-UNIX or non-DOS listing were encountered. \r\n"
                                          "This sample only supports UNIX and DOS listings. \r\n\r\n"
                                          "Here are some of the lines that failed: \r\n\r\n")
-                              + listing.failedLines);
+                              + failedLinesSummary(listing));
         return;
     }
     QList<PaneRow> folders;
@@ -252,6 +280,21 @@ void frmFTP2::ListRemoteFolder(const QString& requested)
     rows += SortPaneEntries(folders, m_remoteSortColumn, m_remoteDescending);
     rows += others;
     fillPane(lvwRemote, rows);
+    m_shownRemoteFolder = folder;
+}
+
+void frmFTP2::ReturnToShownRemoteFolder(const QString& stopped)
+{
+    const QString back = m_shownRemoteFolder;
+    if (back.isEmpty() || back == stopped)
+        return;   // nowhere else to go: the pane keeps its up entry
+    QPointer<frmFTP2> alive(this);
+    const FtpResult r = Ftp1.setCurrentDirectory(back);
+    if (!alive || !r.ok())
+        return;
+    session().FtpCurrentDir = Ftp1.currentDirectory();
+    cmbRemoteDir->setCurrentText(Ftp1.currentDirectory());
+    ListRemoteFolder(back);
 }
 
 void frmFTP2::EnterRemoteFolder(const QString& folder)

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDrag>
+#include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -21,6 +22,9 @@
 #include <QMimeData>
 #include <QProgressBar>
 #include <QTreeWidget>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vm::ftp {
 
@@ -140,6 +144,12 @@ void frmFTP2::endTransfer(bool upload)
 void frmFTP2::RunQueue(TransferDirection direction, const QString& destination)
 {
     const bool upload = direction == TransferDirection::Upload;
+    if (QString local = destination; !upload && !QFileInfo(NormaliseFolderPath(local)).isDir()) {
+        // Said once, before anything is asked or fails file by file.
+        UnmarkQueuedRows(false);
+        dialogs().message(this, MsgIcon::Exclamation, MsgButtons::OK, QStringLiteral("FTP"), MissingFolderText(local));
+        return;
+    }
     TransferRunning = true;
     EnableFolderBoxes(false, false);
     session().XferApplyToAll = 0;
@@ -313,13 +323,24 @@ void frmFTP2::EditRemoteFile(bool viewer)
     const QString name = row->text(0);
     QPointer<frmFTP2> self(this);
     QueueRemoteSelection(cmbRemoteDir->currentText(), true);
+    m_lastStatus.clear();
     RunQueue(TransferDirection::Download, cmbLocalDir->currentText());
     if (!self)
         return;
     RememberRemoteFolder();
     QString folder = cmbLocalDir->currentText();
     const QString path = NormaliseFolderPath(folder) + name;
-    if (!QFileInfo(path).isFile())
+    // Only what the download wrote, or the user's own file the prompt kept; never what the
+    // download failed on or refused (a link, another user's file) and left as it was.
+    struct stat st {};
+    const bool present = ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+    const bool failed = !m_lastStatus.isEmpty() && m_lastStatus != QLatin1String("Download");
+    if (failed || (present && !(S_ISREG(st.st_mode) && st.st_uid == ::geteuid()))) {
+        dialogs().message(this, MsgIcon::Exclamation, MsgButtons::OK, QString(),
+                          path + QStringLiteral(" was not downloaded (the log says why), so it is not opened."));
+        return;
+    }
+    if (!present)
         return;
     if (viewer)
         ShellOpenAndReport(path, QStringLiteral("FTP"), this);
