@@ -3,6 +3,8 @@
 #include "ftp/client/localfile.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace vm::ftp {
@@ -17,14 +19,22 @@ QString bytesText(qint64 got, qint64 expected)
 
 FtpResult download(FtpSession& session, const DownloadRequest& q)
 {
+    const QFileInfo info(q.target);
+    QString why;
+    LocalFolder opened;
+    if (!q.folder)
+        opened = LocalFolder::open(info.absolutePath(), &why);
+    const LocalFolder& folder = q.folder ? *q.folder : opened;
+    if (!folder.isOpen())
+        return {FtpErrLocalFile, q.target + QStringLiteral(": ") + why};
+    const QByteArray name = QFile::encodeName(info.fileName());
     struct stat st {};
-    const bool exists = ::lstat(QFile::encodeName(q.target).constData(), &st) == 0;
+    const bool exists = ::fstatat(folder.fd(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
     const LocalFile::Kind kind = q.offset > 0                      ? LocalFile::Resume
                                  : q.keepNewPartial && !exists ? LocalFile::Fresh
                                                                : LocalFile::Staged;
     LocalFile file;
-    QString why;
-    if (!file.open(q.target, kind, &why))
+    if (!file.open(folder, info.fileName(), kind, &why))
         return {FtpErrLocalFile, q.target + QStringLiteral(": ") + why};
     qint64 moved = 0;
     qint64 announced = -1;

@@ -425,13 +425,22 @@ FtpResult FtpSession::retrieveInto(const QByteArray& remote, int fd, qint64 offs
 FtpResult FtpSession::store(const QString& local, const QByteArray& remote, qint64 offset, qint64* moved)
 {
     *moved = 0;
-    if (!safeCommandBytes(remote))
-        return {FtpErrUnsafeName, QStringLiteral("A name holds a line break or NUL and was not sent.")};
     QFile file(local);
     if (!file.open(QIODevice::ReadOnly))
         return {FtpErrLocalFile, local + QStringLiteral(": ") + file.errorString()};
+    FtpResult r = store(file, remote, offset, moved);
+    if (r.code == FtpErrLocalFile)
+        r.description = local + QStringLiteral(": ") + r.description;
+    return r;
+}
+
+FtpResult FtpSession::store(QFile& file, const QByteArray& remote, qint64 offset, qint64* moved)
+{
+    *moved = 0;
+    if (!safeCommandBytes(remote))
+        return {FtpErrUnsafeName, QStringLiteral("A name holds a line break or NUL and was not sent.")};
     if (offset > 0 && !file.seek(offset))
-        return {FtpErrLocalFile, local + QStringLiteral(": ") + file.errorString()};
+        return {FtpErrLocalFile, file.errorString()};
     prepare(remote, CmdStore);
     curl_easy_setopt(m_easy, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(m_easy, CURLOPT_READFUNCTION, &readFromFile);
