@@ -612,8 +612,10 @@ private slots:
         QVERIFY(QFileInfo(folder).isSymLink());
         const QString line = folder + (atStart ? ": a link, left alone" : ": another file took its place");
         QVERIFY2(f.logLines(line).size() == 1, qPrintable(f.log));
-        if (!atStart)   // the files went into the folder held, where it was moved to
+        if (!atStart) {   // the files went into the folder held, where it was moved to
+            QVERIFY(f.logLines(line)[0].endsWith("; what was downloaded is in " + folder + ".moved"));
             QCOMPARE(readFile(folder + ".moved/page.html"), QByteArray("NEW"));
+        }
     }
 
     void swappedTemporaryIsNotADownload_data()
@@ -652,19 +654,20 @@ private slots:
     {
         QTest::addColumn<bool>("foreign");   // the link belongs to another user
         QTest::addColumn<bool>("toFolder");  // it leads to a folder, else to a file
-        QTest::addColumn<bool>("top");       // the uploaded folder itself is the link
+        QTest::addColumn<QString>("item");   // the item uploaded: the folder "site", or the link itself
         QTest::addColumn<QString>("status");
-        QTest::newRow("own link to a file") << false << false << false << "Upload";
-        QTest::newRow("another user's link to a file") << true << false << false << "Upload Denied";
-        QTest::newRow("another user's link to a folder") << true << true << false << "Upload Denied";
-        QTest::newRow("the folder is another user's link") << true << true << true << "Upload Denied";
+        QTest::newRow("own link to a file") << false << false << "site" << "Upload";
+        QTest::newRow("another user's link to a file") << true << false << "site" << "Upload Denied";
+        QTest::newRow("another user's link to a folder") << true << true << "site" << "Upload Denied";
+        QTest::newRow("the folder is another user's link") << true << true << "" << "Upload Denied";
+        QTest::newRow("the link uploaded alone") << true << false << "notes.html" << "Upload Denied";
     }
     // Another user plants links in a folder the user uploads: the user's private files stay home.
     void uploadLeavesOtherUsersLinksAlone()
     {
         QFETCH(bool, foreign);
         QFETCH(bool, toFolder);
-        QFETCH(bool, top);
+        QFETCH(QString, item);
         QFETCH(QString, status);
         if (foreign && ::geteuid() != 0)
             QSKIP("a link of another user needs root");
@@ -673,18 +676,24 @@ private slots:
         Victim victim;
         QDir(f.local.path()).mkpath("site");
         writeFile(f.local.filePath("site/a.html"), "a");
-        const QString link = top ? f.local.filePath("site") : f.local.filePath("site/notes.html");
-        if (top) {
+        const QString link = item.isEmpty() ? f.local.filePath("site") : f.local.filePath("site/notes.html");
+        if (item.isEmpty()) {
             QDir(f.local.path()).rename("site", "real");
             writeFile(victim.dir.filePath("a.html"), "PRIVATE");
         }
         QVERIFY(QFile::link(toFolder ? victim.dir.path() : victim.path, link));
         if (foreign)
             QCOMPARE(::lchown(QFile::encodeName(link).constData(), 65534, 65534), 0);
-        f.run().upload({{"site", f.local.path(), "FolderClose", "", 1}}, "/");
+        if (item == "notes.html") {
+            QDir(f.server.root()).mkdir("site");
+            f.run().upload({Fixture::file(item, f.local.filePath("site"), 6)}, "/site");
+        } else {
+            f.run().upload({{"site", f.local.path(), "FolderClose", "", 1}}, "/");
+        }
         QCOMPARE(f.rows.statuses(), QStringList{status});
         const QStringList sent = QDir(f.server.root() + "/site").entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
-        QCOMPARE(sent, foreign ? (top ? QStringList{} : QStringList{"a.html"}) : QStringList({"a.html", "notes.html"}));
+        const QStringList expected = !foreign ? QStringList{"a.html", "notes.html"} : item == "site" ? QStringList{"a.html"} : QStringList{};
+        QCOMPARE(sent, expected);
         if (!foreign)
             QCOMPARE(readFile(f.server.root() + "/site/notes.html"), QByteArray("SECRET"));
         QCOMPARE(f.logLines(link + ": a link of another user, left alone").size(), foreign ? 1 : 0);

@@ -2,8 +2,10 @@
 
 #include "ftp/client/filesink.h"
 #include "ftp/client/listingparser.h"
+#include "ftp/client/localfolder.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -425,9 +427,16 @@ FtpResult FtpSession::retrieveInto(const QByteArray& remote, int fd, qint64 offs
 FtpResult FtpSession::store(const QString& local, const QByteArray& remote, qint64 offset, qint64* moved)
 {
     *moved = 0;
-    QFile file(local);
-    if (!file.open(QIODevice::ReadOnly))
-        return {FtpErrLocalFile, local + QStringLiteral(": ") + file.errorString()};
+    // Opened through its folder: a link another user planted there is not followed.
+    const QFileInfo info(local);
+    QString why;
+    const LocalFolder folder = LocalFolder::open(info.absolutePath(), &why);
+    LocalSource source = folder.isOpen() ? openSource(folder, info.fileName()) : LocalSource{LocalSource::Missing, -1, why};
+    why = sourceRefusal(source, local);
+    if (!why.isEmpty())
+        return {FtpErrLocalFile, why};
+    QFile file;
+    file.open(source.fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
     FtpResult r = store(file, remote, offset, moved);
     if (r.code == FtpErrLocalFile)
         r.description = local + QStringLiteral(": ") + r.description;

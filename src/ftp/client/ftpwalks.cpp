@@ -25,6 +25,8 @@ constexpr qint64 kPerName = 64;   // what keeping one name costs besides its byt
 qint64 heldNamesBound = kMaxHeldNames;
 
 struct Walk {
+    Walk(FtpSession& s, bool force, const QByteArray& topFolder) : session(s), forceList(force), top(topFolder) {}
+
     FtpSession& session;
     bool forceList;
     QByteArray top;
@@ -67,6 +69,14 @@ QByteArray joinRemote(const QByteArray& folder, const QByteArray& name)
 }
 
 void down(Walk& w, const QByteArray& remote, const LocalFolder& local, int depth);
+
+// A folder of the walk that another file took the place of; its files went where it was moved.
+FtpResult displacedFolder(const LocalFolder& folder)
+{
+    const QString now = folder.whereNow();
+    return {FtpErrLocalFile, displacedText(folder.path())
+                                 + (now.isEmpty() ? QString() : QStringLiteral("; what was downloaded is in ") + now)};
+}
 
 // Downloads the files of one server folder and gives the names of its subfolders: all the
 // walk keeps of the listing while it goes deeper.
@@ -116,15 +126,15 @@ void downFolder(Walk& w, const QByteArray& remote, const QByteArray& rawName, co
     const QString name = decodeName(rawName);
     bool made = false;
     QString why;
-    const LocalFolder child = local.child(name, true, &made, &why);
+    const LocalFolder child = local.child(name, &made, &why);
     if (!child.isOpen()) {
         w.record({FtpErrLocalFile, why});
         return;
     }
     down(w, joinRemote(remote, rawName), child, depth + 1);
-    // The files went into the folder held, wherever it was moved; the user looks for them at its name.
+    // The user looks for the files at the folder's name.
     if (!local.holds(name, child.fd()))
-        w.record({FtpErrLocalFile, displacedText(child.path())});
+        w.record(displacedFolder(child));
 }
 
 void down(Walk& w, const QByteArray& remote, const LocalFolder& local, int depth)
@@ -144,11 +154,6 @@ void down(Walk& w, const QByteArray& remote, const LocalFolder& local, int depth
     }
 }
 
-QString foreignLinkText(const QString& path)
-{
-    return path + QStringLiteral(": a link of another user, left alone");
-}
-
 void up(Walk& w, const LocalFolder& local, const QByteArray& remote, int depth)
 {
     if (depth > kMaxDepth)
@@ -157,24 +162,15 @@ void up(Walk& w, const LocalFolder& local, const QByteArray& remote, int depth)
         const QString name = QFile::decodeName(raw);
         const QString path = local.pathOf(name);
         const QByteArray target = joinRemote(remote, name.toUtf8());
-        const LocalSource source = openSource(local, name);
-        switch (source.kind) {
-        case LocalSource::ForeignLink:
-            w.record({FtpErrLocalFile, foreignLinkText(path)});
-            break;
-        case LocalSource::Refused:
-            w.record({FtpErrLocalFile, source.reason});
-            break;
-        case LocalSource::LinkedFolder:
+        LocalSource source = openSource(local, name);
+        if (source.kind == LocalSource::LinkedFolder) {
             ::close(source.fd);
             w.session.note(QStringLiteral("Linked folder not followed: ") + path);
-            break;
-        case LocalSource::Folder:
+        } else if (source.kind == LocalSource::Folder) {
             // An existing folder is fine; the stores below report real failures.
             w.session.command(CmdMkdir, {"*MKD " + target});
             up(w, LocalFolder::adopt(source.fd, path), target, depth + 1);
-            break;
-        case LocalSource::File: {
+        } else if (source.kind == LocalSource::File) {
             QFile file;
             file.open(source.fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
             qint64 moved = 0;
@@ -182,10 +178,8 @@ void up(Walk& w, const LocalFolder& local, const QByteArray& remote, int depth)
             if (r.code == FtpErrLocalFile)
                 r.description = path + QStringLiteral(": ") + r.description;
             w.record(r);
-            break;
-        }
-        default:
-            break;
+        } else if (source.kind == LocalSource::ForeignLink || source.kind == LocalSource::Refused) {
+            w.record({FtpErrLocalFile, sourceRefusal(source, path)});
         }
     }
 }
@@ -218,7 +212,7 @@ QString localChildRefusal(const QString& folder, const QString& name)
 
 FtpResult retrieveTree(FtpSession& session, const QByteArray& remoteFolder, const QString& localFolder, bool forceList)
 {
-    Walk w{session, forceList, remoteFolder};
+    Walk w(session, forceList, remoteFolder);
     const QFileInfo info(QDir::cleanPath(localFolder));
     QString why;
     const LocalFolder parent = LocalFolder::open(info.absolutePath(), &why);
@@ -227,14 +221,14 @@ FtpResult retrieveTree(FtpSession& session, const QByteArray& remoteFolder, cons
         return w.last;
     }
     bool made = false;
-    const LocalFolder top = parent.child(info.fileName(), true, &made, &why);
+    const LocalFolder top = parent.child(info.fileName(), &made, &why);
     if (!top.isOpen()) {
         w.record({FtpErrLocalFile, why});
         return w.last;
     }
     down(w, remoteFolder, top, 0);
     if (!parent.holds(info.fileName(), top.fd()))
-        w.record({FtpErrLocalFile, displacedText(top.path())});
+        w.record(displacedFolder(top));
     else if (!w.last.ok() && made)   // no empty folder of its own is left behind; a filled one stays
         ::unlinkat(parent.fd(), QFile::encodeName(info.fileName()).constData(), AT_REMOVEDIR);
     return w.last;
@@ -242,22 +236,19 @@ FtpResult retrieveTree(FtpSession& session, const QByteArray& remoteFolder, cons
 
 FtpResult storeTree(FtpSession& session, const QString& localFolder, const QByteArray& remoteFolder)
 {
-    Walk w{session, false, remoteFolder};
+    Walk w(session, false, remoteFolder);
     const QFileInfo info(QDir::cleanPath(localFolder));
     QString why;
     const LocalFolder parent = LocalFolder::open(info.absolutePath(), &why);
-    const LocalSource top = parent.isOpen() ? openSource(parent, info.fileName()) : LocalSource{LocalSource::Missing, -1, why};
-    const QString path = info.filePath();
+    LocalSource top = parent.isOpen() ? openSource(parent, info.fileName()) : LocalSource{LocalSource::Missing, -1, why};
+    // The folder chosen may be a link of the user's own, as before.
     if (top.kind == LocalSource::Folder || top.kind == LocalSource::LinkedFolder)
-        up(w, LocalFolder::adopt(top.fd, path), remoteFolder, 0);
-    else if (top.kind == LocalSource::ForeignLink)
-        w.record({FtpErrLocalFile, foreignLinkText(path)});
-    else if (top.kind == LocalSource::Refused)
-        w.record({FtpErrLocalFile, top.reason});
-    else {
-        if (top.fd >= 0)
-            ::close(top.fd);
-        w.record({FtpErrLocalFile, path + QStringLiteral(": ") + (top.reason.isEmpty() ? QStringLiteral("not a folder") : top.reason)});
+        up(w, LocalFolder::adopt(top.fd, info.filePath()), remoteFolder, 0);
+    else if (top.kind == LocalSource::File) {
+        ::close(top.fd);
+        w.record({FtpErrLocalFile, info.filePath() + QStringLiteral(": not a folder")});
+    } else {
+        w.record({FtpErrLocalFile, sourceRefusal(top, info.filePath())});
     }
     return w.last;
 }

@@ -98,7 +98,7 @@ QString LocalFolder::refusal(const QString& name) const
     return QString();
 }
 
-LocalFolder LocalFolder::child(const QString& name, bool create, bool* made, QString* reason) const
+LocalFolder LocalFolder::child(const QString& name, bool* made, QString* reason) const
 {
     *made = false;
     if (!plainLocalName(name)) {
@@ -107,24 +107,31 @@ LocalFolder LocalFolder::child(const QString& name, bool create, bool* made, QSt
     }
     const QByteArray n = QFile::encodeName(name);
     const QString path = pathOf(name);
-    if (create && ::mkdirat(m_fd, n.constData(), 0777) == 0)
+    if (::mkdirat(m_fd, n.constData(), 0777) == 0)
         *made = true;
-    else if (create && errno != EEXIST) {
-        *reason = QStringLiteral("Cannot create the folder %1: %2").arg(path, errnoText(errno));
-        return {};
-    }
+    const int e = errno;
     // No O_NONBLOCK needed: O_DIRECTORY refuses a pipe before it is opened.
     const int fd = ::openat(m_fd, n.constData(), O_DIRECTORY | O_NOFOLLOW | O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        const int e = errno;
+        const int why = *made || e == EEXIST ? errno : e;
         if (isLinkAt(m_fd, n))
             *reason = path + QStringLiteral(": a link, left alone");
         else
-            *reason = create ? QStringLiteral("Cannot create the folder %1: %2").arg(path, errnoText(e))
-                             : path + QStringLiteral(": ") + errnoText(e);
+            *reason = QStringLiteral("Cannot create the folder %1: %2").arg(path, errnoText(why));
         return {};
     }
     return adopt(fd, path);
+}
+
+QString LocalFolder::whereNow() const
+{
+    QByteArray link(4096, '\0');
+    const ssize_t n = ::readlink(QByteArray("/proc/self/fd/" + QByteArray::number(m_fd)).constData(), link.data(),
+                                 size_t(link.size()));
+    if (n <= 0 || n >= link.size())
+        return QString();
+    link.truncate(n);
+    return link.startsWith('/') && !link.endsWith(" (deleted)") ? QFile::decodeName(link) : QString();
 }
 
 bool LocalFolder::holds(const QString& name, int fd) const
@@ -189,6 +196,25 @@ LocalSource openSource(const LocalFolder& folder, const QString& name)
         out.fd = -1;
     }
     return out;
+}
+
+QString sourceRefusal(LocalSource& source, const QString& path)
+{
+    if (source.kind == LocalSource::File)
+        return QString();
+    if (source.fd >= 0)
+        ::close(source.fd);
+    source.fd = -1;
+    switch (source.kind) {
+    case LocalSource::ForeignLink:
+        return path + QStringLiteral(": a link of another user, left alone");
+    case LocalSource::Refused:
+        return source.reason;
+    case LocalSource::Missing:
+        return path + QStringLiteral(": ") + source.reason;
+    default:
+        return path + QStringLiteral(": not a plain file");
+    }
 }
 
 QList<QByteArray> entryNames(const LocalFolder& folder)

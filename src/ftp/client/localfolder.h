@@ -21,9 +21,9 @@ public:
     static LocalFolder open(const QString& path, QString* reason);
     // Takes over an open folder descriptor.
     static LocalFolder adopt(int fd, const QString& path);
-    // The folder `name` in this one, never through a link; made when `create` and missing
-    // (*made then says so). On failure the reason starts with the folder's path.
-    LocalFolder child(const QString& name, bool create, bool* made, QString* reason) const;
+    // The folder `name` in this one, made when missing (*made then says so), never reached
+    // through a link. On failure the reason names the folder.
+    LocalFolder child(const QString& name, bool* made, QString* reason) const;
 
     bool isOpen() const { return m_fd >= 0; }
     int fd() const { return m_fd; }
@@ -31,6 +31,8 @@ public:
     QString pathOf(const QString& name) const;
     // Why `name` is not written here (an unsafe name, a link), for the log; empty when it may be.
     QString refusal(const QString& name) const;
+    // Where the folder is now, should it have been moved; empty when that is not known.
+    QString whereNow() const;
     // Whether `name` here is still the very file or folder open as `fd`.
     bool holds(const QString& name, int fd) const;
 
@@ -51,6 +53,8 @@ struct LocalSource {
     QString reason;   // Refused, Missing: why
 };
 LocalSource openSource(const LocalFolder& folder, const QString& name);
+// Why `source`, found at `path`, is not sent as a file; empty for a file. Closes what it refuses.
+QString sourceRefusal(LocalSource& source, const QString& path);
 
 // The names in a held folder (without "." and ".."), in the order of their decoded names
 // without case.
