@@ -41,8 +41,10 @@ int main(int argc, char** argv)
     client.setTimeout(600000);
     if (!client.login(QStringLiteral("127.0.0.1"), QStringLiteral("u"), QStringLiteral("secret"), QString(), server.port()).ok())
         return 1;
+    QDir(work.path()).mkdir(QStringLiteral("down"));
     const long before = procStatusKb("VmHWM:");
-    client.retrieveFolder(QStringLiteral("/lvl"), work.filePath(QStringLiteral("down")));
+    const vm::ftp::FtpResult r = client.retrieveFolder(QStringLiteral("/lvl"), work.filePath(QStringLiteral("down")));
+    std::printf("%s\n", qPrintable(r.description));
     std::printf("%d levels of %d entries: peak resident %ld MB before the walk, %ld MB after\n", levels, entries,
                 before / 1024, procStatusKb("VmHWM:") / 1024);
     return 0;
