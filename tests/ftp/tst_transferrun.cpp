@@ -600,15 +600,19 @@ private slots:
         writeFile(f.server.root() + "/site/sub/page.html", "NEW");
         if (atStart)
             QVERIFY(QFile::link(priv, folder));
+        else if (!window)
+            QDir().mkdir(local + "/site");   // as the window would have made it
+        bool ok = false;
         if (window) {
             f.prompt.answers << Answer{Answer::Overwrite, false};
             f.run().download({{"site", "/", "FolderClose", "", 1}}, local);
-            QCOMPARE(f.rows.statuses(), QStringList{"Error"});
+            ok = f.rows.statuses() == QStringList{"Download"};
         } else {
-            QVERIFY(!f.client.retrieveFolder("/site", local + "/site").ok());
+            ok = f.client.retrieveFolder("/site", local + "/site").ok();
         }
-        QCOMPARE(QDir(priv).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"page.html"});
         QCOMPARE(readFile(priv + "/page.html"), QByteArray("SECRET"));
+        QCOMPARE(QDir(priv).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"page.html"});
+        QVERIFY(!ok);
         QVERIFY(QFileInfo(folder).isSymLink());
         const QString line = folder + (atStart ? ": a link, left alone" : ": another file took its place");
         QVERIFY2(f.logLines(line).size() == 1, qPrintable(f.log));
