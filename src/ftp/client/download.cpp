@@ -20,21 +20,17 @@ QString bytesText(qint64 got, qint64 expected)
 FtpResult download(FtpSession& session, const DownloadRequest& q)
 {
     const QFileInfo info(q.target);
-    QString why;
-    LocalFolder opened;
-    if (!q.folder)
-        opened = LocalFolder::open(info.absolutePath(), &why);
-    const LocalFolder& folder = q.folder ? *q.folder : opened;
-    if (!folder.isOpen())
-        return {FtpErrLocalFile, q.target + QStringLiteral(": ") + why};
-    const QByteArray name = QFile::encodeName(info.fileName());
     struct stat st {};
-    const bool exists = ::fstatat(folder.fd(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    // Only which kind of file to make; whatever is there meanwhile, the file itself is had safely.
+    const bool exists = q.folder ? ::fstatat(q.folder->fd(), QFile::encodeName(info.fileName()).constData(), &st,
+                                             AT_SYMLINK_NOFOLLOW) == 0
+                                 : ::lstat(QFile::encodeName(q.target).constData(), &st) == 0;
     const LocalFile::Kind kind = q.offset > 0                      ? LocalFile::Resume
                                  : q.keepNewPartial && !exists ? LocalFile::Fresh
                                                                : LocalFile::Staged;
     LocalFile file;
-    if (!file.open(folder, info.fileName(), kind, &why))
+    QString why;
+    if (!(q.folder ? file.open(*q.folder, info.fileName(), kind, &why) : file.open(q.target, kind, &why)))
         return {FtpErrLocalFile, q.target + QStringLiteral(": ") + why};
     qint64 moved = 0;
     qint64 announced = -1;

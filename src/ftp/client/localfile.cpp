@@ -97,6 +97,13 @@ bool LocalFile::open(const LocalFolder& folder, const QString& name, Kind kind, 
     return true;
 }
 
+bool LocalFile::open(const QString& target, Kind kind, QString* reason)
+{
+    const QFileInfo info(target);
+    m_ownFolder = LocalFolder::open(info.absolutePath(), reason);
+    return m_ownFolder.isOpen() && open(m_ownFolder, info.fileName(), kind, reason);
+}
+
 bool LocalFile::openStaged(QString* reason)
 {
     // A file with no name cannot be reached by anyone before it is complete, and a kill

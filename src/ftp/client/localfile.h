@@ -27,6 +27,8 @@ public:
     // The file `name` in `folder`, which outlives this object. False with the reason (without
     // the file's name) when the file cannot be had safely.
     bool open(const LocalFolder& folder, const QString& name, Kind kind, QString* reason);
+    // The same at `target`, its folder opened by its path (a folder the user chose).
+    bool open(const QString& target, Kind kind, QString* reason);
     int descriptor() const { return m_fd; }
     qint64 size() const;
     bool replacesOldFile() const { return m_kind == Staged && m_oldFile; }
@@ -43,6 +45,7 @@ private:
     bool linkIn(const QByteArray& to) const;
     bool stillMine(const QByteArray& name) const;
 
+    LocalFolder m_ownFolder;   // the folder opened by open(target)
     int m_dir = -1;
     QByteArray m_name;
     Kind m_kind = Fresh;
