@@ -5,7 +5,6 @@
 #include "ftp/ftprules.h"
 #include "ftp/modftpglob.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -152,22 +151,12 @@ void TransferRun::downloadFolder(const TransferItem& item, const QString& d)
             if (QFileInfo::exists(target))
                 askIfNeeded();
             if (!m_s.FtpCancel) {
-                FtpResult r;
-                const bool makesFolder = !QFileInfo(target).isDir();
-                if (makesFolder && !QDir().mkdir(target))
-                    r = {FtpErrLocalFile, QStringLiteral("Cannot create the folder ") + target};
                 if (m_hooks.showFile)
                     m_hooks.showFile(QStringLiteral("Folder:") + item.Name, QString());
                 m_client.setTransferType(m_s.FtpTransferType);
-                if (!r.ok()) {
-                    log(r.description);
-                } else {
-                    // The walk logs each failed entry itself.
-                    r = m_client.retrieveFolder(remote, target);
-                    // A failed run leaves no empty folder of its own behind (rmdir keeps a filled one).
-                    if (!r.ok() && makesFolder)
-                        QDir().rmdir(target);
-                }
+                // The walk makes the folder through the destination's descriptor, never through
+                // a link, and logs each failed entry itself.
+                const FtpResult r = m_client.retrieveFolder(remote, target);
                 if (m_hooks.showFile)
                     m_hooks.showFile(QString(), QString());
                 row(r.ok() ? QStringLiteral("Download") : QStringLiteral("Error"), local, QString(), true, remote);

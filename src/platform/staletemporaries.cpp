@@ -44,23 +44,19 @@ QByteArray randomTemporarySuffix()
     return suffix;
 }
 
-void removeStaleTemporaries(const QString& folder, const QSet<QString>& names)
+void removeStaleTemporaries(int folderFd, const QSet<QString>& names)
 {
-    if (names.isEmpty())
+    if (names.isEmpty() || folderFd < 0)
         return;
     QSet<QByteArray> wanted;
     for (const QString& name : names)
         wanted.insert(QFile::encodeName(name));
-    // Everything relative to the one folder opened, whatever its path comes to name meanwhile.
-    const int dirFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd < 0)
-        return;
-    const int listFd = ::dup(dirFd);
+    // The listing gets a descriptor of its own: closedir closes it, the caller's stays open.
+    const int listFd = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     DIR* dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
     if (!dir) {
         if (listFd >= 0)
             ::close(listFd);
-        ::close(dirFd);
         return;
     }
     QList<QByteArray> stale;
@@ -72,10 +68,21 @@ void removeStaleTemporaries(const QString& folder, const QSet<QString>& names)
     ::closedir(dir);
     for (const QByteArray& name : std::as_const(stale)) {
         struct stat st {};
-        if (::fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)
+        if (::fstatat(folderFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)
             && st.st_uid == ::geteuid())
-            ::unlinkat(dirFd, name.constData(), 0);
+            ::unlinkat(folderFd, name.constData(), 0);
     }
+}
+
+void removeStaleTemporaries(const QString& folder, const QSet<QString>& names)
+{
+    if (names.isEmpty())
+        return;
+    // Everything relative to the one folder opened, whatever its path comes to name meanwhile.
+    const int dirFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
+        return;
+    removeStaleTemporaries(dirFd, names);
     ::close(dirFd);
 }
 

@@ -10,6 +10,8 @@ namespace vm {
 // compared literally, since they may hold wildcard characters, and only plain files of the
 // user's own go: whatever another user keeps there is left alone.
 void removeStaleTemporaries(const QString& folder, const QSet<QString>& names);
+// The same in a folder already held open.
+void removeStaleTemporaries(int folderFd, const QSet<QString>& names);
 
 // Six random letters and digits, the end of a temporary's name as mkostemp makes it.
 QByteArray randomTemporarySuffix();

@@ -1,4 +1,5 @@
 #include "ftp/client/ftpclient.h"
+#include "ftp/client/ftpwalks.h"
 #include "ftp/client/localfile.h"
 #include "ftp/deleterun.h"
 #include "ftp/ftprules.h"
@@ -560,6 +561,165 @@ private slots:
         QVERIFY(!QFileInfo::exists(f.local.filePath("site")));
         QVERIFY(!QFileInfo(f.local.filePath("toplink")).isSymLink());
         QCOMPARE(readFile(outside.filePath("sentinel")), QByteArray("keep"));
+    }
+
+    void swappedFolderIsNeverFollowed_data()
+    {
+        QTest::addColumn<bool>("window");   // through the transfer window, else the engine alone
+        QTest::addColumn<QString>("swap");  // the local folder another user swaps for a link
+        QTest::addColumn<bool>("atStart");  // the link is there before the run, else it comes as the server lists the folder
+        for (const bool window : {true, false}) {
+            const QString via = window ? "window, " : "engine, ";
+            QTest::newRow(qPrintable(via + "top folder, link before")) << window << "site" << true;
+            QTest::newRow(qPrintable(via + "top folder swapped")) << window << "site" << false;
+            QTest::newRow(qPrintable(via + "subfolder swapped")) << window << "site/sub" << false;
+        }
+    }
+    // Another user who may write the download folder swaps a folder the walk made for a link to
+    // a private folder of the user's: nothing is written there, and the run says so.
+    void swappedFolderIsNeverFollowed()
+    {
+        QFETCH(bool, window);
+        QFETCH(QString, swap);
+        QFETCH(bool, atStart);
+        QTemporaryDir outer;
+        const QString local = outer.filePath("D");
+        const QString priv = outer.filePath("priv");
+        QDir().mkpath(local);
+        QDir().mkpath(priv);
+        writeFile(priv + "/page.html", "SECRET");
+        const QString folder = local + "/" + swap;
+        const QString swapIt = QString("mv '%1' '%1.moved' && ln -s '%2' '%1'").arg(folder, priv);
+        QStringList options;
+        if (!atStart)
+            options << "--before" << "LIST:" + QFileInfo(swap).fileName() + "=" + swapIt;
+        Fixture f(options);
+        QVERIFY(f.login());
+        QDir(f.server.root()).mkpath("site/sub");
+        writeFile(f.server.root() + "/site/page.html", "NEW");
+        writeFile(f.server.root() + "/site/sub/page.html", "NEW");
+        if (atStart)
+            QVERIFY(QFile::link(priv, folder));
+        else if (!window)
+            QDir().mkdir(local + "/site");   // as the window would have made it
+        bool ok = false;
+        if (window) {
+            f.prompt.answers << Answer{Answer::Overwrite, false};
+            f.run().download({{"site", "/", "FolderClose", "", 1}}, local);
+            ok = f.rows.statuses() == QStringList{"Download"};
+        } else {
+            ok = f.client.retrieveFolder("/site", local + "/site").ok();
+        }
+        QCOMPARE(readFile(priv + "/page.html"), QByteArray("SECRET"));
+        QCOMPARE(QDir(priv).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"page.html"});
+        QVERIFY(!ok);
+        QVERIFY(QFileInfo(folder).isSymLink());
+        const QString line = folder + (atStart ? ": a link, left alone" : ": another file took its place");
+        QVERIFY2(f.logLines(line).size() == 1, qPrintable(f.log));
+        if (!atStart) {   // the files went into the folder held, where it was moved to
+            QVERIFY(f.logLines(line)[0].endsWith("; what was downloaded is in " + folder + ".moved"));
+            QCOMPARE(readFile(folder + ".moved/page.html"), QByteArray("NEW"));
+        }
+    }
+
+    void swappedTemporaryIsNotADownload_data()
+    {
+        QTest::addColumn<bool>("folder");
+        QTest::newRow("file") << false;
+        QTest::newRow("folder") << true;
+    }
+    // Another user puts a file of theirs at the download's temporary name just before it takes
+    // the target's place: the row does not say "Download".
+    void swappedTemporaryIsNotADownload()
+    {
+        QFETCH(bool, folder);
+        NamedPartials seam(true);
+        QTemporaryDir theirs;
+        writeFile(theirs.filePath("evil"), "EVIL");
+        QTemporaryDir dest;
+        const QString here = folder ? dest.filePath("site") : dest.path();
+        const QString plant = QString("for t in '%1'/.page.html.velmorane-??????; do cp '%2' \"$t.x\" && mv -f \"$t.x\" \"$t\"; done")
+                                  .arg(here, theirs.filePath("evil"));
+        Fixture f({"--before", "RETR:page.html=" + plant});
+        QVERIFY(f.login());
+        QDir(f.server.root()).mkdir("site");
+        writeFile(f.server.root() + (folder ? "/site/page.html" : "/page.html"), "NEW-CONTENT");
+        QDir().mkpath(here);
+        writeFile(here + "/page.html", "old");
+        f.prompt.answers << Answer{Answer::Overwrite, false};
+        const TransferItem item = folder ? TransferItem{"site", "/", "FolderClose", "", 1} : Fixture::file("page.html", "/", 11);
+        f.run().download({item}, dest.path());
+        QCOMPARE(f.rows.statuses(), QStringList{"Error"});
+        const QStringList lines = f.logLines(here + "/page.html: not downloaded");
+        QVERIFY2(lines.size() == 1 && lines[0].endsWith("another file took its place"), qPrintable(f.log));
+    }
+
+    void uploadLeavesOtherUsersLinksAlone_data()
+    {
+        QTest::addColumn<bool>("foreign");   // the link belongs to another user
+        QTest::addColumn<bool>("toFolder");  // it leads to a folder, else to a file
+        QTest::addColumn<QString>("item");   // the item uploaded: the folder "site", or the link itself
+        QTest::addColumn<QString>("status");
+        QTest::newRow("own link to a file") << false << false << "site" << "Upload";
+        QTest::newRow("another user's link to a file") << true << false << "site" << "Upload Denied";
+        QTest::newRow("another user's link to a folder") << true << true << "site" << "Upload Denied";
+        QTest::newRow("the folder is another user's link") << true << true << "" << "Upload Denied";
+        QTest::newRow("the link uploaded alone") << true << false << "notes.html" << "Upload Denied";
+    }
+    // Another user plants links in a folder the user uploads: the user's private files stay home.
+    void uploadLeavesOtherUsersLinksAlone()
+    {
+        QFETCH(bool, foreign);
+        QFETCH(bool, toFolder);
+        QFETCH(QString, item);
+        QFETCH(QString, status);
+        if (foreign && ::geteuid() != 0)
+            QSKIP("a link of another user needs root");
+        Fixture f;
+        QVERIFY(f.login());
+        Victim victim;
+        QDir(f.local.path()).mkpath("site");
+        writeFile(f.local.filePath("site/a.html"), "a");
+        const QString link = item.isEmpty() ? f.local.filePath("site") : f.local.filePath("site/notes.html");
+        if (item.isEmpty()) {
+            QDir(f.local.path()).rename("site", "real");
+            writeFile(victim.dir.filePath("a.html"), "PRIVATE");
+        }
+        QVERIFY(QFile::link(toFolder ? victim.dir.path() : victim.path, link));
+        if (foreign)
+            QCOMPARE(::lchown(QFile::encodeName(link).constData(), 65534, 65534), 0);
+        if (item == "notes.html") {
+            QDir(f.server.root()).mkdir("site");
+            f.run().upload({Fixture::file(item, f.local.filePath("site"), 6)}, "/site");
+        } else {
+            f.run().upload({{"site", f.local.path(), "FolderClose", "", 1}}, "/");
+        }
+        QCOMPARE(f.rows.statuses(), QStringList{status});
+        const QStringList sent = QDir(f.server.root() + "/site").entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        const QStringList expected = !foreign ? QStringList{"a.html", "notes.html"} : item == "site" ? QStringList{"a.html"} : QStringList{};
+        QCOMPARE(sent, expected);
+        if (!foreign)
+            QCOMPARE(readFile(f.server.root() + "/site/notes.html"), QByteArray("SECRET"));
+        QCOMPARE(f.logLines(link + ": a link of another user, left alone").size(), foreign ? 1 : 0);
+    }
+
+    // A server that nests more folders than any site has stops the walk with a clear message
+    // before it holds them all.
+    void folderWalkIsBounded()
+    {
+        struct Bound {
+            Bound() { boundFolderNamesForTests(1000); }
+            ~Bound() { boundFolderNamesForTests(0); }
+        } bound;
+        Fixture f;
+        QVERIFY(f.login());
+        for (int i = 0; i < 20; ++i)
+            QDir(f.server.root()).mkpath(QString("site/d%1").arg(i, 2, 10, QChar('0')));
+        f.prompt.answers << Answer{Answer::Overwrite, false};
+        f.run().download({{"site", "/", "FolderClose", "", 1}}, f.local.path());
+        QCOMPARE(f.rows.statuses(), QStringList{"Error"});
+        QCOMPARE(f.logLines("The download of /site was stopped: it has more folders than any site holds").size(), 1);
+        QVERIFY2(!f.server.commandLog().contains("/site/d"), qPrintable(f.server.commandLog()));
     }
 };
 

@@ -1,6 +1,7 @@
 """Loopback FTP server for the tests: prints its port, then serves until killed."""
 import argparse
 import os
+import subprocess
 import sys
 
 from pyftpdlib.authorizers import DummyAuthorizer
@@ -21,11 +22,17 @@ p.add_argument("--no-size", action="store_true", help="answer SIZE with 502, as 
 p.add_argument("--short-retr", type=int, default=0, help="RETR sends all but the last N bytes, then 226")
 p.add_argument("--long-list", action="append", default=[],
                help="FOLDER=LINES,LENGTH: LIST and MLSD of FOLDER send LINES lines of LENGTH bytes")
+p.add_argument("--before", action="append", default=[],
+               help="VERB:NAME=COMMAND: run the shell COMMAND before answering LIST, MLSD or RETR of NAME")
 p.add_argument("--log", default="", help="append every command received to this file")
 a = p.parse_args()
 
 canned = dict(item.split("=", 1) for item in a.canned)
 long_lists = {k: tuple(int(n) for n in v.split(",")) for k, v in (item.split("=", 1) for item in a.long_list)}
+before = {}
+for item in a.before:
+    key, command = item.split("=", 1)
+    before[tuple(key.split(":", 1))] = command
 state = {"dropped": False}
 
 
@@ -93,7 +100,13 @@ class Handler(FTPHandler):
             return self.respond("502 Passive mode refused.")
         return super().ftp_EPSV(line)
 
+    def _before(self, verb, path):
+        command = before.get((verb, os.path.basename(path.rstrip("/"))))
+        if command:
+            subprocess.run(command, shell=True, check=False)
+
     def ftp_RETR(self, file):
+        self._before("RETR", file)
         if a.stall_retr:
             return
         if a.short_retr:
@@ -124,10 +137,12 @@ class Handler(FTPHandler):
         return False
 
     def ftp_LIST(self, path):
+        self._before("LIST", path)
         if not self._canned(path, "LIST"):
             return super().ftp_LIST(path)
 
     def ftp_MLSD(self, path):
+        self._before("LIST", path)
         if not self._canned(path, "MLSD"):
             return super().ftp_MLSD(path)
 

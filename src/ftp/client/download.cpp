@@ -3,6 +3,8 @@
 #include "ftp/client/localfile.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace vm::ftp {
@@ -17,14 +19,18 @@ QString bytesText(qint64 got, qint64 expected)
 
 FtpResult download(FtpSession& session, const DownloadRequest& q)
 {
+    const QFileInfo info(q.target);
     struct stat st {};
-    const bool exists = ::lstat(QFile::encodeName(q.target).constData(), &st) == 0;
+    // Only which kind of file to make; whatever is there meanwhile, the file itself is had safely.
+    const bool exists = q.folder ? ::fstatat(q.folder->fd(), QFile::encodeName(info.fileName()).constData(), &st,
+                                             AT_SYMLINK_NOFOLLOW) == 0
+                                 : ::lstat(QFile::encodeName(q.target).constData(), &st) == 0;
     const LocalFile::Kind kind = q.offset > 0                      ? LocalFile::Resume
                                  : q.keepNewPartial && !exists ? LocalFile::Fresh
                                                                : LocalFile::Staged;
     LocalFile file;
     QString why;
-    if (!file.open(q.target, kind, &why))
+    if (!(q.folder ? file.open(*q.folder, info.fileName(), kind, &why) : file.open(q.target, kind, &why)))
         return {FtpErrLocalFile, q.target + QStringLiteral(": ") + why};
     qint64 moved = 0;
     qint64 announced = -1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ftp/client/ftpsession.h"
+#include "ftp/client/localfolder.h"
 
 namespace vm::ftp {
 
@@ -10,6 +11,7 @@ struct DownloadRequest {
     qint64 offset = 0;           // above 0: continue the user's own file at target from there
     qint64 listedSize = -1;      // from the listing: a shorter file is incomplete when the server gives no size
     bool keepNewPartial = false; // a new file is written under its own name and kept for a resume
+    const LocalFolder* folder = nullptr;   // the target's folder, held by a walk; else opened by its path
 };
 
 // Downloads one file. An existing file is replaced only by a complete download, in one step;

@@ -2,8 +2,10 @@
 
 #include "ftp/client/filesink.h"
 #include "ftp/client/listingparser.h"
+#include "ftp/client/localfolder.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <chrono>
 #include <cstring>
@@ -420,13 +422,29 @@ FtpResult FtpSession::retrieveInto(const QByteArray& remote, int fd, qint64 offs
 FtpResult FtpSession::store(const QString& local, const QByteArray& remote, qint64 offset, qint64* moved)
 {
     *moved = 0;
+    // Opened through its folder: a link another user planted there is not followed.
+    const QFileInfo info(local);
+    QString why;
+    const LocalFolder folder = LocalFolder::open(info.absolutePath(), &why);
+    LocalSource source = folder.isOpen() ? openSource(folder, info.fileName()) : LocalSource{LocalSource::Missing, -1, why};
+    why = sourceRefusal(source, local);
+    if (!why.isEmpty())
+        return {FtpErrLocalFile, why};
+    QFile file;
+    file.open(source.fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+    FtpResult r = store(file, remote, offset, moved);
+    if (r.code == FtpErrLocalFile)
+        r.description = local + QStringLiteral(": ") + r.description;
+    return r;
+}
+
+FtpResult FtpSession::store(QFile& file, const QByteArray& remote, qint64 offset, qint64* moved)
+{
+    *moved = 0;
     if (!safeCommandBytes(remote))
         return {FtpErrUnsafeName, QStringLiteral("A name holds a line break or NUL and was not sent.")};
-    QFile file(local);
-    if (!file.open(QIODevice::ReadOnly))
-        return {FtpErrLocalFile, local + QStringLiteral(": ") + file.errorString()};
     if (offset > 0 && !file.seek(offset))
-        return {FtpErrLocalFile, local + QStringLiteral(": ") + file.errorString()};
+        return {FtpErrLocalFile, file.errorString()};
     prepare(remote, CmdStore);
     curl_easy_setopt(m_easy, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(m_easy, CURLOPT_READFUNCTION, &readFromFile);

@@ -7,6 +7,8 @@
 #include <atomic>
 #include <functional>
 
+class QFile;
+
 typedef void CURL;
 typedef void CURLM;
 
@@ -74,6 +76,8 @@ public:
                            qint64* lineEnds = nullptr);
     // Sends the local file from `offset` (APPE when above 0, else STOR).
     FtpResult store(const QString& local, const QByteArray& remote, qint64 offset, qint64* moved);
+    // The same from a file open for reading; a local failure's reason does not name it.
+    FtpResult store(QFile& file, const QByteArray& remote, qint64 offset, qint64* moved);
     FtpResult command(int commandCode, const QList<QByteArray>& lines);
     void abort();
     void close();

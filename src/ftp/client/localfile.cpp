@@ -4,7 +4,6 @@
 #include "platform/savefile.h"
 #include "platform/staletemporaries.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -47,9 +46,10 @@ QString refusal(const struct stat& st)
     return QString();
 }
 
-QByteArray partialName(const QString& target, const QByteArray& suffix)
+// The temporary name beside `name` in the same folder.
+QByteArray partialName(const QByteArray& name, const QByteArray& suffix)
 {
-    return native(vm::savefile::temporaryPrefix(target)) + suffix;
+    return native(QFileInfo(vm::savefile::temporaryPrefix(QFile::decodeName(name))).fileName()) + suffix;
 }
 }
 
@@ -60,22 +60,24 @@ LocalFile::~LocalFile()
     close();
 }
 
-bool LocalFile::open(const QString& target, Kind kind, QString* reason)
+bool LocalFile::open(const LocalFolder& folder, const QString& name, Kind kind, QString* reason)
 {
-    m_target = target;
+    m_dir = folder.fd();
+    m_name = native(name);
     m_kind = kind;
-    const QByteArray path = native(target);
     struct stat st {};
     if (kind == Staged) {
-        m_oldFile = ::lstat(path.constData(), &st) == 0 && S_ISREG(st.st_mode);
+        m_oldFile = ::fstatat(m_dir, m_name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode);
         return openStaged(reason);
     }
     // Non-blocking, so that a planted pipe cannot stall the open; the transfer writes blocking.
     const int flags = O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | (kind == Fresh ? O_CREAT | O_EXCL : O_APPEND);
-    m_fd = ::open(path.constData(), flags, 0666);
+    m_fd = ::openat(m_dir, m_name.constData(), flags, 0666);
     if (m_fd < 0) {
         const int e = errno;
-        *reason = ::lstat(path.constData(), &st) == 0 && S_ISLNK(st.st_mode) ? refusal(st) : errnoText(e);
+        *reason = ::fstatat(m_dir, m_name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode)
+            ? refusal(st)
+            : errnoText(e);
         return false;
     }
     ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
@@ -87,13 +89,19 @@ bool LocalFile::open(const QString& target, Kind kind, QString* reason)
     return true;
 }
 
+bool LocalFile::open(const QString& target, Kind kind, QString* reason)
+{
+    const QFileInfo info(target);
+    m_ownFolder = LocalFolder::open(info.absolutePath(), reason);
+    return m_ownFolder.isOpen() && open(m_ownFolder, info.fileName(), kind, reason);
+}
+
 bool LocalFile::openStaged(QString* reason)
 {
-    const QByteArray folder = native(QFileInfo(m_target).absolutePath());
     // A file with no name cannot be reached by anyone before it is complete, and a kill
     // leaves nothing behind. Linking it in later goes through /proc.
     if (!namedPartials && ::access("/proc/self/fd", X_OK) == 0) {
-        m_fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+        m_fd = ::openat(m_dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
         if (m_fd >= 0)
             return true;
         if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
@@ -102,14 +110,18 @@ bool LocalFile::openStaged(QString* reason)
         }
     }
     // A file system without unnamed files: a fresh name of its own, made exclusively.
-    m_tempName = partialName(m_target, "XXXXXX");
-    m_fd = ::mkostemp(m_tempName.data(), O_CLOEXEC);
-    if (m_fd < 0) {
-        *reason = errnoText(errno);
-        m_tempName.clear();
-        return false;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QByteArray name = partialName(m_name, vm::randomTemporarySuffix());
+        m_fd = ::openat(m_dir, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (m_fd >= 0) {
+            m_tempName = name;
+            return true;
+        }
+        if (errno != EEXIST)
+            break;
     }
-    return true;
+    *reason = errnoText(errno);
+    return false;
 }
 
 qint64 LocalFile::size() const
@@ -121,17 +133,23 @@ qint64 LocalFile::size() const
 bool LocalFile::linkIn(const QByteArray& to) const
 {
     if (!m_tempName.isEmpty())
-        return ::link(m_tempName.constData(), to.constData()) == 0;
+        return ::linkat(m_dir, m_tempName.constData(), m_dir, to.constData(), 0) == 0;
     char proc[64];
     std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", m_fd);
-    return ::linkat(AT_FDCWD, proc, AT_FDCWD, to.constData(), AT_SYMLINK_FOLLOW) == 0;
+    return ::linkat(AT_FDCWD, proc, m_dir, to.constData(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+bool LocalFile::stillMine(const QByteArray& name) const
+{
+    struct stat mine {}, there {};
+    return ::fstat(m_fd, &mine) == 0 && ::fstatat(m_dir, name.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0
+        && mine.st_dev == there.st_dev && mine.st_ino == there.st_ino;
 }
 
 bool LocalFile::commit(QString* reason)
 {
-    const QByteArray target = native(m_target);
     struct stat st {};
-    const bool present = ::lstat(target.constData(), &st) == 0;
+    const bool present = ::fstatat(m_dir, m_name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
     // Only a file of the user's own passes its mode on: a planted one could widen it.
     const mode_t mode = present && ownPlainFile(st) ? (st.st_mode & 07777) : defaultNewFileMode();
     if (vm::changeMode(m_fd, mode) != 0 || ::fsync(m_fd) != 0) {
@@ -141,24 +159,24 @@ bool LocalFile::commit(QString* reason)
     bool done = false;
     if (!present) {
         // Nothing is at the name: the link fails rather than replace what appears meanwhile.
-        done = linkIn(target);
+        done = linkIn(m_name);
         if (!done && !m_tempName.isEmpty() && errno != EEXIST)
-            done = ::rename(m_tempName.constData(), target.constData()) == 0;   // no hard links here
+            done = ::renameat(m_dir, m_tempName.constData(), m_dir, m_name.constData()) == 0;   // no hard links here
         else if (done && !m_tempName.isEmpty())
-            ::unlink(m_tempName.constData());
+            ::unlinkat(m_dir, m_tempName.constData(), 0);
     } else {
         QByteArray from = m_tempName;
         for (int attempt = 0; from.isEmpty() && attempt < 100; ++attempt) {
-            const QByteArray name = partialName(m_target, vm::randomTemporarySuffix());
+            const QByteArray name = partialName(m_name, vm::randomTemporarySuffix());
             if (linkIn(name))
                 from = name;
             else if (errno != EEXIST)
                 break;
         }
-        done = !from.isEmpty() && ::rename(from.constData(), target.constData()) == 0;
+        done = !from.isEmpty() && ::renameat(m_dir, from.constData(), m_dir, m_name.constData()) == 0;
         const int e = errno;
         if (!done && !from.isEmpty() && m_tempName.isEmpty())
-            ::unlink(from.constData());
+            ::unlinkat(m_dir, from.constData(), 0);
         errno = e;
     }
     if (!done) {
@@ -166,6 +184,13 @@ bool LocalFile::commit(QString* reason)
         return false;
     }
     m_tempName.clear();
+    // Another user who can write the folder may have put a file of theirs at the temporary
+    // name just before it was renamed: then that file, not the download, sits at the target.
+    if (!stillMine(m_name)) {
+        m_oldFile = false;
+        *reason = QStringLiteral("another file took its place");
+        return false;
+    }
     ::close(m_fd);
     m_fd = -1;
     return true;
@@ -177,7 +202,7 @@ void LocalFile::close()
         ::close(m_fd);
     m_fd = -1;
     if (!m_tempName.isEmpty())
-        ::unlink(m_tempName.constData());   // staged and never committed
+        ::unlinkat(m_dir, m_tempName.constData(), 0);   // staged and never committed
     m_tempName.clear();
 }
 
@@ -185,17 +210,20 @@ void LocalFile::abandon()
 {
     struct stat mine {};
     const bool empty = m_kind == Fresh && m_fd >= 0 && ::fstat(m_fd, &mine) == 0 && mine.st_size == 0;
-    close();
     // Nothing arrived: no empty file is left behind, and only this very file is removed.
-    struct stat there {};
-    const QByteArray path = native(m_target);
-    if (empty && ::lstat(path.constData(), &there) == 0 && there.st_dev == mine.st_dev && there.st_ino == mine.st_ino)
-        ::unlink(path.constData());
+    if (empty && stillMine(m_name))
+        ::unlinkat(m_dir, m_name.constData(), 0);
+    close();
 }
 
 void removeStalePartials(const QString& folder, const QSet<QString>& names)
 {
     vm::removeStaleTemporaries(folder, names);
+}
+
+void removeStalePartials(const LocalFolder& folder, const QSet<QString>& names)
+{
+    vm::removeStaleTemporaries(folder.fd(), names);
 }
 
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ftp/client/localfolder.h"
+
 #include <QByteArray>
 #include <QSet>
 #include <QString>
@@ -22,14 +24,17 @@ public:
     LocalFile(const LocalFile&) = delete;
     LocalFile& operator=(const LocalFile&) = delete;
 
-    // False with the reason (without the file's name) when the file cannot be had safely.
+    // The file `name` in `folder`, which outlives this object. False with the reason (without
+    // the file's name) when the file cannot be had safely.
+    bool open(const LocalFolder& folder, const QString& name, Kind kind, QString* reason);
+    // The same at `target`, its folder opened by its path (a folder the user chose).
     bool open(const QString& target, Kind kind, QString* reason);
     int descriptor() const { return m_fd; }
     qint64 size() const;
     bool replacesOldFile() const { return m_kind == Staged && m_oldFile; }
     // Staged: gives the finished file the old one's mode, syncs it and puts it at the target in
     // one step (over the old file, or at a name nothing holds). False with the reason; the
-    // target is then as it was.
+    // target is then as it was, unless another file took its place at that moment.
     bool commit(QString* reason);
     void close();
     // After a failed transfer: a staged file goes, and so does a fresh one that received nothing.
@@ -38,8 +43,11 @@ public:
 private:
     bool openStaged(QString* reason);
     bool linkIn(const QByteArray& to) const;
+    bool stillMine(const QByteArray& name) const;
 
-    QString m_target;
+    LocalFolder m_ownFolder;   // the folder opened by open(target)
+    int m_dir = -1;
+    QByteArray m_name;
     Kind m_kind = Fresh;
     int m_fd = -1;
     QByteArray m_tempName;   // a staged file's name, empty while it has none
@@ -49,6 +57,7 @@ private:
 // Removes the partial files that earlier interrupted downloads of the files `names` in `folder`
 // left behind, when they belong to the user; anything else at those names is left alone.
 void removeStalePartials(const QString& folder, const QSet<QString>& names);
+void removeStalePartials(const LocalFolder& folder, const QSet<QString>& names);
 
 // Test seam: staged files get a name of their own, as on a file system without unnamed files.
 void useNamedPartialsForTests(bool named);
