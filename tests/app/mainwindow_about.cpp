@@ -140,7 +140,7 @@ void AboutTest::supportMail()
         about.reset();
     QVERIFY(QFile(go).open(QIODevice::WriteOnly));
     // The helper ends on its own; a failure is shown then.
-    QVERIFY(QTest::qWaitFor([&] { return dialogs.pending() == 0; }, 60000));
+    QVERIFY(QTest::qWaitFor([&] { return dialogs.pending() == 0; }, 20000));
     QCOMPARE(dialogs.requests().size(), message.isEmpty() ? 0 : 1);
     if (!message.isEmpty()) {
         QCOMPARE(dialogs.requests().at(0).icon, vm::MsgIcon::Critical);
