@@ -52,6 +52,27 @@ build_all() {
     cmake --build "$build" -j"$(nproc)"
 }
 
+# Whether a display server answers on DISPLAY or WAYLAND_DISPLAY. xdpyinfo asks the X server
+# when it is installed; otherwise the server's socket must be there.
+display_answers() {
+    if [[ -n "${WAYLAND_DISPLAY:-}" ]]; then
+        local socket="$WAYLAND_DISPLAY"
+        [[ "$socket" == /* ]] || socket="${XDG_RUNTIME_DIR:-/run/user/$(id -u)}/$socket"
+        [[ -S "$socket" ]] && return 0
+    fi
+    [[ -n "${DISPLAY:-}" ]] || return 1
+    if command -v xdpyinfo >/dev/null 2>&1; then
+        xdpyinfo >/dev/null 2>&1
+        return
+    fi
+    # ":N" or ":N.S" is a local server with a socket of its own; a host name needs xdpyinfo.
+    if [[ "$DISPLAY" =~ ^(unix)?:([0-9]+)(\.[0-9]+)?$ ]]; then
+        [[ -S "/tmp/.X11-unix/X${BASH_REMATCH[2]}" ]]
+        return
+    fi
+    return 0
+}
+
 cmd="${1:-}"
 case "$cmd" in
     run)
@@ -59,6 +80,10 @@ case "$cmd" in
         # Before the build: without a display, a build of many minutes would be for nothing.
         if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
             echo "dev.sh: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); cannot open the window." >&2
+            exit 2
+        fi
+        if ! display_answers; then
+            echo "dev.sh: the display ${DISPLAY:-$WAYLAND_DISPLAY} does not answer; start it or set DISPLAY to a running one." >&2
             exit 2
         fi
         install_packages

@@ -8,7 +8,6 @@
 #include "document/documents.h"
 #include "document/documentwindow.h"
 #include "document/recentfiles.h"
-#include "document/sizetext.h"
 #include "editor/editorcontrol.h"
 #include "editor/editorglobals.h"
 #include "platform/dialogservice.h"
@@ -577,7 +576,7 @@ void frmMain::OsveziKB()
     DocumentWindow* doc = ActiveForm();
     if (!doc)
         return;
-    m_host->setPanelText(3, SizeText(doc->encodedSize()));
+    doc->refreshSizePanel();
 }
 
 // Tag panel.

@@ -11,6 +11,7 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
@@ -112,8 +113,11 @@ void frmSplash::openSite()
 void frmSplash::Posalji()
 {
     const vm::app::ProductInfo& info = vm::app::productInfo();
-    vm::composeMail(info.supportAddress, info.supportSubject, {}, this, [this](const QString& error) {
-        if (!error.isEmpty())
-            vm::dialogs().message(this, vm::MsgIcon::Critical, vm::MsgButtons::OK, QString(), error);
-    });
+    // The mail program may outlive the About box: its failure then shows over the main window.
+    vm::composeMail(info.supportAddress, info.supportSubject, {}, nullptr,
+                    [about = QPointer<QWidget>(this), owner = QPointer<QWidget>(parentWidget())](const QString& error) {
+                        if (!error.isEmpty())
+                            vm::dialogs().message(about ? about.data() : owner.data(), vm::MsgIcon::Critical,
+                                                  vm::MsgButtons::OK, QString(), error);
+                    });
 }

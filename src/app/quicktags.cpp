@@ -4,10 +4,10 @@
 #include "document/documents.h"
 #include "document/documentwindow.h"
 #include "document/insertion.h"
+#include "document/markuppath.h"
 #include "editor/editorcontrol.h"
 #include "platform/dialogservice.h"
 
-#include <QFileInfo>
 
 namespace vm::app {
 namespace {
@@ -20,7 +20,7 @@ QString askFileName(QWidget* parent, const QString& filter)
     const FileDialogResult result = dialogs().openFile(parent, request);
     if (!result.accepted)
         return {};
-    return QFileInfo(result.file()).fileName();
+    return markupPathForActiveDocument(result.file());
 }
 
 QString selectedText()

@@ -415,7 +415,8 @@ void TagPanel::TR1_DblClick()
         return;
     const EditorRange selection = document->cdm1->GetSel(true);
     const QString before = document->cdm1->GetLine(selection.StartLineNo).left(selection.StartColNo);
-    apply(vm::tagpanel::formTreeInsertion(tagNodeImage(item), item->text(0), before));
+    const QString after = document->cdm1->GetLine(selection.EndLineNo).mid(selection.EndColNo);
+    apply(vm::tagpanel::formTreeInsertion(tagNodeImage(item), item->text(0), before, after));
 }
 
 void TagPanel::TV4_Click()

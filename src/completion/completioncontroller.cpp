@@ -2,12 +2,12 @@
 
 #include "completion/choices.h"
 #include "document/documents.h"
+#include "document/markuppath.h"
 #include "document/documentwindow.h"
 #include "document/insertion.h"
 #include "editor/editorcontrol.h"
 #include "platform/dialogservice.h"
 
-#include <QFileInfo>
 #include <QListWidget>
 #include <QScopedValueRollback>
 #include <QScrollBar>
@@ -767,7 +767,7 @@ QString CompletionController::ChooseFileTitle()
     const FileDialogResult result = dialogs().openFile(host ? host->frame() : m_window.data(), request);
     if (!result.accepted || result.file().isEmpty())
         return {};
-    return QFileInfo(result.file()).fileName();
+    return markupPathForActiveDocument(result.file());
 }
 
 QString CompletionController::ChooseWebColor()

@@ -3,9 +3,11 @@
 #include "dialogs/formparts.h"
 #include "dialogs/markup.h"
 #include "document/insertion.h"
+#include "document/markuppath.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -105,14 +107,14 @@ void FlashDialog::insert()
 
 void FlashDialog::browse()
 {
-    const std::optional<QString> name = browseForFile(this, QStringLiteral("Flash Player (*.swf)|*.swf|All Files (*.*)|*.*"));
-    if (!name)
+    const std::optional<QString> path = browseForFile(this, QStringLiteral("Flash Player (*.swf)|*.swf|All Files (*.*)|*.*"));
+    if (!path)
         return;
     for (QLineEdit* box : {m_source, m_width, m_height, m_hspace, m_vspace, m_name, m_colour})
         box->clear();
     m_text->clear();
-    m_source->setText(*name);
-    m_name->setText(flashNameFromFile(*name));
+    m_source->setText(markupPathForActiveDocument(*path));
+    m_name->setText(flashNameFromFile(QFileInfo(*path).fileName()));
 }
 
 } // namespace vm::elementdialogs

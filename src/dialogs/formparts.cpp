@@ -4,6 +4,7 @@
 #include "document/documents.h"
 #include "document/insertion.h"
 #include "document/documentwindow.h"
+#include "document/markuppath.h"
 #include "platform/controllibrary.h"
 #include "platform/dialogservice.h"
 #include "platform/windowontop.h"
@@ -11,7 +12,6 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QEvent>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,15 +37,22 @@ void prepareFloatingDialog(QDialog* dialog, const QString& objectName, const QSt
         vm::SetFormOnTop(dialog);
 }
 
-std::optional<QString> browseForFile(QWidget* parent, const QString& filter, bool fullPath)
+std::optional<QString> browseForFile(QWidget* parent, const QString& filter)
 {
     vm::FileDialogRequest request;
     request.filter = filter;
     const vm::FileDialogResult result = vm::dialogs().openFile(parent, request);
     if (!result.accepted || result.files.isEmpty())
         return std::nullopt;
-    const QString path = result.files.first();
-    return fullPath ? path : QFileInfo(path).fileName();
+    return result.files.first();
+}
+
+std::optional<QString> browseForMarkupPath(QWidget* parent, const QString& filter)
+{
+    const std::optional<QString> path = browseForFile(parent, filter);
+    if (!path)
+        return std::nullopt;
+    return markupPathForActiveDocument(*path);
 }
 
 ColourSwatch::ColourSwatch(const QString& objectName, QWidget* parent) : QToolButton(parent)

@@ -26,8 +26,10 @@ QWidget* dialogOwner();
 // deleted when closed (the next opening starts afresh).
 void prepareFloatingDialog(QDialog* dialog, const QString& objectName, const QString& caption, bool onTop = true);
 
-// The file the user picks with `filter` ("text|pattern|..."): its name alone, or its full path.
-std::optional<QString> browseForFile(QWidget* parent, const QString& filter, bool fullPath = false);
+// The full path of the file the user picks with `filter` ("text|pattern|...").
+std::optional<QString> browseForFile(QWidget* parent, const QString& filter);
+// The picked file as the active document's markup addresses it (markupPath).
+std::optional<QString> browseForMarkupPath(QWidget* parent, const QString& filter);
 
 // Swatch beside a colour box: shows a colour, or the Button colour for none.
 class ColourSwatch : public QToolButton {

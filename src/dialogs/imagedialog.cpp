@@ -4,12 +4,11 @@
 #include "dialogs/imagefilters.h"
 #include "dialogs/imagepreview.h"
 #include "dialogs/markup.h"
-#include "document/documents.h"
 #include "document/documentwindow.h"
 #include "document/insertion.h"
+#include "document/markuppath.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -21,13 +20,6 @@
 #include <QVBoxLayout>
 
 namespace vm::elementdialogs {
-
-QString pictureSource(const QString& picturePath, const QString& documentPath)
-{
-    if (documentPath.isEmpty())
-        return picturePath;
-    return QDir(QFileInfo(documentPath).absolutePath()).relativeFilePath(picturePath);
-}
 
 ImageDialog::ImageDialog() : ElementDialog(QStringLiteral("frmHW1"), QStringLiteral("Image"))
 {
@@ -123,10 +115,10 @@ void ImageDialog::insert()
 
 void ImageDialog::browse()
 {
-    const std::optional<QString> path = browseForFile(this, QLatin1String(kImageFilter), true);
+    const std::optional<QString> path = browseForFile(this, QLatin1String(kImageFilter));
     if (!path)
         return;
-    const PictureSize picture = readPictureSize(*path);
+    const PicturePreview picture = readPicturePreview(*path, m_preview->contentsRect().size());
     // A new picture starts the element afresh; its description, typed first, stays.
     const QString alt = m_alt->text();
     for (QLineEdit* box : findChildren<QLineEdit*>())
@@ -135,10 +127,9 @@ void ImageDialog::browse()
     m_align->setCurrentIndex(0);
     for (QToolButton* b : m_blockAlign)
         b->setChecked(false);
-    const DocumentWindow* document = ActiveDocument();
-    m_src->setText(pictureSource(*path, document && !document->isUntitled() ? document->Caption() : QString()));
+    m_src->setText(markupPathForActiveDocument(*path));
+    showPreview(picture.image, m_preview);
     if (!picture.size.isValid()) {
-        m_preview->clear();
         tell(vm::MsgIcon::Exclamation, QStringLiteral("The picture %1 cannot be read: %2\n\nIt is inserted without "
                                                       "its width and height.")
                                            .arg(QFileInfo(*path).fileName(), picture.error));
@@ -146,7 +137,6 @@ void ImageDialog::browse()
     }
     m_width->setText(QString::number(picture.size.width()));
     m_height->setText(QString::number(picture.size.height()));
-    vm::elementdialogs::LoadImage2(*path, m_preview);
 }
 
 int ImageDialog::LoadImage2(const QString& path, QLabel* preview)

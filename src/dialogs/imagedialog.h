@@ -9,10 +9,6 @@ class QToolButton;
 
 namespace vm::elementdialogs {
 
-// The source address of a chosen picture: its path relative to the folder of the saved
-// document `documentPath`, or its full path when the document has no file (empty).
-QString pictureSource(const QString& picturePath, const QString& documentPath);
-
 // frmHW1: an img element, optionally in a link and an alignment block.
 class ImageDialog : public ElementDialog {
     Q_OBJECT

@@ -2,60 +2,47 @@
 
 #include "dialogs/markup.h"
 
+#include <QFile>
 #include <QImageReader>
 #include <QLabel>
 #include <QPixmap>
 
 namespace vm::elementdialogs {
 
-namespace {
-
-// Whether the handler the reader picks decodes the picture, not only its header: a file its
-// own format's handler refuses is probed by content, and another handler may then report a
-// size from a header it cannot decode (a TGA without its footer reads as a 256 x 256 icon).
-// A small scaled read keeps this cheap where the format can decode scaled.
-bool decodes(const QString& path, QSize stored, QString* error)
+PicturePreview readPicturePreview(QIODevice* device, QSize box)
 {
-    QImageReader reader(path);
-    reader.setScaledSize(stored.boundedTo(QSize(16, 16)));
-    if (!reader.read().isNull())
-        return true;
-    *error = reader.errorString();
-    return false;
-}
-
-} // namespace
-
-PictureSize readPictureSize(const QString& path)
-{
-    QImageReader reader(path);
+    // One decode, at the preview's scale, both checks the picture and makes its preview: a
+    // large picture takes seconds to decode. A file its own format's handler refuses is
+    // probed by content, and another handler may report a size from a header it cannot
+    // decode (a TGA without its footer reads as a 256 x 256 icon); the decode tells.
+    QImageReader reader(device);
     reader.setAutoTransform(true);
-    QSize size = reader.size();
-    if (!size.isValid())
-        return {QSize(), reader.errorString()};
-    QString error;
-    if (!decodes(path, size, &error))
-        return {QSize(), error};
-    if (reader.transformation() & QImageIOHandler::TransformationRotate90)
-        size.transpose();
-    return {size, QString()};
+    const QSize stored = reader.size();
+    if (!stored.isValid())
+        return {QSize(), QImage(), reader.errorString()};
+    const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
+    const QSize shown = turned ? stored.transposed() : stored;
+    // The reader scales before any rotation: give it the stored orientation.
+    QSize scaled = fitPreview(shown, box).size().expandedTo(QSize(1, 1));
+    if (turned)
+        scaled.transpose();
+    reader.setScaledSize(scaled);
+    const QImage image = reader.read();
+    if (image.isNull())
+        return {QSize(), QImage(), reader.errorString()};
+    return {shown, image, QString()};
 }
 
-int LoadImage2(const QString& path, QLabel* preview)
+PicturePreview readPicturePreview(const QString& path, QSize box)
 {
-    const PictureSize picture = readPictureSize(path);
-    QImage image;
-    if (picture.size.isValid()) {
-        QImageReader reader(path);
-        reader.setAutoTransform(true);
-        const QRect shown = fitPreview(picture.size, preview->contentsRect().size());
-        // The reader scales before any rotation: give it the stored orientation.
-        QSize scaled = shown.size();
-        if (reader.transformation() & QImageIOHandler::TransformationRotate90)
-            scaled.transpose();
-        reader.setScaledSize(scaled);
-        image = reader.read();
-    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {QSize(), QImage(), file.errorString()};
+    return readPicturePreview(&file, box);
+}
+
+int showPreview(const QImage& image, QLabel* preview)
+{
     if (image.isNull()) {
         preview->clear();
         return 1;
@@ -63,6 +50,11 @@ int LoadImage2(const QString& path, QLabel* preview)
     preview->setAlignment(Qt::AlignCenter);
     preview->setPixmap(QPixmap::fromImage(image));
     return 0;
+}
+
+int LoadImage2(const QString& path, QLabel* preview)
+{
+    return showPreview(readPicturePreview(path, preview->contentsRect().size()).image, preview);
 }
 
 } // namespace vm::elementdialogs

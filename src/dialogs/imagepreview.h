@@ -1,21 +1,26 @@
 #pragma once
 
+#include <QImage>
 #include <QSize>
 #include <QString>
 
-#include <optional>
-
+class QIODevice;
 class QLabel;
 
 namespace vm::elementdialogs {
 
-// The picture's displayed size (EXIF rotation applied) from a handler that decodes it, or the
-// reader's reason it has none.
-struct PictureSize {
+// A picture read once: its displayed size (EXIF rotation applied) and the picture scaled to
+// fit `box`, or the reader's reason it cannot be decoded (a header alone is not enough).
+struct PicturePreview {
     QSize size;
+    QImage image;
     QString error;
 };
-PictureSize readPictureSize(const QString& path);
+PicturePreview readPicturePreview(QIODevice* device, QSize box);
+PicturePreview readPicturePreview(const QString& path, QSize box);
+
+// Shows a preview image in `preview`, centred; a null image clears it. 0 when shown, else 1.
+int showPreview(const QImage& image, QLabel* preview);
 
 // Loads the picture into `preview`, fitted and centred, keeping its proportions. 0 when it
 // is shown; otherwise a non-zero error number and the preview cleared.

@@ -60,7 +60,7 @@ LayerDialog::LayerDialog() : ElementDialog(QStringLiteral("frmHW9"), QStringLite
         m_clip[std::size_t(i)]->installEventFilter(this);
     }
     connect(browse, &QToolButton::clicked, this, [this] {
-        if (const auto path = browseForFile(this, QLatin1String(kImageFilter), true))
+        if (const auto path = browseForMarkupPath(this, QLatin1String(kImageFilter)))
             m_image->setText(*path);
     });
     connect(addInsertCancel(layout, QStringLiteral("Command1"), QStringLiteral("Command2")), &QPushButton::clicked, this,

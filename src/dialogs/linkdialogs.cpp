@@ -38,7 +38,7 @@ HyperlinkDialog::HyperlinkDialog() : ElementDialog(QStringLiteral("frmHW3"), QSt
     for (QComboBox* c : {m_type, m_link, m_text, m_target})
         c->setInsertPolicy(QComboBox::NoInsert);
     connect(browse, &QToolButton::clicked, this, [this] {
-        if (const auto name = browseForFile(this, QStringLiteral("All Files (*.*)|*.*")))
+        if (const auto name = browseForMarkupPath(this, QStringLiteral("All Files (*.*)|*.*")))
             m_link->setCurrentText(*name);
     });
     connect(addInsertCancel(layout, QStringLiteral("Command1"), QStringLiteral("Command2")), &QPushButton::clicked, this,

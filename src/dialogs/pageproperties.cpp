@@ -63,7 +63,7 @@ PagePropertiesDialog::PagePropertiesDialog() : ElementDialog(QStringLiteral("frm
     });
     for (auto [button, box] : {std::pair{browseImage, m_image}, std::pair{browseTracing, m_tracing}}) {
         connect(button, &QToolButton::clicked, this, [this, box = box] {
-            if (const auto name = browseForFile(this, QLatin1String(kImageFilter))) {
+            if (const auto name = browseForMarkupPath(this, QLatin1String(kImageFilter))) {
                 box->setText(*name);
                 box->setFocus();
             }

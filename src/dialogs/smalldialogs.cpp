@@ -97,7 +97,7 @@ SoundDialog::SoundDialog() : ElementDialog(QStringLiteral("frmHW7"), QStringLite
     m_loop = addCheck(grid, 2, 0, QStringLiteral("&Loop"), QStringLiteral("Check21"));
     m_showControl = addCheck(grid, 3, 0, QStringLiteral("&Show sound control"), QStringLiteral("Check23"));
     connect(browse, &QToolButton::clicked, this, [this] {
-        if (const auto name = browseForFile(
+        if (const auto name = browseForMarkupPath(
                 this, QStringLiteral("Sound (*.mid;*.wav;*.au;*.aiff)|*.mid;*.wav;*.au;*.aiff|All Files (*.*)|*.*")))
             m_source->setText(*name);
     });

@@ -58,7 +58,7 @@ TableDialog::TableDialog() : ElementDialog(QStringLiteral("frmHW5"), QStringLite
     m_spacing = addLine(grid, 2, 3, QStringLiteral("CellSpace"), QStringLiteral("txtCS"), QStringLiteral("0"));
     m_padding = addLine(grid, 3, 3, QStringLiteral("CellPad"), QStringLiteral("txtCP"), QStringLiteral("0"));
     connect(browse, &QToolButton::clicked, this, [this] {
-        if (const auto name = browseForFile(this, QStringLiteral("Images (*.jpg;*.gif)|*.jpg;*.gif|All Files  (*.*)|*.*")))
+        if (const auto name = browseForMarkupPath(this, QStringLiteral("Images (*.jpg;*.gif)|*.jpg;*.gif|All Files  (*.*)|*.*")))
             m_background->setText(*name);
     });
     connect(addInsertCancel(layout, QStringLiteral("Command3"), QStringLiteral("Command2")), &QPushButton::clicked, this,

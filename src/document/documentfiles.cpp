@@ -5,7 +5,6 @@
 #include "document/insertionplan.h"
 #include "document/openfilter.h"
 #include "document/recentfiles.h"
-#include "document/sizetext.h"
 #include "editor/editorcontrol.h"
 #include "platform/dialogservice.h"
 #include "platform/textfile.h"
@@ -40,7 +39,7 @@ bool checkOpenable(const QString& path)
 {
     const QFileInfo info(path);
     if (!info.exists()) {
-        showFailure(QStringLiteral("File not found."), QStringLiteral("Open File Error"));
+        showFailure(QStringLiteral("File not found: %1").arg(QDir::toNativeSeparators(path)), QStringLiteral("Open File Error"));
         return false;
     }
     // Folders, pipes, devices and sockets: reading them could block or never end.
@@ -155,7 +154,7 @@ bool DocumentWindow::loadFile(const QString& path)
         showFailure(error, QStringLiteral("Open File Error"));
         return false;
     }
-    encodingFromFile = true;
+    takeEncodingFromRead(*this);
     m_diskStamp = stamp;
     setCaption(path);
     setLanguageFromCaption();
@@ -171,8 +170,7 @@ bool DocumentWindow::loadFile(const QString& path)
 
 void DocumentWindow::setSizePanelFromFile(const QString& path)
 {
-    if (DocumentHost* host = documentHost())
-        host->setPanelText(3, SizeText(QFileInfo(path).size()));
+    setSizePanel(QFileInfo(path).size());
 }
 
 DocumentWindow* OpenFileInNewDocument(const QString& rawPath)
@@ -254,9 +252,9 @@ DocumentWindow* OpenTextAsHtml(const QString& text)
     doc->state().Dirty = false;
     doc->state().SkipNextChange = false;
     doc->UpdateCaretStatus();
+    doc->setSizePanel(text.toUtf8().size());
     if (DocumentHost* host = DocumentHost::instance()) {
         host->setPanelText(4, SyntaxPanelText(doc->cdm1->Language()));
-        host->setPanelText(3, SizeText(text.toUtf8().size()));
         emit host->documentStateChanged();
     }
     return doc;
@@ -279,7 +277,7 @@ DocumentWindow* OpenTemplateDocument(const QString& rawPath)
     doc->cdm1->setFileFormat(decoded.format);
     doc->cdm1->ClearUndoBuffer();
     doc->cdm1->SetCaretPos(0, 0);
-    doc->encodingFromFile = true;
+    takeEncodingFromRead(*doc);
     doc->state().Dirty = false;
     doc->state().SkipNextChange = false;
     doc->UpdateCaretStatus();
@@ -404,7 +402,7 @@ void DocumentWindow::FRevert()
         showFailure(error);
         return;
     }
-    encodingFromFile = true;
+    takeEncodingFromRead(*this);
     m_diskStamp = diskStampOf(Caption());
     setLanguageFromCaption();
     state().Dirty = false;

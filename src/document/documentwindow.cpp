@@ -2,6 +2,7 @@
 
 
 #include "document/documents.h"
+#include "document/sizetext.h"
 #include "editor/editorcontrol.h"
 #include "editor/editorglobals.h"
 #include "settings/editorappearance.h"
@@ -155,8 +156,19 @@ void DocumentWindow::activated()
 {
     PodesiCM();
     UpdateCaretStatus();
-    if (DocumentHost* host = documentHost())
+    if (DocumentHost* host = documentHost()) {
         host->setPanelText(4, SyntaxPanelText(cdm1->Language()));
+        // This window's own size, not the one of the window active before; a page that was
+        // never read, saved or measured shows none, as a new page does.
+        host->setPanelText(3, m_sizeText);
+    }
+}
+
+void DocumentWindow::setSizePanel(qint64 bytes)
+{
+    m_sizeText = SizeText(bytes);
+    if (DocumentHost* host = documentHost())
+        host->setPanelText(3, m_sizeText);
 }
 
 void DocumentWindow::daliedit()

@@ -26,8 +26,8 @@ public:
     bool MakroProba = false;  // a quick macro was recorded in this window
     QString KojTag;           // tag name around the caret (completion)
     bool CFMLKOnt = false;    // which ColdFusion list completion offers
-    // The editor's encoding is the one a file was read in (kept on save); else the text's
-    // own declaration decides at each save (saveFormat).
+    // The editor's encoding is the one a file with non-ASCII bytes was read in (kept on
+    // save); else the text's own declaration decides at each save (saveFormat).
     bool encodingFromFile = false;
 
     int slot() const { return m_slot; }
@@ -40,6 +40,10 @@ public:
     QString lineEnd() const;
     // Bytes the text takes in the document's encoding, counted without encoding it.
     qint64 encodedSize() const;
+    // The size panel shows `bytes` for this window, now and whenever it is activated again.
+    void setSizePanel(qint64 bytes);
+    // The size panel counts the text as it is now.
+    void refreshSizePanel() { setSizePanel(encodedSize()); }
 
     // Applies the stored editor settings when they changed since this window last applied
     // them, and the language of the caption's file name when the editor has none.
@@ -130,6 +134,7 @@ private:
     QPointer<DocumentHost> m_host;
     DiskStamp m_diskStamp;
     DiskStamp m_keptOverStamp;   // the file as it was when the user kept the text over it
+    QString m_sizeText;          // what the size panel last showed for this window
     int m_slot = 0;
     int m_appliedSettingsGeneration = -1;
     int SelectionStartLine = 0;
@@ -139,10 +144,14 @@ private:
 };
 
 // The format Save writes the document in. A loaded file keeps the encoding it was loaded
-// in; a text that never came from a file (new, framesets, import) is written in
-// Windows-1252 when it declares iso-8859-1, latin1, windows-1252 or CODEPAGE 1252, else in
-// UTF-8. The line end is always the editor's.
+// in; a text that never came from a file (new, framesets, import) or came from one in pure
+// ASCII is written in Windows-1252 when it declares iso-8859-1, latin1, windows-1252 or
+// CODEPAGE 1252, else in UTF-8. The line end is always the editor's.
 vm::textfile::Format saveFormat(const DocumentWindow& window);
+
+// After the editor read the window's file: a file read in pure ASCII is written as its
+// declaration says (as a new text is), any other keeps the encoding it was read in.
+void takeEncodingFromRead(DocumentWindow& window);
 
 // After a tool rewrote the text's declarations: where the text now declares another encoding
 // than the one its file was read in, the declaration decides the next saves.

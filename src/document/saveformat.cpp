@@ -3,6 +3,8 @@
 #include "document/declaredcharset.h"
 #include "editor/editorcontrol.h"
 
+#include <algorithm>
+
 namespace {
 
 // The start of the text, enough for the declarations of its first 4 KB.
@@ -25,6 +27,18 @@ vm::textfile::Format saveFormat(const DocumentWindow& doc)
     format.encoding = windows1252 ? vm::textfile::Encoding::Windows1252 : vm::textfile::Encoding::Utf8;
     format.bom = false;
     return format;
+}
+
+void takeEncodingFromRead(DocumentWindow& doc)
+{
+    // Pure ASCII reads as valid UTF-8 but says nothing of the charset the page means; its
+    // declaration decides, as for a new page. A BOM is a statement of its own.
+    const vm::textfile::Format format = doc.cdm1->fileFormat();
+    const long length = doc.cdm1->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    const auto* text = reinterpret_cast<const char*>(doc.cdm1->SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
+    const bool ascii = format.encoding == vm::textfile::Encoding::Utf8 && !format.bom
+                       && std::all_of(text, text + length, [](char c) { return uchar(c) < 0x80; });
+    doc.encodingFromFile = !ascii;
 }
 
 void followDeclaredCharset(DocumentWindow& doc)

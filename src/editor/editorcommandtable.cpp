@@ -453,8 +453,12 @@ bool EditorControl::ReplaceNext(const EditorGlobals::Search& search)
     const QString selected = SelText();
     const auto m = QRegularExpression(QStringLiteral("\\A(?:%1)\\z").arg(re.pattern()), re.patternOptions())
                        .match(selected);
-    if (!selected.isEmpty() && m.hasMatch())
-        SetSelText(textops::replacementFor(m, search.replacement, search.regularExpression, ReplacePreserveCase()));
+    if (!selected.isEmpty() && m.hasMatch()) {
+        const QString with = textops::replacementFor(m, search.replacement, search.regularExpression, ReplacePreserveCase());
+        // Writing the same text would still count as an edit and mark the page modified.
+        if (with != selected)
+            SetSelText(with);
+    }
     return FindNext(search, true);
 }
 

@@ -74,11 +74,13 @@ TagInsertion cssTreeInsertion(const QString& text)
     return TagInsertion::insert(text + QStringLiteral(": "));
 }
 
-TagInsertion formTreeInsertion(int image, const QString& text, QStringView before)
+TagInsertion formTreeInsertion(int image, const QString& text, QStringView before, QStringView after)
 {
     if (image == ImageItem) {
-        const bool separated = before.isEmpty() || before.back().isSpace();
-        return TagInsertion::insert((separated ? QString() : QStringLiteral(" ")) + text + QStringLiteral("=\"\""));
+        const bool blankBefore = !before.isEmpty() && !before.back().isSpace();
+        const bool blankAfter = !after.isEmpty() && !after.front().isSpace() && after.front() != u'>' && after.front() != u'/';
+        return TagInsertion::insert((blankBefore ? QStringLiteral(" ") : QString()) + text + QStringLiteral("=\"\"")
+                                    + (blankAfter ? QStringLiteral(" ") : QString()));
     }
     if (image != ImageSpecial)
         return TagInsertion::nothing();

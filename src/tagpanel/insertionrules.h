@@ -35,10 +35,11 @@ QString cssImportSnippet();
 
 // A double-click on the form-element tree: an attribute inserts name="" with the caret after
 // it, a blank before it unless `before` (the text before the selection on its line) is empty
-// or ends in one; a snippet goes before the selection with the caret inside its tag, except
+// or ends in one, and one after it when `after` (the text after the selection) goes on with
+// something else than a blank, ">" or "/"; a snippet goes before the selection with the caret inside its tag, except
 // the text area and the list, whose tags enclose the selection with the caret before the
 // closing tag.
-TagInsertion formTreeInsertion(int image, const QString& text, QStringView before = {});
+TagInsertion formTreeInsertion(int image, const QString& text, QStringView before = {}, QStringView after = {});
 
 // Help pane of the PHP tab: the name part (shown emphasised) and the signature of the function
 // at `row`; no signature when the signature list is shorter.

@@ -96,7 +96,7 @@ void FrmMainStartupTest::commandLineFile()
 
     // A missing command-line file: a message, and window 1 alone.
     vm::test::ScriptedDialogs dialogs;
-    dialogs.expectMessage(vm::MsgAnswer::OK, "File not found.");
+    dialogs.expectMessage(vm::MsgAnswer::OK, "File not found: " + dir.filePath("missing.html"));
     frmMain second;
     vm::app::loadMainWindow(second, dir.filePath("missing.html"));
     QCOMPARE(second.documentHost()->documentWindows().size(), 1);

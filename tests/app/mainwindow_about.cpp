@@ -100,39 +100,54 @@ void AboutTest::supportMail_data()
 {
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("message");
-    QTest::newRow("mail program starts") << 0 << "";
-    QTest::newRow("no mail program") << 3 << "no mail program is set up";
+    QTest::addColumn<bool>("closeFirst");   // About is closed before the mail program ends
+    QTest::newRow("mail program starts") << 0 << "" << false;
+    QTest::newRow("no mail program") << 3 << "no mail program is set up" << false;
+    QTest::newRow("no mail program, About closed first") << 3 << "no mail program is set up" << true;
 }
 
 void AboutTest::supportMail()
 {
     QFETCH(int, exitCode);
     QFETCH(QString, message);
+    QFETCH(bool, closeFirst);
     const QString log = m_dir.filePath(QStringLiteral("mail.log"));
+    const QString go = m_dir.filePath(QStringLiteral("go"));
     QFile::remove(log);
+    QFile::remove(go);
+    // The mailer ends only once the test lets it.
     vm::setMailProgram(script(QStringLiteral("mailer"),
-                              QStringLiteral("for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '%1'\nexit %2")
-                                  .arg(log)
+                              QStringLiteral("for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '%1'\n"
+                                             "while [ ! -e '%2' ]; do sleep 0.05; done\nexit %3")
+                                  .arg(log, go)
                                   .arg(exitCode)));
-    frmSplash about;
-    about.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&about));
+    QWidget mainWindow;
+    auto about = std::make_unique<frmSplash>(&mainWindow);
+    about->show();
+    QVERIFY(QTest::qWaitForWindowExposed(about.get()));
     vm::test::ScriptedDialogs dialogs;
     if (!message.isEmpty())
         dialogs.expectMessage(vm::MsgAnswer::OK, message);
-    QTest::mouseClick(about.Label4, Qt::LeftButton);
+    QTest::mouseClick(about->Label4, Qt::LeftButton);
     const QStringList arguments{"--utf8", "--subject", "Velmorane Techical Support", "--to", "support@example.com"};
     const auto recorded = [&] {
         QFile file(log);
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts)
                                               : QStringList();
     };
+    QVERIFY(QTest::qWaitFor([&] { return recorded() == arguments; }, 60000));
+    if (closeFirst)
+        about.reset();
+    QVERIFY(QFile(go).open(QIODevice::WriteOnly));
     // The helper ends on its own; a failure is shown then.
-    QVERIFY(QTest::qWaitFor([&] { return recorded() == arguments && dialogs.pending() == 0; }, 60000));
+    QVERIFY(QTest::qWaitFor([&] { return dialogs.pending() == 0; }, 20000));
     QCOMPARE(dialogs.requests().size(), message.isEmpty() ? 0 : 1);
-    if (!message.isEmpty())
+    if (!message.isEmpty()) {
         QCOMPARE(dialogs.requests().at(0).icon, vm::MsgIcon::Critical);
-    QVERIFY(about.isVisible());
+        QCOMPARE(dialogs.requests().at(0).parent.data(), closeFirst ? &mainWindow : about.get());
+    }
+    if (!closeFirst)
+        QVERIFY(about->isVisible());
 }
 
 void AboutTest::webAppUrl_data()

@@ -136,11 +136,12 @@ void SnippetsTest::markup_data()
     QTest::newRow("qt9 cancelled") << "qtbar" << "qt9" << "<cancel>" << "$";
     QTest::newRow("public qt9") << "qtpub" << "qt9" << ""
         << "<STYLE TYPE=\"text/css\">\r\n<!--\r\n@import url();\r\n-->\r\n</STYLE>|";
+    // The page is untitled: the file's full path.
     QTest::newRow("qt10 file") << "qtbar" << "qt10" << "/tmp/a b/main.css"
-        << R"(<LINK REL="stylesheet" TYPE="text/css" HREF="main.css|" TITLE="">$)";
+        << R"(<LINK REL="stylesheet" TYPE="text/css" HREF="/tmp/a b/main.css|" TITLE="">$)";
     QTest::newRow("qt10 cancelled") << "qtbar" << "qt10" << "<cancel>" << "$";
     QTest::newRow("qt11 file") << "qtbar" << "qt11" << "/srv/x/Menu.JS"
-        << R"(<SCRIPT TYPE="text/javascript" LANGUAGE="javascript" src="Menu.JS">$</SCRIPT>|)";
+        << R"(<SCRIPT TYPE="text/javascript" LANGUAGE="javascript" src="/srv/x/Menu.JS">$</SCRIPT>|)";
     QTest::newRow("public qt11") << "qtpub" << "qt11" << ""
         << R"(<SCRIPT TYPE="text/javascript" LANGUAGE="javascript" src="|">$</SCRIPT>)";
     QTest::newRow("public qt12") << "qtpub" << "qt12" << "" << "<!-- $| -->";

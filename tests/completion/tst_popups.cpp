@@ -329,8 +329,9 @@ void TestPopups::choices_data()
     QTest::newRow("length") << "CSS" << "p" << "{ width{Dbl}L{Dbl}" << "p{ width: " << 10 << "frmCssPerc px" << "";
     QTest::newRow("colour") << "CSS" << "p" << "{ color{Dbl}{Dbl}" << "p{ color: #FF8000;" << 18 << "" << "";
     QTest::newRow("colour cancelled") << "CSS" << "p" << "{ color{Dbl}{Dbl}" << "p{ color: " << 10 << "" << "";
-    QTest::newRow("image") << "CSS" << "p" << "{ background:{Dbl}{Dbl}" << "p{ background: url(photo.JPG);" << 30 << "" << "";
-    QTest::newRow("src: the bare file name") << "HTML" << "" << "<img src{Enter}" << "<img src=\"photo.JPG\"" << 19 << "" << "";
+    // The page is saved as page.html beside the pictures folder.
+    QTest::newRow("image") << "CSS" << "p" << "{ background:{Dbl}{Dbl}" << "p{ background: url(pictures/photo.JPG);" << 39 << "" << "";
+    QTest::newRow("src: the path from the page") << "HTML" << "" << "<img src{Enter}" << "<img src=\"pictures/photo.JPG\"" << 28 << "" << "";
     QTest::newRow("file cancelled") << "HTML" << "" << "<img src{Enter}" << "<img src=\"\"" << 10 << "" << "";
     QTest::newRow("php function") << "PHP" << "" << "{F4}strp{Dbl}" << "strpos()" << 7 << "" << "";
     QTest::newRow("php function narrowed, Enter") << "PHP" << "" << "{F4}strp{Enter}" << "strpos()" << 7 << "" << "";
@@ -360,11 +361,13 @@ void TestPopups::choices()
         m_dialogs->expectColor(QColor(255, 128, 0));
     if (tag == "colour cancelled")
         m_dialogs->expectColor(std::nullopt);
-    if (tag == "image" || tag == "src: the bare file name")
+    if (tag == "image" || tag == "src: the path from the page")
         m_dialogs->expectOpenFile({m_home.path() + QStringLiteral("/pictures/photo.JPG")});
     if (tag == "file cancelled")
         m_dialogs->expectOpenFile({});
     DocumentWindow* doc = document(language, text);
+    if (tag == "image" || tag == "src: the path from the page")
+        doc->setCaption(m_home.path() + QStringLiteral("/page.html"));
     play(doc, m_controller, script);
     QCOMPARE(documentText(doc), result);
     QCOMPARE(doc->cdm1->GetSel(false), (EditorRange{0, caret, 0, caret}));
@@ -426,8 +429,9 @@ void TestPopups::undoRestores_data()
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QString>("typed");
     QTest::newRow("tag") << "<tab{Enter}" << false << "<table></table>" << "<tab";
-    QTest::newRow("src and its file name") << "<img src{Enter}" << true << "<img src=\"photo.JPG\"" << "<img src";
-    QTest::newRow("background and its file name") << "<body backg{Enter}" << true << "<body background=\"photo.JPG\"" << "<body backg";
+    // An untitled page: the file's full path, written as @.
+    QTest::newRow("src and its file name") << "<img src{Enter}" << true << "<img src=\"@\"" << "<img src";
+    QTest::newRow("background and its file name") << "<body backg{Enter}" << true << "<body background=\"@\"" << "<body backg";
     QTest::newRow("src, file cancelled") << "<img src{Enter}" << false << "<img src=\"\"" << "<img src";
 }
 
@@ -438,8 +442,10 @@ void TestPopups::undoRestores()
     QFETCH(bool, file);
     QFETCH(QString, chosen);
     QFETCH(QString, typed);
+    const QString picture = m_home.path() + QStringLiteral("/pictures/photo.JPG");
+    chosen.replace(u'@', picture);
     if (file)
-        m_dialogs->expectOpenFile({m_home.path() + QStringLiteral("/pictures/photo.JPG")});
+        m_dialogs->expectOpenFile({picture});
     else if (script.contains(u"src"))
         m_dialogs->expectOpenFile({});
     DocumentWindow* doc = document(QStringLiteral("HTML"), QString());

@@ -12,6 +12,7 @@
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
 
+#include <QBuffer>
 #include <QCheckBox>
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -94,6 +95,21 @@ QByteArray footerlessTga(const QSize& size)
     return bytes;
 }
 
+// Counts the bytes a reader takes from it.
+class CountingBuffer : public QBuffer {
+public:
+    using QBuffer::QBuffer;
+    qint64 taken = 0;
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        const qint64 n = QBuffer::readData(data, maxSize);
+        taken += std::max<qint64>(n, 0);
+        return n;
+    }
+};
+
 // A JPEG as cameras write it: pixels as taken, an EXIF orientation "rotate 90" to show it.
 void writeTurnedJpeg(const QString& path, const QSize& size)
 {
@@ -116,8 +132,11 @@ private slots:
     void cleanup();
     void bodyCheck_data();
     void bodyCheck();
-    void browseGivesBareName();
+    void browseWritesPageAddress_data();
+    void browseWritesPageAddress();
     void loadImage2();
+    void pictureReadOnce_data();
+    void pictureReadOnce();
     void imageBrowse_data();
     void imageBrowse();
     void imageFilterTypesAreReadable();
@@ -197,22 +216,59 @@ void FormsTest::bodyCheck()
         QCOMPARE(text(), line);
 }
 
-void FormsTest::browseGivesBareName()
+void FormsTest::browseWritesPageAddress_data()
 {
-    const QString path = m_dir.filePath("sub dir/back.gif");
-    QDir().mkpath(QFileInfo(path).path());
-    QWidget* table = openElementDialog("frmHW5");
-    m_dialogs->expectOpenFile({path});
-    click(table, "Toolbar1");
-    QCOMPARE(child<QLineEdit>(table, "bgIm")->text(), "back.gif");
-    m_dialogs->expectOpenFile({});
-    click(table, "Toolbar1");
-    QCOMPARE(child<QLineEdit>(table, "bgIm")->text(), "back.gif");
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("page");   // saved as, under the test folder; empty: untitled
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("address"); // empty: the file's full path
+    const QString page = "site/rides/timetable.html";
+    QTest::newRow("Hyperlink") << "frmHW3" << "Toolbar2" << "txtActuallink" << page << "site/index.html"
+                               << "../index.html";
+    QTest::newRow("Hyperlink, untitled") << "frmHW3" << "Toolbar2" << "txtActuallink" << "" << "site/index.html" << "";
+    QTest::newRow("Table background") << "frmHW5" << "Toolbar1" << "bgIm" << page << "site/img/bg.gif"
+                                      << "../img/bg.gif";
+    QTest::newRow("Layer background") << "frmHW9" << "Toolbar2" << "txtSourceImg" << page << "site/rides/img/bg.gif"
+                                      << "img/bg.gif";
+    QTest::newRow("Page Properties background") << "frmHW0" << "Toolbar2" << "txtSourceImg" << page
+                                                << "site/img/bg.gif" << "../img/bg.gif";
+    QTest::newRow("Page Properties tracing") << "frmHW0" << "Toolbar1" << "txtTRImg" << page << "site/rides/t.gif"
+                                             << "t.gif";
+    QTest::newRow("Flash") << "frmHW2" << "Toolbar1" << "txtFlash" << page << "site/media/intro.swf"
+                           << "../media/intro.swf";
+    QTest::newRow("Sound") << "frmHW7" << "Toolbar1" << "Text16" << page << "site/sub dir/bell#2.wav"
+                           << "../sub dir/bell%232.wav";
+}
 
-    QWidget* layer = openElementDialog("frmHW9");
-    m_dialogs->expectOpenFile({path});
-    click(layer, "Toolbar2");
-    QCOMPARE(child<QLineEdit>(layer, "txtSourceImg")->text(), path);
+// Browse writes the address the page's markup needs; Cancel in the file dialog leaves it.
+void FormsTest::browseWritesPageAddress()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, file);
+    QFETCH(QString, address);
+    if (!page.isEmpty()) {
+        QDir().mkpath(QFileInfo(m_dir.filePath(page)).path());
+        writeFile(m_dir.filePath(page), "<p>");
+        QVERIFY(doc()->loadFile(m_dir.filePath(page)));
+    }
+    QFETCH(QString, dialog);
+    QFETCH(QString, button);
+    QFETCH(QString, box);
+    QWidget* form = openElementDialog(dialog);
+    const auto boxText = [&] {
+        QWidget* w = child(form, qPrintable(box));
+        auto* combo = qobject_cast<QComboBox*>(w);
+        return combo ? combo->currentText() : qobject_cast<QLineEdit*>(w)->text();
+    };
+    const QString expected = address.isEmpty() ? m_dir.filePath(file) : address;
+    m_dialogs->expectOpenFile({m_dir.filePath(file)});
+    click(form, qPrintable(button));
+    QCOMPARE(boxText(), expected);
+    m_dialogs->expectOpenFile({});
+    click(form, qPrintable(button));
+    QCOMPARE(boxText(), expected);
 }
 
 void FormsTest::loadImage2()
@@ -232,6 +288,41 @@ void FormsTest::loadImage2()
     f.close();
     QVERIFY(vm::elementdialogs::LoadImage2(fake, &preview) != 0);
     QVERIFY(preview.pixmap().isNull());
+}
+
+void FormsTest::pictureReadOnce_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("png") << "png" << QSize(600, 300);
+    QTest::newRow("turned jpeg") << "jpeg" << QSize(300, 600);
+}
+
+// The size and the preview come from one pass over the file: a large picture takes seconds
+// to decode.
+void FormsTest::pictureReadOnce()
+{
+    QFETCH(QString, format);
+    const QString path = m_dir.filePath("noise." + format);
+    if (format == "png") {
+        QImage noise(600, 300, QImage::Format_RGB32);
+        for (int y = 0; y < noise.height(); ++y)
+            for (int x = 0; x < noise.width(); ++x)
+                noise.setPixel(x, y, qRgb((x * 7919 + y * 104729) % 251, (x * y) % 253, (x + 3 * y) % 255));
+        QVERIFY(noise.save(path, "png"));
+    } else {
+        writeTurnedJpeg(path, QSize(600, 300));
+    }
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    CountingBuffer device;
+    device.setData(bytes);
+    QVERIFY(device.open(QIODevice::ReadOnly));
+    const auto picture = vm::elementdialogs::readPicturePreview(&device, QSize(66, 66));
+    QTEST(picture.size, "size");
+    QCOMPARE(picture.image.size().boundedTo(QSize(66, 66)), picture.image.size());
+    QVERIFY2(device.taken < bytes.size() * 3 / 2, qPrintable(QString("%1 of %2 bytes").arg(device.taken).arg(bytes.size())));
 }
 
 void FormsTest::imageBrowse_data()

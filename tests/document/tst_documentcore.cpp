@@ -1,5 +1,6 @@
 #include "document/insertion.h"
 #include "document/insertionplan.h"
+#include "document/markuppath.h"
 #include "document/openfilter.h"
 #include "document/recentlist.h"
 #include "document/selectiontransforms.h"
@@ -29,6 +30,8 @@ private slots:
     void insertIntoLines();
     void replaceText();
     void filterTable();
+    void markupPaths_data();
+    void markupPaths();
 };
 
 void DocumentCoreTest::insertionPlan_data()
@@ -242,6 +245,37 @@ void DocumentCoreTest::filterTable()
         }
     }
     QVERIFY(documentFilterPipes().startsWith("HTML (*.htm;*.html;*.hta;*.htc...)|*.htm;*.html;"));
+}
+
+
+void DocumentCoreTest::markupPaths_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("page");   // empty: untitled
+    QTest::addColumn<QString>("address");
+    const QString page = "/home/u/site/rides/timetable.html";
+    QTest::newRow("beside the page") << "/home/u/site/rides/map.gif" << page << "map.gif";
+    QTest::newRow("subfolder") << "/home/u/site/rides/img/bg.gif" << page << "img/bg.gif";
+    QTest::newRow("parent folder") << "/home/u/site/index.html" << page << "../index.html";
+    QTest::newRow("sibling folder") << "/home/u/site/img/bg.gif" << page << "../img/bg.gif";
+    QTest::newRow("unclean path") << "/home/u/site/rides/../img/./bg.gif" << page << "../img/bg.gif";
+    QTest::newRow("other root") << "/media/usb/bg.gif" << page << "/media/usb/bg.gif";
+    QTest::newRow("page at the root") << "/bg.gif" << "/index.html" << "/bg.gif";
+    QTest::newRow("untitled") << "/home/u/site/img/bg.gif" << "" << "/home/u/site/img/bg.gif";
+    QTest::newRow("blanks and quotes stay") << "/home/u/site/rides/My \"Big\" map.gif" << page
+                                            << "My \"Big\" map.gif";
+    QTest::newRow("# ? % encoded") << "/home/u/site/rides/a#1?b%20.gif" << page << "a%231%3Fb%2520.gif";
+    QTest::newRow("untitled, # encoded") << "/tmp/a#1.gif" << "" << "/tmp/a%231.gif";
+    QTest::newRow("colon in the first part") << "/home/u/site/rides/a:b.gif" << page << "./a:b.gif";
+    QTest::newRow("colon further on") << "/home/u/site/rides/x/a:b.gif" << page << "x/a:b.gif";
+    QTest::newRow("not absolute") << "C:\\Pics\\bg.gif" << page << "C:\\Pics\\bg.gif";
+}
+
+void DocumentCoreTest::markupPaths()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, page);
+    QTEST(markupPath(file, page), "address");
 }
 
 QTEST_GUILESS_MAIN(DocumentCoreTest)

@@ -125,11 +125,14 @@ private slots:
     void openAsHtml();
     void encodedSize_data();
     void encodedSize();
+    void sizePanelFollowsTheActiveWindow();
     void caretTracking_data();
     void caretTracking();
     void declaredCharsetOnSave_data();
     void declaredCharsetOnSave();
     void loadedFileKeepsItsEncoding();
+    void asciiFileFollowsDeclaration_data();
+    void asciiFileFollowsDeclaration();
     void saveOverChangedFile_data();
     void saveOverChangedFile();
     void writtenFileReachesItsDocument_data();
@@ -438,7 +441,7 @@ void DocumentWindowTest::refusedOpens_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("message");
-    QTest::newRow("missing") << "missing" << "File not found.";
+    QTest::newRow("missing") << "missing" << "File not found: %1";
     QTest::newRow("binary") << "binary" << "not text";
     QTest::newRow("fifo") << "fifo" << "is not a regular file.";
     QTest::newRow("folder") << "folder" << "is not a regular file.";
@@ -464,7 +467,7 @@ void DocumentWindowTest::refusedOpens()
         path = "/dev/zero";
     typeAtStart(ActiveDocument(), "keep");
     const int count = m_frame->count();
-    m_dialogs->expectMessage(MsgAnswer::OK, message);
+    m_dialogs->expectMessage(MsgAnswer::OK, message.contains("%1") ? message.arg(path) : message);
     QVERIFY(!OpenDocumentFromUser(path, true));
     QCOMPARE(m_frame->count(), count);
     QVERIFY(LoadRecentFiles().isEmpty());
@@ -649,7 +652,7 @@ void DocumentWindowTest::recentListOnlyAfterSuccess()
     AddRecentFile(QString());
     QVERIFY(LoadRecentFiles().isEmpty());
     m_dialogs->expectOpenFile({m_dir.filePath("missing.html")});
-    m_dialogs->expectMessage(MsgAnswer::OK, "File not found.");
+    m_dialogs->expectMessage(MsgAnswer::OK, "File not found: " + m_dir.filePath("missing.html"));
     MainOpenDialog();
     QVERIFY(LoadRecentFiles().isEmpty());
     QCOMPARE(m_frame->count(), 1);
@@ -809,7 +812,7 @@ void DocumentWindowTest::hotKeyFile()
 void DocumentWindowTest::openAsHtml()
 {
     const int count = m_frame->count();
-    m_dialogs->expectMessage(MsgAnswer::OK, "File not found.");
+    m_dialogs->expectMessage(MsgAnswer::OK, "File not found: " + m_dir.filePath("absent.doc"));
     QVERIFY(!OpenFileAsHtml(m_dir.filePath("absent.doc")));
     QCOMPARE(m_frame->count(), count);
 
@@ -855,6 +858,25 @@ void DocumentWindowTest::encodedSize()
     QCOMPARE(doc->encodedSize(), size);
     typeAtStart(doc, QString::fromUtf8("\xe2\x82\xac"));
     QTEST(int(doc->encodedSize() - size), "euroBytes");
+}
+
+void DocumentWindowTest::sizePanelFollowsTheActiveWindow()
+{
+    DocumentWindow* file = openWritten(m_dir.filePath("small.html"), QByteArray(72, 'x'));
+    QVERIFY(file);
+    QCOMPARE(m_frame->host->panelText(3), QString("0.07 KB"));
+    DocumentWindow* untitled = NewDocumentWindow();
+    for (int round = 0; round < 2; ++round) {
+        m_frame->host->activate(untitled);
+        QCOMPARE(m_frame->host->panelText(3), QString());
+        m_frame->host->activate(file);
+        QCOMPARE(m_frame->host->panelText(3), QString("0.07 KB"));
+    }
+    m_frame->host->activate(untitled);
+    untitled->refreshSizePanel();   // a click on the panel
+    m_frame->host->activate(file);
+    m_frame->host->activate(untitled);
+    QCOMPARE(m_frame->host->panelText(3), QString("0 KB"));
 }
 
 void DocumentWindowTest::caretTracking_data()
@@ -964,6 +986,50 @@ void DocumentWindowTest::loadedFileKeepsItsEncoding()
     typeAtStart(doc, QString::fromUtf8("\xc3\xa9"));
     QVERIFY(doc->mnuFileSave());
     QCOMPARE(readBytes(path), "\xc3\xa9" + original);
+}
+
+void DocumentWindowTest::asciiFileFollowsDeclaration_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("original");
+    QTest::addColumn<bool>("windows1252");
+    QTest::newRow("declares iso-8859-1")
+        << "old.html" << QByteArray("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-1\">\r\n")
+        << true;
+    QTest::newRow("declares windows-1252") << "old.html" << QByteArray("<meta charset=\"windows-1252\">\n") << true;
+    QTest::newRow("declares utf-8") << "old.html" << QByteArray("<meta charset=\"utf-8\">\n") << false;
+    QTest::newRow("XML declaration")
+        << "feed.xml" << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<a>\n") << true;
+    QTest::newRow("style sheet without declaration") << "site.css" << QByteArray("p { color: red }\n") << false;
+    QTest::newRow("script without declaration") << "site.js" << QByteArray("var a = 1;\n") << false;
+    QTest::newRow("UTF-8 mark before a latin1 declaration")
+        << "marked.html" << QByteArray("\xef\xbb\xbf<meta charset=\"iso-8859-1\">\n") << false;
+}
+
+// Typed non-ASCII text goes out in the declared charset, comes back as typed, and a second
+// edit keeps the encoding the file now has.
+void DocumentWindowTest::asciiFileFollowsDeclaration()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, original);
+    QFETCH(bool, windows1252);
+    const QString path = m_dir.filePath(name);
+    DocumentWindow* doc = openWritten(path, original);
+    QVERIFY(doc);
+    const auto encoded = [&](const QString& text) {
+        return windows1252 ? vm::textfile::toWindows1252(text) : text.toUtf8();
+    };
+    QByteArray expected = original;
+    for (const QString& typed : {QString::fromUtf8("Caf\xc3\xa9 au lait \xe2\x82\xac" "2"), QString::fromUtf8("\xc3\xbc")}) {
+        doc->cdm1->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+        type(doc->cdm1, typed);
+        QVERIFY(doc->mnuFileSave());
+        expected += encoded(typed);
+        QCOMPARE(readBytes(path), expected);
+        const QString text = doc->cdm1->Text();
+        QVERIFY(doc->loadFile(path));
+        QCOMPARE(doc->cdm1->Text(), text);
+    }
 }
 
 void DocumentWindowTest::saveOverChangedFile_data()

@@ -23,6 +23,8 @@ private slots:
     void findNext();
     void replaceAllIsOneUndoStep_data();
     void replaceAllIsOneUndoStep();
+    void replaceNextEditsOnlyAChange_data();
+    void replaceNextEditsOnlyAChange();
     void goToLine_data();
     void goToLine();
     void selectionCommands_data();
@@ -147,6 +149,42 @@ void EditorCommandsTest::replaceAllIsOneUndoStep()
     QCOMPARE(editor.Text(), text);
     QCOMPARE(changes.count(), 2);
     QVERIFY(!editor.CanUndo());
+}
+
+void EditorCommandsTest::replaceNextEditsOnlyAChange_data()
+{
+    QTest::addColumn<QString>("with");
+    QTest::addColumn<bool>("matchCase");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("another word") << "wheat" << true << "wheat rye";
+    QTest::newRow("same text") << "rye" << true << "rye rye";
+    QTest::newRow("case kept, nothing changes") << "Rye" << false << "rye rye";
+}
+
+// Replace on the selected match, then on to the next: a replacement equal to the match is
+// no edit, so the page stays unmodified.
+void EditorCommandsTest::replaceNextEditsOnlyAChange()
+{
+    QFETCH(QString, with);
+    QFETCH(bool, matchCase);
+    QFETCH(QString, expected);
+    Search s;
+    s.text = "rye";
+    s.replacement = with;
+    s.matchCase = matchCase;
+    EditorControl editor;
+    editor.SetText("rye rye");
+    editor.ClearUndoBuffer();
+    editor.SetOption(EditorOption::ReplacePreserveCase, true);
+    editor.SetSel({0, 0, 0, 3});
+    QSignalSpy changes(&editor, &EditorControl::change);
+    vm::test::ScriptedDialogs dialogs;
+    QVERIFY(editor.ReplaceNext(s));
+    QCOMPARE(editor.Text(), expected);
+    const bool changed = expected != "rye rye";
+    QCOMPARE(changes.count() > 0, changed);
+    QCOMPARE(editor.CanUndo(), changed);
+    QCOMPARE(editor.SelText(), QString("rye"));   // the next match
 }
 
 void EditorCommandsTest::goToLine_data()

@@ -123,20 +123,30 @@ void TestInsertionRules::formTree_data()
     QTest::addColumn<int>("image");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
     QTest::addColumn<TagInsertion>("expected");
-    QTest::newRow("attribute after the tag name") << int(ImageItem) << "action" << "<form" << insert(" action=\"\"");
+    QTest::newRow("attribute after the tag name") << int(ImageItem) << "action" << "<form" << ">" << insert(" action=\"\"");
     QTest::newRow("attribute after an attribute")
-        << int(ImageItem) << "method" << "<form action=\"\"" << insert(" method=\"\"");
-    QTest::newRow("attribute after a blank") << int(ImageItem) << "name" << "<input " << insert("name=\"\"");
-    QTest::newRow("attribute after a tab") << int(ImageItem) << "name" << "<input\t" << insert("name=\"\"");
-    QTest::newRow("attribute at a line start") << int(ImageItem) << "name" << "" << insert("name=\"\"");
-    QTest::newRow("form") << int(ImageSpecial) << "<form></form>" << "x" << wrap("<form></form>", "", 8);
-    QTest::newRow("text area") << int(ImageSpecial) << "<textarea></textarea>" << "x"
+        << int(ImageItem) << "method" << "<form action=\"\"" << ">" << insert(" method=\"\"");
+    QTest::newRow("attribute after a blank") << int(ImageItem) << "name" << "<input " << "" << insert("name=\"\"");
+    QTest::newRow("attribute after a tab") << int(ImageItem) << "name" << "<input\t" << "\r\n" << insert("name=\"\"");
+    QTest::newRow("attribute at a line start") << int(ImageItem) << "name" << "" << "" << insert("name=\"\"");
+    QTest::newRow("attribute before an attribute")
+        << int(ImageItem) << "method" << "<form" << "action=\"go.php\">" << insert(" method=\"\" ");
+    QTest::newRow("attribute between two")
+        << int(ImageItem) << "method" << "<form id=\"f\"" << "action=\"go.php\">" << insert(" method=\"\" ");
+    QTest::newRow("attribute after a blank, before an attribute")
+        << int(ImageItem) << "name" << "<input " << "type=\"text\">" << insert("name=\"\" ");
+    QTest::newRow("attribute before a blank") << int(ImageItem) << "name" << "<input" << " type=\"text\">"
+                                              << insert(" name=\"\"");
+    QTest::newRow("attribute before />") << int(ImageItem) << "name" << "<input " << "/>" << insert("name=\"\"");
+    QTest::newRow("form") << int(ImageSpecial) << "<form></form>" << "x" << "" << wrap("<form></form>", "", 8);
+    QTest::newRow("text area") << int(ImageSpecial) << "<textarea></textarea>" << "x" << ""
                                << wrap("<textarea>", "</textarea>", 11);
-    QTest::newRow("select") << int(ImageSpecial) << "<select></select>" << "x" << wrap("<select>", "</select>", 9);
-    QTest::newRow("input") << int(ImageSpecial) << "<input type=\"text\">" << "x"
+    QTest::newRow("select") << int(ImageSpecial) << "<select></select>" << "x" << "" << wrap("<select>", "</select>", 9);
+    QTest::newRow("input") << int(ImageSpecial) << "<input type=\"text\">" << "x" << "y"
                            << wrap("<input type=\"text\">", "", 1);
-    QTest::newRow("element root") << int(ImageTextArea) << "Text Area" << "x" << TagInsertion::nothing();
+    QTest::newRow("element root") << int(ImageTextArea) << "Text Area" << "x" << "y" << TagInsertion::nothing();
 }
 
 void TestInsertionRules::formTree()
@@ -144,8 +154,9 @@ void TestInsertionRules::formTree()
     QFETCH(int, image);
     QFETCH(QString, text);
     QFETCH(QString, before);
+    QFETCH(QString, after);
     QFETCH(TagInsertion, expected);
-    QCOMPARE(formTreeInsertion(image, text, before), expected);
+    QCOMPARE(formTreeInsertion(image, text, before, after), expected);
 }
 
 void TestInsertionRules::examples_data()

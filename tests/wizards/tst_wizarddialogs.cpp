@@ -336,13 +336,17 @@ private slots:
         naming->cmdCancel->click();
         QTRY_VERIFY(!naming);
 
-        // Insert with nothing selected in the box leaves the document as it is.
+        // Insert with nothing selected in the box says so and leaves the document as it is.
         DocumentWindow* doc = NewDocumentWindow();
         doc->cdm1->SetText(QStringLiteral("keep"));
         doc->cdm1->SetSel({0, 0, 0, 4});
-        library->cmdOpt[3]->click();
-        QCOMPARE(doc->cdm1->Text(), QStringLiteral("keep"));
-        library->Option1[1]->setChecked(true);
+        for (int part : {0, 1}) {
+            library->Option1[std::size_t(part)]->setChecked(true);
+            m_dialogs->expectMessage(MsgAnswer::OK, part == 0 ? "Select the text you want to insert in the Head box."
+                                                              : "Select the text you want to insert in the Body box.");
+            library->cmdOpt[3]->click();
+            QCOMPARE(doc->cdm1->Text(), QStringLiteral("keep"));
+        }
         library->txtBody->selectAll();
         library->cmdOpt[3]->click();
         QCOMPARE(doc->cdm1->Text(), QStringLiteral("go();"));

@@ -1,6 +1,7 @@
 #include "wizards/csswizard/frmcss2.h"
 
 #include "document/insertion.h"
+#include "document/markuppath.h"
 #include "platform/dialogservice.h"
 #include "platform/windowontop.h"
 #include "wizards/csswizard/valuespinner.h"
@@ -8,7 +9,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -552,7 +552,7 @@ void frmCSS2::pickImage(QLineEdit* target)
     request.filter = kImageFilter;
     const vm::FileDialogResult result = vm::dialogs().openFile(this, request);
     if (result.accepted)
-        target->setText(QFileInfo(result.file()).fileName());
+        target->setText(markupPathForActiveDocument(result.file()));
 }
 
 QWidget* frmCSS2::buildAlignmentPage()

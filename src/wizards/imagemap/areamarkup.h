@@ -25,7 +25,7 @@ QString areaLine(const QString& kind, const QString& coords, const AreaFields& f
 // IMG element.
 struct MapPicture {
     QString mapNameSuffix;
-    QString imageTitle;
+    QString source;   // the picture's address from the page
     int width = 0;
     int height = 0;
 };

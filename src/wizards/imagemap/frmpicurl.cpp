@@ -1,5 +1,6 @@
 #include "wizards/imagemap/frmpicurl.h"
 
+#include "document/markuppath.h"
 #include "platform/dialogservice.h"
 #include "settings/listutils.h"
 #include "wizards/filelink.h"
@@ -151,7 +152,7 @@ void frmPicUrl::Check1_Click() { applyLocalFile(); }
 void frmPicUrl::applyLocalFile()
 {
     const bool relative = Check1->isChecked();
-    Text1->setCurrentText(fileLink(m_filePath, relative));
+    Text1->setCurrentText(fileLink(m_filePath, relative, savedActiveDocumentPath()));
     Combo5->setCurrentIndex(relative ? 0 : kFileLinkType);
 }
 

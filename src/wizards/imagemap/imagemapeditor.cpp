@@ -1,5 +1,6 @@
 #include "wizards/imagemap/imagemapeditor.h"
 
+#include "document/markuppath.h"
 #include "platform/dialogservice.h"
 #include "wizards/imagemap/editorterms.h"
 #include "wizards/imagemap/picturefacts.h"
@@ -606,8 +607,9 @@ void ImageMapEditor::MapaRect(const AreaFields& fields)
 
 void ImageMapEditor::refreshMarkup()
 {
-    setMarkup(imagemap::BuildImageMapHtml({m_s.mapNameSuffix, m_s.imageTitle, m_s.imageWidth, m_s.imageHeight},
-                                          List1(), List2()));
+    // The address is taken when the tags are made: they go into the page active then.
+    const QString source = markupPathForActiveDocument(m_s.imagePath);
+    setMarkup(imagemap::BuildImageMapHtml({m_s.mapNameSuffix, source, m_s.imageWidth, m_s.imageHeight}, List1(), List2()));
 }
 
 void ImageMapEditor::BuildImageMapHtml()

@@ -1,6 +1,8 @@
 #include "wizards/menu/frmmenunaslov.h"
 
+#include "document/markuppath.h"
 #include "platform/dialogservice.h"
+#include "wizards/filelink.h"
 #include "settings/listutils.h"
 
 #include <QApplication>
@@ -127,7 +129,7 @@ void frmMenuNaslov::build()
     connect(Command5, &QToolButton::clicked, this, &frmMenuNaslov::chooseLocalFile);
     connect(Check1, &QCheckBox::toggled, this, [this](bool relative) {
         if (!m_localFile.isEmpty())
-            txtLink->setEditText(localFileLink(m_localFile, relative));
+            txtLink->setEditText(vm::fileLink(m_localFile, relative, savedActiveDocumentPath()));
     });
     connect(MSF1, &QTableWidget::customContextMenuRequested, this, &frmMenuNaslov::showEditMenu);
     // Whatever way text reaches a cell, control characters stay out of the generated script.
@@ -245,7 +247,7 @@ void frmMenuNaslov::chooseLocalFile()
     if (!result.accepted || result.file().isEmpty())
         return;
     m_localFile = result.file();
-    txtLink->setEditText(localFileLink(m_localFile, Check1->isChecked()));
+    txtLink->setEditText(vm::fileLink(m_localFile, Check1->isChecked(), savedActiveDocumentPath()));
 }
 
 void frmMenuNaslov::ok()

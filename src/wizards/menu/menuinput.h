@@ -1,7 +1,6 @@
 #pragma once
 
-// What the Add Menus dialog decides without its widgets: the link of a local file and the
-// check of what the user entered.
+// What the Add Menus dialog decides without its widgets: the check of what the user entered.
 
 #include "wizards/menu/menumodel.h"
 
@@ -14,10 +13,6 @@ namespace vm::menu {
 
 // What the dialog adds on OK (the wizard's KojiMenu).
 enum class AddMode { TopItem = 1, Level2 = 3 };
-
-// Link to a chosen file: its name when relative, else a file URL. A drive-letter path keeps
-// the old form (C:\My Site\a b.htm -> file:///C|/My%20Site/a%20b.htm).
-QString localFileLink(const QString& path, bool relative);
 
 // The message that refuses the input, or nothing when it may be added. Rows are the submenu
 // rows of the grid, the first one numbered 1.

@@ -352,9 +352,14 @@ void frmJavaSCadd::UbSc(int part)
         return;
     }
     const QString text = selectedText(part == 0 ? txtHead : txtBody);
-    // Nothing chosen in the box: the document's selection stays.
-    if (!text.isEmpty())
-        InsertTextAtCaret(text);
+    // Nothing chosen in the box: the document's selection stays, and the user learns why.
+    if (text.isEmpty()) {
+        warn(this, vm::MsgIcon::Exclamation,
+             QStringLiteral("Select the text you want to insert in the %1 box.")
+                 .arg(part == 0 ? QStringLiteral("Head") : QStringLiteral("Body")));
+        return;
+    }
+    InsertTextAtCaret(text);
 }
 
 void frmJavaSCadd::nameAdded(const QString& name, qint32 id)

@@ -331,13 +331,21 @@ void ImageMapCoreTest::fileLinks_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<bool>("relative");
+    QTest::addColumn<QString>("page");   // empty: untitled
     QTest::addColumn<QString>("link");
-    QTest::newRow("linux path with blank and #") << "/home/u/My Pics/a b#1.gif" << false
+    const QString page = "/home/u/My Pics/map.html";
+    QTest::newRow("linux path with blank and #") << "/home/u/My Pics/a b#1.gif" << false << page
                                                  << "file:///home/u/My%20Pics/a%20b%231.gif";
-    QTest::newRow("drive letter") << R"(C:\My Pictures\a b.gif)" << false << "file:///C|/My%20Pictures/a%20b.gif";
-    QTest::newRow("relative: the bare name") << "/home/u/My Pics/a b#1.gif" << true << "a b#1.gif";
-    QTest::newRow("no file yet") << "" << false << "file:///";
-    QTest::newRow("no file yet, relative") << "" << true << "";
+    QTest::newRow("non-ASCII and #") << QString::fromUtf8("/srv/caf\u00e9/#1.htm") << false << page
+                                     << "file:///srv/caf%C3%A9/%231.htm";
+    QTest::newRow("drive letter") << R"(C:\My Pictures\a b.gif)" << false << page << "file:///C|/My%20Pictures/a%20b.gif";
+    QTest::newRow("drive letter, relative") << R"(C:\Web\My Page.htm)" << true << page << "My Page.htm";
+    QTest::newRow("relative, beside the page") << "/home/u/My Pics/a b#1.gif" << true << page << "a b%231.gif";
+    QTest::newRow("relative, in a subfolder") << "/home/u/My Pics/img/a.gif" << true << page << "img/a.gif";
+    QTest::newRow("relative, a folder up") << "/home/u/index.html" << true << page << "../index.html";
+    QTest::newRow("relative, untitled page") << "/home/u/index.html" << true << "" << "/home/u/index.html";
+    QTest::newRow("no file yet") << "" << false << page << "file:///";
+    QTest::newRow("no file yet, relative") << "" << true << page << "";
 }
 
 void ImageMapCoreTest::fileLinks()
@@ -345,7 +353,8 @@ void ImageMapCoreTest::fileLinks()
     QFETCH(QString, path);
     QFETCH(bool, relative);
     QFETCH(QString, link);
-    QCOMPARE(vm::fileLink(path, relative), link);
+    QFETCH(QString, page);
+    QCOMPARE(vm::fileLink(path, relative, page), link);
 }
 
 QTEST_MAIN(ImageMapCoreTest)

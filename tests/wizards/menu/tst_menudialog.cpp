@@ -53,8 +53,6 @@ private slots:
     void removeRow();
     void typingAndKeys();
     void linkHistory();
-    void localFileLinks_data();
-    void localFileLinks();
     void localFileButton();
 
 private:
@@ -226,28 +224,6 @@ void MenuDialogTest::linkHistory()
     QTRY_VERIFY(!m_dlg);
 }
 
-void MenuDialogTest::localFileLinks_data()
-{
-    QTest::addColumn<QString>("path");
-    QTest::addColumn<bool>("relative");
-    QTest::addColumn<QString>("link");
-
-    QTest::newRow("drive, relative") << "C:\\Web\\My Page.htm" << true << "My Page.htm";
-    QTest::newRow("drive, absolute") << "C:\\Web\\My Page.htm" << false << "file:///C|/Web/My%20Page.htm";
-    QTest::newRow("linux, relative") << "/home/u/My Site/a b.htm" << true << "a b.htm";
-    QTest::newRow("linux, absolute") << "/home/u/My Site/a b.htm" << false << "file:///home/u/My%20Site/a%20b.htm";
-    QTest::newRow("linux, non-ASCII and #")
-        << QString::fromUtf8("/srv/caf\u00e9/#1.htm") << false << "file:///srv/caf%C3%A9/%231.htm";
-}
-
-void MenuDialogTest::localFileLinks()
-{
-    QFETCH(QString, path);
-    QFETCH(bool, relative);
-    QFETCH(QString, link);
-    QCOMPARE(localFileLink(path, relative), link);
-}
-
 // Check1 re-forms only the file chosen here; Cancel in the file dialog changes nothing.
 void MenuDialogTest::localFileButton()
 {
@@ -264,8 +240,8 @@ void MenuDialogTest::localFileButton()
     m_dlg->Command5->click();
     QCOMPARE(m_dialogs->requests().last().filter, QStringLiteral("All Files (*.*)|*.*"));
     QCOMPARE(m_dlg->txtLink->currentText(), QStringLiteral("file:///site/pages/a%20b.htm"));
-    m_dlg->Check1->setChecked(true);
-    QCOMPARE(m_dlg->txtLink->currentText(), QStringLiteral("a b.htm"));
+    m_dlg->Check1->setChecked(true);   // no saved page to be relative to
+    QCOMPARE(m_dlg->txtLink->currentText(), QStringLiteral("/site/pages/a b.htm"));
     m_dlg->Check1->setChecked(false);
     QCOMPARE(m_dlg->txtLink->currentText(), QStringLiteral("file:///site/pages/a%20b.htm"));
 
