@@ -91,8 +91,12 @@ private slots:
             main.dialogs().expectMessage(vm::MsgAnswer::Cancel);
         QPointer<QWidget> tool = openFrom(main.frame(), item);
         QVERIFY(tool);
-        if (takesKeyboard)
+        if (takesKeyboard) {   // the command again, typed in the page with the window still up
+            main.frame().activateWindow();
+            QTRY_COMPARE(QApplication::activeWindow(), &main.frame());
+            main.frame().action(item)->trigger();
             QTRY_COMPARE(QApplication::activeWindow(), tool.data());
+        }
         QWidget* keys = tool->focusWidget() ? tool->focusWidget() : tool.data();
         QTest::keyClick(keys, Qt::Key_Escape);
         QVERIFY(!tool || !tool->isVisible());
