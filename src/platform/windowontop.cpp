@@ -3,6 +3,7 @@
 #include "platform/dialogservice.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QVariant>
 #include <QWidget>
 #include <QWindow>
@@ -57,6 +58,8 @@ bool isSecondaryWindow(const QWidget* window)
 {
     if (!window->isWindow() || isPopup(window))
         return false;
+    if (qobject_cast<const QDialog*>(window))
+        return true;
     switch (window->windowType()) {
     case Qt::Dialog:
     case Qt::Sheet:
