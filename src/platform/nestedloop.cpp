@@ -67,10 +67,7 @@ NestedLoopGuard::NestedLoopGuard(QWidget* asker) : m_hold(std::make_unique<Hold>
 
 NestedLoopGuard::~NestedLoopGuard() = default;
 
-KeyboardReturn::KeyboardReturn(QWidget* asker)
-    : m_window(QApplication::activeWindow() ? QApplication::activeWindow() : asker ? asker->window() : nullptr)
-{
-}
+KeyboardReturn::KeyboardReturn() : m_window(QApplication::activeWindow()) {}
 
 KeyboardReturn::~KeyboardReturn()
 {
@@ -82,9 +79,8 @@ KeyboardReturn::~KeyboardReturn()
 
 int runModal(QDialog& dialog)
 {
-    QWidget* asker = dialog.parentWidget();
-    const KeyboardReturn keyboard(asker);
-    const NestedLoopGuard guard(asker);
+    const KeyboardReturn keyboard;
+    const NestedLoopGuard guard(dialog.parentWidget());
     return dialog.exec();
 }
 

@@ -26,12 +26,12 @@ private:
     std::unique_ptr<Hold> m_hold;
 };
 
-// The window that has the keyboard when a modal dialog opens (else the asker's window) gets it
-// back when the dialog is gone: the window manager may hand it to another window, and what the
-// user types next is meant for the window that asked.
+// The window that has the keyboard when a modal dialog opens gets it back when the dialog is
+// gone: the window manager may hand it to another window, and what the user types next is
+// meant for the window that asked. Nothing is taken from other programs.
 class KeyboardReturn {
 public:
-    explicit KeyboardReturn(QWidget* asker);
+    KeyboardReturn();
     ~KeyboardReturn();
     KeyboardReturn(const KeyboardReturn&) = delete;
     KeyboardReturn& operator=(const KeyboardReturn&) = delete;
