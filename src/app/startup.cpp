@@ -24,6 +24,7 @@
 #include "platform/runfolders.h"
 #include "platform/savefile.h"
 #include "platform/singleinstance.h"
+#include "platform/windowrules.h"
 #include "settings/registrylayout.h"
 #include "settings/regsettings.h"
 
@@ -113,6 +114,7 @@ QString commandLinePath(const QStringList& arguments, const QString& workingDire
 QList<StartupStep> loadMainWindow(frmMain& frame, const QString& path)
 {
     BusyCursor busy;
+    vm::installWindowRules();
     bool tagPanel = false;
     DocumentWindow* first = nullptr;
     // The single-instance check runs in main(), before the frame exists; SetRtfWrap has no

@@ -17,7 +17,6 @@
 #include "document/documents.h"
 #include "document/documentwindow.h"
 #include "editor/editorcontrol.h"
-#include "platform/windowontop.h"
 
 #include <QHash>
 #include <QPointer>
@@ -112,7 +111,6 @@ QWidget* openElementDialog(const QString& name, const QString& argument)
             o.prepare(dialog, argument);
         if (o.modal || dialog->windowModality() != Qt::NonModal) {
             dialog->setWindowModality(Qt::WindowModal);
-            vm::keepModalAboveProgram(dialog);
             dialog->open();
         } else {
             dialog->show();

@@ -65,8 +65,9 @@ DocumentHost::DocumentHost(QMdiArea* area, QWidget* frame) : QObject(frame), m_a
     m_slots.state(1).Deleted = true;
     UpdateDocumentStatusPanels();
     connect(area, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
-        if (!sub)
+        if (!sub || sub == m_activated)
             return;
+        m_activated = sub;
         if (auto* doc = qobject_cast<DocumentWindow*>(sub->widget()))
             doc->activated();
         emit documentStateChanged();
@@ -144,6 +145,7 @@ void DocumentHost::activate(DocumentWindow* window)
             sub->showNormal();
         m_area->setActiveSubWindow(sub);
         sub->raise();
+        m_activated = sub;
     }
     window->activated();
     emit documentStateChanged();

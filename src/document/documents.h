@@ -91,6 +91,9 @@ private:
 
     QPointer<QMdiArea> m_area;
     QPointer<QWidget> m_frame;
+    // The document window last activated: the main window coming back to the front
+    // activates it again in the area, which is no new activation of the document.
+    QPointer<QMdiSubWindow> m_activated;
     DocumentSlots m_slots;
     QString m_panels[4];
     bool m_panelsEnabled = false;

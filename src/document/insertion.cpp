@@ -47,6 +47,9 @@ void placeCaret(EditorControl* editor, int line, int column)
     editor->SetCaretPos(qMax(0, line), qMax(0, column));
     editor->SetHighlightedLine(qMax(0, line));
     editor->SetFocus();
+    // Focus alone leaves the keys with the floating dialog that inserted: the next Enter
+    // would insert again behind it.
+    editor->window()->activateWindow();
 }
 }
 

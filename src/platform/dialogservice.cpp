@@ -1,6 +1,6 @@
 #include "platform/dialogservice.h"
 #include "platform/folderdialog.h"
-#include "platform/windowontop.h"
+#include "platform/nestedloop.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -97,8 +97,7 @@ public:
     // The dialog's result code; nullopt when it went with its parent.
     std::optional<int> exec()
     {
-        keepModalAboveProgram(m_dialog);
-        const int code = m_dialog->exec();
+        const int code = runModal(*m_dialog);
         return m_dialog ? std::optional<int>(code) : std::nullopt;
     }
     Dialog* operator->() const { return m_dialog.data(); }

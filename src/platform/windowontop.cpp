@@ -3,13 +3,20 @@
 #include "platform/dialogservice.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QVariant>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 
 namespace vm {
 
 namespace {
+// True on a window that is on top only to stay above another one; false on a window whose
+// place the program set itself, which the rule then leaves alone.
+constexpr char kKeptAbove[] = "vmKeptAboveFloating";
+
 void setOnTop(QWidget* form, bool onTop)
 {
     if (!form) {
@@ -18,6 +25,7 @@ void setOnTop(QWidget* form, bool onTop)
         return;
     }
     QWidget* window = form->window();
+    window->setProperty(kKeptAbove, false);
     const bool has = window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
     if (has != onTop) {
         const bool visible = window->isVisible();
@@ -38,15 +46,60 @@ void setOnTop(QWidget* form, bool onTop)
 void SetFormOnTop(QWidget* form) { setOnTop(form, true); }
 void SetFormNotOnTop(QWidget* form) { setOnTop(form, false); }
 
-void keepModalAboveProgram(QWidget* dialog)
+namespace {
+bool isPopup(const QWidget* window)
 {
-    const auto onTop = [](const QWidget* window) { return window->windowFlags().testFlag(Qt::WindowStaysOnTopHint); };
-    if (onTop(dialog))
+    const Qt::WindowType type = window->windowType();
+    return type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen;
+}
+
+// A secondary window of the program: a dialog, a tool window, or a window with an owner.
+bool isSecondaryWindow(const QWidget* window)
+{
+    if (!window->isWindow() || isPopup(window))
+        return false;
+    if (qobject_cast<const QDialog*>(window))
+        return true;
+    switch (window->windowType()) {
+    case Qt::Dialog:
+    case Qt::Sheet:
+    case Qt::Tool:
+        return true;
+    case Qt::Window:
+        return window->parentWidget() != nullptr;
+    default:
+        return false;
+    }
+}
+
+bool onTop(const QWidget* window) { return window->windowFlags().testFlag(Qt::WindowStaysOnTopHint); }
+
+// Changes the hint of a window that is not mapped yet, without hiding and re-creating it.
+void setOnTopHint(QWidget* window, bool on)
+{
+    window->overrideWindowFlags(window->windowFlags().setFlag(Qt::WindowStaysOnTopHint, on));
+    if (QWindow* handle = window->windowHandle())
+        handle->setFlags(handle->flags().setFlag(Qt::WindowStaysOnTopHint, on));
+}
+}
+
+void keepAboveFloatingWindows(QWidget* window)
+{
+    const QVariant mark = window->property(kKeptAbove);
+    if (!isSecondaryWindow(window) || (mark.isValid() && !mark.toBool()))
         return;
     const QWidgetList windows = QApplication::topLevelWidgets();
-    if (std::any_of(windows.cbegin(), windows.cend(),
-                    [&](const QWidget* window) { return window != dialog && window->isVisible() && onTop(window); }))
-        dialog->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    const bool floating = std::any_of(windows.cbegin(), windows.cend(), [&](const QWidget* other) {
+        return other != window && other->isVisible() && !isPopup(other) && onTop(other);
+    });
+    const bool keptAbove = mark.toBool();
+    if (floating && !onTop(window)) {
+        setOnTopHint(window, true);
+        window->setProperty(kKeptAbove, true);
+    } else if (!floating && keptAbove) {
+        setOnTopHint(window, false);
+        window->setProperty(kKeptAbove, QVariant());
+    }
 }
 
 }

@@ -10,9 +10,11 @@ namespace vm {
 void SetFormOnTop(QWidget* form);
 void SetFormNotOnTop(QWidget* form);
 
-// Before a modal dialog shows: while another window of the program is kept on top, the dialog
-// is kept on top as well, or it would open hidden under that window and the program would look
-// frozen; otherwise it is left as it is. Call it on a hidden dialog.
-void keepModalAboveProgram(QWidget* dialog);
+// For a dialog or tool window about to be mapped: while another window of the program is kept
+// on top, it is kept on top as well, or it would open hidden under that window (a modal one
+// making the program look frozen); once none is, a window kept up this way goes back among
+// the others. The main window and popups are left alone. Called for every window by the
+// program's window rules (windowrules.h).
+void keepAboveFloatingWindows(QWidget* window);
 
 }

@@ -1,4 +1,5 @@
 #include "dialogs/openers.h"
+#include "platform/windowrules.h"
 #include "support/testhome.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@ using vm::elementdialogs::openElementDialog;
 class OpenersTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { vm::installWindowRules(); }   // as the program does at start-up
     void init() { m_home = std::make_unique<vm::test::TestHome>(); }
     void cleanup()
     {

@@ -16,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QMdiArea>
 #include <QRadioButton>
 #include <QMdiSubWindow>
@@ -112,6 +113,8 @@ private slots:
     void insertion_data();
     void insertion();
     void insertionUndoAndNoDocument();
+    void insertFromFloatingDialogActivatesEditor_data();
+    void insertFromFloatingDialogActivatesEditor();
     void blockAndNearEnd();
     void insertFontColor();
     void recentListOnlyAfterSuccess();
@@ -590,6 +593,33 @@ void DocumentWindowTest::insertion()
     QTEST(caret.EndColNo, "caretColumn");
     QVERIFY(caret.isEmpty());
     QTEST(doc->cdm1->HighlightedLine(), "caretLine");
+}
+
+void DocumentWindowTest::insertFromFloatingDialogActivatesEditor_data()
+{
+    QTest::addColumn<QString>("op");
+    QTest::newRow("insert") << "insert";
+    QTest::newRow("wrap") << "wrap";
+    QTest::newRow("block") << "block";
+}
+
+// Insert from a floating dialog hands the keys to the editor's window, not only its focus:
+// Enter typed next goes into the page instead of pressing Insert again.
+void DocumentWindowTest::insertFromFloatingDialogActivatesEditor()
+{
+    QFETCH(QString, op);
+    QDialog floating(&m_frame->widget, Qt::Tool);
+    floating.show();
+    floating.activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), &floating);
+    if (op == "insert")
+        InsertTextAtCaret("<br>");
+    else if (op == "wrap")
+        WrapSelection("<b>", "</b>", 4);
+    else
+        WrapSelectionBlock("<style>", "</style>");
+    QTRY_COMPARE(QApplication::activeWindow(), &m_frame->widget);
+    QCOMPARE(QApplication::focusWidget(), ActiveDocument()->cdm1);
 }
 
 void DocumentWindowTest::insertionUndoAndNoDocument()

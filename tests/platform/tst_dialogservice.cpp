@@ -1,6 +1,8 @@
 #include "platform/dialogservice.h"
 #include "support/scripteddialogs.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QFileDialog>
 #include <QListView>
@@ -9,7 +11,47 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
+
 using namespace vm;
+
+namespace {
+
+// Asks the real service for one of its dialogs, as a handler of `parent` would.
+void ask(int kind, QWidget* parent, const QString& directory)
+{
+    FileDialogRequest request;
+    request.directory = directory;
+    switch (kind) {
+    case 0: dialogs().message(parent, MsgIcon::Question, MsgButtons::YesNoCancel, "", "Save?"); break;
+    case 1: dialogs().openFile(parent, request); break;
+    case 2: dialogs().saveFile(parent, request); break;
+    case 3: dialogs().folder(parent, "Folder", directory); break;
+    }
+}
+
+// Runs `step` inside the loop of the modal dialog about to open, then cancels that dialog.
+void whileModal(std::function<void(QWidget*)> step)
+{
+    QTimer::singleShot(0, [step] {
+        QWidget* modal = QApplication::activeModalWidget();
+        QVERIFY(modal);
+        step(modal);
+        // Queued behind whatever the step posted, so that it runs inside the loop first.
+        QMetaObject::invokeMethod(modal, "reject", Qt::QueuedConnection);
+    });
+}
+
+void addKinds()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("message box") << 0;
+    QTest::newRow("open file") << 1;
+    QTest::newRow("save file") << 2;
+    QTest::newRow("folder") << 3;
+}
+
+} // namespace
 
 class TestDialogService : public QObject {
     Q_OBJECT
@@ -152,6 +194,62 @@ private slots:
         case 2: QVERIFY(!dialogs().saveFile(parent, request).accepted); break;
         case 3: QVERIFY(dialogs().folder(parent, "Folder", dir.path()).isEmpty()); break;
         }
+    }
+
+    // A dialog that deletes itself on close is closed (by a second pointer, a timer, an
+    // accessibility tool) while the handler that asked waits in the real dialog's loop: it is
+    // still there when the handler goes on, and gone once the handler has returned.
+    void askerClosedWhileOpenOutlivesTheHandler_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("shownAgain");
+        for (const auto& [name, kind] : {std::pair{"message box", 0}, {"open file", 1}, {"save file", 2}, {"folder", 3}}) {
+            QTest::addRow("%s, closed", name) << kind << false;
+            QTest::addRow("%s, closed and shown again", name) << kind << true;
+        }
+    }
+    void askerClosedWhileOpenOutlivesTheHandler()
+    {
+        QFETCH(int, kind);
+        QFETCH(bool, shownAgain);
+        QTemporaryDir dir;
+        QPointer<QDialog> asker = new QDialog;
+        asker->setAttribute(Qt::WA_DeleteOnClose);
+        asker->show();
+        whileModal([asker, shownAgain](QWidget*) {
+            asker->close();
+            if (shownAgain)
+                asker->show();
+        });
+        ask(kind, asker, dir.path());
+        QVERIFY2(asker, "deleted inside the loop, under the handler");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(asker.isNull(), !shownAgain);
+        if (shownAgain) {   // still deletes itself on its next close
+            asker->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY(!asker);
+        }
+    }
+
+    // The window manager hands the keyboard elsewhere when a dialog goes; the window that
+    // asked gets it back.
+    void askerHasTheKeyboardAgain_data() { addKinds(); }
+    void askerHasTheKeyboardAgain()
+    {
+        QFETCH(int, kind);
+        QTemporaryDir dir;
+        QWidget main;
+        main.show();
+        QDialog asker(&main);
+        asker.show();
+        asker.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), &asker);
+        whileModal([&main](QWidget* modal) {
+            QObject::connect(qobject_cast<QDialog*>(modal), &QDialog::finished, &main, [&main] { main.activateWindow(); });
+        });
+        ask(kind, &asker, dir.path());
+        QTRY_COMPARE(QApplication::activeWindow(), &asker);
     }
 
     void realServiceIsBackAfterwards()

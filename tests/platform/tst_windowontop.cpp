@@ -1,15 +1,148 @@
 #include "platform/windowontop.h"
+#include "platform/windowrules.h"
 #include "support/scripteddialogs.h"
 
 #include <QDialog>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPointer>
 #include <QTest>
+#include <QWindow>
+
+#include <functional>
+#include <memory>
 
 using namespace vm;
+
+namespace {
+
+bool onTopHint(const QWidget* window)
+{
+    return window->windowFlags().testFlag(Qt::WindowStaysOnTopHint)
+           && window->windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
+// The windows the program opens, as their kinds are made.
+std::unique_ptr<QWidget> makeWindow(const QString& kind, QWidget* owner)
+{
+    if (kind == "dialog")
+        return std::make_unique<QDialog>(owner);
+    if (kind == "message box")
+        return std::make_unique<QMessageBox>(QMessageBox::Information, "Velmorane", "Done.", QMessageBox::Ok, owner);
+    if (kind == "ownerless dialog")
+        return std::make_unique<QDialog>();
+    if (kind == "tool window")
+        return std::make_unique<QWidget>(owner, Qt::Tool);
+    if (kind == "owned window")
+        return std::make_unique<QWidget>(owner, Qt::Window);
+    if (kind == "owned main window") {
+        auto window = std::make_unique<QMainWindow>(owner);
+        window->setWindowFlag(Qt::Window);
+        return window;
+    }
+    if (kind == "main window")
+        return std::make_unique<QMainWindow>();
+    return std::make_unique<QMenu>(owner);
+}
+
+} // namespace
 
 class TestWindowOnTop : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { installWindowRules(); }
+
+    // With a floating (stay-on-top) window up, whatever else the program opens comes up above it.
+    void opensAboveFloatingWindows_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("floating");
+        QTest::addColumn<bool>("onTop");
+        for (const char* kind : {"dialog", "message box", "ownerless dialog", "tool window", "owned window", "owned main window"}) {
+            QTest::addRow("%s over a floating window", kind) << kind << true << true;
+            QTest::addRow("%s, nothing floating", kind) << kind << false << false;
+        }
+        QTest::newRow("the main window") << "main window" << true << false;
+        QTest::newRow("a menu") << "menu" << true << false;
+    }
+    void opensAboveFloatingWindows()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, floating);
+        QFETCH(bool, onTop);
+        QWidget main;
+        main.show();
+        QDialog table(&main);
+        table.setWindowFlag(Qt::Tool);
+        SetFormOnTop(&table);
+        table.setVisible(floating);
+        std::unique_ptr<QWidget> window = makeWindow(kind, &main);
+        window->show();
+        QVERIFY(window->windowHandle());
+        QCOMPARE(onTopHint(window.get()), onTop);
+        QVERIFY(window->isVisible());
+    }
+
+    // Kept up only to stay above a floating window, a window goes back among the others when
+    // it shows again with none up; one the program put on top stays there.
+    void keptAboveOnlyWhileSomethingFloats()
+    {
+        QWidget main;
+        main.show();
+        auto table = std::make_unique<QDialog>(&main);
+        SetFormOnTop(table.get());
+        table->show();
+        QDialog kept(&main);
+        QDialog own(&main);
+        SetFormOnTop(&own);
+        for (QDialog* d : {&kept, &own}) {
+            d->show();
+            QVERIFY(onTopHint(d));
+            d->hide();
+        }
+        table.reset();
+        for (QDialog* d : {&kept, &own})
+            d->show();
+        QVERIFY(!onTopHint(&kept));
+        QVERIFY(onTopHint(&own));
+    }
+
+    // Esc that no control took closes a tool window, as it closes a dialog; a main window,
+    // and a control that uses Esc, keep it.
+    void escapeClosesToolWindows_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("inBox");       // Esc pressed in a text box of the window
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("tool window") << "tool window" << false << true;
+        QTest::newRow("tool window, in a text box") << "tool window" << true << true;
+        QTest::newRow("owned window, in a text box") << "owned window" << true << true;
+        QTest::newRow("owned main window") << "owned main window" << true << false;
+        QTest::newRow("main window") << "main window" << true << false;
+    }
+    void escapeClosesToolWindows()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, inBox);
+        QFETCH(bool, closes);
+        QWidget main;
+        main.show();
+        std::unique_ptr<QWidget> window = makeWindow(kind, &main);
+        auto* mainWindow = qobject_cast<QMainWindow*>(window.get());
+        auto* box = new QLineEdit;
+        if (mainWindow)
+            mainWindow->setCentralWidget(box);
+        else
+            box->setParent(window.get());
+        window->show();
+        QWidget* target = inBox ? static_cast<QWidget*>(box) : window.get();
+        QTest::keyClick(target, Qt::Key_Escape);
+        QCOMPARE(window->isVisible(), !closes);
+    }
+
     void onTopAndBack_data()
     {
         QTest::addColumn<bool>("shownFirst");

@@ -211,6 +211,32 @@ private slots:
         frmFrames::instance(&m_frame->widget)->close();
     }
 
+    // OK pressed (by a second pointer or an accessibility tool) while the Open dialog that
+    // "From Templates..." started is up: the dialog closes, but its tree, whose click handler
+    // waits in that dialog's loop, is not freed under it.
+    void okWhileTemplateDialogIsOpen()
+    {
+        vm::setDialogs(nullptr);   // the real Open dialog and its loop
+        const auto scripted = qScopeGuard([this] { vm::setDialogs(m_dialogs.get()); });
+        QPointer<frmOther> dialog = frmOther::instance(&m_frame->widget);
+        dialog->show();
+        QTreeWidgetItem* templates = nullptr;
+        for (QTreeWidgetItemIterator it(dialog->TreeView1); *it; ++it)
+            if ((*it)->text(0) == QStringLiteral("From Templates..."))
+                templates = *it;
+        QVERIFY(templates);
+        QTimer::singleShot(0, [dialog] {
+            auto* open = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            QVERIFY(open);
+            dialog->Command1->click();
+            QMetaObject::invokeMethod(open, "reject", Qt::QueuedConnection);
+        });
+        QWidget* tree = dialog->TreeView1->viewport();
+        QTest::mouseClick(tree, Qt::LeftButton, {}, dialog->TreeView1->visualItemRect(templates).center());
+        QTRY_VERIFY(!dialog);
+        QCOMPARE(m_frame->count(), 1);
+    }
+
     void templates_data()
     {
         QTest::addColumn<QString>("file");

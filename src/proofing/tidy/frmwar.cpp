@@ -86,6 +86,8 @@ frmWar* frmWar::showReport(TidyRun run, DocumentWindow* doc, const QList<TidyRep
     }
     w->show();
     w->raise();
+    // The user's command opened it: Esc, Enter and the arrow keys are meant for it now.
+    w->activateWindow();
     return w;
 }
 

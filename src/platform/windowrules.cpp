@@ -1,0 +1,73 @@
+#include "platform/windowrules.h"
+
+#include "platform/windowontop.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QPointer>
+#include <QWidget>
+#include <QWindow>
+
+namespace vm {
+
+bool isToolWindow(const QWidget* window)
+{
+    if (!window || !window->isWindow() || !window->parentWidget() || qobject_cast<const QDialog*>(window)
+        || qobject_cast<const QMainWindow*>(window))
+        return false;
+    const Qt::WindowType type = window->windowType();
+    return type == Qt::Tool || type == Qt::Window || type == Qt::Dialog;
+}
+
+namespace {
+
+bool isPlainEscape(const QEvent* event)
+{
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    return key->key() == Qt::Key_Escape && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+class WindowRules final : public QObject {
+public:
+    explicit WindowRules(QObject* parent) : QObject(parent) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Show:
+            if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->isWindow() && !event->spontaneous()) {
+                const QWindow* handle = widget->windowHandle();
+                // The show event comes before the window is mapped; the hint goes with the map.
+                if (!handle || !handle->isVisible())
+                    keepAboveFloatingWindows(widget);
+            }
+            return false;
+        case QEvent::KeyPress:
+            // A key press reaches the window itself only when none of its controls took it.
+            if (auto* widget = qobject_cast<QWidget*>(watched); isToolWindow(widget) && isPlainEscape(event)) {
+                widget->close();
+                return true;
+            }
+            return false;
+        default:
+            return false;
+        }
+    }
+};
+
+}
+
+void installWindowRules()
+{
+    static QPointer<QObject> installed;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || installed)
+        return;
+    installed = new WindowRules(app);
+    app->installEventFilter(installed);
+}
+
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+class QWidget;
+
+namespace vm {
+
+// The rules every window of the program follows, applied by one application-wide event
+// filter so that no window has to remember them:
+// - a dialog or tool window comes up above the program's stay-on-top windows
+//   (keepAboveFloatingWindows);
+// - Esc that no control of a tool window took closes the window, as it closes a dialog.
+// Installed once, at start-up; installing again does nothing.
+void installWindowRules();
+
+// A floating tool window of the program: a top-level window with an owner that is neither a
+// dialog (which has its own Esc) nor a main window.
+bool isToolWindow(const QWidget* window);
+
+}
