@@ -3,6 +3,7 @@
 #include "document/documents.h"
 #include "document/documentwindow.h"
 #include "editor/editorcontrol.h"
+#include "platform/dialogservice.h"
 #include "platform/textfile.h"
 #include "platform/windowframe.h"
 #include "proofing/numbertext.h"
@@ -15,6 +16,8 @@
 #include <QPushButton>
 #include <QTextEdit>
 #include <QVBoxLayout>
+
+#include <new>
 
 namespace vm::proofing {
 
@@ -106,7 +109,14 @@ void frmParse::ValidateActiveXml(DocumentWindow* doc)
         return;
     CGoXML wrapper;
     wrapper.Initialize(99);
-    const XmlOpenResult result = wrapper.CheckBytes(bytesAsSavedView(doc), doc->isUntitled() ? QString() : doc->Caption(), true);
+    XmlOpenResult result;
+    try {
+        result = wrapper.CheckBytes(bytesAsSavedView(doc), doc->isUntitled() ? QString() : doc->Caption(), true);
+    } catch (const std::bad_alloc&) {
+        vm::dialogs().message(this, vm::MsgIcon::Critical, vm::MsgButtons::OK, QStringLiteral("Parse Error"),
+                              QStringLiteral("There is not enough memory to validate the document."));
+        return;
+    }
     if (result.report) {
         renderReport(txtOutput, parseErrorReport(*result.report));
         lb1->setText(QString::number(result.report->line));

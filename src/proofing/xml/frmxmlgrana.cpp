@@ -21,6 +21,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <new>
+
 namespace vm::proofing {
 
 namespace {
@@ -140,11 +142,16 @@ void frmXmlGrana::build(DocumentWindow* doc, int spentMs)
         if (answer == vm::MsgAnswer::OK)
             doc->SaveScr();
     }
-    const QString rootName = doc->isUntitled() ? QStringLiteral("\\untitled.xml") : doc->Caption();
+    m_rootName = doc->isUntitled() ? QStringLiteral("\\untitled.xml") : doc->Caption();
     m_nextSlice.stop();
     m_reader.reset();
-    m_model->setNodes(XmlTreeNodes(rootName));
-    m_reader = openReader(doc, rootName);
+    m_model->setNodes(XmlTreeNodes(m_rootName));
+    try {
+        m_reader = openReader(doc, m_rootName);
+    } catch (const std::bad_alloc&) {
+        outOfMemory();
+        return;
+    }
     if (!m_reader) {
         setLoading(false);
         return;
@@ -153,10 +160,29 @@ void frmXmlGrana::build(DocumentWindow* doc, int spentMs)
     readSlice(spentMs);
 }
 
+void frmXmlGrana::outOfMemory()
+{
+    m_nextSlice.stop();
+    m_reader.reset();
+    m_model->setNodes(XmlTreeNodes(m_rootName));
+    setLoading(false);
+    vm::dialogs().message(this, vm::MsgIcon::Exclamation, vm::MsgButtons::OK, QStringLiteral("XML Tree View Error"),
+                          QStringLiteral("There is not enough memory to show %1 as a tree.").arg(m_rootName));
+}
+
 void frmXmlGrana::readSlice(int busyMs)
 {
     if (!m_reader)
         return;
+    try {
+        readSliceOf(busyMs);
+    } catch (const std::bad_alloc&) {
+        outOfMemory();
+    }
+}
+
+void frmXmlGrana::readSliceOf(int busyMs)
+{
     // A slice shares its turn of the event loop with what ran before it there: the command
     // (the window made), or the painting since the last slice.
     const int budgetMs = std::clamp(kSliceMs - busyMs, kSliceMs / 5, kSliceMs);
@@ -168,6 +194,10 @@ void frmXmlGrana::readSlice(int busyMs)
         prgLoad->setValue(m_reader->percent());
         m_sinceSlice.start();
         m_nextSlice.start(0);
+        return;
+    }
+    if (m_reader->tooLarge()) {
+        outOfMemory();
         return;
     }
     const bool refused = m_reader->refused();
@@ -191,6 +221,15 @@ void frmXmlGrana::search()
 {
     if (txtSearch->text().isEmpty() || isLoading())
         return;
+    try {
+        searchTree();
+    } catch (const std::bad_alloc&) {
+        outOfMemory();
+    }
+}
+
+void frmXmlGrana::searchTree()
+{
     const QString wanted = txtSearch->text().trimmed().toLower();
     txtSearch->setText(wanted);
     static_cast<TreeView*>(trvXML)->scheduleDelayedItemsLayout();

@@ -1,8 +1,9 @@
 #include "proofing/xml/xmlparse.h"
 
+#include "proofing/xml/xmlsourceline.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QUrl>
 
 #include <libxml/SAX2.h>
@@ -30,26 +31,6 @@ struct ParseRun {
 };
 
 thread_local ParseRun* t_run = nullptr;
-
-QString lineOf(const QByteArray& bytes, int line)
-{
-    if (line < 1)
-        return QString();
-    qsizetype start = 0;
-    for (int i = 1; i < line; ++i) {
-        start = bytes.indexOf('\n', start);
-        if (start < 0)
-            return QString();
-        ++start;
-    }
-    qsizetype end = bytes.indexOf('\n', start);
-    if (end < 0)
-        end = bytes.size();
-    QByteArray text = bytes.mid(start, end - start);
-    if (text.endsWith('\r'))
-        text.chop(1);
-    return QString::fromUtf8(text);
-}
 
 void recordError(void*, xmlErrorPtr e)
 {
@@ -213,13 +194,6 @@ void validateAgainstSchema(xmlDoc* doc, const QString& schemaPath)
         xmlSchemaFreeParserCtxt(pctxt);
 }
 
-// The encoding the text's XML declaration names, or "".
-QByteArray declaredEncoding(const QByteArray& text)
-{
-    static const QRegularExpression declaration(QStringLiteral(R"(^\s*<\?xml\s[^?]*?encoding\s*=\s*(["'])([^"']*)\1)"));
-    return declaration.match(QString::fromUtf8(text.left(200))).captured(2).toUtf8();
-}
-
 } // namespace
 
 int baseParseOptions() { return XML_PARSE_NONET | XML_PARSE_NOWARNING; }
@@ -268,7 +242,7 @@ XmlParseOutcome parse(const QByteArray& bytes, const QString& baseUrl, bool vali
             validateAgainstSchema(outcome.doc.get(), schema);
     }
     if (outcome.doc && kind == XmlBytes::DecodedText && !outcome.doc->encoding) {
-        const QByteArray declared = declaredEncoding(bytes);
+        const QByteArray declared = xmlDeclaredEncoding(bytes);
         if (!declared.isEmpty())
             outcome.doc->encoding = xmlStrdup(reinterpret_cast<const xmlChar*>(declared.constData()));
     }
@@ -279,7 +253,7 @@ XmlParseOutcome parse(const QByteArray& bytes, const QString& baseUrl, bool vali
     if (outcome.failed) {
         if (outcome.error.reason.isEmpty())
             outcome.error.reason = QStringLiteral("The text could not be parsed.\r\n");
-        outcome.error.srcText = lineOf(bytes, outcome.error.line);
+        outcome.error.srcText = xmlSourceLine(bytes, outcome.error.line, kind == XmlBytes::DecodedText);
     }
     if (!outcome.doc)
         outcome.failed = true;
