@@ -3,7 +3,8 @@
 // shown) until it shows its verdict, painted. Resident memory is read before the command and
 // after it, with the peak in between.
 // Usage: xml_validation_driver FILE  -> "<milliseconds> <verdict> <rss before> <rss after> <peak>" (MB)
-//        xml_validation_driver --write FILE MB  writes the benchmark's sample of MB megabytes
+//        xml_validation_driver --write FILE MB [dtd]  writes the benchmark's sample of MB megabytes
+//        (with "dtd", under a DOCTYPE whose internal subset declares its elements)
 #include "document/documents.h"
 #include "document/documentwindow.h"
 #include "procstatus.h"
@@ -22,13 +23,14 @@
 
 int main(int argc, char** argv)
 {
-    if (argc == 4 && std::strcmp(argv[1], "--write") == 0) {
+    if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "--write") == 0) {
         QFile out(QString::fromLocal8Bit(argv[2]));
-        const bool written = out.open(QIODevice::WriteOnly) && out.write(xmlOfSize(qint64(std::atof(argv[3]) * (1 << 20)))) > 0;
+        const bool dtd = argc == 5 && std::strcmp(argv[4], "dtd") == 0;
+        const bool written = out.open(QIODevice::WriteOnly) && out.write(xmlOfSize(qint64(std::atof(argv[3]) * (1 << 20)), dtd)) > 0;
         return written ? 0 : 1;
     }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: %s FILE | --write FILE MB\n", argv[0]);
+        std::fprintf(stderr, "usage: %s FILE | --write FILE MB [dtd]\n", argv[0]);
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

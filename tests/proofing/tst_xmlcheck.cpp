@@ -108,6 +108,18 @@ private slots:
         QTest::newRow("many records") << top + records + "<p:last/></r>" << false << 0 << "";
         QTest::newRow("undeclared prefix late") << top + records + "<q:last/></r>" << true << 3002 << "";
         QTest::newRow("broken late") << top + records + "<p:last></r>" << true << 3002 << "";
+        // A DOCTYPE makes the one read a validating one: the first problem met is the one shown.
+        QByteArray declared; // lines 2 to 3001
+        for (int i = 0; i < 3000; ++i)
+            declared += "<e n=\"" + QByteArray::number(i) + "\">t<i>x</i>&amp;t<!-- c --></e>\n";
+        const QByteArray subset = "<!DOCTYPE r [<!ELEMENT r (e*)><!ELEMENT e (#PCDATA|i)*><!ELEMENT i (#PCDATA)>"
+                                  "<!ATTLIST e n CDATA #REQUIRED r IDREF #IMPLIED k ID #IMPLIED>]><r>\n";
+        QTest::newRow("declared records") << subset + declared + "</r>" << false << 0 << "";
+        QTest::newRow("declared records, undeclared late") << subset + declared + "<i/></r>" << true << 3002 << "";
+        QTest::newRow("declared records, attribute missing late") << subset + declared + "<e/></r>" << true << 3002 << "";
+        QTest::newRow("declared records, reference to no ID") << subset + declared + "<e n=\"x\" r=\"none\"/></r>" << true << 3002 << "";
+        QTest::newRow("invalid before broken")
+            << QByteArray("<!DOCTYPE a [<!ELEMENT a (b)*><!ELEMENT b EMPTY>]>\n<a>\n<c/>\n</a") << true << 3 << "";
         QTest::newRow("duplicate xml:id late")
             << "<r xmlns:p=\"urn:p\"><a xml:id=\"k\"/>\n" + records + "<b xml:id=\"k\"/></r>" << true << 3002 << "";
     }
