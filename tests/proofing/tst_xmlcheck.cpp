@@ -61,6 +61,19 @@ QList<TreeRow> rowsOf(const XmlTreeNodes& nodes)
     return rows;
 }
 
+// The editor's selection each time the watched widget is painted.
+struct SelectionAtPaint : QObject {
+    explicit SelectionAtPaint(DocumentWindow* doc) : doc(doc) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            selections << doc->cdm1->SelText();
+        return false;
+    }
+    DocumentWindow* doc;
+    QStringList selections;
+};
+
 QList<TreeRow> treeRows(const QByteArray& text, const QString& baseUrl = "doc.xml")
 {
     XmlTreeReader reader(text, baseUrl, "R");
@@ -237,7 +250,12 @@ private slots:
         QCOMPARE(w->lb1->text(), QString("12"));
         QVERIFY(w->txtOutput->toPlainText().startsWith("ERROR Found! \nError Code: "));
         QVERIFY(w->txtOutput->toPlainText().contains("Line: 12\n"));
-        QCOMPARE(doc->cdm1->SelText(), QString::fromUtf8("  <bad></root>" + eol));
+        // The report is painted before the line is marked (which styles every line above it).
+        SelectionAtPaint painted(doc);
+        w->txtOutput->viewport()->installEventFilter(&painted);
+        QTRY_VERIFY(!painted.selections.isEmpty());
+        QCOMPARE(painted.selections.first(), QString());
+        QTRY_COMPARE(doc->cdm1->SelText(), QString::fromUtf8("  <bad></root>" + eol));
 
         doc->cdm1->SetText("<root/>");
         w->Command1->click();
@@ -268,7 +286,7 @@ private slots:
         frmParse* w = frmParse::showFor(doc);
         QVERIFY2(w->txtOutput->toPlainText().endsWith(QString::fromUtf8("Error Src: <b>caf\u00e9 \u20ac</c>")),
                  qPrintable(w->txtOutput->toPlainText()));
-        QCOMPARE(doc->cdm1->SelText().trimmed(), QString::fromUtf8("<b>caf\u00e9 \u20ac</c>"));
+        QTRY_COMPARE(doc->cdm1->SelText().trimmed(), QString::fromUtf8("<b>caf\u00e9 \u20ac</c>"));
         delete w;
     }
 
