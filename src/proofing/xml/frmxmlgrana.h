@@ -44,7 +44,6 @@ public:
 
 private:
     frmXmlGrana();
-    void build(DocumentWindow* doc, int spentMs);
     void readSlice(int busyMs);
     void readSliceOf(int busyMs);
     void searchTree();
@@ -58,6 +57,8 @@ private:
     QString m_rootName;
     QTimer m_nextSlice;
     QElapsedTimer m_sinceSlice;
+    bool m_painted = false;       // the window was painted once
+    bool m_awaitingPaint = false; // the next slice waits for that first paint
 };
 
 }
