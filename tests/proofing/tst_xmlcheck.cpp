@@ -35,6 +35,16 @@ QByteArray brokenOnLine12(const QByteArray& eol)
     return text;
 }
 
+// A file "t.xml" in the folder holding the bytes.
+QString writtenFile(const QTemporaryDir& dir, const QByteArray& bytes)
+{
+    const QString path = dir.filePath("t.xml");
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
 QByteArray utf16(const QString& text, bool bigEndian, bool bom)
 {
     return QStringEncoder(bigEndian ? QStringConverter::Utf16BE : QStringConverter::Utf16LE,
@@ -277,11 +287,7 @@ private slots:
         vm::test::TestHome home;
         ProofingFrame frame;
         QTemporaryDir dir;
-        const QString path = dir.filePath("t.xml");
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(file) == file.size());
-        f.close();
-        DocumentWindow* doc = OpenFileInNewDocument(path);
+        DocumentWindow* doc = OpenFileInNewDocument(writtenFile(dir, file));
         QVERIFY(doc);
         frmParse* w = frmParse::showFor(doc);
         QVERIFY2(w->txtOutput->toPlainText().endsWith(QString::fromUtf8("Error Src: <b>caf\u00e9 \u20ac</c>")),
@@ -470,10 +476,7 @@ private slots:
         while (text.size() < megabytes << 20)
             text += "<item n=\"" + QByteArray::number(text.size()) + "\">entry</item>\n";
         text += "</list>\n";
-        const QString path = dir.filePath("big.xml");
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(text) == text.size());
-        f.close();
+        const QString path = writtenFile(dir, text);
         DocumentWindow* doc = OpenFileInNewDocument(path);
         QVERIFY(doc);
         text.clear();

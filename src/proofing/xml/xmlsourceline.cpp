@@ -20,32 +20,22 @@ struct Layout {
     QByteArray encoding; // "" for UTF-8
 };
 
-bool startsWith(const QByteArray& bytes, const char* prefix, int size)
-{
-    return bytes.size() >= size && std::equal(prefix, prefix + size, bytes.constData());
-}
-
 Layout layoutOf(const QByteArray& bytes)
 {
-    if (startsWith(bytes, "\xef\xbb\xbf", 3))
-        return {1, false, 3, {}};
-    if (startsWith(bytes, "\xff\xfe\0\0", 4))
-        return {4, false, 4, {}};
-    if (startsWith(bytes, "\0\0\xfe\xff", 4))
-        return {4, true, 4, {}};
-    if (startsWith(bytes, "\xff\xfe", 2))
-        return {2, false, 2, {}};
-    if (startsWith(bytes, "\xfe\xff", 2))
-        return {2, true, 2, {}};
-    // Without a mark the width shows in how the first '<' is padded.
-    if (startsWith(bytes, "<\0\0\0", 4))
-        return {4, false, 0, {}};
-    if (startsWith(bytes, "\0\0\0<", 4))
-        return {4, true, 0, {}};
-    if (startsWith(bytes, "<\0", 2))
-        return {2, false, 0, {}};
-    if (startsWith(bytes, "\0<", 2))
-        return {2, true, 0, {}};
+    // A byte-order mark, else the width shows in how the first '<' is padded.
+    static const struct {
+        QByteArrayView start;
+        Layout layout;
+    } marks[] = {
+        {QByteArrayView("\xef\xbb\xbf", 3), {1, false, 3, {}}}, {QByteArrayView("\xff\xfe\0\0", 4), {4, false, 4, {}}},
+        {QByteArrayView("\0\0\xfe\xff", 4), {4, true, 4, {}}},  {QByteArrayView("\xff\xfe", 2), {2, false, 2, {}}},
+        {QByteArrayView("\xfe\xff", 2), {2, true, 2, {}}},        {QByteArrayView("<\0\0\0", 4), {4, false, 0, {}}},
+        {QByteArrayView("\0\0\0<", 4), {4, true, 0, {}}},        {QByteArrayView("<\0", 2), {2, false, 0, {}}},
+        {QByteArrayView("\0<", 2), {2, true, 0, {}}},
+    };
+    for (const auto& mark : marks)
+        if (bytes.startsWith(mark.start))
+            return mark.layout;
     QByteArray encoding = xmlDeclaredEncoding(bytes).toLower();
     if (encoding == "utf-8" || encoding == "utf8")
         encoding.clear();
