@@ -4,33 +4,42 @@
 # shown in the XML Parser window) against one run of `xmllint --noout` on the same file (timed
 # as a whole process, start-up and file read included). A warm-up run of each, then RUNS runs
 # each, alternated; medians, the ratio, and our resident memory around the validation.
-# Usage: bench/xml_validation.sh [BUILD_DIR] [RUNS] [MB]
+# With "dtd" the file has a DOCTYPE whose internal subset declares its records, and xmllint
+# validates against it too (--valid). With "late" the file breaks on its last line: the verdict
+# is timed until it is painted, and apart from it until the editor shows the failing line.
+# Usage: bench/xml_validation.sh [BUILD_DIR] [RUNS] [MB] [plain|dtd|late]
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
-build=${1:-$here/../build}; runs=${2:-7}; mb=${3:-10}
+build=${1:-$here/../build}; runs=${2:-7}; mb=${3:-10}; kind=${4:-plain}
 driver=$build/bench/xml_validation_driver
 dir=$(mktemp -d); trap 'rm -rf "$dir"' EXIT
 file=$dir/big.xml
-"$driver" --write "$file" "$mb"
-echo "file: $(stat -c %s "$file") bytes; load: $(cut -d' ' -f1-3 /proc/loadavg)"
+lintargs=(--noout); expected=valid
+case $kind in
+  dtd) "$driver" --write "$file" "$mb" dtd; lintargs+=(--valid) ;;
+  late) "$driver" --write "$file" "$mb" late; expected=invalid ;;
+  *) "$driver" --write "$file" "$mb" ;;
+esac
+echo "file: $(stat -c %s "$file") bytes ($kind); load: $(cut -d' ' -f1-3 /proc/loadavg)"
 median() { sort -n | sed -n "$(( (runs + 1) / 2 ))p"; }
 now_us() { echo $(( $(date +%s%N) / 1000 )); }
-ours=(); lint=(); rss=()
+ours=(); lint=(); rss=(); marks=()
 "$driver" "$file" >/dev/null   # warm-up: cache, libraries
-xmllint --noout "$file"
+xmllint "${lintargs[@]}" "$file" 2>/dev/null || true
 for _ in $(seq "$runs"); do
-  read -r ms verdict before after peak < <("$driver" "$file")
-  [ "$verdict" = valid ] || { echo "the driver did not validate the file" >&2; exit 1; }
-  ours+=("$ms"); rss+=("$before $after $peak")
+  read -r ms verdict before after peak marked < <("$driver" "$file")
+  [ "$verdict" = "$expected" ] || { echo "the driver's verdict was $verdict, not $expected" >&2; exit 1; }
+  ours+=("$ms"); rss+=("$before $after $peak"); marks+=("$marked")
   start=$(now_us)
-  xmllint --noout "$file"
+  xmllint "${lintargs[@]}" "$file" 2>/dev/null || true
   lint+=("$(( $(now_us) - start ))")
 done
 o=$(printf '%s\n' "${ours[@]}" | median)
 l=$(printf '%s\n' "${lint[@]}" | median)
 ms() { awk '{ printf "%.1f ", $1 / 1000 }'; }
 echo "ours, command to verdict:  $o ms   (runs: ${ours[*]})"
-echo "xmllint --noout process:   $(echo "$l" | ms)ms   (runs: $(printf '%s\n' "${lint[@]}" | ms))"
+[ "$kind" = late ] && echo "ours, to the line marked:  $(printf '%s\n' "${marks[@]}" | median) ms   (runs: ${marks[*]})"
+echo "xmllint ${lintargs[*]} process: $(echo "$l" | ms)ms   (runs: $(printf '%s\n' "${lint[@]}" | ms))"
 echo "ratio ours / xmllint:      $(awk -v o="$o" -v l="$l" 'BEGIN { printf "%.2f", o * 1000 / l }')"
 echo "our RSS MB before / after / peak, last run: ${rss[-1]}"
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"

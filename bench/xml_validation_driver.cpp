@@ -1,17 +1,23 @@
 // One validation of a file as the user waits for it in Tools > XML > Validate XML, in a fresh
 // process: the file open in a document window, then from the command (the XML Parser window
-// shown) until it shows its verdict, painted. Resident memory is read before the command and
-// after it, with the peak in between.
-// Usage: xml_validation_driver FILE  -> "<milliseconds> <verdict> <rss before> <rss after> <peak>" (MB)
-//        xml_validation_driver --write FILE MB  writes the benchmark's sample of MB megabytes
+// shown) until it paints its verdict, and, for a failed one, until the editor has selected the
+// failing line and painted it. Resident memory is read before the command and after it, with
+// the peak in between.
+// Usage: xml_validation_driver FILE
+//          -> "<ms to verdict> <verdict> <rss before> <rss after> <peak> <ms to line marked>" (MB)
+//        xml_validation_driver --write FILE MB [dtd|late]  writes the benchmark's sample of MB
+//        megabytes (with "dtd", under a DOCTYPE whose internal subset declares its records; with
+//        "late", broken on its last line)
 #include "document/documents.h"
 #include "document/documentwindow.h"
 #include "procstatus.h"
+#include "editor/editorcontrol.h"
 #include "proofing/xml/frmparse.h"
 #include "xmlsamples.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
 #include <QMdiArea>
 #include <QTemporaryDir>
@@ -20,15 +26,34 @@
 #include <cstdio>
 #include <cstring>
 
+namespace {
+// Milliseconds on the clock when the watched widget was first painted (-1: not yet).
+struct PaintClock : QObject {
+    explicit PaintClock(const QElapsedTimer* clock) : clock(clock) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && ms < 0)
+            ms = double(clock->nsecsElapsed()) / 1e6;
+        return false;
+    }
+    const QElapsedTimer* clock;
+    double ms = -1;
+};
+}
+
 int main(int argc, char** argv)
 {
-    if (argc == 4 && std::strcmp(argv[1], "--write") == 0) {
+    if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "--write") == 0) {
         QFile out(QString::fromLocal8Bit(argv[2]));
-        const bool written = out.open(QIODevice::WriteOnly) && out.write(xmlOfSize(qint64(std::atof(argv[3]) * (1 << 20)))) > 0;
+        const char* kind = argc == 5 ? argv[4] : "";
+        QByteArray sample = xmlOfSize(qint64(std::atof(argv[3]) * (1 << 20)), std::strcmp(kind, "dtd") == 0);
+        if (std::strcmp(kind, "late") == 0)
+            sample.replace(sample.lastIndexOf("</catalog>"), 10, "</catalg>");
+        const bool written = out.open(QIODevice::WriteOnly) && out.write(sample) > 0;
         return written ? 0 : 1;
     }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: %s FILE | --write FILE MB\n", argv[0]);
+        std::fprintf(stderr, "usage: %s FILE | --write FILE MB [dtd|late]\n", argv[0]);
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -57,11 +82,15 @@ int main(int argc, char** argv)
     QElapsedTimer clock;
     clock.start();
     vm::proofing::frmParse* window = vm::proofing::frmParse::showFor(doc);
-    QApplication::processEvents();
-    const double ms = double(clock.nsecsElapsed()) / 1e6;
+    PaintClock verdictPainted(&clock);
+    window->txtOutput->viewport()->installEventFilter(&verdictPainted);
     const bool valid = window->txtOutput->toPlainText() == QStringLiteral("\nNo Errors Found");
-    std::printf("%.3f %s %.1f %.1f %.1f\n", ms, valid ? "valid" : "invalid", before, double(procStatusKb("VmRSS:")) / 1024,
-                double(procStatusKb("VmHWM:")) / 1024);
+    while (verdictPainted.ms < 0 || (!valid && doc->cdm1->SelText().isEmpty()))
+        QApplication::processEvents();
+    QApplication::processEvents(); // the editor painted at the marked line
+    const double markedMs = double(clock.nsecsElapsed()) / 1e6;
+    std::printf("%.3f %s %.1f %.1f %.1f %.3f\n", verdictPainted.ms, valid ? "valid" : "invalid", before,
+                double(procStatusKb("VmRSS:")) / 1024, double(procStatusKb("VmHWM:")) / 1024, markedMs);
     doc->setCloseConfirmed(true);
-    return valid ? 0 : 1;
+    return 0;
 }

@@ -14,8 +14,11 @@
 #include <QLineEdit>
 #include <QTextEdit>
 #include <QTreeView>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/resource.h>
 
 using namespace vm::proofing;
 
@@ -30,6 +33,22 @@ QByteArray brokenOnLine12(const QByteArray& eol)
         text += "  <item>" + QByteArray::number(i) + "</item>" + eol;
     text += "  <bad></root>" + eol;
     return text;
+}
+
+// A file "t.xml" in the folder holding the bytes.
+QString writtenFile(const QTemporaryDir& dir, const QByteArray& bytes)
+{
+    const QString path = dir.filePath("t.xml");
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+QByteArray utf16(const QString& text, bool bigEndian, bool bom)
+{
+    return QStringEncoder(bigEndian ? QStringConverter::Utf16BE : QStringConverter::Utf16LE,
+                          bom ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default)(text);
 }
 
 // One tree node as the view shows it: the node it hangs from (its adding index), text, image.
@@ -51,6 +70,19 @@ QList<TreeRow> rowsOf(const XmlTreeNodes& nodes)
         rows.append({nodes.parent(i), nodes.text(i).toString(), nodes.image(i)});
     return rows;
 }
+
+// The editor's selection each time the watched widget is painted.
+struct SelectionAtPaint : QObject {
+    explicit SelectionAtPaint(DocumentWindow* doc) : doc(doc) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            selections << doc->cdm1->SelText();
+        return false;
+    }
+    DocumentWindow* doc;
+    QStringList selections;
+};
 
 QList<TreeRow> treeRows(const QByteArray& text, const QString& baseUrl = "doc.xml")
 {
@@ -99,6 +131,18 @@ private slots:
         QTest::newRow("many records") << top + records + "<p:last/></r>" << false << 0 << "";
         QTest::newRow("undeclared prefix late") << top + records + "<q:last/></r>" << true << 3002 << "";
         QTest::newRow("broken late") << top + records + "<p:last></r>" << true << 3002 << "";
+        // A DOCTYPE makes the one read a validating one: the first problem met is the one shown.
+        QByteArray declared; // lines 2 to 3001
+        for (int i = 0; i < 3000; ++i)
+            declared += "<e n=\"" + QByteArray::number(i) + "\">t<i>x</i>&amp;t<!-- c --></e>\n";
+        const QByteArray subset = "<!DOCTYPE r [<!ELEMENT r (e*)><!ELEMENT e (#PCDATA|i)*><!ELEMENT i (#PCDATA)>"
+                                  "<!ATTLIST e n CDATA #REQUIRED r IDREF #IMPLIED k ID #IMPLIED>]><r>\n";
+        QTest::newRow("declared records") << subset + declared + "</r>" << false << 0 << "";
+        QTest::newRow("declared records, undeclared late") << subset + declared + "<i/></r>" << true << 3002 << "";
+        QTest::newRow("declared records, attribute missing late") << subset + declared + "<e/></r>" << true << 3002 << "";
+        QTest::newRow("declared records, reference to no ID") << subset + declared + "<e n=\"x\" r=\"none\"/></r>" << true << 3002 << "";
+        QTest::newRow("invalid before broken")
+            << QByteArray("<!DOCTYPE a [<!ELEMENT a (b)*><!ELEMENT b EMPTY>]>\n<a>\n<c/>\n</a") << true << 3 << "";
         QTest::newRow("duplicate xml:id late")
             << "<r xmlns:p=\"urn:p\"><a xml:id=\"k\"/>\n" + records + "<b xml:id=\"k\"/></r>" << true << 3002 << "";
     }
@@ -126,6 +170,45 @@ private slots:
         QCOMPARE(checked.error.column, outcome.error.column);
         QCOMPARE(checked.error.srcText, outcome.error.srcText);
         QCOMPARE(checked.refusedFetches, outcome.refusedFetches);
+    }
+
+    // The report shows the failing line as the document's text, whatever its encoding.
+    void failingLineInTheDocumentsText_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("decoded");
+        QTest::addColumn<int>("line");
+        QTest::addColumn<QString>("shown");
+        const QString brokenCafe = QString::fromUtf8("<a>\r\n<b>caf\u00e9 \u20ac</c>\r\n</a>");
+        const QString cafe = QString::fromUtf8("<b>caf\u00e9 \u20ac</c>");
+        QTest::newRow("utf-8") << brokenCafe.toUtf8() << false << 2 << cafe;
+        QTest::newRow("utf-16le bom") << utf16(brokenCafe, false, true) << false << 2 << cafe;
+        QTest::newRow("utf-16be bom") << utf16(brokenCafe, true, true) << false << 2 << cafe;
+        QTest::newRow("utf-16le declared, no bom")
+            << utf16("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n" + brokenCafe, false, false) << false << 3 << cafe;
+        QTest::newRow("latin-1 declared") << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<a>caf\xe9<b></a>") << false
+                                          << 2 << QString::fromUtf8("<a>caf\u00e9<b></a>");
+        QTest::newRow("windows-1252 declared") << QByteArray("<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<a>\x80 caf\xe9<b></a>")
+                                               << false << 2 << QString::fromUtf8("<a>\u20ac caf\u00e9<b></a>");
+        QTest::newRow("undeclared latin-1") << QByteArray("<a>\n<b>caf\xe9</b>\n</a>") << false << 2 << QString::fromUtf8("<b>caf\u00e9</b>");
+        QTest::newRow("iso-8859-2 declared") << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-2\"?>\n<a>\xb9\xe8<b></a>") << false
+                                             << 2 << QString::fromUtf8("<a>\u0161\u010d<b></a>");
+        QTest::newRow("decoded text keeps its utf-8")
+            << QString::fromUtf8("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<a>caf\u00e9<b></a>").toUtf8() << true << 2
+            << QString::fromUtf8("<a>caf\u00e9<b></a>");
+    }
+    void failingLineInTheDocumentsText()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, decoded);
+        QFETCH(int, line);
+        QFETCH(QString, shown);
+        const XmlParseOutcome outcome = parseXml(bytes, "doc.xml", true, decoded ? XmlBytes::DecodedText : XmlBytes::AsDeclared);
+        QVERIFY(outcome.failed);
+        QCOMPARE(outcome.error.line, line);
+        QCOMPARE(outcome.error.srcText, shown);
+        if (!decoded)
+            QCOMPARE(checkXml(bytes, "doc.xml").error.srcText, shown);
     }
 
     void entityBombEndsInAnError()
@@ -177,12 +260,39 @@ private slots:
         QCOMPARE(w->lb1->text(), QString("12"));
         QVERIFY(w->txtOutput->toPlainText().startsWith("ERROR Found! \nError Code: "));
         QVERIFY(w->txtOutput->toPlainText().contains("Line: 12\n"));
-        QCOMPARE(doc->cdm1->SelText(), QString::fromUtf8("  <bad></root>" + eol));
+        // The report is painted before the line is marked (which styles every line above it).
+        SelectionAtPaint painted(doc);
+        w->txtOutput->viewport()->installEventFilter(&painted);
+        QTRY_VERIFY(!painted.selections.isEmpty());
+        QCOMPARE(painted.selections.first(), QString());
+        QTRY_COMPARE(doc->cdm1->SelText(), QString::fromUtf8("  <bad></root>" + eol));
 
         doc->cdm1->SetText("<root/>");
         w->Command1->click();
         QCOMPARE(w->txtOutput->toPlainText(), QString("\nNo Errors Found"));
         QCOMPARE(w->lb1->text(), QString());
+        delete w;
+    }
+
+    // The window validates the bytes the document is saved in, and shows the line as the editor does.
+    void parserWindowShowsTheLineAsEdited_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::newRow("utf-16") << utf16(QString::fromUtf8("<a>\n<b>caf\u00e9 \u20ac</c>\n</a>\n"), false, true);
+        QTest::newRow("windows-1252") << QByteArray("<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<a>\n<b>caf\xe9 \x80</c>\n</a>\n");
+    }
+    void parserWindowShowsTheLineAsEdited()
+    {
+        QFETCH(QByteArray, file);
+        vm::test::TestHome home;
+        ProofingFrame frame;
+        QTemporaryDir dir;
+        DocumentWindow* doc = OpenFileInNewDocument(writtenFile(dir, file));
+        QVERIFY(doc);
+        frmParse* w = frmParse::showFor(doc);
+        QVERIFY2(w->txtOutput->toPlainText().endsWith(QString::fromUtf8("Error Src: <b>caf\u00e9 \u20ac</c>")),
+                 qPrintable(w->txtOutput->toPlainText()));
+        QTRY_COMPARE(doc->cdm1->SelText().trimmed(), QString::fromUtf8("<b>caf\u00e9 \u20ac</c>"));
         delete w;
     }
 
@@ -324,6 +434,68 @@ private slots:
         QVERIFY(w->isModal());
         delete w;
         QCOMPARE(dialogs.pending(), 0);
+    }
+
+    // Under a limit on its address space, the program shows the tree of a file that fits and
+    // refuses with a message one that does not; nothing ends it. The limit is taken by a run of
+    // this test in a process of its own.
+    void treeOfAFileTooLargeForMemory_data()
+    {
+        QTest::addColumn<int>("megabytes");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("fits") << 1 << false;
+        QTest::newRow("too large") << 16 << true;
+    }
+    void treeOfAFileTooLargeForMemory()
+    {
+        QFETCH(int, megabytes);
+        QFETCH(bool, refused);
+        if (!qEnvironmentVariableIsSet("VM_TEST_LIMITED_RUN")) {
+#if defined(__SANITIZE_ADDRESS__)
+            QSKIP("the address sanitizer reserves more address space than the limit allows");
+#endif
+            QProcess run;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("VM_TEST_LIMITED_RUN", "1");
+            env.insert("QTEST_DISABLE_STACK_TRACE", "1");
+            run.setProcessEnvironment(env);
+            run.setProcessChannelMode(QProcess::MergedChannels);
+            run.start(QCoreApplication::applicationFilePath(),
+                      {QStringLiteral("treeOfAFileTooLargeForMemory:%1").arg(QTest::currentDataTag())});
+            QVERIFY(run.waitForFinished(-1));
+            const QByteArray output = run.readAll();
+            QVERIFY2(run.exitStatus() == QProcess::NormalExit, output.constData());
+            QVERIFY2(run.exitCode() == 0, output.constData());
+            return;
+        }
+        vm::test::TestHome home;
+        vm::test::ScriptedDialogs dialogs;
+        ProofingFrame frame;
+        QTemporaryDir dir;
+        QByteArray text = "<list>\n";
+        while (text.size() < megabytes << 20)
+            text += "<item n=\"" + QByteArray::number(text.size()) + "\">entry</item>\n";
+        text += "</list>\n";
+        const QString path = writtenFile(dir, text);
+        DocumentWindow* doc = OpenFileInNewDocument(path);
+        QVERIFY(doc);
+        text.clear();
+        QFile status("/proc/self/status");
+        QVERIFY(status.open(QIODevice::ReadOnly));
+        qint64 used = 0;
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmSize:"))
+                used = line.mid(7).trimmed().split(' ').value(0).toLongLong() * 1024;
+        const rlimit limit{rlim_t(used + (96 << 20)), rlim_t(used + (96 << 20))};
+        QCOMPARE(setrlimit(RLIMIT_AS, &limit), 0);
+        if (refused)
+            dialogs.expectMessage(vm::MsgAnswer::OK, "There is not enough memory to show " + path + " as a tree.");
+        frmXmlGrana* w = frmXmlGrana::showFor(doc, false);
+        while (w->isLoading())
+            QCoreApplication::processEvents();
+        QCOMPARE(w->model()->nodes().count() == 1, refused);
+        QCOMPARE(dialogs.pending(), 0);
+        delete w;
     }
 
     // Focus gives the tree a current node without selecting one: the status line waits.

@@ -3,18 +3,23 @@
 #include "document/documents.h"
 #include "document/documentwindow.h"
 #include "editor/editorcontrol.h"
+#include "platform/dialogservice.h"
 #include "platform/textfile.h"
 #include "platform/windowframe.h"
 #include "proofing/numbertext.h"
 #include "proofing/toolwindow.h"
 #include "proofing/xml/cgoxml.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QVBoxLayout>
+
+#include <new>
+#include <utility>
 
 namespace vm::proofing {
 
@@ -64,6 +69,7 @@ frmParse::frmParse()
     txtOutput = new QTextEdit;
     txtOutput->setReadOnly(true);
     txtOutput->setAccessibleName(QStringLiteral("Parser report"));
+    txtOutput->viewport()->installEventFilter(this);
     Command1 = new QPushButton(QStringLiteral("Validate"));
     Command2 = new QPushButton(QStringLiteral("Cancel"));
     lb1 = new QLabel;
@@ -100,20 +106,44 @@ frmParse* frmParse::showFor(DocumentWindow* doc)
 
 void frmParse::ValidateActiveXml(DocumentWindow* doc)
 {
+    m_markIn = nullptr;
     txtOutput->clear();
     lb1->clear();
     if (!doc)
         return;
     CGoXML wrapper;
     wrapper.Initialize(99);
-    const XmlOpenResult result = wrapper.CheckBytes(bytesAsSavedView(doc), doc->isUntitled() ? QString() : doc->Caption(), true);
+    XmlOpenResult result;
+    try {
+        result = wrapper.CheckBytes(bytesAsSavedView(doc), doc->isUntitled() ? QString() : doc->Caption(), true);
+    } catch (const std::bad_alloc&) {
+        vm::dialogs().message(this, vm::MsgIcon::Critical, vm::MsgButtons::OK, QStringLiteral("Parse Error"),
+                              QStringLiteral("There is not enough memory to validate the document."));
+        return;
+    }
     if (result.report) {
         renderReport(txtOutput, parseErrorReport(*result.report));
         lb1->setText(QString::number(result.report->line));
-        doc->Oznaka(int(roundHalfEven(leadingNumber(lb1->text()))));
+        // Marking a late line styles every line above it: the report is painted first.
+        m_markIn = doc;
+        if (!txtOutput->viewport()->isVisible())
+            markFailingLine();
         return;
     }
     txtOutput->setPlainText(QStringLiteral("\nNo Errors Found"));
+}
+
+void frmParse::markFailingLine()
+{
+    if (DocumentWindow* doc = std::exchange(m_markIn, nullptr))
+        doc->Oznaka(int(roundHalfEven(leadingNumber(lb1->text()))));
+}
+
+bool frmParse::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Paint && m_markIn && watched == txtOutput->viewport())
+        QMetaObject::invokeMethod(this, &frmParse::markFailingLine, Qt::QueuedConnection);
+    return QWidget::eventFilter(watched, event);
 }
 
 }

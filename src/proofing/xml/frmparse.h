@@ -2,6 +2,7 @@
 
 #include "proofing/xml/xmlparse.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class DocumentWindow;
@@ -37,8 +38,15 @@ public:
     // Validates the document that is current now.
     void ValidateActiveXml(DocumentWindow* doc);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     frmParse();
+    // Has the document validated last select the failing line, once.
+    void markFailingLine();
+
+    QPointer<DocumentWindow> m_markIn; // waits for the report to be painted
 };
 
 }

@@ -4,12 +4,14 @@
 #include "document/documentwindow.h"
 #include "editor/editorcontrol.h"
 #include "platform/dialogservice.h"
+#include "platform/themeicon.h"
 #include "proofing/toolwindow.h"
 #include "proofing/xml/frmparse.h"
 #include "proofing/xml/xmlparse.h"
 #include "proofing/xml/xmltreemodel.h"
 
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,9 +19,12 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStyle>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+#include <functional>
+#include <new>
+#include <utility>
 
 namespace vm::proofing {
 
@@ -27,14 +32,14 @@ namespace {
 
 QPointer<frmXmlGrana> g_tree;
 
-QIcon imageIcon(QStyle* style, int image)
+// Bundled pictures drawn at build time: the first rows shown decode no image file, which
+// would load every image format plugin while the window first appears.
+QIcon imageIcon(int image)
 {
-    static const QStyle::StandardPixmap pixmaps[] = {
-        QStyle::SP_DriveHDIcon,      QStyle::SP_DirIcon,         QStyle::SP_FileIcon,
-        QStyle::SP_ArrowRight,       QStyle::SP_FileDialogDetailedView, QStyle::SP_FileDialogContentsView,
-        QStyle::SP_DialogApplyButton,
+    static const char* const names[] = {
+        "text-x-generic", "folder", "view-list", "go-next", "marker", "insert-text", "edit-find",
     };
-    return style->standardIcon(pixmaps[qBound(1, image, 7) - 1]);
+    return vm::themeIcon(QString::fromLatin1(names[qBound(1, image, 7) - 1]));
 }
 
 // A reader of the file, or of the text of a document never saved; null when the file cannot
@@ -59,7 +64,26 @@ public:
 
 // Slices short enough to keep the window answering while a large document is read, with
 // room in the turn for painting.
-constexpr int kSliceMs = 40;
+constexpr int kSliceMs = 25;
+// How long a slice waits for a new window's first paint, should none come (a hidden window).
+constexpr int kFirstPaintWaitMs = 200;
+
+// Calls back once, when the window it watches is first painted.
+class FirstPaint : public QObject {
+public:
+    FirstPaint(QObject* parent, std::function<void()> painted) : QObject(parent), m_painted(std::move(painted)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && m_painted) {
+            std::exchange(m_painted, nullptr)();
+            watched->removeEventFilter(this);
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_painted;
+};
 
 } // namespace
 
@@ -68,8 +92,8 @@ frmXmlGrana::frmXmlGrana() : QWidget(mainFrame(), Qt::Window)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("XML Tree View"));
     m_model = new XmlTreeModel(this);
-    // Loading an icon reads and decodes image files: only those the rows show are made.
-    m_model->setIcons([this](int image) { return imageIcon(style(), image); });
+    // Only the icons the rows show are made.
+    m_model->setIcons(imageIcon);
     trvXML = new TreeView;
     trvXML->setHeaderHidden(true);
     trvXML->setUniformRowHeights(true);
@@ -95,7 +119,15 @@ frmXmlGrana::frmXmlGrana() : QWidget(mainFrame(), Qt::Window)
     layout->addWidget(Label1);
     resize(420, 480);
     m_nextSlice.setSingleShot(true);
-    connect(&m_nextSlice, &QTimer::timeout, this, [this] { readSlice(int(m_sinceSlice.elapsed())); });
+    connect(&m_nextSlice, &QTimer::timeout, this, [this] {
+        m_awaitingPaint = false;
+        readSlice(int(m_sinceSlice.elapsed()));
+    });
+    installEventFilter(new FirstPaint(this, [this] {
+        m_painted = true;
+        if (std::exchange(m_awaitingPaint, false))
+            m_nextSlice.start(0);
+    }));
     connect(cmdTreeSearch, &QPushButton::clicked, this, &frmXmlGrana::search);
     connect(txtSearch, &QLineEdit::returnPressed, this, &frmXmlGrana::search);
     // The selection, not the current index: focus alone sets a current index and selects nothing.
@@ -118,20 +150,16 @@ frmXmlGrana* frmXmlGrana::showFor(DocumentWindow* doc, bool modal)
         g_tree->activateWindow();
         return g_tree;
     }
-    QElapsedTimer command;
-    command.start();
     g_tree = new frmXmlGrana;
     if (modal)
         g_tree->setWindowModality(Qt::ApplicationModal);
     g_tree->show();
     if (doc)
-        g_tree->build(doc, int(command.elapsed()));
+        g_tree->BuildXmlTreeView(doc);
     return g_tree;
 }
 
-void frmXmlGrana::BuildXmlTreeView(DocumentWindow* doc) { build(doc, 0); }
-
-void frmXmlGrana::build(DocumentWindow* doc, int spentMs)
+void frmXmlGrana::BuildXmlTreeView(DocumentWindow* doc)
 {
     if (doc->isUntitled() || doc->state().Dirty) {
         const vm::MsgAnswer answer = vm::dialogs().message(
@@ -140,23 +168,50 @@ void frmXmlGrana::build(DocumentWindow* doc, int spentMs)
         if (answer == vm::MsgAnswer::OK)
             doc->SaveScr();
     }
-    const QString rootName = doc->isUntitled() ? QStringLiteral("\\untitled.xml") : doc->Caption();
+    m_rootName = doc->isUntitled() ? QStringLiteral("\\untitled.xml") : doc->Caption();
     m_nextSlice.stop();
     m_reader.reset();
-    m_model->setNodes(XmlTreeNodes(rootName));
-    m_reader = openReader(doc, rootName);
+    m_model->setNodes(XmlTreeNodes(m_rootName));
+    try {
+        m_reader = openReader(doc, m_rootName);
+    } catch (const std::bad_alloc&) {
+        outOfMemory();
+        return;
+    }
     if (!m_reader) {
         setLoading(false);
         return;
     }
     setLoading(true);
-    readSlice(spentMs);
+    // The command's own turn reads a short slice only (a small document is then done): the
+    // window is still to be mapped and painted, and under a window manager that comes in the
+    // turns after it.
+    readSlice(kSliceMs);
+}
+
+void frmXmlGrana::outOfMemory()
+{
+    m_nextSlice.stop();
+    m_reader.reset();
+    m_model->setNodes(XmlTreeNodes(m_rootName));
+    setLoading(false);
+    vm::dialogs().message(this, vm::MsgIcon::Exclamation, vm::MsgButtons::OK, QStringLiteral("XML Tree View Error"),
+                          QStringLiteral("There is not enough memory to show %1 as a tree.").arg(m_rootName));
 }
 
 void frmXmlGrana::readSlice(int busyMs)
 {
     if (!m_reader)
         return;
+    try {
+        readSliceOf(busyMs);
+    } catch (const std::bad_alloc&) {
+        outOfMemory();
+    }
+}
+
+void frmXmlGrana::readSliceOf(int busyMs)
+{
     // A slice shares its turn of the event loop with what ran before it there: the command
     // (the window made), or the painting since the last slice.
     const int budgetMs = std::clamp(kSliceMs - busyMs, kSliceMs / 5, kSliceMs);
@@ -167,7 +222,16 @@ void frmXmlGrana::readSlice(int busyMs)
     if (!read || slice.elapsed() > budgetMs / 2) {
         prgLoad->setValue(m_reader->percent());
         m_sinceSlice.start();
-        m_nextSlice.start(0);
+        // The first paint of a new window gets a turn of its own before the next slice: a
+        // slice and that paint in one stretch would hold the window still twice as long. A
+        // slice due at once would also run before the input and window-manager events that came
+        // during this one; a millisecond lets them go first.
+        m_awaitingPaint = !m_painted;
+        m_nextSlice.start(m_awaitingPaint ? kFirstPaintWaitMs : 1);
+        return;
+    }
+    if (m_reader->tooLarge()) {
+        outOfMemory();
         return;
     }
     const bool refused = m_reader->refused();
@@ -191,6 +255,15 @@ void frmXmlGrana::search()
 {
     if (txtSearch->text().isEmpty() || isLoading())
         return;
+    try {
+        searchTree();
+    } catch (const std::bad_alloc&) {
+        outOfMemory();
+    }
+}
+
+void frmXmlGrana::searchTree()
+{
     const QString wanted = txtSearch->text().trimmed().toLower();
     txtSearch->setText(wanted);
     static_cast<TreeView*>(trvXML)->scheduleDelayedItemsLayout();

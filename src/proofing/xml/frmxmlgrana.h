@@ -44,15 +44,21 @@ public:
 
 private:
     frmXmlGrana();
-    void build(DocumentWindow* doc, int spentMs);
     void readSlice(int busyMs);
+    void readSliceOf(int busyMs);
+    void searchTree();
+    // Memory ran out: the tree goes back to its root and the user is told.
+    void outOfMemory();
     void setLoading(bool loading);
     void showPosition(const QModelIndex& index);
 
     XmlTreeModel* m_model = nullptr;
     std::unique_ptr<XmlTreeReader> m_reader;
+    QString m_rootName;
     QTimer m_nextSlice;
     QElapsedTimer m_sinceSlice;
+    bool m_painted = false;       // the window was painted once
+    bool m_awaitingPaint = false; // the next slice waits for that first paint
 };
 
 }

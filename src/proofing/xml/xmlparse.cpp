@@ -1,8 +1,9 @@
 #include "proofing/xml/xmlparse.h"
 
+#include "proofing/xml/xmlsourceline.h"
+
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QUrl>
 
 #include <libxml/SAX2.h>
@@ -30,26 +31,6 @@ struct ParseRun {
 };
 
 thread_local ParseRun* t_run = nullptr;
-
-QString lineOf(const QByteArray& bytes, int line)
-{
-    if (line < 1)
-        return QString();
-    qsizetype start = 0;
-    for (int i = 1; i < line; ++i) {
-        start = bytes.indexOf('\n', start);
-        if (start < 0)
-            return QString();
-        ++start;
-    }
-    qsizetype end = bytes.indexOf('\n', start);
-    if (end < 0)
-        end = bytes.size();
-    QByteArray text = bytes.mid(start, end - start);
-    if (text.endsWith('\r'))
-        text.chop(1);
-    return QString::fromUtf8(text);
-}
 
 void recordError(void*, xmlErrorPtr e)
 {
@@ -119,21 +100,44 @@ QString schemaLocationOf(xmlDoc* doc)
     return QString();
 }
 
-// A read whose tree is let go as it is built, for a verdict alone: once an element ends, its
-// parent's finished children are freed, so the document never stands whole in memory. The
-// root stays, and nothing more is freed once the tree is needed after the read (the root names
-// a schema) or holds IDs (a later duplicate is found through the ones already read).
-struct PruningRead {
+// One read of a document. With `validate`, a DOCTYPE whose DTD is internal or a local file
+// turns the read into a validating one as it is met, so that the document is parsed once.
+// With `pruning`, for a verdict alone, the tree is let go as it is built, so the document never
+// stands whole in memory: once an element ends, its parent's finished children are freed; in a
+// validating read, whose parent still checks its children, the content of the element itself.
+// The root stays, and nothing more is freed once the tree is needed after the read (the root
+// names a schema) or holds IDs or references to them (a later duplicate or reference is found
+// through the ones already read).
+struct DocRead {
     xmlParserCtxtPtr ctxt = nullptr;
-    bool pruning = true;
+    bool validate = false;
+    QString baseUrl;
+    bool pruning = false;
 };
 
-thread_local PruningRead* t_pruning = nullptr;
+thread_local DocRead* t_read = nullptr;
 
-bool prunes(void* context)
+bool ownRead(void* context)
 {
     // Entity content is parsed by a context of its own: it is left alone.
-    return t_pruning && t_pruning->pruning && t_pruning->ctxt == context;
+    return t_read && t_read->ctxt == context;
+}
+
+bool prunes(void* context) { return ownRead(context) && t_read->pruning; }
+
+void internalSubsetValidating(void* context, const xmlChar* name, const xmlChar* externalId, const xmlChar* systemId)
+{
+    xmlSAX2InternalSubset(context, name, externalId, systemId);
+    if (!ownRead(context) || !t_read->validate)
+        return;
+    const QString system = systemId ? QString::fromUtf8(reinterpret_cast<const char*>(systemId)) : QString();
+    if (!system.isEmpty() && localReference(system, t_read->baseUrl).isEmpty())
+        return; // not fetched: listed as refused once the read ends
+    auto* ctxt = static_cast<xmlParserCtxtPtr>(context);
+    ctxt->validate = 1;
+    ctxt->loadsubset |= XML_DETECT_IDS;
+    ctxt->options |= XML_PARSE_DTDLOAD | XML_PARSE_DTDVALID;
+    ctxt->vctxt.warning = nullptr;
 }
 
 void startElementKeepingSchema(void* context, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri,
@@ -143,18 +147,30 @@ void startElementKeepingSchema(void* context, const xmlChar* localname, const xm
     xmlSAX2StartElementNs(context, localname, prefix, uri, namespaces, namespaceList, attributes, defaulted, attributeList);
     auto* ctxt = static_cast<xmlParserCtxtPtr>(context);
     if (prunes(context) && ctxt->nodeNr == 1 && !schemaLocationOf(ctxt->myDoc).isEmpty())
-        t_pruning->pruning = false;
+        t_read->pruning = false;
 }
 
 void endElementPruning(void* context, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri)
 {
     xmlSAX2EndElementNs(context, localname, prefix, uri);
     auto* ctxt = static_cast<xmlParserCtxtPtr>(context);
-    if (!prunes(context) || !ctxt->myDoc || ctxt->myDoc->ids)
+    if (!prunes(context) || !ctxt->myDoc || ctxt->myDoc->ids || ctxt->myDoc->refs)
         return;
     xmlNode* parent = ctxt->node;
     if (!parent || parent->type != XML_ELEMENT_NODE)
         return;
+    if (ctxt->validate) {
+        xmlNode* ended = parent->last;
+        if (!ended || ended->type != XML_ELEMENT_NODE)
+            return;
+        xmlNode* content = ended->children;
+        ended->children = ended->last = nullptr;
+        xmlFreeNodeList(content);
+        xmlAttr* attributes = ended->properties;
+        ended->properties = nullptr;
+        xmlFreePropList(attributes);
+        return;
+    }
     xmlNode* finished = parent->children;
     parent->children = parent->last = nullptr;
     xmlFreeNodeList(finished);
@@ -176,22 +192,27 @@ int readMemory(void* context, char* buffer, int length)
 }
 
 // With `prune`, the bytes are read like a file, a piece at a time, rather than copied whole.
-XmlDocHandle readDoc(const QByteArray& bytes, const QByteArray& base, int options, bool prune = false)
+XmlDocHandle readDoc(const QByteArray& bytes, const QByteArray& base, int options, DocRead read)
 {
-    if (!prune)
-        return XmlDocHandle(xmlReadMemory(bytes.constData(), int(bytes.size()), base.constData(), nullptr, options));
-    xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
-    if (!ctxt)
+    read.ctxt = xmlNewParserCtxt();
+    if (!read.ctxt)
         return {};
-    ctxt->sax->startElementNs = startElementKeepingSchema;
-    ctxt->sax->endElementNs = endElementPruning;
-    PruningRead pruning{ctxt};
-    PruningRead* previous = t_pruning;
-    t_pruning = &pruning;
-    MemorySource source{bytes.constData(), bytes.size()};
-    XmlDocHandle doc(xmlCtxtReadIO(ctxt, readMemory, nullptr, &source, base.constData(), nullptr, options));
-    t_pruning = previous;
-    xmlFreeParserCtxt(ctxt);
+    read.ctxt->sax->internalSubset = internalSubsetValidating;
+    if (read.pruning) {
+        read.ctxt->sax->startElementNs = startElementKeepingSchema;
+        read.ctxt->sax->endElementNs = endElementPruning;
+    }
+    DocRead* previous = t_read;
+    t_read = &read;
+    XmlDocHandle doc;
+    if (read.pruning) {
+        MemorySource source{bytes.constData(), bytes.size()};
+        doc.reset(xmlCtxtReadIO(read.ctxt, readMemory, nullptr, &source, base.constData(), nullptr, options));
+    } else {
+        doc.reset(xmlCtxtReadMemory(read.ctxt, bytes.constData(), int(bytes.size()), base.constData(), nullptr, options));
+    }
+    t_read = previous;
+    xmlFreeParserCtxt(read.ctxt);
     return doc;
 }
 
@@ -211,13 +232,6 @@ void validateAgainstSchema(xmlDoc* doc, const QString& schemaPath)
     }
     if (pctxt)
         xmlSchemaFreeParserCtxt(pctxt);
-}
-
-// The encoding the text's XML declaration names, or "".
-QByteArray declaredEncoding(const QByteArray& text)
-{
-    static const QRegularExpression declaration(QStringLiteral(R"(^\s*<\?xml\s[^?]*?encoding\s*=\s*(["'])([^"']*)\1)"));
-    return declaration.match(QString::fromUtf8(text.left(200))).captured(2).toUtf8();
 }
 
 } // namespace
@@ -250,25 +264,19 @@ XmlParseOutcome parse(const QByteArray& bytes, const QString& baseUrl, bool vali
         outcome.error.reason = QStringLiteral("Document is empty\r\n");
         outcome.error.line = 1;
     } else {
-        outcome.doc = readDoc(bytes, base, common, verdictOnly);
+        outcome.doc = readDoc(bytes, base, common, DocRead{nullptr, validate, baseUrl, verdictOnly});
     }
     if (outcome.doc && validate) {
         xmlDtd* dtd = xmlGetIntSubset(outcome.doc.get());
         const QString systemId = dtd && dtd->SystemID ? QString::fromUtf8(reinterpret_cast<const char*>(dtd->SystemID)) : QString();
         const QString schema = localReference(schemaLocationOf(outcome.doc.get()), baseUrl);
-        const bool localDtd = dtd && (systemId.isEmpty() || !localReference(systemId, baseUrl).isEmpty());
-        if (localDtd) {
-            XmlDocHandle checked = readDoc(bytes, base, common | XML_PARSE_DTDLOAD | XML_PARSE_DTDVALID);
-            if (checked)
-                outcome.doc = std::move(checked);
-        } else if (!systemId.isEmpty()) {
+        if (!systemId.isEmpty() && localReference(systemId, baseUrl).isEmpty())
             outcome.refusedFetches << systemId;
-        }
         if (!run.haveError && !schema.isEmpty())
             validateAgainstSchema(outcome.doc.get(), schema);
     }
     if (outcome.doc && kind == XmlBytes::DecodedText && !outcome.doc->encoding) {
-        const QByteArray declared = declaredEncoding(bytes);
+        const QByteArray declared = xmlDeclaredEncoding(bytes);
         if (!declared.isEmpty())
             outcome.doc->encoding = xmlStrdup(reinterpret_cast<const xmlChar*>(declared.constData()));
     }
@@ -279,7 +287,7 @@ XmlParseOutcome parse(const QByteArray& bytes, const QString& baseUrl, bool vali
     if (outcome.failed) {
         if (outcome.error.reason.isEmpty())
             outcome.error.reason = QStringLiteral("The text could not be parsed.\r\n");
-        outcome.error.srcText = lineOf(bytes, outcome.error.line);
+        outcome.error.srcText = xmlSourceLine(bytes, outcome.error.line, kind == XmlBytes::DecodedText);
     }
     if (!outcome.doc)
         outcome.failed = true;

@@ -1,5 +1,6 @@
 #include "proofing/xml/xmltree.h"
 
+#include "proofing/xml/memorybudget.h"
 #include "proofing/xml/xmlparse.h"
 
 #include <QBuffer>
@@ -10,6 +11,7 @@
 #include <libxml/xmlreader.h>
 
 #include <algorithm>
+#include <new>
 #include <sys/mman.h>
 #include <utility>
 
@@ -58,6 +60,9 @@ std::unique_ptr<QIODevice> openBuffer(const QByteArray& bytes)
     buffer->open(QIODevice::ReadOnly);
     return buffer;
 }
+
+// Files up to this size have their room taken before reading, larger ones grow it.
+constexpr qint64 kReservedFileBytes = qint64(16) << 20;
 
 // Asks for the room in large pages: a large tree then fills a few pages rather than
 // thousands, each a fault of its own.
@@ -168,9 +173,33 @@ XmlTreeReader::XmlTreeReader(std::unique_ptr<QIODevice> source, const QString& b
         return;
     }
     xmlTextReaderSetStructuredErrorHandler(m_reader, ignoreError, nullptr);
+    if (!treeFitsInMemory(m_size, availableMemoryBytes())) {
+        refuseForMemory();
+        return;
+    }
     // A node takes four bytes of markup or more, and its text no more than its markup.
-    // Untouched room costs address space only.
-    m_nodes.reserve(m_size / 4 + 16, m_size + 1024);
+    // Untouched room costs address space only, but that too runs out: a larger file grows
+    // the arrays as it goes.
+    const qint64 planned = std::min(m_size, kReservedFileBytes);
+    try {
+        m_nodes.reserve(planned / 4 + 16, planned + 1024);
+    } catch (const std::bad_alloc&) {
+        refuseForMemory();
+    }
+}
+
+void XmlTreeReader::refuseForMemory()
+{
+    if (m_reader)
+        xmlFreeTextReader(m_reader);
+    m_reader = nullptr;
+    m_source.reset();
+    {
+        const XmlTreeNodes dropped = std::move(m_nodes); // let go before anything new is taken
+    }
+    m_nodes = XmlTreeNodes(m_rootName);
+    m_open = {};
+    m_done = m_refused = m_tooLarge = true;
 }
 
 XmlTreeReader::~XmlTreeReader()
@@ -184,18 +213,22 @@ bool XmlTreeReader::step(int budgetMs)
     const LocalOnlyEntities localOnly;
     QElapsedTimer clock;
     clock.start();
-    for (int reads = 1; !m_done; ++reads) {
-        const int result = xmlTextReaderRead(m_reader);
-        if (result != 1) {
-            m_done = true;
-            m_refused = result < 0;
-            break;
+    try {
+        for (int reads = 1; !m_done; ++reads) {
+            const int result = xmlTextReaderRead(m_reader);
+            if (result != 1) {
+                m_done = true;
+                m_refused = result < 0;
+                break;
+            }
+            const int type = xmlTextReaderNodeType(m_reader);
+            if (type != XML_READER_TYPE_END_ELEMENT && type != XML_READER_TYPE_END_ENTITY)
+                addNode(xmlTextReaderDepth(m_reader), xmlTextReaderCurrentNode(m_reader));
+            if (reads % 512 == 0 && clock.elapsed() >= budgetMs)
+                break;
         }
-        const int type = xmlTextReaderNodeType(m_reader);
-        if (type != XML_READER_TYPE_END_ELEMENT && type != XML_READER_TYPE_END_ENTITY)
-            addNode(xmlTextReaderDepth(m_reader), xmlTextReaderCurrentNode(m_reader));
-        if (reads % 512 == 0 && clock.elapsed() >= budgetMs)
-            break;
+    } catch (const std::bad_alloc&) {
+        refuseForMemory();
     }
     if (m_done && m_reader) {
         xmlFreeTextReader(m_reader);

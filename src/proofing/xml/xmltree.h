@@ -71,6 +71,8 @@ public:
     // Reads on for about `budgetMs` milliseconds; true once the document is read or refused.
     bool step(int budgetMs);
     bool refused() const { return m_refused; }
+    // Refused because the tree would not fit in memory (its nodes are let go).
+    bool tooLarge() const { return m_tooLarge; }
     int percent() const;
     // The finished nodes; only the root when the document was refused.
     XmlTreeNodes take();
@@ -80,6 +82,7 @@ private:
     void addAttribute(int owner, const QString& name, const QString& value);
     void addAttributes(int owner, const xmlNode* element);
     void addDeclaration(const xmlDoc* doc);
+    void refuseForMemory();
 
     std::unique_ptr<QIODevice> m_source;
     qint64 m_size = 0;
@@ -90,6 +93,7 @@ private:
     bool m_started = false;
     bool m_done = false;
     bool m_refused = false;
+    bool m_tooLarge = false;
 };
 
 }
