@@ -14,25 +14,17 @@ runs=$1; pat=$2; shift 2; [ "${1:-}" = "--" ] && shift
 for t in Xvfb xdotool bc; do
   command -v $t >/dev/null || { echo "time_open: $t is missing (apt-get install -y xvfb xdotool bc)"; exit 2; }
 done
-# A display of our own: a number in use means another server, whose windows are not ours.
-for try in $(seq 20); do
-  n=$(( 400 + RANDOM % 200 ))
-  [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ] && continue
-  Xvfb :$n -screen 0 1400x900x24 -nolisten tcp >/dev/null 2>&1 & xp=$!
-  sleep 0.5; kill -0 $xp 2>/dev/null && break; xp=
-done
-[ -n "${xp:-}" ] || { echo "time_open: no free X display"; exit 2; }
+source "$(dirname "$0")/private_session.sh"
+start_private_display || exit 2; xp=$xvfb_pid
 trap 'kill $xp 2>/dev/null' EXIT
-export DISPLAY=:$n
 now() { date +%s.%N; }
 cpu() { awk '{print $14+$15}' /proc/$1/stat 2>/dev/null; }
 # Nanoseconds on a CPU, all live threads.
 cpu_ns() { cat /proc/$1/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { print s + 0 }'; }
 for i in $(seq "$runs"); do
-  home=$(mktemp -d); mkdir -m 700 "$home/tmp" "$home/run"
+  home=$(make_private_home)
   t0=$(now)
-  HOME=$home XDG_CONFIG_HOME=$home/.config VELMORANE_HOME=$home/v TMPDIR=$home/tmp XDG_RUNTIME_DIR=$home/run \
-    "$@" >/dev/null 2>&1 & p=$!
+  private_env "$home"; env "${private_vars[@]}" "$@" >/dev/null 2>&1 & p=$!
   until xdotool search --onlyvisible --name "$pat" >/dev/null 2>&1; do
     sleep 0.01
     if ! kill -0 $p 2>/dev/null; then

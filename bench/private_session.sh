@@ -1,0 +1,36 @@
+# Sourced by the scripts that time GUI programs: a private X display and private per-run
+# folders, so that a timed program neither shows its windows on someone else's display nor
+# hands its file to an instance of itself that another user or bench started (editors look
+# for one through a socket or lock file in TMPDIR or XDG_RUNTIME_DIR).
+
+# start_private_display: starts Xvfb on a display number no one holds and exports DISPLAY;
+# the server's pid is in $xvfb_pid. Returns 1 when no free number is found.
+start_private_display() {
+  local n try
+  xvfb_pid=
+  for try in $(seq 20); do
+    n=$(( 400 + RANDOM % 200 ))
+    if [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ]; then continue; fi
+    Xvfb :$n -screen 0 1400x900x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb_pid=$!
+    sleep 0.5
+    if kill -0 "$xvfb_pid" 2>/dev/null; then export DISPLAY=:$n; return 0; fi
+    xvfb_pid=
+  done
+  echo "no free X display" >&2
+  return 1
+}
+
+# make_private_home: prints a new folder with tmp/ and run/ in it (mode 0700).
+make_private_home() {
+  local home; home=$(mktemp -d)
+  mkdir -m 700 "$home/tmp" "$home/run"
+  echo "$home"
+}
+
+# private_env HOME: sets the array private_vars to every per-user folder inside HOME, for
+# `env "${private_vars[@]}" COMMAND &`, whose $! is then the program itself.
+private_env() {
+  private_vars=(HOME="$1" XDG_CONFIG_HOME="$1/.config" VELMORANE_HOME="$1/v" TMPDIR="$1/tmp"
+                XDG_RUNTIME_DIR="$1/run")
+}
