@@ -26,7 +26,6 @@ awk 'BEGIN { n = 0; for (i = 0; n < 10485760; i++) {
   printf "%s", s; n += length(s) } }' > "$dir/long.txt"
 
 now_ns() { date +%s%N; }
-cpu_ns() { cat /proc/$1/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { print s + 0 }'; }
 # quiet PID: waits until PID has used under 10 ms of CPU in 300 ms (a caret blink of a sound
 # editor takes less).
 quiet() {

@@ -34,3 +34,10 @@ private_env() {
   private_vars=(HOME="$1" XDG_CONFIG_HOME="$1/.config" VELMORANE_HOME="$1/v" TMPDIR="$1/tmp"
                 XDG_RUNTIME_DIR="$1/run")
 }
+
+# cpu_ns PID: nanoseconds on a CPU, all live threads (printed whole: a plain awk print turns
+# large sums into 2.1e+09, which shell arithmetic and bc refuse).
+cpu_ns() { cat /proc/$1/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f\n", s }'; }
+
+# A bench stopped by a signal still runs its EXIT clean-up (the display, the scratch folder).
+trap 'exit 1' INT TERM

@@ -20,7 +20,6 @@ trap 'kill $xp 2>/dev/null' EXIT
 now() { date +%s.%N; }
 cpu() { awk '{print $14+$15}' /proc/$1/stat 2>/dev/null; }
 # Nanoseconds on a CPU, all live threads.
-cpu_ns() { cat /proc/$1/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { print s + 0 }'; }
 for i in $(seq "$runs"); do
   home=$(make_private_home)
   t0=$(now)

@@ -41,7 +41,6 @@ awk 'BEGIN { for (i = 1; i <= 5000; i++) {
 keys='<?php $title = "A long page"; /* the header */ echo '\''<h1>'\'' . htmlspecialchars($title) . '\''</h1>'\''; // heading ?><p class="lead">Hi, there &amp; all!</p>'
 
 now_ns() { date +%s%N; }
-cpu_ns() { cat /proc/$1/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { print s + 0 }'; }
 # quiet PID: waits until PID has used under 10 ms of CPU in 300 ms (a caret blink takes less,
 # so a blinking caret counts as idle); prints when that quiet stretch began and the CPU time
 # then, both in ns.
