@@ -19,7 +19,8 @@ command -v juffed >/dev/null && peer=juffed || { peer=; echo "juffed is not inst
 dir=$(mktemp -d)
 source "$here/private_session.sh"
 start_private_display || exit 2; xp=$xvfb_pid
-trap 'kill $xp 2>/dev/null; rm -rf "$dir"' EXIT
+current=
+trap 'kill $current $xp 2>/dev/null; rm -rf "$dir"' EXIT
 
 awk 'BEGIN { n = 0; for (i = 0; n < 10485760; i++) {
   s = sprintf("<p class=\"row\" id=\"r%d\">Row %d &amp; <b>bold</b> text <!-- note --></p> ", i, i)
@@ -27,14 +28,14 @@ awk 'BEGIN { n = 0; for (i = 0; n < 10485760; i++) {
 
 now_ns() { date +%s%N; }
 # quiet PID: waits until PID has used under 10 ms of CPU in 300 ms (a caret blink of a sound
-# editor takes less).
+# editor takes less), 20 s at most; then says "never quiet".
 quiet() {
   local -a ts cs; local i=0 j=0 t c
   while :; do
     t=$(now_ns); c=$(cpu_ns "$1"); ts[i]=$t; cs[i]=$c
     while (( j < i && t - ts[j + 1] >= 300000000 )); do j=$((j + 1)); done
     if (( t - ts[j] >= 300000000 && c - cs[j] < 10000000 )); then return; fi
-    (( t - ts[0] < 120000000000 )) || { echo "not quiet after 120 s" >&2; return; }
+    (( t - ts[0] < 20000000000 )) || { echo " (never quiet)"; return; }
     i=$((i + 1)); sleep 0.01
   done
 }
@@ -56,7 +57,7 @@ idle() {
 run() {
   local name=$1 title=$2; shift 2
   local home; home=$(make_private_home)
-  private_env "$home"; env "${private_vars[@]}" setsid "$@" >/dev/null 2>&1 & local p=$!
+  private_env "$home"; env "${private_vars[@]}" setsid "$@" >/dev/null 2>&1 & local p=$!; current=$p
   local wid=
   until wid=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -1) && [ -n "$wid" ]; do
     sleep 0.05
@@ -66,13 +67,13 @@ run() {
     fi
   done
   xdotool windowfocus --sync "$wid" 2>/dev/null || true
-  quiet $p
+  quiet $p >/dev/null
   local i; i=($(idle $p))
   local c0; c0=$(cpu_ns $p)
   xdotool key --window "$wid" ctrl+End
-  quiet $p
-  printf "%s: idle cpu %s %%  longest busy %s ms  ctrl+end cpu %.3f s\n" "$name" "${i[0]}" "${i[1]}" \
-    "$(echo "($(cpu_ns $p) - $c0) / 10^9" | bc -l)" | tee -a "$dir/$name.runs"
+  local note; note=$(quiet $p)
+  printf "%s: idle cpu %s %%  longest busy %s ms  ctrl+end cpu %.3f s%s\n" "$name" "${i[0]}" "${i[1]}" \
+    "$(echo "($(cpu_ns $p) - $c0) / 10^9" | bc -l)" "$note" | tee -a "$dir/$name.runs"
   kill $p 2>/dev/null || true
   for _ in $(seq 20); do kill -0 $p 2>/dev/null || break; sleep 0.05; done
   kill -KILL $p 2>/dev/null || true; wait $p 2>/dev/null || true; rm -rf "$home"; sleep 0.3
