@@ -8,16 +8,10 @@
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-$here/../build}; runs=${2:-5}; baseline=${3:-}
-program=$build/src/app/velmorane
-for p in "$program" ${baseline:+"$baseline/src/app/velmorane"}; do
-  [ -x "$p" ] || { echo "no program at $p: build it first"; exit 2; }
-done
-for t in Xvfb xdotool bc; do
-  command -v $t >/dev/null || { echo "long_line: $t is missing (apt-get install -y xvfb xdotool bc)"; exit 2; }
-done
+source "$here/gui_bench_lib.sh"
+need_programs long_line "$build" "$baseline"
 command -v juffed >/dev/null && peer=juffed || { peer=; echo "juffed is not installed (apt-get install -y juffed): no comparison"; }
 dir=$(mktemp -d)
-source "$here/private_session.sh"
 start_private_display || exit 2; xp=$xvfb_pid
 current=
 trap 'kill $current $xp 2>/dev/null; rm -rf "$dir"' EXIT
@@ -26,19 +20,6 @@ awk 'BEGIN { n = 0; for (i = 0; n < 10485760; i++) {
   s = sprintf("<p class=\"row\" id=\"r%d\">Row %d &amp; <b>bold</b> text <!-- note --></p> ", i, i)
   printf "%s", s; n += length(s) } }' > "$dir/long.txt"
 
-now_ns() { date +%s%N; }
-# quiet PID: waits until PID has used under 10 ms of CPU in 300 ms (a caret blink of a sound
-# editor takes less), 20 s at most; then says "never quiet".
-quiet() {
-  local -a ts cs; local i=0 j=0 t c
-  while :; do
-    t=$(now_ns); c=$(cpu_ns "$1"); ts[i]=$t; cs[i]=$c
-    while (( j < i && t - ts[j + 1] >= 300000000 )); do j=$((j + 1)); done
-    if (( t - ts[j] >= 300000000 && c - cs[j] < 10000000 )); then return; fi
-    (( t - ts[0] < 20000000000 )) || { echo " (never quiet)"; return; }
-    i=$((i + 1)); sleep 0.01
-  done
-}
 # idle PID: for 5 s, samples the interface thread's CPU every 10 ms; prints the process's CPU
 # share in percent and the longest stretch (ms) of samples in which that thread ran 3/4 or more.
 idle() {
@@ -71,7 +52,7 @@ run() {
   local i; i=($(idle $p))
   local c0; c0=$(cpu_ns $p)
   xdotool key --window "$wid" ctrl+End
-  local note; note=$(quiet $p)
+  local note=; [ "$(quiet $p 20)" != never ] || note=" (never quiet)"
   printf "%s: idle cpu %s %%  longest busy %s ms  ctrl+end cpu %.3f s%s\n" "$name" "${i[0]}" "${i[1]}" \
     "$(echo "($(cpu_ns $p) - $c0) / 10^9" | bc -l)" "$note" | tee -a "$dir/$name.runs"
   kill $p 2>/dev/null || true

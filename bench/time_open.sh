@@ -14,7 +14,7 @@ runs=$1; pat=$2; shift 2; [ "${1:-}" = "--" ] && shift
 for t in Xvfb xdotool bc; do
   command -v $t >/dev/null || { echo "time_open: $t is missing (apt-get install -y xvfb xdotool bc)"; exit 2; }
 done
-source "$(dirname "$0")/private_session.sh"
+source "$(dirname "$0")/gui_bench_lib.sh"
 start_private_display || exit 2; xp=$xvfb_pid
 trap 'kill $xp 2>/dev/null' EXIT
 now() { date +%s.%N; }

@@ -10,17 +10,11 @@
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-$here/../build}; runs=${2:-7}; delay=${3:-0}; baseline=${4:-}
-program=$build/src/app/velmorane
-for p in "$program" ${baseline:+"$baseline/src/app/velmorane"}; do
-  [ -x "$p" ] || { echo "no program at $p: build it first"; exit 2; }
-done
-for t in Xvfb xdotool bc; do
-  command -v $t >/dev/null || { echo "typing_bench: $t is missing (apt-get install -y xvfb xdotool bc)"; exit 2; }
-done
+source "$here/gui_bench_lib.sh"
+need_programs typing_bench "$build" "$baseline"
 command -v geany >/dev/null && peer=geany || { peer=; echo "geany is not installed (apt-get install -y geany): no comparison"; }
 
 dir=$(mktemp -d)
-source "$here/private_session.sh"
 start_private_display || exit 2; xp=$xvfb_pid
 trap 'kill $xp 2>/dev/null; rm -rf "$dir"' EXIT
 
@@ -40,19 +34,6 @@ awk 'BEGIN { for (i = 1; i <= 5000; i++) {
 # 150 characters that open and close quotes, a comment and a tag on the way.
 keys='<?php $title = "A long page"; /* the header */ echo '\''<h1>'\'' . htmlspecialchars($title) . '\''</h1>'\''; // heading ?><p class="lead">Hi, there &amp; all!</p>'
 
-now_ns() { date +%s%N; }
-# quiet PID: waits until PID has used under 10 ms of CPU in 300 ms (a caret blink takes less,
-# so a blinking caret counts as idle); prints when that quiet stretch began and the CPU time
-# then, both in ns.
-quiet() {
-  local -a ts cs; local i=0 j=0 t c
-  while :; do
-    t=$(now_ns); c=$(cpu_ns "$1"); ts[i]=$t; cs[i]=$c
-    while (( j < i && t - ts[j + 1] >= 300000000 )); do j=$((j + 1)); done
-    if (( t - ts[j] >= 300000000 && c - cs[j] < 10000000 )); then echo "${ts[j]} ${cs[j]}"; return; fi
-    i=$((i + 1)); sleep 0.01
-  done
-}
 # run NAME TITLE COMMAND...: opens the page, types the keys at its top, prints one line.
 run() {
   local name=$1 title=$2; shift 2
