@@ -131,10 +131,11 @@ EditorControl::EditorControl(QWidget* parent) : QsciScintilla(parent)
         else if (!m_fullNotifications && !m_silent)
             emit change();
     });
+    // Without a lexer Scintilla leaves the styling to us (the container).
+    connect(this, &SB::SCN_STYLENEEDED, this, &EditorControl::stylePlainText);
     // Caret moves are reported where they happen: selections set by code at once, typing,
     // clicks and drags after their event, other edits (undo, paste) in the same event-loop
     // turn. The repaint's notice catches anything else.
-    connect(this, &SB::SCN_STYLENEEDED, this, &EditorControl::stylePlainText);
     connect(this, &QsciScintilla::selectionChanged, this, &EditorControl::noteSelection);
     connect(this, &SB::SCN_UPDATEUI, this, [this](int updated) {
         if (updated & (SC_UPDATE_SELECTION | SC_UPDATE_CONTENT))

@@ -1,5 +1,7 @@
 #include "editor/plainstyling.h"
 
+#include <algorithm>
+
 namespace plainstyling {
 
 namespace {
