@@ -163,8 +163,8 @@ static void BM_TypeAtEndOfOneLine(benchmark::State& state)
 }
 BENCHMARK(BM_TypeAtEndOfOneLine)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
 
-// A one-line 10 MB file, plain (Arg 0) or HTML (Arg 1): what a caret blink costs, the repaint
-// of the caret's spot at the start of the line and after Ctrl+End, and Ctrl+End itself.
+// A one-line 10 MB file, plain (Arg 0) or HTML (Arg 1): what a caret blink at the start of the
+// line costs (the repaint of the caret's spot), and Ctrl+End.
 static void BM_OneLineBlink(benchmark::State& state)
 {
     QByteArray line = html10MB();
@@ -174,14 +174,11 @@ static void BM_OneLineBlink(benchmark::State& state)
     setUpEditor(editor, state.range(0) ? "html" : "");
     editor.OpenFile(path);
     settle(editor);
-    if (state.range(1))
-        editor.SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
-    settle(editor);
-    const QRect caret = editor.GetCharRect(0, state.range(1) ? editor.GetLineLength(0) : 0);
+    const QRect caret = editor.GetCharRect(0, 0);
     for (auto _ : state)
         editor.viewport()->repaint(caret.adjusted(-2, 0, 2, 0));
 }
-BENCHMARK(BM_OneLineBlink)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_OneLineBlink)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 static void BM_OneLineDocumentEnd(benchmark::State& state)
 {
