@@ -163,6 +163,41 @@ static void BM_TypeAtEndOfOneLine(benchmark::State& state)
 }
 BENCHMARK(BM_TypeAtEndOfOneLine)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
 
+// A one-line 10 MB file, plain (Arg 0) or HTML (Arg 1): what a caret blink at the start of the
+// line costs (the repaint of the caret's spot), and Ctrl+End.
+static void BM_OneLineBlink(benchmark::State& state)
+{
+    QByteArray line = html10MB();
+    line.replace('\n', ' ');
+    const QString path = writeFixture(state.range(0) ? "oneline.html" : "oneline.txt", line);
+    EditorControl editor;
+    setUpEditor(editor, state.range(0) ? "html" : "");
+    editor.OpenFile(path);
+    settle(editor);
+    const QRect caret = editor.GetCharRect(0, 0);
+    for (auto _ : state)
+        editor.viewport()->repaint(caret.adjusted(-2, 0, 2, 0));
+}
+BENCHMARK(BM_OneLineBlink)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+static void BM_OneLineDocumentEnd(benchmark::State& state)
+{
+    QByteArray line = html10MB();
+    line.replace('\n', ' ');
+    const QString path = writeFixture(state.range(0) ? "oneline.html" : "oneline.txt", line);
+    for (auto _ : state) {
+        state.PauseTiming();
+        EditorControl editor;
+        setUpEditor(editor, state.range(0) ? "html" : "");
+        editor.OpenFile(path);
+        settle(editor);
+        state.ResumeTiming();
+        editor.SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+        settle(editor);
+    }
+}
+BENCHMARK(BM_OneLineDocumentEnd)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 static void BM_TypeAtLine25000(benchmark::State& state)
 {
     const bool html = state.range(0) == 0;

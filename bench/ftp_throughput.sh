@@ -2,7 +2,9 @@
 # Loopback throughput of a 200 MB file, our client (ftp_transfer) against the curl command
 # line, on the test server (pyftpdlib) and on pure-ftpd (root only). Both clients are timed
 # the same way, transfer only: curl's time_total - time_pretransfer, ours from the RETR or
-# STOR command to the last byte on disk or acknowledged.
+# STOR command to the end of the FTP window's own transfer run (TransferRun over FtpClient's
+# download, as the window's Download button runs it): the file complete and in place under its
+# name, or stored and its size checked.
 # After one untimed warm-up pair, RUNS pairs (at least 7) per direction, the two clients
 # interleaved and taking turns at going first; each pair gives one speed ratio, and the
 # median ratio is reported with its spread. With MIN_RATIO, the exit status is 1 when a
@@ -25,8 +27,10 @@ cleanup() { stop_server; rm -rf "$work"; }
 trap cleanup EXIT
 
 chmod 755 "$work"
-mkdir -p "$work/local"
+mkdir -p "$work/local" "$work/up" "$work/got"
 head -c 200000000 /dev/urandom > "$work/local/big.bin"
+# The window uploads a file under its own name.
+ln "$work/local/big.bin" "$work/up/put.bin"
 
 free_port() { /usr/bin/python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
 wait_listening() {   # PORT
@@ -53,10 +57,10 @@ curl_seconds() {   # curl ARGS...: prints time_total - time_pretransfer
 # close (or the server truncate it before its 150 reply), which would time the disk, not FTP.
 # Each transfer starts with no dirty pages of the one before, so neither client pays for the
 # other's write-back.
-ours_get() { rm -f "$got"; sync; "$driver" get 127.0.0.1 "$port" u secret /big.bin "$got"; }
+ours_get() { rm -f "$got"; sync; "$driver" get 127.0.0.1 "$port" u secret /big.bin "$(dirname "$got")"; }
 curl_get() { rm -f "$got"; sync; curl_seconds -o "$got" "$url/big.bin"; }
-ours_put() { rm -f "$root/put.bin"; sync; "$driver" put 127.0.0.1 "$port" u secret /put.bin "$work/local/big.bin"; }
-curl_put() { rm -f "$root/put.bin"; sync; curl_seconds -T "$work/local/big.bin" "$url/put.bin"; }
+ours_put() { rm -f "$root/put.bin"; sync; "$driver" put 127.0.0.1 "$port" u secret / "$work/up/put.bin"; }
+curl_put() { rm -f "$root/put.bin"; sync; curl_seconds -T "$work/up/put.bin" "$url/put.bin"; }
 check_get() { cmp -s "$work/local/big.bin" "$got" || { echo "$name: $1 download differs" >&2; exit 1; }; }
 check_put() { cmp -s "$work/local/big.bin" "$root/put.bin" || { echo "$name: $1 upload differs" >&2; exit 1; }; }
 
@@ -89,7 +93,7 @@ summary() {   # NAME DIRECTION
 }
 
 measure() {   # NAME PORT SERVER_ROOT
-    name=$1 port=$2 root=$3 url="ftp://u:secret@127.0.0.1:$2" got="$work/local/got.bin"
+    name=$1 port=$2 root=$3 url="ftp://u:secret@127.0.0.1:$2" got="$work/got/big.bin"
     local gets=() puts=() line status=0
     pair get 0 > /dev/null; pair put 0 > /dev/null   # warm-up: caches, server start-up
     for turn in $(seq "$runs"); do

@@ -1,7 +1,9 @@
 #!/bin/bash
 # Times the real program under Xvfb: window mapped and ready (idle), CPU time by then and peak
 # RSS, with a small page and with a 10 MB page; the small page also in juffed, a Debian Qt
-# editor, in the same run for a ratio that holds across machines. A second build (say, of the
+# editor, in the same run for a ratio that holds across machines. Each run has private
+# temporary and runtime folders, so no program hands its file to an instance already running
+# on the machine; a run that ends before its window shows is counted as dropped. A second build (say, of the
 # main branch) times the small page too, for a before/after in one run. The small-page runs of
 # the programs take turns, so that a change in the machine's load falls on all of them.
 # Usage: bench/startup_bench.sh [BUILD_DIR] [RUNS] [BASELINE_BUILD_DIR]
@@ -26,11 +28,14 @@ run() {
 # median FIELD NAME: the median of one figure of NAME's runs ("ready" is field 5, "cpu" 8).
 median() {
   awk -v f="$1" '/ready/ { print $f }' "$dir/$2.runs" | sort -n \
-    | awk '{ v[NR] = $1 } END { if (NR) printf "%.3f\n", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+    | awk '{ v[NR] = $1 } END { if (!NR) print "none"; else printf "%.3f\n", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 summary() {
-  local rss; rss=$(awk '/peak RSS/ { if ($12 > m) m = $12 } END { print m + 0 }' "$dir/$1.runs")
-  echo "$1: median ready $(median 5 "$1") s, cpu $(median 8 "$1") s; peak RSS up to $rss MB"
+  local rss dropped timed
+  rss=$(awk '/peak RSS/ { if ($12 > m) m = $12 } END { print m + 0 }' "$dir/$1.runs")
+  dropped=$(grep -c 'dropped' "$dir/$1.runs" || true); timed=$(grep -c 'ready' "$dir/$1.runs" || true)
+  echo "$1: median ready $(median 5 "$1") s, cpu $(median 8 "$1") s; peak RSS up to $rss MB;" \
+    "$timed runs timed, $dropped dropped"
 }
 # ratio A B: A's median ready time and CPU time over B's.
 ratio() {
@@ -47,7 +52,10 @@ for i in $(seq "$runs"); do
 done
 for name in velmorane ${baseline:+baseline} $peer; do summary $name; done
 if [ -n "$peer" ]; then
-  for name in velmorane ${baseline:+baseline}; do ratio $name juffed; done
+  for name in velmorane ${baseline:+baseline}; do
+    if grep -q ready "$dir/$name.runs" && grep -q ready "$dir/juffed.runs"; then ratio $name juffed
+    else echo "$name against juffed: no ratio, a side has no timed run"; fi
+  done
 fi
 echo "10 MB page:"
 for i in $(seq "$runs"); do run big "Velmorane" "$program" "$dir/big.html"; done

@@ -5,25 +5,31 @@
 # for 300 ms), the CPU time its threads took by then (steadier than the clock on a busy
 # machine), and its peak RSS. One line per run. Time another editor in the same call of a
 # script to compare: figures differ between machines, ratios hold better.
+# Each run gets its own home, temporary and runtime folders: an editor that looks there for a
+# running instance of itself (a local socket or lock file in TMPDIR) would otherwise hand its
+# file to one started by someone else on the machine and quit. A run whose program ends
+# before its window shows prints "run N: dropped" with the reason, never a timing.
 set -u
 runs=$1; pat=$2; shift 2; [ "${1:-}" = "--" ] && shift
 for t in Xvfb xdotool bc; do
   command -v $t >/dev/null || { echo "time_open: $t is missing (apt-get install -y xvfb xdotool bc)"; exit 2; }
 done
-n=$(( 400 + RANDOM % 200 ))
-Xvfb :$n -screen 0 1400x900x24 -nolisten tcp >/dev/null 2>&1 & xp=$!
+source "$(dirname "$0")/gui_bench_lib.sh"
+start_private_display || exit 2; xp=$xvfb_pid
 trap 'kill $xp 2>/dev/null' EXIT
-export DISPLAY=:$n; sleep 0.5
 now() { date +%s.%N; }
 cpu() { awk '{print $14+$15}' /proc/$1/stat 2>/dev/null; }
 # Nanoseconds on a CPU, all live threads.
-cpu_ns() { cat /proc/$1/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { print s + 0 }'; }
 for i in $(seq "$runs"); do
-  home=$(mktemp -d)
+  home=$(make_private_home)
   t0=$(now)
-  HOME=$home XDG_CONFIG_HOME=$home/.config VELMORANE_HOME=$home/v "$@" >/dev/null 2>&1 & p=$!
+  private_env "$home"; env "${private_vars[@]}" "$@" >/dev/null 2>&1 & p=$!
   until xdotool search --onlyvisible --name "$pat" >/dev/null 2>&1; do
-    sleep 0.01; kill -0 $p 2>/dev/null || { echo "run $i: the program ended"; rm -rf "$home"; continue 2; }
+    sleep 0.01
+    if ! kill -0 $p 2>/dev/null; then
+      wait $p; echo "run $i: dropped (the program ended with status $? before its window showed)"
+      rm -rf "$home"; continue 2
+    fi
   done
   t1=$(now); ti=$t1; last=$(cpu $p); still=0
   while [ $still -lt 30 ]; do sleep 0.01; c=$(cpu $p)

@@ -10,20 +10,13 @@
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-$here/../build}; runs=${2:-7}; delay=${3:-0}; baseline=${4:-}
-program=$build/src/app/velmorane
-for p in "$program" ${baseline:+"$baseline/src/app/velmorane"}; do
-  [ -x "$p" ] || { echo "no program at $p: build it first"; exit 2; }
-done
-for t in Xvfb xdotool bc; do
-  command -v $t >/dev/null || { echo "typing_bench: $t is missing (apt-get install -y xvfb xdotool bc)"; exit 2; }
-done
+source "$here/gui_bench_lib.sh"
+need_programs typing_bench "$build" "$baseline"
 command -v geany >/dev/null && peer=geany || { peer=; echo "geany is not installed (apt-get install -y geany): no comparison"; }
 
 dir=$(mktemp -d)
-n=$(( 400 + RANDOM % 200 ))
-Xvfb :$n -screen 0 1400x900x24 -nolisten tcp >/dev/null 2>&1 & xp=$!
+start_private_display || exit 2; xp=$xvfb_pid
 trap 'kill $xp 2>/dev/null; rm -rf "$dir"' EXIT
-export DISPLAY=:$n; sleep 0.5
 
 # The page: markup around PHP blocks with strings, comments and entities, 10 lines a row.
 awk 'BEGIN { for (i = 1; i <= 5000; i++) {
@@ -41,29 +34,19 @@ awk 'BEGIN { for (i = 1; i <= 5000; i++) {
 # 150 characters that open and close quotes, a comment and a tag on the way.
 keys='<?php $title = "A long page"; /* the header */ echo '\''<h1>'\'' . htmlspecialchars($title) . '\''</h1>'\''; // heading ?><p class="lead">Hi, there &amp; all!</p>'
 
-now_ns() { date +%s%N; }
-cpu_ns() { cat /proc/$1/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { print s + 0 }'; }
-# quiet PID: waits until PID has used under 10 ms of CPU in 300 ms (a caret blink takes less,
-# so a blinking caret counts as idle); prints when that quiet stretch began and the CPU time
-# then, both in ns.
-quiet() {
-  local -a ts cs; local i=0 j=0 t c
-  while :; do
-    t=$(now_ns); c=$(cpu_ns "$1"); ts[i]=$t; cs[i]=$c
-    while (( j < i && t - ts[j + 1] >= 300000000 )); do j=$((j + 1)); done
-    if (( t - ts[j] >= 300000000 && c - cs[j] < 10000000 )); then echo "${ts[j]} ${cs[j]}"; return; fi
-    i=$((i + 1)); sleep 0.01
-  done
-}
 # run NAME TITLE COMMAND...: opens the page, types the keys at its top, prints one line.
 run() {
   local name=$1 title=$2; shift 2
-  local home; home=$(mktemp -d)
+  local home; home=$(make_private_home)
   # In a session of its own: a program that signals its process group on exit misses us.
-  HOME=$home XDG_CONFIG_HOME=$home/.config VELMORANE_HOME=$home/v setsid "$@" >/dev/null 2>&1 & local p=$!
+  private_env "$home"; env "${private_vars[@]}" setsid "$@" >/dev/null 2>&1 & local p=$!
   local wid=
   until wid=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -1) && [ -n "$wid" ]; do
-    sleep 0.01; kill -0 $p 2>/dev/null || { echo "$name: the program ended"; rm -rf "$home"; return; }
+    sleep 0.01
+    if ! kill -0 $p 2>/dev/null; then
+      echo "$name: dropped (the program ended before its window showed)" | tee -a "$dir/$name.dropped"
+      rm -rf "$home"; return
+    fi
   done
   quiet $p >/dev/null
   xdotool windowfocus --sync "$wid" 2>/dev/null || true
@@ -90,7 +73,7 @@ spread() { awk -v f="$1" '{ print $f }' "$dir/$2.runs" | sort -n | awk 'NR == 1 
 
 echo "warm-up (not counted):"
 velmorane velmorane "$build"; [ -z "$peer" ] || geany_run
-rm -f "$dir"/*.runs
+rm -f "$dir"/*.runs "$dir"/*.dropped
 echo "$runs runs, ${#keys} keys, ${delay} ms between keys, load $(cut -d' ' -f1-3 /proc/loadavg):"
 for i in $(seq "$runs"); do
   velmorane velmorane "$build"
@@ -100,7 +83,8 @@ done
 echo "load at the end $(cut -d' ' -f1-3 /proc/loadavg)"
 names="velmorane ${baseline:+baseline} $peer"
 for name in $names; do
-  echo "$name: median typed $(median 3 "$name") s ($(spread 3 "$name")), cpu $(median 6 "$name") s ($(spread 6 "$name"))"
+  echo "$name: median typed $(median 3 "$name") s ($(spread 3 "$name")), cpu $(median 6 "$name") s ($(spread 6 "$name"));" \
+    "$(cat "$dir/$name.runs" 2>/dev/null | wc -l) runs timed, $(cat "$dir/$name.dropped" 2>/dev/null | wc -l) dropped"
 done
 if [ -n "$peer" ]; then
   for name in velmorane ${baseline:+baseline}; do

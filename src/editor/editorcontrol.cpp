@@ -4,6 +4,7 @@
 #include "editor/editorlanguages.h"
 #include "editor/genericlexer.h"
 #include "editor/macrorecorder.h"
+#include "editor/plainstyling.h"
 #include "editor/slotmap.h"
 #include "platform/dialogservice.h"
 
@@ -130,6 +131,8 @@ EditorControl::EditorControl(QWidget* parent) : QsciScintilla(parent)
         else if (!m_fullNotifications && !m_silent)
             emit change();
     });
+    // Without a lexer Scintilla leaves the styling to us (the container).
+    connect(this, &SB::SCN_STYLENEEDED, this, &EditorControl::stylePlainText);
     // Caret moves are reported where they happen: selections set by code at once, typing,
     // clicks and drags after their event, other edits (undo, paste) in the same event-loop
     // turn. The repaint's notice catches anything else.
@@ -272,6 +275,32 @@ bool EditorControl::SetLanguage(const QString& name)
     old.reset();
     applyFontAndStyles(); // colours follow
     return known || name.trimmed().isEmpty();
+}
+
+void EditorControl::stylePlainText(int position)
+{
+    if (lexer())
+        return; // the language styles its own text
+    const long end = std::min<long>(position, SendScintilla(SCI_GETLENGTH));
+    const long start = SendScintilla(SCI_GETENDSTYLED);
+    if (end <= start)
+        return;
+    // Continue the run before the restyled part: its style, and how long it is already.
+    long style = 0;
+    long carried = 0;
+    if (start > 0) {
+        style = SendScintilla(SCI_GETSTYLEAT, start - 1) & 1;
+        carried = 1;
+        while (carried < 2 * plainstyling::RunBytes && start - carried > 0
+               && (SendScintilla(SCI_GETSTYLEAT, start - carried - 1) & 1) == style)
+            ++carried;
+    }
+    const auto* text = reinterpret_cast<const char*>(SendScintilla(SCI_GETRANGEPOINTER, start, end - start));
+    SendScintilla(SCI_STARTSTYLING, start, 0L);
+    for (const long length : plainstyling::runLengths(text, end - start, carried)) {
+        SendScintilla(SCI_SETSTYLING, length, style);
+        style ^= 1;
+    }
 }
 
 // ---- marks ------------------------------------------------------------------------------

@@ -202,6 +202,7 @@ private:
     void applyColors();
     void applyFontAndStyles();
     void applyOption(EditorOption option);
+    void stylePlainText(int position); // up to position, when no lexer is attached
     void onModified(int position, int modificationType, const char* text, int length,
                     int linesAdded, int line, int foldNow, int foldPrev, int token,
                     int annotationLinesAdded);

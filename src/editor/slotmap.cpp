@@ -36,7 +36,9 @@ QList<std::pair<int, int>> stylesAndClasses(QsciLexer* lexer)
 {
     QList<std::pair<int, int>> out;
     if (!lexer) {
+        // Plain text alternates between two styles that look alike (see plainstyling.h).
         out.append({0, StyleText});
+        out.append({1, StyleText});
         return out;
     }
     for (int style = 0; style <= kMaxLexerStyle; ++style) {

@@ -37,6 +37,8 @@ private slots:
     void openRefusesAndKeepsText();
     void facadeContract();
     void longLineOpens();
+    void plainTextStyledByPaint_data();
+    void plainTextStyledByPaint();
     void highlightedLineMarkedAfterEdits_data();
     void highlightedLineMarkedAfterEdits();
 };
@@ -217,6 +219,45 @@ void EditorControlTest::longLineOpens()
     QVERIFY(editor.OpenFile(path));
     QCOMPARE(editor.LineCount(), 1);
     QCOMPARE(editor.length(), 10 * 1024 * 1024);
+}
+
+void EditorControlTest::plainTextStyledByPaint_data()
+{
+    QTest::addColumn<QStringList>("languages"); // set in turn
+    QTest::addColumn<int>("colorSyntax");
+    QTest::newRow("no language") << QStringList{""} << 1;
+    QTest::newRow("language, colouring off") << QStringList{"html"} << 0;
+    QTest::newRow("language taken away") << QStringList{"html", ""} << 1;
+}
+
+// Plain text is styled by a paint, in short runs that look alike: text left unstyled makes
+// every later paint a style change, and a long run of one style is walked whole by every
+// repaint of any part of it (each caret blink on a long line).
+void EditorControlTest::plainTextStyledByPaint()
+{
+    QFETCH(QStringList, languages);
+    QFETCH(int, colorSyntax);
+    EditorControl editor;
+    editor.SetOption(EditorOption::ColorSyntax, colorSyntax);
+    for (const QString& language : languages)
+        editor.SetLanguage(language);
+    editor.SetText(QString("plain words, caf\u00e9 ").repeated(2000) + "\nend\n");
+    editor.resize(400, 300);
+    editor.grab();
+    const long length = editor.length();
+    QCOMPARE(editor.SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED), length);
+    long longest = 0;
+    for (long pos = 0, run = 0; pos < length; ++pos) {
+        const long style = editor.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, pos);
+        run = pos > 0 && style == editor.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, pos - 1) ? run + 1 : 1;
+        longest = std::max(longest, run);
+    }
+    QVERIFY2(longest <= 4096, qPrintable(QString::number(longest)));
+    for (const int attribute : {QsciScintillaBase::SCI_STYLEGETFORE, QsciScintillaBase::SCI_STYLEGETBACK,
+                                QsciScintillaBase::SCI_STYLEGETSIZEFRACTIONAL, QsciScintillaBase::SCI_STYLEGETBOLD,
+                                QsciScintillaBase::SCI_STYLEGETITALIC, QsciScintillaBase::SCI_STYLEGETUNDERLINE,
+                                QsciScintillaBase::SCI_STYLEGETEOLFILLED})
+        QCOMPARE(editor.SendScintilla(attribute, 1L), editor.SendScintilla(attribute, 0L));
 }
 
 void EditorControlTest::highlightedLineMarkedAfterEdits_data()

@@ -1,0 +1,73 @@
+# Sourced by the scripts that time GUI programs. A private X display and private per-run
+# folders, so that a timed program neither shows its windows on someone else's display nor
+# hands its file to an instance of itself that another user or bench started (editors look
+# for one through a socket or lock file in TMPDIR or XDG_RUNTIME_DIR); the CPU-time probe and
+# the wait for a quiet program.
+
+# need_programs NAME BUILD [BASELINE]: exits unless both builds hold the program and the X
+# tools are installed.
+need_programs() {
+  local who=$1 p t; shift
+  for p in "$1/src/app/velmorane" ${2:+"$2/src/app/velmorane"}; do
+    [ -x "$p" ] || { echo "no program at $p: build it first"; exit 2; }
+  done
+  for t in Xvfb xdotool bc; do
+    command -v $t >/dev/null || { echo "$who: $t is missing (apt-get install -y xvfb xdotool bc)"; exit 2; }
+  done
+}
+
+# start_private_display: starts Xvfb on a display number no one holds and exports DISPLAY;
+# the server's pid is in $xvfb_pid. Returns 1 when no free number is found.
+start_private_display() {
+  local n try
+  xvfb_pid=
+  for try in $(seq 20); do
+    n=$(( 400 + RANDOM % 200 ))
+    if [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ]; then continue; fi
+    Xvfb :$n -screen 0 1400x900x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb_pid=$!
+    sleep 0.5
+    if kill -0 "$xvfb_pid" 2>/dev/null; then export DISPLAY=:$n; return 0; fi
+    xvfb_pid=
+  done
+  echo "no free X display" >&2
+  return 1
+}
+
+# make_private_home: prints a new folder with tmp/ and run/ in it (mode 0700).
+make_private_home() {
+  local home; home=$(mktemp -d)
+  mkdir -m 700 "$home/tmp" "$home/run"
+  echo "$home"
+}
+
+# private_env HOME: sets the array private_vars to every per-user folder inside HOME, for
+# `env "${private_vars[@]}" COMMAND &`, whose $! is then the program itself.
+private_env() {
+  private_vars=(HOME="$1" XDG_CONFIG_HOME="$1/.config" VELMORANE_HOME="$1/v" TMPDIR="$1/tmp"
+                XDG_RUNTIME_DIR="$1/run")
+}
+
+# cpu_ns PID: nanoseconds on a CPU, all live threads (printed whole: a plain awk print turns
+# large sums into 2.1e+09, which shell arithmetic and bc refuse).
+cpu_ns() { cat /proc/$1/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f\n", s }'; }
+
+now_ns() { date +%s%N; }
+
+# quiet PID [LIMIT_S]: waits until PID has used under 10 ms of CPU in 300 ms (a caret blink
+# takes less, so a blinking caret counts as idle); prints when that quiet stretch began and
+# the CPU time then, both in ns. With LIMIT_S it gives up after that many seconds and prints
+# "never" instead.
+quiet() {
+  local -a ts cs; local i=0 j=0 t c
+  while :; do
+    t=$(now_ns); c=$(cpu_ns "$1"); ts[i]=$t; cs[i]=$c
+    while (( j < i && t - ts[j + 1] >= 300000000 )); do j=$((j + 1)); done
+    if (( t - ts[j] >= 300000000 && c - cs[j] < 10000000 )); then echo "${ts[j]} ${cs[j]}"; return; fi
+    if [ -n "${2:-}" ] && (( t - ts[0] >= $2 * 1000000000 )); then echo never; return; fi
+    i=$((i + 1)); sleep 0.01
+  done
+}
+
+# A bench stopped by a signal still runs its EXIT clean-up (the display, the scratch folder).
+trap 'exit 1' INT TERM

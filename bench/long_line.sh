@@ -1,0 +1,83 @@
+#!/bin/bash
+# A one-line 10 MB text file (no colouring) in the real program under Xvfb, beside juffed on
+# the same file: once the window is open and quiet, the CPU share while it sits idle for 5 s
+# (the caret blinking), the longest stretch its interface thread stayed busy in that time (a
+# stall the user would feel), and the CPU time of Ctrl+End until it is quiet again.
+# One warm-up run of each, then RUNS (5) runs taking turns; medians close the run.
+# Usage: bench/long_line.sh [BUILD_DIR] [RUNS] [BASELINE_BUILD_DIR]
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+build=${1:-$here/../build}; runs=${2:-5}; baseline=${3:-}
+source "$here/gui_bench_lib.sh"
+need_programs long_line "$build" "$baseline"
+command -v juffed >/dev/null && peer=juffed || { peer=; echo "juffed is not installed (apt-get install -y juffed): no comparison"; }
+dir=$(mktemp -d)
+start_private_display || exit 2; xp=$xvfb_pid
+current=
+trap 'kill $current $xp 2>/dev/null; rm -rf "$dir"' EXIT
+
+awk 'BEGIN { n = 0; for (i = 0; n < 10485760; i++) {
+  s = sprintf("<p class=\"row\" id=\"r%d\">Row %d &amp; <b>bold</b> text <!-- note --></p> ", i, i)
+  printf "%s", s; n += length(s) } }' > "$dir/long.txt"
+
+# idle PID: for 5 s, samples the interface thread's CPU every 10 ms; prints the process's CPU
+# share in percent and the longest stretch (ms) of samples in which that thread ran 3/4 or more.
+idle() {
+  local t0 c0 t c tl cl busy=0 longest=0
+  t0=$(now_ns); c0=$(cpu_ns "$1"); tl=$t0; cl=$(awk '{ print $1 }' /proc/$1/task/$1/schedstat)
+  while :; do
+    sleep 0.01; t=$(now_ns); c=$(awk '{ print $1 }' /proc/$1/task/$1/schedstat)
+    if (( (c - cl) * 4 >= (t - tl) * 3 )); then busy=$((busy + t - tl)); else busy=0; fi
+    (( busy > longest )) && longest=$busy
+    tl=$t; cl=$c
+    (( t - t0 < 5000000000 )) || break
+  done
+  echo "$(echo "scale=1; ($(cpu_ns "$1") - $c0) * 100 / ($t - $t0)" | bc) $((longest / 1000000))"
+}
+# run NAME TITLE COMMAND...: one run, one line kept under NAME.
+run() {
+  local name=$1 title=$2; shift 2
+  local home; home=$(make_private_home)
+  private_env "$home"; env "${private_vars[@]}" setsid "$@" >/dev/null 2>&1 & local p=$!; current=$p
+  local wid=
+  until wid=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -1) && [ -n "$wid" ]; do
+    sleep 0.05
+    if ! kill -0 $p 2>/dev/null; then
+      echo "$name: dropped (the program ended before its window showed)" | tee -a "$dir/$name.dropped"
+      rm -rf "$home"; return
+    fi
+  done
+  xdotool windowfocus --sync "$wid" 2>/dev/null || true
+  quiet $p >/dev/null
+  local i; i=($(idle $p))
+  local c0; c0=$(cpu_ns $p)
+  xdotool key --window "$wid" ctrl+End
+  local note=; [ "$(quiet $p 20)" != never ] || note=" (never quiet)"
+  printf "%s: idle cpu %s %%  longest busy %s ms  ctrl+end cpu %.3f s%s\n" "$name" "${i[0]}" "${i[1]}" \
+    "$(echo "($(cpu_ns $p) - $c0) / 10^9" | bc -l)" "$note" | tee -a "$dir/$name.runs"
+  kill $p 2>/dev/null || true
+  for _ in $(seq 20); do kill -0 $p 2>/dev/null || break; sleep 0.05; done
+  kill -KILL $p 2>/dev/null || true; wait $p 2>/dev/null || true; rm -rf "$home"; sleep 0.3
+}
+ours() { run "$1" "Velmorane" "$2/src/app/velmorane" "$dir/long.txt"; }
+juffed_run() { run juffed "JuffEd" juffed "$dir/long.txt"; }
+median() {
+  awk -v f="$1" '{ print $f }' "$dir/$2.runs" 2>/dev/null | sort -n \
+    | awk '{ v[NR] = $1 } END { if (!NR) print "none"; else printf "%.3f\n", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+echo "warm-up (not counted):"
+ours velmorane "$build"; [ -z "$peer" ] || juffed_run
+rm -f "$dir"/*.runs "$dir"/*.dropped
+echo "$runs runs, load $(cut -d' ' -f1-3 /proc/loadavg):"
+for i in $(seq "$runs"); do
+  ours velmorane "$build"
+  [ -z "$baseline" ] || ours baseline "$baseline"
+  [ -z "$peer" ] || juffed_run
+done
+echo "load at the end $(cut -d' ' -f1-3 /proc/loadavg)"
+for name in velmorane ${baseline:+baseline} $peer; do
+  echo "$name: median idle cpu $(median 4 "$name") %, longest busy $(median 8 "$name") ms," \
+    "ctrl+end cpu $(median 12 "$name") s; $(cat "$dir/$name.runs" 2>/dev/null | wc -l) runs timed," \
+    "$(cat "$dir/$name.dropped" 2>/dev/null | wc -l) dropped"
+done
