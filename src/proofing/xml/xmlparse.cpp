@@ -15,6 +15,7 @@
 #include <libxml/xmlschemas.h>
 
 #include <cstring>
+#include <thread>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -22,6 +23,18 @@
 namespace vm::proofing {
 
 void XmlDocDeleter::operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
+
+void freeInBackground(XmlDocHandle doc)
+{
+    if (!doc)
+        return;
+    std::thread([owned = doc.release()] {
+        xmlFreeDoc(owned);
+#if defined(__GLIBC__)
+        malloc_trim(0); // the freed tree's pages go back to the system rather than idle in the heap
+#endif
+    }).detach();
+}
 
 namespace {
 
@@ -304,10 +317,7 @@ XmlParseOutcome parseXml(const QByteArray& bytes, const QString& baseUrl, bool v
 XmlParseOutcome checkXml(const QByteArray& bytes, const QString& baseUrl)
 {
     XmlParseOutcome outcome = parse(bytes, baseUrl, true, XmlBytes::AsDeclared, true);
-    outcome.doc.reset();
-#if defined(__GLIBC__)
-    malloc_trim(0); // the freed tree's pages go back to the system rather than idle in the heap
-#endif
+    freeInBackground(std::move(outcome.doc));
     return outcome;
 }
 

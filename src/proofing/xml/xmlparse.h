@@ -45,6 +45,10 @@ struct XmlDocDeleter {
 };
 using XmlDocHandle = std::unique_ptr<xmlDoc, XmlDocDeleter>;
 
+// Frees the document on a thread of its own and returns its pages to the system: a large
+// file's tree takes a tenth of its check to free, and nothing need wait for it.
+void freeInBackground(XmlDocHandle doc);
+
 struct XmlParseOutcome {
     XmlDocHandle doc;           // null when the text is not well-formed
     bool failed = false;        // not well-formed, or not valid against its local DTD / schema
