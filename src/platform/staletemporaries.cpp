@@ -1,9 +1,10 @@
 #include "platform/staletemporaries.h"
 
+#include "platform/folderentries.h"
+
 #include <QFile>
 #include <QRandomGenerator>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -51,21 +52,11 @@ void removeStaleTemporaries(int folderFd, const QSet<QString>& names)
     QSet<QByteArray> wanted;
     for (const QString& name : names)
         wanted.insert(QFile::encodeName(name));
-    // The listing gets a descriptor of its own: closedir closes it, the caller's stays open.
-    const int listFd = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    DIR* dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
-    if (!dir) {
-        if (listFd >= 0)
-            ::close(listFd);
-        return;
-    }
     QList<QByteArray> stale;
-    while (const dirent* entry = ::readdir(dir)) {
-        const QByteArray name(entry->d_name);
+    for (const QByteArray& name : folderEntryNames(folderFd)) {
         if (const QByteArray owner = ownerName(name); !owner.isEmpty() && wanted.contains(owner))
             stale.append(name);
     }
-    ::closedir(dir);
     for (const QByteArray& name : std::as_const(stale)) {
         struct stat st {};
         if (::fstatat(folderFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)

@@ -1,5 +1,7 @@
 #include "ftp/client/localfolder.h"
 
+#include "platform/folderentries.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -7,7 +9,6 @@
 #include <utility>
 #include <cerrno>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -219,20 +220,7 @@ QString sourceRefusal(LocalSource& source, const QString& path)
 
 QList<QByteArray> entryNames(const LocalFolder& folder)
 {
-    QList<QByteArray> names;
-    // A descriptor of its own: reading moves the position, which the held one must keep.
-    const int fd = ::openat(folder.fd(), ".", O_DIRECTORY | O_RDONLY | O_CLOEXEC);
-    DIR* dir = fd >= 0 ? ::fdopendir(fd) : nullptr;
-    if (!dir) {
-        if (fd >= 0)
-            ::close(fd);
-        return names;
-    }
-    while (const dirent* d = ::readdir(dir)) {
-        if (std::strcmp(d->d_name, ".") != 0 && std::strcmp(d->d_name, "..") != 0)
-            names << QByteArray(d->d_name);
-    }
-    ::closedir(dir);
+    QList<QByteArray> names = vm::folderEntryNames(folder.fd());
     std::sort(names.begin(), names.end(), [](const QByteArray& a, const QByteArray& b) {
         return QString::compare(QFile::decodeName(a), QFile::decodeName(b), Qt::CaseInsensitive) < 0;
     });
