@@ -71,3 +71,21 @@ quiet() {
 
 # A bench stopped by a signal still runs its EXIT clean-up (the display, the scratch folder).
 trap 'exit 1' INT TERM
+
+# take_turns RUNS OURS PEER HEADING: one warm-up start of ours and of the peer, not counted,
+# then RUNS rounds of ours, the baseline build (when $baseline is set) and the peer, so that a
+# change in the machine's load falls on all of them. OURS is called as "OURS NAME BUILD_DIR";
+# PEER (empty without a peer) with no arguments. Uses $build, $baseline and $dir.
+take_turns() {
+  local runs=$1 ours=$2 peer=$3 heading=$4 i
+  echo "warm-up (not counted):"
+  "$ours" velmorane "$build"; [ -z "$peer" ] || "$peer"
+  rm -f "$dir"/*.runs "$dir"/*.dropped
+  echo "$heading, load $(cut -d' ' -f1-3 /proc/loadavg):"
+  for i in $(seq "$runs"); do
+    "$ours" velmorane "$build"
+    [ -z "$baseline" ] || "$ours" baseline "$baseline"
+    [ -z "$peer" ] || "$peer"
+  done
+  echo "load at the end $(cut -d' ' -f1-3 /proc/loadavg)"
+}

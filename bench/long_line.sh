@@ -66,16 +66,7 @@ median() {
     | awk '{ v[NR] = $1 } END { if (!NR) print "none"; else printf "%.3f\n", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
-echo "warm-up (not counted):"
-ours velmorane "$build"; [ -z "$peer" ] || juffed_run
-rm -f "$dir"/*.runs "$dir"/*.dropped
-echo "$runs runs, load $(cut -d' ' -f1-3 /proc/loadavg):"
-for i in $(seq "$runs"); do
-  ours velmorane "$build"
-  [ -z "$baseline" ] || ours baseline "$baseline"
-  [ -z "$peer" ] || juffed_run
-done
-echo "load at the end $(cut -d' ' -f1-3 /proc/loadavg)"
+take_turns "$runs" ours "${peer:+juffed_run}" "$runs runs"
 for name in velmorane ${baseline:+baseline} $peer; do
   echo "$name: median idle cpu $(median 4 "$name") %, longest busy $(median 8 "$name") ms," \
     "ctrl+end cpu $(median 12 "$name") s; $(cat "$dir/$name.runs" 2>/dev/null | wc -l) runs timed," \

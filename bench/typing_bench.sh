@@ -71,16 +71,8 @@ median() {
 }
 spread() { awk -v f="$1" '{ print $f }' "$dir/$2.runs" | sort -n | awk 'NR == 1 { lo = $1 } { hi = $1 } END { printf "%s-%s", lo, hi }'; }
 
-echo "warm-up (not counted):"
-velmorane velmorane "$build"; [ -z "$peer" ] || geany_run
-rm -f "$dir"/*.runs "$dir"/*.dropped
-echo "$runs runs, ${#keys} keys, ${delay} ms between keys, load $(cut -d' ' -f1-3 /proc/loadavg):"
-for i in $(seq "$runs"); do
-  velmorane velmorane "$build"
-  [ -z "$baseline" ] || velmorane baseline "$baseline"
-  [ -z "$peer" ] || geany_run
-done
-echo "load at the end $(cut -d' ' -f1-3 /proc/loadavg)"
+take_turns "$runs" velmorane "${peer:+geany_run}" \
+  "$runs runs, ${#keys} keys, ${delay} ms between keys"
 names="velmorane ${baseline:+baseline} $peer"
 for name in $names; do
   echo "$name: median typed $(median 3 "$name") s ($(spread 3 "$name")), cpu $(median 6 "$name") s ($(spread 6 "$name"));" \
