@@ -18,7 +18,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <libxml/xmlmemory.h>
+
 #include <sys/resource.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
 
 using namespace vm::proofing;
 
@@ -84,6 +90,32 @@ struct SelectionAtPaint : QObject {
     QStringList selections;
 };
 
+// Blocks libxml2 holds, once it allocates through these.
+std::atomic<long> g_blocks{0};
+long g_blocksBefore = 0;
+void countedFree(void* p)
+{
+    if (p)
+        --g_blocks;
+    std::free(p);
+}
+void* countedMalloc(size_t size)
+{
+    ++g_blocks;
+    return std::malloc(size);
+}
+void* countedRealloc(void* p, size_t size)
+{
+    if (!p)
+        ++g_blocks;
+    return std::realloc(p, size);
+}
+char* countedStrdup(const char* s)
+{
+    ++g_blocks;
+    return strdup(s);
+}
+
 QList<TreeRow> treeRows(const QByteArray& text, const QString& baseUrl = "doc.xml")
 {
     XmlTreeReader reader(text, baseUrl, "R");
@@ -143,6 +175,18 @@ private slots:
         QTest::newRow("declared records, reference to no ID") << subset + declared + "<e n=\"x\" r=\"none\"/></r>" << true << 3002 << "";
         QTest::newRow("invalid before broken")
             << QByteArray("<!DOCTYPE a [<!ELEMENT a (b)*><!ELEMENT b EMPTY>]>\n<a>\n<c/>\n</a") << true << 3 << "";
+        // IDs stay known, and elements referring to them stay, while the tree is let go.
+        const QByteArray idSubset = "<!DOCTYPE r [<!ELEMENT r (e|g)*><!ELEMENT g (e*)><!ELEMENT e (#PCDATA)>"
+                                    "<!ATTLIST e k ID #IMPLIED r IDREF #IMPLIED rs IDREFS #IMPLIED>]><r>\n";
+        QByteArray keyed; // lines 2 to 3001, each record with an ID
+        for (int i = 0; i < 3000; ++i)
+            keyed += "<g><e k=\"k" + QByteArray::number(i) + "\">t</e></g>\n";
+        QTest::newRow("IDs, references to early ones")
+            << idSubset + "<g><e r=\"k0\" rs=\"k1 k2\"/></g>\n" + keyed + "<e r=\"k2999\"/></r>" << false << 0 << "";
+        QTest::newRow("IDs, duplicate late") << idSubset + keyed + "<g><e k=\"k7\"/></g></r>" << true << 3002 << "";
+        QTest::newRow("IDs, early reference to no ID") << idSubset + "<g><e r=\"nowhere\">t</e></g>\n" + keyed + "</r>" << true << 2 << "";
+        QTest::newRow("IDs, one of references to no ID")
+            << idSubset + keyed + "<e rs=\"k1 nowhere\">\n</e>\n<e/></r>" << true << 3002 << "";
         QTest::newRow("duplicate xml:id late")
             << "<r xmlns:p=\"urn:p\"><a xml:id=\"k\"/>\n" + records + "<b xml:id=\"k\"/></r>" << true << 3002 << "";
     }
@@ -193,6 +237,11 @@ private slots:
         QTest::newRow("undeclared latin-1") << QByteArray("<a>\n<b>caf\xe9</b>\n</a>") << false << 2 << QString::fromUtf8("<b>caf\u00e9</b>");
         QTest::newRow("iso-8859-2 declared") << QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-2\"?>\n<a>\xb9\xe8<b></a>") << false
                                              << 2 << QString::fromUtf8("<a>\u0161\u010d<b></a>");
+        // The parser keeps to UTF-8 where the declaration names what the bytes cannot be.
+        QTest::newRow("ascii labelled utf-16") << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<a>\n<b></a>") << false << 1
+                                               << QString("<?xml version=\"1.0\" encoding=\"UTF-16\"?>");
+        QTest::newRow("malformed declaration") << QByteArray("<?xml encoding=\"UTF-16\" version=\"1.0\"?>\n<a/>") << false << 1
+                                               << QString("<?xml encoding=\"UTF-16\" version=\"1.0\"?>");
         QTest::newRow("decoded text keeps its utf-8")
             << QString::fromUtf8("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<a>caf\u00e9<b></a>").toUtf8() << true << 2
             << QString::fromUtf8("<a>caf\u00e9<b></a>");
@@ -257,19 +306,19 @@ private slots:
         ProofingFrame frame;
         DocumentWindow* doc = frame.newDocument(QString::fromUtf8(brokenOnLine12(eol)));
         frmParse* w = frmParse::showFor(doc);
-        QCOMPARE(w->lb1->text(), QString("12"));
-        QVERIFY(w->txtOutput->toPlainText().startsWith("ERROR Found! \nError Code: "));
-        QVERIFY(w->txtOutput->toPlainText().contains("Line: 12\n"));
         // The report is painted before the line is marked (which styles every line above it).
         SelectionAtPaint painted(doc);
         w->txtOutput->viewport()->installEventFilter(&painted);
+        QTRY_COMPARE(w->lb1->text(), QString("12"));
+        QVERIFY(w->txtOutput->toPlainText().startsWith("ERROR Found! \nError Code: "));
+        QVERIFY(w->txtOutput->toPlainText().contains("Line: 12\n"));
         QTRY_VERIFY(!painted.selections.isEmpty());
         QCOMPARE(painted.selections.first(), QString());
         QTRY_COMPARE(doc->cdm1->SelText(), QString::fromUtf8("  <bad></root>" + eol));
 
         doc->cdm1->SetText("<root/>");
         w->Command1->click();
-        QCOMPARE(w->txtOutput->toPlainText(), QString("\nNo Errors Found"));
+        QTRY_COMPARE(w->txtOutput->toPlainText(), QString("\nNo Errors Found"));
         QCOMPARE(w->lb1->text(), QString());
         delete w;
     }
@@ -290,10 +339,128 @@ private slots:
         DocumentWindow* doc = OpenFileInNewDocument(writtenFile(dir, file));
         QVERIFY(doc);
         frmParse* w = frmParse::showFor(doc);
-        QVERIFY2(w->txtOutput->toPlainText().endsWith(QString::fromUtf8("Error Src: <b>caf\u00e9 \u20ac</c>")),
-                 qPrintable(w->txtOutput->toPlainText()));
+        QTRY_VERIFY2(w->txtOutput->toPlainText().endsWith(QString::fromUtf8("Error Src: <b>caf\u00e9 \u20ac</c>")),
+                     qPrintable(w->txtOutput->toPlainText()));
         QTRY_COMPARE(doc->cdm1->SelText().trimmed(), QString::fromUtf8("<b>caf\u00e9 \u20ac</c>"));
         delete w;
+    }
+
+    // A DTD or schema the document names but that was not read is named in the verdict.
+    void unreadGrammarsNamed_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("failed");
+        QTest::addColumn<QString>("line");
+        const QByteArray xsi = "<note xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:noNamespaceSchemaLocation=";
+        QTest::newRow("local dtd read") << QByteArray("<!DOCTYPE note SYSTEM \"note.dtd\">\n<note><to>x</to><body>y</body></note>")
+                                        << false << "";
+        QTest::newRow("local dtd missing") << QByteArray("<!DOCTYPE note SYSTEM \"gone.dtd\">\n<note/>") << false
+                                           << "The DTD \"gone.dtd\" could not be read, so the document was not validated against it.";
+        QTest::newRow("remote dtd") << QByteArray("<!DOCTYPE a PUBLIC \"-//X//DTD A//EN\" \"http://192.0.2.1/a.dtd\">\n<a/>") << false
+                                    << "The DTD \"http://192.0.2.1/a.dtd\" was not fetched (files on the network are not read), "
+                                       "so the document was not validated against it.";
+        QTest::newRow("remote dtd, not well-formed") << QByteArray("<!DOCTYPE a SYSTEM \"http://192.0.2.1/a.dtd\">\n<a>") << true << "";
+        QTest::newRow("local schema missing") << xsi + "\"gone.xsd\"><to>x</to></note>" << false
+                                              << "The schema \"gone.xsd\" could not be read, so the document was not validated against it.";
+        QTest::newRow("local schema read") << xsi + "\"note.xsd\"><to>x</to><body>y</body></note>" << false << "";
+    }
+    void unreadGrammarsNamed()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, failed);
+        QFETCH(QString, line);
+        const XmlParseOutcome outcome = checkXml(text, dataDir() + "/doc.xml");
+        QCOMPARE(outcome.failed, failed);
+        QStringList lines;
+        for (const UnreadGrammar& grammar : outcome.unreadGrammars)
+            lines << unreadGrammarLine(grammar);
+        QCOMPARE(lines.join('|'), line);
+        if (failed)
+            return;
+
+        vm::test::TestHome home;
+        ProofingFrame frame;
+        QTemporaryDir dir;
+        QVERIFY(QFile::copy(dataDir() + "/note.dtd", dir.filePath("note.dtd")));
+        QVERIFY(QFile::copy(dataDir() + "/note.xsd", dir.filePath("note.xsd")));
+        DocumentWindow* doc = OpenFileInNewDocument(writtenFile(dir, text));
+        QVERIFY(doc);
+        frmParse* w = frmParse::showFor(doc);
+        QTRY_VERIFY(!w->isChecking());
+        QCOMPARE(w->txtOutput->toPlainText(), "\nNo Errors Found" + (line.isEmpty() ? QString() : "\n" + line));
+        QCOMPARE(w->lb1->text(), QString());
+        delete w;
+    }
+
+    // The check runs while the window answers, under a busy cursor; a second Validate drops
+    // the first check's verdict, and closing the window drops the check.
+    void parserWindowAnswersWhileChecking()
+    {
+        vm::test::TestHome home;
+        ProofingFrame frame;
+        QByteArray records = "<r>\n";
+        for (int i = 0; records.size() < 4 << 20; ++i)
+            records += "<e n=\"" + QByteArray::number(i) + "\">text <i>x</i></e>\n";
+        DocumentWindow* big = frame.newDocument(QString::fromUtf8(records + "<e></r>\n"));
+        DocumentWindow* small = frame.newDocument("<a>\n<b></a>\n");
+        frmParse* w = frmParse::showFor(big);
+        QVERIFY(w->isChecking());
+        QVERIFY(QApplication::overrideCursor());
+        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        bool answered = false;
+        QTimer::singleShot(0, [&] { answered = true; });
+        QTRY_VERIFY(answered);
+        QVERIFY(w->isChecking());
+
+        w->ValidateActiveXml(small);
+        QTRY_VERIFY(!w->isChecking());
+        QVERIFY(!QApplication::overrideCursor());
+        QCOMPARE(w->lb1->text(), QString("2"));
+        QTRY_COMPARE(small->cdm1->SelText(), QString("<b></a>\n"));
+        QTest::qWait(300); // the first check's verdict never comes
+        QCOMPARE(w->lb1->text(), QString("2"));
+
+        w->ValidateActiveXml(big);
+        QTRY_COMPARE_WITH_TIMEOUT(w->lb1->text(), QString::number(records.count('\n') + 1), 30000);
+        QTRY_COMPARE(big->cdm1->SelText(), QString("<e></r>\n"));
+
+        w->ValidateActiveXml(big);
+        QVERIFY(w->isChecking());
+        delete w;
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    // At exit every tree freed after a check is freed already, before libxml2 cleans up: the
+    // thread that frees is drained and joined first. Run in a process of its own, whose
+    // libxml2 counts the blocks it holds.
+    void checkedTreeFreedBeforeExit()
+    {
+        if (!qEnvironmentVariableIsSet("VM_TEST_EXIT_RUN")) {
+            QProcess run;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("VM_TEST_EXIT_RUN", "1");
+            env.insert("QTEST_DISABLE_STACK_TRACE", "1");
+            run.setProcessEnvironment(env);
+            run.setProcessChannelMode(QProcess::MergedChannels);
+            run.start(QCoreApplication::applicationFilePath(), {QStringLiteral("checkedTreeFreedBeforeExit")});
+            QVERIFY(run.waitForFinished(-1));
+            const QByteArray output = run.readAll();
+            QVERIFY2(run.exitStatus() == QProcess::NormalExit, output.constData());
+            QVERIFY2(run.exitCode() == 0, (QByteArray::number(run.exitCode()) + " " + output).constData());
+            return;
+        }
+        QVERIFY(xmlMemSetup(countedFree, countedMalloc, countedRealloc, countedStrdup) == 0);
+        // A tree that is not let go as it is read (its root names a schema), large enough to
+        // take a while to free.
+        QByteArray text = "<r xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:noNamespaceSchemaLocation=\"none.xsd\">\n";
+        for (int i = 0; i < 200000; ++i)
+            text += "<e n=\"" + QByteArray::number(i) + "\">t<i>x</i></e>\n";
+        text += "</r>\n";
+        QVERIFY(!parseXml("<a/>", "doc.xml", true).failed); // libxml2's own state, kept to the end
+        g_blocksBefore = g_blocks.load();
+        std::atexit([] { std::_Exit(g_blocks - g_blocksBefore > 1000 ? 3 : 0); });
+        QVERIFY(!checkXml(text, "doc.xml").failed);
+        std::exit(0);
     }
 
     void treeItems()

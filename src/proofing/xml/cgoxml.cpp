@@ -190,12 +190,13 @@ XmlOpenResult CGoXML::OpenFromBytes(const QByteArray& bytes, const QString& base
     return load(bytes, baseUrl, XmlBytes::AsDeclared, verboseError);
 }
 
-XmlOpenResult CGoXML::CheckBytes(const QByteArray& bytes, const QString& baseUrl, bool verboseError)
+XmlOpenResult CGoXML::CheckBytes(const QByteArray& bytes, const QString& baseUrl, bool verboseError,
+                                 const StopRequest& stop)
 {
     m_doc.reset();
     if (m_version == 0)
         return {};
-    return take(checkXml(bytes, baseUrl), verboseError);
+    return take(checkXml(bytes, baseUrl, stop), verboseError);
 }
 
 XmlOpenResult CGoXML::load(const QByteArray& bytes, const QString& baseUrl, XmlBytes kind, bool verboseError)
@@ -210,6 +211,8 @@ XmlOpenResult CGoXML::take(XmlParseOutcome outcome, bool verboseError)
 {
     XmlOpenResult result;
     result.loaded = !outcome.failed;
+    result.stopped = outcome.stopped;
+    result.unreadGrammars = outcome.unreadGrammars;
     if (result.loaded)
         m_doc = std::move(outcome.doc);
     else if (verboseError)

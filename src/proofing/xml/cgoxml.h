@@ -16,6 +16,8 @@ namespace vm::proofing {
 struct XmlOpenResult {
     bool loaded = false;
     std::optional<XmlParseError> report;
+    bool stopped = false;                // the check was asked to stop: no verdict
+    QList<UnreadGrammar> unreadGrammars; // named by the document, not checked against
 };
 
 // One XML document with node queries and edits. Queries are XPath evaluated with the document
@@ -46,7 +48,9 @@ public:
     // The bytes as a file holds them, relative references resolved against `baseUrl`.
     XmlOpenResult OpenFromBytes(const QByteArray& bytes, const QString& baseUrl, bool verboseError);
     // Checks the bytes as OpenFromBytes does and keeps no document: for the verdict alone.
-    XmlOpenResult CheckBytes(const QByteArray& bytes, const QString& baseUrl, bool verboseError);
+    // `stop` may end it early (the result is then `stopped`).
+    XmlOpenResult CheckBytes(const QByteArray& bytes, const QString& baseUrl, bool verboseError,
+                             const StopRequest& stop = {});
 
     int NodeCount(const QString& query) const;
     QVariant ReadNode(const QString& query) const;

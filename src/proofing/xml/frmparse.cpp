@@ -3,13 +3,16 @@
 #include "document/documents.h"
 #include "document/documentwindow.h"
 #include "editor/editorcontrol.h"
+#include "platform/busycursor.h"
 #include "platform/dialogservice.h"
 #include "platform/textfile.h"
 #include "platform/windowframe.h"
 #include "proofing/numbertext.h"
 #include "proofing/toolwindow.h"
 #include "proofing/xml/cgoxml.h"
+#include "proofing/xml/xmlworker.h"
 
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,6 +21,9 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <atomic>
+#include <mutex>
 #include <new>
 #include <utility>
 
@@ -47,18 +53,43 @@ QByteArray bytesAsSaved(DocumentWindow* doc)
     return vm::textfile::encode(doc->cdm1->Text().toUtf8(), saveFormat(*doc));
 }
 
-QByteArray bytesAsSavedView(DocumentWindow* doc)
+// A check running on the XML worker, and whether its window still waits for it.
+struct ParseCheck {
+    std::mutex mutex;
+    frmParse* window = nullptr; // null once the verdict is no longer wanted
+    std::atomic<bool> dropped{false};
+};
+
+namespace {
+
+// The editor's text as it stands, and the format Save writes it in: copied at once, so that
+// the bytes Save would write are made from it on the worker while the user goes on editing.
+struct TextToSave {
+    QByteArray editorBytes;
+    vm::textfile::Format format;
+};
+
+TextToSave textToSave(DocumentWindow* doc)
 {
-    const vm::textfile::Format format = saveFormat(*doc);
-    if (format.encoding == vm::textfile::Encoding::Utf8 && !format.bom) {
-        const long length = doc->cdm1->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
-        const auto* text = reinterpret_cast<const char*>(doc->cdm1->SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
-        // Text() would have turned bytes that are not UTF-8 into replacement characters.
-        if (text && QByteArrayView(text, length).isValidUtf8())
-            return QByteArray::fromRawData(text, length);
-    }
-    return bytesAsSaved(doc);
+    const long length = doc->cdm1->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    const auto* text = reinterpret_cast<const char*>(doc->cdm1->SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
+    return {QByteArray(text, text ? length : 0), saveFormat(*doc)};
 }
+
+QByteArray bytesOf(TextToSave text)
+{
+    // Text() would have turned bytes that are not UTF-8 into replacement characters.
+    if (text.format.encoding == vm::textfile::Encoding::Utf8 && !text.format.bom && text.editorBytes.isValidUtf8())
+        return std::move(text.editorBytes);
+    return vm::textfile::encode(QString::fromUtf8(text.editorBytes).toUtf8(), text.format);
+}
+
+// A slice of styling takes about this long; the window answers between slices.
+constexpr qint64 kStyleSliceNs = 15'000'000;
+// Lines styled past the marked one: what the editor shows around it.
+constexpr int kLinesShownPastMark = 200;
+
+} // namespace
 
 frmParse::frmParse()
     : QWidget(mainFrame(), Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
@@ -85,7 +116,11 @@ frmParse::frmParse()
     resize(480, 260);
     connect(Command1, &QPushButton::clicked, this, [this] { ValidateActiveXml(ActiveDocument()); });
     connect(Command2, &QPushButton::clicked, this, &QWidget::close);
+    m_styling.setInterval(0);
+    connect(&m_styling, &QTimer::timeout, this, &frmParse::styleSlice);
 }
+
+frmParse::~frmParse() { dropCheck(); }
 
 frmParse* frmParse::instance() { return g_parse; }
 
@@ -106,17 +141,70 @@ frmParse* frmParse::showFor(DocumentWindow* doc)
 
 void frmParse::ValidateActiveXml(DocumentWindow* doc)
 {
+    dropCheck();
     m_markIn = nullptr;
+    m_markLine = 0;
+    m_styling.stop();
     txtOutput->clear();
     lb1->clear();
     if (!doc)
         return;
-    CGoXML wrapper;
-    wrapper.Initialize(99);
-    XmlOpenResult result;
+    TextToSave text;
     try {
-        result = wrapper.CheckBytes(bytesAsSavedView(doc), doc->isUntitled() ? QString() : doc->Caption(), true);
+        text = textToSave(doc);
     } catch (const std::bad_alloc&) {
+        vm::dialogs().message(this, vm::MsgIcon::Critical, vm::MsgButtons::OK, QStringLiteral("Parse Error"),
+                              QStringLiteral("There is not enough memory to validate the document."));
+        return;
+    }
+    auto check = std::make_shared<ParseCheck>();
+    check->window = this;
+    m_check = check;
+    m_checked = doc;
+    m_busy = std::make_unique<BusyCursor>();
+    m_styling.start(); // the text is styled while the check runs, ready for the mark
+    const QString baseUrl = doc->isUntitled() ? QString() : doc->Caption();
+    runOnXmlWorker([check, baseUrl, text = std::move(text)]() mutable {
+        XmlOpenResult result;
+        bool outOfMemory = false;
+        try {
+            const QByteArray bytes = bytesOf(std::exchange(text, {}));
+            CGoXML wrapper;
+            wrapper.Initialize(99);
+            result = wrapper.CheckBytes(bytes, baseUrl, true, [check] { return check->dropped || xmlWorkerStopping(); });
+        } catch (const std::bad_alloc&) {
+            outOfMemory = true;
+        }
+        const std::lock_guard lock(check->mutex);
+        if (frmParse* window = check->window)
+            QMetaObject::invokeMethod(
+                window, [window, check, result, outOfMemory] { window->showVerdict(check, result, outOfMemory); },
+                Qt::QueuedConnection);
+    });
+}
+
+void frmParse::dropCheck()
+{
+    if (m_check) {
+        const std::lock_guard lock(m_check->mutex);
+        m_check->window = nullptr;
+        m_check->dropped = true;
+    }
+    m_check.reset();
+    m_checked = nullptr;
+    m_busy.reset();
+}
+
+void frmParse::showVerdict(const std::shared_ptr<ParseCheck>& check, const XmlOpenResult& result, bool outOfMemory)
+{
+    if (check != m_check)
+        return;
+    QPointer<DocumentWindow> doc = m_checked;
+    m_check.reset();
+    m_checked = nullptr;
+    m_busy.reset();
+    if (outOfMemory) {
+        m_styling.stop();
         vm::dialogs().message(this, vm::MsgIcon::Critical, vm::MsgButtons::OK, QStringLiteral("Parse Error"),
                               QStringLiteral("There is not enough memory to validate the document."));
         return;
@@ -124,25 +212,73 @@ void frmParse::ValidateActiveXml(DocumentWindow* doc)
     if (result.report) {
         renderReport(txtOutput, parseErrorReport(*result.report));
         lb1->setText(QString::number(result.report->line));
-        // Marking a late line styles every line above it: the report is painted first.
+        // The report is painted first, then the line is marked once the text up to it is styled.
         m_markIn = doc;
-        if (!txtOutput->viewport()->isVisible())
-            markFailingLine();
+        m_markLine = int(roundHalfEven(leadingNumber(lb1->text())));
+        m_painted = !txtOutput->viewport()->isVisible();
+        if (m_markIn)
+            m_styling.start();
         return;
     }
-    txtOutput->setPlainText(QStringLiteral("\nNo Errors Found"));
+    m_styling.stop();
+    QString text = QStringLiteral("\nNo Errors Found");
+    for (const UnreadGrammar& grammar : result.unreadGrammars)
+        text += QLatin1Char('\n') + unreadGrammarLine(grammar);
+    txtOutput->setPlainText(text);
+}
+
+void frmParse::styleSlice()
+{
+    DocumentWindow* doc = m_check ? m_checked.data() : m_markIn.data();
+    if (!doc) {
+        m_styling.stop();
+        return;
+    }
+    EditorControl* editor = doc->cdm1;
+    const long length = editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    long target = length;
+    if (!m_check) {
+        const long past = editor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, long(m_markLine) + kLinesShownPastMark);
+        if (past >= 0)
+            target = past;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    long chunk = 64 << 10;
+    for (;;) {
+        const long styled = editor->SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED);
+        if (styled >= target) {
+            m_styling.stop();
+            if (!m_check)
+                markFailingLine();
+            return;
+        }
+        const qint64 before = clock.nsecsElapsed();
+        if (before >= kStyleSliceNs)
+            return;
+        editor->SendScintilla(QsciScintillaBase::SCI_COLOURISE, styled, std::min(target, styled + chunk));
+        if (editor->SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED) <= styled)
+            target = styled; // nothing styles this text
+        const qint64 took = std::max<qint64>(clock.nsecsElapsed() - before, 1);
+        // The next piece fills what is left of the slice, at the speed this one went.
+        chunk = std::clamp<long>(long(double(chunk) * double(kStyleSliceNs - clock.nsecsElapsed()) / double(took)), 4 << 10, 16 << 20);
+    }
 }
 
 void frmParse::markFailingLine()
 {
+    if (!m_markIn || !m_painted || m_styling.isActive())
+        return;
     if (DocumentWindow* doc = std::exchange(m_markIn, nullptr))
-        doc->Oznaka(int(roundHalfEven(leadingNumber(lb1->text()))));
+        doc->Oznaka(m_markLine);
 }
 
 bool frmParse::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Paint && m_markIn && watched == txtOutput->viewport())
+    if (event->type() == QEvent::Paint && m_markIn && watched == txtOutput->viewport()) {
+        m_painted = true;
         QMetaObject::invokeMethod(this, &frmParse::markFailingLine, Qt::QueuedConnection);
+    }
     return QWidget::eventFilter(watched, event);
 }
 

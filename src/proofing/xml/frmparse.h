@@ -3,8 +3,12 @@
 #include "proofing/xml/xmlparse.h"
 
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
+#include <memory>
+
+struct BusyCursor;
 class DocumentWindow;
 class QLabel;
 class QPushButton;
@@ -17,12 +21,13 @@ void renderReport(QTextEdit* box, const QList<ReportRun>& runs);
 
 // The bytes Save would write for the document.
 QByteArray bytesAsSaved(DocumentWindow* doc);
-// The same, without a copy where the editor holds them already: valid only until the text
-// changes, so not to be kept across a turn of the event loop.
-QByteArray bytesAsSavedView(DocumentWindow* doc);
+
+struct XmlOpenResult;
+struct ParseCheck;
 
 // "XML Parser": validates the current document, shows the report or "No Errors Found" and
-// has the document select the failing line.
+// has the document select the failing line. The check runs on the XML worker thread while
+// the window answers, under a busy cursor.
 class frmParse : public QWidget {
     Q_OBJECT
 public:
@@ -35,18 +40,34 @@ public:
     QPushButton* Command2 = nullptr; // Cancel
     QLabel* lb1 = nullptr;           // hidden: the line of the last error
 
-    // Validates the document that is current now.
+    ~frmParse() override;
+
+    // Validates the document that is current now; the verdict follows once the check ends.
     void ValidateActiveXml(DocumentWindow* doc);
+    // Whether a check is running.
+    bool isChecking() const { return m_check != nullptr; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     frmParse();
-    // Has the document validated last select the failing line, once.
+    void showVerdict(const std::shared_ptr<ParseCheck>& check, const XmlOpenResult& result, bool outOfMemory);
+    // Drops the running check: its verdict is not shown.
+    void dropCheck();
+    // Styles the document a slice at a time, ahead of the line to be marked: marking a late
+    // line at once would style every line above it in one go.
+    void styleSlice();
+    // Has the document validated last select the failing line, once its text is styled there.
     void markFailingLine();
 
-    QPointer<DocumentWindow> m_markIn; // waits for the report to be painted
+    std::shared_ptr<ParseCheck> m_check;
+    std::unique_ptr<BusyCursor> m_busy;
+    QPointer<DocumentWindow> m_checked; // the document of the running check
+    QPointer<DocumentWindow> m_markIn;  // waits for the report to be painted
+    bool m_painted = false;             // the report has been painted since the verdict
+    int m_markLine = 0;                 // styled up to this line (from 1) before marking; 0: none
+    QTimer m_styling;
 };
 
 }

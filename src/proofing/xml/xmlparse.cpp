@@ -1,6 +1,7 @@
 #include "proofing/xml/xmlparse.h"
 
 #include "proofing/xml/xmlsourceline.h"
+#include "proofing/xml/xmlworker.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,7 +16,7 @@
 #include <libxml/xmlschemas.h>
 
 #include <cstring>
-#include <thread>
+#include <mutex>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -28,12 +29,12 @@ void freeInBackground(XmlDocHandle doc)
 {
     if (!doc)
         return;
-    std::thread([owned = doc.release()] {
+    runOnXmlWorker([owned = doc.release()] {
         xmlFreeDoc(owned);
 #if defined(__GLIBC__)
         malloc_trim(0); // the freed tree's pages go back to the system rather than idle in the heap
 #endif
-    }).detach();
+    });
 }
 
 namespace {
@@ -126,6 +127,9 @@ struct DocRead {
     bool validate = false;
     QString baseUrl;
     bool pruning = false;
+    const StopRequest* stop = nullptr;
+    bool stopped = false;
+    QByteArray encoding; // the one the parser switched to; "" for none (read as UTF-8)
 };
 
 thread_local DocRead* t_read = nullptr;
@@ -163,11 +167,62 @@ void startElementKeepingSchema(void* context, const xmlChar* localname, const xm
         t_read->pruning = false;
 }
 
+// The ID an attribute registered stays known once the attribute is freed: a later duplicate
+// is still found, and references to it still resolve (an ID without its attribute is how
+// libxml2 keeps the IDs of a streamed document).
+void keepIdWithoutAttribute(xmlDoc* doc, xmlAttr* attribute)
+{
+    if (attribute->atype != XML_ATTRIBUTE_ID)
+        return;
+    attribute->atype = XML_ATTRIBUTE_CDATA; // freeing it no longer removes the ID
+    auto* table = static_cast<xmlHashTablePtr>(doc->ids);
+    xmlChar* value = xmlNodeListGetString(doc, attribute->children, 1);
+    if (!value)
+        return;
+    auto* id = static_cast<xmlIDPtr>(xmlHashLookup(table, value));
+    if (!id || id->attr != attribute) { // registered with its blanks collapsed
+        const QByteArray collapsed = QByteArray(reinterpret_cast<const char*>(value)).simplified();
+        id = static_cast<xmlIDPtr>(xmlHashLookup(table, reinterpret_cast<const xmlChar*>(collapsed.constData())));
+    }
+    if (id && id->attr == attribute)
+        id->attr = nullptr;
+    xmlFree(value);
+}
+
+void keepIdsOf(xmlDoc* doc, xmlNode* list)
+{
+    for (xmlNode* node = list; node; node = node->next) {
+        if (node->type != XML_ELEMENT_NODE)
+            continue;
+        for (xmlAttr* a = node->properties; a; a = a->next)
+            keepIdWithoutAttribute(doc, a);
+        keepIdsOf(doc, node->children);
+    }
+}
+
+// References to IDs are checked against their attributes once the document ends.
+bool refersToIds(const xmlNode* element)
+{
+    for (const xmlAttr* a = element->properties; a; a = a->next)
+        if (a->atype == XML_ATTRIBUTE_IDREF || a->atype == XML_ATTRIBUTE_IDREFS)
+            return true;
+    return false;
+}
+
+// Frees a list of nodes that have left the tree; with IDs about, they stay known.
+void freePruned(xmlDoc* doc, xmlNode* list)
+{
+    if (doc->ids)
+        keepIdsOf(doc, list);
+    xmlFreeNodeList(list);
+}
+
 void endElementPruning(void* context, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri)
 {
     xmlSAX2EndElementNs(context, localname, prefix, uri);
     auto* ctxt = static_cast<xmlParserCtxtPtr>(context);
-    if (!prunes(context) || !ctxt->myDoc || ctxt->myDoc->ids || ctxt->myDoc->refs)
+    xmlDoc* doc = ctxt->myDoc;
+    if (!prunes(context) || !doc)
         return;
     xmlNode* parent = ctxt->node;
     if (!parent || parent->type != XML_ELEMENT_NODE)
@@ -176,27 +231,55 @@ void endElementPruning(void* context, const xmlChar* localname, const xmlChar* p
         xmlNode* ended = parent->last;
         if (!ended || ended->type != XML_ELEMENT_NODE)
             return;
+        // Its children ended before it, each emptied then: an element holding references
+        // moves to the document's end with its attributes, which the document frees.
         xmlNode* content = ended->children;
         ended->children = ended->last = nullptr;
-        xmlFreeNodeList(content);
+        for (xmlNode* node = content; node;) {
+            xmlNode* next = node->next;
+            if (node->type == XML_ELEMENT_NODE && doc->refs && refersToIds(node)) {
+                if (node->prev)
+                    node->prev->next = next;
+                else
+                    content = next;
+                if (next)
+                    next->prev = node->prev;
+                node->prev = node->next = nullptr;
+                node->parent = nullptr;
+                xmlAddChild(reinterpret_cast<xmlNode*>(doc), node);
+            }
+            node = next;
+        }
+        freePruned(doc, content);
+        if (doc->refs && refersToIds(ended))
+            return;
         xmlAttr* attributes = ended->properties;
         ended->properties = nullptr;
+        if (doc->ids)
+            for (xmlAttr* a = attributes; a; a = a->next)
+                keepIdWithoutAttribute(doc, a);
         xmlFreePropList(attributes);
         return;
     }
+    // Not validated: references are never checked.
     xmlNode* finished = parent->children;
     parent->children = parent->last = nullptr;
-    xmlFreeNodeList(finished);
+    freePruned(doc, finished);
 }
 
 struct MemorySource {
     const char* next;
     qsizetype left;
+    DocRead* read;
 };
 
 int readMemory(void* context, char* buffer, int length)
 {
     auto* source = static_cast<MemorySource*>(context);
+    if (source->read->stop && *source->read->stop && (*source->read->stop)()) {
+        source->read->stopped = true;
+        return -1;
+    }
     const int n = int(qMin<qsizetype>(length, source->left));
     std::memcpy(buffer, source->next, size_t(n));
     source->next += n;
@@ -205,7 +288,9 @@ int readMemory(void* context, char* buffer, int length)
 }
 
 // With `prune`, the bytes are read like a file, a piece at a time, rather than copied whole.
-XmlDocHandle readDoc(const QByteArray& bytes, const QByteArray& base, int options, DocRead read)
+// `encoding` gets the encoding the parser switched to ("" for none: it read UTF-8).
+XmlDocHandle readDoc(const QByteArray& bytes, const QByteArray& base, int options, DocRead read, QByteArray* encoding,
+                     bool* stopped)
 {
     read.ctxt = xmlNewParserCtxt();
     if (!read.ctxt)
@@ -219,19 +304,25 @@ XmlDocHandle readDoc(const QByteArray& bytes, const QByteArray& base, int option
     t_read = &read;
     XmlDocHandle doc;
     if (read.pruning) {
-        MemorySource source{bytes.constData(), bytes.size()};
+        MemorySource source{bytes.constData(), bytes.size(), &read};
         doc.reset(xmlCtxtReadIO(read.ctxt, readMemory, nullptr, &source, base.constData(), nullptr, options));
     } else {
         doc.reset(xmlCtxtReadMemory(read.ctxt, bytes.constData(), int(bytes.size()), base.constData(), nullptr, options));
     }
     t_read = previous;
+    if (read.ctxt->input && read.ctxt->input->buf && read.ctxt->input->buf->encoder)
+        *encoding = read.ctxt->input->buf->encoder->name;
+    *stopped = read.stopped;
     xmlFreeParserCtxt(read.ctxt);
     return doc;
 }
 
-void validateAgainstSchema(xmlDoc* doc, const QString& schemaPath)
+// False when the schema could not be read.
+bool validateAgainstSchema(xmlDoc* doc, const QString& schemaPath)
 {
     xmlSchemaParserCtxtPtr pctxt = xmlSchemaNewParserCtxt(QFile::encodeName(schemaPath).constData());
+    if (pctxt)
+        xmlSchemaSetParserStructuredErrors(pctxt, [](void*, xmlErrorPtr) {}, nullptr); // its own faults are not the document's
     xmlSchemaPtr schema = pctxt ? xmlSchemaParse(pctxt) : nullptr;
     if (schema) {
         xmlSchemaValidCtxtPtr vctxt = xmlSchemaNewValidCtxt(schema);
@@ -245,22 +336,47 @@ void validateAgainstSchema(xmlDoc* doc, const QString& schemaPath)
     }
     if (pctxt)
         xmlSchemaFreeParserCtxt(pctxt);
+    return schema != nullptr;
 }
 
 } // namespace
 
 int baseParseOptions() { return XML_PARSE_NONET | XML_PARSE_NOWARNING; }
 
-LocalOnlyEntities::LocalOnlyEntities() : m_previous(xmlGetExternalEntityLoader())
-{
-    xmlSetExternalEntityLoader(localOnlyLoader);
+namespace {
+// The loader is process-wide and reads overlap on two threads: the first in installs it, the
+// last out puts the previous one back.
+std::mutex g_loaderMutex;
+int g_loaderUsers = 0;
+xmlExternalEntityLoader g_loaderBefore = nullptr;
 }
 
-LocalOnlyEntities::~LocalOnlyEntities() { xmlSetExternalEntityLoader(m_previous); }
+LocalOnlyEntities::LocalOnlyEntities()
+{
+    const std::lock_guard lock(g_loaderMutex);
+    if (g_loaderUsers++ == 0) {
+        g_loaderBefore = xmlGetExternalEntityLoader();
+        xmlSetExternalEntityLoader(localOnlyLoader);
+    }
+}
+
+LocalOnlyEntities::~LocalOnlyEntities()
+{
+    const std::lock_guard lock(g_loaderMutex);
+    if (--g_loaderUsers == 0)
+        xmlSetExternalEntityLoader(g_loaderBefore);
+}
 
 namespace {
 
-XmlParseOutcome parse(const QByteArray& bytes, const QString& baseUrl, bool validate, XmlBytes kind, bool verdictOnly)
+UnreadGrammar unread(UnreadGrammar::Kind kind, const QString& name)
+{
+    QString path;
+    return {kind, name, !isLocal(name, &path)};
+}
+
+XmlParseOutcome parse(const QByteArray& bytes, const QString& baseUrl, bool validate, XmlBytes kind, bool verdictOnly,
+                      const StopRequest* stop = nullptr)
 {
     XmlParseOutcome outcome;
     ParseRun run{&outcome};
@@ -271,22 +387,27 @@ XmlParseOutcome parse(const QByteArray& bytes, const QString& baseUrl, bool vali
 
     const QByteArray base = QFile::encodeName(baseUrl);
     const int common = baseParseOptions() | (kind == XmlBytes::DecodedText ? XML_PARSE_IGNORE_ENC : 0);
+    QByteArray readAs;
     if (bytes.isEmpty()) {
         run.haveError = true;
         outcome.error.code = XML_ERR_DOCUMENT_EMPTY;
         outcome.error.reason = QStringLiteral("Document is empty\r\n");
         outcome.error.line = 1;
     } else {
-        outcome.doc = readDoc(bytes, base, common, DocRead{nullptr, validate, baseUrl, verdictOnly});
+        DocRead read{nullptr, validate, baseUrl, verdictOnly, stop};
+        outcome.doc = readDoc(bytes, base, common, read, &readAs, &outcome.stopped);
     }
     if (outcome.doc && validate) {
         xmlDtd* dtd = xmlGetIntSubset(outcome.doc.get());
         const QString systemId = dtd && dtd->SystemID ? QString::fromUtf8(reinterpret_cast<const char*>(dtd->SystemID)) : QString();
-        const QString schema = localReference(schemaLocationOf(outcome.doc.get()), baseUrl);
-        if (!systemId.isEmpty() && localReference(systemId, baseUrl).isEmpty())
+        const QString schemaName = schemaLocationOf(outcome.doc.get());
+        const QString schema = localReference(schemaName, baseUrl);
+        if (!systemId.isEmpty() && localReference(systemId, baseUrl).isEmpty()) {
             outcome.refusedFetches << systemId;
-        if (!run.haveError && !schema.isEmpty())
-            validateAgainstSchema(outcome.doc.get(), schema);
+            outcome.unreadGrammars << unread(UnreadGrammar::Dtd, systemId);
+        }
+        if (!run.haveError && !schemaName.isEmpty() && (schema.isEmpty() || !validateAgainstSchema(outcome.doc.get(), schema)))
+            outcome.unreadGrammars << unread(UnreadGrammar::Schema, schemaName);
     }
     if (outcome.doc && kind == XmlBytes::DecodedText && !outcome.doc->encoding) {
         const QByteArray declared = xmlDeclaredEncoding(bytes);
@@ -300,7 +421,7 @@ XmlParseOutcome parse(const QByteArray& bytes, const QString& baseUrl, bool vali
     if (outcome.failed) {
         if (outcome.error.reason.isEmpty())
             outcome.error.reason = QStringLiteral("The text could not be parsed.\r\n");
-        outcome.error.srcText = xmlSourceLine(bytes, outcome.error.line, kind == XmlBytes::DecodedText);
+        outcome.error.srcText = xmlSourceLine(bytes, outcome.error.line, readAs);
     }
     if (!outcome.doc)
         outcome.failed = true;
@@ -314,11 +435,19 @@ XmlParseOutcome parseXml(const QByteArray& bytes, const QString& baseUrl, bool v
     return parse(bytes, baseUrl, validate, kind, false);
 }
 
-XmlParseOutcome checkXml(const QByteArray& bytes, const QString& baseUrl)
+XmlParseOutcome checkXml(const QByteArray& bytes, const QString& baseUrl, const StopRequest& stop)
 {
-    XmlParseOutcome outcome = parse(bytes, baseUrl, true, XmlBytes::AsDeclared, true);
+    XmlParseOutcome outcome = parse(bytes, baseUrl, true, XmlBytes::AsDeclared, true, stop ? &stop : nullptr);
     freeInBackground(std::move(outcome.doc));
     return outcome;
+}
+
+QString unreadGrammarLine(const UnreadGrammar& grammar)
+{
+    const QString what = grammar.kind == UnreadGrammar::Dtd ? QStringLiteral("DTD") : QStringLiteral("schema");
+    const QString why = grammar.remote ? QStringLiteral("was not fetched (files on the network are not read)")
+                                       : QStringLiteral("could not be read");
+    return QStringLiteral("The %1 \"%2\" %3, so the document was not validated against it.").arg(what, grammar.name, why);
 }
 
 QList<ReportRun> parseErrorReport(const XmlParseError& e)

@@ -6,11 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 typedef struct _xmlDoc xmlDoc;
-struct _xmlParserCtxt;
-struct _xmlParserInput;
 
 namespace vm::proofing {
 
@@ -19,16 +18,13 @@ int baseParseOptions();
 
 // While one lives, outside DTDs, entities and schemas are read only from local files (a
 // refused one is listed in the running parseXml's outcome). The loader is process-wide, so
-// hold one only around parsing, on the thread that parses.
+// hold one only around parsing, on the thread that parses; reads on other threads share it.
 class LocalOnlyEntities {
 public:
     LocalOnlyEntities();
     ~LocalOnlyEntities();
     LocalOnlyEntities(const LocalOnlyEntities&) = delete;
     LocalOnlyEntities& operator=(const LocalOnlyEntities&) = delete;
-
-private:
-    _xmlParserInput* (*m_previous)(const char*, const char*, _xmlParserCtxt*);
 };
 
 // The first problem a parse met.
@@ -45,15 +41,30 @@ struct XmlDocDeleter {
 };
 using XmlDocHandle = std::unique_ptr<xmlDoc, XmlDocDeleter>;
 
-// Frees the document on a thread of its own and returns its pages to the system: a large
+// Frees the document on the XML worker thread and returns its pages to the system: a large
 // file's tree takes a tenth of its check to free, and nothing need wait for it.
 void freeInBackground(XmlDocHandle doc);
+
+// A DTD or schema the document names that was not read, so the document was not checked
+// against it.
+struct UnreadGrammar {
+    enum Kind { Dtd, Schema };
+    Kind kind = Dtd;
+    QString name;        // as the document gives it
+    bool remote = false; // never fetched; else a local file that could not be read
+    bool operator==(const UnreadGrammar&) const = default;
+};
+
+// The report's line for it.
+QString unreadGrammarLine(const UnreadGrammar& grammar);
 
 struct XmlParseOutcome {
     XmlDocHandle doc;           // null when the text is not well-formed
     bool failed = false;        // not well-formed, or not valid against its local DTD / schema
+    bool stopped = false;       // asked to stop before the end: no verdict
     XmlParseError error;
     QStringList refusedFetches; // outside resources the parse asked for and did not get
+    QList<UnreadGrammar> unreadGrammars;
 };
 
 // How the bytes are to be read: by their BOM and declaration, as a file is; or as UTF-8 text
@@ -67,10 +78,13 @@ enum class XmlBytes { AsDeclared, DecodedText };
 XmlParseOutcome parseXml(const QByteArray& bytes, const QString& baseUrl, bool validate,
                          XmlBytes kind = XmlBytes::AsDeclared);
 
+// Asked now and then while a check reads; true stops the read.
+using StopRequest = std::function<bool()>;
+
 // The verdict of parseXml(bytes, baseUrl, true) without its document (the outcome's is null).
-// A document checked for well-formedness alone is let go while it is read, and the memory
-// a parse took goes back to the system.
-XmlParseOutcome checkXml(const QByteArray& bytes, const QString& baseUrl);
+// The document is let go while it is read, and the memory a parse took goes back to the
+// system. Safe on any thread, one check per thread at a time.
+XmlParseOutcome checkXml(const QByteArray& bytes, const QString& baseUrl, const StopRequest& stop = {});
 
 // One run of the parse-error report.
 struct ReportRun {

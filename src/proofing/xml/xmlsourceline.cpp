@@ -20,7 +20,7 @@ struct Layout {
     QByteArray encoding; // "" for UTF-8
 };
 
-Layout layoutOf(const QByteArray& bytes)
+Layout layoutOf(const QByteArray& bytes, const QByteArray& readAs)
 {
     // A byte-order mark, else the width shows in how the first '<' is padded.
     static const struct {
@@ -36,7 +36,7 @@ Layout layoutOf(const QByteArray& bytes)
     for (const auto& mark : marks)
         if (bytes.startsWith(mark.start))
             return mark.layout;
-    QByteArray encoding = xmlDeclaredEncoding(bytes).toLower();
+    QByteArray encoding = readAs.toLower();
     if (encoding == "utf-8" || encoding == "utf8")
         encoding.clear();
     return {1, false, 0, encoding};
@@ -131,11 +131,11 @@ QByteArray xmlDeclaredEncoding(const QByteArray& text)
     return declaration.match(QString::fromLatin1(text.left(200))).captured(2).toLatin1();
 }
 
-QString xmlSourceLine(const QByteArray& bytes, int line, bool utf8)
+QString xmlSourceLine(const QByteArray& bytes, int line, const QByteArray& readAs)
 {
     if (line < 1)
         return {};
-    const Layout layout = utf8 ? Layout{} : layoutOf(bytes);
+    const Layout layout = layoutOf(bytes, readAs);
     qsizetype start = 0;
     qsizetype end = 0;
     if (!lineBounds(bytes, line, layout, &start, &end))

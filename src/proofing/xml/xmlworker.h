@@ -1,0 +1,16 @@
+#pragma once
+
+#include <functional>
+
+namespace vm::proofing {
+
+// The one thread on which XML documents are checked and their trees freed, away from the user
+// interface. Tasks run one at a time in the order given. As the program exits the thread is
+// drained and joined, before libxml2 tears down its own state (its locks among it), so that
+// nothing of libxml2 is still running then.
+void runOnXmlWorker(std::function<void()> task);
+
+// True once the program is exiting: a long task ends early.
+bool xmlWorkerStopping();
+
+}
