@@ -2,9 +2,11 @@
 // process: the file open in a document window, then from the command (the XML Parser window
 // shown) until it paints its verdict, and, for a failed one, until the editor has selected the
 // failing line and painted it. Resident memory is read before the command and after it, with
-// the peak in between.
+// the peak in between. A 1 ms timer on the interface thread gives the longest the event loop
+// stood still from the command to the end, the command's own stretch included.
 // Usage: xml_validation_driver FILE
-//          -> "<ms to verdict> <verdict> <rss before> <rss after> <peak> <ms to line marked>" (MB)
+//          -> "<ms to verdict> <verdict> <rss before> <rss after> <peak> <ms to line marked>
+//              <longest stall ms> <ms when it began>" (MB)
 //        xml_validation_driver --write FILE MB [dtd|late]  writes the benchmark's sample of MB
 //        megabytes (with "dtd", under a DOCTYPE whose internal subset declares its records; with
 //        "late", broken on its last line)
@@ -22,21 +24,25 @@
 #include <QMdiArea>
 #include <QTemporaryDir>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 namespace {
-// Milliseconds on the clock when the watched widget was first painted (-1: not yet).
+// Milliseconds on the clock when the watched widget was first painted once `ready` said so
+// (-1: not yet).
 struct PaintClock : QObject {
-    explicit PaintClock(const QElapsedTimer* clock) : clock(clock) {}
+    PaintClock(const QElapsedTimer* clock, std::function<bool()> ready) : clock(clock), ready(std::move(ready)) {}
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint && ms < 0)
+        if (event->type() == QEvent::Paint && ms < 0 && ready())
             ms = double(clock->nsecsElapsed()) / 1e6;
         return false;
     }
     const QElapsedTimer* clock;
+    std::function<bool()> ready;
     double ms = -1;
 };
 }
@@ -80,17 +86,41 @@ int main(int argc, char** argv)
         refs.write("5"); // the peak starts again from here
     refs.close();
     QElapsedTimer clock;
+    double lastTick = 0;
+    double longestStall = 0;
+    double stallAt = 0;
+    QTimer ticks;
+    ticks.setTimerType(Qt::PreciseTimer);
+    ticks.setInterval(1);
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        const double now = double(clock.nsecsElapsed()) / 1e6;
+        if (now - lastTick > longestStall) {
+            longestStall = now - lastTick;
+            stallAt = lastTick;
+        }
+        lastTick = now;
+    });
+    ticks.start();
     clock.start();
     vm::proofing::frmParse* window = vm::proofing::frmParse::showFor(doc);
-    PaintClock verdictPainted(&clock);
+    // The box is painted empty first, while the check runs (a window of the past had its
+    // verdict before it was ever painted).
+    PaintClock verdictPainted(&clock, [window] { return !window->isChecking(); });
     window->txtOutput->viewport()->installEventFilter(&verdictPainted);
-    const bool valid = window->txtOutput->toPlainText() == QStringLiteral("\nNo Errors Found");
-    while (verdictPainted.ms < 0 || (!valid && doc->cdm1->SelText().isEmpty()))
-        QApplication::processEvents();
+    // The verdict is painted once the check is over (a window of the past painted it at once).
+    while (window->isChecking() || verdictPainted.ms < 0)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const bool valid = window->txtOutput->toPlainText().startsWith(QStringLiteral("\nNo Errors Found"));
+    while (!valid && doc->cdm1->SelText().isEmpty())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QApplication::processEvents(); // the editor painted at the marked line
     const double markedMs = double(clock.nsecsElapsed()) / 1e6;
-    std::printf("%.3f %s %.1f %.1f %.1f %.3f\n", verdictPainted.ms, valid ? "valid" : "invalid", before,
-                double(procStatusKb("VmRSS:")) / 1024, double(procStatusKb("VmHWM:")) / 1024, markedMs);
+    if (markedMs - lastTick > longestStall) {
+        longestStall = markedMs - lastTick;
+        stallAt = lastTick;
+    }
+    std::printf("%.3f %s %.1f %.1f %.1f %.3f %.1f %.0f\n", verdictPainted.ms, valid ? "valid" : "invalid", before,
+                double(procStatusKb("VmRSS:")) / 1024, double(procStatusKb("VmHWM:")) / 1024, markedMs, longestStall, stallAt);
     doc->setCloseConfirmed(true);
     return 0;
 }
