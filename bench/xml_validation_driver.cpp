@@ -6,7 +6,7 @@
 // stood still from the command to the end, the command's own stretch included.
 // Usage: xml_validation_driver FILE
 //          -> "<ms to verdict> <verdict> <rss before> <rss after> <peak> <ms to line marked>
-//              <longest stall ms> <ms when it began>" (MB)
+//              <longest stall ms> <ms when it began> <CPU ms of the command itself>" (MB)
 //        xml_validation_driver --write FILE MB [dtd|late]  writes the benchmark's sample of MB
 //        megabytes (with "dtd", under a DOCTYPE whose internal subset declares its records; with
 //        "late", broken on its last line)
@@ -28,9 +28,18 @@
 
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <functional>
 
 namespace {
+// CPU time of the calling thread: on a busy machine the command's own cost, apart from waits.
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
 // Milliseconds on the clock when the watched widget was first painted once `ready` said so
 // (-1: not yet).
 struct PaintClock : QObject {
@@ -102,7 +111,9 @@ int main(int argc, char** argv)
     });
     ticks.start();
     clock.start();
+    const double commandCpuStart = threadCpuMs();
     vm::proofing::frmParse* window = vm::proofing::frmParse::showFor(doc);
+    const double commandCpu = threadCpuMs() - commandCpuStart;
     // The box is painted empty first, while the check runs (a window of the past had its
     // verdict before it was ever painted).
     PaintClock verdictPainted(&clock, [window] { return !window->isChecking(); });
@@ -119,8 +130,9 @@ int main(int argc, char** argv)
         longestStall = markedMs - lastTick;
         stallAt = lastTick;
     }
-    std::printf("%.3f %s %.1f %.1f %.1f %.3f %.1f %.0f\n", verdictPainted.ms, valid ? "valid" : "invalid", before,
-                double(procStatusKb("VmRSS:")) / 1024, double(procStatusKb("VmHWM:")) / 1024, markedMs, longestStall, stallAt);
+    std::printf("%.3f %s %.1f %.1f %.1f %.3f %.1f %.0f %.1f\n", verdictPainted.ms, valid ? "valid" : "invalid", before,
+                double(procStatusKb("VmRSS:")) / 1024, double(procStatusKb("VmHWM:")) / 1024, markedMs, longestStall, stallAt,
+                commandCpu);
     doc->setCloseConfirmed(true);
     return 0;
 }

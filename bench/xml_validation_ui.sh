@@ -68,7 +68,7 @@ run() {
 # lint: one xmllint process; prints "<ms> <peak MB>".
 lint() {
   /usr/bin/time -f "%e %M" -o "$dir/lint.time" xmllint "${lintargs[@]}" "$dir/big.xml" 2>/dev/null || true
-  awk '{ printf "%d %.0f\n", $1 * 1000, $2 / 1024 }' "$dir/lint.time"
+  tail -1 "$dir/lint.time" | awk '{ printf "%d %.0f\n", $1 * 1000, $2 / 1024 }'
 }
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 col() { printf '%s\n' "${@:2}" | awk -v c="$1" '{ print $c }'; }

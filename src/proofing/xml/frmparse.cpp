@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstring>
 #include <atomic>
 #include <mutex>
 #include <new>
@@ -62,19 +63,12 @@ struct ParseCheck {
 
 namespace {
 
-// The editor's text as it stands, and the format Save writes it in: copied at once, so that
-// the bytes Save would write are made from it on the worker while the user goes on editing.
+// A copy of the editor's text, and the format Save writes it in: the bytes Save would write are
+// made from it on the worker while the user goes on editing.
 struct TextToSave {
     QByteArray editorBytes;
     vm::textfile::Format format;
 };
-
-TextToSave textToSave(DocumentWindow* doc)
-{
-    const long length = doc->cdm1->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
-    const auto* text = reinterpret_cast<const char*>(doc->cdm1->SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
-    return {QByteArray(text, text ? length : 0), saveFormat(*doc)};
-}
 
 QByteArray bytesOf(TextToSave text)
 {
@@ -84,8 +78,11 @@ QByteArray bytesOf(TextToSave text)
     return vm::textfile::encode(QString::fromUtf8(text.editorBytes).toUtf8(), text.format);
 }
 
-// A slice of styling takes about this long; the window answers between slices.
+// A slice of copying or styling takes about this long; the window answers between slices.
 constexpr qint64 kStyleSliceNs = 15'000'000;
+// The text is copied in pieces this large: a copy of a large file at once stalls the window
+// for every page of fresh memory it touches.
+constexpr long kCopyPiece = 256 << 10;
 // Lines styled past the marked one: what the editor shows around it.
 constexpr int kLinesShownPastMark = 200;
 
@@ -117,7 +114,12 @@ frmParse::frmParse()
     connect(Command1, &QPushButton::clicked, this, [this] { ValidateActiveXml(ActiveDocument()); });
     connect(Command2, &QPushButton::clicked, this, &QWidget::close);
     m_styling.setInterval(0);
-    connect(&m_styling, &QTimer::timeout, this, &frmParse::styleSlice);
+    connect(&m_styling, &QTimer::timeout, this, [this] {
+        if (m_check && !m_posted)
+            copySlice();
+        else
+            styleSlice();
+    });
 }
 
 frmParse::~frmParse() { dropCheck(); }
@@ -149,20 +151,57 @@ void frmParse::ValidateActiveXml(DocumentWindow* doc)
     lb1->clear();
     if (!doc)
         return;
-    TextToSave text;
+    m_check = std::make_shared<ParseCheck>();
+    m_check->window = this;
+    m_checked = doc;
+    m_busy = std::make_unique<BusyCursor>();
+    // The text is copied a slice at a time, again from the start after an edit; then it is
+    // checked on the worker and styled here meanwhile, ready for the mark.
+    m_posted = false;
+    m_copy.clear();
+    m_copied = -1;
+    m_copyWatch = connect(doc->cdm1, &QsciScintillaBase::SCN_MODIFIED, this, [this](int, int type) {
+        if (type & (QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT))
+            m_copied = -1;
+    });
+    m_styling.start();
+}
+
+void frmParse::copySlice()
+{
+    DocumentWindow* doc = m_checked;
+    if (!doc) {
+        dropCheck();
+        m_styling.stop();
+        return;
+    }
+    EditorControl* editor = doc->cdm1;
+    QElapsedTimer clock;
+    clock.start();
     try {
-        text = textToSave(doc);
+        if (m_copied < 0) {
+            m_copy = QByteArray(editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH), Qt::Uninitialized);
+            m_copied = 0;
+        }
+        while (m_copied < m_copy.size() && clock.nsecsElapsed() < kStyleSliceNs) {
+            const long piece = std::min<long>(kCopyPiece, m_copy.size() - m_copied);
+            const auto* text = reinterpret_cast<const char*>(editor->SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER, m_copied, piece));
+            std::memcpy(m_copy.data() + m_copied, text, size_t(piece));
+            m_copied += piece;
+        }
     } catch (const std::bad_alloc&) {
+        dropCheck();
+        m_styling.stop();
         vm::dialogs().message(this, vm::MsgIcon::Critical, vm::MsgButtons::OK, QStringLiteral("Parse Error"),
                               QStringLiteral("There is not enough memory to validate the document."));
         return;
     }
-    auto check = std::make_shared<ParseCheck>();
-    check->window = this;
-    m_check = check;
-    m_checked = doc;
-    m_busy = std::make_unique<BusyCursor>();
-    m_styling.start(); // the text is styled while the check runs, ready for the mark
+    if (m_copied < m_copy.size())
+        return;
+    disconnect(m_copyWatch);
+    m_posted = true;
+    TextToSave text{std::exchange(m_copy, {}), saveFormat(*doc)};
+    const std::shared_ptr<ParseCheck> check = m_check;
     const QString baseUrl = doc->isUntitled() ? QString() : doc->Caption();
     runOnXmlWorker([check, baseUrl, text = std::move(text)]() mutable {
         XmlOpenResult result;
@@ -193,6 +232,8 @@ void frmParse::dropCheck()
     m_check.reset();
     m_checked = nullptr;
     m_busy.reset();
+    disconnect(m_copyWatch);
+    m_copy.clear();
 }
 
 void frmParse::showVerdict(const std::shared_ptr<ParseCheck>& check, const XmlOpenResult& result, bool outOfMemory)

@@ -55,6 +55,8 @@ private:
     void showVerdict(const std::shared_ptr<ParseCheck>& check, const XmlOpenResult& result, bool outOfMemory);
     // Drops the running check: its verdict is not shown.
     void dropCheck();
+    // Copies a slice of the document's text; once it is whole, has the worker check it.
+    void copySlice();
     // Styles the document a slice at a time, ahead of the line to be marked: marking a late
     // line at once would style every line above it in one go.
     void styleSlice();
@@ -67,7 +69,11 @@ private:
     QPointer<DocumentWindow> m_markIn;  // waits for the report to be painted
     bool m_painted = false;             // the report has been painted since the verdict
     int m_markLine = 0;                 // styled up to this line (from 1) before marking; 0: none
-    QTimer m_styling;
+    QTimer m_styling;                   // copies, then styles, a slice at each turn
+    QByteArray m_copy;                  // the text being copied for the check
+    long m_copied = -1;                 // bytes of it copied; -1: to start (again)
+    bool m_posted = false;              // the copy is whole and with the worker
+    QMetaObject::Connection m_copyWatch;
 };
 
 }
