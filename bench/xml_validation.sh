@@ -7,6 +7,9 @@
 # With "dtd" the file has a DOCTYPE whose internal subset declares its records, and xmllint
 # validates against it too (--valid). With "late" the file breaks on its last line: the verdict
 # is timed until it is painted, and apart from it until the editor shows the failing line.
+# The driver also gives the longest the event loop stood still from the command to the end
+# (target <= 100 ms) and the CPU time of the command's own stretch (steadier on a busy machine).
+# bench/xml_validation_ui.sh times the same in the real program from the menu key.
 # Usage: bench/xml_validation.sh [BUILD_DIR] [RUNS] [MB] [plain|dtd|late]
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -23,13 +26,13 @@ esac
 echo "file: $(stat -c %s "$file") bytes ($kind); load: $(cut -d' ' -f1-3 /proc/loadavg)"
 median() { sort -n | sed -n "$(( (runs + 1) / 2 ))p"; }
 now_us() { echo $(( $(date +%s%N) / 1000 )); }
-ours=(); lint=(); rss=(); marks=()
+ours=(); lint=(); rss=(); marks=(); stalls=(); cpus=()
 "$driver" "$file" >/dev/null   # warm-up: cache, libraries
 xmllint "${lintargs[@]}" "$file" 2>/dev/null || true
 for _ in $(seq "$runs"); do
-  read -r ms verdict before after peak marked < <("$driver" "$file")
+  read -r ms verdict before after peak marked stall _ cpu < <("$driver" "$file")
   [ "$verdict" = "$expected" ] || { echo "the driver's verdict was $verdict, not $expected" >&2; exit 1; }
-  ours+=("$ms"); rss+=("$before $after $peak"); marks+=("$marked")
+  ours+=("$ms"); rss+=("$before $after $peak"); marks+=("$marked"); stalls+=("$stall"); cpus+=("$cpu")
   start=$(now_us)
   xmllint "${lintargs[@]}" "$file" 2>/dev/null || true
   lint+=("$(( $(now_us) - start ))")
@@ -41,5 +44,6 @@ echo "ours, command to verdict:  $o ms   (runs: ${ours[*]})"
 [ "$kind" = late ] && echo "ours, to the line marked:  $(printf '%s\n' "${marks[@]}" | median) ms   (runs: ${marks[*]})"
 echo "xmllint ${lintargs[*]} process: $(echo "$l" | ms)ms   (runs: $(printf '%s\n' "${lint[@]}" | ms))"
 echo "ratio ours / xmllint:      $(awk -v o="$o" -v l="$l" 'BEGIN { printf "%.2f", o * 1000 / l }')"
+echo "ours, longest stall:       $(printf '%s\n' "${stalls[@]}" | median) ms, worst $(printf '%s\n' "${stalls[@]}" | sort -n | tail -1) ms   (command's own CPU: ${cpus[*]} ms)"
 echo "our RSS MB before / after / peak, last run: ${rss[-1]}"
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
