@@ -22,8 +22,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cstring>
 #include <atomic>
+#include <cstring>
 #include <mutex>
 #include <new>
 #include <utility>
