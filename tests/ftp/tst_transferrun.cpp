@@ -721,6 +721,49 @@ private slots:
         QCOMPARE(f.logLines("The download of /site was stopped: it has more folders than any site holds").size(), 1);
         QVERIFY2(!f.server.commandLog().contains("/site/d"), qPrintable(f.server.commandLog()));
     }
+
+    // Abort during a folder ends the whole run: the walk stops, the items not yet reached get
+    // a row that says so and are not transferred; the next run works.
+    void abortEndsTheQueue_data()
+    {
+        QTest::addColumn<bool>("upload");
+        QTest::newRow("download") << false;
+        QTest::newRow("upload") << true;
+    }
+    void abortEndsTheQueue()
+    {
+        QFETCH(bool, upload);
+        QTemporaryDir work;
+        const QString marker = work.filePath("in-flight");
+        Fixture f({"--before", QString(upload ? "STOR" : "RETR") + ":f3.txt=touch '" + marker + "'; sleep 1"});
+        QVERIFY(f.login());
+        const QString from = upload ? f.local.path() : f.server.root();
+        QVERIFY(QDir(from).mkpath("site"));
+        for (int i = 0; i < 8; ++i)
+            writeFile(from + QString("/site/f%1.txt").arg(i), "x");
+        writeFile(from + "/b.txt", "b");
+        auto* poll = new QTimer(&f.client);
+        QObject::connect(poll, &QTimer::timeout, [&] {
+            if (QFile::exists(marker)) {
+                f.client.abort();
+                poll->stop();
+            }
+        });
+        poll->start(10);
+        const QString dir = upload ? f.local.path() : QString("/");
+        const QList<TransferItem> queue{{"site", dir, "FolderClose", "", 1}, Fixture::file("b.txt", dir, 1)};
+        const QString to = upload ? QString("/") : f.local.path();
+        upload ? f.run().upload(queue, to) : f.run().download(queue, to);
+        QCOMPARE(f.rows.statuses(), (QStringList{upload ? "Upload Denied" : "Error", "Aborted"}));
+        QVERIFY(f.rows.rows.last().endsWith("b.txt"));
+        const QString target = upload ? f.server.root() : f.local.path();
+        QVERIFY(!QFileInfo::exists(target + "/b.txt"));
+        QVERIFY(!QFileInfo::exists(target + "/site/f3.txt"));
+        f.rows.rows.clear();
+        upload ? f.run().upload({queue.last()}, to) : f.run().download({queue.last()}, to);
+        QCOMPARE(f.rows.statuses(), QStringList{upload ? "Upload" : "Download"});
+        QCOMPARE(readFile(target + "/b.txt"), QByteArray("b"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestTransferRun)
