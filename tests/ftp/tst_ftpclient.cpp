@@ -649,6 +649,8 @@ private slots:
         if (abort)
             abortOnMarker(c, marker);
         QVERIFY(!c.store("/big.bin", work.filePath("big.bin"), 0).ok());
+        // The server answers in turn: once this is listed, it is done with the upload.
+        QVERIFY(c.list("/").ok());
         QCOMPARE(sha(readFile(server.root() + "/big.bin")), sha(old));
         QTRY_COMPARE(serverTemporaries(server.root()), QStringList());
     }
