@@ -268,6 +268,13 @@ private slots:
         QVERIFY(c.removeDirectory("sub").ok());
         QVERIFY(c.deleteFile("moved.bin").ok());
         QVERIFY(!QFile::exists(server.root() + "/moved.bin"));
+        // A whole upload over an existing file goes through a temporary and a rename.
+        Logged logged(c);
+        writeFile(local.filePath("my page.html"), "new page");
+        QVERIFY(c.store("/my page.html", local.filePath("my page.html"), 0).ok());
+        QCOMPARE(readFile(server.root() + "/my page.html"), QByteArray("new page"));
+        QVERIFY2(logged.log.contains("RNTO /my page.html") && !logged.log.contains("Uploading straight"), qPrintable(logged.log));
+        QCOMPARE(serverTemporaries(server.root()), QStringList());
     }
 
     void asciiRoundTrip()

@@ -764,6 +764,30 @@ private slots:
         QCOMPARE(f.rows.statuses(), QStringList{upload ? "Upload" : "Download"});
         QCOMPARE(readFile(target + "/b.txt"), QByteArray("b"));
     }
+
+    // Abort during a delete run deletes nothing more; the items not reached say so.
+    void abortEndsADeleteRun()
+    {
+        QTemporaryDir work;
+        const QString marker = work.filePath("in-flight");
+        Fixture f({"--before", "DELE:a.txt=touch '" + marker + "'; sleep 1"});
+        QVERIFY(f.login());
+        for (const char* name : {"a.txt", "b.txt", "c.txt"})
+            writeFile(f.server.root() + '/' + name, "x");
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (QFile::exists(marker)) {
+                f.client.abort();
+                poll.stop();
+            }
+        });
+        poll.start(10);
+        DeleteRun run(&f.client, f.s, f.rows, f.hooks());
+        run.deleteRemote({Fixture::file("a.txt", "/"), Fixture::file("b.txt", "/"), Fixture::file("c.txt", "/")});
+        QCOMPARE(f.rows.statuses(), (QStringList{"Delete Denied", "Aborted", "Aborted"}));
+        QVERIFY(QFile::exists(f.server.root() + "/b.txt") && QFile::exists(f.server.root() + "/c.txt"));
+        QVERIFY(f.client.deleteFile("/b.txt").ok());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestTransferRun)

@@ -23,7 +23,7 @@ p.add_argument("--short-retr", type=int, default=0, help="RETR sends all but the
 p.add_argument("--long-list", action="append", default=[],
                help="FOLDER=LINES,LENGTH: LIST and MLSD of FOLDER send LINES lines of LENGTH bytes")
 p.add_argument("--before", action="append", default=[],
-               help="VERB:NAME=COMMAND: run the shell COMMAND before answering LIST, MLSD, RETR or STOR of NAME"
+               help="VERB:NAME=COMMAND: run the shell COMMAND before answering LIST, MLSD, RETR, DELE or STOR of NAME"
                     " (a STOR of a name that ends in NAME counts)")
 p.add_argument("--refuse-stor", default="", help="refuse STOR of names that start with this text")
 p.add_argument("--no-rename", action="store_true", help="answer RNFR with 502")
@@ -138,6 +138,10 @@ class Handler(FTPHandler):
             self._rnfr = None
             return self.respond("553 File exists.")
         return super().ftp_RNTO(path)
+
+    def ftp_DELE(self, path):
+        self._before("DELE", path)
+        return super().ftp_DELE(path)
 
     def ftp_SIZE(self, path):
         if a.no_size:

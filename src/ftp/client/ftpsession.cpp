@@ -235,8 +235,9 @@ FtpResult FtpSession::failure(int curlCode, int command)
 FtpResult FtpSession::perform(int command, bool tidyUp)
 {
     m_stopUnless = tidyUp ? m_aborts.load() : m_clearedAt.load();
-    if (tidyUp) {
-        const long t = std::clamp(m_options.timeoutSeconds, 1, 15);
+    // After an abort the user waits: tidying up gets only a few seconds.
+    if (tidyUp && aborted()) {
+        const long t = std::clamp(m_options.timeoutSeconds, 1, 5);
         curl_easy_setopt(m_easy, CURLOPT_CONNECTTIMEOUT, t);
         curl_easy_setopt(m_easy, CURLOPT_SERVER_RESPONSE_TIMEOUT, t);
         curl_easy_setopt(m_easy, CURLOPT_LOW_SPEED_TIME, t);

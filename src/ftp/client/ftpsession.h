@@ -91,7 +91,7 @@ public:
     void note(const QString& line) { if (m_progress) m_progress(CmdControl, 1, line + QStringLiteral("\r\n"), 0); }
 
 private:
-    // A tidy-up step runs even after an abort (only a new one stops it), with a short time-out.
+    // A tidy-up step runs even after an abort (only a new one stops it).
     FtpResult perform(int command, bool tidyUp = false);
     FtpResult storeAt(QFile& file, const QByteArray& remote, qint64 offset, qint64* moved);
     FtpResult storeDirect(QFile& file, const QByteArray& remote, qint64* moved, const QString& why);
