@@ -534,11 +534,7 @@ private slots:
         w->connectCommand();
         w->cmbLocalDir->setCurrentText(local.path());
         w->lvwRemote->setCurrentItem(row(w->lvwRemote, "site"));
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (!QFile::exists(marker))
-                return;
-            poll.stop();
+        const WhenFileAppears abort(marker, [&] {
             if (closeWindow) {
                 w->close();
             } else {
@@ -546,7 +542,6 @@ private slots:
                 w->buttons["Abort"]->trigger();
             }
         });
-        poll.start(10);
         w->DownloadCommand();
         QVERIFY(QFile::exists(marker));
         if (closeWindow) {

@@ -110,19 +110,6 @@ struct Logged {
     }
 };
 
-// Aborts the client's running call once the server's hook has made `marker`.
-void abortOnMarker(FtpClient& c, const QString& marker)
-{
-    auto* poll = new QTimer(&c);
-    QObject::connect(poll, &QTimer::timeout, &c, [&c, poll, marker] {
-        if (QFile::exists(marker)) {
-            c.abort();
-            poll->deleteLater();
-        }
-    });
-    poll->start(10);
-}
-
 // The commands the server received after the first `verb` of a name ending in `name`.
 QStringList commandsAfter(const QString& log, const QString& verb, const QString& name)
 {
@@ -578,7 +565,7 @@ private slots:
         QVERIFY(c.login("127.0.0.1", "u", "secret", "", server.port()).ok());
         if (upload)
             QVERIFY(c.makeDirectory("/site").ok());
-        abortOnMarker(c, marker);
+        const WhenFileAppears abort(marker, [&] { c.abort(); });
         const QString target = upload ? server.root() + "/site" : work.filePath("copy");
         const FtpResult r = upload ? c.storeFolder(source, "/site") : c.retrieveFolder("/site", target);
         QCOMPARE(r.code, int(FtpErrSessionLost));
@@ -653,8 +640,7 @@ private slots:
         c.setPassive(true);
         c.setTimeout(20000);
         QVERIFY(c.login("127.0.0.1", "u", "secret", "", server.port()).ok());
-        if (abort)
-            abortOnMarker(c, marker);
+        const WhenFileAppears aborting(abort ? marker : QString(), [&] { c.abort(); });
         QVERIFY(!c.store("/big.bin", work.filePath("big.bin"), 0).ok());
         // The server answers in turn: once this is listed, it is done with the upload.
         QVERIFY(c.list("/").ok());

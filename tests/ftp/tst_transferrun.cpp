@@ -742,14 +742,7 @@ private slots:
         for (int i = 0; i < 8; ++i)
             writeFile(from + QString("/site/f%1.txt").arg(i), "x");
         writeFile(from + "/b.txt", "b");
-        auto* poll = new QTimer(&f.client);
-        QObject::connect(poll, &QTimer::timeout, [&] {
-            if (QFile::exists(marker)) {
-                f.client.abort();
-                poll->stop();
-            }
-        });
-        poll->start(10);
+        const WhenFileAppears abort(marker, [&] { f.client.abort(); });
         const QString dir = upload ? f.local.path() : QString("/");
         const QList<TransferItem> queue{{"site", dir, "FolderClose", "", 1}, Fixture::file("b.txt", dir, 1)};
         const QString to = upload ? QString("/") : f.local.path();
@@ -774,14 +767,7 @@ private slots:
         QVERIFY(f.login());
         for (const char* name : {"a.txt", "b.txt", "c.txt"})
             writeFile(f.server.root() + '/' + name, "x");
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (QFile::exists(marker)) {
-                f.client.abort();
-                poll.stop();
-            }
-        });
-        poll.start(10);
+        const WhenFileAppears abort(marker, [&] { f.client.abort(); });
         DeleteRun run(&f.client, f.s, f.rows, f.hooks());
         run.deleteRemote({Fixture::file("a.txt", "/"), Fixture::file("b.txt", "/"), Fixture::file("c.txt", "/")});
         QCOMPARE(f.rows.statuses(), (QStringList{"Delete Denied", "Aborted", "Aborted"}));

@@ -202,9 +202,9 @@ void FtpSession::reply(const QByteArray& chunk)
 void FtpSession::sent(const QByteArray& chunk)
 {
     QByteArray line = chunk.trimmed();
-    m_lastSent = line;
     if (line.toUpper().startsWith("PASS "))
         line = "PASS ****";
+    m_lastSent = line;
     if (m_progress)
         m_progress(CmdControl, 1, decodeName(line) + QStringLiteral("\r\n"), 0);
 }
