@@ -509,9 +509,9 @@ FtpResult FtpSession::store(QFile& file, const QByteArray& remote, qint64 offset
     const int mode = remoteMode(remote);
     FtpResult r = storeAt(file, temp, 0, moved);
     if (!r.ok()) {
-        // Refused before any data (a name or a pattern the server does not take): nothing was made.
-        const bool refused = !aborted() && m_lastSent.startsWith("STOR") && !replyStarted('1')
-            && (m_lastReply.startsWith('4') || m_lastReply.startsWith('5'));
+        // Refused for good before any data (a name or a pattern the server does not take):
+        // nothing was made. A passing failure (425, 426) is a failure like any other.
+        const bool refused = !aborted() && m_lastSent.startsWith("STOR") && !replyStarted('1') && m_lastReply.startsWith('5');
         if (refused)
             return storeDirect(file, remote, moved,
                                QStringLiteral("the server refused the temporary name %1 (%2)").arg(tempName, decodeName(m_lastReply)));
