@@ -33,11 +33,16 @@ void DeleteRun::log(const QString& line) const
 QStringList DeleteRun::deleteRemote(const QList<TransferItem>& queue)
 {
     QStringList deleted;
+    const FtpClient::Batch batch(*m_client);
     for (const TransferItem& item : queue) {
         if (item.Icon == QLatin1String("Cdup") || item.Name.isEmpty())
             continue;   // the up entry is never an item
         QString dir = item.Dir;
         const QString p = NormaliseFolderPath(dir, true) + item.Name;
+        if (m_client->aborted()) {
+            m_status.AddStatusRow(QStringLiteral("Aborted"), QString(), item.Size, QString(), p, m_s.FtpHost);
+            continue;
+        }
         const bool folder = isFolderIcon(item.Icon);
         if (m_hooks.showFile)
             m_hooks.showFile((folder ? QStringLiteral("Folder:") : QStringLiteral("File:")) + item.Name,

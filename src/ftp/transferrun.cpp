@@ -74,8 +74,11 @@ void TransferRun::download(const QList<TransferItem>& queue, const QString& dest
     m_s.XferApplyToAll = 0;
     m_s.FtpCancel = false;
     m_s.XferUploading = false;
+    const FtpClient::Batch batch(m_client);
     for (const TransferItem& item : queue) {
-        if (!item.Dir.isEmpty()) {
+        if (!item.Dir.isEmpty() && m_client.aborted()) {
+            notDone(item, d, true);
+        } else if (!item.Dir.isEmpty()) {
             if (isFolderIcon(item.Icon))
                 downloadFolder(item, d);
             else
@@ -85,6 +88,17 @@ void TransferRun::download(const QList<TransferItem>& queue, const QString& dest
             m_hooks.itemDone(item.Index);
     }
     m_s.FtpCancel = false;
+}
+
+void TransferRun::notDone(const TransferItem& item, const QString& d, bool download)
+{
+    QString dir = item.Dir;
+    NormaliseFolderPath(dir, download);
+    const QString size = isFolderIcon(item.Icon) ? QString() : item.Size;
+    if (download)
+        row(QStringLiteral("Aborted"), d + item.Name, size, true, dir + item.Name);
+    else
+        row(QStringLiteral("Aborted"), dir + item.Name, size, false, d + item.Name);
 }
 
 void TransferRun::downloadFile(const TransferItem& item, const QString& d)
@@ -174,11 +188,14 @@ void TransferRun::upload(const QList<TransferItem>& queue, const QString& destin
     m_s.XferApplyToAll = 0;
     m_s.FtpCancel = false;
     m_s.XferUploading = true;
+    const FtpClient::Batch batch(m_client);
     m_remoteRows.clear();
     if (m_client.list(d).ok())
         m_remoteRows = m_client.listing().entries;
     for (const TransferItem& item : queue) {
-        if (!item.Dir.isEmpty()) {
+        if (!item.Dir.isEmpty() && m_client.aborted()) {
+            notDone(item, d, false);
+        } else if (!item.Dir.isEmpty()) {
             if (isFolderIcon(item.Icon))
                 uploadFolder(item, d);
             else

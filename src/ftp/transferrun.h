@@ -55,6 +55,8 @@ private:
     void downloadFolder(const TransferItem& item, const QString& d);
     void uploadFile(const TransferItem& item, const QString& d);
     void uploadFolder(const TransferItem& item, const QString& d);
+    // The row of an item an abort kept from its turn.
+    void notDone(const TransferItem& item, const QString& d, bool download);
     void askIfNeeded();
     const FtpEntry* remoteEntry(const QString& name, bool* exactCase) const;
     void row(const QString& status, const QString& local, const QString& size, bool download, const QString& remote);

@@ -110,3 +110,14 @@ QString PureFtpd::root() const
 {
     return m_work.path() + QStringLiteral("/home");
 }
+
+WhenFileAppears::WhenFileAppears(const QString& path, std::function<void()> act)
+{
+    QObject::connect(&m_poll, &QTimer::timeout, [this, path, act] {
+        if (QFile::exists(path)) {
+            m_poll.stop();
+            act();
+        }
+    });
+    m_poll.start(10);
+}

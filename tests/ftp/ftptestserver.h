@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
 
 // A loopback FTP server of the tests (tests/support/ftp_server.py), started by the constructor
 // and stopped by the destructor. root() is the user's folder; log() the commands it received.
@@ -41,4 +43,14 @@ private:
     QProcess m_process;
     int m_port = 0;
     QString m_error;
+};
+
+// Runs `act` once, as soon as `path` exists: a server hook ("--before VERB:NAME=touch PATH;
+// sleep 1") makes it while the command is in flight.
+class WhenFileAppears {
+public:
+    WhenFileAppears(const QString& path, std::function<void()> act);
+
+private:
+    QTimer m_poll;
 };

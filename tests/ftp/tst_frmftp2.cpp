@@ -509,6 +509,70 @@ private slots:
         QVERIFY(s.beeps >= 1);
     }
 
+    // Abort, or closing the window, during a folder download ends the download: nothing after
+    // the file in flight is written.
+    void abortEndsAFolderDownload_data()
+    {
+        QTest::addColumn<bool>("closeWindow");
+        QTest::newRow("Abort") << false;
+        QTest::newRow("close the window") << true;
+    }
+    void abortEndsAFolderDownload()
+    {
+        QFETCH(bool, closeWindow);
+        QTemporaryDir work;
+        const QString marker = work.filePath("in-flight");
+        Session s({"--before", "RETR:f3.txt=touch '" + marker + "'; sleep 1"});
+        QDir(s.server.root()).mkpath("site");
+        for (int i = 0; i < 8; ++i)
+            writeFile(s.server.root() + QString("/site/f%1.txt").arg(i), "x");
+        QTemporaryDir local;
+        auto* w = new frmFTP2;
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        QPointer<frmFTP2> guard(w);
+        w->show();
+        w->connectCommand();
+        w->cmbLocalDir->setCurrentText(local.path());
+        w->lvwRemote->setCurrentItem(row(w->lvwRemote, "site"));
+        const WhenFileAppears abort(marker, [&] {
+            if (closeWindow) {
+                w->close();
+            } else {
+                QVERIFY(w->buttons["Abort"]->isEnabled());
+                w->buttons["Abort"]->trigger();
+            }
+        });
+        w->DownloadCommand();
+        QVERIFY(QFile::exists(marker));
+        if (closeWindow) {
+            QTRY_VERIFY_WITH_TIMEOUT(guard.isNull(), 10000);
+        } else {
+            QCOMPARE(texts(w->lvwStatus), QStringList{"Error"});
+            QVERIFY(w->txtLog->toPlainText().contains("Aborted: the rest of /site was not downloaded."));
+            delete w;
+        }
+        QVERIFY(!QFileInfo::exists(local.filePath("site/f3.txt")));
+        const QStringList fetched = s.server.commandLog().split('\n').filter(QRegularExpression("^RETR "));
+        QVERIFY2(fetched.last().endsWith("f3.txt"), qPrintable(fetched.join(" | ")));
+    }
+
+    // What an interrupted upload left on the server is listed for what it is.
+    void leftoverUploadIsListedForWhatItIs()
+    {
+        Session s;
+        writeFile(s.server.root() + "/index.html", "whole");
+        writeFile(s.server.root() + "/velmorane-upload-Ab12Cd-index.html", "half");
+        writeFile(s.server.root() + "/velmorane-upload-notes.txt", "the user's own");
+        frmFTP2 w;
+        w.connectCommand();
+        QTreeWidgetItem* left = row(w.lvwRemote, "velmorane-upload-Ab12Cd-index.html");
+        QVERIFY(left);
+        QVERIFY2(left->toolTip(0).startsWith("Left by an interrupted upload of index.html"), qPrintable(left->toolTip(0)));
+        QVERIFY(row(w.lvwRemote, "index.html")->toolTip(0).isEmpty());
+        QVERIFY(row(w.lvwRemote, "velmorane-upload-notes.txt")->toolTip(0).isEmpty());
+        QCOMPARE(w.txtLog->toPlainText().count("Left by an interrupted upload"), 1);
+    }
+
     void existsPromptDialog()
     {
         vm::test::TestHome home;

@@ -110,6 +110,21 @@ struct Logged {
     }
 };
 
+// The commands the server received after the first `verb` of a name ending in `name`.
+QStringList commandsAfter(const QString& log, const QString& verb, const QString& name)
+{
+    const QStringList lines = log.split(u'\n', Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (lines[i].startsWith(verb + ' ') && lines[i].endsWith(name))
+            return lines.mid(i + 1);
+    return {QStringLiteral("no ") + verb + ' ' + name};
+}
+
+QStringList serverTemporaries(const QString& folder)
+{
+    return QDir(folder).entryList({"velmorane-*"}, QDir::Files | QDir::Hidden);
+}
+
 } // namespace
 
 class TestFtpClient : public QObject {
@@ -240,6 +255,13 @@ private slots:
         QVERIFY(c.removeDirectory("sub").ok());
         QVERIFY(c.deleteFile("moved.bin").ok());
         QVERIFY(!QFile::exists(server.root() + "/moved.bin"));
+        // A whole upload over an existing file goes through a temporary and a rename.
+        Logged logged(c);
+        writeFile(local.filePath("my page.html"), "new page");
+        QVERIFY(c.store("/my page.html", local.filePath("my page.html"), 0).ok());
+        QCOMPARE(readFile(server.root() + "/my page.html"), QByteArray("new page"));
+        QVERIFY2(logged.log.contains("RNTO /my page.html") && !logged.log.contains("Uploading straight"), qPrintable(logged.log));
+        QCOMPARE(serverTemporaries(server.root()), QStringList());
     }
 
     void asciiRoundTrip()
@@ -514,6 +536,116 @@ private slots:
         QVERIFY(c.retrieveFolder("/site", back.path()).ok());
         QCOMPARE(readFile(back.filePath("css/a.css")), QByteArray("b{}"));
         QCOMPARE(readFile(back.filePath(".htaccess")), QByteArray("deny"));
+    }
+
+    // An abort ends the whole walk: nothing after the file in flight is fetched, sent or made.
+    void abortEndsTheWalk_data()
+    {
+        QTest::addColumn<bool>("upload");
+        QTest::newRow("download") << false;
+        QTest::newRow("upload") << true;
+    }
+    void abortEndsTheWalk()
+    {
+        QFETCH(bool, upload);
+        QTemporaryDir work;
+        const QString marker = work.filePath("in-flight");
+        const QString verb = upload ? "STOR" : "RETR";
+        FtpTestServer server({"--before", verb + ":f3.txt=touch '" + marker + "'; sleep 1"});
+        QVERIFY2(server.ok(), qPrintable(server.error()));
+        const QString source = upload ? work.filePath("site") : server.root() + "/site";
+        QVERIFY(QDir().mkpath(source + "/sub"));
+        for (int i = 0; i < 8; ++i)
+            writeFile(source + QString("/f%1.txt").arg(i), QByteArray(1000, 'x'));
+        writeFile(source + "/sub/g.txt", "g");
+        FtpClient c;
+        c.setPassive(true);
+        c.setTimeout(20000);
+        Logged logged(c);
+        QVERIFY(c.login("127.0.0.1", "u", "secret", "", server.port()).ok());
+        if (upload)
+            QVERIFY(c.makeDirectory("/site").ok());
+        const WhenFileAppears abort(marker, [&] { c.abort(); });
+        const QString target = upload ? server.root() + "/site" : work.filePath("copy");
+        const FtpResult r = upload ? c.storeFolder(source, "/site") : c.retrieveFolder("/site", target);
+        QCOMPARE(r.code, int(FtpErrSessionLost));
+        const QStringList after = commandsAfter(server.commandLog(), verb, "f3.txt");
+        QVERIFY2(after.filter(QRegularExpression("^(RETR|STOR|MKD|LIST|MLSD)")).isEmpty(), qPrintable(after.join(" | ")));
+        QVERIFY(!QFileInfo::exists(target + "/f3.txt"));
+        QCOMPARE(logged.log.count("Aborted: the rest of"), 1);
+        // The user's next command works.
+        QVERIFY(c.list("/site").ok());
+    }
+
+    // A whole upload reaches the server's name only when complete, whatever the server
+    // allows; where it refuses the temporary or the rename the log says so once.
+    void uploadPutsTheFileInPlace_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<int>("saidDirect");
+        QTest::newRow("renames") << QStringList() << 0;
+        QTest::newRow("renames, no MLST") << QStringList{"--no-mlsd"} << 0;
+        QTest::newRow("no rename over a file") << QStringList{"--no-rename-over"} << 0;
+        QTest::newRow("temporary refused") << QStringList{"--refuse-stor", "velmorane-"} << 1;
+        QTest::newRow("no rename") << QStringList{"--no-rename"} << 1;
+    }
+    void uploadPutsTheFileInPlace()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(int, saidDirect);
+        FtpTestServer server(options);
+        QVERIFY2(server.ok(), qPrintable(server.error()));
+        writeFile(server.root() + "/run.cgi", "old script");
+        QFile::setPermissions(server.root() + "/run.cgi", QFileDevice::Permissions(0x7755));
+        QTemporaryDir local;
+        writeFile(local.filePath("run.cgi"), "new script");
+        writeFile(local.filePath("new.html"), "<p>");
+        FtpClient c;
+        c.setPassive(true);
+        c.setTimeout(20000);
+        Logged logged(c);
+        QVERIFY(c.login("127.0.0.1", "u", "secret", "", server.port()).ok());
+        for (const QString name : {"run.cgi", "new.html"}) {
+            const FtpResult r = c.store("/" + name, local.filePath(name), 0);
+            QVERIFY2(r.ok(), qPrintable(r.description));
+            QCOMPARE(readFile(server.root() + "/" + name), readFile(local.filePath(name)));
+        }
+        QCOMPARE(serverTemporaries(server.root()), QStringList());
+        QCOMPARE(logged.log.count("Uploading straight to the files' names"), saidDirect);
+        if (!options.contains("--no-mlsd"))   // the mode is read from MLST
+            QCOMPARE(int(QFileInfo(server.root() + "/run.cgi").permissions() & 0x0fff), 0x0755);
+        QVERIFY(c.store("/new.html", local.filePath("run.cgi"), 0).ok());
+        QCOMPARE(readFile(server.root() + "/new.html"), QByteArray("new script"));
+    }
+
+    // A broken or aborted upload leaves the server's old file whole, and its temporary goes.
+    void interruptedUploadKeepsTheOldFile_data()
+    {
+        QTest::addColumn<bool>("abort");
+        QTest::newRow("connection dropped") << false;
+        QTest::newRow("aborted") << true;
+    }
+    void interruptedUploadKeepsTheOldFile()
+    {
+        QFETCH(bool, abort);
+        QTemporaryDir work;
+        const QString marker = work.filePath("in-flight");
+        FtpTestServer server(abort ? QStringList{"--before", "STOR:big.bin=touch '" + marker + "'; sleep 1"}
+                                   : QStringList{"--drop-after", "300000"});
+        QVERIFY2(server.ok(), qPrintable(server.error()));
+        const QByteArray old = randomBytes(5000);
+        writeFile(server.root() + "/big.bin", old);
+        writeFile(work.filePath("big.bin"), randomBytes(2'000'000));
+        FtpClient c;
+        c.setPassive(true);
+        c.setTimeout(20000);
+        QVERIFY(c.login("127.0.0.1", "u", "secret", "", server.port()).ok());
+        const WhenFileAppears aborting(abort ? marker : QString(), [&] { c.abort(); });
+        QVERIFY(!c.store("/big.bin", work.filePath("big.bin"), 0).ok());
+        // The server answers in turn: once this is listed, it is done with the upload.
+        QVERIFY(c.list("/").ok());
+        QCOMPARE(sha(readFile(server.root() + "/big.bin")), sha(old));
+        QTRY_COMPARE(serverTemporaries(server.root()), QStringList());
     }
 };
 

@@ -1,4 +1,5 @@
 #include "ftp/client/listingparser.h"
+#include "ftp/client/servertemporary.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
@@ -138,6 +139,35 @@ private slots:
             entries += parseList(b).entries.size() + parseMlsd(b).entries.size();
         }
         QVERIFY(entries > 0);
+    }
+
+    // An upload's temporaries are told apart from the user's files by their whole pattern.
+    void serverTemporaries_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("target");
+        QTest::newRow("upload") << "velmorane-upload-Ab12Cd-index.html" << int(ServerTemporary::Upload) << "index.html";
+        QTest::newRow("old copy") << "velmorane-old-0a9ZzQ-a b.css" << int(ServerTemporary::OldCopy) << "a b.css";
+        QTest::newRow("short random part") << "velmorane-upload-Ab12C-x" << int(ServerTemporary::None) << "";
+        QTest::newRow("no target") << "velmorane-upload-Ab12Cd-" << int(ServerTemporary::None) << "";
+        QTest::newRow("odd character") << "velmorane-upload-Ab1.Cd-x" << int(ServerTemporary::None) << "";
+        QTest::newRow("the user's own") << "velmorane-upload-notes.txt" << int(ServerTemporary::None) << "";
+    }
+    void serverTemporaries()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, kind);
+        QFETCH(QString, target);
+        QString forName;
+        QCOMPARE(int(serverTemporaryKind(name, &forName)), kind);
+        QCOMPARE(forName, target);
+        const QByteArray made = serverTemporaryPath("/www/" + target.toUtf8(), ServerTemporary::Upload);
+        if (!target.isEmpty()) {
+            QVERIFY(made.startsWith("/www/velmorane-upload-"));
+            QCOMPARE(int(serverTemporaryKind(QString::fromUtf8(made.mid(5)))), int(ServerTemporary::Upload));
+            QVERIFY(made != serverTemporaryPath("/www/" + target.toUtf8(), ServerTemporary::Upload));
+        }
     }
 };
 

@@ -721,6 +721,59 @@ private slots:
         QCOMPARE(f.logLines("The download of /site was stopped: it has more folders than any site holds").size(), 1);
         QVERIFY2(!f.server.commandLog().contains("/site/d"), qPrintable(f.server.commandLog()));
     }
+
+    // Abort during a folder ends the whole run: the walk stops, the items not yet reached get
+    // a row that says so and are not transferred; the next run works.
+    void abortEndsTheQueue_data()
+    {
+        QTest::addColumn<bool>("upload");
+        QTest::newRow("download") << false;
+        QTest::newRow("upload") << true;
+    }
+    void abortEndsTheQueue()
+    {
+        QFETCH(bool, upload);
+        QTemporaryDir work;
+        const QString marker = work.filePath("in-flight");
+        Fixture f({"--before", QString(upload ? "STOR" : "RETR") + ":f3.txt=touch '" + marker + "'; sleep 1"});
+        QVERIFY(f.login());
+        const QString from = upload ? f.local.path() : f.server.root();
+        QVERIFY(QDir(from).mkpath("site"));
+        for (int i = 0; i < 8; ++i)
+            writeFile(from + QString("/site/f%1.txt").arg(i), "x");
+        writeFile(from + "/b.txt", "b");
+        const WhenFileAppears abort(marker, [&] { f.client.abort(); });
+        const QString dir = upload ? f.local.path() : QString("/");
+        const QList<TransferItem> queue{{"site", dir, "FolderClose", "", 1}, Fixture::file("b.txt", dir, 1)};
+        const QString to = upload ? QString("/") : f.local.path();
+        upload ? f.run().upload(queue, to) : f.run().download(queue, to);
+        QCOMPARE(f.rows.statuses(), (QStringList{upload ? "Upload Denied" : "Error", "Aborted"}));
+        QVERIFY(f.rows.rows.last().endsWith("b.txt"));
+        const QString target = upload ? f.server.root() : f.local.path();
+        QVERIFY(!QFileInfo::exists(target + "/b.txt"));
+        QVERIFY(!QFileInfo::exists(target + "/site/f3.txt"));
+        f.rows.rows.clear();
+        upload ? f.run().upload({queue.last()}, to) : f.run().download({queue.last()}, to);
+        QCOMPARE(f.rows.statuses(), QStringList{upload ? "Upload" : "Download"});
+        QCOMPARE(readFile(target + "/b.txt"), QByteArray("b"));
+    }
+
+    // Abort during a delete run deletes nothing more; the items not reached say so.
+    void abortEndsADeleteRun()
+    {
+        QTemporaryDir work;
+        const QString marker = work.filePath("in-flight");
+        Fixture f({"--before", "DELE:a.txt=touch '" + marker + "'; sleep 1"});
+        QVERIFY(f.login());
+        for (const char* name : {"a.txt", "b.txt", "c.txt"})
+            writeFile(f.server.root() + '/' + name, "x");
+        const WhenFileAppears abort(marker, [&] { f.client.abort(); });
+        DeleteRun run(&f.client, f.s, f.rows, f.hooks());
+        run.deleteRemote({Fixture::file("a.txt", "/"), Fixture::file("b.txt", "/"), Fixture::file("c.txt", "/")});
+        QCOMPARE(f.rows.statuses(), (QStringList{"Delete Denied", "Aborted", "Aborted"}));
+        QVERIFY(QFile::exists(f.server.root() + "/b.txt") && QFile::exists(f.server.root() + "/c.txt"));
+        QVERIFY(f.client.deleteFile("/b.txt").ok());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestTransferRun)

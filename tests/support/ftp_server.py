@@ -23,7 +23,11 @@ p.add_argument("--short-retr", type=int, default=0, help="RETR sends all but the
 p.add_argument("--long-list", action="append", default=[],
                help="FOLDER=LINES,LENGTH: LIST and MLSD of FOLDER send LINES lines of LENGTH bytes")
 p.add_argument("--before", action="append", default=[],
-               help="VERB:NAME=COMMAND: run the shell COMMAND before answering LIST, MLSD or RETR of NAME")
+               help="VERB:NAME=COMMAND: run the shell COMMAND before answering LIST, MLSD, RETR, DELE or STOR of NAME"
+                    " (a STOR of a name that ends in NAME counts)")
+p.add_argument("--refuse-stor", default="", help="refuse STOR of names that start with this text")
+p.add_argument("--no-rename", action="store_true", help="answer RNFR with 502")
+p.add_argument("--no-rename-over", action="store_true", help="refuse RNTO onto an existing name")
 p.add_argument("--log", default="", help="append every command received to this file")
 a = p.parse_args()
 
@@ -114,6 +118,30 @@ class Handler(FTPHandler):
                 data = f.read()
             return self.push_dtp_data(data[: max(0, len(data) - a.short_retr)], isproducer=False, cmd="RETR")
         return super().ftp_RETR(file)
+
+    def ftp_STOR(self, file, mode="w"):
+        name = os.path.basename(file)
+        if a.refuse_stor and name.startswith(a.refuse_stor):
+            return self.respond("553 Name refused for this test.")
+        for (verb, target), command in before.items():
+            if verb == "STOR" and name.endswith(target):
+                subprocess.run(command, shell=True, check=False)
+        return super().ftp_STOR(file, mode)
+
+    def ftp_RNFR(self, path):
+        if a.no_rename:
+            return self.respond("502 Command not implemented.")
+        return super().ftp_RNFR(path)
+
+    def ftp_RNTO(self, path):
+        if a.no_rename_over and os.path.exists(path):
+            self._rnfr = None
+            return self.respond("553 File exists.")
+        return super().ftp_RNTO(path)
+
+    def ftp_DELE(self, path):
+        self._before("DELE", path)
+        return super().ftp_DELE(path)
 
     def ftp_SIZE(self, path):
         if a.no_size:

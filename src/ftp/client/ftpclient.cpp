@@ -62,6 +62,8 @@ FtpResult FtpClient::run(const std::function<FtpResult(FtpSession&)>& op)
     if (m_busy)
         return {FtpErrBusy, QStringLiteral("The FTP connection is busy with another command.")};
     m_busy = true;
+    if (m_batches == 0)
+        m_session->clearAbort();
     m_session->setOptions(m_options);
     struct Call {
         FtpResult result;

@@ -56,7 +56,26 @@ public:
     FtpResult rename(const QString& oldName, const QString& newName);
     FtpResult logout();
     void close();
+    // Stops the running call. A call started afterwards works normally, unless it belongs to
+    // the same batch: then it fails at once too, so an aborted run ends as a whole.
     void abort();
+    bool aborted() const { return m_session->aborted(); }
+
+    // The calls made while one is open form one operation (a queue of transfers).
+    class Batch {
+    public:
+        explicit Batch(FtpClient& client) : m_client(client)
+        {
+            if (m_client.m_batches++ == 0)
+                m_client.m_session->clearAbort();
+        }
+        ~Batch() { --m_client.m_batches; }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        FtpClient& m_client;
+    };
 
     // The absolute path for a folder or file text, and its raw bytes for the server.
     QString absolutePath(const QString& path) const;
@@ -87,6 +106,7 @@ private:
     bool m_canResume = false;
     bool m_forceList = false;
     int m_restartMode = 0;
+    int m_batches = 0;
 };
 
 }

@@ -3,6 +3,7 @@
 #include "ftp/client/filesink.h"
 #include "ftp/client/listingparser.h"
 #include "ftp/client/localfolder.h"
+#include "ftp/client/servertemporary.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -119,6 +120,7 @@ void FtpSession::prepare(const QByteArray& path, int command)
     m_pending.clear();
     m_lastReply.clear();
     m_replies.clear();
+    m_lastSent.clear();
     m_error[0] = 0;
     m_moved = 0;
     m_lastEmit = 0;
@@ -166,7 +168,7 @@ int FtpSession::debugCallback(CURL*, int type, char* data, size_t size, void* se
 int FtpSession::progressCallback(void* self, qint64, qint64 dlnow, qint64, qint64 ulnow)
 {
     auto* s = static_cast<FtpSession*>(self);
-    if (s->m_abort.load())
+    if (s->m_aborts.load() != s->m_stopUnless)
         return 1;
     const qint64 now = dlnow + ulnow;
     if (now != s->m_moved) {
@@ -202,6 +204,7 @@ void FtpSession::sent(const QByteArray& chunk)
     QByteArray line = chunk.trimmed();
     if (line.toUpper().startsWith("PASS "))
         line = "PASS ****";
+    m_lastSent = line;
     if (m_progress)
         m_progress(CmdControl, 1, decodeName(line) + QStringLiteral("\r\n"), 0);
 }
@@ -209,7 +212,7 @@ void FtpSession::sent(const QByteArray& chunk)
 FtpResult FtpSession::failure(int curlCode, int command)
 {
     FtpResult r;
-    if (curlCode == CURLE_ABORTED_BY_CALLBACK || m_abort.load()) {
+    if (curlCode == CURLE_ABORTED_BY_CALLBACK || m_aborts.load() != m_stopUnless) {
         r.code = FtpErrSessionLost;
         r.description = QStringLiteral("The command was aborted.");
     } else {
@@ -229,15 +232,22 @@ FtpResult FtpSession::failure(int curlCode, int command)
     return r;
 }
 
-FtpResult FtpSession::perform(int command)
+FtpResult FtpSession::perform(int command, bool tidyUp)
 {
-    m_abort.store(false);
+    m_stopUnless = tidyUp ? m_aborts.load() : m_clearedAt.load();
+    // After an abort the user waits: tidying up gets only a few seconds.
+    if (tidyUp && aborted()) {
+        const long t = std::clamp(m_options.timeoutSeconds, 1, 5);
+        curl_easy_setopt(m_easy, CURLOPT_CONNECTTIMEOUT, t);
+        curl_easy_setopt(m_easy, CURLOPT_SERVER_RESPONSE_TIMEOUT, t);
+        curl_easy_setopt(m_easy, CURLOPT_LOW_SPEED_TIME, t);
+    }
     m_stepped = false;
     curl_multi_add_handle(m_multi, m_easy);
     CURLcode result = CURLE_OK;
     bool done = false;
     while (!done) {
-        if (m_abort.load()) {
+        if (m_aborts.load() != m_stopUnless) {
             result = CURLE_ABORTED_BY_CALLBACK;
             break;
         }
@@ -273,6 +283,8 @@ FtpResult FtpSession::perform(int command)
 FtpResult FtpSession::login(QByteArray* entryPath)
 {
     m_loggedIn = false;
+    m_storeDirect = false;
+    m_saidDirect = false;
     prepare("/", CmdLogin);
     // A NOBODY request on the root only logs in (no CWD of our own folder, no transfer).
     curl_easy_setopt(m_easy, CURLOPT_URL, rootUrl().constData());
@@ -311,6 +323,11 @@ FtpResult FtpSession::login(QByteArray* entryPath)
 
 FtpResult FtpSession::command(int commandCode, const QList<QByteArray>& lines)
 {
+    return quote(commandCode, lines, false);
+}
+
+FtpResult FtpSession::quote(int commandCode, const QList<QByteArray>& lines, bool tidyUp)
+{
     if (lines.isEmpty())
         return {};
     for (const QByteArray& l : lines)
@@ -323,7 +340,7 @@ FtpResult FtpSession::command(int commandCode, const QList<QByteArray>& lines)
     for (const QByteArray& l : lines)
         quote = curl_slist_append(quote, l.constData());
     curl_easy_setopt(m_easy, CURLOPT_QUOTE, quote);
-    FtpResult r = perform(commandCode);
+    FtpResult r = perform(commandCode, tidyUp);
     curl_slist_free_all(quote);
     return r;
 }
@@ -438,11 +455,110 @@ FtpResult FtpSession::store(const QString& local, const QByteArray& remote, qint
     return r;
 }
 
+bool FtpSession::replyStarted(char digit, const QByteArray& code) const
+{
+    for (const QByteArray& line : m_replies)
+        if (line.size() >= 4 && line[0] == digit && line[3] == ' ' && (code.isEmpty() || line.startsWith(code)))
+            return true;
+    return false;
+}
+
+int FtpSession::remoteMode(const QByteArray& path)
+{
+    if (!m_mlsd || !quote(CmdQuote, {"*MLST " + path}, false).ok())
+        return -1;
+    for (const QByteArray& line : std::as_const(m_replies)) {
+        const QByteArray facts = line.toLower();
+        const qsizetype at = facts.indexOf("unix.mode=");
+        if (at < 0 || !facts.contains("type=file;"))
+            continue;
+        QByteArray value = facts.mid(at + 10, facts.indexOf(';', at) - at - 10);
+        if (value.startsWith("0o"))   // as some servers write octal
+            value.remove(0, 2);
+        bool ok = false;
+        const int mode = value.toInt(&ok, 8);
+        return ok ? mode & 0777 : -1;
+    }
+    return -1;
+}
+
+FtpResult FtpSession::storeDirect(QFile& file, const QByteArray& remote, qint64* moved, const QString& why)
+{
+    if (!m_saidDirect) {
+        m_saidDirect = true;
+        note(QStringLiteral("Uploading straight to the files' names: %1. An interrupted upload now leaves part of a "
+                            "file at its name.")
+                 .arg(why));
+    }
+    if (!file.seek(0))
+        return {FtpErrLocalFile, file.errorString()};
+    return storeAt(file, remote, 0, moved);
+}
+
 FtpResult FtpSession::store(QFile& file, const QByteArray& remote, qint64 offset, qint64* moved)
 {
     *moved = 0;
     if (!safeCommandBytes(remote))
         return {FtpErrUnsafeName, QStringLiteral("A name holds a line break or NUL and was not sent.")};
+    // Continuing the file at its name is what a resume asks for.
+    if (offset > 0 || m_storeDirect)
+        return storeAt(file, remote, offset, moved);
+    const QByteArray temp = serverTemporaryPath(remote, ServerTemporary::Upload);
+    const QString tempName = decodeName(temp.mid(temp.lastIndexOf('/') + 1));
+    const QString name = decodeName(remote.mid(remote.lastIndexOf('/') + 1));
+    const int mode = remoteMode(remote);
+    FtpResult r = storeAt(file, temp, 0, moved);
+    if (!r.ok()) {
+        // Refused for good before any data (a name or a pattern the server does not take):
+        // nothing was made. A passing failure (425, 426) is a failure like any other.
+        const bool refused = !aborted() && m_lastSent.startsWith("STOR") && !replyStarted('1') && m_lastReply.startsWith('5');
+        if (refused)
+            return storeDirect(file, remote, moved,
+                               QStringLiteral("the server refused the temporary name %1 (%2)").arg(tempName, decodeName(m_lastReply)));
+        quote(CmdQuote, {"DELE " + temp}, true);
+        return r;
+    }
+    // The new file takes the old one's permissions (a script stays executable).
+    if (mode >= 0)
+        quote(CmdQuote, {"SITE CHMOD " + QByteArray::number(mode, 8) + ' ' + temp}, true);
+    if (quote(CmdQuote, {"RNFR " + temp, "RNTO " + remote}, true).ok())
+        return r;
+    const QString refusal = decodeName(m_lastReply);
+    const bool renames = replyStarted('3', "350");
+    qint64 size = -1;
+    if (!renames || !this->size(remote, &size).ok()) {
+        quote(CmdQuote, {"DELE " + temp}, true);
+        m_storeDirect = true;
+        return storeDirect(file, remote, moved,
+                           QStringLiteral("the server refused to rename %1 to %2 (%3)").arg(tempName, name, refusal));
+    }
+    // A server that does not rename over a file: the old one goes aside for the moment.
+    const QByteArray old = serverTemporaryPath(remote, ServerTemporary::OldCopy);
+    const QString oldName = decodeName(old.mid(old.lastIndexOf('/') + 1));
+    if (!quote(CmdQuote, {"RNFR " + remote, "RNTO " + old}, true).ok()) {
+        quote(CmdQuote, {"DELE " + temp}, true);
+        m_storeDirect = true;
+        return storeDirect(file, remote, moved,
+                           QStringLiteral("the server refused to rename over %1 (%2)").arg(name, refusal));
+    }
+    if (!quote(CmdQuote, {"RNFR " + temp, "RNTO " + remote}, true).ok()) {
+        const QString why = decodeName(m_lastReply);
+        if (!quote(CmdQuote, {"RNFR " + old, "RNTO " + remote}, true).ok()) {
+            note(QStringLiteral("%1 is on the server as %2, its earlier version as %3.").arg(name, tempName, oldName));
+            return {int(FtpErrCurlBase) + int(CURLE_QUOTE_ERROR), QStringLiteral("The new %1 could not be put in place: %2").arg(name, why)};
+        }
+        quote(CmdQuote, {"DELE " + temp}, true);
+        m_storeDirect = true;
+        return storeDirect(file, remote, moved, QStringLiteral("the server refused to rename %1 to %2 (%3)").arg(tempName, name, why));
+    }
+    if (!quote(CmdQuote, {"DELE " + old}, true).ok())
+        note(QStringLiteral("The earlier %1 stays on the server as %2.").arg(name, oldName));
+    return r;
+}
+
+FtpResult FtpSession::storeAt(QFile& file, const QByteArray& remote, qint64 offset, qint64* moved)
+{
+    *moved = 0;
     if (offset > 0 && !file.seek(offset))
         return {FtpErrLocalFile, file.errorString()};
     prepare(remote, CmdStore);
@@ -464,7 +580,7 @@ FtpResult FtpSession::store(QFile& file, const QByteArray& remote, qint64 offset
 
 void FtpSession::abort()
 {
-    m_abort.store(true);
+    m_aborts.fetch_add(1);
     curl_multi_wakeup(m_multi);
 }
 

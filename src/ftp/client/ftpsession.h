@@ -49,7 +49,8 @@ struct FtpOptions {
 enum FtpCommand { CmdControl = 0, CmdLogin = 1, CmdRetrieve = 14, CmdList = 15, CmdStore = 17, CmdMkdir = 25, CmdQuote = 30 };
 
 // One FTP session over libcurl. Every call blocks the calling thread; abort() may be called
-// from any thread and ends the running call at once. Paths are absolute, raw server bytes.
+// from any thread and ends the running call at once, and every later one until clearAbort():
+// a walk of many calls ends as a whole. Paths are absolute, raw server bytes.
 class FtpSession {
 public:
     using Progress = std::function<void(int command, int status, const QString& text, qint64 bytes)>;
@@ -74,18 +75,29 @@ public:
     // *lineEnds, when given, counts the line feeds received.
     FtpResult retrieveInto(const QByteArray& remote, int fd, qint64 offset, qint64* moved, qint64* announced,
                            qint64* lineEnds = nullptr);
-    // Sends the local file from `offset` (APPE when above 0, else STOR).
+    // Sends the local file from `offset` (APPE when above 0). A whole file goes to a temporary
+    // name beside the target and is renamed onto it when complete, so an interrupted upload
+    // leaves the old file whole; on a server that refuses the temporary or the rename it goes
+    // straight to the name, as the log says once.
     FtpResult store(const QString& local, const QByteArray& remote, qint64 offset, qint64* moved);
     // The same from a file open for reading; a local failure's reason does not name it.
     FtpResult store(QFile& file, const QByteArray& remote, qint64 offset, qint64* moved);
     FtpResult command(int commandCode, const QList<QByteArray>& lines);
     void abort();
+    void clearAbort() { m_clearedAt.store(m_aborts.load()); }
+    bool aborted() const { return m_aborts.load() != m_clearedAt.load(); }
     void close();
     // A line of our own in the log.
     void note(const QString& line) { if (m_progress) m_progress(CmdControl, 1, line + QStringLiteral("\r\n"), 0); }
 
 private:
-    FtpResult perform(int command);
+    // A tidy-up step runs even after an abort (only a new one stops it).
+    FtpResult perform(int command, bool tidyUp = false);
+    FtpResult storeAt(QFile& file, const QByteArray& remote, qint64 offset, qint64* moved);
+    FtpResult storeDirect(QFile& file, const QByteArray& remote, qint64* moved, const QString& why);
+    FtpResult quote(int commandCode, const QList<QByteArray>& lines, bool tidyUp);
+    bool replyStarted(char digit, const QByteArray& code = QByteArray()) const;
+    int remoteMode(const QByteArray& path);
     void prepare(const QByteArray& path, int command);
     QByteArray url(const QByteArray& path) const;
     QByteArray rootUrl() const;
@@ -100,7 +112,11 @@ private:
     CURLM* m_multi = nullptr;
     FtpOptions m_options;
     Progress m_progress;
-    std::atomic<bool> m_abort{false};
+    std::atomic<unsigned> m_aborts{0};
+    std::atomic<unsigned> m_clearedAt{0};
+    unsigned m_stopUnless = 0;   // the count of aborts the running call goes on with
+    bool m_storeDirect = false;   // the server does not rename: uploads go straight to the name
+    bool m_saidDirect = false;
     bool m_canResume = false;
     bool m_mlsd = false;
     bool m_loggedIn = false;
@@ -110,6 +126,7 @@ private:
     qint64 m_moved = 0;
     QByteArray m_pending;
     QByteArray m_lastReply;
+    QByteArray m_lastSent;
     QList<QByteArray> m_replies;
     char m_error[256] = {};
 };

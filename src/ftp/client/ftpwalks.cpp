@@ -33,6 +33,7 @@ struct Walk {
     QSet<QByteArray> visited;
     qint64 held = 0;
     bool stopped = false;
+    QString aborted;   // what the log says when an abort ends the walk
     FtpResult last;
 
     // Every failure has its own line in the log; the walk returns the last one.
@@ -61,6 +62,16 @@ struct Walk {
         return true;
     }
     void release(qsizetype bytes) { held -= bytes + kPerName; }
+
+    // False once the walk is to end; an abort ends it as a whole, said once.
+    bool goOn()
+    {
+        if (!stopped && session.aborted()) {
+            stopped = true;
+            record({FtpErrSessionLost, aborted});
+        }
+        return !stopped;
+    }
 };
 
 QByteArray joinRemote(const QByteArray& folder, const QByteArray& name)
@@ -91,6 +102,8 @@ QList<QByteArray> downloadFiles(Walk& w, const QByteArray& remote, const LocalFo
     QList<QByteArray> folders;
     QSet<QString> downloaded;
     for (const FtpEntry& e : listing.entries) {
+        if (!w.goOn())
+            break;
         if (e.rawName == "." || e.rawName == "..")
             continue;
         const QString refusal = e.unsafe ? QStringLiteral("Unsafe name not written: ") + e.name : local.refusal(e.name);
@@ -135,6 +148,8 @@ void downFolder(Walk& w, const QByteArray& remote, const QByteArray& rawName, co
     // The user looks for the files at the folder's name.
     if (!local.holds(name, child.fd()))
         w.record(displacedFolder(child));
+    else if (made && w.stopped)   // an aborted walk leaves no empty folder of its own behind
+        ::unlinkat(local.fd(), QFile::encodeName(name).constData(), AT_REMOVEDIR);
 }
 
 void down(Walk& w, const QByteArray& remote, const LocalFolder& local, int depth)
@@ -148,7 +163,7 @@ void down(Walk& w, const QByteArray& remote, const LocalFolder& local, int depth
     w.visited.insert(remote);
     const QList<QByteArray> folders = downloadFiles(w, remote, local);
     for (const QByteArray& name : folders) {
-        if (!w.stopped)
+        if (w.goOn())
             downFolder(w, remote, name, local, depth);
         w.release(name.size());
     }
@@ -159,6 +174,8 @@ void up(Walk& w, const LocalFolder& local, const QByteArray& remote, int depth)
     if (depth > kMaxDepth)
         return;
     for (const QByteArray& raw : entryNames(local)) {
+        if (!w.goOn())
+            break;
         const QString name = QFile::decodeName(raw);
         const QString path = local.pathOf(name);
         const QByteArray target = joinRemote(remote, name.toUtf8());
@@ -213,6 +230,7 @@ QString localChildRefusal(const QString& folder, const QString& name)
 FtpResult retrieveTree(FtpSession& session, const QByteArray& remoteFolder, const QString& localFolder, bool forceList)
 {
     Walk w(session, forceList, remoteFolder);
+    w.aborted = QStringLiteral("Aborted: the rest of %1 was not downloaded.").arg(decodeName(remoteFolder));
     const QFileInfo info(QDir::cleanPath(localFolder));
     QString why;
     const LocalFolder parent = LocalFolder::open(info.absolutePath(), &why);
@@ -237,6 +255,7 @@ FtpResult retrieveTree(FtpSession& session, const QByteArray& remoteFolder, cons
 FtpResult storeTree(FtpSession& session, const QString& localFolder, const QByteArray& remoteFolder)
 {
     Walk w(session, false, remoteFolder);
+    w.aborted = QStringLiteral("Aborted: the rest of %1 was not uploaded.").arg(QDir::cleanPath(localFolder));
     const QFileInfo info(QDir::cleanPath(localFolder));
     QString why;
     const LocalFolder parent = LocalFolder::open(info.absolutePath(), &why);

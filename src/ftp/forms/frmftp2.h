@@ -111,6 +111,8 @@ private:
     void setEnabledKeyed(const QStringList& keys, bool on);
     void applyStates(const CommandStates& st, bool remote);
     void fillPane(QTreeWidget* pane, const QList<PaneRow>& rows);
+    // Names in the log what interrupted uploads left in the listed folder.
+    void logServerTemporaries();
     QList<PaneRow> paneRows(QTreeWidget* pane) const;
     void sortPane(QTreeWidget* pane, int column, bool descending);
     void RecordLocalFolder(const QString& folder);

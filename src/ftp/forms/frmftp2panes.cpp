@@ -2,6 +2,7 @@
 #include "ftp/forms/frmftp2.h"
 
 #include "ftp/client/listingparser.h"
+#include "ftp/client/servertemporary.h"
 #include "ftp/fileicons.h"
 #include "ftp/forms/ftphooks.h"
 #include "ftp/forms/panedelegate.h"
@@ -28,6 +29,12 @@ QTreeWidgetItem* makeItem(const PaneRow& r)
     item->setData(0, TagRole, r.tag);
     if (r.icon != QLatin1String("Cdup"))
         item->setFlags(item->flags() | Qt::ItemIsEditable);
+    // What an interrupted upload left on the server says what it is.
+    if (const QString what = isFolderIcon(r.icon) ? QString() : serverTemporaryText(r.texts.value(0)); !what.isEmpty()) {
+        for (int c = 0; c < r.texts.size(); ++c)
+            item->setToolTip(c, what);
+        item->setData(0, Qt::AccessibleDescriptionRole, what);
+    }
     return item;
 }
 
@@ -281,6 +288,16 @@ void frmFTP2::ListRemoteFolder(const QString& requested)
     rows += others;
     fillPane(lvwRemote, rows);
     m_shownRemoteFolder = folder;
+    logServerTemporaries();
+}
+
+void frmFTP2::logServerTemporaries()
+{
+    for (int i = 0; i < lvwRemote->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = lvwRemote->topLevelItem(i);
+        if (const QString what = item->toolTip(0); !what.isEmpty())
+            AppendFtpLog(item->text(0) + QStringLiteral(": ") + what + QStringLiteral("\r\n"));
+    }
 }
 
 void frmFTP2::ReturnToShownRemoteFolder(const QString& stopped)
