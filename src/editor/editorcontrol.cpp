@@ -288,7 +288,8 @@ void EditorControl::stylePlainText(int position)
         return;
     // A line's styles follow from its own text alone: style whole lines.
     start = SendScintilla(SCI_POSITIONFROMLINE, SendScintilla(SCI_LINEFROMPOSITION, start));
-    end = std::min(length, SendScintilla(SCI_POSITIONFROMLINE, SendScintilla(SCI_LINEFROMPOSITION, end - 1) + 1));
+    const long nextLine = SendScintilla(SCI_POSITIONFROMLINE, SendScintilla(SCI_LINEFROMPOSITION, end - 1) + 1);
+    end = nextLine < 0 ? length : std::min(length, nextLine);
     const auto* text = reinterpret_cast<const char*>(SendScintilla(SCI_GETRANGEPOINTER, start, end - start));
     QByteArray styles(end - start, Qt::Uninitialized);
     for (long at = 0; at < end - start;) {
