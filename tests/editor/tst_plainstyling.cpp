@@ -32,6 +32,9 @@ void PlainStylingTest::styleLine_data()
     QTest::newRow("non-ASCII cut at a character start") << repeated("\xC3\xA9", LongLine)
                                                         << QList<long>{2 * RunBytes, 2 * RunBytes, 2 * RunBytes, 2 * RunBytes};
     QTest::newRow("never inside a character") << "x" + repeated("\xE2\x82\xAC", 1400) << QList<long>{2050, 2049, 102};
+    const QByteArray word = QByteArray(RunBytes - 1, 'w') + " ";
+    QTest::newRow("right-to-left text: runs end after a blank") << word.repeated(4) + "\xD7\xA9\xD7\x9C"
+                                                               << QList<long>{RunBytes, RunBytes, RunBytes, RunBytes, 4};
     QTest::newRow("empty") << QByteArray() << QList<long>{};
 }
 
