@@ -149,19 +149,21 @@ static void BM_Open10MBOneLine(benchmark::State& state)
 }
 BENCHMARK(BM_Open10MBOneLine)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// A key at the end of a one-line 10 MB file, plain (Arg 0) or HTML (Arg 1): the line is laid
+// out anew and painted.
 static void BM_TypeAtEndOfOneLine(benchmark::State& state)
 {
     QByteArray line = html10MB();
     line.replace('\n', ' ');
-    const QString path = writeFixture("oneline.html", line);
+    const QString path = writeFixture(state.range(0) ? "oneline.html" : "oneline.txt", line);
     EditorControl editor;
-    setUpEditor(editor, "html");
+    setUpEditor(editor, state.range(0) ? "html" : "");
     editor.OpenFile(path);
     editor.SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
     settle(editor);
     timeKeystrokes(state, editor, [&] { typeKey(editor, Qt::Key_A, "a"); });
 }
-BENCHMARK(BM_TypeAtEndOfOneLine)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_TypeAtEndOfOneLine)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // A one-line 10 MB file, plain (Arg 0) or HTML (Arg 1): what a caret blink at the start of the
 // line costs (the repaint of the caret's spot), and Ctrl+End.

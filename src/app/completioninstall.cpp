@@ -10,7 +10,6 @@
 
 #include <QPointer>
 #include <QStringListModel>
-#include <QTimer>
 
 namespace vm::app {
 namespace {
@@ -50,19 +49,9 @@ bool installCompletion(frmMain& window)
         return false;
     auto services = std::make_shared<MainWindowServices>(window);
     auto attach = [host, services] {
-        bool attached = false;
         for (DocumentWindow* document : host->documentWindows()) {
-            if (!completion::completionFor(document)) {
+            if (!completion::completionFor(document))
                 new completion::CompletionController(document, services);
-                attached = true;
-            }
-        }
-        // The font families take a moment to read: once the first window is up, read them
-        // while the program is idle rather than on the first "font:".
-        static bool warmed = false;
-        if (attached && !warmed) {
-            warmed = true;
-            QTimer::singleShot(0, [] { completion::cssFontFamilies(); });
         }
     };
     QObject::connect(host, &DocumentHost::documentCountChanged, host, attach);

@@ -10,7 +10,9 @@
 #include "document/recentfiles.h"
 #include "editor/editorcontrol.h"
 #include "editor/editorglobals.h"
+#include "document/selectiontransforms.h"
 #include "platform/dialogservice.h"
+#include "platform/paths.h"
 #include "platform/textfile.h"
 #include "settings/registrylayout.h"
 #include "settings/regsettings.h"
@@ -594,6 +596,28 @@ void frmMain::setTagPanelWidget(QWidget* widget)
 }
 
 bool frmMain::tagPanelVisible() const { return !picBar->isHidden(); }
+
+QStringListModel* frmMain::phpFunctions() const
+{
+    readPhpLists();
+    return m_phpFunctions;
+}
+
+QStringListModel* frmMain::phpSignatures() const
+{
+    readPhpLists();
+    return m_phpSignatures;
+}
+
+void frmMain::readPhpLists() const
+{
+    if (m_phpListsRead)
+        return;
+    m_phpListsRead = true;
+    const QDir data(vm::paths::programDataDir());
+    m_phpFunctions->setStringList(LoadFileIntoList(data.filePath(QStringLiteral("phpfunc.dat"))));
+    m_phpSignatures->setStringList(LoadFileIntoList(data.filePath(QStringLiteral("phpvred.dat"))));
+}
 
 void frmMain::setTagPanelVisible(bool visible)
 {

@@ -101,8 +101,10 @@ public:
     // The same without storing Qvik: start-up only reads the stored visibility.
     void showTagPanel(bool visible);
     bool tagPanelVisible() const;
-    QStringListModel* phpFunctions() const { return m_phpFunctions; }
-    QStringListModel* phpSignatures() const { return m_phpSignatures; }
+    // The PHP lists, read from the program's data folder when first asked for (the tag panel
+    // or a completion list), not at start-up.
+    QStringListModel* phpFunctions() const;
+    QStringListModel* phpSignatures() const;
 
     // Font-list entry ("font0".."font16") and quick tag ("qt1".."qt12", public form) by key;
     // other keys do nothing.
@@ -155,6 +157,8 @@ private:
     QMenu* m_recentMenu = nullptr;
     QStringListModel* m_phpFunctions = nullptr;
     QStringListModel* m_phpSignatures = nullptr;
+    mutable bool m_phpListsRead = false;
+    void readPhpLists() const;
     QHash<QString, QMenu*> m_menus;
     QHash<QString, QAction*> m_actions;
     QHash<QString, QAction*> m_toolActions;

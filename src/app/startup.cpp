@@ -31,7 +31,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QStatusBar>
-#include <QStringListModel>
 #include <QToolBar>
 
 #include <functional>
@@ -76,13 +75,6 @@ bool setVisibleFrom(QWidget* widget, QLatin1String name)
         return false;
     widget->setVisible(*value);
     return true;
-}
-
-bool loadList(QStringListModel* model, const char* file)
-{
-    const QString path = QDir(vm::paths::programDataDir()).filePath(QString::fromLatin1(file));
-    model->setStringList(LoadFileIntoList(path));
-    return model->rowCount() > 0;
 }
 
 // Names the copies that saves cut short by a crash left behind; the copies stay where they are.
@@ -170,8 +162,6 @@ QList<StartupStep> loadMainWindow(frmMain& frame, const QString& path)
              frame.showTagPanel(tagPanel);
              return true;
          }},
-        {"PHP functions", [&] { return loadList(frame.phpFunctions(), "phpfunc.dat"); }},
-        {"PHP signatures", [&] { return loadList(frame.phpSignatures(), "phpvred.dat"); }},
         {"command-line file", [&] { return path.isEmpty() || OpenFileInNewDocument(path) != nullptr; }},
         // What killed runs left behind: copies of files cut off mid-save, temporary folders.
         {"left by earlier runs", [&] {

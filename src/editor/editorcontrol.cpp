@@ -281,26 +281,29 @@ void EditorControl::stylePlainText(int position)
 {
     if (lexer())
         return; // the language styles its own text
-    const long end = std::min<long>(position, SendScintilla(SCI_GETLENGTH));
-    const long start = SendScintilla(SCI_GETENDSTYLED);
+    const long length = SendScintilla(SCI_GETLENGTH);
+    long end = std::min<long>(position, length);
+    long start = SendScintilla(SCI_GETENDSTYLED);
     if (end <= start)
         return;
-    // Continue the run before the restyled part: its style, and how long it is already.
-    long style = 0;
-    long carried = 0;
-    if (start > 0) {
-        style = SendScintilla(SCI_GETSTYLEAT, start - 1) & 1;
-        carried = 1;
-        while (carried < 2 * plainstyling::RunBytes && start - carried > 0
-               && (SendScintilla(SCI_GETSTYLEAT, start - carried - 1) & 1) == style)
-            ++carried;
-    }
+    // A line's styles follow from its own text alone: style whole lines.
+    start = SendScintilla(SCI_POSITIONFROMLINE, SendScintilla(SCI_LINEFROMPOSITION, start));
+    const long nextLine = SendScintilla(SCI_POSITIONFROMLINE, SendScintilla(SCI_LINEFROMPOSITION, end - 1) + 1);
+    end = nextLine < 0 ? length : std::min(length, nextLine);
     const auto* text = reinterpret_cast<const char*>(SendScintilla(SCI_GETRANGEPOINTER, start, end - start));
-    SendScintilla(SCI_STARTSTYLING, start, 0L);
-    for (const long length : plainstyling::runLengths(text, end - start, carried)) {
-        SendScintilla(SCI_SETSTYLING, length, style);
-        style ^= 1;
+    QByteArray styles(end - start, Qt::Uninitialized);
+    for (long at = 0; at < end - start;) {
+        // The line ends after its LF, or after a CR that no LF follows.
+        long next = at;
+        while (next < end - start && text[next] != '\n' && text[next] != '\r')
+            ++next;
+        if (next < end - start)
+            next += (text[next] == '\r' && next + 1 < end - start && text[next + 1] == '\n') ? 2 : 1;
+        plainstyling::styleLine(text + at, next - at, styles.data() + at);
+        at = next;
     }
+    SendScintilla(SCI_STARTSTYLING, start, 0L);
+    SendScintilla(SCI_SETSTYLINGEX, uintptr_t(styles.size()), styles.constData());
 }
 
 // ---- marks ------------------------------------------------------------------------------

@@ -10,7 +10,9 @@
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
 
+#include <QSignalSpy>
 #include <QStatusBar>
+#include <QStringListModel>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -21,6 +23,7 @@ private slots:
     void storedSettings_data();
     void storedSettings();
     void commandLineFile();
+    void phpListsReadOnFirstUse();
 };
 
 void FrmMainStartupTest::storedSettings_data()
@@ -101,6 +104,27 @@ void FrmMainStartupTest::commandLineFile()
     vm::app::loadMainWindow(second, dir.filePath("missing.html"));
     QCOMPARE(second.documentHost()->documentWindows().size(), 1);
     QCOMPARE(dialogs.pending(), 0);
+}
+
+// Start-up does not read the PHP lists: the tag panel or a completion list reads them when it
+// first needs them, once.
+void FrmMainStartupTest::phpListsReadOnFirstUse()
+{
+    vm::test::TestHome home;
+    vm::RegistryStore::setInstance(nullptr);
+    frmMain frame;
+    QList<QSignalSpy*> reads;
+    for (QStringListModel* model : frame.findChildren<QStringListModel*>(Qt::FindDirectChildrenOnly))
+        reads << new QSignalSpy(model, &QAbstractItemModel::modelReset);
+    QCOMPARE(reads.size(), 2);
+    vm::app::loadMainWindow(frame, QString());
+    for (QSignalSpy* spy : reads)
+        QCOMPARE(spy->count(), 0);
+    QVERIFY(frame.phpFunctions() && frame.phpSignatures());
+    frame.phpFunctions();
+    for (QSignalSpy* spy : reads)
+        QCOMPARE(spy->count(), 1);
+    qDeleteAll(reads);
 }
 
 QTEST_MAIN(FrmMainStartupTest)

@@ -39,6 +39,8 @@ private slots:
     void longLineOpens();
     void plainTextStyledByPaint_data();
     void plainTextStyledByPaint();
+    void longPlainLineKeepsShortRuns_data();
+    void longPlainLineKeepsShortRuns();
     void highlightedLineMarkedAfterEdits_data();
     void highlightedLineMarkedAfterEdits();
 };
@@ -258,6 +260,49 @@ void EditorControlTest::plainTextStyledByPaint()
                                 QsciScintillaBase::SCI_STYLEGETITALIC, QsciScintillaBase::SCI_STYLEGETUNDERLINE,
                                 QsciScintillaBase::SCI_STYLEGETEOLFILLED})
         QCOMPARE(editor.SendScintilla(attribute, 1L), editor.SendScintilla(attribute, 0L));
+}
+
+void EditorControlTest::longPlainLineKeepsShortRuns_data()
+{
+    QTest::addColumn<long>("at"); // where a key is typed; -1 for the end of the long line
+    QTest::addColumn<long>("cut"); // bytes then taken from the start of the text
+    QTest::newRow("key at the end") << -1L << 0L;
+    QTest::newRow("key in the middle") << 20001L << 0L;
+    QTest::newRow("cut to a short line") << -1L << 39000L;
+}
+
+// Every edit of a line measures the whole line again, run by run, and only short runs are kept
+// measured: a long plain line must stay in short runs after edits (else one key on a
+// megabyte-long line takes seconds), and a short line in one style.
+void EditorControlTest::longPlainLineKeepsShortRuns()
+{
+    QFETCH(long, at);
+    QFETCH(long, cut);
+    EditorControl editor;
+    editor.SetText(QString("plain words, 1 + 2 = 3; ").repeated(1600) + "\nend\n");
+    editor.resize(400, 300);
+    editor.grab();
+    const long lineEnd = editor.SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, 0L);
+    editor.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, at < 0 ? lineEnd : at);
+    QTest::keyClicks(&editor, "x");
+    editor.SendScintilla(QsciScintillaBase::SCI_DELETERANGE, 0L, cut);
+    editor.grab();
+    const long length = editor.length();
+    QCOMPARE(editor.SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED), length);
+    for (long line = 0; line < editor.LineCount(); ++line) {
+        const long start = editor.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line);
+        const long end = editor.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line + 1);
+        long longest = 0;
+        for (long pos = start, run = 0; pos < end; ++pos) {
+            const long style = editor.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, pos);
+            run = pos > start && style == editor.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, pos - 1) ? run + 1 : 1;
+            longest = std::max(longest, run);
+        }
+        if (end - start >= 4096)
+            QVERIFY2(longest < 30, qPrintable(QStringLiteral("line %1: %2").arg(line).arg(longest)));
+        else
+            QCOMPARE(longest, end - start);
+    }
 }
 
 void EditorControlTest::highlightedLineMarkedAfterEdits_data()

@@ -2,41 +2,57 @@
 
 #include <QTest>
 
+using plainstyling::LongLine;
 using plainstyling::RunBytes;
 
 class PlainStylingTest : public QObject {
     Q_OBJECT
 private slots:
-    void runLengths_data();
-    void runLengths();
+    void styleLine_data();
+    void styleLine();
 };
 
-void PlainStylingTest::runLengths_data()
-{
-    QTest::addColumn<QByteArray>("text");
-    QTest::addColumn<long>("carried");
-    QTest::addColumn<QList<long>>("runs");
-    const QByteArray word(RunBytes - 1, 'w');
-    QTest::newRow("short text, one run") << QByteArray("a few words") << 0L << QList<long>{11};
-    QTest::newRow("ends after the blank past the size") << word + " " + word + " x" << 0L
-                                                        << QList<long>{RunBytes, RunBytes, 1};
-    QTest::newRow("line ends count as blanks") << word + "\n" + "next" << 0L << QList<long>{RunBytes, 4};
-    QTest::newRow("no blank: cut at twice the size") << QByteArray(2 * RunBytes + 5, 'x') << 0L
-                                                     << QList<long>{2 * RunBytes, 5};
-    QTest::newRow("never inside a character") << QByteArray(2 * RunBytes - 1, 'x') + "\xC3\xA9" + "yz" << 0L
-                                              << QList<long>{2 * RunBytes + 1, 2};
-    QTest::newRow("carried run ends at the first blank") << QByteArray("ab cd") << RunBytes << QList<long>{3, 2};
-    QTest::newRow("carried run full: ends at the start") << QByteArray("abc") << 2 * RunBytes
-                                                         << QList<long>{0, 3};
-    QTest::newRow("empty") << QByteArray() << 0L << QList<long>{};
+namespace {
+QByteArray repeated(const QByteArray& piece, long times) { return piece.repeated(int(times)); }
 }
 
-void PlainStylingTest::runLengths()
+void PlainStylingTest::styleLine_data()
 {
-    QFETCH(QByteArray, text);
-    QFETCH(long, carried);
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QList<long>>("runs"); // lengths of the runs of one style, in order
+    const QByteArray longAscii(LongLine, 'x');
+    QTest::newRow("short line, one style") << QByteArray("a few words\n") << QList<long>{12};
+    QTest::newRow("just under the bound") << QByteArray(LongLine - 1, 'x') << QList<long>{LongLine - 1};
+    QTest::newRow("long line: each ASCII character alone") << longAscii << QList<long>(LongLine, 1);
+    QTest::newRow("line end counts in its length") << QByteArray(LongLine - 1, 'x') + "\n"
+                                                   << QList<long>(LongLine, 1);
+    QList<long> marked(LongLine, 1);
+    marked << 3 << 1;
+    QTest::newRow("a mark stays with its base") << longAscii + "e\xCC\x81" + "z" << marked;
+    QTest::newRow("non-ASCII cut at a character start") << repeated("\xC3\xA9", LongLine)
+                                                        << QList<long>{2 * RunBytes, 2 * RunBytes, 2 * RunBytes, 2 * RunBytes};
+    QTest::newRow("never inside a character") << "x" + repeated("\xE2\x82\xAC", 1400) << QList<long>{2050, 2049, 102};
+    const QByteArray word = QByteArray(RunBytes - 1, 'w') + " ";
+    QTest::newRow("right-to-left text: runs end after a blank") << word.repeated(4) + "\xD7\xA9\xD7\x9C"
+                                                               << QList<long>{RunBytes, RunBytes, RunBytes, RunBytes, 4};
+    QTest::newRow("empty") << QByteArray() << QList<long>{};
+}
+
+void PlainStylingTest::styleLine()
+{
+    QFETCH(QByteArray, line);
     QFETCH(QList<long>, runs);
-    QCOMPARE(plainstyling::runLengths(text.constData(), text.size(), carried), runs);
+    QByteArray styles(line.size(), '\x7f');
+    plainstyling::styleLine(line.constData(), line.size(), styles.data());
+    QList<long> got;
+    for (long i = 0; i < styles.size(); ++i) {
+        QVERIFY(styles[i] == 0 || styles[i] == 1);
+        if (i > 0 && styles[i] == styles[i - 1])
+            ++got.last();
+        else
+            got.append(1);
+    }
+    QCOMPARE(got, runs);
 }
 
 QTEST_APPLESS_MAIN(PlainStylingTest)
