@@ -95,6 +95,8 @@ FileSearchResult searchDecoded(int fd, const QString& text, bool matchCase)
         if (size < bytes.size())
             break;
         // The file grew since it was measured.
+        if (bytes.size() > kLargestTextFile)
+            return outcome(FileSearchResult::Outcome::Unreadable, tr("too large (over 256 MB)"));
         bytes.resize(bytes.size() * 2);
     }
     bytes.truncate(size);
