@@ -42,7 +42,7 @@ QString childPath(const QString& folder, const QString& name)
     return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
 }
 
-bool readFolder(const QString& folder, FolderContents* out, QString* error)
+bool readFolder(const QString& folder, FolderContents* out, QString* error, FolderDetail detail)
 {
     out->entries.clear();
     out->problems.clear();
@@ -56,8 +56,12 @@ bool readFolder(const QString& folder, FolderContents* out, QString* error)
         return false;
     }
     std::unique_ptr<DIR, int (*)(DIR*)> closer(dir, ::closedir);
-    errno = 0;
-    while (const dirent* d = ::readdir(dir)) {
+    for (;;) {
+        // readdir leaves errno alone at the end: an entry's failure must not look like the folder's.
+        errno = 0;
+        const dirent* d = ::readdir(dir);
+        if (!d)
+            break;
         const QByteArray raw(d->d_name);
         if (raw.startsWith('.'))
             continue;
@@ -65,6 +69,11 @@ bool readFolder(const QString& folder, FolderContents* out, QString* error)
         entry.name = QFile::decodeName(raw);
         if (QFile::encodeName(entry.name) != raw) {
             out->problems << entry.name + QStringLiteral(": the name is not valid in the system's encoding");
+            continue;
+        }
+        if (detail == FolderDetail::Kinds && d->d_type != DT_UNKNOWN && d->d_type != DT_DIR && d->d_type != DT_LNK) {
+            entry.kind = d->d_type == DT_REG ? FolderEntry::Kind::File : FolderEntry::Kind::Other;
+            out->entries << entry;
             continue;
         }
         struct stat st {};
@@ -84,12 +93,13 @@ bool readFolder(const QString& folder, FolderContents* out, QString* error)
                 st.st_mode = 0;
         }
         entry.kind = kindOf(st.st_mode, link);
-        entry.size = st.st_size;
-        entry.modified = localTime(st);
+        if (detail == FolderDetail::Full) {
+            entry.size = st.st_size;
+            entry.modified = localTime(st);
+        }
         entry.device = st.st_dev;
         entry.inode = st.st_ino;
         out->entries << entry;
-        errno = 0;
     }
     if (errno != 0) {
         if (error)

@@ -21,10 +21,18 @@ struct FolderContents {
     QStringList problems;         // "name: reason" for entries that could not be taken
 };
 
+// How much readFolder tells of each entry.
+enum class FolderDetail {
+    Full,
+    // The kinds, with device and inode for folders: sizes and times are left out, and an
+    // entry is looked at on disk only when the listing does not give its kind.
+    Kinds,
+};
+
 // Reads one folder without following the links inside it: links are reported as links with
 // their target's kind, FIFOs, sockets and devices as Other, and nothing is opened. False with
 // the reason when the folder itself cannot be read.
-bool readFolder(const QString& folder, FolderContents* out, QString* error);
+bool readFolder(const QString& folder, FolderContents* out, QString* error, FolderDetail detail = FolderDetail::Full);
 
 struct MatchingNames {
     QStringList files;   // regular files

@@ -6,8 +6,11 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
-#include <functional>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vm {
 
@@ -15,13 +18,15 @@ namespace {
 
 QString tr(const char* text) { return QCoreApplication::translate("SearchFile", text); }
 
-constexpr qint64 kBlock = 256 * 1024;
-constexpr qint64 kBinaryProbe = 64 * 1024;
+constexpr qsizetype kBlock = 256 * 1024;
+constexpr qsizetype kBinaryProbe = 64 * 1024;
 
 FileSearchResult outcome(FileSearchResult::Outcome o, const QString& reason = QString())
 {
     return {o, reason};
 }
+
+FileSearchResult failed() { return outcome(FileSearchResult::Outcome::Unreadable, qt_error_string(errno)); }
 
 bool isAscii(const QString& text)
 {
@@ -33,19 +38,68 @@ char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; }
 bool stopped(const std::atomic<bool>* stop) { return stop && stop->load(std::memory_order_relaxed); }
 
 // Two letters outside ASCII fold to ASCII ones: KELVIN SIGN to "k" and LONG S to "s".
-bool foldsIntoAscii(const QByteArray& block)
+bool foldsIntoAscii(const char* bytes, qsizetype size)
 {
-    return block.contains("\xE2\x84\xAA") || block.contains("\xC5\xBF");
+    return ::memmem(bytes, size_t(size), "\xE2\x84\xAA", 3) || ::memmem(bytes, size_t(size), "\xC5\xBF", 2);
 }
 
-FileSearchResult searchDecoded(QFile& file, const QString& text, bool matchCase)
+// Reads until size bytes or the end of the file; -1 with errno on an error.
+qsizetype readUpTo(int fd, char* into, qsizetype size)
 {
-    if (file.size() > kLargestTextFile)
+    qsizetype done = 0;
+    while (done < size) {
+        const ssize_t n = ::read(fd, into + done, size_t(size - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return -1;
+        if (n == 0)
+            break;
+        done += n;
+    }
+    return done;
+}
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+FileSearchResult searchDecoded(int fd, const QString& text, bool matchCase)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return failed();
+    if (st.st_size > kLargestTextFile)
         return outcome(FileSearchResult::Outcome::Unreadable, tr("too large (over 256 MB)"));
-    file.seek(0);
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFile::NoError)
-        return outcome(FileSearchResult::Outcome::Unreadable, file.errorString());
+    if (::lseek(fd, 0, SEEK_SET) != 0)
+        return failed();
+    QByteArray bytes(qsizetype(st.st_size) + 1, Qt::Uninitialized);
+    qsizetype size = 0;
+    for (;;) {
+        const qsizetype n = readUpTo(fd, bytes.data() + size, bytes.size() - size);
+        if (n < 0)
+            return failed();
+        size += n;
+        if (size < bytes.size())
+            break;
+        // The file grew since it was measured.
+        if (bytes.size() > kLargestTextFile)
+            return outcome(FileSearchResult::Outcome::Unreadable, tr("too large (over 256 MB)"));
+        bytes.resize(bytes.size() * 2);
+    }
+    bytes.truncate(size);
     textfile::Decoded decoded;
     QString reason;
     if (!textfile::decode(bytes, &decoded, &reason))
@@ -56,52 +110,103 @@ FileSearchResult searchDecoded(QFile& file, const QString& text, bool matchCase)
 
 }
 
+FileTextSearch::FileTextSearch(const QString& text, bool matchCase)
+    : m_text(text)
+    , m_matchCase(matchCase)
+    , m_inBytes(isAscii(text))
+{
+    if (!m_inBytes || text.isEmpty())
+        return;
+    m_needle = text.toLatin1();
+    for (int c = 0; c < 256; ++c)
+        m_fold[size_t(c)] = matchCase ? (unsigned char)(c) : (unsigned char)(asciiLower(char(c)));
+    if (!matchCase)
+        std::transform(m_needle.begin(), m_needle.end(), m_needle.begin(), asciiLower);
+    m_mayFold = !matchCase && (m_needle.contains('k') || m_needle.contains('s'));
+    // Horspool's shifts, by the byte as compared.
+    const qsizetype m = m_needle.size();
+    for (int c = 0; c < 256; ++c) {
+        qsizetype shift = m;
+        for (qsizetype i = 0; i + 1 < m; ++i)
+            if (m_fold[size_t(c)] == (unsigned char)(m_needle[i]))
+                shift = m - 1 - i;
+        m_skip[size_t(c)] = shift;
+    }
+}
+
+bool FileTextSearch::contains(const char* bytes, qsizetype size) const
+{
+    const qsizetype m = m_needle.size();
+    const auto* hay = reinterpret_cast<const unsigned char*>(bytes);
+    const auto* needle = reinterpret_cast<const unsigned char*>(m_needle.constData());
+    const unsigned char last = needle[m - 1];
+    for (qsizetype at = 0; at + m <= size; at += m_skip[hay[at + m - 1]]) {
+        if (m_fold[hay[at + m - 1]] != last)
+            continue;
+        qsizetype i = 0;
+        while (i + 1 < m && m_fold[hay[at + i]] == needle[i])
+            ++i;
+        if (i + 1 == m)
+            return true;
+    }
+    return false;
+}
+
+FileSearchResult FileTextSearch::search(const QString& path, const std::atomic<bool>* stop)
+{
+    // Non-blocking, so that a pipe put in the file's place cannot hold the search.
+    const Descriptor file(::open(QFile::encodeName(path).constData(),
+                                 O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK));
+    if (file.get() < 0)
+        return failed();
+    if (m_text.isEmpty())
+        return outcome(FileSearchResult::Outcome::NoMatch);
+
+    // The block, behind room for the tail of the block before it.
+    const qsizetype room = std::max<qsizetype>(m_needle.size(), 2);
+    if (m_buffer.empty())
+        m_buffer.resize(size_t(room + kBlock));
+    char* const block = m_buffer.data() + room;
+    qsizetype size = readUpTo(file.get(), block, kBlock);
+    if (size < 0)
+        return failed();
+    if (size == 0)
+        return outcome(FileSearchResult::Outcome::NoMatch);
+    const bool utf16 = size >= 2 && (std::memcmp(block, "\xFF\xFE", 2) == 0 || std::memcmp(block, "\xFE\xFF", 2) == 0);
+    if (!utf16 && std::memchr(block, 0, size_t(std::min(size, kBinaryProbe))))
+        return outcome(FileSearchResult::Outcome::Binary, tr("binary file (it holds NUL bytes)"));
+    if (utf16 || !m_inBytes)
+        return searchDecoded(file.get(), m_text, m_matchCase);
+
+    bool sawFoldingLetter = false;
+    qsizetype tail = 0;   // bytes of the block before, kept just in front of this one
+    for (;;) {
+        if (stopped(stop))
+            return outcome(FileSearchResult::Outcome::Stopped);
+        const char* const from = block - tail;
+        if (m_mayFold && !sawFoldingLetter)
+            sawFoldingLetter = foldsIntoAscii(from, tail + size);
+        if (contains(from, tail + size))
+            return outcome(FileSearchResult::Outcome::Match);
+        // Keep the tail so a match across two blocks is still seen.
+        const qsizetype keep = std::min<qsizetype>(std::max<qsizetype>(m_needle.size() - 1, m_mayFold ? 2 : 0), tail + size);
+        std::memmove(block - keep, block + size - keep, size_t(keep));
+        tail = keep;
+        size = readUpTo(file.get(), block, kBlock);
+        if (size < 0)
+            return failed();
+        if (size == 0)
+            break;
+    }
+    if (sawFoldingLetter)
+        return searchDecoded(file.get(), m_text, m_matchCase);
+    return outcome(FileSearchResult::Outcome::NoMatch);
+}
+
 FileSearchResult SearchFileForText(const QString& path, const QString& text, bool matchCase,
                                    const std::atomic<bool>* stop)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return outcome(FileSearchResult::Outcome::Unreadable, file.errorString());
-    if (text.isEmpty() || file.size() == 0)
-        return outcome(FileSearchResult::Outcome::NoMatch);
-
-    QByteArray head = file.read(kBlock);
-    if (file.error() != QFile::NoError)
-        return outcome(FileSearchResult::Outcome::Unreadable, file.errorString());
-    const bool utf16 = head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF");
-    if (!utf16 && std::memchr(head.constData(), 0, size_t(std::min<qint64>(head.size(), kBinaryProbe))))
-        return outcome(FileSearchResult::Outcome::Binary, tr("binary file (it holds NUL bytes)"));
-    if (utf16 || !isAscii(text))
-        return searchDecoded(file, text, matchCase);
-
-    QByteArray needle = text.toLatin1();
-    if (!matchCase)
-        std::transform(needle.begin(), needle.end(), needle.begin(), asciiLower);
-    const bool mayFold = !matchCase && (needle.contains('k') || needle.contains('s'));
-    bool sawFoldingLetter = false;
-    QByteArray block = std::move(head);
-    while (!block.isEmpty()) {
-        if (stopped(stop))
-            return outcome(FileSearchResult::Outcome::Stopped);
-        if (mayFold && !sawFoldingLetter)
-            sawFoldingLetter = foldsIntoAscii(block);
-        if (!matchCase)
-            std::transform(block.begin(), block.end(), block.begin(), asciiLower);
-        if (std::search(block.cbegin(), block.cend(), std::boyer_moore_horspool_searcher(needle.cbegin(), needle.cend()))
-            != block.cend())
-            return outcome(FileSearchResult::Outcome::Match);
-        // Keep the tail so a match across two blocks is still seen.
-        const qsizetype keep = std::min<qsizetype>(std::max<qsizetype>(needle.size() - 1, mayFold ? 2 : 0), block.size());
-        const QByteArray next = file.read(kBlock);
-        if (file.error() != QFile::NoError)
-            return outcome(FileSearchResult::Outcome::Unreadable, file.errorString());
-        if (next.isEmpty())
-            break;
-        block = block.right(keep) + next;
-    }
-    if (sawFoldingLetter)
-        return searchDecoded(file, text, matchCase);
-    return outcome(FileSearchResult::Outcome::NoMatch);
+    return FileTextSearch(text, matchCase).search(path, stop);
 }
 
 }

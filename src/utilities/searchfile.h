@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <array>
 #include <atomic>
+#include <vector>
 
 namespace vm {
 
@@ -15,8 +18,28 @@ struct FileSearchResult {
 // in the raw bytes, streamed in blocks (ASCII bytes mean the same in UTF-8 and Windows-1252);
 // other texts and UTF-16 files are decoded and compared as text (case off: simple case
 // folding). A NUL byte in the first 64 KiB of a file without a UTF-16 byte-order mark makes it
-// binary. An empty file never matches.
+// binary. An empty file never matches. The file's own name is not followed when it is a link.
 FileSearchResult SearchFileForText(const QString& path, const QString& text, bool matchCase,
                                    const std::atomic<bool>* stop = nullptr);
+
+// The same search prepared once for many files. It keeps its read buffer between files, so
+// each thread needs its own copy.
+class FileTextSearch {
+public:
+    FileTextSearch(const QString& text, bool matchCase);
+    FileSearchResult search(const QString& path, const std::atomic<bool>* stop = nullptr);
+
+private:
+    bool contains(const char* bytes, qsizetype size) const;
+
+    QString m_text;
+    bool m_matchCase;
+    bool m_inBytes;             // an ASCII text, searched without decoding
+    bool m_mayFold = false;     // letters outside ASCII may fold into the text
+    QByteArray m_needle;        // lower case when case is off
+    std::array<unsigned char, 256> m_fold{};   // byte as compared
+    std::array<qsizetype, 256> m_skip{};
+    std::vector<char> m_buffer;
+};
 
 }

@@ -32,7 +32,7 @@ void walkFolder(Walk& walk, const QString& folder)
         return;
     FolderContents contents;
     QString error;
-    if (!readFolder(folder, &contents, &error)) {
+    if (!readFolder(folder, &contents, &error, FolderDetail::Kinds)) {
         walk.sink.skipped(folder, error, false);
         return;
     }
@@ -55,44 +55,60 @@ void walkFolder(Walk& walk, const QString& folder)
 }
 
 // Searches the files on a few threads; the caller's thread hands the results on in order.
+// The threads take the files in runs, so that they meet the caller's thread once a run.
 void searchFiles(const QStringList& files, const QString& text, bool matchCase, FindSink& sink,
                  const std::atomic<bool>& stop)
 {
+    constexpr qsizetype kRun = 32;
+    const qsizetype runs = (files.size() + kRun - 1) / kRun;
     std::vector<FileSearchResult> results(size_t(files.size()));
-    std::vector<char> ready(size_t(files.size()), 0);
+    std::vector<char> ready(size_t(runs), 0);   // under the mutex, as is awaited
+    qsizetype awaited = -1;
     std::mutex mutex;
     std::condition_variable done;
     std::atomic<qsizetype> next{0};
+    const FileTextSearch prepared(text, matchCase);
     auto work = [&] {
-        for (qsizetype i = next++; i < files.size(); i = next++) {
-            FileSearchResult r = stop.load() ? FileSearchResult{FileSearchResult::Outcome::Stopped, {}}
-                                             : SearchFileForText(files.at(i), text, matchCase, &stop);
-            std::lock_guard lock(mutex);
-            results[size_t(i)] = std::move(r);
-            ready[size_t(i)] = 1;
-            done.notify_all();
+        FileTextSearch search(prepared);
+        for (qsizetype run = next++; run < runs; run = next++) {
+            const qsizetype end = std::min(files.size(), (run + 1) * kRun);
+            for (qsizetype i = run * kRun; i < end; ++i)
+                results[size_t(i)] = stop.load() ? FileSearchResult{FileSearchResult::Outcome::Stopped, {}}
+                                                 : search.search(files.at(i), &stop);
+            bool wake;
+            {
+                std::lock_guard lock(mutex);
+                ready[size_t(run)] = 1;
+                wake = awaited == run;
+            }
+            if (wake)
+                done.notify_one();
         }
     };
     const int threads = int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
     std::vector<std::thread> pool;
-    for (int t = 0; t < threads; ++t)
+    for (int t = 0; t < std::min<qsizetype>(threads, runs); ++t)
         pool.emplace_back(work);
-    for (qsizetype i = 0; i < files.size(); ++i) {
-        FileSearchResult r;
+    for (qsizetype run = 0; run < runs && !stop.load(); ++run) {
         {
             std::unique_lock lock(mutex);
-            done.wait(lock, [&] { return ready[size_t(i)] != 0; });
-            r = results[size_t(i)];
+            awaited = run;
+            done.wait(lock, [&] { return ready[size_t(run)] != 0; });
+            awaited = -1;
         }
-        if (stop.load())
-            break;
-        sink.processing(files.at(i));
-        switch (r.outcome) {
-        case FileSearchResult::Outcome::Match: sink.found(files.at(i)); break;
-        case FileSearchResult::Outcome::Binary: sink.skipped(files.at(i), r.reason, true); break;
-        case FileSearchResult::Outcome::Unreadable: sink.skipped(files.at(i), r.reason, false); break;
-        case FileSearchResult::Outcome::NoMatch:
-        case FileSearchResult::Outcome::Stopped: break;
+        const qsizetype end = std::min(files.size(), (run + 1) * kRun);
+        for (qsizetype i = run * kRun; i < end; ++i) {
+            if (stop.load())
+                break;
+            const FileSearchResult& r = results[size_t(i)];
+            sink.processing(files.at(i));
+            switch (r.outcome) {
+            case FileSearchResult::Outcome::Match: sink.found(files.at(i)); break;
+            case FileSearchResult::Outcome::Binary: sink.skipped(files.at(i), r.reason, true); break;
+            case FileSearchResult::Outcome::Unreadable: sink.skipped(files.at(i), r.reason, false); break;
+            case FileSearchResult::Outcome::NoMatch:
+            case FileSearchResult::Outcome::Stopped: break;
+            }
         }
     }
     for (std::thread& t : pool)
@@ -106,7 +122,7 @@ bool SearchFolderTree(const QString& folder, bool includeSubfolders, const QStri
 {
     FolderContents probe;
     QString reason;
-    if (!readFolder(folder, &probe, &reason)) {
+    if (!readFolder(folder, &probe, &reason, FolderDetail::Kinds)) {
         if (error)
             *error = reason;
         return false;

@@ -116,6 +116,38 @@ private slots:
         QVERIFY(!vm::SearchFolderTree(m_web + "/missing", true, "x", vm::CompareExact, "*", sink, stop, &error));
     }
 
+    // Many files, read on several threads: results still come in walk order.
+    void resultsKeepTheWalkOrder()
+    {
+        QTemporaryDir dir;
+        QStringList found;
+        QStringList skipped;
+        for (int i = 0; i < 300; ++i) {
+            const QString name = QString("f%1.txt").arg(i, 3, 10, QLatin1Char('0'));
+            const QByteArray bytes = i % 7 == 0 ? QByteArray("needle\0", 7) : i % 3 == 0 ? QByteArray("a needle") : QByteArray("hay");
+            QVERIFY(writeBytes(dir.filePath(name), bytes));
+            if (i % 7 == 0)
+                skipped.prepend(dir.filePath(name));
+            else if (i % 3 == 0)
+                found.prepend(dir.filePath(name));
+        }
+        Collect sink;
+        std::atomic<bool> stop{false};
+        QVERIFY(vm::SearchFolderTree(dir.path(), false, "needle", vm::CompareExact, "*", sink, stop));
+        QCOMPARE(sink.found_list, found);
+        QCOMPARE(sink.skippedPaths, skipped);
+    }
+
+    // A link put in a file's place after the walk is not followed.
+    void linkInAFilesPlaceIsNotRead()
+    {
+        const QString link = m_dir.filePath("linked.htm");
+        QVERIFY(QFile::link(m_web + "/z.htm", link));
+        const auto r = vm::SearchFileForText(link, "needle", true);
+        QCOMPARE(r.outcome, vm::FileSearchResult::Outcome::Unreadable);
+        QVERIFY(!r.reason.isEmpty());
+    }
+
     void stopEndsAtOnce()
     {
         Collect sink;
@@ -145,6 +177,8 @@ private slots:
         QTest::newRow("kelvin sign, case on") << QByteArray("10 \xE2\x84\xAA") << "10 k" << true << false;
         QTest::newRow("across a block boundary")
             << QByteArray(256 * 1024 - 3, 'x') + "needle" << "NEEDLE" << false << true;
+        QTest::newRow("across the second block boundary")
+            << QByteArray(2 * 256 * 1024 - 2, 'x') + "NEEDLE" << "needle" << false << true;
         QTest::newRow("utf-16 with BOM") << QByteArray("\xFE\xFF\0A\0B\0c", 8) << "abc" << false << true;
         QTest::newRow("empty file") << QByteArray() << "x" << false << false;
         QTest::newRow("NUL after 64 KiB is text") << QByteArray(70000, 'x') + QByteArray("\0 needle", 8) << "needle"
