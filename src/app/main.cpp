@@ -3,6 +3,7 @@
 #include "app/menuskin.h"
 #include "app/startup.h"
 #include "platform/dialogservice.h"
+#include "platform/paintthread.h"
 #include "platform/paths.h"
 #include "platform/registrystore.h"
 #include "platform/singleinstance.h"
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QThreadPool>
 #include <QTimer>
 
 #include <csignal>
@@ -100,10 +100,7 @@ int main(int argc, char** argv)
     std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmorane"));
-    // Qt's raster painting splits every fill taller than about a hundred lines over the global
-    // thread pool, a thread per core. An editor's paints are small: starting and waking those
-    // threads (for a scroll bar's edge) cost more than they saved. Nothing else uses the pool.
-    QThreadPool::globalInstance()->setMaxThreadCount(1);
+    vm::startPaintThread();
 
     std::unique_ptr<LoggedDialogs> logged;
     if (const QString log = qEnvironmentVariable("VELMORANE_DIALOG_LOG"); !log.isEmpty()) {

@@ -86,6 +86,13 @@ void typeAtStart(DocumentWindow* doc, const QString& text)
     doc->cdm1->SetCaretPos(0, 0);
     type(doc->cdm1, text);
 }
+
+// Puts text in at the start in one edit, as a paste does: for bulk that is not about typing.
+void insertAtStart(DocumentWindow* doc, const QString& text)
+{
+    doc->cdm1->SetCaretPos(0, 0);
+    doc->cdm1->SetSelText(text);
+}
 }
 
 class DocumentWindowTest : public QObject {
@@ -267,7 +274,8 @@ void DocumentWindowTest::saveFailures()
     QVERIFY(doc);
     const QString path = doc->Caption();
     const QByteArray original = readBytes(path);
-    typeAtStart(doc, QString(4000, 'x'));
+    insertAtStart(doc, QString(4000, 'x'));
+    QVERIFY(doc->state().Dirty);
     const QStringList recentBefore = LoadRecentFiles();
 
     QString target = path;

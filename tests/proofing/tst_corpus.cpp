@@ -13,6 +13,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <memory>
+#include <vector>
+
 using namespace vm::proofing;
 
 namespace {
@@ -133,21 +136,35 @@ private slots:
         const QString text = QString::fromUtf8(decoded.utf8);
         const QString input = m_dir.filePath("input.html");
         QVERIFY(writeAll(input, text.toUtf8()));
-        const QString config = m_dir.filePath("config.txt");
-        QStringList mismatches;
+        // The command-line runs of one file go side by side: each waits mostly on its start.
+        struct Compared {
+            QString where;
+            TidyResult ours;
+            std::unique_ptr<QProcess> theirs;
+        };
+        std::vector<Compared> runs;
         for (const auto& mode : kModes) {
             for (const OptionSet& set : kOptionSets) {
-                const QString where = QStringLiteral("%1, %2: ").arg(mode.name, set.name);
-                const TidyResult ours = TidyEngine::run(text, set.options(mode.run));
-                QVERIFY2(ours.ok, qPrintable(where + ours.error));
-                QVERIFY(writeAll(config, ours.configuration.toUtf8()));
-                const ToolRun theirs = runTool("tidy", {"-config", config, input});
-                QVERIFY2(theirs.exitCode >= 0 && theirs.exitCode <= 2, qPrintable(where + theirs.err));
-                if (ours.outputBytes != theirs.out)
-                    mismatches << where + "output differs";
-                if (parseTidyReport(ours.report) != parseTidyReport(QString::fromUtf8(theirs.err)))
-                    mismatches << where + "report differs:\n" + ours.report + "\n---\n" + QString::fromUtf8(theirs.err);
+                Compared run{QStringLiteral("%1, %2: ").arg(mode.name, set.name), TidyEngine::run(text, set.options(mode.run)),
+                             std::make_unique<QProcess>()};
+                QVERIFY2(run.ours.ok, qPrintable(run.where + run.ours.error));
+                const QString config = m_dir.filePath(QStringLiteral("config%1.txt").arg(runs.size()));
+                QVERIFY(writeAll(config, run.ours.configuration.toUtf8()));
+                run.theirs->start("tidy", {"-config", config, input});
+                runs.push_back(std::move(run));
             }
+        }
+        QStringList mismatches;
+        for (Compared& run : runs) {
+            QVERIFY2(run.theirs->waitForFinished(30000), qPrintable(run.where + "tidy did not end"));
+            const QByteArray out = run.theirs->readAllStandardOutput();
+            const QByteArray err = run.theirs->readAllStandardError();
+            const int exitCode = run.theirs->exitCode();
+            QVERIFY2(exitCode >= 0 && exitCode <= 2, qPrintable(run.where + err));
+            if (run.ours.outputBytes != out)
+                mismatches << run.where + "output differs";
+            if (parseTidyReport(run.ours.report) != parseTidyReport(QString::fromUtf8(err)))
+                mismatches << run.where + "report differs:\n" + run.ours.report + "\n---\n" + QString::fromUtf8(err);
         }
         QVERIFY2(mismatches.isEmpty(), qPrintable(mismatches.join('\n')));
     }

@@ -5,6 +5,8 @@
 #include "proofing/xml/xmlparse.h"
 #include "proofing/xml/xmltree.h"
 #include "proofing/xml/xmltreemodel.h"
+#include "platform/paintthread.h"
+#include "support/ownprocess.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
 
@@ -49,6 +51,13 @@ QString writtenFile(const QTemporaryDir& dir, const QByteArray& bytes)
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
         qFatal("cannot write %s", qPrintable(path));
     return path;
+}
+
+// Whether the tree window has read its document. A small one is read in the command's own turn
+// only when that turn is quick; on a busy machine the rest comes in later turns.
+bool treeRead(frmXmlGrana* w)
+{
+    return QTest::qWaitFor([w] { return !w->isLoading(); }, 30000);
 }
 
 QByteArray utf16(const QString& text, bool bigEndian, bool bom)
@@ -574,6 +583,7 @@ private slots:
         DocumentWindow* doc = OpenFileInNewDocument(path);
         QVERIFY(doc);
         frmXmlGrana* w = frmXmlGrana::showFor(doc, false);
+        QVERIFY(treeRead(w));
         XmlTreeModel* model = w->model();
         const int count = model->nodes().count();
         const QModelIndex last = model->indexOfNode(count - 1);
@@ -597,6 +607,7 @@ private slots:
         doc->cdm1->SetText("<a><b></a>");
         dialogs.expectMessage(vm::MsgAnswer::Cancel, "Do you want to save current document before you continue?");
         w = frmXmlGrana::showFor(doc, true);
+        QVERIFY(treeRead(w));
         QCOMPARE(w->model()->nodes().count(), count); // the file as last saved
         QVERIFY(w->isModal());
         delete w;
@@ -617,24 +628,17 @@ private slots:
     {
         QFETCH(int, megabytes);
         QFETCH(bool, refused);
-        if (!qEnvironmentVariableIsSet("VM_TEST_LIMITED_RUN")) {
+        if (!vm::test::inOwnProcess()) {
 #if defined(__SANITIZE_ADDRESS__)
             QSKIP("the address sanitizer reserves more address space than the limit allows");
 #endif
-            QProcess run;
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert("VM_TEST_LIMITED_RUN", "1");
-            env.insert("QTEST_DISABLE_STACK_TRACE", "1");
-            run.setProcessEnvironment(env);
-            run.setProcessChannelMode(QProcess::MergedChannels);
-            run.start(QCoreApplication::applicationFilePath(),
-                      {QStringLiteral("treeOfAFileTooLargeForMemory:%1").arg(QTest::currentDataTag())});
-            QVERIFY(run.waitForFinished(-1));
-            const QByteArray output = run.readAll();
-            QVERIFY2(run.exitStatus() == QProcess::NormalExit, output.constData());
-            QVERIFY2(run.exitCode() == 0, output.constData());
+            // Well inside the program's own limit, so that a hang fails here with its output.
+            const QString failure = vm::test::runInOwnProcess(45000);
+            QVERIFY2(failure.isEmpty(), qPrintable(failure));
             return;
         }
+        // As the program does at start: what paints is running before the limit.
+        vm::startPaintThread();
         vm::test::TestHome home;
         vm::test::ScriptedDialogs dialogs;
         ProofingFrame frame;
@@ -658,8 +662,7 @@ private slots:
         if (refused)
             dialogs.expectMessage(vm::MsgAnswer::OK, "There is not enough memory to show " + path + " as a tree.");
         frmXmlGrana* w = frmXmlGrana::showFor(doc, false);
-        while (w->isLoading())
-            QCoreApplication::processEvents();
+        QVERIFY(treeRead(w));
         QCOMPARE(w->model()->nodes().count() == 1, refused);
         QCOMPARE(dialogs.pending(), 0);
         delete w;
@@ -674,6 +677,7 @@ private slots:
         DocumentWindow* doc = frame.newDocument("<a><b/></a>");
         dialogs.expectMessage(vm::MsgAnswer::Cancel, "Do you want to save current document before you continue?");
         frmXmlGrana* w = frmXmlGrana::showFor(doc, false);
+        QVERIFY(treeRead(w));
         QFocusEvent focusIn(QEvent::FocusIn, Qt::TabFocusReason);
         QApplication::sendEvent(w->trvXML, &focusIn);
         QVERIFY(w->trvXML->currentIndex().isValid());

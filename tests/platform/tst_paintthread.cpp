@@ -1,0 +1,64 @@
+#include "platform/paintthread.h"
+#include "support/ownprocess.h"
+
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+
+#include <pthread.h>
+#include <sys/resource.h>
+
+namespace {
+qint64 addressSpaceInUse()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmSize:"))
+            return line.mid(7).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return -1;
+}
+}
+
+class PaintThreadTest : public QObject {
+    Q_OBJECT
+private slots:
+    // With the address space at its limit (`ulimit -v`) no thread can be started; a paint that
+    // Qt splits over its thread pool still ends. Run in a process of its own: the limit stays.
+    void paintsWithNoRoomForAThread()
+    {
+        if (!vm::test::inOwnProcess()) {
+#if defined(__SANITIZE_ADDRESS__)
+            QSKIP("the address sanitizer reserves more address space than the limit allows");
+#endif
+            const QString failure = vm::test::runInOwnProcess(30000);
+            QVERIFY2(failure.isEmpty(), qPrintable(failure));
+            return;
+        }
+        vm::startPaintThread();
+        const QColor tint(0, 0, 255, 128);
+        const auto tinted = [&](QImage image) {
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.fillRect(image.rect(), tint); // a span per row: more than a hundred are split over the pool
+            painter.end();
+            return image;
+        };
+        const QImage one = tinted(QImage(1, 1, QImage::Format_ARGB32_Premultiplied));
+        QImage image(400, 400, QImage::Format_ARGB32_Premultiplied);
+        const qint64 used = addressSpaceInUse();
+        QVERIFY(used > 0);
+        const rlimit limit{rlim_t(used + (512 << 10)), rlim_t(used + (512 << 10))};
+        QCOMPARE(setrlimit(RLIMIT_AS, &limit), 0);
+        pthread_t thread;
+        QVERIFY2(pthread_create(&thread, nullptr, [](void*) -> void* { return nullptr; }, nullptr) != 0,
+                 "the limit leaves room for a thread");
+        image = tinted(std::move(image));
+        QCOMPARE(image.pixel(0, 399), one.pixel(0, 0));
+    }
+};
+
+QTEST_MAIN(PaintThreadTest)
+#include "tst_paintthread.moc"
