@@ -687,7 +687,7 @@ void CompletionController::chooseCssValue(const QString& value)
         if (name.isEmpty())
             return;
         // Single quotes: the declaration may stand in a double-quoted style attribute.
-        choice.text = attributeValue(cssUrl(name, u'\'')) + u';';
+        choice.text = cssUrl(name, u'\'') + u';';
         break;
     }
     case Kind::Insert:

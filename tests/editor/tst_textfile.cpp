@@ -176,6 +176,12 @@ void TextFileTest::declaredCharset_data()
                                    << QByteArray("windows-1257") << QString(QChar(0x0105));
     QTest::newRow("shift_jis") << meta + "shift_jis\">\x93\xFA\x96\x7B\\" << Encoding::Named << QByteArray("Shift_JIS")
                                << QString::fromUtf8("\xE6\x97\xA5\xE6\x9C\xAC\\");
+    QTest::newRow("big5") << meta + "big5\">\xA4\xA4" << Encoding::Named << QByteArray("Big5") << QString(QChar(0x4E2D));
+    QTest::newRow("gb2312") << meta + "gb2312\">\xD6\xD0" << Encoding::Named << QByteArray("GBK") << QString(QChar(0x4E2D));
+    QTest::newRow("ks_c_5601-1987") << meta + "ks_c_5601-1987\">\xC7\xD1" << Encoding::Named << QByteArray("EUC-KR")
+                                    << QString(QChar(0xD55C));
+    QTest::newRow("windows-1256") << meta + "windows-1256\">\xDA" << Encoding::Named << QByteArray("windows-1256")
+                                  << QString(QChar(0x0639));
     QTest::newRow("iso-2022-jp, all 7-bit") << QByteArray("<meta charset=\"iso-2022-jp\">\x1B$BF|K\\\x1B(B")
                                             << Encoding::Named << QByteArray("ISO-2022-JP")
                                             << QString::fromUtf8("\xE6\x97\xA5\xE6\x9C\xAC");
