@@ -51,7 +51,7 @@ QString writePreviewCopy(DocumentWindow* document, QString* error)
     const QByteArray utf8 = document->cdm1->Text().toUtf8();
     textfile::Format format = saveFormat(*document);
     if (!textfile::canEncode(utf8, format))
-        format = {textfile::Encoding::Utf8, false, format.lineEnd};
+        format = {textfile::Encoding::Utf8, false, format.lineEnd, {}};
     const QByteArray bytes = textfile::encode(utf8, format);
     return textfile::writeFileAtomic(file, bytes, error) ? file : QString();
 }

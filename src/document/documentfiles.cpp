@@ -85,7 +85,7 @@ bool prepareFormat(const DocumentWindow& doc, vm::textfile::Format* format)
             .arg(vm::textfile::encodingName(*format)));
     if (answer != vm::MsgAnswer::Yes)
         return false;
-    *format = {vm::textfile::Encoding::Utf8, false, format->lineEnd};
+    *format = {vm::textfile::Encoding::Utf8, false, format->lineEnd, {}};
     return true;
 }
 

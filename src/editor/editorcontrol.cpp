@@ -644,7 +644,7 @@ bool EditorControl::SaveFile(const QString& path, QString* error)
             tr("The text holds characters that %1 cannot store, and they would be lost.\n"
                "Do you want to save the file as UTF-8 instead?").arg(vm::textfile::encodingName(format)));
         if (answer == vm::MsgAnswer::Yes) {
-            format = {vm::textfile::Encoding::Utf8, false, format.lineEnd};
+            format = {vm::textfile::Encoding::Utf8, false, format.lineEnd, {}};
         } else if (answer != vm::MsgAnswer::No) {
             if (error)
                 *error = tr("The save was cancelled.");
