@@ -1,6 +1,7 @@
 #include "app/snippets.h"
 
 #include "document/insertion.h"
+#include "document/markuppath.h"
 
 #include <array>
 #include <cmath>
@@ -158,19 +159,20 @@ Snippet imagePlaceholder()
 
 Snippet importedStyleSheet(const QString& url)
 {
-    return Snippet::insert(QStringLiteral("<STYLE TYPE=\"text/css\">\r\n<!--\r\n@import url(") + url
-                           + QStringLiteral(");\r\n-->\r\n</STYLE>"));
+    return Snippet::insert(QStringLiteral("<STYLE TYPE=\"text/css\">\r\n<!--\r\n@import ")
+                           + (url.isEmpty() ? QStringLiteral("url()") : cssUrl(url))
+                           + QStringLiteral(";\r\n-->\r\n</STYLE>"));
 }
 
 QString linkStyleSheet(const QString& file)
 {
-    return QStringLiteral("<LINK REL=\"stylesheet\" TYPE=\"text/css\" HREF=\"") + file
+    return QStringLiteral("<LINK REL=\"stylesheet\" TYPE=\"text/css\" HREF=\"") + attributeValue(file)
         + QStringLiteral("\" TITLE=\"\">");
 }
 
 QString linkScript(const QString& file)
 {
-    return QStringLiteral("<SCRIPT TYPE=\"text/javascript\" LANGUAGE=\"javascript\" src=\"") + file
+    return QStringLiteral("<SCRIPT TYPE=\"text/javascript\" LANGUAGE=\"javascript\" src=\"") + attributeValue(file)
         + QStringLiteral("\">");
 }
 

@@ -391,7 +391,7 @@ void CompletionController::ListaVrednostiPrva(const QString& attributeName)
         hide(values);
         const QString name = ChooseFileTitle();
         if (!name.isEmpty())
-            InsertTextAtCaret(name);
+            InsertTextAtCaret(attributeValue(name));
         return;
     }
     case AttributeFollowUp::Values:
@@ -686,7 +686,8 @@ void CompletionController::chooseCssValue(const QString& value)
         const QString name = ChooseFileTitle();
         if (name.isEmpty())
             return;
-        choice.text = QStringLiteral("url(") + name + QStringLiteral(");");
+        // Single quotes: the declaration may stand in a double-quoted style attribute.
+        choice.text = cssUrl(name, u'\'') + u';';
         break;
     }
     case Kind::Insert:

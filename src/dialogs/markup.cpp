@@ -1,6 +1,7 @@
 #include "dialogs/markup.h"
 
 #include "dialogs/conversions.h"
+#include "document/markuppath.h"
 
 #include <cmath>
 
@@ -8,15 +9,28 @@ namespace vm::elementdialogs {
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 
-QString quoted(const QString& value)
+// A quote in the value would end it early.
+QString quoted(QString value)
 {
-    return u'"' + value + u'"';
+    return u'"' + value.replace(u'"', QLatin1String("&quot;")) + u'"';
+}
+
+// A file's address as an attribute value.
+QString quotedPath(const QString& value)
+{
+    return u'"' + attributeValue(value) + u'"';
 }
 
 // " name="value"" when the value is not empty.
 QString attr(const char* name, const QString& value)
 {
     return value.isEmpty() ? QString() : u' ' + QLatin1String(name) + u'=' + quoted(value);
+}
+
+// " name="address"" when the address is not empty.
+QString pathAttr(const char* name, const QString& value)
+{
+    return value.isEmpty() ? QString() : u' ' + QLatin1String(name) + u'=' + quotedPath(value);
 }
 
 // " name="value"" unless the value is the element's default.
@@ -33,11 +47,11 @@ int roundHalfEven(double v)
 
 QString bodyAttributes(const PageProps& p)
 {
-    QString t = attr("bgcolor", p.colors[0]) + attr("background", p.background) + attr("text", p.colors[1])
+    QString t = attr("bgcolor", p.colors[0]) + pathAttr("background", p.background) + attr("text", p.colors[1])
                 + attr("link", p.colors[3]) + attr("alink", p.colors[4]) + attr("vlink", p.colors[2])
                 + attr("topmargin", p.topMargin) + attr("leftmargin", p.leftMargin)
                 + attr("marginwidth", p.marginWidth) + attr("marginheight", p.marginHeight)
-                + attr("tracingsrc", p.tracingSrc);
+                + pathAttr("tracingsrc", p.tracingSrc);
     if (p.opacity != 100)
         t += attr("tracingopacity", QString::number(p.opacity));
     return t;
@@ -45,14 +59,14 @@ QString bodyAttributes(const PageProps& p)
 
 QString imageMarkup(const ImageOptions& o)
 {
-    QString t = QStringLiteral("<img") + attr("src", o.src) + attr("id", o.id) + attr("width", o.width)
+    QString t = QStringLiteral("<img") + pathAttr("src", o.src) + attr("id", o.id) + attr("width", o.width)
                 + attr("height", o.height) + attr("border", o.border) + attr("hspace", o.hspace)
                 + attr("vspace", o.vspace)
                 + (o.align == u"Default" ? QString() : attr("align", o.align.toLower()))
-                + attr("alt", o.alt) + attr("lowsrc", o.lowsrc) + u'>';
+                + attr("alt", o.alt) + pathAttr("lowsrc", o.lowsrc) + u'>';
     if (!o.link.isEmpty()) {
         const QString target = o.targetEnabled ? attr("target", o.target) : QString();
-        t = QStringLiteral("<a href=") + quoted(o.link) + target + u'>' + t + QStringLiteral("</a>");
+        t = QStringLiteral("<a href=") + quotedPath(o.link) + target + u'>' + t + QStringLiteral("</a>");
     }
     if (!o.blockAlign.isEmpty())
         t = QStringLiteral("<div align=") + quoted(o.blockAlign) + u'>' + t + QStringLiteral("</div>");
@@ -109,13 +123,14 @@ QString flashMarkup(const FlashOptions& o)
     t += QStringLiteral("<object classid=") + quoted(QStringLiteral("clsid:D27CDB6E-AE6D-11cf-96B8-444553540000"))
          + QStringLiteral(" codebase=") + quoted(cabinet) + QStringLiteral(" name=") + quoted(o.name) + sizes
          + align + QStringLiteral(" id=") + quoted(o.name) + u'>' + kCrLf;
-    t += param("movie", o.source) + param("quality", o.quality);
+    t += QStringLiteral("  <param name=\"movie\" value=") + quotedPath(o.source) + u'>' + kCrLf
+         + param("quality", o.quality);
     if (!scale.isEmpty())
         t += param("SCALE", o.scale);
     if (o.transparent)
         t += param("wmode", QStringLiteral("transparent"));
     t += param("BGCOLOR", o.bgcolor) + param("LOOP", loop) + param("PLAY", play);
-    t += QStringLiteral("  <embed src=") + quoted(o.source) + sizes + QStringLiteral(" loop=") + quoted(loop) + align
+    t += QStringLiteral("  <embed src=") + quotedPath(o.source) + sizes + QStringLiteral(" loop=") + quoted(loop) + align
          + QStringLiteral(" quality=") + quoted(o.quality) + QStringLiteral(" pluginspage=") + quoted(playerPage)
          + QStringLiteral(" type=") + quoted(QStringLiteral("application/x-shockwave-flash")) + scale
          + QStringLiteral(" bgcolor=") + quoted(o.bgcolor) + QStringLiteral(" name=") + quoted(o.name)
@@ -126,7 +141,7 @@ QString flashMarkup(const FlashOptions& o)
 
 QString hyperlinkMarkup(const LinkOptions& o)
 {
-    QString t = QStringLiteral("<a href=") + quoted(o.type + o.link);
+    QString t = QStringLiteral("<a href=") + quotedPath(o.type + o.link);
     if (o.type != u"#" && o.type != u"mailto:") {
         t += attr("tabindex", o.tabIndex) + attr("accesskey", o.accessKey);
         if (o.target != u"Default")
@@ -149,7 +164,7 @@ QString tableMarkup(const TableOptions& o, qint32 cols, qint32 rows)
     if (!o.height.isEmpty())
         t += QStringLiteral(" height=") + quoted(o.height + (o.heightUnit == u"px" ? QString() : QStringLiteral("%")));
     t += QStringLiteral(" border=") + quoted(o.border.isEmpty() ? QStringLiteral("0") : o.border);
-    t += attr("bordercolor", o.bordercolor) + attr("background", o.background) + attr("bgcolor", o.bgcolor)
+    t += attr("bordercolor", o.bordercolor) + pathAttr("background", o.background) + attr("bgcolor", o.bgcolor)
          + attrUnless("align", o.align, "Default") + attr("cellspacing", o.cellSpacing)
          + attr("cellpadding", o.cellPadding) + u'>' + kCrLf;
     static const QString rowOpen = QStringLiteral("  <TR>\r\n");
@@ -181,7 +196,7 @@ QString ruleMarkup(const RuleOptions& o)
 QString soundMarkup(const SoundOptions& o)
 {
     auto flag = [](bool on) { return on ? QStringLiteral("true") : QStringLiteral("false"); };
-    return QStringLiteral("<embed id=BackMusic src=") + quoted(o.source) + QStringLiteral(" autostart=")
+    return QStringLiteral("<embed id=BackMusic src=") + quotedPath(o.source) + QStringLiteral(" autostart=")
            + flag(o.autostart) + QStringLiteral(" hidden=") + flag(!o.showControl) + QStringLiteral(" loop=")
            + flag(o.loop) + QStringLiteral("></embed>");
 }
@@ -207,8 +222,10 @@ QString layerMarkup(const LayerOptions& o)
     if (o.visibility != u"default")
         m += QStringLiteral(" visibility: ") + o.visibility + u';';
     if (!o.image.isEmpty()) {
-        m += QStringLiteral(" background-image: url(") + o.image + QStringLiteral(");");
-        m += QStringLiteral(" layer-background-image: url(") + o.image + QStringLiteral("); border: 1px none #000000;");
+        // The style sits in a double-quoted attribute: its url() takes single quotes.
+        const QString url = attributeValue(cssUrl(o.image, u'\''));
+        m += QStringLiteral(" background-image: ") + url + u';';
+        m += QStringLiteral(" layer-background-image: ") + url + QStringLiteral("; border: 1px none #000000;");
     }
     if (!o.color.isEmpty()) {
         m += QStringLiteral(" background-color: ") + o.color + u';';

@@ -81,11 +81,11 @@ bool prepareFormat(const DocumentWindow& doc, vm::textfile::Format* format)
         return true;
     const vm::MsgAnswer answer = vm::dialogs().message(
         frame(), vm::MsgIcon::Exclamation, vm::MsgButtons::YesNo, QString(),
-        QStringLiteral("The text holds characters that Windows-1252 cannot store. Do you want to save it as UTF-8?"));
+        QStringLiteral("The text holds characters that %1 cannot store. Do you want to save it as UTF-8?")
+            .arg(vm::textfile::encodingName(*format)));
     if (answer != vm::MsgAnswer::Yes)
         return false;
-    format->encoding = vm::textfile::Encoding::Utf8;
-    format->bom = false;
+    *format = {vm::textfile::Encoding::Utf8, false, format->lineEnd, {}};
     return true;
 }
 

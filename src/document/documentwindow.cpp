@@ -123,6 +123,8 @@ qint64 DocumentWindow::encodedSize() const
     case Encoding::Utf16LE:
     case Encoding::Utf16BE:
         return qint64(cdm1->Text().size()) * 2 + (format.bom ? 2 : 0);
+    case Encoding::Named:
+        return vm::textfile::encode(cdm1->Text().toUtf8(), format).size();
     }
     return utf8Bytes;
 }

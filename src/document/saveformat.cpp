@@ -23,8 +23,9 @@ vm::textfile::Format saveFormat(const DocumentWindow& doc)
     vm::textfile::Format format = doc.cdm1->fileFormat();
     if (doc.encodingFromFile)
         return format;
-    const bool windows1252 = isWindows1252Charset(declaredCharset(leadingText(*doc.cdm1)));
-    format.encoding = windows1252 ? vm::textfile::Encoding::Windows1252 : vm::textfile::Encoding::Utf8;
+    const vm::textfile::Format declared = vm::textfile::formatForLabel(declaredCharset(leadingText(*doc.cdm1)));
+    format.encoding = declared.encoding;
+    format.charset = declared.charset;
     format.bom = false;
     return format;
 }
@@ -48,9 +49,8 @@ void followDeclaredCharset(DocumentWindow& doc)
     const QString charset = declaredCharset(leadingText(*doc.cdm1));
     if (charset.isEmpty())
         return;
-    const vm::textfile::Encoding loaded = doc.cdm1->fileFormat().encoding;
-    const bool agrees = isWindows1252Charset(charset) ? loaded == vm::textfile::Encoding::Windows1252
-                                                      : loaded == vm::textfile::Encoding::Utf8;
-    if (!agrees)
+    const vm::textfile::Format loaded = doc.cdm1->fileFormat();
+    const vm::textfile::Format declared = vm::textfile::formatForLabel(charset);
+    if (loaded.encoding != declared.encoding || loaded.charset != declared.charset)
         doc.encodingFromFile = false;
 }

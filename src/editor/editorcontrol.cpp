@@ -644,10 +644,10 @@ bool EditorControl::SaveFile(const QString& path, QString* error)
     if (!vm::textfile::canEncode(utf8, format)) {
         const vm::MsgAnswer answer = vm::dialogs().message(
             this, vm::MsgIcon::Question, vm::MsgButtons::YesNoCancel, QString(),
-            tr("The text holds characters that Windows-1252 cannot store, and they would be lost.\n"
-               "Do you want to save the file as UTF-8 instead?"));
+            tr("The text holds characters that %1 cannot store, and they would be lost.\n"
+               "Do you want to save the file as UTF-8 instead?").arg(vm::textfile::encodingName(format)));
         if (answer == vm::MsgAnswer::Yes) {
-            format = {};
+            format = {vm::textfile::Encoding::Utf8, false, format.lineEnd, {}};
         } else if (answer != vm::MsgAnswer::No) {
             if (error)
                 *error = tr("The save was cancelled.");

@@ -1,5 +1,6 @@
 #include "platform/textfile.h"
 
+#include "platform/charsets.h"
 #include "platform/savefile.h"
 
 #include <QCoreApplication>
@@ -236,7 +237,18 @@ bool decode(const QByteArray& bytes, Decoded* out, QString* error)
                 *error = tr("The file holds NUL bytes; it looks like a binary file, not text.");
             return false;
         }
-        if (isValidUtf8(bytes)) {
+        // The declaration is ASCII in every charset it may name.
+        const auto declared = [&] { return formatForLabel(charsets::declaredLabel(QString::fromLatin1(bytes.left(4096)))); };
+        const bool utf8 = isValidUtf8(bytes);
+        Format named;
+        if (!utf8 || bytes.contains('\x1B')) {
+            named = declared();
+            if (utf8 && named.charset != "ISO-2022-JP")   // 7-bit Japanese: only its declaration tells it from ASCII
+                named = {};
+        }
+        if (named.encoding == Encoding::Named && charsets::toUtf8(named.charset, bytes, &d.utf8)) {
+            d.format = named;
+        } else if (utf8) {
             d.format.encoding = Encoding::Utf8;
             d.format.bom = bytes.startsWith(kUtf8Bom);
             d.utf8 = d.format.bom ? bytes.mid(3) : bytes;
@@ -250,15 +262,43 @@ bool decode(const QByteArray& bytes, Decoded* out, QString* error)
     return true;
 }
 
+Format formatForLabel(QStringView label)
+{
+    Format format;
+    const QByteArray encoding = charsets::encodingForLabel(label);
+    if (encoding == "windows-1252") {
+        format.encoding = Encoding::Windows1252;
+    } else if (charsets::isConvertible(encoding)) {
+        format.encoding = Encoding::Named;
+        format.charset = encoding;
+    }
+    return format;
+}
+
+QString encodingName(const Format& format)
+{
+    switch (format.encoding) {
+    case Encoding::Utf8: return QStringLiteral("UTF-8");
+    case Encoding::Utf16LE: return QStringLiteral("UTF-16LE");
+    case Encoding::Utf16BE: return QStringLiteral("UTF-16BE");
+    case Encoding::Windows1252: return QStringLiteral("Windows-1252");
+    case Encoding::Named: break;
+    }
+    return QString::fromLatin1(format.charset);
+}
+
 bool canEncode(const QByteArray& utf8, const Format& format)
 {
-    if (format.encoding != Encoding::Windows1252)
+    if (format.encoding != Encoding::Windows1252 && format.encoding != Encoding::Named)
         return true;
     const bool ascii = std::all_of(utf8.cbegin(), utf8.cend(), [](char c) { return uchar(c) < 0x80; });
     if (ascii)
         return true;
     bool lossless = false;
-    toWindows1252(QString::fromUtf8(utf8), &lossless);
+    if (format.encoding == Encoding::Named)
+        charsets::fromUtf8(format.charset, utf8, &lossless);
+    else
+        toWindows1252(QString::fromUtf8(utf8), &lossless);
     return lossless;
 }
 
@@ -269,6 +309,8 @@ QByteArray encode(const QByteArray& utf8, const Format& format)
         return format.bom ? kUtf8Bom + utf8 : utf8;
     case Encoding::Windows1252:
         return toWindows1252(QString::fromUtf8(utf8));
+    case Encoding::Named:
+        return charsets::fromUtf8(format.charset, utf8);
     case Encoding::Utf16LE:
     case Encoding::Utf16BE: {
         const bool le = format.encoding == Encoding::Utf16LE;

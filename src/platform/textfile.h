@@ -4,18 +4,21 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 // The one codec for user text files: every open and save of a user file goes through here.
 // Text is carried as UTF-8 bytes so an editor can take it without a QString round trip.
 namespace vm::textfile {
 
-enum class Encoding { Utf8, Utf16LE, Utf16BE, Windows1252 };
+// Named: a charset of vm::charsets, named in Format::charset.
+enum class Encoding { Utf8, Utf16LE, Utf16BE, Windows1252, Named };
 enum class LineEnd { LF, CRLF, CR };
 
 struct Format {
     Encoding encoding = Encoding::Utf8;
     bool bom = false;             // a byte-order mark was read, and is written back
     LineEnd lineEnd = LineEnd::LF; // style of the first line end; LF when the text has none
+    QByteArray charset;           // Encoding::Named: the encoding, as vm::charsets names it
 };
 
 struct Decoded {
@@ -23,7 +26,8 @@ struct Decoded {
     Format format;
 };
 
-// Bytes -> text. UTF-16 needs a BOM; valid UTF-8 stays UTF-8; anything else is Windows-1252.
+// Bytes -> text. UTF-16 needs a BOM; valid UTF-8 stays UTF-8; other bytes are read in the
+// charset the text declares when they convert both ways in it, else as Windows-1252.
 // NUL bytes without a UTF-16 BOM are refused as binary. Returns false with the reason.
 bool decode(const QByteArray& bytes, Decoded* out, QString* error = nullptr);
 
@@ -33,6 +37,13 @@ QByteArray encode(const QByteArray& utf8, const Format& format);
 
 // True when every character of the text has a byte form in the format.
 bool canEncode(const QByteArray& utf8, const Format& format);
+
+// The format a page that declares this charset label is written in: Windows-1252 for its
+// labels (latin1, us-ascii...), a convertible charset by its name, anything else UTF-8.
+Format formatForLabel(QStringView label);
+
+// The encoding's name for messages ("Windows-1252", "KOI8-R").
+QString encodingName(const Format& format);
 
 // Windows-1252 single bytes <-> Unicode, all 256 bytes round-trip.
 QString fromWindows1252(const QByteArray& bytes);

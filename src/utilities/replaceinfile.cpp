@@ -1,11 +1,13 @@
 #include "utilities/replaceinfile.h"
 
+#include "platform/charsets.h"
 #include "platform/textfile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
@@ -198,8 +200,16 @@ ReplaceResult ReplaceInFile(const QString& path, const QString& search, const QS
     if (result.replacements == 0 || changed == text)
         return result;
     const QByteArray utf8 = changed.toUtf8();
+    // Pure ASCII says nothing of the page's charset: its declaration decides, as on a save.
+    const bool ascii = std::all_of(original.cbegin(), original.cend(), [](char c) { return uchar(c) < 0x80; });
+    if (ascii && decoded.format.encoding == textfile::Encoding::Utf8) {
+        const textfile::Format declared = textfile::formatForLabel(charsets::declaredLabel(changed));
+        decoded.format.encoding = declared.encoding;
+        decoded.format.charset = declared.charset;
+    }
     if (!textfile::canEncode(utf8, decoded.format)) {
-        result.error = tr("the replacement holds characters that the file's encoding (Windows-1252) cannot hold");
+        result.error = tr("the replacement holds characters that the file's encoding (%1) cannot hold")
+                           .arg(textfile::encodingName(decoded.format));
         return result;
     }
     if (options.mayWrite && !options.mayWrite()) {

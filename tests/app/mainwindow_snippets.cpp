@@ -131,7 +131,7 @@ void SnippetsTest::markup_data()
     QTest::newRow("qt3 rule") << "qtbar" << "qt3" << ""
         << R"($<hr align="center" width="100%" size="1" color="#000000">|)";
     QTest::newRow("qt9 answered") << "qtbar" << "qt9" << "http://www.example.org/a b.css"
-        << "<STYLE TYPE=\"text/css\">\r\n<!--\r\n@import url(http://www.example.org/a b.css);\r\n-->\r\n</STYLE>|";
+        << "<STYLE TYPE=\"text/css\">\r\n<!--\r\n@import url(\"http://www.example.org/a b.css\");\r\n-->\r\n</STYLE>|";
     QTest::newRow("qt9 empty") << "qtbar" << "qt9" << "" << "$";
     QTest::newRow("qt9 cancelled") << "qtbar" << "qt9" << "<cancel>" << "$";
     QTest::newRow("public qt9") << "qtpub" << "qt9" << ""
@@ -139,6 +139,8 @@ void SnippetsTest::markup_data()
     // The page is untitled: the file's full path.
     QTest::newRow("qt10 file") << "qtbar" << "qt10" << "/tmp/a b/main.css"
         << R"(<LINK REL="stylesheet" TYPE="text/css" HREF="/tmp/a b/main.css|" TITLE="">$)";
+    QTest::newRow("qt10 file with & and \"") << "qtbar" << "qt10" << "/tmp/R&D/a\"b.css"
+        << R"(<LINK REL="stylesheet" TYPE="text/css" HREF="/tmp/R&amp;D/a&quot;b.css|" TITLE="">$)";
     QTest::newRow("qt10 cancelled") << "qtbar" << "qt10" << "<cancel>" << "$";
     QTest::newRow("qt11 file") << "qtbar" << "qt11" << "/srv/x/Menu.JS"
         << R"(<SCRIPT TYPE="text/javascript" LANGUAGE="javascript" src="/srv/x/Menu.JS">$</SCRIPT>|)";

@@ -330,8 +330,12 @@ void TestPopups::choices_data()
     QTest::newRow("colour") << "CSS" << "p" << "{ color{Dbl}{Dbl}" << "p{ color: #FF8000;" << 18 << "" << "";
     QTest::newRow("colour cancelled") << "CSS" << "p" << "{ color{Dbl}{Dbl}" << "p{ color: " << 10 << "" << "";
     // The page is saved as page.html beside the pictures folder.
-    QTest::newRow("image") << "CSS" << "p" << "{ background:{Dbl}{Dbl}" << "p{ background: url(pictures/photo.JPG);" << 39 << "" << "";
+    QTest::newRow("image") << "CSS" << "p" << "{ background:{Dbl}{Dbl}" << "p{ background: url('pictures/photo.JPG');" << 41 << "" << "";
+    QTest::newRow("image with a blank and a quote") << "CSS" << "p" << "{ background:{Dbl}{Dbl}"
+        << "p{ background: url('pictures/Bob\\'s & my photo.JPG');" << 53 << "" << "";
     QTest::newRow("src: the path from the page") << "HTML" << "" << "<img src{Enter}" << "<img src=\"pictures/photo.JPG\"" << 28 << "" << "";
+    QTest::newRow("src with & and \" in the name") << "HTML" << "" << "<img src{Enter}"
+        << "<img src=\"pictures/R&amp;D &quot;1&quot;.png\"" << 44 << "" << "";
     QTest::newRow("file cancelled") << "HTML" << "" << "<img src{Enter}" << "<img src=\"\"" << 10 << "" << "";
     QTest::newRow("php function") << "PHP" << "" << "{F4}strp{Dbl}" << "strpos()" << 7 << "" << "";
     QTest::newRow("php function narrowed, Enter") << "PHP" << "" << "{F4}strp{Enter}" << "strpos()" << 7 << "" << "";
@@ -363,10 +367,14 @@ void TestPopups::choices()
         m_dialogs->expectColor(std::nullopt);
     if (tag == "image" || tag == "src: the path from the page")
         m_dialogs->expectOpenFile({m_home.path() + QStringLiteral("/pictures/photo.JPG")});
+    if (tag == "image with a blank and a quote")
+        m_dialogs->expectOpenFile({m_home.path() + QStringLiteral("/pictures/Bob's & my photo.JPG")});
+    if (tag == "src with & and \" in the name")
+        m_dialogs->expectOpenFile({m_home.path() + QStringLiteral("/pictures/R&D \"1\".png")});
     if (tag == "file cancelled")
         m_dialogs->expectOpenFile({});
     DocumentWindow* doc = document(language, text);
-    if (tag == "image" || tag == "src: the path from the page")
+    if (tag.startsWith("image") || tag.startsWith("src"))
         doc->setCaption(m_home.path() + QStringLiteral("/page.html"));
     play(doc, m_controller, script);
     QCOMPARE(documentText(doc), result);

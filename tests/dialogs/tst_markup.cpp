@@ -68,6 +68,26 @@ void MarkupTest::generators_data()
                                             + q("_blank") + "><img src=" + q("logo.gif") + " align=" + q("absmiddle")
                                             + "></a></div>";
 
+    // A file name is a literal name: an ampersand or quote in it is written as a reference.
+    ImageOptions named;
+    named.src = "a&amp;b \"1\".png";
+    named.link = "list.php?a=1&b=2";
+    named.alt = "Say \"cheese\"";
+    named.lowsrc = "R&D.gif";
+    QTest::newRow("img names with & and \"")
+        << imageMarkup(named)
+        << "<a href=" + q("list.php?a=1&amp;b=2") + "><img src=" + q("a&amp;amp;b &quot;1&quot;.png") + " border="
+               + q("0") + " alt=" + q("Say &quot;cheese&quot;") + " lowsrc=" + q("R&amp;D.gif") + "></a>";
+    PageProps background;
+    background.background = "Tom & Jerry.jpg";
+    QTest::newRow("body background with &") << bodyAttributes(background) << " background=" + q("Tom &amp; Jerry.jpg");
+    SoundOptions sound;
+    sound.source = "rock&roll.mid";
+    QTest::newRow("sound source with &")
+        << soundMarkup(sound).section(u' ', 0, 2) << "<embed id=BackMusic src=" + q("rock&amp;roll.mid");
+    LinkOptions amp{"", "a&b.html", "A", "Default", "", "", ""};
+    QTest::newRow("link with &") << hyperlinkMarkup(amp) << "<a href=" + q("a&amp;b.html") + ">A</a>";
+
     LinkOptions file{"file://", "page.html", "Home", "_blank", "Start", "3", "k"};
     QTest::newRow("link attribute order") << hyperlinkMarkup(file)
                                           << "<a href=" + q("file://page.html") + " tabindex=" + q("3") + " accesskey="
@@ -159,8 +179,8 @@ void MarkupTest::generators_data()
         << layerMarkup(span)
         << "<SPAN id=" + q("Layer1") + " style="
                + q("position:absolute; left:10px; top:20px; width:200px; height:100px; z-index:2; overflow: hidden; "
-                   "visibility: visible; background-image: url(C:\\img\\back.gif); layer-background-image: "
-                   "url(C:\\img\\back.gif); border: 1px none #000000; background-color: #FFCC00; "
+                   "visibility: visible; background-image: url('C:\\\\img\\\\back.gif'); layer-background-image: "
+                   "url('C:\\\\img\\\\back.gif'); border: 1px none #000000; background-color: #FFCC00; "
                    "layer-background-color: #FFCC00; clip: rect(0 200 100 0);")
                + "></SPAN>";
     LayerOptions clipLeft;

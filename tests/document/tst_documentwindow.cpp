@@ -140,6 +140,9 @@ private slots:
     void caretTracking();
     void declaredCharsetOnSave_data();
     void declaredCharsetOnSave();
+    void namedCharsetOnSave_data();
+    void namedCharsetOnSave();
+    void koi8PageKeepsItsText();
     void loadedFileKeepsItsEncoding();
     void asciiFileFollowsDeclaration_data();
     void asciiFileFollowsDeclaration();
@@ -1012,6 +1015,74 @@ void DocumentWindowTest::declaredCharsetOnSave()
     // The size panel counts in the same encoding.
     if (!asked)
         QCOMPARE(doc->encodedSize(), QFileInfo(target).size());
+}
+
+void DocumentWindowTest::namedCharsetOnSave_data()
+{
+    QTest::addColumn<QString>("declaration");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("encoded");   // the text as saved
+    const auto meta = [](const char* charset) {
+        return QStringLiteral("<META HTTP-EQUIV=\"Content-Type\" content=\"text/html; charset=%1\">\r\n").arg(charset);
+    };
+    const QString privet = QString::fromUtf8("\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82");
+    QTest::newRow("windows-1250") << meta("windows-1250") << QString::fromUtf8("\xC5\x82\xC5\xBA") << QByteArray("\xB3\x9F");
+    QTest::newRow("windows-1251") << meta("windows-1251") << privet << QByteArray("\xCF\xF0\xE8\xE2\xE5\xF2");
+    QTest::newRow("windows-1253") << meta("windows-1253") << QString(QChar(0x03B1)) << QByteArray("\xE1");
+    QTest::newRow("windows-1254") << meta("windows-1254") << QString(QChar(0x015F)) << QByteArray("\xFE");
+    QTest::newRow("windows-1257") << meta("windows-1257") << QString(QChar(0x0105)) << QByteArray("\xE0");
+    QTest::newRow("koi8-r") << meta("koi8-r") << privet << QByteArray("\xF0\xD2\xC9\xD7\xC5\xD4");
+    QTest::newRow("iso-8859-8") << meta("iso-8859-8") << QString(QChar(0x05D0)) << QByteArray("\xE0");
+    QTest::newRow("style sheet iso-8859-15") << "@charset \"iso-8859-15\";\r\n" << QString(QChar(0x20AC))
+                                             << QByteArray("\xA4");
+    QTest::newRow("style sheet shift_jis") << "@charset \"shift_jis\";\r\n"
+                                           << QString::fromUtf8("\xE6\x97\xA5\xE6\x9C\xAC") << QByteArray("\x93\xFA\x96\x7B");
+    QTest::newRow("style sheet us-ascii") << "@charset \"us-ascii\";\r\n" << QString(QChar(0xE9)) << QByteArray("\xE9");
+    QTest::newRow("XML ISO8859-1") << "<?xml version=\"1.0\" encoding=\"ISO8859-1\"?>\r\n" << QString(QChar(0xE9))
+                                   << QByteArray("\xE9");
+    QTest::newRow("koi8-r cannot hold it: UTF-8 when asked")
+        << meta("koi8-r") << privet + QChar(0x20AC) << (privet + QChar(0x20AC)).toUtf8();
+}
+
+// A new page is saved in the charset it declares; what that charset cannot hold is asked about.
+void DocumentWindowTest::namedCharsetOnSave()
+{
+    QFETCH(QString, declaration);
+    QFETCH(QString, text);
+    QFETCH(QByteArray, encoded);
+    const bool asked = encoded == text.toUtf8();
+    DocumentWindow* doc = NewDocumentWindow();
+    doc->cdm1->SetText(declaration + text);
+    const QString target = m_dir.filePath("named.html");
+    QFile::remove(target);
+    m_dialogs->expectSaveFile(target);
+    if (asked)
+        m_dialogs->expectMessage(MsgAnswer::Yes, "KOI8-R cannot store. Do you want to save it as UTF-8?");
+    QVERIFY(doc->mnuFileSave());
+    QCOMPARE(readBytes(target), declaration.toLatin1() + encoded);
+    if (!asked)
+        QCOMPARE(doc->encodedSize(), QFileInfo(target).size());
+}
+
+// A KOI8-R page reads as Russian, keeps its bytes, and takes Russian typing in KOI8-R; text
+// it cannot hold goes out as UTF-8 of the same text.
+void DocumentWindowTest::koi8PageKeepsItsText()
+{
+    const QString path = m_dir.filePath("koi8.html");
+    const QByteArray head = "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=koi8-r\">\r\n<p>";
+    const QByteArray original = head + "\xF0\xD2\xC9\xD7\xC5\xD4</p>\r\n";   // Привет
+    DocumentWindow* doc = openWritten(path, original);
+    QVERIFY(doc);
+    const QString privet = QString::fromUtf8("\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82");
+    QCOMPARE(doc->cdm1->Text(), QString::fromLatin1(head) + privet + "</p>\r\n");
+    typeAtStart(doc, QString::fromUtf8("\xD0\x94\xD0\xB0"));   // Да
+    QVERIFY(doc->mnuFileSave());
+    QCOMPARE(readBytes(path), "\xE4\xC1" + original);
+    typeAtStart(doc, QString(QChar(0x20AC)));
+    m_dialogs->expectMessage(MsgAnswer::Yes, "KOI8-R cannot store");
+    QVERIFY(doc->mnuFileSave());
+    QCOMPARE(QString::fromUtf8(readBytes(path)),
+             QString::fromUtf8("\xE2\x82\xAC\xD0\x94\xD0\xB0") + QString::fromLatin1(head) + privet + "</p>\r\n");
 }
 
 void DocumentWindowTest::loadedFileKeepsItsEncoding()

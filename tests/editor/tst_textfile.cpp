@@ -24,6 +24,9 @@ private slots:
     void refused_data();
     void refused();
     void canEncodeWindows1252();
+    void declaredCharset_data();
+    void declaredCharset();
+    void namedCharsetLosesNothingSilently();
     void atomicWrite();
     void inPlaceWhenFolderRefuses_data();
     void inPlaceWhenFolderRefuses();
@@ -148,6 +151,85 @@ void TextFileTest::canEncodeWindows1252()
     QVERIFY(canEncode(QByteArray("caf\xC3\xA9 \xE2\x82\xAC"), f));
     QVERIFY(!canEncode(QByteArray("\xE2\x86\x92"), f)); // →
     QCOMPARE(encode(QByteArray("a\xF0\x9F\x98\x80" "b"), f), QByteArray("a?b"));
+}
+
+void TextFileTest::declaredCharset_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<Encoding>("encoding");
+    QTest::addColumn<QByteArray>("charset");
+    QTest::addColumn<QString>("text");   // after the declaration
+    const QByteArray meta = "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=";
+    const QString privet = QString::fromUtf8("\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82");
+    QTest::newRow("koi8-r") << meta + "koi8-r\">\xF0\xD2\xC9\xD7\xC5\xD4" << Encoding::Named << QByteArray("KOI8-R")
+                            << privet;
+    QTest::newRow("windows-1251, an undefined byte") << meta + "windows-1251\">\xCF\xF0\xE8\xE2\xE5\xF2\x98"
+                                                     << Encoding::Named << QByteArray("windows-1251")
+                                                     << privet + QChar(0x98);
+    QTest::newRow("windows-1253") << meta + "windows-1253\">\xE1" << Encoding::Named << QByteArray("windows-1253")
+                                  << QString(QChar(0x03B1));
+    QTest::newRow("iso-8859-8") << meta + "iso-8859-8\">\xE0" << Encoding::Named << QByteArray("ISO-8859-8")
+                                << QString(QChar(0x05D0));
+    QTest::newRow("iso-8859-9 reads as windows-1254") << meta + "iso-8859-9\">\xFD\x80" << Encoding::Named
+                                                      << QByteArray("windows-1254") << QString::fromUtf8("\xC4\xB1\xE2\x82\xAC");
+    QTest::newRow("ASP code page") << QByteArray("<%@ CODEPAGE=1257 %>\xE0") << Encoding::Named
+                                   << QByteArray("windows-1257") << QString(QChar(0x0105));
+    QTest::newRow("shift_jis") << meta + "shift_jis\">\x93\xFA\x96\x7B\\" << Encoding::Named << QByteArray("Shift_JIS")
+                               << QString::fromUtf8("\xE6\x97\xA5\xE6\x9C\xAC\\");
+    QTest::newRow("big5") << meta + "big5\">\xA4\xA4" << Encoding::Named << QByteArray("Big5") << QString(QChar(0x4E2D));
+    QTest::newRow("gb2312") << meta + "gb2312\">\xD6\xD0" << Encoding::Named << QByteArray("GBK") << QString(QChar(0x4E2D));
+    QTest::newRow("ks_c_5601-1987") << meta + "ks_c_5601-1987\">\xC7\xD1" << Encoding::Named << QByteArray("EUC-KR")
+                                    << QString(QChar(0xD55C));
+    QTest::newRow("windows-1256") << meta + "windows-1256\">\xDA" << Encoding::Named << QByteArray("windows-1256")
+                                  << QString(QChar(0x0639));
+    QTest::newRow("iso-2022-jp, all 7-bit") << QByteArray("<meta charset=\"iso-2022-jp\">\x1B$BF|K\\\x1B(B")
+                                            << Encoding::Named << QByteArray("ISO-2022-JP")
+                                            << QString::fromUtf8("\xE6\x97\xA5\xE6\x9C\xAC");
+    QTest::newRow("style sheet iso-8859-15") << QByteArray("@charset \"iso-8859-15\";\xA4") << Encoding::Named
+                                             << QByteArray("ISO-8859-15") << QString(QChar(0x20AC));
+    QTest::newRow("style sheet us-ascii") << QByteArray("@charset \"us-ascii\";\x80") << Encoding::Windows1252
+                                          << QByteArray() << QString(QChar(0x20AC));
+    QTest::newRow("XML ISO8859-1") << QByteArray("<?xml version=\"1.0\" encoding=\"ISO8859-1\"?>\x80")
+                                   << Encoding::Windows1252 << QByteArray() << QString(QChar(0x20AC));
+    QTest::newRow("@charset not first is no declaration") << QByteArray("p{}\n@charset \"koi8-r\";\xF0")
+                                                          << Encoding::Windows1252 << QByteArray() << QString(QChar(0xF0));
+    QTest::newRow("bytes invalid in the declared charset") << meta + "shift_jis\">\x81" << Encoding::Windows1252
+                                                           << QByteArray() << QString(QChar(0x81));
+    QTest::newRow("valid UTF-8 under a koi8-r declaration") << meta + "koi8-r\">" + privet.toUtf8() << Encoding::Utf8
+                                                             << QByteArray() << privet;
+    QTest::newRow("unknown label") << meta + "x-nonsense\">\xE9" << Encoding::Windows1252 << QByteArray()
+                                   << QString(QChar(0xE9));
+    QTest::newRow("utf-16 label without a mark") << meta + "utf-16\">\xE9" << Encoding::Windows1252 << QByteArray()
+                                                 << QString(QChar(0xE9));
+}
+
+// Read in the declared charset, and written back byte for byte.
+void TextFileTest::declaredCharset()
+{
+    QFETCH(QByteArray, bytes);
+    Decoded d;
+    QVERIFY(decode(bytes, &d));
+    QTEST(d.format.encoding, "encoding");
+    QTEST(d.format.charset, "charset");
+    const QString text = QString::fromUtf8(d.utf8);
+    const qsizetype end = std::max(text.indexOf(u'>'), text.indexOf(u';'));
+    QTEST(text.mid(end + 1), "text");
+    QVERIFY(canEncode(d.utf8, d.format));
+    QCOMPARE(encode(d.utf8, d.format), bytes);
+}
+
+void TextFileTest::namedCharsetLosesNothingSilently()
+{
+    const Format koi8 = formatForLabel(u"KOI8-R");
+    QCOMPARE(koi8.encoding, Encoding::Named);
+    QVERIFY(canEncode(QByteArray("\xD0\x94\xD0\xB0"), koi8));   // Да
+    QVERIFY(!canEncode(QByteArray("\xD0\x94\xE2\x82\xAC"), koi8));   // € is no KOI8-R character
+    QCOMPARE(encode(QByteArray("\xD0\x94\xE2\x82\xAC!"), koi8), QByteArray("\xE4?!"));
+    QCOMPARE(encodingName(koi8), QStringLiteral("KOI8-R"));
+    QCOMPARE(formatForLabel(u"latin1").encoding, Encoding::Windows1252);
+    QCOMPARE(formatForLabel(u" SJIS ").charset, QByteArray("Shift_JIS"));
+    QCOMPARE(formatForLabel(u"utf-8").encoding, Encoding::Utf8);
+    QCOMPARE(formatForLabel(u"hz-gb-2312").encoding, Encoding::Utf8);   // browsers read it as nothing
 }
 
 void TextFileTest::atomicWrite()

@@ -100,11 +100,18 @@ private slots:
         QTest::newRow("a few, all shown") << ok + "odd 1\r\nodd 2\r\n" << qsizetype(2) << "odd 1\r\nodd 2\r\n";
         QTest::newRow("3000, the first 20 and the count")
             << many << qsizetype(3000) << first20 + "\r\n(The first 20 of 3000 lines that failed.)";
-        QTest::newRow("a long line is cut") << QByteArray(5000, 'x') + "\r\n" << qsizetype(1)
-                                            << QString(47, 'x') + QChar(0x2026) + "\r\n";
-        QTest::newRow("cut between characters") << QByteArray(" ") + QByteArray("\xc3\xa9").repeated(300) + "\r\n"
+        QTest::newRow("a long line loses its middle") << QByteArray(5000, 'x') + "name.html\r\n" << qsizetype(1)
+                                                      << QString(26, 'x') + QChar(0x2026) + QString(44, 'x')
+                                                             + "name.html\r\n";
+        QTest::newRow("a listing line keeps its name")
+            << QByteArray("-rw-r--r--+  1 webmaster webmaster 1234567 2024-01-05 12:30 my holiday photo 2023.jpg\r\n")
+            << qsizetype(1)
+            << QString("-rw-r--r--+  1 webmaster w") + QChar(0x2026)
+                   + "er 1234567 2024-01-05 12:30 my holiday photo 2023.jpg\r\n";
+        QTest::newRow("cut between characters") << QByteArray(" ") + QByteArray("\xc3\xa9").repeated(300) + "z\r\n"
                                                  << qsizetype(1)
-                                                 << " " + QString(46, QChar(0xe9)) + QChar(0x2026) + "\r\n";
+                                                 << " " + QString(25, QChar(0xe9)) + QChar(0x2026)
+                                                        + QString(52, QChar(0xe9)) + "z\r\n";
     }
     // A listing of any length in an unknown format gives a summary that fits a message box.
     void failedLinesAreSummed()

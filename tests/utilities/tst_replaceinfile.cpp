@@ -78,6 +78,14 @@ private slots:
             << QByteArray("foo") << foo << "1\n2" << false << QByteArray("1\r\n2") << 1;
         QTest::newRow("arrow into cp1252: unchanged") << QByteArray("\xE9 foo") << foo << QString::fromUtf8("→")
                                                       << false << QByteArray("\xE9 foo") << 1;
+        const QString da = QString::fromUtf8("\xD0\x94\xD0\xB0");   // Да, KOI8-R E4 C1
+        QTest::newRow("koi8-r page") << QByteArray("<meta charset=koi8-r>\xF0\xD2 foo") << foo << da << false
+                                     << QByteArray("<meta charset=koi8-r>\xF0\xD2 \xE4\xC1") << 1;
+        QTest::newRow("ascii page declaring koi8-r") << QByteArray("<meta charset=koi8-r> foo") << foo << da << false
+                                                     << QByteArray("<meta charset=koi8-r> \xE4\xC1") << 1;
+        QTest::newRow("euro into koi8-r: unchanged") << QByteArray("<meta charset=koi8-r>\xF0 foo") << foo
+                                                     << QString(QChar(0x20AC)) << false
+                                                     << QByteArray("<meta charset=koi8-r>\xF0 foo") << 1;
         QTest::newRow("no match") << QByteArray("abc\r\n") << foo << "x" << false << QByteArray("abc\r\n") << 0;
         QTest::newRow("same text") << QByteArray("foo") << foo << "foo" << true << QByteArray("foo") << 1;
         QTest::newRow("NUL file: unchanged") << QByteArray("foo\0", 4) << foo << "x" << false << QByteArray("foo\0", 4) << 0;

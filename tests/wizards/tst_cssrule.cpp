@@ -79,8 +79,18 @@ const Row kRows[] = {
          v.attachment = "fixed";
      },
      cssCategory::ColorImages,
-     "color: #000000; background: #FFFFFF; background-image: url(bg.gif) ; background-repeat: no-repeat; "
+     "color: #000000; background: #FFFFFF; background-image: url(\"bg.gif\") ; background-repeat: no-repeat; "
      "background-attachment:fixed"},
+    {"addresses with a blank, a quote and a backslash are quoted",
+     [](V& v) {
+         v.color.clear();
+         v.background.clear();
+         v.image = "../img/my pic.png";
+     },
+     cssCategory::ColorImages, "background-image: url(\"../img/my pic.png\") ; "},
+    {"bullet image with a quote and a backslash",
+     [](V& v) { v.bulletImage = "a\"b\\c (1).png"; },
+     cssCategory::Padding, "list-style-image: url(\"a\\\"b\\\\c (1).png\"); "},
     {"percent position is two values",
      [](V& v) {
          v.color.clear();
@@ -148,7 +158,7 @@ const Row kRows[] = {
      },
      cssCategory::Padding,
      "padding-left: 4px; padding-bottom: 2%; cursor: hand; filter: Gray; list-style-position: inside; "
-     "list-style-type: square; list-style-image: url(b.gif); "},
+     "list-style-type: square; list-style-image: url(\"b.gif\"); "},
     {"borders",
      [](V& v) {
          v.borders[0] = {true, 0, "thin", "5", "px", "solid", true, "#FF0000"};

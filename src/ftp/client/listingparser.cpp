@@ -151,13 +151,23 @@ void fail(FtpListing& listing, const QByteArray& line)
     listing.status = 2;
     if (++listing.failedCount > kShownFailedLines)
         return;
-    // Enough bytes for the characters shown, cut where no UTF-8 sequence is split.
-    qsizetype bytes = std::min(line.size(), kShownFailedLineLength * 4);
-    while (bytes < line.size() && bytes > 0 && (uchar(line[bytes]) & 0xC0) == 0x80)
-        --bytes;
-    QString text = decodeName(line.left(bytes));
-    if (text.size() > kShownFailedLineLength)
-        text = text.left(kShownFailedLineLength - 1) + QChar(0x2026);
+    // Enough bytes of each end for the characters shown, cut where no UTF-8 sequence is split.
+    const qsizetype piece = kShownFailedLineLength * 4;
+    QByteArray shown = line;
+    if (line.size() > 2 * piece) {
+        qsizetype head = piece;
+        while (head > 0 && (uchar(line[head]) & 0xC0) == 0x80)
+            --head;
+        qsizetype tail = line.size() - piece;
+        while (tail < line.size() && (uchar(line[tail]) & 0xC0) == 0x80)
+            ++tail;
+        shown = line.left(head) + line.mid(tail);
+    }
+    QString text = decodeName(shown);
+    if (text.size() > kShownFailedLineLength) {
+        const qsizetype head = kShownFailedLineLength / 3;
+        text = text.left(head) + QChar(0x2026) + text.right(kShownFailedLineLength - head - 1);
+    }
     listing.failedLines += text + QStringLiteral("\r\n");
 }
 

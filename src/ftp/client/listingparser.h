@@ -16,9 +16,10 @@ FtpListing parseList(const QByteArray& data);
 // An MLSD reply; "cdir"/"pdir" entries are skipped.
 FtpListing parseMlsd(const QByteArray& data);
 
-// The failed lines a listing keeps to show, each cut to a readable length.
+// The failed lines a listing keeps to show, each cut to a readable length: a long line loses
+// its middle, so the name at its end still tells which entry failed.
 constexpr qsizetype kShownFailedLines = 20;
-constexpr qsizetype kShownFailedLineLength = 48;
+constexpr qsizetype kShownFailedLineLength = 80;
 // The kept failed lines, and how many failed in all when that is more.
 QString failedLinesSummary(const FtpListing& listing);
 

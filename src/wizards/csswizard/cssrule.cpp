@@ -1,5 +1,6 @@
 #include "wizards/csswizard/cssrule.h"
 
+#include "document/markuppath.h"
 #include "wizards/cssfontweight.h"
 
 #include <QRegularExpression>
@@ -162,7 +163,7 @@ QString backgroundImageDeclarations(const CssWizardValues& v)
 {
     QString text;
     if (!v.image.isEmpty())
-        text += QStringLiteral("background-image: url(") + v.image + QStringLiteral(") ; ");
+        text += QStringLiteral("background-image: ") + cssUrl(v.image) + QStringLiteral(" ; ");
     text += optional(QStringLiteral("background-repeat"), v.repeat);
     if (v.positionOption == 1 || v.positionOption == 2) {
         text += inlineDeclaration(QStringLiteral("background-position"),
@@ -211,7 +212,7 @@ QString paddingEffectDeclarations(const CssWizardValues& v)
     text += optional(QStringLiteral("list-style-position"), v.listPosition);
     text += optional(QStringLiteral("list-style-type"), v.listType);
     if (!v.bulletImage.isEmpty())
-        text += QStringLiteral("list-style-image: url(") + v.bulletImage + QStringLiteral("); ");
+        text += QStringLiteral("list-style-image: ") + cssUrl(v.bulletImage) + QStringLiteral("; ");
     return text;
 }
 

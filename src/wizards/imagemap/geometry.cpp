@@ -120,8 +120,6 @@ int bound(Bound b, const TrackerRect& r, int sw, int sh)
     }
     return 0;
 }
-
-float sign(float v) { return v > 0 ? 1.0f : (v < 0 ? -1.0f : 0.0f); }
 }
 
 TrackerRect handleSquare(const TrackerRect& rect, int handle)
@@ -182,8 +180,9 @@ void SquareCircleBand(Band& band)
     const float dx = std::fabs(band.x2 - band.x1);
     const float dy = std::fabs(band.y2 - band.y1);
     const float s = dx > dy ? dx : dy;
-    band.x2 = band.x1 + sign(band.x2 - band.x1) * s;
-    band.y2 = band.y1 + sign(band.y2 - band.y1) * s;
+    // A level or upright drag still spans a square; the flat side grows right or down.
+    band.x2 = band.x1 + (band.x2 < band.x1 ? -s : s);
+    band.y2 = band.y1 + (band.y2 < band.y1 ? -s : s);
 }
 
 double CircleFromBand(const Band& band, CircleOutline& circle)

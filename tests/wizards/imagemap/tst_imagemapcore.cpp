@@ -142,8 +142,11 @@ void ImageMapCoreTest::circleBand_data()
     QTest::addColumn<double>("radius");
     QTest::addColumn<float>("aspect");
     QTest::newRow("aspect 1") << 130 << 110 << QPointF(130, 130) << true << 15.0 << 1.0f;
-    QTest::newRow("level: flat figure") << 130 << 100 << QPointF(130, 100) << true << 15.0 << 0.0f;
-    QTest::newRow("straight below: no outline") << 100 << 140 << QPointF(100, 140) << false << 7.0 << 0.5f;
+    QTest::newRow("level: a full circle") << 130 << 100 << QPointF(130, 130) << true << 15.0 << 1.0f;
+    QTest::newRow("level to the left") << 70 << 100 << QPointF(70, 130) << true << 15.0 << 1.0f;
+    QTest::newRow("straight below: a full circle") << 100 << 140 << QPointF(140, 140) << true << 20.0 << 1.0f;
+    QTest::newRow("straight above") << 100 << 60 << QPointF(140, 60) << true << 20.0 << 1.0f;
+    QTest::newRow("no drag: no outline") << 100 << 100 << QPointF(100, 100) << false << 7.0 << 0.5f;
     QTest::newRow("up and left") << 80 << 90 << QPointF(80, 80) << true << 10.0 << 1.0f;
 }
 
@@ -273,15 +276,18 @@ void ImageMapCoreTest::areaLine_data()
     QTest::addColumn<QString>("line");
     QTest::newRow("link only") << "RECT" << "page.html" << "" << "None" << "" << ""
                                << R"(<AREA SHAPE="RECT" COORDS="10, 20, 110, 80" HREF="page.html">)";
+    QTest::newRow("file name holding a reference")
+        << "RECT" << "a&amp;b.png" << "" << "None" << "" << ""
+        << R"(<AREA SHAPE="RECT" COORDS="10, 20, 110, 80" HREF="a&amp;amp;b.png">)";
     QTest::newRow("every field")
         << "RECT" << "page.html" << "Home" << "_blank" << "Go" << "Back"
         << R"(<AREA SHAPE="RECT" COORDS="10, 20, 110, 80" HREF="page.html" ALT="Home" target="_blank" OnMouseOver="window.status='Go'; return true"  OnMouseOut="window.status='Back'; return true" >)";
     QTest::newRow("empty link, target case-sensitive")
         << "CIRCLE" << "" << "" << "none" << "" << "Out"
         << R"(<AREA SHAPE="CIRCLE" COORDS="10, 20, 110, 80" HREF="" target="none" OnMouseOut="window.status='Out'; return true" >)";
-    QTest::newRow("quotes escaped, ampersand kept")
+    QTest::newRow("quotes escaped, the address's ampersand a reference")
         << "RECT" << R"(a.php?x="1"&y=2)" << R"(say "hi" & 'bye')" << "None" << R"(it's C:\dir)" << ""
-        << R"(<AREA SHAPE="RECT" COORDS="10, 20, 110, 80" HREF="a.php?x=&quot;1&quot;&y=2" ALT="say &quot;hi&quot; & 'bye'" OnMouseOver="window.status='it\'s C:\\dir'; return true" >)";
+        << R"(<AREA SHAPE="RECT" COORDS="10, 20, 110, 80" HREF="a.php?x=&quot;1&quot;&amp;y=2" ALT="say &quot;hi&quot; & 'bye'" OnMouseOver="window.status='it\'s C:\\dir'; return true" >)";
 }
 
 void ImageMapCoreTest::areaLine()

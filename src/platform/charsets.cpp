@@ -1,0 +1,295 @@
+#include "platform/charsets.h"
+
+#include <QHash>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <iconv.h>
+
+namespace vm::charsets {
+namespace {
+
+constexpr qsizetype kScanLength = 4096;
+
+// Windows code page numbers (ASP CODEPAGE) as charset labels.
+QString codePageLabel(const QString& number)
+{
+    static const QHash<QString, QString> pages = {
+        {QStringLiteral("65001"), QStringLiteral("utf-8")},     {QStringLiteral("932"), QStringLiteral("shift_jis")},
+        {QStringLiteral("936"), QStringLiteral("gbk")},         {QStringLiteral("949"), QStringLiteral("euc-kr")},
+        {QStringLiteral("950"), QStringLiteral("big5")},        {QStringLiteral("874"), QStringLiteral("windows-874")},
+        {QStringLiteral("20866"), QStringLiteral("koi8-r")},    {QStringLiteral("21866"), QStringLiteral("koi8-u")},
+        {QStringLiteral("20932"), QStringLiteral("euc-jp")},    {QStringLiteral("51932"), QStringLiteral("euc-jp")},
+        {QStringLiteral("54936"), QStringLiteral("gb18030")},   {QStringLiteral("50220"), QStringLiteral("iso-2022-jp")},
+        {QStringLiteral("10000"), QStringLiteral("macintosh")}, {QStringLiteral("10007"), QStringLiteral("x-mac-cyrillic")},
+    };
+    if (const auto it = pages.constFind(number); it != pages.constEnd())
+        return *it;
+    if (number.size() == 4 && number.startsWith(QLatin1String("125")))
+        return QStringLiteral("windows-") + number;
+    if (number.startsWith(QLatin1String("286")) && number.size() == 5)
+        return QStringLiteral("iso-8859-") + QString::number(number.mid(3).toInt());   // 28591..28605
+    return QStringLiteral("cp") + number;
+}
+
+// The browsers' label table: every label, and the encoding it names.
+const QHash<QString, QByteArray>& labels()
+{
+    static const QHash<QString, QByteArray> table = [] {
+        const struct {
+            const char* encoding;
+            std::initializer_list<const char*> names;
+        } entries[] = {
+            {"UTF-8", {"unicode-1-1-utf-8", "unicode11utf8", "unicode20utf8", "utf-8", "utf8", "x-unicode20utf8"}},
+            {"IBM866", {"866", "cp866", "csibm866", "ibm866"}},
+            {"ISO-8859-2", {"csisolatin2", "iso-8859-2", "iso-ir-101", "iso8859-2", "iso88592", "iso_8859-2",
+                            "iso_8859-2:1987", "l2", "latin2"}},
+            {"ISO-8859-3", {"csisolatin3", "iso-8859-3", "iso-ir-109", "iso8859-3", "iso88593", "iso_8859-3",
+                            "iso_8859-3:1988", "l3", "latin3"}},
+            {"ISO-8859-4", {"csisolatin4", "iso-8859-4", "iso-ir-110", "iso8859-4", "iso88594", "iso_8859-4",
+                            "iso_8859-4:1988", "l4", "latin4"}},
+            {"ISO-8859-5", {"csisolatincyrillic", "cyrillic", "iso-8859-5", "iso-ir-144", "iso8859-5", "iso88595",
+                            "iso_8859-5", "iso_8859-5:1988"}},
+            {"ISO-8859-6", {"arabic", "asmo-708", "csiso88596e", "csiso88596i", "csisolatinarabic", "ecma-114",
+                            "iso-8859-6", "iso-8859-6-e", "iso-8859-6-i", "iso-ir-127", "iso8859-6", "iso88596",
+                            "iso_8859-6", "iso_8859-6:1987"}},
+            {"ISO-8859-7", {"csisolatingreek", "ecma-118", "elot_928", "greek", "greek8", "iso-8859-7", "iso-ir-126",
+                            "iso8859-7", "iso88597", "iso_8859-7", "iso_8859-7:1987", "sun_eu_greek"}},
+            {"ISO-8859-8", {"csiso88598e", "csisolatinhebrew", "hebrew", "iso-8859-8", "iso-8859-8-e", "iso-ir-138",
+                            "iso8859-8", "iso88598", "iso_8859-8", "iso_8859-8:1988", "visual"}},
+            {"ISO-8859-8-I", {"csiso88598i", "iso-8859-8-i", "logical"}},
+            {"ISO-8859-10", {"csisolatin6", "iso-8859-10", "iso-ir-157", "iso8859-10", "iso885910", "l6", "latin6"}},
+            {"ISO-8859-13", {"iso-8859-13", "iso8859-13", "iso885913"}},
+            {"ISO-8859-14", {"iso-8859-14", "iso8859-14", "iso885914"}},
+            {"ISO-8859-15", {"csisolatin9", "iso-8859-15", "iso8859-15", "iso885915", "iso_8859-15", "l9"}},
+            {"ISO-8859-16", {"iso-8859-16"}},
+            {"KOI8-R", {"cskoi8r", "koi", "koi8", "koi8-r", "koi8_r"}},
+            {"KOI8-U", {"koi8-ru", "koi8-u"}},
+            {"macintosh", {"csmacintosh", "mac", "macintosh", "x-mac-roman"}},
+            {"windows-874", {"dos-874", "iso-8859-11", "iso8859-11", "iso885911", "tis-620", "windows-874"}},
+            {"windows-1250", {"cp1250", "windows-1250", "x-cp1250"}},
+            {"windows-1251", {"cp1251", "windows-1251", "x-cp1251"}},
+            {"windows-1252", {"ansi_x3.4-1968", "ascii", "cp1252", "cp819", "csisolatin1", "ibm819", "iso-8859-1",
+                              "iso-ir-100", "iso8859-1", "iso88591", "iso_8859-1", "iso_8859-1:1987", "l1", "latin1",
+                              "us-ascii", "windows-1252", "x-cp1252"}},
+            {"windows-1253", {"cp1253", "windows-1253", "x-cp1253"}},
+            {"windows-1254", {"cp1254", "csisolatin5", "iso-8859-9", "iso-ir-148", "iso8859-9", "iso88599",
+                              "iso_8859-9", "iso_8859-9:1989", "l5", "latin5", "windows-1254", "x-cp1254"}},
+            {"windows-1255", {"cp1255", "windows-1255", "x-cp1255"}},
+            {"windows-1256", {"cp1256", "windows-1256", "x-cp1256"}},
+            {"windows-1257", {"cp1257", "windows-1257", "x-cp1257"}},
+            {"windows-1258", {"cp1258", "windows-1258", "x-cp1258"}},
+            {"x-mac-cyrillic", {"x-mac-cyrillic", "x-mac-ukrainian"}},
+            {"GBK", {"chinese", "csgb2312", "csiso58gb231280", "gb2312", "gb_2312", "gb_2312-80", "gbk", "iso-ir-58",
+                     "x-gbk"}},
+            {"gb18030", {"gb18030"}},
+            {"Big5", {"big5", "big5-hkscs", "cn-big5", "csbig5", "x-x-big5"}},
+            {"EUC-JP", {"cseucpkdfmtjapanese", "euc-jp", "x-euc-jp"}},
+            {"ISO-2022-JP", {"csiso2022jp", "iso-2022-jp"}},
+            {"Shift_JIS", {"csshiftjis", "ms932", "ms_kanji", "shift-jis", "shift_jis", "sjis", "windows-31j",
+                           "x-sjis"}},
+            {"EUC-KR", {"cseuckr", "csksc56011987", "euc-kr", "iso-ir-149", "korean", "ks_c_5601-1987",
+                        "ks_c_5601-1989", "ksc5601", "ksc_5601", "windows-949"}},
+            {"replacement", {"csiso2022kr", "hz-gb-2312", "iso-2022-cn", "iso-2022-cn-ext", "iso-2022-kr",
+                             "replacement"}},
+            {"UTF-16BE", {"unicodefffe", "utf-16be"}},
+            {"UTF-16LE", {"csunicode", "iso-10646-ucs-2", "ucs-2", "unicode", "unicodefeff", "utf-16", "utf-16le"}},
+            {"x-user-defined", {"x-user-defined"}},
+        };
+        QHash<QString, QByteArray> map;
+        for (const auto& entry : entries)
+            for (const char* name : entry.names)
+                map.insert(QString::fromLatin1(name), QByteArray(entry.encoding));
+        return map;
+    }();
+    return table;
+}
+
+// The system converter's name for an encoding; "" for those this module leaves alone. The
+// browsers' decoders are the Windows supersets where the two differ (Shift_JIS, EUC-KR, GBK).
+QByteArray converterName(const QByteArray& encoding)
+{
+    static const QHash<QByteArray, QByteArray> names = [] {
+        QHash<QByteArray, QByteArray> map = {
+            {"IBM866", "IBM866"},           {"ISO-8859-8-I", "ISO-8859-8"}, {"KOI8-R", "KOI8-R"},
+            {"KOI8-U", "KOI8-RU"},          {"macintosh", "MACINTOSH"},     {"windows-874", "CP874"},
+            {"x-mac-cyrillic", "MAC-CYRILLIC"}, {"GBK", "GB18030"},         {"gb18030", "GB18030"},
+            {"Big5", "BIG5-HKSCS"},         {"EUC-JP", "EUC-JP"},           {"ISO-2022-JP", "ISO-2022-JP"},
+            {"Shift_JIS", "CP932"},         {"EUC-KR", "CP949"},
+        };
+        for (int n : {2, 3, 4, 5, 6, 7, 8, 10, 13, 14, 15, 16})
+            map.insert("ISO-8859-" + QByteArray::number(n), "ISO-8859-" + QByteArray::number(n));
+        for (int n : {1250, 1251, 1253, 1254, 1255, 1256, 1257, 1258})
+            map.insert("windows-" + QByteArray::number(n), "CP" + QByteArray::number(n));
+        return map;
+    }();
+    return names.value(encoding);
+}
+
+class Converter
+{
+public:
+    Converter(const QByteArray& to, const QByteArray& from) : m_cd(iconv_open(to.constData(), from.constData())) {}
+    ~Converter()
+    {
+        if (ok())
+            iconv_close(m_cd);
+    }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+    bool ok() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
+
+    // Converts as much of [*in, end) as it can into out; returns errno of the stop (0 at the end).
+    int run(const char** in, const char* end, QByteArray& out)
+    {
+        char buffer[16384];
+        while (*in < end) {
+            char* src = const_cast<char*>(*in);
+            size_t left = size_t(end - *in);
+            char* dst = buffer;
+            size_t room = sizeof buffer;
+            const size_t r = iconv(m_cd, &src, &left, &dst, &room);
+            out.append(buffer, dst - buffer);
+            *in = src;
+            if (r == size_t(-1) && errno != E2BIG)
+                return errno;
+        }
+        return 0;
+    }
+
+    // Ends any shift state (ISO-2022-JP) so the next bytes stand on their own.
+    void reset(QByteArray& out)
+    {
+        char buffer[64];
+        char* dst = buffer;
+        size_t room = sizeof buffer;
+        iconv(m_cd, nullptr, nullptr, &dst, &room);
+        out.append(buffer, dst - buffer);
+    }
+
+private:
+    iconv_t m_cd;
+};
+
+// Whether a byte 0x80-0x9F on its own is no character of the encoding.
+bool undefinedByte(const QByteArray& name, uchar byte)
+{
+    Converter in("UTF-8", name);
+    QByteArray out;
+    const char b = char(byte);
+    const char* p = &b;
+    return in.ok() && in.run(&p, p + 1, out) == EILSEQ;
+}
+
+int utf8Length(uchar lead)
+{
+    return lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 1;
+}
+
+} // namespace
+
+QString declaredLabel(QStringView text)
+{
+    // One alternative per form; the earliest match wins. The value may stand in plain or
+    // backslash-escaped quotes (a declaration echoed by PHP) or bare. A style sheet's
+    // @charset counts only as its very first bytes, as browsers read it.
+    static const QRegularExpression declaration(
+        QStringLiteral(R"((?:<\?xml[^>]*?\bencoding|\bcharset|\bResponseEncoding)\s*=\s*\\?["']?([A-Za-z0-9._:-]+))"
+                       R"(|\bCODEPAGE\s*=\s*["']?(\d+))"
+                       R"re(|\A@charset "([A-Za-z0-9._:-]+)";)re"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = declaration.match(text.left(kScanLength));
+    if (!match.hasMatch())
+        return {};
+    if (match.capturedLength(2) > 0)
+        return codePageLabel(match.captured(2));
+    return match.captured(match.capturedLength(3) > 0 ? 3 : 1).toLower();
+}
+
+QByteArray encodingForLabel(QStringView label)
+{
+    return labels().value(label.trimmed().toString().toLower());
+}
+
+bool isConvertible(const QByteArray& encoding)
+{
+    const QByteArray name = converterName(encoding);
+    return !name.isEmpty() && Converter("UTF-8", name).ok();
+}
+
+bool toUtf8(const QByteArray& encoding, const QByteArray& bytes, QByteArray* utf8)
+{
+    const QByteArray name = converterName(encoding);
+    if (name.isEmpty())
+        return false;
+    Converter in("UTF-8", name);
+    if (!in.ok())
+        return false;
+    QByteArray out;
+    out.reserve(bytes.size() * 2);
+    const char* p = bytes.constData();
+    const char* end = p + bytes.size();
+    while (true) {
+        const int stop = in.run(&p, end, out);
+        if (stop == 0)
+            break;
+        const uchar byte = uchar(*p);
+        if (stop != EILSEQ || byte < 0x80 || byte > 0x9F)
+            return false;
+        out += char(0xC2);
+        out += char(byte);
+        ++p;
+    }
+    bool lossless = false;
+    if (fromUtf8(encoding, out, &lossless) != bytes || !lossless)
+        return false;
+    *utf8 = std::move(out);
+    return true;
+}
+
+QByteArray fromUtf8(const QByteArray& encoding, const QByteArray& utf8, bool* lossless)
+{
+    bool all = true;
+    QByteArray out;
+    const QByteArray name = converterName(encoding);
+    Converter conv(name, "UTF-8");
+    if (!conv.ok()) {
+        if (lossless)
+            *lossless = false;
+        return out;
+    }
+    out.reserve(utf8.size());
+    std::array<signed char, 32> undefined;   // per byte 0x80-0x9F: -1 not yet known
+    undefined.fill(-1);
+    const char* p = utf8.constData();
+    const char* end = p + utf8.size();
+    while (true) {
+        const int stop = conv.run(&p, end, out);
+        if (stop == 0)
+            break;
+        conv.reset(out);
+        const uchar lead = uchar(*p);
+        // A C1 control stands for a byte the charset leaves undefined, as the file held it.
+        const uchar c1 = lead == 0xC2 && end - p >= 2 ? uchar(p[1]) : 0;
+        if (c1 >= 0x80 && c1 <= 0x9F) {
+            signed char& known = undefined[c1 - 0x80];
+            if (known < 0)
+                known = undefinedByte(name, c1) ? 1 : 0;
+            if (known == 1) {
+                out += char(c1);
+                p += 2;
+                continue;
+            }
+        }
+        all = false;
+        out += '?';
+        p += std::min<qsizetype>(utf8Length(lead), end - p);
+    }
+    conv.reset(out);
+    if (lossless)
+        *lossless = all;
+    return out;
+}
+}
