@@ -1,6 +1,7 @@
 #include "app/frmaeditb.h"
 
 #include "app/frmaddbrows.h"
+#include "platform/nestedloop.h"
 #include "settings/programslist.h"
 
 #include <QHBoxLayout>
@@ -127,7 +128,7 @@ void frmAEditB::addProgram()
 {
     frmAddBrows dialog(this);
     dialog.mdEdit = false;
-    dialog.exec();
+    vm::runModal(dialog);
 }
 
 void frmAEditB::editProgram()
@@ -139,5 +140,5 @@ void frmAEditB::editProgram()
     dialog.mdEdit = true;
     dialog.txtName->setText(m_entries.at(row).name);
     dialog.txtLoc->setText(m_entries.at(row).path);
-    dialog.exec();
+    vm::runModal(dialog);
 }

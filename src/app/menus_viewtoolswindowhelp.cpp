@@ -16,6 +16,7 @@
 #include "editor/editorcontrol.h"
 #include "platform/busycursor.h"
 #include "platform/dialogservice.h"
+#include "platform/nestedloop.h"
 #include "platform/paths.h"
 #include "platform/shellopen.h"
 #include "settings/editorappearance.h"
@@ -310,7 +311,7 @@ void installHelp(frmMain& frame)
     });
     frame.setHandler(QStringLiteral("mnuHelp5"), [&frame] {
         frmSplash about(&frame);
-        about.exec();
+        vm::runModal(about);
     });
 }
 
@@ -322,7 +323,7 @@ void installPreview(frmMain& frame)
             PreviewInActions actions;
             actions.editList = [&frame] {
                 frmAEditB list(&frame);
-                list.exec();
+                vm::runModal(list);
             };
             actions.preview = [&frame](int item, const QString& program) { mnuPBrows(item, program, &frame); };
             buildPreviewInMenu(previewIn, actions);

@@ -83,7 +83,7 @@ bool prepareFormat(const DocumentWindow& doc, vm::textfile::Format* format)
         frame(), vm::MsgIcon::Exclamation, vm::MsgButtons::YesNo, QString(),
         QStringLiteral("The text holds characters that %1 cannot store. Do you want to save it as UTF-8?")
             .arg(vm::textfile::encodingName(*format)));
-    if (answer != vm::MsgAnswer::Yes)
+    if (answer != vm::MsgAnswer::Yes || doc.isClosed())
         return false;
     *format = {vm::textfile::Encoding::Utf8, false, format->lineEnd, {}};
     return true;
@@ -309,6 +309,8 @@ void DocumentWindow::reloadIfChangedOnDisk()
         m_keptOverStamp = now;
         return;
     }
+    if (isClosed())
+        return;
     loadFile(Caption());
 }
 
@@ -324,7 +326,8 @@ bool DocumentWindow::confirmOverwriteChanged()
                                  QStringLiteral("%1\n\nThis file has been changed on disk since it was opened or saved.\n"
                                                 "Do you want to replace it with this document's text?")
                                      .arg(QDir::toNativeSeparators(Caption())))
-        == vm::MsgAnswer::Yes;
+               == vm::MsgAnswer::Yes
+           && !isClosed();
 }
 
 bool DocumentWindow::writeTo(const QString& path)
@@ -363,7 +366,7 @@ bool DocumentWindow::mnuFileSave()
 bool DocumentWindow::mnuFileSaveAs()
 {
     const QString chosen = askSavePath(QStringLiteral("Save As"), documentFilterPipes());
-    if (chosen.isEmpty())
+    if (chosen.isEmpty() || isClosed())
         return false;
     const QString path = documentPath(chosen);
     if (!writeTo(path))
@@ -387,7 +390,7 @@ void DocumentWindow::FRevert()
         return;
     const vm::MsgAnswer answer = vm::dialogs().message(frame(), vm::MsgIcon::Question, vm::MsgButtons::OKCancel,
                                                        Caption(), QStringLiteral("Revert to last saved version?"));
-    if (answer == vm::MsgAnswer::Cancel)
+    if (answer == vm::MsgAnswer::Cancel || isClosed())
         return;
     vm::textfile::Decoded decoded;
     QString error;
@@ -421,7 +424,7 @@ void DocumentWindow::mnuFileSnippet()
         return;
     }
     const QString path = askSavePath(QStringLiteral("Save Snippet"), QStringLiteral("Snippet (*.vms)|*.vms"));
-    if (path.isEmpty())
+    if (path.isEmpty() || isClosed())
         return;
     QString error;
     if (!SacuvajFile(path, selection, &error))
@@ -436,7 +439,7 @@ bool DocumentWindow::SacuvajFile(const QString& filenam, const QString& thetxt, 
 void DocumentWindow::mnuFileTemplate()
 {
     const QString path = askSavePath(QStringLiteral("Save Template"), QStringLiteral("Template (*.vmt)|*.vmt"));
-    if (path.isEmpty())
+    if (path.isEmpty() || isClosed())
         return;
     vm::textfile::Format format;
     if (!prepareFormat(*this, &format))
@@ -454,7 +457,7 @@ namespace {
 void insertFile(DocumentWindow* doc, const QString& filter, bool dropFinalBreak)
 {
     const QString path = askOpenPath(QStringLiteral("Open"), filter);
-    if (path.isEmpty())
+    if (path.isEmpty() || doc->isClosed())
         return;
     vm::textfile::Decoded decoded;
     QString error;

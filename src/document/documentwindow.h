@@ -103,6 +103,9 @@ public:
     bool queryClose();
     // The next close goes through without asking (the question was asked already).
     void setCloseConfirmed(bool confirmed) { m_closeConfirmed = confirmed; }
+    // The window was closed. It outlives any dialog that was open over it then (see
+    // NestedLoopGuard), but a handler that asked something meanwhile stops there.
+    bool isClosed() const { return m_slotReleased; }
     // Line and column panels of the caret, when this is the active document.
     void UpdateCaretStatus();
 

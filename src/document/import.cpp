@@ -6,6 +6,7 @@
 #include "editor/editorcontrol.h"
 #include "platform/busycursor.h"
 #include "platform/dialogservice.h"
+#include "platform/nestedloop.h"
 #include "platform/pagedocument.h"
 #include "utilities/htmlmarks.h"
 #include "utilities/pagesettings.h"
@@ -59,6 +60,8 @@ bool LoadImportFile(DocumentWindow* window, const QString& path, vm::PageLoadFor
             cancelled = progress.wasCanceled();
             return !cancelled;
         };
+        // Events run under this handler while the file converts.
+        const vm::NestedLoopGuard guard(&progress);
         ok = document.load(path, format, options);
     }
     if (ok && format == vm::PageLoadFormat::PageRecord && document.loadedPageRecord()) {

@@ -5,6 +5,7 @@
 #include "document/import.h"
 #include "editor/editorcontrol.h"
 #include "platform/dialogservice.h"
+#include "platform/nestedloop.h"
 #include "platform/pagedocument.h"
 #include "platform/shellopen.h"
 #include "settings/registrylayout.h"
@@ -84,8 +85,10 @@ void PageSetupDialog(DocumentWindow* window)
     settings.PaperHeight = qint32(document.pageHeight());
     {
         vm::frmPageDlg dialog([window] { dajPP(window); }, dialogParent());
-        dialog.exec();
+        vm::runModal(dialog);
     }
+    if (window->isClosed())
+        return;
     document.setPageMarginL(settings.PageMarginLeft);
     document.setPageMarginT(settings.PageMarginTop);
     document.setPageMarginR(settings.PageMarginRight);
@@ -133,7 +136,7 @@ void mnuFileCode(DocumentWindow* window)
     if (!window)
         return;
     vm::frmPrnCode dialog(window->cdm1, dialogParent());
-    dialog.exec();
+    vm::runModal(dialog);
 }
 
 bool UpdatePageCountField(DocumentWindow* window, int* lastPageCount)
@@ -155,7 +158,7 @@ bool PreviewFileInBrowser(DocumentWindow* window)
     if (window->Caption().left(8).toUpper() == QLatin1String("UNTITLED")) {
         if (vm::dialogs().message(window, vm::MsgIcon::Question, vm::MsgButtons::OKCancel, title,
                                   QStringLiteral("Do you want to save current document before you continue?"))
-            != vm::MsgAnswer::OK)
+            != vm::MsgAnswer::OK || window->isClosed())
             return false;
         if (!window->mnuFileSave())
             return false;
@@ -163,9 +166,10 @@ bool PreviewFileInBrowser(DocumentWindow* window)
     if (window->state().Dirty
         && vm::dialogs().message(window, vm::MsgIcon::Question, vm::MsgButtons::OKCancel, title,
                                  QStringLiteral("Do you want to save changes before you continue?"))
-               == vm::MsgAnswer::OK)
+               == vm::MsgAnswer::OK
+        && !window->isClosed())
         window->mnuFileSave();
-    if (window->isUntitled())
+    if (window->isUntitled() || window->isClosed())
         return false;
     return vm::ShellOpenAndReport(window->Caption(), title, window);
 }

@@ -3,6 +3,7 @@
 #include "editor/editorcontrol.h"
 #include "editor/slotmap.h"
 #include "platform/dialogservice.h"
+#include "platform/nestedloop.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -283,7 +284,7 @@ bool runEditorProperties(EditorControl* editor)
     draft.macros = globals.macros();
 
     PropertiesDialog dialog(editor, draft);
-    if (dialog.exec() != QDialog::Accepted)
+    if (vm::runModal(dialog) != QDialog::Accepted)
         return false;
     const Draft& result = dialog.draft();
     editor->SetFont(result.font);

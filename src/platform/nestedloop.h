@@ -3,27 +3,31 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <memory>
-
 class QDialog;
+class QEventLoop;
 
 namespace vm {
 
-// Held while a nested event loop runs under a handler (a modal dialog's exec()). The handler
-// may belong to the asking window or to any window that deletes itself on close: if such a
-// window were closed meanwhile, Qt would free it inside the loop and the handler would return
-// into freed memory. So its deletion waits until the loop has ended and control is back in the
-// outer loop. A window closed and shown again meanwhile is kept.
+// Held while a nested event loop runs under a handler: a modal dialog's, a menu's or a drag's
+// exec(), a QEventLoop, events processed by hand. Whatever the handler belongs to (a window, a
+// document, its sub-window, a control) may be closed meanwhile, by a second pointer, a timer or
+// an accessibility tool that still reaches File > Close; freed inside the loop, it would leave
+// the handler running in freed memory. Which objects have a handler on the stack cannot be
+// told, so while the loop runs no object is deleted later except those inside `loopOwner`
+// (the dialog, menu or drag the loop belongs to): their deletion waits until every nested loop
+// has ended and control is back in the outer loop. Closing still hides a window and takes a
+// sub-window out of its area at once; a handler that finds its object closed stops. A window
+// closed and shown again meanwhile is kept.
 class NestedLoopGuard {
 public:
-    explicit NestedLoopGuard(QWidget* asker);
+    explicit NestedLoopGuard(QObject* loopOwner = nullptr);
     ~NestedLoopGuard();
     NestedLoopGuard(const NestedLoopGuard&) = delete;
     NestedLoopGuard& operator=(const NestedLoopGuard&) = delete;
 
 private:
     class Hold;
-    std::unique_ptr<Hold> m_hold;
+    Hold* m_hold;
 };
 
 // The window that has the keyboard when a modal dialog opens gets it back when the dialog is
@@ -42,5 +46,8 @@ private:
 
 // exec() of a dialog under both rules above; the dialog's result code.
 int runModal(QDialog& dialog);
+
+// exec() of a plain event loop under the guard; its exit code.
+int runLoop(QEventLoop& loop);
 
 }

@@ -83,23 +83,61 @@ void setOnTopHint(QWidget* window, bool on)
 }
 }
 
+bool floatsOnItsOwn(const QWidget* window)
+{
+    return window && window->isWindow() && !isPopup(window) && onTop(window) && !window->property(kKeptAbove).toBool();
+}
+
+namespace {
+// Whether a window of the program other than `except` floats on its own and is up.
+bool somethingFloats(const QWidget* except)
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.cbegin(), windows.cend(),
+                       [&](const QWidget* other) { return other != except && other->isVisible() && floatsOnItsOwn(other); });
+}
+
+void release(QWidget* window)
+{
+    setOnTopHint(window, false);
+    window->setProperty(kKeptAbove, QVariant());
+}
+}
+
 void keepAboveFloatingWindows(QWidget* window)
 {
     const QVariant mark = window->property(kKeptAbove);
     if (!isSecondaryWindow(window) || (mark.isValid() && !mark.toBool()))
         return;
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    const bool floating = std::any_of(windows.cbegin(), windows.cend(), [&](const QWidget* other) {
-        return other != window && other->isVisible() && !isPopup(other) && onTop(other);
-    });
-    const bool keptAbove = mark.toBool();
+    const bool floating = somethingFloats(window);
     if (floating && !onTop(window)) {
         setOnTopHint(window, true);
         window->setProperty(kKeptAbove, true);
-    } else if (!floating && keptAbove) {
-        setOnTopHint(window, false);
-        window->setProperty(kKeptAbove, QVariant());
+    } else if (!floating && mark.toBool()) {
+        release(window);
     }
+}
+
+void ownPlaceForOwnerlessWindow(QWidget* window)
+{
+    if (!window->isWindow() || window->parentWidget() || window->isModal())
+        return;
+    const Qt::WindowType type = window->windowType();
+    if (type != Qt::Dialog && type != Qt::Tool && type != Qt::Sheet && type != Qt::Drawer)
+        return;
+    const Qt::WindowFlags flags = (window->windowFlags() & ~Qt::WindowType_Mask) | Qt::Window;
+    window->overrideWindowFlags(flags);
+    if (QWindow* handle = window->windowHandle())
+        handle->setFlags(flags);
+}
+
+void releaseKeptAboveWindows()
+{
+    if (somethingFloats(nullptr))
+        return;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->property(kKeptAbove).toBool())
+            release(window);
 }
 
 }

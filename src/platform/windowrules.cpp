@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -33,6 +34,9 @@ class WindowRules final : public QObject {
 public:
     explicit WindowRules(QObject* parent) : QObject(parent) {}
 
+    // Once the event that hid or deleted the window is done with it.
+    void floatingWindowGone() { QTimer::singleShot(0, this, &releaseKeptAboveWindows); }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -41,9 +45,17 @@ protected:
             if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->isWindow() && !event->spontaneous()) {
                 const QWindow* handle = widget->windowHandle();
                 // The show event comes before the window is mapped; the hint goes with the map.
-                if (!handle || !handle->isVisible())
+                if (!handle || !handle->isVisible()) {
+                    ownPlaceForOwnerlessWindow(widget);
                     keepAboveFloatingWindows(widget);
+                }
+                if (floatsOnItsOwn(widget))
+                    connect(widget, &QObject::destroyed, this, &WindowRules::floatingWindowGone, Qt::UniqueConnection);
             }
+            return false;
+        case QEvent::Hide:
+            if (auto* widget = qobject_cast<QWidget*>(watched); widget && !event->spontaneous() && floatsOnItsOwn(widget))
+                floatingWindowGone();
             return false;
         case QEvent::KeyPress:
             // A key press reaches the window itself only when none of its controls took it.

@@ -2,6 +2,7 @@
 
 #include "platform/busycursor.h"
 #include "platform/dialogservice.h"
+#include "platform/nestedloop.h"
 #include "platform/pagedocument.h"
 #include "platform/windowframe.h"
 #include "utilities/filetoolhooks.h"
@@ -147,7 +148,7 @@ bool frmListDir::BuildDirListing()
     QThread* worker = QThread::create([&] { ok = vm::BuildDirListing(folder, subfolders, &listing, &error, &m_stop); });
     connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
     worker->start();
-    loop.exec();
+    vm::runLoop(loop);
     worker->wait();
     delete worker;
     m_busy = false;

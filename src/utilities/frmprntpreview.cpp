@@ -1,6 +1,7 @@
 #include "utilities/frmprntpreview.h"
 
 #include "platform/pagedocument.h"
+#include "platform/nestedloop.h"
 #include "utilities/pageprinting.h"
 
 #include <QComboBox>
@@ -115,7 +116,7 @@ frmPrntPreview::~frmPrntPreview()
 void frmPrntPreview::ShowPreview(PageDocument& document, QWidget* parent)
 {
     frmPrntPreview preview(document, parent);
-    preview.exec();
+    runModal(preview);
 }
 
 void frmPrntPreview::buildForm()

@@ -110,6 +110,72 @@ private slots:
         QVERIFY(onTopHint(&own));
     }
 
+    // Kept up only to stay above a floating window, a window goes back among the others as
+    // soon as no window floats any more, while it stays up: it must not cover other programs
+    // for the rest of its life. One the program put on top stays there.
+    void keptAboveGoBackOnceNothingFloats_data()
+    {
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("floating window closed") << false;
+        QTest::newRow("floating window deleted") << true;
+    }
+    void keptAboveGoBackOnceNothingFloats()
+    {
+        QFETCH(bool, deleted);
+        QWidget main;
+        main.show();
+        auto table = std::make_unique<QDialog>(&main);
+        SetFormOnTop(table.get());
+        table->show();
+        QDialog ftp(&main);
+        ftp.show();
+        QDialog connect(&ftp);   // opened from the kept window: both are up only for the table
+        connect.show();
+        QDialog own(&main);
+        SetFormOnTop(&own);
+        own.hide();
+        for (QDialog* d : {&ftp, &connect})
+            QVERIFY(onTopHint(d));
+        if (deleted)
+            table.reset();
+        else
+            table->close();
+        QTRY_VERIFY(!onTopHint(&ftp));
+        QVERIFY(!onTopHint(&connect));
+        QVERIFY(ftp.isVisible() && connect.isVisible());
+        own.show();
+        QVERIFY(onTopHint(&own));
+    }
+
+    // A floating window without an owner is a window of its own, not a transient of the whole
+    // program: the window manager keeps such a transient above every window of the program,
+    // modal dialogs included, which would then open hidden under it.
+    void ownerlessWindowIsAWindowOfItsOwn_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("modal");
+        QTest::addColumn<int>("type");
+        QTest::newRow("floating ownerless dialog") << "ownerless dialog" << false << int(Qt::Window);
+        QTest::newRow("ownerless modal dialog") << "ownerless dialog" << true << int(Qt::Dialog);
+        QTest::newRow("owned dialog") << "dialog" << false << int(Qt::Dialog);
+        QTest::newRow("owned tool window") << "tool window" << false << int(Qt::Tool);
+    }
+    void ownerlessWindowIsAWindowOfItsOwn()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, modal);
+        QFETCH(int, type);
+        QWidget main;
+        main.show();
+        std::unique_ptr<QWidget> window = makeWindow(kind, &main);
+        SetFormOnTop(window.get());
+        window->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
+        window->show();
+        QCOMPARE(int(window->windowHandle()->type()), type);
+        QCOMPARE(int(window->windowType()), type);
+        QVERIFY(onTopHint(window.get()));
+    }
+
     // Esc that no control took closes a tool window, as it closes a dialog; a main window,
     // and a control that uses Esc, keep it.
     void escapeClosesToolWindows_data()

@@ -4,6 +4,7 @@
 #include "ftp/client/ftpwalks.h"
 #include "ftp/client/localfile.h"
 #include "ftp/client/listingparser.h"
+#include "platform/nestedloop.h"
 
 #include <QEventLoop>
 #include <QFileInfo>
@@ -89,7 +90,7 @@ FtpResult FtpClient::run(const std::function<FtpResult(FtpSession&)>& op)
             Qt::QueuedConnection);
     });
     QPointer<FtpClient> self(this);
-    loop.exec();
+    vm::runLoop(loop);
     call->loop = nullptr;
     if (!call->done)   // the client or the application went away during the call
         return {FtpErrSessionLost, QStringLiteral("The call was interrupted.")};

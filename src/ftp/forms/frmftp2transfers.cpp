@@ -7,6 +7,7 @@
 #include "ftp/forms/panedelegate.h"
 #include "ftp/modftpglob.h"
 #include "platform/dialogservice.h"
+#include "platform/nestedloop.h"
 #include "platform/shellopen.h"
 #include "platform/writtenfiles.h"
 
@@ -472,6 +473,7 @@ void frmFTP2::startDrag(QTreeWidget* source)
     mime->setData(kDragMime, source->objectName().toUtf8());
     drag->setMimeData(mime);
     drag->setPixmap(iconForKey(QStringLiteral("File2")).pixmap(16, 16));
+    const NestedLoopGuard guard(drag);
     drag->exec(Qt::CopyAction);
 }
 

@@ -2,6 +2,7 @@
 
 #include "ftp/forms/frmconnect.h"
 #include "ftp/forms/frmtransfer.h"
+#include "platform/nestedloop.h"
 
 #include <QApplication>
 
@@ -12,11 +13,11 @@ FtpWindowHooks& ftpHooks()
     static FtpWindowHooks hooks{
         [](QWidget* owner) {
             frmConnect dialog(owner);
-            dialog.exec();
+            vm::runModal(dialog);
         },
         [](QWidget* owner, modftpglob& s) {
             frmTransfer dialog(s, owner);
-            dialog.exec();
+            vm::runModal(dialog);
         },
         [] { QApplication::beep(); },
         {}, // set by the program that makes the window

@@ -2,6 +2,7 @@
 
 #include "document/markuppath.h"
 #include "platform/dialogservice.h"
+#include "platform/nestedloop.h"
 #include "wizards/filelink.h"
 #include "settings/listutils.h"
 
@@ -236,6 +237,7 @@ void frmMenuNaslov::showEditMenu(const QPoint& at)
     menu.addSeparator();
     QAction* clear = menu.addAction(QStringLiteral("C&lear Cell"), this, [this] { setCell(QString()); });
     clear->setShortcut(QKeySequence::Delete);
+    const vm::NestedLoopGuard guard(&menu);
     menu.exec(MSF1->viewport()->mapToGlobal(at));
 }
 
