@@ -4,6 +4,7 @@
 #include "platform/textfile.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QPrinter>
 #include <QTemporaryFile>
@@ -18,11 +19,16 @@ PrintToFile::PrintToFile(QPrinter& printer) : m_printer(printer), m_target(print
 {
     if (m_target.isEmpty())
         return;
-    // A name of the run's private folder, which no other user can reach.
-    QTemporaryFile file(paths::tempDir() + QStringLiteral("/print-XXXXXX.pdf"));
-    file.setAutoRemove(false);
-    if (file.open())
-        m_temporary = file.fileName();
+    // A name of the run's private folder, which no other user can reach; else a fresh file of
+    // the user's alone in the system's, which the sticky folder keeps others from replacing.
+    for (const QString& folder : {paths::tempDir(), QDir::tempPath()}) {
+        QTemporaryFile file(folder + QStringLiteral("/velmorane-print-XXXXXX.pdf"));
+        file.setAutoRemove(false);
+        if (!folder.isEmpty() && file.open()) {
+            m_temporary = file.fileName();
+            break;
+        }
+    }
     // With no temporary name the print fails at the print system's open; never the chosen name.
     m_printer.setOutputFileName(m_temporary.isEmpty() ? paths::tempDir() + QStringLiteral("/missing/print.pdf") : m_temporary);
 }
