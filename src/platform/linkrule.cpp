@@ -23,8 +23,6 @@ constexpr int kMostLinks = 40;
 QString tr(const char* text) { return QCoreApplication::translate("LinkRule", text); }
 QString errnoText(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
 
-bool mayFollow(uid_t owner) { return owner == ::geteuid() || owner == 0; }
-
 struct Walk {
     int linksLeft = kMostLinks;
     QString reason;
@@ -147,6 +145,8 @@ HeldFolder startOf(const QString& path)
     return HeldFolder(::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC), QDir::currentPath());
 }
 }
+
+bool mayFollow(uid_t owner) { return owner == ::geteuid() || owner == 0; }
 
 HeldFolder::~HeldFolder()
 {

@@ -60,6 +60,9 @@ bool resolveIn(int folderFd, const QString& folderPath, const QByteArray& name, 
 // (anything else than a plain file or folder: an empty one); *st describes what is there.
 int openToSend(const Place& place, struct stat* st, QString* reason);
 
+// Whether a link of this owner is followed: the user's own, or root's.
+bool mayFollow(uid_t owner);
+
 // The text of a refused link: its path and its owner.
 QString refusalText(const QString& link, uid_t owner);
 // A user's login name, or the number when the system has no name for it.

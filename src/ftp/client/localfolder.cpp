@@ -148,7 +148,7 @@ LocalSource openSource(const LocalFolder& folder, const QString& name)
     }
     ::close(entry);
     const bool viaLink = S_ISLNK(st.st_mode);
-    if (viaLink && st.st_uid != ::geteuid() && st.st_uid != 0) {
+    if (viaLink && !linkrule::mayFollow(st.st_uid)) {
         out.kind = LocalSource::ForeignLink;
         out.reason = path + QStringLiteral(": a link of another user (%1), left alone").arg(linkrule::userName(st.st_uid));
         return out;
