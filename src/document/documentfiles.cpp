@@ -351,6 +351,12 @@ bool DocumentWindow::mnuFileSave()
     if (isUntitled())
         return mnuFileSaveAs();
     const QString path = Caption();
+    // A file that cannot be saved (a link of another user put in its place, say) is said so
+    // before any question about replacing it.
+    if (QString why; !vm::textfile::canSave(path, nullptr, &why)) {
+        showSaveFailure(path, QStringLiteral("Cannot save %1: %2.").arg(QDir::toNativeSeparators(path), why));
+        return false;
+    }
     if (!confirmOverwriteChanged() || !writeTo(path))
         return false;
     m_diskStamp = diskStampOf(path);

@@ -3,6 +3,7 @@
 #include "editor/editorcontrol.h"
 #include "editor/slotmap.h"
 #include "platform/dialogservice.h"
+#include "platform/printfile.h"
 
 #include <Qsci/qsciprinter.h>
 
@@ -172,6 +173,7 @@ bool EditorControl::PrintContents(int flags, QString* error)
     if (!printer.isValid())
         return fail(tr("No printer is available."));
     PageFormatter formatter(options, printer);
+    vm::PrintToFile toFile(formatter);
     const long previousMode = SendScintilla(SCI_GETPRINTCOLOURMODE);
     SendScintilla(SCI_SETPRINTCOLOURMODE, long(options.colour ? SC_PRINT_COLOURONWHITE : SC_PRINT_BLACKONWHITE));
     formatter.setWrapMode(WrapWord);
@@ -199,10 +201,12 @@ bool EditorControl::PrintContents(int flags, QString* error)
     } else {
         printed = formatter.printRange(this);
     }
-    const bool ok = printed && formatter.printerState() != QPrinter::Error;
-    const QString reason = formatter.printerState() == QPrinter::Error || !formatter.isValid()
+    bool ok = printed && formatter.printerState() != QPrinter::Error;
+    QString reason = formatter.printerState() == QPrinter::Error || !formatter.isValid()
         ? tr("The printer refused the job.")
         : tr("Printing failed: the printer could not be started or the output could not be written.");
+    if (ok && !toFile.finish(&reason))
+        ok = false;
     if (plain)
         applyFontAndStyles();
     SendScintilla(SCI_SETPRINTCOLOURMODE, previousMode);

@@ -4,9 +4,13 @@
 #include "ftp/client/ftpwalks.h"
 #include "ftp/ftprules.h"
 #include "ftp/modftpglob.h"
+#include "platform/linkrule.h"
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace vm::ftp {
 
@@ -14,10 +18,16 @@ namespace {
 const QString kDownDir = QStringLiteral("<--");
 const QString kUpDir = QStringLiteral("-->");
 
+// The size of what a transfer of `path` reads or replaces: the user's own link counts as the
+// file it leads to, as the transfer follows it; nothing the path rule refuses counts.
 qint64 fileSize(const QString& path)
 {
-    const QFileInfo fi(path);
-    return fi.isFile() && !fi.isSymLink() ? fi.size() : 0;
+    vm::linkrule::Place place;
+    struct stat st {};
+    return vm::linkrule::resolve(path, &place, nullptr)
+            && ::fstatat(place.folder.fd(), place.name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)
+        ? qint64(st.st_size)
+        : 0;
 }
 
 QString movedText(qint64 k, qint64 n)

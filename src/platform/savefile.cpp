@@ -1,6 +1,7 @@
 #include "platform/savefile.h"
 
 #include "platform/filemode.h"
+#include "platform/linkrule.h"
 #include "platform/paths.h"
 #include "platform/staletemporaries.h"
 
@@ -14,6 +15,8 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <vector>
 
 namespace vm::savefile {
 namespace {
@@ -32,6 +35,18 @@ QString unwrittenReason(int e)
 {
     return isShortWrite(e) ? tr("not all of the new text could be written (%1)").arg(errnoText(e)) : errnoText(e);
 }
+
+// A file to write: its folder, held by the caller for the whole write, and its name there.
+struct Where {
+    int dir = -1;
+    QByteArray name;
+    QString folder;   // the folder's path, for messages and records
+    QString path() const { return pathOf(name); }
+    QString pathOf(const QByteArray& n) const
+    {
+        return (folder.endsWith(u'/') ? folder : folder + u'/') + QFile::decodeName(n);
+    }
+};
 
 // Writes everything or returns the errno of the failing write; a file-size limit shows up
 // as a short write followed by EFBIG (SIGXFSZ is ignored by the program).
@@ -80,10 +95,22 @@ mode_t defaultNewFileMode()
     return 0666 & ~mask;
 }
 
-void removeLeftovers(const QString& target)
+void removeLeftovers(const Where& where)
 {
-    const QFileInfo info(target);
-    removeStaleTemporaries(info.absolutePath(), {info.fileName()});
+    removeStaleTemporaries(where.dir, {QFile::decodeName(where.name)});
+}
+
+// A new file of the user's only, at a hidden name beside `where` that nothing held before.
+int createTemporary(const Where& where, QByteArray* name)
+{
+    const QByteArray prefix = QFile::encodeName(QFileInfo(temporaryPrefix(QFile::decodeName(where.name))).fileName());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        *name = prefix + randomTemporarySuffix();
+        const int fd = ::openat(where.dir, name->constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
 }
 
 // The old bytes of a file being written in place, kept in the lasting folder with a record
@@ -179,11 +206,11 @@ void releaseCopy(const KeptCopy& kept, bool keepFile)
 // The in-place path: keep a copy of the old bytes in the lasting folder, write the new ones
 // into the file itself, and put the old ones back if anything fails. The old bytes are handed
 // to previous when asked for; *changed tells a failure that left the file without its old bytes.
-bool writeInPlace(const QString& target, const QByteArray& bytes, QString* reason, QByteArray* previous = nullptr,
-                  bool* changed = nullptr)
+bool writeInPlace(const Where& where, const QByteArray& bytes, std::optional<int> mode, QString* reason,
+                  QByteArray* previous = nullptr, bool* changed = nullptr)
 {
-    const QByteArray native = QFile::encodeName(target);
-    const int fd = ::open(native.constData(), O_RDWR | O_CLOEXEC);
+    const QString target = where.path();
+    const int fd = ::openat(where.dir, where.name.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         *reason = errnoText(errno);
         return false;
@@ -229,6 +256,8 @@ bool writeInPlace(const QString& target, const QByteArray& bytes, QString* reaso
         *reason = tr("the file on disk is unchanged; %1").arg(unwrittenReason(e));
         return false;
     }
+    if (mode)
+        changeMode(fd, mode_t(*mode));
     e = closeChecked(fd);
     releaseCopy(kept, false);
     if (e != 0) {
@@ -303,26 +332,26 @@ namespace {
 // A file written beside its target and not yet renamed over it; no temporary name when the
 // folder refuses one and the bytes go in place at commit.
 struct Staged {
-    QString target;
-    QByteArray tempName;
+    Where where;
+    QByteArray tempName;   // in the target's folder
     bool inPlace = false;
     bool targetIntact = false;   // a failed staging that wrote nothing but its temporary
 };
 
-bool stage(const QString& target, const QByteArray& bytes, std::optional<int> mode, Staged* out, QString* reason)
+bool stage(const Where& where, const QByteArray& bytes, std::optional<int> mode, Staged* out, QString* reason)
 {
-    out->target = target;
-    const QByteArray native = QFile::encodeName(target);
+    out->where = where;
     struct stat st {};
-    const bool exists = ::stat(native.constData(), &st) == 0;
+    // Never through a link: the caller resolved the name, and one planted since is replaced.
+    const bool exists = ::fstatat(where.dir, where.name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
 
-    QByteArray tempName = QFile::encodeName(temporaryPrefix(target) + QStringLiteral("XXXXXX"));
-    const int fd = refuseBeside ? (errno = EACCES, -1) : ::mkostemp(tempName.data(), O_CLOEXEC);
+    QByteArray tempName;
+    const int fd = refuseBeside ? (errno = EACCES, -1) : createTemporary(where, &tempName);
     if (fd < 0) {
         const int why = errno;
         // A folder the user may not write, holding a file the user may write.
         if ((why == EACCES || why == EPERM) && exists && S_ISREG(st.st_mode)
-            && ::access(native.constData(), W_OK) == 0) {
+            && ::faccessat(where.dir, where.name.constData(), W_OK, 0) == 0) {
             out->inPlace = true;
             return true;
         }
@@ -330,12 +359,12 @@ bool stage(const QString& target, const QByteArray& bytes, std::optional<int> mo
         return false;
     }
 
-    const mode_t wanted = mode ? mode_t(*mode) : exists ? (st.st_mode & 07777) : defaultNewFileMode();
+    const mode_t wanted = mode ? mode_t(*mode) : exists && S_ISREG(st.st_mode) ? (st.st_mode & 07777) : defaultNewFileMode();
     int e = changeMode(fd, wanted) != 0 ? errno : fillFile(fd, bytes);
     if (const int closed = closeChecked(fd); e == 0)
         e = closed;
     if (e != 0) {
-        ::unlink(tempName.constData());
+        ::unlinkat(where.dir, tempName.constData(), 0);
         *reason = unwrittenReason(e);
         out->targetIntact = true;
         return false;
@@ -346,32 +375,27 @@ bool stage(const QString& target, const QByteArray& bytes, std::optional<int> mo
 
 bool commit(const Staged& staged, const QByteArray& bytes, std::optional<int> mode, QString* reason)
 {
-    const QByteArray native = QFile::encodeName(staged.target);
-    if (staged.inPlace) {
-        if (!writeInPlace(staged.target, bytes, reason))
-            return false;
-        if (mode)
-            ::chmod(native.constData(), mode_t(*mode));
-        return true;
-    }
-    if (::rename(staged.tempName.constData(), native.constData()) != 0) {
+    const Where& w = staged.where;
+    if (staged.inPlace)
+        return writeInPlace(w, bytes, mode, reason);
+    if (::renameat(w.dir, staged.tempName.constData(), w.dir, w.name.constData()) != 0) {
         *reason = errnoText(errno);
-        ::unlink(staged.tempName.constData());
+        ::unlinkat(w.dir, staged.tempName.constData(), 0);
         return false;
     }
-    removeLeftovers(staged.target);
+    removeLeftovers(w);
     return true;
 }
 
 void discard(const Staged& staged)
 {
     if (!staged.tempName.isEmpty())
-        ::unlink(staged.tempName.constData());
+        ::unlinkat(staged.where.dir, staged.tempName.constData(), 0);
 }
 
 // A file of a set that already holds its new bytes, and what brings its old state back.
 struct Replaced {
-    QString target;
+    Where where;
     QByteArray kept;        // hidden name beside the target that holds the old file
     bool created = false;   // there was no file before
     bool inPlace = false;
@@ -379,53 +403,51 @@ struct Replaced {
     bool failedChanged = false;   // in place: failed, and the file no longer holds its old bytes
 };
 
-QByteArray randomKeptName(const QString& target)
-{
-    return QFile::encodeName(temporaryPrefix(target)) + randomTemporarySuffix();
-}
-
 // Keeps the old file under a hidden name in the temporaries' pattern (one left behind by a
 // crash goes with the next save of the file): a second link to it, or a copy where the file
 // system refuses the link. 0 or the errno of the failing step.
-int keepOld(const QString& target, const struct stat& st, QByteArray* kept)
+int keepOld(const Where& where, const struct stat& st, QByteArray* kept)
 {
-    const QByteArray native = QFile::encodeName(target);
+    const QByteArray prefix = QFile::encodeName(QFileInfo(temporaryPrefix(QFile::decodeName(where.name))).fileName());
     int e = EEXIST;
     for (int attempt = 0; attempt < 100 && e == EEXIST; ++attempt) {
-        *kept = randomKeptName(target);
-        e = ::link(native.constData(), kept->constData()) == 0 ? 0 : errno;
+        *kept = prefix + randomTemporarySuffix();
+        e = ::linkat(where.dir, where.name.constData(), where.dir, kept->constData(), 0) == 0 ? 0 : errno;
     }
     if (e == 0 || !S_ISREG(st.st_mode))
         return e;
-    QFile old(target);
-    if (!old.open(QIODevice::ReadOnly))
+    const int oldFd = ::openat(where.dir, where.name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    QFile old;
+    if (oldFd < 0 || !old.open(oldFd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (oldFd >= 0)
+            ::close(oldFd);
         return EACCES;
+    }
     const QByteArray bytes = old.readAll();
     if (old.error() != QFileDevice::NoError)
         return EIO;
-    *kept = QFile::encodeName(temporaryPrefix(target) + QStringLiteral("XXXXXX"));
-    const int fd = ::mkostemp(kept->data(), O_CLOEXEC);
+    const int fd = createTemporary(where, kept);
     if (fd < 0)
         return errno;
     e = changeMode(fd, st.st_mode & 07777) != 0 ? errno : fillFile(fd, bytes);
     if (const int closed = closeChecked(fd); e == 0)
         e = closed;
     if (e != 0)
-        ::unlink(kept->constData());
+        ::unlinkat(where.dir, kept->constData(), 0);
     return e;
 }
 
 // Puts the new bytes of a staged file in place and notes how to undo it.
 bool replace(const Staged& staged, const QByteArray& bytes, Replaced* out, QString* reason)
 {
-    out->target = staged.target;
+    const Where& w = staged.where;
+    out->where = w;
     if (staged.inPlace) {
         out->inPlace = true;
-        return writeInPlace(staged.target, bytes, reason, &out->oldBytes, &out->failedChanged);
+        return writeInPlace(w, bytes, std::nullopt, reason, &out->oldBytes, &out->failedChanged);
     }
-    const QByteArray native = QFile::encodeName(staged.target);
     struct stat st {};
-    if (::lstat(native.constData(), &st) != 0) {
+    if (::fstatat(w.dir, w.name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
         if (errno != ENOENT) {
             *reason = errnoText(errno);
             discard(staged);
@@ -433,18 +455,18 @@ bool replace(const Staged& staged, const QByteArray& bytes, Replaced* out, QStri
         }
         out->created = true;
     } else if (!S_ISDIR(st.st_mode)) {
-        if (const int e = keepOld(staged.target, st, &out->kept)) {
+        if (const int e = keepOld(w, st, &out->kept)) {
             *reason = tr("the old file could not be kept aside (%1)").arg(errnoText(e));
             out->kept.clear();
             discard(staged);
             return false;
         }
     }
-    if (::rename(staged.tempName.constData(), native.constData()) != 0) {
+    if (::renameat(w.dir, staged.tempName.constData(), w.dir, w.name.constData()) != 0) {
         *reason = errnoText(errno);
         discard(staged);
         if (!out->kept.isEmpty())
-            ::unlink(out->kept.constData());
+            ::unlinkat(w.dir, out->kept.constData(), 0);
         return false;
     }
     return true;
@@ -456,22 +478,39 @@ QStringList putBack(const QList<Replaced>& done)
 {
     QStringList stillNew;
     for (auto it = done.crbegin(); it != done.crend(); ++it) {
-        const QByteArray native = QFile::encodeName(it->target);
+        const Where& w = it->where;
         QString why;
         if (it->inPlace) {
-            writeInPlace(it->target, it->oldBytes, &why);
+            writeInPlace(w, it->oldBytes, std::nullopt, &why);
         } else if (it->created) {
-            if (::unlink(native.constData()) != 0)
+            if (::unlinkat(w.dir, w.name.constData(), 0) != 0)
                 why = errnoText(errno);
-        } else if (!it->kept.isEmpty() && ::rename(it->kept.constData(), native.constData()) != 0) {
+        } else if (!it->kept.isEmpty() && ::renameat(w.dir, it->kept.constData(), w.dir, w.name.constData()) != 0) {
             why = errnoText(errno);
-            if (::access(it->kept.constData(), F_OK) == 0)
-                why = tr("%1; the old file is kept as %2").arg(why, QFile::decodeName(it->kept));
+            if (::faccessat(w.dir, it->kept.constData(), F_OK, AT_SYMLINK_NOFOLLOW) == 0)
+                why = tr("%1; the old file is kept as %2").arg(why, w.pathOf(it->kept));
         }
         if (!why.isEmpty())
-            stillNew.prepend(tr("%1 (%2)").arg(it->target, why));
+            stillNew.prepend(tr("%1 (%2)").arg(w.path(), why));
     }
     return stillNew;
+}
+
+// Holds the folder of `target` by the path rule: a link of another user in it is never followed.
+bool holdFolder(const QString& target, linkrule::HeldFolder* folder, Where* where, QString* reason)
+{
+    const QFileInfo info(target);
+    *folder = linkrule::openFolder(info.absolutePath(), reason);
+    if (!folder->isOpen())
+        return false;
+    where->dir = folder->fd();
+    where->name = QFile::encodeName(info.fileName());
+    where->folder = folder->path();
+    if (where->name.isEmpty() || where->name == "." || where->name == "..") {
+        *reason = errnoText(EISDIR);
+        return false;
+    }
+    return true;
 }
 }
 
@@ -480,10 +519,15 @@ bool write(const QString& target, const QByteArray& bytes, std::optional<int> mo
     QString ignored;
     if (!reason)
         reason = &ignored;
+    linkrule::HeldFolder folder;
+    Where where;
+    if (!holdFolder(target, &folder, &where, reason))
+        return false;
     Staged staged;
-    if (!stage(target, bytes, mode, &staged, reason)) {
+    if (!stage(where, bytes, mode, &staged, reason)) {
         // Only the temporary file was written; say so, lest a short write read as damage.
-        if (staged.targetIntact && QFileInfo::exists(target))
+        struct stat st {};
+        if (staged.targetIntact && ::fstatat(where.dir, where.name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
             *reason = tr("the file on disk is unchanged; %1").arg(*reason);
         return false;
     }
@@ -500,11 +544,14 @@ bool writeSet(const QList<FileBytes>& files, QString* reason, int* failed)
             *failed = int(i);
         return false;
     };
+    std::vector<linkrule::HeldFolder> folders(size_t(files.size()));
     QList<Staged> staged;
     staged.reserve(files.size());
     for (qsizetype i = 0; i < files.size(); ++i) {
         Staged one;
-        if (!stage(files.at(i).target, files.at(i).bytes, std::nullopt, &one, reason)) {
+        Where where;
+        if (!holdFolder(files.at(i).target, &folders[size_t(i)], &where, reason)
+            || !stage(where, files.at(i).bytes, std::nullopt, &one, reason)) {
             for (const Staged& s : staged)
                 discard(s);
             *reason = tr("%1; no file was changed").arg(*reason);
@@ -526,7 +573,7 @@ bool writeSet(const QList<FileBytes>& files, QString* reason, int* failed)
         QStringList stillNew = putBack(done);
         // Its reason leads the message.
         if (one.failedChanged)
-            stillNew << staged.at(i).target;
+            stillNew << staged.at(i).where.path();
         *reason = stillNew.isEmpty()
             ? tr("%1; no file was changed").arg(*reason)
             : tr("%1; these files already hold the new text and could not be put back: %2")
@@ -535,8 +582,8 @@ bool writeSet(const QList<FileBytes>& files, QString* reason, int* failed)
     }
     for (const Replaced& r : done) {
         if (!r.kept.isEmpty())
-            ::unlink(r.kept.constData());
-        removeLeftovers(r.target);
+            ::unlinkat(r.where.dir, r.kept.constData(), 0);
+        removeLeftovers(r.where);
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #include "platform/textfile.h"
 
 #include "platform/charsets.h"
+#include "platform/linkrule.h"
 #include "platform/savefile.h"
 
 #include <QCoreApplication>
@@ -10,6 +11,8 @@
 #include <algorithm>
 #include <array>
 #include <new>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace vm::textfile {
 namespace {
@@ -368,22 +371,26 @@ bool readFile(const QString& path, Decoded* out, QString* error)
 
 bool canSave(const QString& path, QString* target, QString* reason)
 {
-    QString resolved = path;
-    QFileInfo info(path);
-    if (info.isSymLink()) {
-        resolved = info.canonicalFilePath();
-        if (resolved.isEmpty())
-            resolved = info.symLinkTarget();
-        info = QFileInfo(resolved);
-    }
+    // The user's own links are saved through; a link of another user, at any part of the
+    // path, is refused by the path rule.
+    linkrule::Place place;
     QString why;
-    if (info.isDir())
+    if (!linkrule::resolve(path, &place, &why)) {
+        if (target)
+            *target = path;
+        if (reason)
+            *reason = why;
+        return false;
+    }
+    struct stat st {};
+    const bool exists = ::fstatat(place.folder.fd(), place.name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    if (exists && S_ISDIR(st.st_mode))
         why = tr("it is a folder");
     // Mode bits, not access(): root may write anything, but a read-only file stays read-only.
-    else if (info.exists() && !(info.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther)))
+    else if (exists && !(st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)))
         why = tr("the file is read-only");
     if (target)
-        *target = resolved;
+        *target = place.path();
     if (reason)
         *reason = why;
     return why.isEmpty();

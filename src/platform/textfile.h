@@ -56,13 +56,14 @@ QByteArray lineEndBytes(LineEnd lineEnd);
 // Reads and decodes a file; missing files, folders, unreadable and binary files fail with a reason.
 bool readFile(const QString& path, Decoded* out, QString* error = nullptr);
 
-// Whether a save of path may go ahead, asked before anything is written. A symlink is saved
-// through to the file it points to (*target), so the link stays a link. An existing target
+// Whether a save of path may go ahead, asked before anything is written. A link of the user's
+// own is saved through to the file it points to (*target), so the link stays a link; a link of
+// another user, at any part of the path, is refused (see linkrule.h). An existing target
 // that is a folder, or has no write bit, is refused with the reason ("the file is read-only").
 bool canSave(const QString& path, QString* target = nullptr, QString* reason = nullptr);
 
 // Writes bytes atomically: a temporary file beside the target, then a rename over it.
-// Keeps the target's permissions, writes through a symlink to its target and refuses a
+// Keeps the target's permissions, writes through the user's own link to its target and refuses a
 // read-only existing file. On failure the original is untouched and the reason returned.
 bool writeFileAtomic(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 

@@ -2,6 +2,8 @@
 
 #include "platform/dialogservice.h"
 #include "platform/pagedocument.h"
+#include "platform/printfile.h"
+#include "platform/textfile.h"
 
 #include <QAbstractPrintDialog>
 #include <QApplication>
@@ -42,6 +44,8 @@ QString printerProblem(const QPrinter& printer)
             return QStringLiteral("The folder %1 does not exist.").arg(folder.filePath());
         if (!folder.isWritable() || (info.exists() && !info.isWritable()))
             return QStringLiteral("%1 cannot be written: permission denied.").arg(file);
+        if (QString why; !textfile::canSave(file, nullptr, &why))
+            return QStringLiteral("%1 cannot be written: %2.").arg(file, why);
         return QString();
     }
     if (!printer.isValid())
@@ -99,10 +103,13 @@ bool printPages(const PageDocument& document, QPrinter& printer, const QList<int
     const QPageSize paper(QSizeF(document.pageWidth() / 20.0, document.pageHeight() / 20.0), QPageSize::Point,
                           QString(), QPageSize::FuzzyMatch);
     const WholeSheet sheet(printer, paper);
+    // Said with the chosen file's name, which the printer does not hold while it prints.
+    const QString failure = jobFailure(printer);
+    PrintToFile toFile(printer);
     QPainter painter;
     if (!painter.begin(&printer)) {
         if (error)
-            *error = jobFailure(printer);
+            *error = failure;
         return false;
     }
     const double scale = printer.resolution() / 1440.0;
@@ -111,7 +118,7 @@ bool printPages(const PageDocument& document, QPrinter& printer, const QList<int
         if (!first && !printer.newPage()) {
             painter.end();
             if (error)
-                *error = jobFailure(printer);
+                *error = failure;
             return false;
         }
         first = false;
@@ -119,16 +126,16 @@ bool printPages(const PageDocument& document, QPrinter& printer, const QList<int
         if (printer.printerState() == QPrinter::Error) {
             painter.end();
             if (error)
-                *error = jobFailure(printer);
+                *error = failure;
             return false;
         }
     }
     if (!painter.end() || printer.printerState() == QPrinter::Error) {
         if (error)
-            *error = jobFailure(printer);
+            *error = failure;
         return false;
     }
-    return true;
+    return toFile.finish(error);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "utilities/replaceinfile.h"
 
 #include "platform/charsets.h"
+#include "platform/linkrule.h"
 #include "platform/textfile.h"
 
 #include <QCoreApplication>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -79,16 +81,24 @@ bool makeBackup(const QString& path, const QByteArray& original, QString* error)
 {
     const QFileInfo info(path);
     const QString folder = info.dir().filePath(QStringLiteral("backup"));
-    const QFileInfo folderInfo(folder);
-    if (folderInfo.exists() && !folderInfo.isDir()) {
+    // The folder is made in the file's folder as held by the path rule; the backup itself is
+    // written by the rule too, so a link another user planted in either is never followed.
+    QString reason;
+    const linkrule::HeldFolder parent = linkrule::openFolder(info.absolutePath(), &reason);
+    if (!parent.isOpen()) {
+        *error = tr("no backup could be made: %1: %2").arg(info.absolutePath(), reason);
+        return false;
+    }
+    if (::mkdirat(parent.fd(), "backup", 0777) != 0 && errno != EEXIST) {
+        *error = tr("no backup could be made: the folder %1 could not be created (%2)")
+                     .arg(folder, QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    struct stat st {};
+    if (::fstatat(parent.fd(), "backup", &st, 0) != 0 || !S_ISDIR(st.st_mode)) {
         *error = tr("no backup could be made: %1 is not a folder").arg(folder);
         return false;
     }
-    if (!folderInfo.exists() && !QDir().mkdir(folder)) {
-        *error = tr("no backup could be made: the folder %1 could not be created").arg(folder);
-        return false;
-    }
-    QString reason;
     if (!textfile::writeFileAtomic(QDir(folder).filePath(info.fileName()), original, &reason)) {
         *error = tr("no backup could be made: %1").arg(reason);
         return false;

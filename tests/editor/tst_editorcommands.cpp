@@ -5,11 +5,15 @@
 #include "support/scripteddialogs.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QPrinter>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using Search = EditorGlobals::Search;
 Q_DECLARE_METATYPE(EditorPrintOptions)
@@ -35,6 +39,7 @@ private slots:
     void printedPageFrame_data();
     void printedPageFrame();
     void failedPrintRestoresFonts();
+    void printNeverFollowsAnotherUsersLink();
     void printsPagesToPdf_data();
     void printsPagesToPdf();
 };
@@ -328,6 +333,35 @@ void EditorCommandsTest::failedPrintRestoresFonts()
     QVERIFY(!error.isEmpty());
     QVERIFY(editor.SendScintilla(QsciScintillaBase::SCI_STYLEGETBOLD, 5L));
     QVERIFY(!editor.PrintContents(EditorPrintSelection, &error)); // nothing selected
+}
+
+// Another user who may write the folder plants a link at the name the print goes to.
+void EditorCommandsTest::printNeverFollowsAnotherUsersLink()
+{
+    if (::geteuid() != 0)
+        QSKIP("a link of another user needs root (lchown)");
+    QTemporaryDir shared;
+    QTemporaryDir home;
+    QCOMPARE(::chmod(QFile::encodeName(shared.path()).constData(), 01777), 0);
+    const QString victim = home.filePath("p1.txt");
+    QFile file(victim);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("PRIVATE") == 7);
+    file.close();
+    const QString pdf = shared.filePath("out.pdf");
+    QVERIFY(QFile::link(victim, pdf));
+    QCOMPARE(::lchown(QFile::encodeName(pdf).constData(), 65534, 65534), 0);
+    QPrinter& printer = vm::programPrinter();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    EditorControl editor;
+    editor.SetText("int x;");
+    QString error;
+    QVERIFY(!editor.PrintContents(0, &error));
+    QVERIFY2(error.contains(pdf + " is a link of another user (nobody)"), qPrintable(error));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("PRIVATE"));
+    QVERIFY(QFileInfo(pdf).isSymLink());
+    QCOMPARE(printer.outputFileName(), pdf);
 }
 
 void EditorCommandsTest::printsPagesToPdf_data()

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -33,6 +34,8 @@ private slots:
     void leftoversRemoved();
     void fileSetAllOrNone_data();
     void fileSetAllOrNone();
+    void otherUsersLinksNotFollowed_data();
+    void otherUsersLinksNotFollowed();
 
 private:
     QTemporaryDir m_home;
@@ -382,6 +385,66 @@ void TextFileTest::fileSetAllOrNone()
     QVERIFY2(error.contains(dir.filePath(failing)), qPrintable(error));
     QCOMPARE(contents(dir.filePath("a")), QByteArray("old"));
     QCOMPARE(contents(dir.filePath("c")), QByteArray("old"));
+}
+
+void TextFileTest::otherUsersLinksNotFollowed_data()
+{
+    // Links planted in a shared sticky folder: "name>target" makes a link, "!" before the name
+    // gives it to another user. The save goes to `save`; `refused` names the refused link.
+    QTest::addColumn<QStringList>("links");
+    QTest::addColumn<QString>("save");
+    QTest::addColumn<QString>("refused");
+    QTest::newRow("the file is another user's link")
+        << QStringList{"!doc.html>priv/p1.txt"} << "doc.html" << "doc.html";
+    QTest::newRow("a folder above is another user's link")
+        << QStringList{"!site>priv"} << "site/p1.txt" << "site";
+    QTest::newRow("the user's own link leads to another user's link")
+        << QStringList{"!common.js>priv/p1.txt", "lib.js>common.js"} << "lib.js" << "common.js";
+    QTest::newRow("the user's own folder link holds another user's link")
+        << QStringList{"!deep/p1.txt>../priv/p1.txt", "mine>deep"} << "mine/p1.txt" << "deep/p1.txt";
+    QTest::newRow("the user's own link is followed") << QStringList{"doc.html>priv/p1.txt"} << "doc.html" << "";
+}
+
+void TextFileTest::otherUsersLinksNotFollowed()
+{
+    QFETCH(QStringList, links);
+    QFETCH(QString, save);
+    QFETCH(QString, refused);
+    if (::geteuid() != 0)
+        QSKIP("a link of another user needs root (lchown)");
+    QTemporaryDir base;
+    const QString shared = base.filePath("shared");
+    QVERIFY(QDir().mkpath(shared + "/priv"));
+    QVERIFY(QDir().mkpath(shared + "/deep"));
+    QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    QVERIFY(writeFileAtomic(shared + "/priv/p1.txt", "PRIVATE"));
+    for (QString link : links) {
+        const bool foreign = link.startsWith('!');
+        if (foreign)
+            link.remove(0, 1);
+        const QString at = shared + '/' + link.section('>', 0, 0);
+        QVERIFY(QFile::link(link.section('>', 1), at));
+        if (foreign)
+            QCOMPARE(::lchown(QFile::encodeName(at).constData(), 65534, 65534), 0);
+    }
+    const QString path = shared + '/' + save;
+    QString error;
+    const bool saved = writeFileAtomic(path, "NEW", &error);
+    QCOMPARE(saved, refused.isEmpty());
+    QCOMPARE(contents(shared + "/priv/p1.txt"), QByteArray(refused.isEmpty() ? "NEW" : "PRIVATE"));
+    QCOMPARE(canSave(path), refused.isEmpty());
+    // The same through the writer of file sets, which changes nothing when one file is refused.
+    QString setError;
+    const bool setSaved = writeFilesAtomic({{shared + "/other.txt", "OTHER"}, {path, "SET"}}, &setError);
+    QCOMPARE(setSaved, refused.isEmpty());
+    QCOMPARE(QFile::exists(shared + "/other.txt"), refused.isEmpty());
+    if (refused.isEmpty())
+        return;
+    QCOMPARE(contents(shared + "/priv/p1.txt"), QByteArray("PRIVATE"));
+    const QString expected = QString("Cannot save %1: %2/%3 is a link of another user (nobody), not followed.")
+                                 .arg(path, shared, refused);
+    QCOMPARE(error, expected);
+    QVERIFY2(setError.startsWith(expected.chopped(1)), qPrintable(setError));
 }
 
 QTEST_GUILESS_MAIN(TextFileTest)

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 #include <optional>
+#include <sys/fsuid.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace vm::ftp;
@@ -61,6 +63,29 @@ private slots:
         if (!done)
             QCOMPARE(reason, QString::fromLocal8Bit(std::strerror(error)));
         QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"page.html"});
+    }
+
+    // A file that cannot be read is said to be so, with the reason, not taken for another file.
+    void unreadableSourceSaysWhy()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("page.html");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), 0), 0);
+        QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+        QString why;
+        const LocalFolder folder = LocalFolder::open(dir.path(), &why);
+        QVERIFY2(folder.isOpen(), qPrintable(why));
+        // Root reads anything: the file system treats this thread as another user meanwhile.
+        const bool root = ::geteuid() == 0;
+        if (root)
+            ::setfsuid(65534);
+        LocalSource source = openSource(folder, "page.html");
+        if (root)
+            ::setfsuid(0);
+        QCOMPARE(sourceRefusal(source, path), path + ": cannot be read (" + QString::fromLocal8Bit(std::strerror(EACCES)) + ")");
     }
 };
 

@@ -665,6 +665,7 @@ private slots:
         QTest::newRow("another user's link to a folder") << true << true << "site" << "Upload Denied";
         QTest::newRow("the folder is another user's link") << true << true << "" << "Upload Denied";
         QTest::newRow("the link uploaded alone") << true << false << "notes.html" << "Upload Denied";
+        QTest::newRow("the user's own link uploaded alone") << false << false << "notes.html" << "Upload";
     }
     // Another user plants links in a folder the user uploads: the user's private files stay home.
     void uploadLeavesOtherUsersLinksAlone()
@@ -696,11 +697,126 @@ private slots:
         }
         QCOMPARE(f.rows.statuses(), QStringList{status});
         const QStringList sent = QDir(f.server.root() + "/site").entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
-        const QStringList expected = !foreign ? QStringList{"a.html", "notes.html"} : item == "site" ? QStringList{"a.html"} : QStringList{};
+        const QStringList expected = !foreign ? (item == "notes.html" ? QStringList{"notes.html"} : QStringList{"a.html", "notes.html"})
+                                   : item == "site"     ? QStringList{"a.html"}
+                                                        : QStringList{};
         QCOMPARE(sent, expected);
         if (!foreign)
             QCOMPARE(readFile(f.server.root() + "/site/notes.html"), QByteArray("SECRET"));
-        QCOMPARE(f.logLines(link + ": a link of another user, left alone").size(), foreign ? 1 : 0);
+        // A whole file sent says nothing of a short upload.
+        QCOMPARE(f.logLines("incomplete").size(), 0);
+        QCOMPARE(f.logLines(link + ": a link of another user (nobody), left alone").size(), foreign ? 1 : 0);
+    }
+
+    void localFolderOfAnotherUserIsNeverFollowed_data()
+    {
+        QTest::addColumn<bool>("upload");
+        QTest::addColumn<bool>("folder");  // a folder is transferred, else a file
+        QTest::addColumn<bool>("above");   // the link is a folder above the window's local folder
+        for (const bool upload : {false, true})
+            for (const bool folder : {false, true})
+                for (const bool above : {false, true})
+                    QTest::newRow(qPrintable(QString("%1 %2%3").arg(upload ? "upload" : "download", folder ? "folder" : "file",
+                                                                      above ? ", link above" : "")))
+                        << upload << folder << above;
+    }
+    // Another user swaps the window's local folder, or one above it, for a link to a private
+    // folder of the user's before the run: nothing is written there, and nothing is sent from it.
+    void localFolderOfAnotherUserIsNeverFollowed()
+    {
+        QFETCH(bool, upload);
+        QFETCH(bool, folder);
+        QFETCH(bool, above);
+        if (::geteuid() != 0)
+            QSKIP("a link of another user needs root (lchown)");
+        Fixture f;
+        QVERIFY(f.login());
+        QTemporaryDir outer;
+        QCOMPARE(::chmod(QFile::encodeName(outer.path()).constData(), 01777), 0);
+        const QString priv = outer.filePath("home/priv");
+        QDir().mkpath(priv + "/sub");
+        writeFile(priv + "/page.html", "SECRET");
+        writeFile(priv + "/sub/page.html", "SECRET");
+        const QString link = above ? outer.filePath("A") : outer.filePath("D");
+        QVERIFY(QFile::link(above ? outer.filePath("home") : priv, link));
+        QCOMPARE(::lchown(QFile::encodeName(link).constData(), 65534, 65534), 0);
+        const QString local = above ? link + "/priv" : link;
+        QDir(f.server.root()).mkdir("sub");
+        writeFile(f.server.root() + "/page.html", "NEW");
+        writeFile(f.server.root() + "/sub/page.html", "NEW");
+        f.prompt.answers << Answer{Answer::Overwrite, false};
+        const TransferItem item = folder ? TransferItem{"sub", upload ? local : "/", "FolderClose", "", 1}
+                                         : Fixture::file("page.html", upload ? local : "/", upload ? 6 : 3);
+        if (upload) {
+            QDir(f.server.root()).removeRecursively();
+            QDir().mkpath(f.server.root());
+            f.run().upload({item}, "/");
+        } else {
+            f.run().download({item}, local);
+        }
+        QCOMPARE(f.rows.statuses(), QStringList{upload ? "Upload Denied" : "Error"});
+        QCOMPARE(readFile(priv + "/page.html"), QByteArray("SECRET"));
+        QCOMPARE(readFile(priv + "/sub/page.html"), QByteArray("SECRET"));
+        QCOMPARE(QDir(priv).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList({"page.html", "sub"}));
+        if (upload) {
+            QVERIFY(!QFile::exists(f.server.root() + "/page.html"));
+            QVERIFY(!QFile::exists(f.server.root() + "/sub/page.html"));
+        }
+        QVERIFY2(f.logLines(link + " is a link of another user (nobody), not followed").size() == 1, qPrintable(f.log));
+    }
+
+    void uploadChecksEveryLinkOfAChain_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<bool>("alone");   // the file is uploaded alone, else with its folder
+        QTest::addColumn<QString>("refusal");   // what the log says of lib.js; empty: it is sent
+        for (const bool alone : {false, true}) {
+            const QString how = alone ? ", alone" : ", with its folder";
+            QTest::newRow(qPrintable("own links all the way" + how)) << "own" << alone << "";
+            QTest::newRow(qPrintable("own link to another user's link" + how))
+                << "foreign" << alone << "/share/common/lib.js is a link of another user (nobody), not followed";
+            QTest::newRow(qPrintable("another user's file with a second name" + how))
+                << "hardlink" << alone << "/site/lib.js: a file with other names (hard links) that belongs to another user (nobody), not sent";
+        }
+    }
+    // site/lib.js is the user's own link to share/common/lib.js, which may be another user's
+    // link to a private file; or lib.js is a second name of another user's file.
+    void uploadChecksEveryLinkOfAChain()
+    {
+        QFETCH(QString, setup);
+        QFETCH(bool, alone);
+        QFETCH(QString, refusal);
+        if (::geteuid() != 0)
+            QSKIP("a file or link of another user needs root");
+        Fixture f;
+        QVERIFY(f.login());
+        const QString root = f.local.path();
+        QDir(root).mkpath("site");
+        QDir(root).mkpath("share/common");
+        writeFile(root + "/.private-notes", "PRIVATE");
+        if (setup == "hardlink") {
+            const QByteArray theirs = QFile::encodeName(root + "/share/theirs.js");
+            writeFile(root + "/share/theirs.js", "PRIVATE");
+            QCOMPARE(::chown(theirs.constData(), 65534, 65534), 0);
+            QCOMPARE(::link(theirs.constData(), QFile::encodeName(root + "/site/lib.js").constData()), 0);
+        } else {
+            QVERIFY(QFile::link(root + "/.private-notes", root + "/share/common/lib.js"));
+            if (setup == "foreign")
+                QCOMPARE(::lchown(QFile::encodeName(root + "/share/common/lib.js").constData(), 65534, 65534), 0);
+            QVERIFY(QFile::link("../share/common/lib.js", root + "/site/lib.js"));
+        }
+        QDir(f.server.root()).mkdir("site");
+        f.prompt.answers << Answer{Answer::Overwrite, false};
+        if (alone)
+            f.run().upload({Fixture::file("lib.js", root + "/site", 7)}, "/site");
+        else
+            f.run().upload({{"site", root, "FolderClose", "", 1}}, "/");
+        QCOMPARE(f.rows.statuses(), QStringList{refusal.isEmpty() ? "Upload" : "Upload Denied"});
+        QCOMPARE(QFile::exists(f.server.root() + "/site/lib.js"), refusal.isEmpty());
+        if (refusal.isEmpty())
+            QCOMPARE(readFile(f.server.root() + "/site/lib.js"), QByteArray("PRIVATE"));
+        else
+            QVERIFY2(f.logLines(root + (setup == "hardlink" ? "" : "/site/lib.js: " + root) + refusal).size() == 1, qPrintable(f.log));
     }
 
     // A server that nests more folders than any site has stops the walk with a clear message

@@ -12,6 +12,9 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace vm;
 
 namespace {
@@ -96,6 +99,7 @@ private slots:
     void awkwardText();
     void marginsLeaveTextArea();
     void missingFolderFails();
+    void printNeverFollowsAnotherUsersLink();
     void dialogCancelWritesNothing();
     void dialogOffersOnlyTheDocumentsPages();
     void dialogChoicesAreTheJobsOnly();
@@ -265,6 +269,32 @@ void PageDocumentTest::missingFolderFails()
     dialogs.expectMessage(MsgAnswer::OK, QStringLiteral("does not exist"));
     QCOMPARE(printWithDialog(doc, nullptr), PrintOutcome::Failed);
     QCOMPARE(dialogs.pending(), 0);
+}
+
+// Another user who may write the folder plants a link at the name the print goes to.
+void PageDocumentTest::printNeverFollowsAnotherUsersLink()
+{
+    if (::geteuid() != 0)
+        QSKIP("a link of another user needs root (lchown)");
+    QTemporaryDir shared;
+    QCOMPARE(::chmod(QFile::encodeName(shared.path()).constData(), 01777), 0);
+    const QString victim = m_home->path() + QStringLiteral("/p1.txt");
+    QFile file(victim);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("PRIVATE") == 7);
+    file.close();
+    const QString pdf = shared.filePath(QStringLiteral("out.pdf"));
+    QVERIFY(QFile::link(victim, pdf));
+    QCOMPARE(::lchown(QFile::encodeName(pdf).constData(), 65534, 65534), 0);
+    PageDocument doc;
+    doc.setText(QStringLiteral("x"));
+    QPrinter& printer = programPrinter();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    QString error;
+    QVERIFY(!printPages(doc, printer, {1}, &error));
+    QVERIFY2(error.contains(pdf + QStringLiteral(" is a link of another user (nobody)")), qPrintable(error));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("PRIVATE"));
 }
 
 void PageDocumentTest::dialogCancelWritesNothing()

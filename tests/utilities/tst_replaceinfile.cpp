@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -150,6 +151,37 @@ private slots:
         QVERIFY2(!QFile::exists(backup()), "no backup of a file left unchanged");
         QFile::setPermissions(file(), QFile::ReadOwner | QFile::WriteOwner);
         QFile::remove(other);
+    }
+
+    void backupNeverFollowsAnotherUsersLink_data()
+    {
+        QTest::addColumn<QString>("planted");   // the link another user put in place
+        QTest::newRow("at the backup's name") << "backup/page.htm";
+        QTest::newRow("for the backup folder") << "backup";
+    }
+    // Another user who may write the folder plants a link where the backup goes.
+    void backupNeverFollowsAnotherUsersLink()
+    {
+        QFETCH(QString, planted);
+        if (::geteuid() != 0)
+            QSKIP("a link of another user needs root (lchown)");
+        QTemporaryDir home;
+        const QString victim = home.filePath(planted == "backup" ? "page.htm" : ".bashrc.test");
+        QVERIFY(writeBytes(victim, "PRIVATE"));
+        QCOMPARE(::chmod(QFile::encodeName(m_dir.path()).constData(), 01777), 0);
+        QVERIFY(QDir(m_dir.path()).mkpath("backup"));
+        if (planted == "backup")
+            QVERIFY(QDir(m_dir.filePath("backup")).removeRecursively());
+        const QString link = m_dir.filePath(planted);
+        QVERIFY(QFile::link(planted == "backup" ? home.path() : victim, link));
+        QCOMPARE(::lchown(QFile::encodeName(link).constData(), 65534, 65534), 0);
+        QVERIFY(writeBytes(file(), "one foo\n"));
+        const vm::ReplaceResult r = vm::ReplaceInFile(file(), "foo", "bar", {});
+        QVERIFY(!r.written);
+        QVERIFY2(r.error.contains(link + " is a link of another user (nobody)"), qPrintable(r.error));
+        QCOMPARE(readBytes(victim), QByteArray("PRIVATE"));
+        QCOMPARE(readBytes(file()), QByteArray("one foo\n"));
+        QFile::remove(link);
     }
 
     void symlinkStaysALink()

@@ -1,6 +1,7 @@
 #include "ftp/client/localfolder.h"
 
 #include "platform/folderentries.h"
+#include "platform/linkrule.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,17 +27,6 @@ bool isLinkAt(int dirfd, const QByteArray& name)
     return ::fstatat(dirfd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
 }
 
-// Opens `name` again for use and checks that it is still the file `seen` describes.
-int reopen(int dirfd, const QByteArray& name, int flags, const struct stat& seen)
-{
-    const int fd = ::openat(dirfd, name.constData(), flags | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-    struct stat now {};
-    if (fd >= 0 && (::fstat(fd, &now) != 0 || !sameFile(now, seen))) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
 }
 
 bool plainLocalName(const QString& name)
@@ -79,10 +69,9 @@ LocalFolder LocalFolder::adopt(int fd, const QString& path)
 
 LocalFolder LocalFolder::open(const QString& path, QString* reason)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_DIRECTORY | O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        *reason = errnoText(errno);
-    return adopt(fd, path);
+    // By the path rule: a link of another user at any part of the path is not followed.
+    linkrule::HeldFolder folder = linkrule::openFolder(path, reason);
+    return folder.isOpen() ? adopt(folder.release(), path) : LocalFolder();
 }
 
 QString LocalFolder::pathOf(const QString& name) const
@@ -147,6 +136,7 @@ LocalSource openSource(const LocalFolder& folder, const QString& name)
 {
     LocalSource out;
     const QByteArray n = QFile::encodeName(name);
+    const QString path = folder.pathOf(name);
     // The entry itself, link or not: what is checked is what is then used.
     const int entry = ::openat(folder.fd(), n.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
     struct stat st {};
@@ -156,46 +146,44 @@ LocalSource openSource(const LocalFolder& folder, const QString& name)
             ::close(entry);
         return out;
     }
+    ::close(entry);
     const bool viaLink = S_ISLNK(st.st_mode);
-    if (viaLink) {
-        if (st.st_uid != ::geteuid()) {
-            ::close(entry);
-            out.kind = LocalSource::ForeignLink;
-            return out;
-        }
-        // The user's own link is followed: its target, read from this very link.
-        QByteArray target(4096, '\0');
-        const ssize_t length = ::readlinkat(entry, "", target.data(), size_t(target.size()));
-        ::close(entry);
-        if (length <= 0 || length >= target.size())
-            return out;
-        target.truncate(length);
-        out.fd = ::openat(folder.fd(), target.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-        if (out.fd < 0 || ::fstat(out.fd, &st) != 0)
-            return out;
-    } else {
-        ::close(entry);
-        if (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) {
-            out.fd = reopen(folder.fd(), n, S_ISDIR(st.st_mode) ? O_RDONLY | O_DIRECTORY : O_RDONLY, st);
-            if (out.fd < 0) {
-                out.kind = LocalSource::Refused;
-                out.reason = displacedText(folder.pathOf(name)) + QStringLiteral(", left alone");
-                return out;
-            }
-        }
+    if (viaLink && !linkrule::mayFollow(st.st_uid)) {
+        out.kind = LocalSource::ForeignLink;
+        out.reason = path + QStringLiteral(": a link of another user (%1), left alone").arg(linkrule::userName(st.st_uid));
+        return out;
     }
-    if (out.fd >= 0)
-        ::fcntl(out.fd, F_SETFL, ::fcntl(out.fd, F_GETFL) & ~O_NONBLOCK);
-    if (S_ISREG(st.st_mode))
-        out.kind = LocalSource::File;
-    else if (S_ISDIR(st.st_mode))
-        out.kind = viaLink ? LocalSource::LinkedFolder : LocalSource::Folder;
-    else
+    if (!viaLink && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
         out.kind = LocalSource::Other;
-    if (out.kind == LocalSource::Other && out.fd >= 0) {
+        return out;
+    }
+    // The user's own link is followed by the path rule, every link of its chain checked.
+    linkrule::Place place;
+    QString why;
+    if (!linkrule::resolveIn(folder.fd(), folder.path(), n, &place, &why)) {
+        out.kind = LocalSource::Refused;
+        out.reason = path + QStringLiteral(": ") + why;
+        return out;
+    }
+    const struct stat seen = st;
+    out.fd = linkrule::openToSend(place, &st, &why);
+    if (out.fd < 0) {
+        if (!why.isEmpty()) {
+            out.kind = LocalSource::Refused;
+            out.reason = path + QStringLiteral(": ") + why;
+        } else {
+            out.kind = LocalSource::Other;
+        }
+        return out;
+    }
+    if (!viaLink && !sameFile(st, seen)) {
         ::close(out.fd);
         out.fd = -1;
+        out.kind = LocalSource::Refused;
+        out.reason = displacedText(path) + QStringLiteral(", left alone");
+        return out;
     }
+    out.kind = S_ISREG(st.st_mode) ? LocalSource::File : viaLink ? LocalSource::LinkedFolder : LocalSource::Folder;
     return out;
 }
 
@@ -208,7 +196,6 @@ QString sourceRefusal(LocalSource& source, const QString& path)
     source.fd = -1;
     switch (source.kind) {
     case LocalSource::ForeignLink:
-        return path + QStringLiteral(": a link of another user, left alone");
     case LocalSource::Refused:
         return source.reason;
     case LocalSource::Missing:

@@ -17,7 +17,8 @@ public:
     LocalFolder(const LocalFolder&) = delete;
     LocalFolder& operator=(const LocalFolder&) = delete;
 
-    // The folder at `path`, links followed: a folder the user chose. The reason does not name it.
+    // The folder at `path`, by the path rule: the user's own links are followed, a link of
+    // another user at any part of it is not. The reason names a refused link, not the folder.
     static LocalFolder open(const QString& path, QString* reason);
     // Takes over an open folder descriptor.
     static LocalFolder adopt(int fd, const QString& path);
@@ -45,12 +46,13 @@ private:
 bool plainLocalName(const QString& name);
 
 // An entry of a held folder opened for reading without a second look-up by its name: a link
-// another user owns is not followed, a link of the user's own is.
+// another user owns is not followed, a link of the user's own is, by the path rule (a link of
+// another user further along its chain is refused).
 struct LocalSource {
     enum Kind { Missing, File, Folder, LinkedFolder, ForeignLink, Refused, Other };
     Kind kind = Missing;
     int fd = -1;   // File, Folder, LinkedFolder: open; the caller owns it
-    QString reason;   // Refused, Missing: why
+    QString reason;   // Refused, ForeignLink: the whole message; Missing: why
 };
 LocalSource openSource(const LocalFolder& folder, const QString& name);
 // Why `source`, found at `path`, is not sent as a file; empty for a file. Closes what it refuses.

@@ -3,6 +3,7 @@
 
 #include "ftp/client/listingparser.h"
 #include "ftp/client/servertemporary.h"
+#include "ftp/client/localfolder.h"
 #include "ftp/fileicons.h"
 #include "ftp/forms/ftphooks.h"
 #include "ftp/forms/panedelegate.h"
@@ -14,6 +15,9 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QTreeWidget>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace vm::ftp {
 
@@ -176,11 +180,19 @@ bool frmFTP2::RenameLocalEntry(QTreeWidgetItem* row, const QString& newName)
     const QString from = folder + row->text(0);
     const QString to = folder + newName;
     QString why;
+    // In the folder held by the path rule: a link of another user above it is not followed.
+    QString reason;
+    const LocalFolder held = LocalFolder::open(folder, &reason);
+    const QByteArray oldName = QFile::encodeName(row->text(0));
+    const QByteArray name = QFile::encodeName(newName);
+    struct stat st {};
     if (newName.isEmpty() || newName.contains(u'/') || newName == QLatin1String(".") || newName == QLatin1String(".."))
         why = QStringLiteral("Invalid name: ") + newName;
-    else if (QFileInfo::exists(to) || QFileInfo(to).isSymLink())   // rename(2) would replace it
+    else if (!held.isOpen())
+        why = QStringLiteral("Cannot rename %1 to %2: %3").arg(from, to, reason);
+    else if (::fstatat(held.fd(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)   // rename(2) would replace it
         why = QStringLiteral("Cannot rename to %1: the name exists already.").arg(newName);
-    else if (!QDir().rename(from, to))
+    else if (::renameat(held.fd(), oldName.constData(), held.fd(), name.constData()) != 0)
         why = QStringLiteral("Cannot rename %1 to %2.").arg(from, to);
     if (!why.isEmpty()) {
         AppendFtpLog(why + QStringLiteral("\r\n"));
@@ -197,8 +209,11 @@ void frmFTP2::NewLocalFolder()
     });
     QString folder = cmbLocalDir->currentText();
     NormaliseFolderPath(folder);
-    if (!QDir().mkdir(folder + name)) {
-        AppendFtpLog(QStringLiteral("Cannot create the folder ") + folder + name + QStringLiteral("\r\n"));
+    QString reason;
+    const LocalFolder held = LocalFolder::open(folder, &reason);
+    if (!held.isOpen() || ::mkdirat(held.fd(), QFile::encodeName(name).constData(), 0777) != 0) {
+        AppendFtpLog(QStringLiteral("Cannot create the folder ") + folder + name
+                     + (held.isOpen() ? QString() : QStringLiteral(": ") + reason) + QStringLiteral("\r\n"));
         return;
     }
     QTreeWidgetItem* row = makeItem({QStringLiteral("FolderClose"), {name}, folder + name});

@@ -1,0 +1,59 @@
+#include "platform/printfile.h"
+
+#include "platform/paths.h"
+#include "platform/textfile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QPrinter>
+#include <QTemporaryFile>
+
+namespace vm {
+
+namespace {
+QString tr(const char* text) { return QCoreApplication::translate("PrintToFile", text); }
+}
+
+PrintToFile::PrintToFile(QPrinter& printer) : m_printer(printer), m_target(printer.outputFileName())
+{
+    if (m_target.isEmpty())
+        return;
+    // A name of the run's private folder, which no other user can reach; else a fresh file of
+    // the user's alone in the system's, which the sticky folder keeps others from replacing.
+    for (const QString& folder : {paths::tempDir(), QDir::tempPath()}) {
+        QTemporaryFile file(folder + QStringLiteral("/velmorane-print-XXXXXX.pdf"));
+        file.setAutoRemove(false);
+        if (!folder.isEmpty() && file.open()) {
+            m_temporary = file.fileName();
+            break;
+        }
+    }
+    // With no temporary name the print fails at the print system's open; never the chosen name.
+    m_printer.setOutputFileName(m_temporary.isEmpty() ? paths::tempDir() + QStringLiteral("/missing/print.pdf") : m_temporary);
+}
+
+PrintToFile::~PrintToFile()
+{
+    if (!m_target.isEmpty())
+        m_printer.setOutputFileName(m_target);
+    if (!m_temporary.isEmpty())
+        QFile::remove(m_temporary);
+}
+
+bool PrintToFile::finish(QString* error)
+{
+    if (m_target.isEmpty())
+        return true;
+    QFile printed(m_temporary);
+    if (m_temporary.isEmpty() || !printed.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = tr("%1 could not be written: the printed pages were not kept (%2).")
+                         .arg(m_target, m_temporary.isEmpty() ? tr("no temporary file") : printed.errorString());
+        return false;
+    }
+    const QByteArray bytes = printed.readAll();
+    return textfile::writeFileAtomic(m_target, bytes, error);
+}
+
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+class QPrinter;
+
+namespace vm {
+
+// Printing to a file without letting the print system open the chosen name, which it would
+// do by its path, following any link. While alive, a printer set to print to a file prints
+// to a private temporary file instead; finish() then writes the pages to the chosen name with
+// the program's atomic writer, by the path rule.
+class PrintToFile {
+public:
+    explicit PrintToFile(QPrinter& printer);
+    ~PrintToFile();   // the printer gets its file name back; the temporary file goes
+    PrintToFile(const PrintToFile&) = delete;
+    PrintToFile& operator=(const PrintToFile&) = delete;
+
+    // Whether the job goes to a file at all.
+    bool toFile() const { return !m_target.isEmpty(); }
+    // After a job that succeeded: puts the printed pages at the chosen name. False with the
+    // reason; the chosen file is then as it was.
+    bool finish(QString* error);
+
+private:
+    QPrinter& m_printer;
+    QString m_target;
+    QString m_temporary;
+};
+
+}

@@ -1,0 +1,70 @@
+#include "platform/linkrule.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+using namespace vm::linkrule;
+
+class LinkRuleTest : public QObject {
+    Q_OBJECT
+private slots:
+    void resolve_data()
+    {
+        // Links made in a fresh folder ("name>target"); `path` is resolved from that folder.
+        QTest::addColumn<QStringList>("links");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("place");   // the place, relative to the folder; empty: refused
+        QTest::newRow("plain") << QStringList{} << "d/f" << "d/f";
+        QTest::newRow("parent parts") << QStringList{} << "d/../d/./f" << "d/f";
+        QTest::newRow("link leading nowhere gives its target's place") << QStringList{"l>d/new"} << "l" << "d/new";
+        QTest::newRow("chain of folder links") << QStringList{"a>d", "b>a"} << "b/f" << "d/f";
+        QTest::newRow("absolute target") << QStringList{"a>@/d"} << "a/f" << "d/f";
+        QTest::newRow("loop") << QStringList{"a>b", "b>a"} << "a" << "";
+        QTest::newRow("a file where a folder is expected") << QStringList{} << "d/f/g" << "";
+    }
+    void resolve()
+    {
+        QFETCH(QStringList, links);
+        QFETCH(QString, path);
+        QFETCH(QString, place);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath("d"));
+        QFile f(dir.filePath("d/f"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        for (const QString& link : links)
+            QVERIFY(QFile::link(link.section('>', 1).replace('@', dir.path()), dir.filePath(link.section('>', 0, 0))));
+        Place out;
+        QString reason;
+        const bool ok = vm::linkrule::resolve(dir.filePath(path), &out, &reason);
+        QCOMPARE(ok, !place.isEmpty());
+        if (ok)
+            QCOMPARE(out.path(), dir.filePath(place));
+        else
+            QVERIFY(!reason.isEmpty());
+    }
+
+    // A link of another user is refused, and the reason names it and its owner.
+    void otherUsersLinkRefused()
+    {
+        if (::geteuid() != 0)
+            QSKIP("giving a link to another owner needs root (lchown)");
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath("d"));
+        const QString link = dir.filePath("l");
+        QVERIFY(QFile::link("d", link));
+        QCOMPARE(::lchown(QFile::encodeName(link).constData(), 65534, 65534), 0);
+        QString reason;
+        QVERIFY(!openFolder(link + "/.", &reason).isOpen());
+        QCOMPARE(reason, link + " is a link of another user (nobody), not followed");
+    }
+};
+
+QTEST_GUILESS_MAIN(LinkRuleTest)
+#include "tst_linkrule.moc"
