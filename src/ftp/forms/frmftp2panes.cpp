@@ -2,8 +2,8 @@
 #include "ftp/forms/frmftp2.h"
 
 #include "ftp/client/listingparser.h"
-#include "ftp/client/servertemporary.h"
 #include "ftp/client/localfolder.h"
+#include "ftp/client/servertemporary.h"
 #include "ftp/fileicons.h"
 #include "ftp/forms/ftphooks.h"
 #include "ftp/forms/panedelegate.h"
