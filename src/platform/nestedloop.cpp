@@ -69,12 +69,12 @@ public:
             m_windows.push_back({window, false});
         }
         active().push_back(this);
-        qApp->installEventFilter(this);
+        QCoreApplication::instance()->installEventFilter(this);
     }
 
     ~Hold() override
     {
-        qApp->removeEventFilter(this);
+        QCoreApplication::instance()->removeEventFilter(this);
         auto& holds = active();
         holds.erase(std::remove(holds.begin(), holds.end(), this), holds.end());
         for (const Window& w : m_windows) {
@@ -133,7 +133,9 @@ private:
 
 NestedLoopGuard::NestedLoopGuard(QObject* loopOwner)
     // Deletions are posted and carried out per thread; the guard serves the program's thread.
-    : m_hold(qApp && QThread::currentThread() == qApp->thread() ? new Hold(loopOwner) : nullptr)
+    : m_hold(QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread()
+                 ? new Hold(loopOwner)
+                 : nullptr)
 {
 }
 
