@@ -32,6 +32,9 @@ public:
 // The program's executable base name, used as the start of failure sources ("velmorane").
 QString programBaseName();
 
+// The system's text for an errno value, in the user's language.
+QString errnoText(int code);
+
 }
 
 class QWidget;

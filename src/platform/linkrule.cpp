@@ -1,5 +1,7 @@
 #include "platform/linkrule.h"
 
+#include "platform/failure.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -21,7 +23,6 @@ namespace {
 constexpr int kMostLinks = 40;
 
 QString tr(const char* text) { return QCoreApplication::translate("LinkRule", text); }
-QString errnoText(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
 
 struct Walk {
     int linksLeft = kMostLinks;

@@ -1,5 +1,6 @@
 #include "platform/savefile.h"
 
+#include "platform/failure.h"
 #include "platform/filemode.h"
 #include "platform/linkrule.h"
 #include "platform/paths.h"
@@ -25,7 +26,6 @@ std::function<void()> beforePutBack;
 std::function<void()> beforeInPlaceWrite;
 
 QString tr(const char* text) { return QCoreApplication::translate("TextFile", text); }
-QString errnoText(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
 
 // A write that stopped short: full disk, file-size limit, or a size that did not come out.
 bool isShortWrite(int e) { return e == EFBIG || e == ENOSPC || e == EIO; }

@@ -1,5 +1,6 @@
 #include "utilities/folderreader.h"
 
+#include "platform/failure.h"
 #include "utilities/namefilter.h"
 
 #include <QFile>
@@ -50,7 +51,7 @@ bool readFolder(const QString& folder, FolderContents* out, QString* error, Fold
     DIR* dir = fd < 0 ? nullptr : ::fdopendir(fd);
     if (!dir) {
         if (error)
-            *error = QString::fromLocal8Bit(std::strerror(errno));
+            *error = vm::errnoText(errno);
         if (fd >= 0)
             ::close(fd);
         return false;
@@ -78,7 +79,7 @@ bool readFolder(const QString& folder, FolderContents* out, QString* error, Fold
         }
         struct stat st {};
         if (::fstatat(fd, raw.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-            out->problems << entry.name + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+            out->problems << entry.name + QStringLiteral(": ") + vm::errnoText(errno);
             continue;
         }
         const bool link = S_ISLNK(st.st_mode);
@@ -103,7 +104,7 @@ bool readFolder(const QString& folder, FolderContents* out, QString* error, Fold
     }
     if (errno != 0) {
         if (error)
-            *error = QString::fromLocal8Bit(std::strerror(errno));
+            *error = vm::errnoText(errno);
         return false;
     }
     std::sort(out->entries.begin(), out->entries.end(), lessByName);

@@ -1,6 +1,7 @@
 #include "utilities/replaceinfile.h"
 
 #include "platform/charsets.h"
+#include "platform/failure.h"
 #include "platform/linkrule.h"
 #include "platform/textfile.h"
 
@@ -91,7 +92,7 @@ bool makeBackup(const QString& path, const QByteArray& original, QString* error)
     }
     if (::mkdirat(parent.fd(), "backup", 0777) != 0 && errno != EEXIST) {
         *error = tr("no backup could be made: the folder %1 could not be created (%2)")
-                     .arg(folder, QString::fromLocal8Bit(std::strerror(errno)));
+                     .arg(folder, vm::errnoText(errno));
         return false;
     }
     struct stat st {};
@@ -117,7 +118,7 @@ bool canRewrite(const QString& path, QString* error)
     const QFileInfo info(target);
     const QByteArray folder = QFile::encodeName(info.absolutePath());
     if (::access(folder.constData(), W_OK | X_OK) != 0 && ::access(QFile::encodeName(info.filePath()).constData(), W_OK) != 0) {
-        *error = QString::fromLocal8Bit(std::strerror(errno));
+        *error = vm::errnoText(errno);
         return false;
     }
     return true;
@@ -182,7 +183,7 @@ ReplaceResult ReplaceInFile(const QString& path, const QString& search, const QS
 {
     FileStamp before;
     if (!stamp(path, &before))
-        return failed(QString::fromLocal8Bit(std::strerror(errno)));
+        return failed(vm::errnoText(errno));
     if (before.size > kLargestTextFile)
         return failed(tr("the file is too large (over 256 MB)"));
     if (before.links > 1)

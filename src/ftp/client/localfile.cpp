@@ -1,5 +1,6 @@
 #include "ftp/client/localfile.h"
 
+#include "platform/failure.h"
 #include "platform/filemode.h"
 #include "platform/savefile.h"
 #include "platform/staletemporaries.h"
@@ -19,7 +20,6 @@ namespace vm::ftp {
 namespace {
 bool namedPartials = false;
 
-QString errnoText(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
 
 QByteArray native(const QString& path) { return QFile::encodeName(path); }
 

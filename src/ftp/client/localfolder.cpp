@@ -1,5 +1,6 @@
 #include "ftp/client/localfolder.h"
 
+#include "platform/failure.h"
 #include "platform/folderentries.h"
 #include "platform/linkrule.h"
 
@@ -17,7 +18,6 @@
 namespace vm::ftp {
 
 namespace {
-QString errnoText(int code) { return QString::fromLocal8Bit(std::strerror(code)); }
 
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
