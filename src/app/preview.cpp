@@ -48,12 +48,7 @@ QString writePreviewCopy(DocumentWindow* document, QString* error)
         return {};
     }
     // The bytes a save would write: the browser reads them by the page's declaration.
-    const QByteArray utf8 = document->cdm1->Text().toUtf8();
-    textfile::Format format = saveFormat(*document);
-    if (!textfile::canEncode(utf8, format))
-        format = {textfile::Encoding::Utf8, false, format.lineEnd, {}};
-    const QByteArray bytes = textfile::encode(utf8, format);
-    return textfile::writeFileAtomic(file, bytes, error) ? file : QString();
+    return textfile::writeFileAtomic(file, bytesForCopy(*document), error) ? file : QString();
 }
 
 bool startProgramWithFile(const QString& program, const QString& file, QString* error)

@@ -1,12 +1,15 @@
 #include "document/documentwindow.h"
 
+#include "document/declaredcharset.h"
 #include "document/documents.h"
 #include "document/insertion.h"
 #include "document/insertionplan.h"
 #include "document/openfilter.h"
 #include "document/recentfiles.h"
 #include "editor/editorcontrol.h"
+#include "platform/charsetdeclarations.h"
 #include "platform/dialogservice.h"
+#include "platform/saveasutf8.h"
 #include "platform/textfile.h"
 #include "syntax/languageforfile.h"
 
@@ -72,19 +75,16 @@ QString canonicalOrClean(const QString& path)
 }
 
 // The format the document is written in; asks to use UTF-8 when that format cannot hold
-// the text. False when the user declined.
-bool prepareFormat(const DocumentWindow& doc, vm::textfile::Format* format)
+// the text, and then has the text declare UTF-8. False when the user declined.
+bool prepareFormat(DocumentWindow& doc, vm::textfile::Format* format)
 {
     *format = saveFormat(doc);
-    const QByteArray utf8 = doc.cdm1->Text().toUtf8();
-    if (vm::textfile::canEncode(utf8, *format))
+    if (vm::textfile::canEncode(doc.cdm1->Text().toUtf8(), *format))
         return true;
-    const vm::MsgAnswer answer = vm::dialogs().message(
-        frame(), vm::MsgIcon::Exclamation, vm::MsgButtons::YesNo, QString(),
-        QStringLiteral("The text holds characters that %1 cannot store. Do you want to save it as UTF-8?")
-            .arg(vm::textfile::encodingName(*format)));
-    if (answer != vm::MsgAnswer::Yes || doc.isClosed())
+    const QString declared = declaredCharset(doc.cdm1->Text().left(vm::charsets::kPrescanLength));
+    if (!vm::textfile::askSaveAsUtf8(frame(), *format, declared) || doc.isClosed())
         return false;
+    declareUtf8(doc);
     *format = {vm::textfile::Encoding::Utf8, false, format->lineEnd, {}};
     return true;
 }
@@ -154,7 +154,7 @@ bool DocumentWindow::loadFile(const QString& path)
         showFailure(error, QStringLiteral("Open File Error"));
         return false;
     }
-    takeEncodingFromRead(*this);
+    takeEncodingFromRead(*this, path);
     m_diskStamp = stamp;
     setCaption(path);
     setLanguageFromCaption();
@@ -277,7 +277,7 @@ DocumentWindow* OpenTemplateDocument(const QString& rawPath)
     doc->cdm1->setFileFormat(decoded.format);
     doc->cdm1->ClearUndoBuffer();
     doc->cdm1->SetCaretPos(0, 0);
-    takeEncodingFromRead(*doc);
+    takeEncodingFromRead(*doc, documentPath(rawPath));
     doc->state().Dirty = false;
     doc->state().SkipNextChange = false;
     doc->UpdateCaretStatus();
@@ -343,6 +343,7 @@ bool DocumentWindow::writeTo(const QString& path)
         showSaveFailure(path, error);
         return false;
     }
+    takeDeclarationFromWrite(*this);
     return true;
 }
 
@@ -411,7 +412,7 @@ void DocumentWindow::FRevert()
         showFailure(error);
         return;
     }
-    takeEncodingFromRead(*this);
+    takeEncodingFromRead(*this, Caption());
     m_diskStamp = diskStampOf(Caption());
     setLanguageFromCaption();
     state().Dirty = false;

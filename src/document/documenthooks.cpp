@@ -4,6 +4,7 @@
 #include "editor/editorcommands.h"
 #include "editor/editorcontrol.h"
 #include "platform/paths.h"
+#include "platform/textfile.h"
 
 #include <QDir>
 
@@ -26,5 +27,9 @@ QString DocumentWindow::SaveTextForMail(EditorControl* editor)
     if (!editor)
         return QString();
     const QString path = QDir(vm::paths::tempDir()).filePath(QStringLiteral("Emailtmp.html"));
+    // The document's own text goes out as a save would write it, asking nothing and leaving
+    // the document's encoding as it is.
+    if (editor == cdm1)
+        return vm::textfile::writeFileAtomic(path, bytesForCopy(*this)) ? path : QString();
     return editor->SaveFile(path) ? path : QString();
 }

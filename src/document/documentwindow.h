@@ -29,6 +29,9 @@ public:
     // The editor's encoding is the one a file with non-ASCII bytes was read in (kept on
     // save); else the text's own declaration decides at each save (saveFormat).
     bool encodingFromFile = false;
+    // The charset label the text declared when its file was last read or written: a
+    // declaration changed since then decides the next save (saveFormat).
+    QString declaredWhenRead;
 
     int slot() const { return m_slot; }
     DocumentState& state() const;
@@ -147,14 +150,27 @@ private:
 };
 
 // The format Save writes the document in. A loaded file keeps the encoding it was loaded
-// in; a text that never came from a file (new, framesets, import) or came from one in pure
-// ASCII is written in Windows-1252 when it declares iso-8859-1, latin1, windows-1252 or
-// CODEPAGE 1252, else in UTF-8. The line end is always the editor's.
+// in, unless the user changed the charset it declares; a text that never came from a file
+// (new, framesets, import) or came from one in pure ASCII is written in the charset it
+// declares (Windows-1252 for iso-8859-1, latin1, CODEPAGE 1252...), else in UTF-8. The line
+// end is always the editor's.
 vm::textfile::Format saveFormat(const DocumentWindow& window);
 
 // After the editor read the window's file: a file read in pure ASCII is written as its
-// declaration says (as a new text is), any other keeps the encoding it was read in.
-void takeEncodingFromRead(DocumentWindow& window);
+// declaration says (as a new text is), any other keeps the encoding it was read in. A file
+// whose bytes were read otherwise than it declares is said so, once (readNotice).
+void takeEncodingFromRead(DocumentWindow& window, const QString& path);
+
+// After the window's text was written: its declaration now is the one the file carries.
+void takeDeclarationFromWrite(DocumentWindow& window);
+
+// Rewrites the charset the text declares to UTF-8 as one edit the user can undo; false when
+// the text declares none.
+bool declareUtf8(DocumentWindow& window);
+
+// The bytes a save would write, for a copy that asks nothing (preview, mail): where the
+// charset cannot hold the text, UTF-8, with the copy's declarations saying UTF-8.
+QByteArray bytesForCopy(const DocumentWindow& window);
 
 // After a tool rewrote the text's declarations: where the text now declares another encoding
 // than the one its file was read in, the declaration decides the next saves.

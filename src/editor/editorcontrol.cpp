@@ -6,7 +6,7 @@
 #include "editor/macrorecorder.h"
 #include "editor/plainstyling.h"
 #include "editor/slotmap.h"
-#include "platform/dialogservice.h"
+#include "platform/saveasutf8.h"
 
 #include <Qsci/qscicommandset.h>
 #include <Qsci/qscilexer.h>
@@ -642,17 +642,12 @@ bool EditorControl::SaveFile(const QString& path, QString* error)
     const QByteArray utf8 = QByteArray::fromRawData(p, length);
     vm::textfile::Format format = m_format;
     if (!vm::textfile::canEncode(utf8, format)) {
-        const vm::MsgAnswer answer = vm::dialogs().message(
-            this, vm::MsgIcon::Question, vm::MsgButtons::YesNoCancel, QString(),
-            tr("The text holds characters that %1 cannot store, and they would be lost.\n"
-               "Do you want to save the file as UTF-8 instead?").arg(vm::textfile::encodingName(format)));
-        if (answer == vm::MsgAnswer::Yes) {
-            format = {vm::textfile::Encoding::Utf8, false, format.lineEnd, {}};
-        } else if (answer != vm::MsgAnswer::No) {
+        if (!vm::textfile::askSaveAsUtf8(this, format, QString())) {
             if (error)
                 *error = tr("The save was cancelled.");
             return false;
         }
+        format = {vm::textfile::Encoding::Utf8, false, format.lineEnd, {}};
     }
     if (!vm::textfile::writeFileAtomic(path, vm::textfile::encode(utf8, format), error))
         return false;

@@ -1,38 +1,17 @@
 #include "platform/charsets.h"
 
 #include <QHash>
-#include <QRegularExpression>
+#include <QMutex>
+#include <QtEndian>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <iconv.h>
+#include <memory>
 
 namespace vm::charsets {
 namespace {
-
-constexpr qsizetype kScanLength = 4096;
-
-// Windows code page numbers (ASP CODEPAGE) as charset labels.
-QString codePageLabel(const QString& number)
-{
-    static const QHash<QString, QString> pages = {
-        {QStringLiteral("65001"), QStringLiteral("utf-8")},     {QStringLiteral("932"), QStringLiteral("shift_jis")},
-        {QStringLiteral("936"), QStringLiteral("gbk")},         {QStringLiteral("949"), QStringLiteral("euc-kr")},
-        {QStringLiteral("950"), QStringLiteral("big5")},        {QStringLiteral("874"), QStringLiteral("windows-874")},
-        {QStringLiteral("20866"), QStringLiteral("koi8-r")},    {QStringLiteral("21866"), QStringLiteral("koi8-u")},
-        {QStringLiteral("20932"), QStringLiteral("euc-jp")},    {QStringLiteral("51932"), QStringLiteral("euc-jp")},
-        {QStringLiteral("54936"), QStringLiteral("gb18030")},   {QStringLiteral("50220"), QStringLiteral("iso-2022-jp")},
-        {QStringLiteral("10000"), QStringLiteral("macintosh")}, {QStringLiteral("10007"), QStringLiteral("x-mac-cyrillic")},
-    };
-    if (const auto it = pages.constFind(number); it != pages.constEnd())
-        return *it;
-    if (number.size() == 4 && number.startsWith(QLatin1String("125")))
-        return QStringLiteral("windows-") + number;
-    if (number.startsWith(QLatin1String("286")) && number.size() == 5)
-        return QStringLiteral("iso-8859-") + QString::number(number.mid(3).toInt());   // 28591..28605
-    return QStringLiteral("cp") + number;
-}
 
 // The browsers' label table: every label, and the encoding it names.
 const QHash<QString, QByteArray>& labels()
@@ -159,8 +138,10 @@ public:
         return 0;
     }
 
-    // Ends any shift state (ISO-2022-JP) so the next bytes stand on their own.
-    void reset(QByteArray& out)
+    // Writes out what the converter holds back: a letter that may yet take an accent
+    // (windows-1255, windows-1258), or ISO-2022-JP's shift back to ASCII, so that the next
+    // bytes stand on their own.
+    void finish(QByteArray& out)
     {
         char buffer[64];
         char* dst = buffer;
@@ -183,30 +164,64 @@ bool undefinedByte(const QByteArray& name, uchar byte)
     return in.ok() && in.run(&p, p + 1, out) == EILSEQ;
 }
 
+// The converters that read more than one byte for a character; every other one reads each
+// byte on its own.
+bool isMultiByte(const QByteArray& name)
+{
+    return name == "GB18030" || name == "BIG5-HKSCS" || name == "EUC-JP" || name == "ISO-2022-JP"
+           || name == "CP932" || name == "CP949";
+}
+
+constexpr char32_t kNoCharacter = 0xFFFFFFFF;
+using ByteTable = std::array<char32_t, 256>;
+
+// What each byte of a single-byte charset reads as on its own, read once per charset.
+std::shared_ptr<const ByteTable> byteTable(const QByteArray& name)
+{
+    static QMutex lock;
+    static QHash<QByteArray, std::shared_ptr<const ByteTable>> tables;
+    const QMutexLocker locked(&lock);
+    if (const auto it = tables.constFind(name); it != tables.constEnd())
+        return *it;
+    Converter in("UTF-32LE", name);
+    if (!in.ok())
+        return nullptr;
+    auto table = std::make_shared<ByteTable>();
+    for (int b = 0; b < 256; ++b) {
+        const char byte = char(b);
+        const char* p = &byte;
+        QByteArray out;
+        const bool defined = in.run(&p, p + 1, out) == 0;
+        in.finish(out);
+        (*table)[b] = defined && out.size() == 4 ? qFromLittleEndian<quint32>(out.constData()) : kNoCharacter;
+    }
+    tables.insert(name, table);
+    return table;
+}
+
+// Single-byte charset -> UTF-8 by the table; undefined bytes 0x80-0x9F as C1 controls.
+bool bytesToUtf8(const ByteTable& table, const QByteArray& bytes, QByteArray& out)
+{
+    for (const char c : bytes) {
+        const uchar byte = uchar(c);
+        char32_t cp = table[byte];
+        if (cp == kNoCharacter) {
+            if (byte < 0x80 || byte > 0x9F)
+                return false;
+            cp = byte;
+        }
+        const char32_t one[1] = {cp};
+        out += QString::fromUcs4(one, 1).toUtf8();
+    }
+    return true;
+}
+
 int utf8Length(uchar lead)
 {
     return lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 1;
 }
 
 } // namespace
-
-QString declaredLabel(QStringView text)
-{
-    // One alternative per form; the earliest match wins. The value may stand in plain or
-    // backslash-escaped quotes (a declaration echoed by PHP) or bare. A style sheet's
-    // @charset counts only as its very first bytes, as browsers read it.
-    static const QRegularExpression declaration(
-        QStringLiteral(R"((?:<\?xml[^>]*?\bencoding|\bcharset|\bResponseEncoding)\s*=\s*\\?["']?([A-Za-z0-9._:-]+))"
-                       R"(|\bCODEPAGE\s*=\s*["']?(\d+))"
-                       R"re(|\A@charset "([A-Za-z0-9._:-]+)";)re"),
-        QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch match = declaration.match(text.left(kScanLength));
-    if (!match.hasMatch())
-        return {};
-    if (match.capturedLength(2) > 0)
-        return codePageLabel(match.captured(2));
-    return match.captured(match.capturedLength(3) > 0 ? 3 : 1).toLower();
-}
 
 QByteArray encodingForLabel(QStringView label)
 {
@@ -229,18 +244,25 @@ bool toUtf8(const QByteArray& encoding, const QByteArray& bytes, QByteArray* utf
         return false;
     QByteArray out;
     out.reserve(bytes.size() * 2);
-    const char* p = bytes.constData();
-    const char* end = p + bytes.size();
-    while (true) {
-        const int stop = in.run(&p, end, out);
-        if (stop == 0)
-            break;
-        const uchar byte = uchar(*p);
-        if (stop != EILSEQ || byte < 0x80 || byte > 0x9F)
+    if (!isMultiByte(name)) {
+        const std::shared_ptr<const ByteTable> table = byteTable(name);
+        if (!table || !bytesToUtf8(*table, bytes, out))
             return false;
-        out += char(0xC2);
-        out += char(byte);
-        ++p;
+    } else {
+        const char* p = bytes.constData();
+        const char* end = p + bytes.size();
+        while (true) {
+            const int stop = in.run(&p, end, out);
+            if (stop == 0)
+                break;
+            const uchar byte = uchar(*p);
+            if (stop != EILSEQ || byte < 0x80 || byte > 0x9F)
+                return false;
+            out += char(0xC2);
+            out += char(byte);
+            ++p;
+        }
+        in.finish(out);
     }
     bool lossless = false;
     if (fromUtf8(encoding, out, &lossless) != bytes || !lossless)
@@ -263,31 +285,42 @@ QByteArray fromUtf8(const QByteArray& encoding, const QByteArray& utf8, bool* lo
     out.reserve(utf8.size());
     std::array<signed char, 32> undefined;   // per byte 0x80-0x9F: -1 not yet known
     undefined.fill(-1);
+    const auto convert = [&](const char* p, const char* end) {
+        while (true) {
+            const int stop = conv.run(&p, end, out);
+            if (stop == 0)
+                break;
+            conv.finish(out);
+            const uchar lead = uchar(*p);
+            // A C1 control stands for a byte the charset leaves undefined, as the file held it.
+            const uchar c1 = lead == 0xC2 && end - p >= 2 ? uchar(p[1]) : 0;
+            if (c1 >= 0x80 && c1 <= 0x9F) {
+                signed char& known = undefined[c1 - 0x80];
+                if (known < 0)
+                    known = undefinedByte(name, c1) ? 1 : 0;
+                if (known == 1) {
+                    out += char(c1);
+                    p += 2;
+                    continue;
+                }
+            }
+            all = false;
+            out += '?';
+            p += std::min<qsizetype>(utf8Length(lead), end - p);
+        }
+        conv.finish(out);
+    };
     const char* p = utf8.constData();
     const char* end = p + utf8.size();
-    while (true) {
-        const int stop = conv.run(&p, end, out);
-        if (stop == 0)
-            break;
-        conv.reset(out);
-        const uchar lead = uchar(*p);
-        // A C1 control stands for a byte the charset leaves undefined, as the file held it.
-        const uchar c1 = lead == 0xC2 && end - p >= 2 ? uchar(p[1]) : 0;
-        if (c1 >= 0x80 && c1 <= 0x9F) {
-            signed char& known = undefined[c1 - 0x80];
-            if (known < 0)
-                known = undefinedByte(name, c1) ? 1 : 0;
-            if (known == 1) {
-                out += char(c1);
-                p += 2;
-                continue;
-            }
+    if (name == "ISO-2022-JP") {
+        const auto isShift = [](char c) { return c == '\x1B' || c == '\x0E' || c == '\x0F'; };
+        for (const char* shift; (shift = std::find_if(p, end, isShift)) != end; p = shift + 1) {
+            convert(p, shift);
+            all = false;
+            out += '?';
         }
-        all = false;
-        out += '?';
-        p += std::min<qsizetype>(utf8Length(lead), end - p);
     }
-    conv.reset(out);
+    convert(p, end);
     if (lossless)
         *lossless = all;
     return out;

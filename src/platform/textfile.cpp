@@ -1,5 +1,6 @@
 #include "platform/textfile.h"
 
+#include "platform/charsetdeclarations.h"
 #include "platform/charsets.h"
 #include "platform/linkrule.h"
 #include "platform/savefile.h"
@@ -241,7 +242,9 @@ bool decode(const QByteArray& bytes, Decoded* out, QString* error)
             return false;
         }
         // The declaration is ASCII in every charset it may name.
-        const auto declared = [&] { return formatForLabel(charsets::declaredLabel(QString::fromLatin1(bytes.left(4096)))); };
+        const auto declared = [&] {
+            return formatForLabel(charsets::declaredLabel(QString::fromLatin1(bytes.left(charsets::kPrescanLength))));
+        };
         const bool utf8 = isValidUtf8(bytes);
         Format named;
         if (!utf8 || bytes.contains('\x1B')) {
@@ -278,6 +281,37 @@ Format formatForLabel(QStringView label)
     return format;
 }
 
+Format formatToWrite(const Format& read, bool fromFile, QStringView labelWhenRead, QStringView labelNow)
+{
+    const bool changed = !labelNow.isEmpty()
+                         && charsets::encodingForLabel(labelNow) != charsets::encodingForLabel(labelWhenRead);
+    if (fromFile && !changed)
+        return read;
+    Format format = read;
+    const Format declared = formatForLabel(labelNow);
+    format.encoding = declared.encoding;
+    format.charset = declared.charset;
+    format.bom = false;
+    return format;
+}
+
+QString readNotice(const QString& path, const Format& read, QStringView declaredLabel)
+{
+    const QByteArray encoding = charsets::encodingForLabel(declaredLabel);
+    const Format declared = formatForLabel(declaredLabel);
+    const bool known = encoding == "UTF-8" || declared.encoding != Encoding::Utf8;
+    if (!known || read.bom || (declared.encoding == read.encoding && declared.charset == read.charset))
+        return {};
+    const QString name = encodingName(declared);
+    if (read.encoding == Encoding::Utf8)
+        return tr("%1 declares the charset %2, but its bytes are UTF-8: it was read as UTF-8 and is saved so. "
+                  "Browsers read it as %2; change its declaration to utf-8 for them to show it as it shows here.")
+            .arg(path, name);
+    return tr("%1 declares the charset %2, but its bytes do not read as %2 and back unchanged: it was read as %3, "
+              "and its bytes are saved back as they were.")
+        .arg(path, name, encodingName(read));
+}
+
 QString encodingName(const Format& format)
 {
     switch (format.encoding) {
@@ -294,7 +328,9 @@ bool canEncode(const QByteArray& utf8, const Format& format)
 {
     if (format.encoding != Encoding::Windows1252 && format.encoding != Encoding::Named)
         return true;
-    const bool ascii = std::all_of(utf8.cbegin(), utf8.cend(), [](char c) { return uchar(c) < 0x80; });
+    // Plain ASCII every charset holds; the shifts (ESC, SO, SI) that ISO-2022-JP reserves are checked.
+    const bool ascii = std::all_of(utf8.cbegin(), utf8.cend(),
+                                   [](char c) { return uchar(c) < 0x80 && c != '\x1B' && c != '\x0E' && c != '\x0F'; });
     if (ascii)
         return true;
     bool lossless = false;

@@ -42,6 +42,18 @@ bool canEncode(const QByteArray& utf8, const Format& format);
 // labels (latin1, us-ascii...), a convertible charset by its name, anything else UTF-8.
 Format formatForLabel(QStringView label);
 
+// The format a text read from a file in `read` is written in. A text that said nothing of its
+// charset when read (new, or pure ASCII: fromFile false) is written as it declares. A file keeps
+// the encoding it was read in, byte for byte, unless its declaration now names another
+// encoding than `labelWhenRead` did: then the declaration decides. Labels as
+// charsets::declaredLabel gives them; a declaration taken away leaves the file's encoding.
+Format formatToWrite(const Format& read, bool fromFile, QStringView labelWhenRead, QStringView labelNow);
+
+// What the user is told once after a file's non-ASCII bytes were read otherwise than the
+// charset they declare says (not valid in it, or valid UTF-8 under another charset); "" when
+// they agree, or the declaration names no charset browsers know.
+QString readNotice(const QString& path, const Format& read, QStringView declaredLabel);
+
 // The encoding's name for messages ("Windows-1252", "KOI8-R").
 QString encodingName(const Format& format);
 

@@ -6,6 +6,7 @@
 #include "document/recentfiles.h"
 #include "editor/editorcontrol.h"
 #include "editor/editorglobals.h"
+#include "platform/charsets.h"
 #include "platform/registrystore.h"
 #include "platform/textfile.h"
 #include "platform/writtenfiles.h"
@@ -144,6 +145,12 @@ private slots:
     void namedCharsetOnSave();
     void koi8PageKeepsItsText();
     void loadedFileKeepsItsEncoding();
+    void savedPageReadsAsShown_data();
+    void savedPageReadsAsShown();
+    void changedDeclarationDecides_data();
+    void changedDeclarationDecides();
+    void bytesOtherThanDeclaredAreSaidOnce_data();
+    void bytesOtherThanDeclaredAreSaidOnce();
     void asciiFileFollowsDeclaration_data();
     void asciiFileFollowsDeclaration();
     void saveOverChangedFile_data();
@@ -1011,7 +1018,11 @@ void DocumentWindowTest::declaredCharsetOnSave()
     if (asked)
         m_dialogs->expectMessage(MsgAnswer::Yes, "save it as UTF-8?");
     QVERIFY(doc->mnuFileSave());
-    QCOMPARE(readBytes(target), windows1252 ? vm::textfile::toWindows1252(text) : text.toUtf8());
+    // A Yes leaves a page that declares the UTF-8 it is in.
+    const QString saved = asked ? doc->cdm1->Text() : text;
+    QCOMPARE(readBytes(target), windows1252 ? vm::textfile::toWindows1252(saved) : saved.toUtf8());
+    if (asked)
+        QCOMPARE(vm::charsets::declaredLabel(saved), QString("utf-8"));
     // The size panel counts in the same encoding.
     if (!asked)
         QCOMPARE(doc->encodedSize(), QFileInfo(target).size());
@@ -1059,7 +1070,8 @@ void DocumentWindowTest::namedCharsetOnSave()
     if (asked)
         m_dialogs->expectMessage(MsgAnswer::Yes, "KOI8-R cannot store. Do you want to save it as UTF-8?");
     QVERIFY(doc->mnuFileSave());
-    QCOMPARE(readBytes(target), declaration.toLatin1() + encoded);
+    const QString declared = asked ? QString(declaration).replace("koi8-r", "utf-8") : declaration;
+    QCOMPARE(readBytes(target), declared.toLatin1() + encoded);
     if (!asked)
         QCOMPARE(doc->encodedSize(), QFileInfo(target).size());
 }
@@ -1081,8 +1093,8 @@ void DocumentWindowTest::koi8PageKeepsItsText()
     typeAtStart(doc, QString(QChar(0x20AC)));
     m_dialogs->expectMessage(MsgAnswer::Yes, "KOI8-R cannot store");
     QVERIFY(doc->mnuFileSave());
-    QCOMPARE(QString::fromUtf8(readBytes(path)),
-             QString::fromUtf8("\xE2\x82\xAC\xD0\x94\xD0\xB0") + QString::fromLatin1(head) + privet + "</p>\r\n");
+    const QString utf8Head = QString::fromLatin1(head).replace("koi8-r", "utf-8");
+    QCOMPARE(QString::fromUtf8(readBytes(path)), QString::fromUtf8("\xE2\x82\xAC\xD0\x94\xD0\xB0") + utf8Head + privet + "</p>\r\n");
 }
 
 void DocumentWindowTest::loadedFileKeepsItsEncoding()
@@ -1090,11 +1102,179 @@ void DocumentWindowTest::loadedFileKeepsItsEncoding()
     const QString path = m_dir.filePath("declares-latin1.html");
     const QByteArray original("<meta charset=\"iso-8859-1\">\xc3\xa9");
     writeBytes(path, original);
+    m_dialogs->expectMessage(MsgAnswer::OK, "declares the charset Windows-1252, but its bytes are UTF-8");
     DocumentWindow* doc = OpenFileInNewDocument(path);
     QVERIFY(doc);
     typeAtStart(doc, QString::fromUtf8("\xc3\xa9"));
     QVERIFY(doc->mnuFileSave());
     QCOMPARE(readBytes(path), "\xc3\xa9" + original);
+}
+
+namespace {
+// Saved bytes as a browser reads them: in the charset their own declaration names, decoded by
+// Qt's converters rather than the program's.
+QString asBrowserReads(const QByteArray& bytes)
+{
+    const QString label = vm::charsets::declaredLabel(QString::fromLatin1(bytes));
+    QStringDecoder decoder(label.isEmpty() ? "utf-8" : qPrintable(label));
+    if (!decoder.isValid())
+        return "no decoder for " + label;
+    const QString text = decoder(bytes);
+    return decoder.hasError() ? "not valid " + label : text;
+}
+
+// The end of the editor's text, where a paste puts text.
+void pasteAtEnd(DocumentWindow* doc, const QString& text)
+{
+    doc->cdm1->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+    doc->cdm1->SetSelText(text);
+}
+}
+
+void DocumentWindowTest::savedPageReadsAsShown_data()
+{
+    QTest::addColumn<QByteArray>("original");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("asked");   // the charset named in the question; "" when none is asked
+    const QByteArray koi8 = "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=koi8-r\">\r\n<p>\xF0\xD2\xC9\xD7\xC5\xD4";
+    const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");
+    QTest::newRow("koi8-r holds it") << koi8 << QString::fromUtf8("\xD0\x94\xD0\xB0") << "";
+    QTest::newRow("koi8-r, a euro") << koi8 << QString(QChar(0x20AC)) << "KOI8-R";
+    QTest::newRow("iso-8859-2") << QByteArray("<meta charset=\"iso-8859-2\"><p>\xB3\xF3d\xBC") << QString(QChar(0x20AC))
+                                << "ISO-8859-2";
+    QTest::newRow("shift_jis") << QByteArray("<meta charset=\"shift_jis\"><p>\x93\xFA\x96\x7B") << smile << "Shift_JIS";
+    QTest::newRow("big5") << QByteArray("<meta charset=\"big5\"><p>\xA4\xA4") << smile << "Big5";
+    QTest::newRow("windows-1255 ending in a letter") << QByteArray("<meta charset=\"windows-1255\"><p>\xF9\xEC\xE5\xED")
+                                                     << QString(QChar(0x05D0)) << "";
+    QTest::newRow("windows-1258 ending in a letter") << QByteArray("<meta charset=\"windows-1258\"><p>Vi\xEA\xF2t")
+                                                     << QString(QChar(0x01B0)) << "";
+    QTest::newRow("windows-1258, an emoji") << QByteArray("<meta charset=\"windows-1258\"><p>Vi\xEA\xF2t") << smile
+                                            << "windows-1258";
+    const QByteArray jis = "<meta charset=\"iso-2022-jp\"><p>\x1B$BF|K\\\x1B(B";
+    QTest::newRow("iso-2022-jp holds it") << jis << QString::fromUtf8("\xE6\x97\xA5") << "";
+    QTest::newRow("iso-2022-jp, an ESC") << jis << QString(QChar(0x1B)) + "$B" << "ISO-2022-JP";
+    QTest::newRow("utf-8") << QByteArray("<meta charset=\"utf-8\"><p>\xC3\xA9") << smile << "";
+    QTest::newRow("XML declaration") << QByteArray("<?xml version=\"1.0\" encoding=\"koi8-r\"?>\n<a>\xF0\xD2</a>")
+                                     << QString(QChar(0x20AC)) << "KOI8-R";
+    QTest::newRow("style sheet") << QByteArray("@charset \"shift_jis\";\np::after { content: \"\x93\xFA\" }") << smile
+                                 << "Shift_JIS";
+}
+
+// A page opened, saved as it is, then pasted into and saved again: a browser reading each
+// saved file by the declaration it carries sees what the editor showed.
+void DocumentWindowTest::savedPageReadsAsShown()
+{
+    QFETCH(QByteArray, original);
+    QFETCH(QString, pasted);
+    QFETCH(QString, asked);
+    const QString path = m_dir.filePath("page.html");
+    DocumentWindow* doc = openWritten(path, original);
+    QVERIFY(doc);
+    QCOMPARE(asBrowserReads(original), doc->cdm1->Text());
+    QVERIFY(doc->mnuFileSave());
+    QCOMPARE(readBytes(path), original);
+
+    pasteAtEnd(doc, pasted);
+    const QString label = vm::charsets::declaredLabel(doc->cdm1->Text());
+    const QString before = doc->cdm1->Text();
+    if (!asked.isEmpty())
+        m_dialogs->expectMessage(MsgAnswer::Yes, asked + " cannot store. Do you want to save it as UTF-8?");
+    QVERIFY(doc->mnuFileSave());
+    QCOMPARE(asBrowserReads(readBytes(path)), doc->cdm1->Text());
+    if (asked.isEmpty())
+        return;
+    // The question said what Yes does to the declaration, which one Undo takes back.
+    QVERIFY(m_dialogs->messageTexts().last().contains("the charset the page declares, " + label + ", to UTF-8"));
+    QCOMPARE(vm::charsets::declaredLabel(doc->cdm1->Text()).toLower(), QString("utf-8"));
+    doc->cdm1->Undo();
+    QCOMPARE(doc->cdm1->Text(), before);
+}
+
+void DocumentWindowTest::changedDeclarationDecides_data()
+{
+    QTest::addColumn<QByteArray>("original");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");        // "" leaves the declaration as it is
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("notice");    // said on opening
+    QTest::addColumn<QString>("declared");  // by the saved page
+    QTest::addColumn<QByteArray>("saved");  // "" when the saved page is only read back
+    const QString privet = QString::fromUtf8("\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82");
+    const QByteArray utf8Page = "<meta charset=\"utf-8\"><p>" + privet.toUtf8();
+    QTest::newRow("utf-8 page made koi8-r") << utf8Page << "utf-8" << "koi8-r" << "" << "" << "koi8-r" << QByteArray();
+    QTest::newRow("utf-8 page made shift_jis") << utf8Page << "utf-8" << "shift_jis" << "!" << "" << "shift_jis"
+                                               << QByteArray();
+    // The same question as for any character the charset cannot hold; Yes declares UTF-8 again.
+    QTest::newRow("utf-8 page made shift_jis, an emoji") << utf8Page << "utf-8" << "shift_jis"
+                                                         << QString::fromUtf8("\xF0\x9F\x98\x80") << "" << "utf-8"
+                                                         << QByteArray();
+    QTest::newRow("koi8-r page made windows-1251") << QByteArray("<meta charset=\"koi8-r\"><p>\xF0\xD2") << "koi8-r"
+                                                   << "windows-1251" << "" << "" << "windows-1251" << QByteArray();
+    QTest::newRow("a template made koi8-r") << QByteArray("<meta charset=\"utf-8\"><p>") << "utf-8" << "koi8-r" << privet
+                                            << "" << "koi8-r" << QByteArray();
+    // Its bytes contradicted its declaration already: they stay as they were.
+    QTest::newRow("UTF-8 bytes under koi8-r, declaration untouched")
+        << QByteArray("<meta charset=\"koi8-r\"><p>") + privet.toUtf8() << "koi8-r" << "" << "!"
+        << "but its bytes are UTF-8" << "koi8-r" << QByteArray("<meta charset=\"koi8-r\"><p>") + privet.toUtf8() + "!";
+}
+
+// At save, the charset the text declares decides where the user changed it.
+void DocumentWindowTest::changedDeclarationDecides()
+{
+    QFETCH(QByteArray, original);
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, pasted);
+    QFETCH(QString, notice);
+    QFETCH(QString, declared);
+    QFETCH(QByteArray, saved);
+    const QString path = m_dir.filePath("changed.html");
+    if (!notice.isEmpty())
+        m_dialogs->expectMessage(MsgAnswer::OK, notice);
+    DocumentWindow* doc = openWritten(path, original);
+    QVERIFY(doc);
+    if (!to.isEmpty())
+        doc->cdm1->SetText(doc->cdm1->Text().replace(from, to));
+    pasteAtEnd(doc, pasted);
+    if (declared != (to.isEmpty() ? from : to))
+        m_dialogs->expectMessage(MsgAnswer::Yes, "Shift_JIS cannot store. Do you want to save it as UTF-8?");
+    QVERIFY(doc->mnuFileSave());
+    const QByteArray bytes = readBytes(path);
+    QCOMPARE(vm::charsets::declaredLabel(QString::fromLatin1(bytes)), declared);
+    if (saved.isEmpty())
+        QCOMPARE(asBrowserReads(bytes), doc->cdm1->Text());
+    else
+        QCOMPARE(bytes, saved);
+    // A second save keeps what the first wrote.
+    QVERIFY(doc->mnuFileSave());
+    QCOMPARE(readBytes(path), bytes);
+}
+
+void DocumentWindowTest::bytesOtherThanDeclaredAreSaidOnce_data()
+{
+    QTest::addColumn<QByteArray>("original");
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("not UTF-8 under a utf-8 meta") << QByteArray("<meta charset=\"utf-8\"><p>caf\xE9")
+                                                  << "declares the charset UTF-8, but its bytes do not read as UTF-8";
+    // ED 40 reads as U+7E8A, which goes out as FA 5C: such a page is kept byte for byte.
+    QTest::newRow("CP932 NEC row") << QByteArray("<meta charset=\"shift_jis\"><p>\xED\x40")
+                                   << "it was read as Windows-1252, and its bytes are saved back as they were";
+}
+
+// Said once on opening; the bytes go back as they came, edited or not.
+void DocumentWindowTest::bytesOtherThanDeclaredAreSaidOnce()
+{
+    QFETCH(QByteArray, original);
+    QFETCH(QString, notice);
+    const QString path = m_dir.filePath("odd.html");
+    m_dialogs->expectMessage(MsgAnswer::OK, notice);
+    DocumentWindow* doc = openWritten(path, original);
+    QVERIFY(doc);
+    QVERIFY(doc->mnuFileSave());
+    QCOMPARE(readBytes(path), original);
+    pasteAtEnd(doc, "!");
+    QVERIFY(doc->mnuFileSave());
+    QCOMPARE(readBytes(path), original + "!");
 }
 
 void DocumentWindowTest::asciiFileFollowsDeclaration_data()

@@ -1,3 +1,5 @@
+#include "platform/charsetdeclarations.h"
+#include "platform/charsets.h"
 #include "platform/savefile.h"
 #include "platform/textfile.h"
 
@@ -28,6 +30,10 @@ private slots:
     void declaredCharset_data();
     void declaredCharset();
     void namedCharsetLosesNothingSilently();
+    void declarationWhereBrowsersFindIt_data();
+    void declarationWhereBrowsersFindIt();
+    void utf8Declarations_data();
+    void utf8Declarations();
     void atomicWrite();
     void inPlaceWhenFolderRefuses_data();
     void inPlaceWhenFolderRefuses();
@@ -200,10 +206,23 @@ void TextFileTest::declaredCharset_data()
                                                            << QByteArray() << QString(QChar(0x81));
     QTest::newRow("valid UTF-8 under a koi8-r declaration") << meta + "koi8-r\">" + privet.toUtf8() << Encoding::Utf8
                                                              << QByteArray() << privet;
+    QTest::newRow("windows-1258 ending in a letter") << meta + "windows-1258\">Vi\xEA\xF2t" << Encoding::Named
+                                                     << QByteArray("windows-1258") << QString::fromUtf8("Vi\xC3\xAA\xCC\xA3t");
+    QTest::newRow("windows-1258, letter and accent stay apart") << meta + "windows-1258\">a\xEC." << Encoding::Named
+                                                                << QByteArray("windows-1258") << QString::fromUtf8("a\xCC\x81.");
+    QTest::newRow("windows-1255 ending in a letter") << meta + "windows-1255\">\xF9\xEC\xE5\xED" << Encoding::Named
+                                                     << QByteArray("windows-1255")
+                                                     << QString::fromUtf16(u"\u05E9\u05DC\u05D5\u05DD");
+    QTest::newRow("CP932 NEC row reads as Windows-1252, bytes kept") << meta + "shift_jis\">\xED\x40"
+                                                                     << Encoding::Windows1252 << QByteArray()
+                                                                     << QString::fromUtf16(u"\u00ED\u0040");
     QTest::newRow("unknown label") << meta + "x-nonsense\">\xE9" << Encoding::Windows1252 << QByteArray()
                                    << QString(QChar(0xE9));
     QTest::newRow("utf-16 label without a mark") << meta + "utf-16\">\xE9" << Encoding::Windows1252 << QByteArray()
                                                  << QString(QChar(0xE9));
+    QTest::newRow("a comment's charset= before the meta") << QByteArray("<!-- charset=koi8-r --><meta charset=\"windows-1251\">\xCF")
+                                                          << Encoding::Named << QByteArray("windows-1251")
+                                                          << QString(QChar(0x041F));
 }
 
 // Read in the declared charset, and written back byte for byte.
@@ -215,7 +234,7 @@ void TextFileTest::declaredCharset()
     QTEST(d.format.encoding, "encoding");
     QTEST(d.format.charset, "charset");
     const QString text = QString::fromUtf8(d.utf8);
-    const qsizetype end = std::max(text.indexOf(u'>'), text.indexOf(u';'));
+    const qsizetype end = std::max(text.lastIndexOf(u'>'), text.indexOf(u';'));
     QTEST(text.mid(end + 1), "text");
     QVERIFY(canEncode(d.utf8, d.format));
     QCOMPARE(encode(d.utf8, d.format), bytes);
@@ -233,6 +252,65 @@ void TextFileTest::namedCharsetLosesNothingSilently()
     QCOMPARE(formatForLabel(u" SJIS ").charset, QByteArray("Shift_JIS"));
     QCOMPARE(formatForLabel(u"utf-8").encoding, Encoding::Utf8);
     QCOMPARE(formatForLabel(u"hz-gb-2312").encoding, Encoding::Utf8);   // browsers read it as nothing
+    // ISO-2022-JP: its own shifts cannot be text, or they would shift on reopening; every
+    // text written ends back in ASCII.
+    const Format jis = formatForLabel(u"iso-2022-jp");
+    QVERIFY(!canEncode(QByteArray("a\x1B$B"), jis));
+    QVERIFY(!canEncode(QByteArray("\x0E"), jis));
+    QCOMPARE(encode(QByteArray("\xE6\x97\xA5\x1B(J"), jis), QByteArray("\x1B$BF|\x1B(B?(J"));
+}
+
+void TextFileTest::declarationWhereBrowsersFindIt_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("label");
+    const QString meta = QStringLiteral("<meta charset=\"windows-1251\">");
+    QTest::newRow("comment first") << "<!-- <meta charset=\"koi8-r\"> charset=koi8-r -->" + meta << "windows-1251";
+    QTest::newRow("script charset first") << "<script charset=\"utf-8\" src=\"a.js\"></script>" + meta << "windows-1251";
+    QTest::newRow("accept-charset first") << "<form accept-charset=\"utf-8\"></form>" + meta << "windows-1251";
+    QTest::newRow("> inside a quoted value") << "<meta name=\"a>charset=utf-8\" charset=\"koi8-r\">" << "koi8-r";
+    QTest::newRow("unquoted, upper case") << "<META CHARSET=KOI8-R>" << "koi8-r";
+    QTest::newRow("http-equiv content") << "<meta http-equiv=\"Content-Type\" content=\"text/html; charset='koi8-r'\">"
+                                        << "koi8-r";
+    QTest::newRow("content without http-equiv") << "<meta content=\"text/html; charset=koi8-r\">" << "";
+    QTest::newRow("unknown label passed over") << "<meta charset=\"bogus\">" + meta << "windows-1251";
+    QTest::newRow("first attribute of a name wins") << "<meta charset=\"koi8-r\" charset=\"utf-8\">" << "koi8-r";
+    QTest::newRow("past the first 1024 characters") << QString(1020, u' ') + meta << "";
+    QTest::newRow("unclosed comment") << "<!-- " + meta << "";
+    QTest::newRow("meta before the XML declaration's") << "<?xml version=\"1.0\" encoding=\"iso-8859-2\"?>" + meta
+                                                        << "windows-1251";
+    QTest::newRow("XML declaration") << "<?xml version='1.0' encoding='ISO-8859-2'?><a/>" << "iso-8859-2";
+    QTest::newRow("XML declaration not first") << " <?xml version=\"1.0\" encoding=\"iso-8859-2\"?>" << "";
+    QTest::newRow("@charset first") << "@charset \"koi8-r\";" << "koi8-r";
+    QTest::newRow("@charset not first") << " @charset \"koi8-r\";" << "";
+    QTest::newRow("JSP page directive over the meta") << "<%@ page contentType=\"text/html; charset=koi8-r\" %>" + meta
+                                                      << "koi8-r";
+    QTest::newRow("ASP code page") << "<%@ CODEPAGE=\"1251\" %>" << "windows-1251";
+}
+
+void TextFileTest::declarationWhereBrowsersFindIt()
+{
+    QFETCH(QString, text);
+    QTEST(vm::charsets::declaredLabel(text), "label");
+}
+
+void TextFileTest::utf8Declarations_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("rewritten");
+    QTest::newRow("meta and a second one") << "<meta charset=koi8-r><meta http-equiv=\"Content-Type\" content=\"text/html; charset=koi8-r\">"
+                                           << "<meta charset=utf-8><meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">";
+    QTest::newRow("XML declaration and meta") << "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>\n<meta charset=\"shift_jis\" />"
+                                              << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<meta charset=\"utf-8\" />";
+    QTest::newRow("style sheet") << "@charset \"big5\";\np{}" << "@charset \"utf-8\";\np{}";
+    QTest::newRow("ASP code page") << "<%@ CODEPAGE=1251 %><p>" << "<%@ CODEPAGE=65001 %><p>";
+    QTest::newRow("a comment is left alone") << "<!-- charset=koi8-r --><p>" << "<!-- charset=koi8-r --><p>";
+}
+
+void TextFileTest::utf8Declarations()
+{
+    QFETCH(QString, text);
+    QTEST(vm::charsets::withUtf8Declarations(text), "rewritten");
 }
 
 void TextFileTest::atomicWrite()
