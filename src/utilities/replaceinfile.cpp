@@ -211,13 +211,12 @@ ReplaceResult ReplaceInFile(const QString& path, const QString& search, const QS
     if (result.replacements == 0 || changed == text)
         return result;
     const QByteArray utf8 = changed.toUtf8();
-    // Pure ASCII says nothing of the page's charset: its declaration decides, as on a save.
+    // Pure ASCII says nothing of the page's charset, and a declaration the replacement changed
+    // names the one it is now in: the declaration decides, as on a save.
     const bool ascii = std::all_of(original.cbegin(), original.cend(), [](char c) { return uchar(c) < 0x80; });
-    if (ascii && decoded.format.encoding == textfile::Encoding::Utf8) {
-        const textfile::Format declared = textfile::formatForLabel(charsets::declaredLabel(changed));
-        decoded.format.encoding = declared.encoding;
-        decoded.format.charset = declared.charset;
-    }
+    const bool fromFile = !(ascii && decoded.format.encoding == textfile::Encoding::Utf8 && !decoded.format.bom);
+    decoded.format = textfile::formatToWrite(decoded.format, fromFile, charsets::declaredLabel(text),
+                                             charsets::declaredLabel(changed));
     if (!textfile::canEncode(utf8, decoded.format)) {
         result.error = tr("the replacement holds characters that the file's encoding (%1) cannot hold")
                            .arg(textfile::encodingName(decoded.format));

@@ -87,6 +87,8 @@ private slots:
         QTest::newRow("euro into koi8-r: unchanged") << QByteArray("<meta charset=koi8-r>\xF0 foo") << foo
                                                      << QString(QChar(0x20AC)) << false
                                                      << QByteArray("<meta charset=koi8-r>\xF0 foo") << 1;
+        QTest::newRow("koi8-r page declared utf-8") << QByteArray("<meta charset=koi8-r>\xF0\xD2") << "koi8-r" << "utf-8"
+                                                    << false << QByteArray("<meta charset=utf-8>\xD0\x9F\xD1\x80") << 1;
         QTest::newRow("no match") << QByteArray("abc\r\n") << foo << "x" << false << QByteArray("abc\r\n") << 0;
         QTest::newRow("same text") << QByteArray("foo") << foo << "foo" << true << QByteArray("foo") << 1;
         QTest::newRow("NUL file: unchanged") << QByteArray("foo\0", 4) << foo << "x" << false << QByteArray("foo\0", 4) << 0;
