@@ -149,6 +149,7 @@ private slots:
     void savedPageReadsAsShown();
     void changedDeclarationDecides_data();
     void changedDeclarationDecides();
+    void copiesAskNothingAndAgreeWithTheirDeclaration();
     void bytesOtherThanDeclaredAreSaidOnce_data();
     void bytesOtherThanDeclaredAreSaidOnce();
     void asciiFileFollowsDeclaration_data();
@@ -1248,6 +1249,27 @@ void DocumentWindowTest::changedDeclarationDecides()
     // A second save keeps what the first wrote.
     QVERIFY(doc->mnuFileSave());
     QCOMPARE(readBytes(path), bytes);
+}
+
+// Preview and mail copies of a page its charset cannot hold: UTF-8 that says so, with no
+// question, and the document left as it was.
+void DocumentWindowTest::copiesAskNothingAndAgreeWithTheirDeclaration()
+{
+    vm::test::TestHome home;
+    const QByteArray original = "<meta charset=\"koi8-r\"><p>\xF0\xD2";
+    DocumentWindow* doc = openWritten(m_dir.filePath("copied.html"), original);
+    QVERIFY(doc);
+    pasteAtEnd(doc, QString(QChar(0x20AC)));
+    const QString text = doc->cdm1->Text();
+    const QByteArray copy = bytesForCopy(*doc);
+    QCOMPARE(vm::charsets::declaredLabel(QString::fromLatin1(copy)), QString("utf-8"));
+    QCOMPARE(asBrowserReads(copy), QString(text).replace("koi8-r", "utf-8"));
+    const QString mailed = doc->SaveTextForMail(doc->cdm1);
+    QVERIFY(!mailed.isEmpty());
+    QCOMPARE(readBytes(mailed), copy);
+    QCOMPARE(doc->cdm1->Text(), text);
+    QCOMPARE(doc->cdm1->fileFormat().charset, QByteArray("KOI8-R"));
+    QCOMPARE(readBytes(doc->Caption()), original);
 }
 
 void DocumentWindowTest::bytesOtherThanDeclaredAreSaidOnce_data()
