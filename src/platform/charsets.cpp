@@ -2,7 +2,6 @@
 
 #include <QHash>
 #include <QMutex>
-#include <QtEndian>
 
 #include <algorithm>
 #include <array>
@@ -172,8 +171,8 @@ bool isMultiByte(const QByteArray& name)
            || name == "CP932" || name == "CP949";
 }
 
-constexpr char32_t kNoCharacter = 0xFFFFFFFF;
-using ByteTable = std::array<char32_t, 256>;
+// Each byte's character in UTF-8; an empty entry for a byte that is no character.
+using ByteTable = std::array<QByteArray, 256>;
 
 // What each byte of a single-byte charset reads as on its own, read once per charset.
 std::shared_ptr<const ByteTable> byteTable(const QByteArray& name)
@@ -183,7 +182,7 @@ std::shared_ptr<const ByteTable> byteTable(const QByteArray& name)
     const QMutexLocker locked(&lock);
     if (const auto it = tables.constFind(name); it != tables.constEnd())
         return *it;
-    Converter in("UTF-32LE", name);
+    Converter in("UTF-8", name);
     if (!in.ok())
         return nullptr;
     auto table = std::make_shared<ByteTable>();
@@ -192,8 +191,9 @@ std::shared_ptr<const ByteTable> byteTable(const QByteArray& name)
         const char* p = &byte;
         QByteArray out;
         const bool defined = in.run(&p, p + 1, out) == 0;
-        in.finish(out);
-        (*table)[b] = defined && out.size() == 4 ? qFromLittleEndian<quint32>(out.constData()) : kNoCharacter;
+        in.finish(out);   // a letter that might have taken an accent comes out only here
+        if (defined)
+            (*table)[b] = out;
     }
     tables.insert(name, table);
     return table;
@@ -204,14 +204,14 @@ bool bytesToUtf8(const ByteTable& table, const QByteArray& bytes, QByteArray& ou
 {
     for (const char c : bytes) {
         const uchar byte = uchar(c);
-        char32_t cp = table[byte];
-        if (cp == kNoCharacter) {
-            if (byte < 0x80 || byte > 0x9F)
-                return false;
-            cp = byte;
+        if (!table[byte].isEmpty()) {
+            out += table[byte];
+        } else if (byte >= 0x80 && byte <= 0x9F) {
+            out += char(0xC2);
+            out += c;
+        } else {
+            return false;
         }
-        const char32_t one[1] = {cp};
-        out += QString::fromUcs4(one, 1).toUtf8();
     }
     return true;
 }
