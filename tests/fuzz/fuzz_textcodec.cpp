@@ -1,4 +1,7 @@
-// Any bytes the codec accepts come back byte for byte from an unedited open and save.
+// Any bytes the codec accepts come back byte for byte from an unedited open and save, and a
+// page whose declarations are rewritten to UTF-8 declares UTF-8.
+#include "platform/charsetdeclarations.h"
+#include "platform/charsets.h"
 #include "platform/textfile.h"
 
 #include <cstddef>
@@ -14,6 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!vm::textfile::canEncode(decoded.utf8, decoded.format))
         std::abort();
     if (vm::textfile::encode(decoded.utf8, decoded.format) != bytes)
+        std::abort();
+    const QString text = QString::fromUtf8(decoded.utf8);
+    const QString rewritten = vm::charsets::withUtf8Declarations(text);
+    if (!vm::charsets::declaredLabel(text).isEmpty()
+        && vm::charsets::encodingForLabel(vm::charsets::declaredLabel(rewritten)) != "UTF-8")
         std::abort();
     return 0;
 }
