@@ -12,14 +12,14 @@
 
 namespace {
 
-// The start of the text, enough for every declaration: those in its first 1024 characters.
+// The start of the text, as far as a declaration is looked for.
 QString leadingText(const EditorControl& editor)
 {
     const long length = editor.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
     const auto* text = reinterpret_cast<const char*>(editor.SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER));
     // Four bytes at most per character.
-    QString leading = QString::fromUtf8(text, qMin<long>(length, 4 * vm::charsets::kPrescanLength));
-    leading.truncate(vm::charsets::kPrescanLength);
+    QString leading = QString::fromUtf8(text, qMin<long>(length, 4 * vm::charsets::kDeclarationReach));
+    leading.truncate(vm::charsets::kDeclarationReach);
     return leading;
 }
 

@@ -4,8 +4,11 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QStringList>
 
 #include <algorithm>
+
+using namespace Qt::StringLiterals;
 
 namespace vm::charsets {
 namespace {
@@ -177,13 +180,25 @@ bool metaDeclaration(QStringView text, qsizetype* at, Declaration* out)
     return true;
 }
 
-// The HTML standard's prescan over the first 1024 characters: every <meta> that declares.
+// Whether a tag leaves the head, by the tags browsers still read a <meta> after.
+bool endsHead(QStringView name, bool endTag)
+{
+    static const QStringList inHead = {u"script"_s, u"noscript"_s, u"style"_s, u"link"_s,
+                                       u"meta"_s,   u"object"_s,   u"title"_s, u"base"_s};
+    if (inHead.contains(name.toString().toLower()))
+        return false;
+    return endTag || (name.compare(u"html", Qt::CaseInsensitive) != 0 && name.compare(u"head", Qt::CaseInsensitive) != 0);
+}
+
+// The HTML standard's prescan over the first 1024 characters, read on while the head lasts
+// as browsers do: every <meta> that declares.
 QList<Declaration> prescan(QStringView whole)
 {
-    const QStringView text = whole.left(kPrescanLength);
+    const QStringView text = whole.left(kDeclarationReach);
     QList<Declaration> metas;
     const qsizetype end = text.size();
-    for (qsizetype i = 0; i < end; ++i) {
+    bool inHead = true;
+    for (qsizetype i = 0; i < end && (inHead || i < kPrescanLength); ++i) {
         if (text[i] != u'<')
             continue;
         if (startsWithAt(text, i, QLatin1StringView("<!--"))) {
@@ -199,9 +214,12 @@ QList<Declaration> prescan(QStringView whole)
                 metas += d;
             i = at;
         } else if (i + 1 < end && (isLetter(text[i + 1]) || (text[i + 1] == u'/' && i + 2 < end && isLetter(text[i + 2])))) {
-            qsizetype at = i + 1;
-            while (at < end && !isSpace(text[at]) && text[at] != u'>')
+            const bool endTag = text[i + 1] == u'/';
+            qsizetype at = i + (endTag ? 2 : 1);
+            const qsizetype nameStart = at;
+            while (at < end && !isSpace(text[at]) && text[at] != u'>' && text[at] != u'/')
                 ++at;
+            inHead = inHead && !endsHead(text.mid(nameStart, at - nameStart), endTag);
             Attribute skipped;
             while (nextAttribute(text, &at, &skipped)) {
             }
@@ -268,7 +286,7 @@ QList<Declaration> leadingDeclaration(QStringView text, const QRegularExpression
 
 QList<Declaration> declarations(QStringView whole)
 {
-    const QStringView text = whole.left(kPrescanLength);
+    const QStringView text = whole.left(kDeclarationReach);
     // A style sheet's @charset counts only as its very first bytes, exactly so written.
     static const QRegularExpression styleSheet(QStringLiteral(R"re(\A@charset "([^"]*)";)re"));
     // An XML declaration only at the very start; its encoding in either quotes.

@@ -24,12 +24,16 @@ struct Declaration {
 
 // The part of a text the HTML prescan reads: its first 1024 bytes, here characters.
 constexpr qsizetype kPrescanLength = 1024;
+// How far a declaration is looked for at most: past the prescan's part, browsers still take a
+// <meta> while the head lasts; a server directive stands near the top.
+constexpr qsizetype kDeclarationReach = 4096;
 
 // Every declaration of the text, the one that decides first: a server page's own (the server
 // sends it as the page's header), a style sheet's leading @charset, the first <meta> the HTML
 // prescan takes (comments, other tags and their attributes skipped; a label no browser knows
-// does not count), then an XML declaration at the start. Later metas the prescan would pass
-// over follow, so that a rewrite leaves none that disagrees.
+// does not count; past 1024 characters only while no element outside the head has begun),
+// then an XML declaration at the start. Later metas follow, so that a rewrite leaves none
+// that disagrees.
 QList<Declaration> declarations(QStringView text);
 
 // The label that decides, as charsets::declaredLabel gives it ("" when none).

@@ -243,7 +243,7 @@ bool decode(const QByteArray& bytes, Decoded* out, QString* error)
         }
         // The declaration is ASCII in every charset it may name.
         const auto declared = [&] {
-            return formatForLabel(charsets::declaredLabel(QString::fromLatin1(bytes.left(charsets::kPrescanLength))));
+            return formatForLabel(charsets::declaredLabel(QString::fromLatin1(bytes.left(charsets::kDeclarationReach))));
         };
         const bool utf8 = isValidUtf8(bytes);
         Format named;

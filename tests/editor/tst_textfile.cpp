@@ -275,7 +275,10 @@ void TextFileTest::declarationWhereBrowsersFindIt_data()
     QTest::newRow("content without http-equiv") << "<meta content=\"text/html; charset=koi8-r\">" << "";
     QTest::newRow("unknown label passed over") << "<meta charset=\"bogus\">" + meta << "windows-1251";
     QTest::newRow("first attribute of a name wins") << "<meta charset=\"koi8-r\" charset=\"utf-8\">" << "koi8-r";
-    QTest::newRow("past the first 1024 characters") << QString(1020, u' ') + meta << "";
+    QTest::newRow("past 1024 characters, after the head") << "<body>" + QString(1020, u' ') + meta << "";
+    QTest::newRow("past 1024 characters, still in the head")
+        << "<html><head><title>t</title><script>" + QString(1020, u' ') + "</script>" + meta << "windows-1251";
+    QTest::newRow("past 4096 characters") << QString(4090, u' ') + meta << "";
     QTest::newRow("unclosed comment") << "<!-- " + meta << "";
     QTest::newRow("meta before the XML declaration's") << "<?xml version=\"1.0\" encoding=\"iso-8859-2\"?>" + meta
                                                         << "windows-1251";
