@@ -125,6 +125,7 @@ EditorControl::EditorControl(QWidget* parent) : QsciScintilla(parent)
     connect(this, &SB::SCN_MODIFIED, this, [this](int, int type, const char*, int, int, int, int, int, int, int) {
         if (!(type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)))
             return;
+        ++m_textVersion;
         noteSelectionSoon();   // the caret moves after this notification
         if (m_bulk)
             m_bulkChanged = true;
@@ -637,11 +638,13 @@ bool EditorControl::OpenFile(const QString& path, QString* error)
 
 bool EditorControl::SaveFile(const QString& path, QString* error)
 {
-    const long length = SendScintilla(SCI_GETLENGTH);
-    const auto* p = reinterpret_cast<const char*>(SendScintilla(SCI_GETCHARACTERPOINTER));
-    const QByteArray utf8 = QByteArray::fromRawData(p, length);
+    // The text's bytes in place; taken again after a question, while which the text may move.
+    const auto text = [this] {
+        const long length = SendScintilla(SCI_GETLENGTH);
+        return QByteArray::fromRawData(reinterpret_cast<const char*>(SendScintilla(SCI_GETCHARACTERPOINTER)), length);
+    };
     vm::textfile::Format format = m_format;
-    if (!vm::textfile::canEncode(utf8, format)) {
+    if (!vm::textfile::canEncode(text(), format)) {
         const vm::MsgAnswer answer = vm::dialogs().message(
             this, vm::MsgIcon::Question, vm::MsgButtons::YesNoCancel, QString(),
             tr("The text holds characters that %1 cannot store, and they would be lost.\n"
@@ -654,7 +657,7 @@ bool EditorControl::SaveFile(const QString& path, QString* error)
             return false;
         }
     }
-    if (!vm::textfile::writeFileAtomic(path, vm::textfile::encode(utf8, format), error))
+    if (!vm::textfile::writeFileAtomic(path, vm::textfile::encode(text(), format), error))
         return false;
     m_format = format;
     ++m_silent;
