@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -52,7 +53,7 @@ void chooseWhenShown(const QString& name, QString* asked)
         });
         if (auto* files = qobject_cast<QFileDialog*>(dialog.data())) {
             files->selectFile(name);
-            files->accept();
+            QMetaObject::invokeMethod(files, "accept");
         } else {
             auto* buttons = dialog->findChild<QDialogButtonBox*>();
             QVERIFY(buttons && buttons->button(QDialogButtonBox::Ok));

@@ -475,9 +475,9 @@ private slots:
             QVERIFY(pieces < 100);
         }
         QVERIFY(pieces >= 5);
-        QCOMPARE(copy.version(), editor.textVersion());
         const QByteArray edited = text.left(at) + inserted + text.mid(at + removed);
         QCOMPARE(editor.Text().toUtf8(), edited);
+        QCOMPARE(copy.version(), editor.textVersion());
         QCOMPARE(copy.take(), edited);
     }
 
@@ -495,7 +495,8 @@ private slots:
         vm::proofing::runOnXmlWorker([open] { open.wait(); });
         frmParse* w = frmParse::showFor(doc);
         QTRY_VERIFY(!w->isCopying());
-        doc->cdm1->SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, 0L, "<!-- a -->\n<!-- b -->\n<!-- c -->\n");
+        const long line2 = doc->cdm1->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, 1UL);
+        doc->cdm1->SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, (unsigned long)line2, "<!-- a -->\n<!-- b -->\n<!-- c -->\n");
         gate.set_value();
         QTRY_COMPARE(w->lb1->text(), QString("15"));
         QTRY_COMPARE(doc->cdm1->SelText(), QString("  <bad></root>\n"));
