@@ -35,8 +35,8 @@ QByteArray readBytes(const QString& path)
 }
 
 // Chooses `name` in the file or print dialog that comes up next and accepts it; the text of the
-// first message box that follows is kept in `asked`, that box is closed with its escape button
-// and the dialog, still open, cancelled.
+// first message box that follows is kept in `asked`, that box answered No (or OK) and the
+// dialog, still open, cancelled.
 void chooseWhenShown(const QString& name, QString* asked)
 {
     QTimer::singleShot(0, [name, asked] {
@@ -46,10 +46,8 @@ void chooseWhenShown(const QString& name, QString* asked)
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             QVERIFY2(box, "no message followed");
             *asked = box->text();
-            if (QAbstractButton* escape = box->escapeButton())
-                escape->click();
-            else
-                box->reject();
+            QAbstractButton* no = box->button(QMessageBox::No);
+            (no ? no : box->button(QMessageBox::Ok))->click();
         });
         if (auto* files = qobject_cast<QFileDialog*>(dialog.data())) {
             files->selectFile(name);
