@@ -5,6 +5,7 @@
 #include "app/preview.h"
 #include "app/quicktags.h"
 #include "app/snippets.h"
+#include "dialogs/tabledialog.h"
 #include "document/diskstamp.h"
 #include "document/documents.h"
 #include "document/documentwindow.h"
@@ -20,8 +21,14 @@
 #include "settings/regsettings.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
+#include "utilities/frmprncode.h"
+#include "utilities/frmprntpreview.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -31,6 +38,7 @@
 #include <QTest>
 
 #include <functional>
+#include <memory>
 
 using vm::MsgAnswer;
 using vm::test::ScriptedDialogs;
@@ -59,6 +67,7 @@ struct Scene {
     QPointer<DocumentWindow> doc;     // asked about, then closed
     QPointer<DocumentWindow> other;   // open beside it, active once it closes
     ScriptedDialogs* dialogs = nullptr;
+    std::shared_ptr<QWidget> form;   // a form the row works through
 
     // The scripted request that comes next is answered only after the document is closed under
     // it, its own question answered No.
@@ -75,6 +84,36 @@ struct Scene {
         dialogs->expectMessage(MsgAnswer::No, "has changed");
     }
 };
+
+// Prints to a file of the scene's folder.
+void printToFile(Scene& s)
+{
+    vm::programPrinter().setOutputFormat(QPrinter::PdfFormat);
+    vm::programPrinter().setOutputFileName(s.dir.filePath("printed.pdf"));
+}
+
+void nothingPrinted(Scene& s)
+{
+    vm::programPrinter().setOutputFileName(QString());
+    QVERIFY2(!QFile::exists(s.dir.filePath("printed.pdf")), "the discarded text was printed");
+}
+
+// The document is closed while the modal form of type Form is up over it; then `press` acts
+// in the form as the user would.
+template <class Form>
+void closeUnderForm(Scene& s, std::function<void(Form*)> press)
+{
+    QPointer<DocumentWindow> doc = s.doc;
+    s.dialogs->expectMessage(MsgAnswer::No, "has changed");
+    QTimer::singleShot(0, [doc, press] {
+        auto* form = qobject_cast<Form*>(QApplication::activeModalWidget());
+        QVERIFY(form);
+        qobject_cast<QMdiSubWindow*>(doc->parentWidget())->close();
+        press(form);
+        if (form->isVisible())
+            form->reject();
+    });
+}
 
 struct Row {
     const char* name;
@@ -135,16 +174,37 @@ const QList<Row>& rows()
          [](Scene& s) { QCOMPARE(QDir(s.dir.path()).entryList({"slide*.html"}), QStringList()); }},
         {"Print: the print dialog", "page.html",
          [](Scene& s) {
-             vm::programPrinter().setOutputFormat(QPrinter::PdfFormat);
-             vm::programPrinter().setOutputFileName(s.dir.filePath("printed.pdf"));
+             printToFile(s);
              s.dialogs->expectPrint(true);
              s.closeWhileAsked(s.doc);
          },
-         [](Scene& s) { mnuFilePrint(s.doc); },
+         [](Scene& s) { mnuFilePrint(s.doc); }, nothingPrinted},
+        {"Print Preview: its Print", "page.html",
          [](Scene& s) {
-             vm::programPrinter().setOutputFileName(QString());
-             QVERIFY2(!QFile::exists(s.dir.filePath("printed.pdf")), "the discarded text was printed");
-         }},
+             printToFile(s);
+             closeUnderForm<vm::frmPrntPreview>(s, [](vm::frmPrntPreview* preview) {
+                 preview->button("btnPrint")->click();
+             });
+             s.dialogs->expectPrint(true);
+         },
+         [](Scene& s) { mnuFilePP(s.doc); }, nothingPrinted},
+        {"Print Code: its Print", "page.html",
+         [](Scene& s) {
+             printToFile(s);
+             closeUnderForm<vm::frmPrnCode>(s, [](vm::frmPrnCode* form) { form->printButton()->click(); });
+         },
+         [](Scene& s) { mnuFileCode(s.doc); }, nothingPrinted},
+        {"Table: so many cells, insert it?", "page.html",
+         [](Scene& s) {
+             auto table = std::make_shared<vm::elementdialogs::TableDialog>();
+             table->findChild<QLineEdit*>("txtRows")->setText("200");
+             table->findChild<QLineEdit*>("txtCols")->setText("100");
+             s.form = table;
+             s.dialogs->expectMessage(MsgAnswer::Yes, "Insert it?");
+             s.closeWhileAsked(s.doc);
+         },
+         [](Scene& s) { static_cast<vm::elementdialogs::TableDialog*>(s.form.get())->insert(); },
+         [](Scene&) {}},
         {"font colour: the colour dialog", "page.html",
          [](Scene& s) {
              s.dialogs->expectColor(QColor(Qt::red));
