@@ -638,7 +638,7 @@ bool EditorControl::OpenFile(const QString& path, QString* error)
 
 bool EditorControl::SaveFile(const QString& path, QString* error)
 {
-    // The text's bytes in place; taken again after a question, while which the text may move.
+    // The text's bytes in place, taken again after the question: the text may change under it.
     const auto text = [this] {
         const long length = SendScintilla(SCI_GETLENGTH);
         return QByteArray::fromRawData(reinterpret_cast<const char*>(SendScintilla(SCI_GETCHARACTERPOINTER)), length);
