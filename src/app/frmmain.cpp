@@ -683,6 +683,9 @@ void frmMain::closeEvent(QCloseEvent* event)
     }
     const QList<DocumentWindow*> docs = m_host->documentWindows();
     for (DocumentWindow* doc : docs) {
+        // Closed under an earlier question: asked about already.
+        if (doc->isClosed())
+            continue;
         m_host->activate(doc);
         if (!doc->queryClose())
             return refuse();

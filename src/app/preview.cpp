@@ -83,18 +83,24 @@ bool startProgramWithFile(const QString& program, const QString& file, QString* 
 
 void mnuPBrows(int item, const QString& programPath, QWidget* parent)
 {
-    DocumentWindow* doc = ActiveDocument();
+    const QPointer<DocumentWindow> doc = ActiveDocument();
     if (!doc)
         return;
     if (doc->isUntitled()) {
-        if (!askToSave(parent, QStringLiteral("Do you want to save current document before you continue?")))
+        if (!askToSave(parent, QStringLiteral("Do you want to save current document before you continue?"))
+            || !stillOpen(doc))
             return;
         doc->mnuFileSave();
     }
-    if (doc->state().Dirty
-        && askToSave(parent, QStringLiteral("Do you want to save changes before you continue?")))
-        doc->mnuFileSave();
-    if (item != 0 && item != 1)
+    if (doc->state().Dirty) {
+        const bool save = askToSave(parent, QStringLiteral("Do you want to save changes before you continue?"));
+        if (!stillOpen(doc))
+            return;
+        if (save)
+            doc->mnuFileSave();
+    }
+    // A save may have asked more (Save As, the encoding).
+    if (!stillOpen(doc) || (item != 0 && item != 1))
         return;
 
     QString file;

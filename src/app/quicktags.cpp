@@ -41,6 +41,7 @@ void applySnippet(const Snippet& snippet)
 
 void runQuickTag(QuickTagForm form, const QString& key, QWidget* parent)
 {
+    const QPointer<DocumentWindow> asked = ActiveDocument();
     QString answer;
     switch (quickTagNeed(form, key)) {
     case QuickTagNeed::Unknown:
@@ -63,6 +64,8 @@ void runQuickTag(QuickTagForm form, const QString& key, QWidget* parent)
     case QuickTagNeed::Nothing:
         break;
     }
+    if (!stillOpen(asked))
+        return;
     if (const auto snippet = quickTagSnippet(form, key, answer))
         applySnippet(*snippet);
 }
@@ -75,16 +78,18 @@ void runFontListEntry(const QString& key)
 
 void InsertHighlightColor(QWidget* parent)
 {
+    const QPointer<DocumentWindow> asked = ActiveDocument();
     const auto color = dialogs().color(parent, Qt::white, QStringLiteral("Color"));
-    if (!color)
+    if (!color || !stillOpen(asked))
         return;
     applySnippet(highlightColorWrap(*color));
 }
 
 void InsertFontFromDialog(QWidget* parent)
 {
+    const QPointer<DocumentWindow> asked = ActiveDocument();
     const auto font = dialogs().font(parent, QFont(QStringLiteral("Arial")), QStringLiteral("Font"));
-    if (!font)
+    if (!font || !stillOpen(asked))
         return;
     FontChoice choice;
     choice.family = font->family();

@@ -766,7 +766,7 @@ QString CompletionController::ChooseFileTitle()
         "|Sound (*.mid;*.wav;*.au;*.aiff)|*.mid;*.wav;*.au;*.aiff| All Files  (*.*)|*.*");
     DocumentHost* host = DocumentHost::instance();
     const FileDialogResult result = dialogs().openFile(host ? host->frame() : m_window.data(), request);
-    if (!result.accepted || result.file().isEmpty())
+    if (!result.accepted || result.file().isEmpty() || !stillOpen(m_window))
         return {};
     return markupPathForActiveDocument(result.file());
 }
@@ -775,7 +775,7 @@ QString CompletionController::ChooseWebColor()
 {
     DocumentHost* host = DocumentHost::instance();
     const std::optional<QColor> color = dialogs().color(host ? host->frame() : m_window.data(), QColor(), QString());
-    if (!color || !color->isValid())
+    if (!color || !color->isValid() || !stillOpen(m_window))
         return {};
     const quint32 number = quint32(color->red()) | quint32(color->green()) << 8 | quint32(color->blue()) << 16;
     return ColorText(number);

@@ -3,6 +3,8 @@
 #include "dialogs/conversions.h"
 #include "dialogs/formparts.h"
 #include "dialogs/markup.h"
+#include "document/documents.h"
+#include "document/documentwindow.h"
 #include "document/insertion.h"
 
 #include <QComboBox>
@@ -79,11 +81,14 @@ void TableDialog::insert()
         tell(vm::MsgIcon::Exclamation, QStringLiteral("A table of more than 1,000,000 cells cannot be inserted."));
         return;
     }
-    if (cells > kAskAbove
-        && vm::dialogs().message(this, vm::MsgIcon::Question, vm::MsgButtons::YesNo, QString(),
-                                 QStringLiteral("The table has %1 cells. Insert it?").arg(cells))
-               != vm::MsgAnswer::Yes)
-        return;
+    if (cells > kAskAbove) {
+        const QPointer<DocumentWindow> asked = ActiveDocument();
+        if (vm::dialogs().message(this, vm::MsgIcon::Question, vm::MsgButtons::YesNo, QString(),
+                                  QStringLiteral("The table has %1 cells. Insert it?").arg(cells))
+                != vm::MsgAnswer::Yes
+            || !stillOpen(asked))
+            return;
+    }
     AddTable2(*cols, *rows);
 }
 

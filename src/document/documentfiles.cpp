@@ -293,7 +293,7 @@ bool DocumentWindow::changedOnDisk() const
 
 void DocumentWindow::reloadIfChangedOnDisk()
 {
-    if (isUntitled() || !changedOnDisk() || !QFileInfo::exists(Caption()))
+    if (isClosed() || isUntitled() || !changedOnDisk() || !QFileInfo::exists(Caption()))
         return;
     // The user chose to keep this text over the file as it is now; the save still asks.
     const DiskStamp now = diskStampOf(Caption());

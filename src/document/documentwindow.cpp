@@ -223,6 +223,10 @@ bool DocumentWindow::queryClose()
     const vm::MsgAnswer answer = vm::dialogs().message(
         frame, vm::MsgIcon::Exclamation, vm::MsgButtons::YesNoCancel, frame ? frame->windowTitle() : QString(),
         QStringLiteral("The text in [") + Caption() + QStringLiteral("] has changed.\r\nDo you want to save the changes?"));
+    // Closed under this question by a second close, whose own question was answered: that
+    // answer stands, and the close is done.
+    if (isClosed())
+        return true;
     if (answer == vm::MsgAnswer::Yes)
         return mnuFileSave();
     return answer == vm::MsgAnswer::No;

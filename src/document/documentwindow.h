@@ -149,6 +149,13 @@ private:
     bool m_slotReleased = false;
 };
 
+// Whether a document a handler asked a question about (a message, an input box, a file, colour
+// or print dialog) is still open once the answer comes. While the question is up the user may
+// close it (File > Close through an accessibility tool, a second pointer) and answer No to
+// saving it; the handler then stops: it saves, reloads, inserts, prints or sends nothing.
+// Take the pointer before asking.
+inline bool stillOpen(const QPointer<DocumentWindow>& doc) { return doc && !doc->isClosed(); }
+
 // The format Save writes the document in. A loaded file keeps the encoding it was loaded
 // in, unless the user changed the charset it declares; a text that never came from a file
 // (new, framesets, import) or came from one in pure ASCII is written in the charset it

@@ -123,9 +123,10 @@ void InsertFontColor()
 {
     static QColor last = Qt::black;
     DocumentHost* host = DocumentHost::instance();
+    const QPointer<DocumentWindow> asked = ActiveDocument();
     const std::optional<QColor> chosen =
         vm::dialogs().color(host ? host->frame() : nullptr, last, QStringLiteral("Color"));
-    if (!chosen || !chosen->isValid())
+    if (!chosen || !chosen->isValid() || !stillOpen(asked))
         return;
     last = *chosen;
     EditorControl* editor = activeEditor();

@@ -107,7 +107,8 @@ void mnuFilePP(DocumentWindow* window)
     if (!window)
         return;
     dajPP(window);
-    vm::frmPrntPreview::ShowPreview(txTemp(window), dialogParent());
+    const QPointer<DocumentWindow> asked(window);
+    vm::frmPrntPreview::ShowPreview(txTemp(window), dialogParent(), [asked] { return stillOpen(asked); });
 }
 
 void mnuFilePrint(DocumentWindow* window)
@@ -128,14 +129,16 @@ void PrintWithTextControl(DocumentWindow* window)
 {
     if (!window)
         return;
-    vm::printWithDialog(txTemp(window), dialogParent());
+    const QPointer<DocumentWindow> asked(window);
+    vm::printWithDialog(txTemp(window), dialogParent(), [asked] { return stillOpen(asked); });
 }
 
 void mnuFileCode(DocumentWindow* window)
 {
     if (!window)
         return;
-    vm::frmPrnCode dialog(window->cdm1, dialogParent());
+    const QPointer<DocumentWindow> asked(window);
+    vm::frmPrnCode dialog(window->cdm1, dialogParent(), [asked] { return stillOpen(asked); });
     vm::runModal(dialog);
 }
 

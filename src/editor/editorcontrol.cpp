@@ -125,6 +125,7 @@ EditorControl::EditorControl(QWidget* parent) : QsciScintilla(parent)
     connect(this, &SB::SCN_MODIFIED, this, [this](int, int type, const char*, int, int, int, int, int, int, int) {
         if (!(type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)))
             return;
+        ++m_textVersion;
         noteSelectionSoon();   // the caret moves after this notification
         if (m_bulk)
             m_bulkChanged = true;
@@ -637,11 +638,13 @@ bool EditorControl::OpenFile(const QString& path, QString* error)
 
 bool EditorControl::SaveFile(const QString& path, QString* error)
 {
-    const long length = SendScintilla(SCI_GETLENGTH);
-    const auto* p = reinterpret_cast<const char*>(SendScintilla(SCI_GETCHARACTERPOINTER));
-    const QByteArray utf8 = QByteArray::fromRawData(p, length);
+    // The text's bytes in place, taken again after the question: the text may change under it.
+    const auto text = [this] {
+        const long length = SendScintilla(SCI_GETLENGTH);
+        return QByteArray::fromRawData(reinterpret_cast<const char*>(SendScintilla(SCI_GETCHARACTERPOINTER)), length);
+    };
     vm::textfile::Format format = m_format;
-    if (!vm::textfile::canEncode(utf8, format)) {
+    if (!vm::textfile::canEncode(text(), format)) {
         if (!vm::textfile::askSaveAsUtf8(this, format, QString())) {
             if (error)
                 *error = tr("The save was cancelled.");
@@ -649,7 +652,7 @@ bool EditorControl::SaveFile(const QString& path, QString* error)
         }
         format = {vm::textfile::Encoding::Utf8, false, format.lineEnd, {}};
     }
-    if (!vm::textfile::writeFileAtomic(path, vm::textfile::encode(utf8, format), error))
+    if (!vm::textfile::writeFileAtomic(path, vm::textfile::encode(text(), format), error))
         return false;
     m_format = format;
     ++m_silent;

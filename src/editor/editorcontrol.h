@@ -162,6 +162,11 @@ public:
     // Full accessibility (and the notifications it needs) only while a screen reader is active.
     void setScreenReaderActive(bool active);
 
+    // Goes up with every insertion or deletion, loading included, whatever notifications are
+    // asked for: a copy of the text taken in pieces is of one version when it is the same
+    // before the first piece and after the last.
+    quint64 textVersion() const { return m_textVersion; }
+
 signals:
     // Every edit; never loading or saving. Without a screen reader it is raised just before
     // the text changes, so a handler must not edit the text itself.
@@ -230,6 +235,7 @@ private:
     int m_bulk = 0;
     bool m_fullNotifications = false;
     bool m_bulkChanged = false;
+    quint64 m_textVersion = 0;
     vm::textfile::Format m_format;
     std::unique_ptr<EditorMacroRecorder> m_recorder;
     std::unique_ptr<QsciLexer> m_ownedLexer;

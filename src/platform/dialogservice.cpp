@@ -1,10 +1,12 @@
 #include "platform/dialogservice.h"
 #include "platform/folderdialog.h"
 #include "platform/nestedloop.h"
+#include "platform/writetarget.h"
 
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -62,16 +64,42 @@ QString nthFilter(const QString& qtFilter, int n)
 
 } // namespace
 
+namespace {
+
+// A save dialog asks about the name chosen by confirmWriteTarget, in place of its own question.
+class SaveFileDialog final : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override
+    {
+        const QStringList files = selectedFiles();
+        // A folder is opened by the dialog itself.
+        if (files.size() == 1 && !QFileInfo(files.first()).isDir()
+            && !confirmWriteTarget(this, files.first(), windowTitle()))
+            return;
+        QFileDialog::accept();
+    }
+};
+
+}
+
 std::unique_ptr<QFileDialog> makeFileDialog(QWidget* parent, const FileDialogRequest& request, bool save)
 {
     const QString filter = qtFilterFromPipes(request.filter);
-    auto dialog = std::make_unique<QFileDialog>(parent, request.title, request.directory, filter);
+    std::unique_ptr<QFileDialog> dialog;
+    if (save)
+        dialog = std::make_unique<SaveFileDialog>(parent, request.title, request.directory, filter);
+    else
+        dialog = std::make_unique<QFileDialog>(parent, request.title, request.directory, filter);
     dialog->setOption(QFileDialog::DontUseNativeDialog);
     // The descriptions name their patterns already; Qt's own list would repeat them.
     dialog->setOption(QFileDialog::HideNameFilterDetails);
     dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    if (save)
+    if (save) {
         dialog->setFileMode(QFileDialog::AnyFile);
+        dialog->setOption(QFileDialog::DontConfirmOverwrite);
+    }
     else
         dialog->setFileMode(request.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     if (!filter.isEmpty())
@@ -206,6 +234,7 @@ public:
     bool print(QWidget* parent, QPrinter& printer) override
     {
         Guarded dialog(new QPrintDialog(&printer, parent));
+        checkPrintFileFirst(dialog.operator->());
         return accepted(dialog.exec());
     }
 

@@ -12,11 +12,14 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace vm {
 
-frmPrnCode::frmPrnCode(EditorControl* editor, QWidget* parent)
+frmPrnCode::frmPrnCode(EditorControl* editor, QWidget* parent, std::function<bool()> stillWanted)
     : QDialog(parent)
     , m_editor(editor)
+    , m_stillWanted(std::move(stillWanted))
 {
     setObjectName(QStringLiteral("frmPrnCode"));
     setWindowTitle(QStringLiteral("Print Code Options"));
@@ -79,6 +82,10 @@ void frmPrnCode::PrintActiveCode()
 {
     if (!m_editor)
         return;
+    if (m_stillWanted && !m_stillWanted()) {
+        reject();
+        return;
+    }
     const int flags = printCodeFlags(options(), !m_editor->SelText().isEmpty());
     QString error = printerProblem(programPrinter());
     if (error.isEmpty() && m_editor->PrintContents(flags, &error)) {

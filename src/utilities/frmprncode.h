@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include <array>
+#include <functional>
 
 class EditorControl;
 class QCheckBox;
@@ -18,7 +19,8 @@ namespace vm {
 class frmPrnCode : public QDialog {
     Q_OBJECT
 public:
-    explicit frmPrnCode(EditorControl* editor, QWidget* parent = nullptr);
+    // `stillWanted` as for printWithDialog: once the editor's document is gone, Print prints nothing.
+    explicit frmPrnCode(EditorControl* editor, QWidget* parent = nullptr, std::function<bool()> stillWanted = {});
 
     PrintCodeOptions options() const;
     QCheckBox* formatBox(int index) const { return m_formatting[index]; }
@@ -33,6 +35,7 @@ private:
     void choosePrinter();
 
     EditorControl* m_editor;
+    std::function<bool()> m_stillWanted;
     std::array<QCheckBox*, 4> m_formatting{};
     std::array<QRadioButton*, 4> m_borders{};
     QPushButton* m_print = nullptr;

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <utility>
 
 namespace vm {
 
@@ -113,9 +114,10 @@ frmPrntPreview::~frmPrntPreview()
     m_document.setZoomFactor(m_savedZoom);
 }
 
-void frmPrntPreview::ShowPreview(PageDocument& document, QWidget* parent)
+void frmPrntPreview::ShowPreview(PageDocument& document, QWidget* parent, std::function<bool()> stillWanted)
 {
     frmPrntPreview preview(document, parent);
+    preview.m_stillWanted = std::move(stillWanted);
     runModal(preview);
 }
 
@@ -298,7 +300,7 @@ void frmPrntPreview::onPageClicked(int box, QPoint pos, Qt::KeyboardModifiers mo
 void frmPrntPreview::printDocument()
 {
     m_document.setZoomFactor(m_savedZoom);
-    if (printWithDialog(m_document, this) == PrintOutcome::Printed)
+    if (printWithDialog(m_document, this, m_stillWanted) == PrintOutcome::Printed)
         accept();
 }
 

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 
 class QComboBox;
 class QPushButton;
@@ -49,8 +50,10 @@ public:
     explicit frmPrntPreview(PageDocument& document, QWidget* parent = nullptr);
     ~frmPrntPreview() override;
 
-    // Shows the preview of the document modally; returns when it has closed.
-    static void ShowPreview(PageDocument& document, QWidget* parent = nullptr);
+    // Shows the preview of the document modally; returns when it has closed. `stillWanted`
+    // as for printWithDialog: its Print prints nothing once the document is gone.
+    static void ShowPreview(PageDocument& document, QWidget* parent = nullptr,
+                            std::function<bool()> stillWanted = {});
 
     int previewPage() const { return m_page; }
     int zoomLevel() const { return m_level; }
@@ -80,6 +83,7 @@ private:
     QSizeF pageSizePixels() const;
 
     PageDocument& m_document;
+    std::function<bool()> m_stillWanted;
     int m_pageCount = 1;
     int m_page = 1;
     int m_level = ZoomFit;

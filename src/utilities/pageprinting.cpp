@@ -166,7 +166,7 @@ private:
 };
 }
 
-PrintOutcome printWithDialog(const PageDocument& document, QWidget* parent)
+PrintOutcome printWithDialog(const PageDocument& document, QWidget* parent, const std::function<bool()>& stillWanted)
 {
     QPrinter& printer = programPrinter();
     const int count = document.pageCount();
@@ -175,7 +175,7 @@ PrintOutcome printWithDialog(const PageDocument& document, QWidget* parent)
     printer.setFromTo(1, count);
     {
         const PrintDialogPageLimit limit(count);
-        if (!dialogs().print(parent, printer))
+        if (!dialogs().print(parent, printer) || (stillWanted && !stillWanted()))
             return PrintOutcome::Cancelled;
     }
     int from = 1, to = count;

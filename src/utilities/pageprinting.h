@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class QPrinter;
 class QWidget;
 
@@ -25,7 +27,10 @@ enum class PrintOutcome { Printed, Cancelled, Failed };
 
 // The print dialog on the program's printer (page range on, pages 1 to the page count,
 // selection off, print to file allowed), then the chosen range times the chosen copies. A failure is shown in
-// a message box with its reason; a cancel shows nothing.
-PrintOutcome printWithDialog(const PageDocument& document, QWidget* parent);
+// a message box with its reason; a cancel shows nothing. `stillWanted`, asked once the dialog
+// is answered, says whether the document printed is still there (its window may have been
+// closed meanwhile, its text discarded); false ends the job as cancelled.
+PrintOutcome printWithDialog(const PageDocument& document, QWidget* parent,
+                             const std::function<bool()>& stillWanted = {});
 
 }

@@ -9,6 +9,8 @@
 
 #include <QListWidget>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QScrollBar>
 #include <QtTest>
 
@@ -150,6 +152,8 @@ private slots:
     void choices_data();
     void choices();
     void fonts();
+    void documentClosedUnderTheDialog_data();
+    void documentClosedUnderTheDialog();
     void fontJoin_data();
     void fontJoin();
     void undoRestores_data();
@@ -383,6 +387,37 @@ void TestPopups::choices()
     QCOMPARE(visibleList(m_controller), list);
     if (tag.startsWith("php"))
         QCOMPARE(m_frame->host->panelText(3), QStringLiteral("int strpos(string h, string n)"));
+}
+
+// The document is closed under the colour or file dialog (its unsaved text discarded); what
+// is chosen then goes nowhere, not into the document that is active after it.
+void TestPopups::documentClosedUnderTheDialog_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("script");
+    QTest::newRow("colour") << "CSS" << "{ color{Dbl}{Dbl}";
+    QTest::newRow("file") << "HTML" << "<img src{Enter}";
+}
+
+void TestPopups::documentClosedUnderTheDialog()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, script);
+    DocumentWindow* other = document(QStringLiteral("HTML"), QStringLiteral("<p>other</p>"));
+    QPointer<DocumentWindow> doc = document(language, QStringLiteral("p"));
+    doc->state().Dirty = true;
+    if (language == "CSS")
+        m_dialogs->expectColor(QColor(255, 128, 0));
+    else
+        m_dialogs->expectOpenFile({m_home.path() + QStringLiteral("/pictures/photo.JPG")});
+    m_dialogs->whileAsked([doc, other] {
+        qobject_cast<QMdiSubWindow*>(doc->parentWidget())->close();
+        DocumentHost::instance()->activate(other);
+    });
+    m_dialogs->expectMessage(vm::MsgAnswer::No, "has changed");
+    play(doc, m_controller, script);
+    QVERIFY(doc->isClosed());
+    QCOMPARE(documentText(other), QStringLiteral("<p>other</p>"));
 }
 
 void TestPopups::fonts()

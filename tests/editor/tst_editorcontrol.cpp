@@ -31,6 +31,7 @@ private slots:
     void unchangedSaveIsByteIdentical();
     void charactersOutsideWindows1252AskFirst_data();
     void charactersOutsideWindows1252AskFirst();
+    void textEditedUnderTheQuestionIsSavedWhole();
     void saveKeepsLinkAndPermissions();
     void failedSaveKeepsOriginal();
     void openRefusesAndKeepsText_data();
@@ -110,6 +111,25 @@ void EditorControlTest::charactersOutsideWindows1252AskFirst()
     QCOMPARE(editor.SaveFile(target, &error), answer == int(vm::MsgAnswer::Yes));
     QCOMPARE(readAll(target), expected);
     QCOMPARE(dialogs.pending(), 0);
+}
+
+// The text may change while the question is up (the editor stays live under it): what is written
+// is the text as it is when the answer comes, never the bytes where the text was before.
+void EditorControlTest::textEditedUnderTheQuestionIsSavedWhole()
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath("out.txt");
+    EditorControl editor;
+    QVERIFY(editor.OpenFile(vm::test::fixture("editor/cp1252-cr.txt")));
+    editor.SetCaretPos(0, 0);
+    editor.SetSelText(QString::fromUtf8("\u2192"));
+    const QString grown = QString(1 << 20, u'x') + QString::fromUtf8("\u2192 end");
+    vm::test::ScriptedDialogs dialogs;
+    dialogs.expectMessage(vm::MsgAnswer::Yes, "UTF-8");
+    dialogs.whileAsked([&] { editor.SetText(grown); });
+    QString error;
+    QVERIFY2(editor.SaveFile(target, &error), qPrintable(error));
+    QCOMPARE(readAll(target), grown.toUtf8());
 }
 
 void EditorControlTest::saveKeepsLinkAndPermissions()

@@ -5,6 +5,8 @@
 #include "proofing/xml/xmlparse.h"
 #include "proofing/xml/xmltree.h"
 #include "proofing/xml/xmltreemodel.h"
+#include "proofing/xml/xmlworker.h"
+#include "editor/textcopy.h"
 #include "platform/paintthread.h"
 #include "support/ownprocess.h"
 #include "support/scripteddialogs.h"
@@ -27,6 +29,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 
 using namespace vm::proofing;
 
@@ -437,6 +440,68 @@ private slots:
         QVERIFY(w->isChecking());
         delete w;
         QVERIFY(!QApplication::overrideCursor());
+    }
+
+    // The text for a check is copied a piece at a time; an edit between two pieces starts the
+    // copy again, so the copy is of one version of the text, never of two.
+    void textCopyIsOfOneVersion_data()
+    {
+        QTest::addColumn<int>("at");       // where the edit is made
+        QTest::addColumn<int>("removed");
+        QTest::addColumn<QByteArray>("inserted");
+        QTest::newRow("insert at the start") << 0 << 0 << QByteArray("<");
+        QTest::newRow("delete in the copied part") << 100 << 3 << QByteArray();
+        QTest::newRow("insert in the part still to copy") << 9000 << 0 << QByteArray("<x/>");
+        QTest::newRow("replace across a piece boundary") << 4090 << 10 << QByteArray("0123456789");
+    }
+    void textCopyIsOfOneVersion()
+    {
+        QFETCH(int, at);
+        QFETCH(int, removed);
+        QFETCH(QByteArray, inserted);
+        vm::test::TestHome home;
+        EditorControl editor;
+        QByteArray text;
+        for (int i = 0; text.size() < 12 * 1024; ++i)
+            text += "<e n=\"" + QByteArray::number(i) + "\"/>\n";
+        editor.SetText(QString::fromUtf8(text));
+        TextCopyInPieces copy(1024);
+        int pieces = 0;
+        while (!copy.step(editor, 0)) {
+            if (++pieces == 5) {   // half copied: an edit, as typing would make it
+                editor.SendScintilla(QsciScintillaBase::SCI_SETTARGETRANGE, long(at), long(at + removed));
+                editor.SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, long(inserted.size()), inserted.constData());
+            }
+            QVERIFY(pieces < 100);
+        }
+        QVERIFY(pieces >= 5);
+        const QByteArray edited = text.left(at) + inserted + text.mid(at + removed);
+        QCOMPARE(editor.Text().toUtf8(), edited);
+        QCOMPARE(copy.version(), editor.textVersion());
+        QCOMPARE(copy.take(), edited);
+    }
+
+    // A verdict on the text as it was copied is not marked after an edit (the edit has moved
+    // the lines): the check starts again, and the line marked is the failing one of the text
+    // there is now.
+    void staleVerdictNotMarked()
+    {
+        vm::test::TestHome home;
+        ProofingFrame frame;
+        DocumentWindow* doc = frame.newDocument(QString::fromUtf8(brokenOnLine12("\n")));
+        // The worker waits while the copy is taken and the document edited.
+        std::promise<void> gate;
+        std::shared_future<void> open = gate.get_future().share();
+        vm::proofing::runOnXmlWorker([open] { open.wait(); });
+        frmParse* w = frmParse::showFor(doc);
+        QTRY_VERIFY(!w->isCopying());
+        const long line2 = doc->cdm1->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, 1UL);
+        doc->cdm1->SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, (unsigned long)line2, "<!-- a -->\n<!-- b -->\n<!-- c -->\n");
+        gate.set_value();
+        QTRY_COMPARE(w->lb1->text(), QString("15"));
+        QTRY_COMPARE(doc->cdm1->SelText(), QString("  <bad></root>\n"));
+        QVERIFY(!w->isChecking());
+        delete w;
     }
 
     // At exit every tree freed after a check is freed already, before libxml2 cleans up: the

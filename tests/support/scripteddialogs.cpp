@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include <utility>
+
 namespace vm::test {
 
 namespace {
@@ -151,7 +153,18 @@ std::optional<ScriptedDialogs::Expectation> ScriptedDialogs::take(const Request&
                                                     : QStringLiteral(" containing \"%1\"").arg(next.contains)));
         return std::nullopt;
     }
-    return m_expected.takeFirst();
+    Expectation taken = m_expected.takeFirst();
+    if (taken.meanwhile)
+        std::exchange(taken.meanwhile, {})();
+    return taken;
+}
+
+void ScriptedDialogs::whileAsked(std::function<void()> action)
+{
+    if (m_expected.isEmpty())
+        m_mismatch(QStringLiteral("whileAsked() before any expectation"));
+    else
+        m_expected.last().meanwhile = std::move(action);
 }
 
 vm::MsgAnswer ScriptedDialogs::message(QWidget* parent, const vm::MessageRequest& request)

@@ -61,6 +61,9 @@ public:
     void expectFont(std::optional<QFont> answer);
     void expectPrint(bool accept);
     void expectPageSetup(bool accept);
+    // What the user does while the request scripted last is up, before answering it (close
+    // the document under the question...). Requests it makes take the next expectations.
+    void whileAsked(std::function<void()> action);
 
     const QList<Request>& requests() const { return m_requests; }
     int pending() const { return int(m_expected.size()); }
@@ -93,6 +96,7 @@ private:
         std::optional<QColor> color;
         std::optional<QFont> font;
         bool accept = false;
+        std::function<void()> meanwhile;
     };
     static Expectation expectation(Kind kind, const QString& contains);
     // Records the request and returns the matching expectation, or nullopt after reporting.

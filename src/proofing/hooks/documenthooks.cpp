@@ -32,12 +32,13 @@ bool endingAccepted(DocumentWindow* doc, DocumentKind kind)
     if (doc->isUntitled() || hasDocumentEnding(doc->Caption(), kind))
         return true;
     const bool html = kind == DocumentKind::Html;
+    const QPointer<DocumentWindow> asked(doc);
     const vm::MsgAnswer answer = vm::dialogs().message(
         mainFrame(), vm::MsgIcon::Information, vm::MsgButtons::OKCancel,
         html ? QStringLiteral("Validate HTML") : QStringLiteral("Validate XML"),
         html ? QStringLiteral("Active document is not valid HTML file. Continue?")
              : QStringLiteral("Active document is not valid XML file. Continue?"));
-    return answer == vm::MsgAnswer::OK;
+    return answer == vm::MsgAnswer::OK && stillOpen(asked);
 }
 
 void showCritical(const QString& text)

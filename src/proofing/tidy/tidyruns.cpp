@@ -67,8 +67,9 @@ bool splitQuestionsPass(DocumentWindow* doc, const TidySettingReader& read)
         return false;
     }
     vm::MsgAnswer answer = vm::MsgAnswer::Cancel;
+    const QPointer<DocumentWindow> asked(doc);
     inform(vm::MsgButtons::OKCancel, QStringLiteral("HTML Tidy"), quoted + QStringLiteral(" Continue?"), &answer);
-    return answer == vm::MsgAnswer::OK;
+    return answer == vm::MsgAnswer::OK && stillOpen(asked);
 }
 
 QByteArray encodeAs(const QString& text, const QString& encoding)

@@ -3,6 +3,7 @@
 #include "document/documents.h"
 #include "document/documentwindow.h"
 #include "editor/editorcontrol.h"
+#include "editor/textcopy.h"
 #include "platform/busycursor.h"
 #include "platform/dialogservice.h"
 #include "platform/textfile.h"
@@ -23,7 +24,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstring>
 #include <mutex>
 #include <new>
 #include <utility>
@@ -80,16 +80,13 @@ QByteArray bytesOf(TextToSave text)
 
 // A slice of copying or styling takes about this long; the window answers between slices.
 constexpr qint64 kStyleSliceNs = 15'000'000;
-// The text is copied in pieces this large: a copy of a large file at once stalls the window
-// for every page of fresh memory it touches.
-constexpr long kCopyPiece = 256 << 10;
 // Lines styled past the marked one: what the editor shows around it.
 constexpr int kLinesShownPastMark = 200;
 
 } // namespace
 
 frmParse::frmParse()
-    : QWidget(mainFrame(), Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QWidget(mainFrame(), Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), m_copy(std::make_unique<TextCopyInPieces>())
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("XML Parser"));
@@ -158,12 +155,7 @@ void frmParse::ValidateActiveXml(DocumentWindow* doc)
     // The text is copied a slice at a time, again from the start after an edit; then it is
     // checked on the worker and styled here meanwhile, ready for the mark.
     m_posted = false;
-    m_copy.clear();
-    m_copied = -1;
-    m_copyWatch = connect(doc->cdm1, &QsciScintillaBase::SCN_MODIFIED, this, [this](int, int type) {
-        if (type & (QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT))
-            m_copied = -1;
-    });
+    m_copy->reset();
     m_styling.start();
 }
 
@@ -175,20 +167,9 @@ void frmParse::copySlice()
         m_styling.stop();
         return;
     }
-    EditorControl* editor = doc->cdm1;
-    QElapsedTimer clock;
-    clock.start();
+    bool whole = false;
     try {
-        if (m_copied < 0) {
-            m_copy = QByteArray(editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH), Qt::Uninitialized);
-            m_copied = 0;
-        }
-        while (m_copied < m_copy.size() && clock.nsecsElapsed() < kStyleSliceNs) {
-            const long piece = std::min<long>(kCopyPiece, m_copy.size() - m_copied);
-            const auto* text = reinterpret_cast<const char*>(editor->SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER, m_copied, piece));
-            std::memcpy(m_copy.data() + m_copied, text, size_t(piece));
-            m_copied += piece;
-        }
+        whole = m_copy->step(*doc->cdm1, kStyleSliceNs);
     } catch (const std::bad_alloc&) {
         dropCheck();
         m_styling.stop();
@@ -196,11 +177,11 @@ void frmParse::copySlice()
                               QStringLiteral("There is not enough memory to validate the document."));
         return;
     }
-    if (m_copied < m_copy.size())
+    if (!whole)
         return;
-    disconnect(m_copyWatch);
     m_posted = true;
-    TextToSave text{std::exchange(m_copy, {}), saveFormat(*doc)};
+    m_checkedVersion = m_copy->version();
+    TextToSave text{m_copy->take(), saveFormat(*doc)};
     const std::shared_ptr<ParseCheck> check = m_check;
     const QString baseUrl = doc->isUntitled() ? QString() : doc->Caption();
     runOnXmlWorker([check, baseUrl, text = std::move(text)]() mutable {
@@ -232,8 +213,7 @@ void frmParse::dropCheck()
     m_check.reset();
     m_checked = nullptr;
     m_busy.reset();
-    disconnect(m_copyWatch);
-    m_copy.clear();
+    m_copy->reset();
 }
 
 void frmParse::showVerdict(const std::shared_ptr<ParseCheck>& check, const XmlOpenResult& result, bool outOfMemory)
@@ -241,6 +221,12 @@ void frmParse::showVerdict(const std::shared_ptr<ParseCheck>& check, const XmlOp
     if (check != m_check)
         return;
     QPointer<DocumentWindow> doc = m_checked;
+    // The verdict is of the text as it was copied: after an edit it says nothing of the text
+    // there is now, whose line it would mark. The check starts again.
+    if (doc && doc->cdm1->textVersion() != m_checkedVersion) {
+        ValidateActiveXml(doc);
+        return;
+    }
     m_check.reset();
     m_checked = nullptr;
     m_busy.reset();
@@ -310,7 +296,8 @@ void frmParse::markFailingLine()
 {
     if (!m_markIn || !m_painted || m_styling.isActive())
         return;
-    if (DocumentWindow* doc = std::exchange(m_markIn, nullptr))
+    // An edit since the check has moved the lines; the report stays, no line is marked.
+    if (DocumentWindow* doc = std::exchange(m_markIn, nullptr); doc && doc->cdm1->textVersion() == m_checkedVersion)
         doc->Oznaka(m_markLine);
 }
 

@@ -10,6 +10,7 @@
 
 struct BusyCursor;
 class DocumentWindow;
+class TextCopyInPieces;
 class QLabel;
 class QPushButton;
 class QTextEdit;
@@ -46,6 +47,8 @@ public:
     void ValidateActiveXml(DocumentWindow* doc);
     // Whether a check is running.
     bool isChecking() const { return m_check != nullptr; }
+    // Whether the check is still copying the text (an edit starts the copy again).
+    bool isCopying() const { return m_check && !m_posted; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -70,10 +73,9 @@ private:
     bool m_painted = false;             // the report has been painted since the verdict
     int m_markLine = 0;                 // styled up to this line (from 1) before marking; 0: none
     QTimer m_styling;                   // copies, then styles, a slice at each turn
-    QByteArray m_copy;                  // the text being copied for the check
-    long m_copied = -1;                 // bytes of it copied; -1: to start (again)
+    std::unique_ptr<TextCopyInPieces> m_copy;   // the text being copied for the check
     bool m_posted = false;              // the copy is whole and with the worker
-    QMetaObject::Connection m_copyWatch;
+    quint64 m_checkedVersion = 0;       // the editor's text version the check is of
 };
 
 }

@@ -161,12 +161,16 @@ frmXmlGrana* frmXmlGrana::showFor(DocumentWindow* doc, bool modal)
 
 void frmXmlGrana::BuildXmlTreeView(DocumentWindow* doc)
 {
+    const QPointer<DocumentWindow> asked(doc);
     if (doc->isUntitled() || doc->state().Dirty) {
         const vm::MsgAnswer answer = vm::dialogs().message(
             this, vm::MsgIcon::Question, vm::MsgButtons::OKCancel, QStringLiteral("XML Tree"),
             QStringLiteral("Do you want to save current document before you continue?"));
-        if (answer == vm::MsgAnswer::OK)
+        if (answer == vm::MsgAnswer::OK && stillOpen(asked))
             doc->SaveScr();
+        // The save, too, may have asked (Save As, the encoding).
+        if (!stillOpen(asked))
+            return;
     }
     m_rootName = doc->isUntitled() ? QStringLiteral("\\untitled.xml") : doc->Caption();
     m_nextSlice.stop();
