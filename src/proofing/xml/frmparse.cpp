@@ -6,6 +6,7 @@
 #include "platform/busycursor.h"
 #include "platform/dialogservice.h"
 #include "platform/textfile.h"
+#include "platform/threadstart.h"
 #include "platform/windowframe.h"
 #include "proofing/numbertext.h"
 #include "proofing/toolwindow.h"
@@ -203,7 +204,8 @@ void frmParse::copySlice()
     TextToSave text{std::exchange(m_copy, {}), saveFormat(*doc)};
     const std::shared_ptr<ParseCheck> check = m_check;
     const QString baseUrl = doc->isUntitled() ? QString() : doc->Caption();
-    runOnXmlWorker([check, baseUrl, text = std::move(text)]() mutable {
+    QString refusal;
+    const bool started = runOnXmlWorker([check, baseUrl, text = std::move(text)]() mutable {
         XmlOpenResult result;
         bool outOfMemory = false;
         try {
@@ -219,7 +221,13 @@ void frmParse::copySlice()
             QMetaObject::invokeMethod(
                 window, [window, check, result, outOfMemory] { window->showVerdict(check, result, outOfMemory); },
                 Qt::QueuedConnection);
-    });
+    }, &refusal);
+    if (!started) {
+        dropCheck();
+        m_styling.stop();
+        vm::dialogs().message(this, vm::MsgIcon::Critical, vm::MsgButtons::OK, QStringLiteral("Parse Error"),
+                              vm::cannotStartText(QStringLiteral("Validate XML"), refusal));
+    }
 }
 
 void frmParse::dropCheck()

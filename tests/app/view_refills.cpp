@@ -1,0 +1,174 @@
+// A screen reader reads a list while the program empties and refills it. Qt's item-view
+// accessibility divides by the model's column count, so a view whose model loses its columns
+// ends the program (SIGFPE) when the reader asks for a child it has not asked for before.
+
+#include "app/frmaeditb.h"
+#include "app/tagpanel.h"
+#include "dialogs/datetimedialog.h"
+#include "ftp/forms/frmftp2.h"
+#include "settings/programslist.h"
+#include "support/scripteddialogs.h"
+#include "support/testhome.h"
+#include "utilities/frmmultifind.h"
+
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// What a row of the table sets up: the window, the view a reader reads, and the program's own
+// way of emptying and refilling it.
+struct Refilled {
+    std::shared_ptr<QWidget> window;
+    QAbstractItemView* view = nullptr;
+    std::function<void()> refill;
+};
+
+using Setup = std::function<Refilled(const QString& folder)>;
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+// Asks for every child the view has and, as a reader that has not caught up does, for as many
+// again past them (which the accessibility layer has not cached yet).
+int readChildren(QAbstractItemView* view, int before)
+{
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(view);
+    if (!table)
+        return -1;
+    const int count = table->childCount();
+    for (int i = 0; i < 2 * std::max(count, before) + 4; ++i)
+        if (QAccessibleInterface* child = table->child(i))
+            (void)child->text(QAccessible::Name);
+    return count;
+}
+
+Refilled findResults(const QString& folder)
+{
+    auto form = std::make_shared<frmMultiFind>();
+    form->txLoc->setText(folder);
+    form->txFindFiles->setCurrentText(QStringLiteral("needle"));
+    frmMultiFind* f = form.get();
+    return {form, form->lvFiles, [f] {
+                f->find();
+                QTRY_VERIFY(!f->searchRunning());
+            }};
+}
+
+Refilled findFileList(const QString& folder)
+{
+    auto form = std::make_shared<frmMultiFind>();
+    frmMultiFind* f = form.get();
+    return {form, form->Fil, [f, folder] {
+                f->txLoc->setText(folder);
+                f->txFindFiles->setCurrentText(QStringLiteral("needle"));
+                f->find();   // lists the folder's files again
+                QTRY_VERIFY(!f->searchRunning());
+            }};
+}
+
+Refilled ftpLocalPane(const QString& folder)
+{
+    auto window = std::make_shared<vm::ftp::frmFTP2>();
+    vm::ftp::frmFTP2* w = window.get();
+    return {window, window->lvwLocal, [w, folder] {
+                QString shown = folder;
+                w->ListLocalFolder(shown);
+            }};
+}
+
+Refilled dateFormats(const QString&)
+{
+    auto dialog = std::make_shared<vm::elementdialogs::DateTimeDialog>(QLocale(QLocale::English, QLocale::UnitedStates));
+    vm::elementdialogs::DateTimeDialog* d = dialog.get();
+    QListWidget* dates = nullptr;
+    for (QListWidget* list : dialog->findChildren<QListWidget*>())
+        if (list->count() > 0 && !dates)
+            dates = list;
+    return {dialog, dates, [d] { d->FillDateFormats(QDate(2024, 2, 29)); }};
+}
+
+Refilled programsList(const QString&)
+{
+    if (!vm::SaveProgramsList({"One", "Two", "Three"}, {"/bin/true", "/bin/false", "/bin/ls"}))
+        return {};
+    auto dialog = std::make_shared<frmAEditB>();
+    frmAEditB* d = dialog.get();
+    return {dialog, dialog->findChild<QListWidget*>(), [d] { d->reload(); }};
+}
+
+Refilled tagTree(const QString&)
+{
+    auto panel = std::make_shared<vm::app::TagPanel>();
+    panel->FillLanguageTree();
+    vm::app::TagPanel* p = panel.get();
+    return {panel, panel->TVTags, [p, css = false]() mutable {
+                css = !css;
+                QTreeWidgetItem language(QStringList{css ? QStringLiteral("CSS") : QStringLiteral("HTML")});
+                p->TVCon_Click(&language);
+            }};
+}
+
+} // namespace
+
+class ViewRefills : public QObject {
+    Q_OBJECT
+private slots:
+    void readerSurvivesRefill_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::newRow("find results") << 0;
+        QTest::newRow("find file list") << 1;
+        QTest::newRow("FTP local pane") << 2;
+        QTest::newRow("date formats") << 3;
+        QTest::newRow("programs list") << 4;
+        QTest::newRow("tag tree") << 5;
+    }
+
+    // Each view is read, refilled twice by the program, and read again each time: the reader asks
+    // for children it never asked for while the model changes under it.
+    void readerSurvivesRefill()
+    {
+        QFETCH(int, which);
+        static const Setup kSetups[] = {findResults, findFileList, ftpLocalPane, dateFormats, programsList, tagTree};
+        vm::test::TestHome home;
+        vm::test::ScriptedDialogs dialogs;
+        QTemporaryDir folder;
+        for (int i = 0; i < 6; ++i)
+            writeFile(folder.filePath(QStringLiteral("page%1.htm").arg(i)), "a needle here");
+        Refilled r = kSetups[which](folder.path());
+        QVERIFY(r.window && r.view);
+        r.window->show();
+        int shown = 0;
+        for (int round = 0; round < 3; ++round) {
+            shown = readChildren(r.view, shown);
+            QVERIFY(shown >= 0);
+            r.refill();
+            if (QTest::currentTestFailed())
+                return;
+        }
+        QVERIFY2(readChildren(r.view, shown) > 0, "the refill shows rows");
+        QVERIFY(r.view->model()->columnCount(r.view->rootIndex()) > 0);
+        QCOMPARE(dialogs.pending(), 0);
+    }
+};
+
+QTEST_MAIN(ViewRefills)
+#include "view_refills.moc"

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace vm::test {
+
+// Lowers the soft address-space limit (`ulimit -v`) to what the process uses now plus `headroom`
+// bytes: room for small allocations, none for a thread's stack. False when it could not.
+bool leaveNoRoomForThreads(long long headroom = 6ll << 20);
+
+// Lifts the soft limit back to the hard one.
+bool liftAddressSpaceLimit();
+
+}
