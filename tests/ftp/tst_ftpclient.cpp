@@ -137,14 +137,7 @@ private slots:
     // the next one runs. In a process of its own: the limit stays.
     void commandWithNoRoomForAThread()
     {
-        if (!vm::test::inOwnProcess()) {
-#if defined(__SANITIZE_ADDRESS__)
-            QSKIP("the address sanitizer reserves more address space than the limit allows");
-#endif
-            const QString failure = vm::test::runInOwnProcess(60000);
-            QVERIFY2(failure.isEmpty(), qPrintable(failure));
-            return;
-        }
+        VM_LIMITED_IN_OWN_PROCESS(60000);
         FtpTestServer server;
         QVERIFY2(server.ok(), qPrintable(server.error()));
         QVERIFY2(vm::test::leaveNoRoomForThreads(), "the limit leaves room for a thread");

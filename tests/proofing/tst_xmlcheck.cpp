@@ -673,14 +673,7 @@ private slots:
     // (`ulimit -v`) it says so and the document stays; with room again the next check runs.
     void validateWithNoRoomForAThread()
     {
-        if (!vm::test::inOwnProcess()) {
-#if defined(__SANITIZE_ADDRESS__)
-            QSKIP("the address sanitizer reserves more address space than the limit allows");
-#endif
-            const QString failure = vm::test::runInOwnProcess(45000);
-            QVERIFY2(failure.isEmpty(), qPrintable(failure));
-            return;
-        }
+        VM_LIMITED_IN_OWN_PROCESS(45000);
         vm::startPaintThread();   // as the program does at start
         vm::test::TestHome home;
         vm::test::ScriptedDialogs dialogs;

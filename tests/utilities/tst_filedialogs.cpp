@@ -385,14 +385,7 @@ private slots:
     void commandsSayTheyCannotStart()
     {
         QFETCH(QString, command);
-        if (!vm::test::inOwnProcess()) {
-#if defined(__SANITIZE_ADDRESS__)
-            QSKIP("the address sanitizer reserves more address space than the limit allows");
-#endif
-            const QString failure = vm::test::runInOwnProcess(30000);
-            QVERIFY2(failure.isEmpty(), qPrintable(failure));
-            return;
-        }
+        VM_LIMITED_IN_OWN_PROCESS(30000);
         QVERIFY(writeBytes(at("t/a.htm"), "foo"));
         ScriptedDialogs dialogs;
         frmMultiFind form;

@@ -144,14 +144,7 @@ private slots:
     // called on, with every result. In a process of its own: the limit stays.
     void searchesWithNoRoomForAThread()
     {
-        if (!vm::test::inOwnProcess()) {
-#if defined(__SANITIZE_ADDRESS__)
-            QSKIP("the address sanitizer reserves more address space than the limit allows");
-#endif
-            const QString failure = vm::test::runInOwnProcess(30000);
-            QVERIFY2(failure.isEmpty(), qPrintable(failure));
-            return;
-        }
+        VM_LIMITED_IN_OWN_PROCESS(30000);
         QTemporaryDir dir;
         QStringList found;
         for (int i = 0; i < 100; ++i) {   // several runs of files
