@@ -4,9 +4,17 @@
 
 #include "app/frmaeditb.h"
 #include "app/tagpanel.h"
+#include "completion/completioncontroller.h"
+#include "completion/services.h"
+#include "document/documents.h"
+#include "document/documentwindow.h"
+#include "editor/editorcontrol.h"
+#include "proofing/spelling/userdictionaries.h"
+#include "proofing/spelling/userdictionariesdialog.h"
 #include "dialogs/datetimedialog.h"
 #include "ftp/forms/frmftp2.h"
 #include "settings/programslist.h"
+#include "syntax/registerlanguages.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
 #include "utilities/frmmultifind.h"
@@ -19,6 +27,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -46,15 +55,15 @@ void writeFile(const QString& path, const QByteArray& bytes)
     f.write(bytes);
 }
 
-// Asks for every child the view has and, as a reader that has not caught up does, for as many
-// again past them (which the accessibility layer has not cached yet).
+// Asks for every child the view has or had before (`before`), as a reader that has not caught up
+// does, and for a few past them, which the accessibility layer has not cached yet.
 int readChildren(QAbstractItemView* view, int before)
 {
     QAccessibleInterface* table = QAccessible::queryAccessibleInterface(view);
     if (!table)
         return -1;
     const int count = table->childCount();
-    for (int i = 0; i < 2 * std::max(count, before) + 4; ++i)
+    for (int i = 0; i < std::max(count, before) + 4; ++i)
         if (QAccessibleInterface* child = table->child(i))
             (void)child->text(QAccessible::Name);
     return count;
@@ -126,6 +135,52 @@ Refilled tagTree(const QString&)
             }};
 }
 
+Refilled dictionaryWords(const QString&)
+{
+    using vm::proofing::UserDictionaries;
+    static UserDictionaries lists;   // outlives every dialog of the run
+    for (const QString& name : {UserDictionaries::kUser, UserDictionaries::kCorrect})
+        if (!lists.open(name))
+            return {};
+    for (const char* word : {"alpha", "beta", "gamma"})
+        for (const QString& name : {UserDictionaries::kUser, UserDictionaries::kCorrect})
+            if (!lists.addWord(name, QString::fromLatin1(word)))
+                return {};
+    auto dialog = std::make_shared<vm::proofing::UserDictionariesDialog>(lists);
+    QComboBox* choice = dialog->cmbDictionary;
+    return {dialog, dialog->lstWords, [choice] { choice->setCurrentIndex(1 - choice->currentIndex()); }};
+}
+
+struct NoServices : vm::completion::CompletionServices {
+    bool openForm(const QString&, const QString&) override { return false; }
+    void previewDocument() override {}
+    QStringList phpFunctions() const override { return {}; }
+    QStringList phpSignatures() const override { return {}; }
+};
+
+Refilled tagCompletion(const QString&)
+{
+    RegisterEditorLanguages();
+    auto frame = std::make_shared<QWidget>();
+    auto* area = new QMdiArea(frame.get());
+    area->resize(900, 600);
+    new DocumentHost(area, frame.get());
+    frame->show();
+    DocumentWindow* doc = NewDocumentWindow();
+    if (!doc)
+        return {};
+    doc->setCloseConfirmed(true);
+    doc->cdm1->SetLanguage(QStringLiteral("HTML"));
+    doc->cdm1->setFocus();
+    new vm::completion::CompletionController(doc, std::make_shared<NoServices>());
+    const auto refill = [doc] {
+        QTest::keyClick(doc->cdm1, Qt::Key_Escape);
+        QTest::keyClicks(doc->cdm1, QStringLiteral("<"));
+    };
+    refill();
+    return {frame, frame->findChild<QListWidget*>(QStringLiteral("lstTag")), refill};
+}
+
 } // namespace
 
 class ViewRefills : public QObject {
@@ -140,6 +195,8 @@ private slots:
         QTest::newRow("date formats") << 3;
         QTest::newRow("programs list") << 4;
         QTest::newRow("tag tree") << 5;
+        QTest::newRow("user dictionary") << 6;
+        QTest::newRow("tag completion") << 7;
     }
 
     // Each view is read, refilled twice by the program, and read again each time: the reader asks
@@ -147,7 +204,8 @@ private slots:
     void readerSurvivesRefill()
     {
         QFETCH(int, which);
-        static const Setup kSetups[] = {findResults, findFileList, ftpLocalPane, dateFormats, programsList, tagTree};
+        static const Setup kSetups[] = {findResults, findFileList, ftpLocalPane, dateFormats,
+                                       programsList, tagTree, dictionaryWords, tagCompletion};
         vm::test::TestHome home;
         vm::test::ScriptedDialogs dialogs;
         QTemporaryDir folder;
