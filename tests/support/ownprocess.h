@@ -23,12 +23,12 @@ QString runInOwnProcess(int timeoutMs);
 #else
 #define VM_SKIP_UNDER_SANITIZER() (void)0
 #endif
-#define VM_LIMITED_IN_OWN_PROCESS(timeoutMs)                                     \
-    do {                                                                         \
-        if (!vm::test::inOwnProcess()) {                                         \
-            VM_SKIP_UNDER_SANITIZER();                                           \
-            const QString vmOwnProcessFailure = vm::test::runInOwnProcess(timeoutMs); \
-            QVERIFY2(vmOwnProcessFailure.isEmpty(), qPrintable(vmOwnProcessFailure)); \
-            return;                                                              \
-        }                                                                        \
+#define VM_LIMITED_IN_OWN_PROCESS(timeoutMs)                                \
+    do {                                                                    \
+        if (!vm::test::inOwnProcess()) {                                    \
+            VM_SKIP_UNDER_SANITIZER();                                      \
+            const QString vmFailure = vm::test::runInOwnProcess(timeoutMs); \
+            QVERIFY2(vmFailure.isEmpty(), qPrintable(vmFailure));           \
+            return;                                                         \
+        }                                                                   \
     } while (false)

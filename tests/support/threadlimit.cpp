@@ -7,7 +7,6 @@
 
 namespace vm::test {
 
-namespace {
 long long addressSpaceInUse()
 {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -19,6 +18,7 @@ long long addressSpaceInUse()
     return -1;
 }
 
+namespace {
 bool threadFits()
 {
     pthread_t thread;
