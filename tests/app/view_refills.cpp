@@ -9,6 +9,7 @@
 #include "document/documents.h"
 #include "document/documentwindow.h"
 #include "editor/editorcontrol.h"
+#include "proofing/spelling/spellingcheckerform2.h"
 #include "proofing/spelling/userdictionaries.h"
 #include "proofing/spelling/userdictionariesdialog.h"
 #include "dialogs/datetimedialog.h"
@@ -28,6 +29,7 @@
 #include <QListView>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -151,6 +153,16 @@ Refilled dictionaryWords(const QString&)
     return {dialog, dialog->lstWords, [choice] { choice->setCurrentIndex(1 - choice->currentIndex()); }};
 }
 
+Refilled spellingSuggestions(const QString&)
+{
+    auto box = std::make_shared<QPlainTextEdit>();
+    box->setPlainText(QStringLiteral("speling erorr wrod tezt mispeled\n"));
+    auto* checker = new vm::proofing::SpellingCheckerForm2(box.get(), box.get());
+    if (!checker->load())
+        return {};
+    return {box, checker->SuggestionsList, [checker] { checker->IgnoreBtn_Click(); }};
+}
+
 struct NoServices : vm::completion::CompletionServices {
     bool openForm(const QString&, const QString&) override { return false; }
     void previewDocument() override {}
@@ -197,6 +209,7 @@ private slots:
         QTest::newRow("tag tree") << 5;
         QTest::newRow("user dictionary") << 6;
         QTest::newRow("tag completion") << 7;
+        QTest::newRow("spelling suggestions") << 8;
     }
 
     // Each view is read, refilled twice by the program, and read again each time: the reader asks
@@ -205,7 +218,8 @@ private slots:
     {
         QFETCH(int, which);
         static const Setup kSetups[] = {findResults, findFileList, ftpLocalPane, dateFormats,
-                                       programsList, tagTree, dictionaryWords, tagCompletion};
+                                       programsList, tagTree, dictionaryWords, tagCompletion,
+                                       spellingSuggestions};
         vm::test::TestHome home;
         vm::test::ScriptedDialogs dialogs;
         QTemporaryDir folder;
