@@ -2,6 +2,7 @@
 
 #include "app/frmaddbrows.h"
 #include "platform/nestedloop.h"
+#include "platform/viewrows.h"
 #include "settings/programslist.h"
 
 #include <QHBoxLayout>
@@ -73,7 +74,7 @@ void frmAEditB::reload()
 
 void frmAEditB::showEntries()
 {
-    List1->clear();
+    vm::emptyView(List1);
     for (const ProgramEntry& e : m_entries)
         List1->addItem(e.name);
 }

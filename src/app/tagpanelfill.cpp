@@ -1,5 +1,7 @@
 #include "app/tagpanelfill.h"
 
+#include "platform/viewrows.h"
+
 #include <QFile>
 #include <QHash>
 #include <QTreeWidget>
@@ -52,7 +54,7 @@ void clearTagTree(QTreeWidget* tree)
 {
     const bool updates = tree->updatesEnabled();
     tree->setUpdatesEnabled(false);
-    tree->clear();
+    vm::emptyView(tree);
     tree->setUpdatesEnabled(updates);
 }
 

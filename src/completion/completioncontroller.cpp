@@ -7,6 +7,7 @@
 #include "document/insertion.h"
 #include "editor/editorcontrol.h"
 #include "platform/dialogservice.h"
+#include "platform/viewrows.h"
 
 #include <QListWidget>
 #include <QScopedValueRollback>
@@ -161,7 +162,7 @@ void CompletionController::hideAll()
     for (Popup which : kShown)
         hide(built(which));
     if (QListWidget* tags = built(Popup::Tag))
-        tags->clear();
+        vm::emptyView(tags);
     m_typed.clear();
     // The size panel may show a PHP signature, which belongs to the list just closed.
     DocumentHost* host = DocumentHost::instance();
@@ -322,7 +323,7 @@ void CompletionController::runTyped(TypedAction action)
         for (Popup which : {Popup::Tag, Popup::Tag2, Popup::Tag3})
             hide(built(which));
         if (QListWidget* tags = built(Popup::Tag))
-            tags->clear();
+            vm::emptyView(tags);
         return;
     case TypedAction::OpenAttributeList:
         if (!isShowing(Popup::Tag2))
@@ -461,7 +462,7 @@ void CompletionController::place(QListWidget* list)
 
 void CompletionController::fillList(QListWidget* list, const QStringList& items)
 {
-    list->clear();
+    vm::emptyView(list);
     list->addItems(items);
     const QFontMetrics metrics = list->fontMetrics();
     const int room = list->viewport()->width();

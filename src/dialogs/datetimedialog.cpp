@@ -1,6 +1,7 @@
 #include "dialogs/datetimedialog.h"
 
 #include "document/insertion.h"
+#include "platform/viewrows.h"
 
 #include <QActionGroup>
 #include <QCalendarWidget>
@@ -117,13 +118,13 @@ void DateTimeDialog::setLayoutMode(Layout mode)
 
 void DateTimeDialog::FillDateFormats(const QDate& date)
 {
-    m_dates->clear();
+    vm::emptyView(m_dates);
     m_dates->addItems(dateEntries(date, m_tokens));
 }
 
 void DateTimeDialog::FillTimeFormats()
 {
-    m_times->clear();
+    vm::emptyView(m_times);
     m_times->addItems(timeEntries(QTime::currentTime(), m_tokens));
 }
 

@@ -4,6 +4,7 @@
 #include "editor/slotmap.h"
 #include "platform/dialogservice.h"
 #include "platform/nestedloop.h"
+#include "platform/viewrows.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -190,7 +191,7 @@ private:
 
     void fillKeys()
     {
-        m_keys->clear();
+        vm::emptyView(m_keys);
         for (const int number : editorCommandNumbers()) {
             QStringList keys;
             for (const EditorHotKey& b : m_draft.bindings)
@@ -199,7 +200,7 @@ private:
             auto* item = new QTreeWidgetItem(m_keys, {editorCommandName(number), keys.join(QStringLiteral(", "))});
             item->setData(0, Qt::UserRole, number);
         }
-        m_macroList->clear();
+        vm::emptyView(m_macroList);
         for (int i = 0; i < m_draft.macros.size(); ++i)
             m_macroList->addItem(tr("Macro %1 (%n step(s))", nullptr, int(m_draft.macros[i].size())).arg(i + 1));
     }

@@ -4,6 +4,7 @@
 #include "platform/dialogservice.h"
 #include "platform/nestedloop.h"
 #include "platform/pagedocument.h"
+#include "platform/threadstart.h"
 #include "platform/windowframe.h"
 #include "utilities/filetoolhooks.h"
 #include "utilities/formparts.h"
@@ -147,11 +148,17 @@ bool frmListDir::BuildDirListing()
     QEventLoop loop;
     QThread* worker = QThread::create([&] { ok = vm::BuildDirListing(folder, subfolders, &listing, &error, &m_stop); });
     connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
-    worker->start();
-    vm::runLoop(loop);
+    QString refusal;
+    const bool started = vm::startThread(worker, &refusal);
+    if (started)
+        vm::runLoop(loop);
     worker->wait();
     delete worker;
     m_busy = false;
+    if (!started) {
+        tell(vm::cannotStartText(QStringLiteral("List Directory"), refusal));
+        return false;
+    }
     if (m_stop)
         return false;
     if (!ok) {

@@ -1,6 +1,8 @@
 #include "utilities/frmmultifind.h"
 
 #include "platform/dialogservice.h"
+#include "platform/threadstart.h"
+#include "platform/viewrows.h"
 #include "utilities/browseforfolder.h"
 #include "utilities/filetoolhooks.h"
 #include "utilities/fileruns.h"
@@ -63,7 +65,7 @@ frmMultiFind::frmMultiFind(QWidget* parent)
         pollReplace();
     });
 
-    results->clear();
+    vm::emptyView(lvFiles);
     ApplyReplaceFilter();
     txLoc->setText(QDir::homePath());
     Text3->setText(QDir::homePath());
@@ -101,7 +103,7 @@ QWidget* frmMultiFind::buildFindPage()
     txFindFiles->setEditable(true);
     txFindFiles->setInsertPolicy(QComboBox::NoInsert);
     txFindFiles->setAccessibleName(QStringLiteral("Find what"));
-    results = new QStandardItemModel(this);
+    results = new QStandardItemModel(0, 1, this);
     lvFiles = new QListView(page);
     lvFiles->setModel(results);
     lvFiles->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -159,7 +161,7 @@ QWidget* frmMultiFind::buildFindPage()
 
 void frmMultiFind::fillFileList()
 {
-    Fil->clear();
+    vm::emptyView(Fil);
     Fil->addItems(matchingFileNames(txLoc->text(), txPattern->currentText()));
 }
 
@@ -183,7 +185,7 @@ void frmMultiFind::find()
     }
     cmSearchPath->setEnabled(false);
     cmCancelPath->setEnabled(true);
-    results->clear();
+    vm::emptyView(lvFiles);
     m_problems.clear();
     fillFileList();
     m_searchFolder = folder;
@@ -193,8 +195,11 @@ void frmMultiFind::find()
     m_clock.start();
     elapsed->setText(elapsedText(0));
     m_poll.start();
-    m_search->start();
     addToHistory(txFindFiles, text);
+    if (QString reason; !startThread(m_search, &reason)) {
+        finishSearch(m_search);
+        reportNotStarted(SB, QStringLiteral("Find in Files"), reason);
+    }
 }
 
 void frmMultiFind::pollSearch()
@@ -238,6 +243,13 @@ void frmMultiFind::finishSearch(SearchRun* run)
     SB->showMessage(finish);
 }
 
+void frmMultiFind::reportNotStarted(QStatusBar* bar, const QString& what, const QString& reason)
+{
+    const QString message = cannotStartText(what, reason);
+    bar->showMessage(message);
+    dialogs().message(this, MsgIcon::Critical, MsgButtons::OK, QString(), message);
+}
+
 void frmMultiFind::stopSearch()
 {
     if (m_search)
@@ -276,7 +288,7 @@ void frmMultiFind::Cisti()
 {
     SB->clearMessage();
     SB2->clearMessage();
-    results->clear();
+    vm::emptyView(lvFiles);
     txFindFiles->setCurrentText(QString());
     Text1->clear();
     text2->clear();

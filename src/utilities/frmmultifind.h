@@ -105,6 +105,7 @@ private:
     void finishSearch(vm::SearchRun* run);
     void pollReplace();
     void finishReplace(vm::ReplaceRun* run);
+    void reportNotStarted(QStatusBar* bar, const QString& what, const QString& reason);
     void chooseFont();
     void showFilterDialog();
     void close_();

@@ -2,6 +2,8 @@
 #include "utilities/frmmultifind.h"
 
 #include "platform/dialogservice.h"
+#include "platform/threadstart.h"
+#include "platform/viewrows.h"
 #include "utilities/browseforfolder.h"
 #include "utilities/filetoolhooks.h"
 #include "utilities/fileruns.h"
@@ -124,7 +126,7 @@ QWidget* frmMultiFind::buildReplacePage()
 
 void frmMultiFind::fillReplaceList()
 {
-    File1->clear();
+    vm::emptyView(File1);
     MatchingNames names = matchingNames(Text3->text(), ReplaceFilter);
     for (const QString& name : std::as_const(names.files)) {
         auto* item = new QListWidgetItem(name, File1);
@@ -208,7 +210,7 @@ void frmMultiFind::replace()
         if (fileToolHooks().openWithChanges && fileToolHooks().openWithChanges(path))
             refused.insert(path);
     }
-    failures->clear();
+    vm::emptyView(failures);
     if (!Check2->isChecked())
         for (const QString& name : std::as_const(m_replaceLinks))
             failures->addItem(name + QStringLiteral(": a symbolic link; links are left alone"));
@@ -227,7 +229,10 @@ void frmMultiFind::replace()
     m_clock.start();
     elapsed2->setText(elapsedText(0));
     m_poll.start();
-    m_replace->start();
+    if (QString reason; !startThread(m_replace, &reason)) {
+        finishReplace(m_replace);
+        reportNotStarted(SB2, QStringLiteral("Replace in Files"), reason);
+    }
 }
 
 void frmMultiFind::pollReplace()

@@ -1,5 +1,6 @@
 #include "utilities/searchfoldertree.h"
 
+#include "platform/threadstart.h"
 #include "utilities/folderreader.h"
 #include "utilities/namefilter.h"
 #include "utilities/searchfile.h"
@@ -87,8 +88,15 @@ void searchFiles(const QStringList& files, const QString& text, bool matchCase, 
     };
     const int threads = int(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
     std::vector<std::thread> pool;
-    for (int t = 0; t < std::min<qsizetype>(threads, runs); ++t)
-        pool.emplace_back(work);
+    pool.reserve(size_t(threads));
+    for (int t = 0; t < std::min<qsizetype>(threads, runs); ++t) {
+        std::thread helper;
+        if (!startThread(&helper, work, nullptr))
+            break;   // the system has no more threads to give: search on those there are
+        pool.push_back(std::move(helper));
+    }
+    if (pool.empty())
+        work();   // not even one: this thread searches all, then reports
     for (qsizetype run = 0; run < runs && !stop.load(); ++run) {
         {
             std::unique_lock lock(mutex);

@@ -1,6 +1,8 @@
 #include "ftp/client/ftpclient.h"
 
 #include "ftptestserver.h"
+#include "support/ownprocess.h"
+#include "support/threadlimit.h"
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>
@@ -130,6 +132,25 @@ QStringList serverTemporaries(const QString& folder)
 class TestFtpClient : public QObject {
     Q_OBJECT
 private slots:
+    // The connection's thread starts with the first command. With no room for its stack
+    // (`ulimit -v`) a command fails with the reason rather than waiting for ever; with room again
+    // the next one runs. In a process of its own: the limit stays.
+    void commandWithNoRoomForAThread()
+    {
+        VM_LIMITED_IN_OWN_PROCESS(60000);
+        FtpTestServer server;
+        QVERIFY2(server.ok(), qPrintable(server.error()));
+        QVERIFY2(vm::test::leaveNoRoomForThreads(), "the limit leaves room for a thread");
+        FtpClient c;
+        c.setTimeout(20000);
+        FtpResult r = c.login("127.0.0.1", "u", "secret", "", server.port());
+        QCOMPARE(r.description, QString("Cannot start the FTP connection: Resource temporarily unavailable"));
+        QVERIFY(!r.ok());
+        QVERIFY(vm::test::liftAddressSpaceLimit());
+        r = c.login("127.0.0.1", "u", "secret", "", server.port());
+        QVERIFY2(r.ok(), qPrintable(r.description));
+    }
+
     void roundTrips_data()
     {
         QTest::addColumn<bool>("passive");

@@ -1,26 +1,13 @@
 #include "platform/paintthread.h"
 #include "support/ownprocess.h"
+#include "support/threadlimit.h"
 
-#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
 
 #include <pthread.h>
 #include <sys/resource.h>
-
-namespace {
-qint64 addressSpaceInUse()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmSize:"))
-            return line.mid(7).trimmed().split(' ').value(0).toLongLong() * 1024;
-    return -1;
-}
-}
 
 class PaintThreadTest : public QObject {
     Q_OBJECT
@@ -48,7 +35,7 @@ private slots:
         };
         const QImage one = tinted(QImage(1, 1, QImage::Format_ARGB32_Premultiplied));
         QImage image(400, 400, QImage::Format_ARGB32_Premultiplied);
-        const qint64 used = addressSpaceInUse();
+        const qint64 used = vm::test::addressSpaceInUse();
         QVERIFY(used > 0);
         const rlimit limit{rlim_t(used + (512 << 10)), rlim_t(used + (512 << 10))};
         QCOMPARE(setrlimit(RLIMIT_AS, &limit), 0);

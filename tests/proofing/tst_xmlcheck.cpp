@@ -11,6 +11,7 @@
 #include "support/ownprocess.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
+#include "support/threadlimit.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -730,6 +731,30 @@ private slots:
         QVERIFY(treeRead(w));
         QCOMPARE(w->model()->nodes().count() == 1, refused);
         QCOMPARE(dialogs.pending(), 0);
+        delete w;
+    }
+
+    // Validate XML starts its worker with the first check. With no room for the thread's stack
+    // (`ulimit -v`) it says so and the document stays; with room again the next check runs.
+    void validateWithNoRoomForAThread()
+    {
+        VM_LIMITED_IN_OWN_PROCESS(45000);
+        vm::startPaintThread();   // as the program does at start
+        vm::test::TestHome home;
+        vm::test::ScriptedDialogs dialogs;
+        ProofingFrame frame;
+        const QString text = "<root>\n<bad></root>\n";
+        DocumentWindow* doc = frame.newDocument(text);
+        QVERIFY2(vm::test::leaveNoRoomForThreads(), "the limit leaves room for a thread");
+        dialogs.expectMessage(vm::MsgAnswer::OK, "Cannot start Validate XML: Resource temporarily unavailable");
+        QPointer<frmParse> w = frmParse::showFor(doc);
+        QTRY_COMPARE(dialogs.pending(), 0);
+        QVERIFY(w);
+        QCOMPARE(doc->cdm1->Text(), text);
+
+        QVERIFY(vm::test::liftAddressSpaceLimit());
+        w->Command1->click();
+        QTRY_COMPARE(w->lb1->text(), QString("2"));
         delete w;
     }
 

@@ -14,3 +14,21 @@ bool inOwnProcess();
 QString runInOwnProcess(int timeoutMs);
 
 }
+
+// In a test function that sets an address-space limit: runs the function in a process of its
+// own and returns with its verdict; in that process, goes on past this line. The address
+// sanitizer reserves more address space than such a limit allows, so it is skipped there.
+#if defined(__SANITIZE_ADDRESS__)
+#define VM_SKIP_UNDER_SANITIZER() QSKIP("the address sanitizer reserves more address space than the limit allows")
+#else
+#define VM_SKIP_UNDER_SANITIZER() (void)0
+#endif
+#define VM_LIMITED_IN_OWN_PROCESS(timeoutMs)                                \
+    do {                                                                    \
+        if (!vm::test::inOwnProcess()) {                                    \
+            VM_SKIP_UNDER_SANITIZER();                                      \
+            const QString vmFailure = vm::test::runInOwnProcess(timeoutMs); \
+            QVERIFY2(vmFailure.isEmpty(), qPrintable(vmFailure));           \
+            return;                                                         \
+        }                                                                   \
+    } while (false)

@@ -1,8 +1,10 @@
 #include "platform/registrystore.h"
 #include "settings/registrylayout.h"
 #include "settings/regsettings.h"
+#include "support/ownprocess.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
+#include "support/threadlimit.h"
 #include "utilities/filetoolhooks.h"
 #include "utilities/fileruns.h"
 #include "utilities/frmlistdir.h"
@@ -366,6 +368,54 @@ private slots:
         dialogs.expectMessage(vm::MsgAnswer::OK, "Check filter settings. Default filter restored.");
         form.bonovo();
         QCOMPARE(form.ReplaceFilter, QString("*.htm;*.html;*.js"));
+        QCOMPARE(dialogs.pending(), 0);
+    }
+
+    void commandsSayTheyCannotStart_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("find") << "Find in Files";
+        QTest::newRow("replace") << "Replace in Files";
+        QTest::newRow("list") << "List Directory";
+    }
+
+    // With no room left for a thread's stack (`ulimit -v`), a command that works on a thread says
+    // it cannot start, with the reason, and its window is ready for the next try. In a process of
+    // its own: the limit stays.
+    void commandsSayTheyCannotStart()
+    {
+        QFETCH(QString, command);
+        VM_LIMITED_IN_OWN_PROCESS(30000);
+        QVERIFY(writeBytes(at("t/a.htm"), "foo"));
+        ScriptedDialogs dialogs;
+        frmMultiFind form;
+        form.txLoc->setText(at("t"));
+        form.txFindFiles->setCurrentText("foo");
+        dialogs.expectFolder(at("t"));
+        form.Command7->click();
+        form.Text1->setPlainText("foo");
+        form.text2->setPlainText("bar");
+        frmListDir listing;
+        listing.setAttribute(Qt::WA_DeleteOnClose, false);
+        listing.setCurrentFolder(at("t"));
+
+        QVERIFY2(vm::test::leaveNoRoomForThreads(), "the limit leaves room for a thread");
+        const QString message = "Cannot start " + command + ": Resource temporarily unavailable";
+        dialogs.expectMessage(vm::MsgAnswer::OK, message);
+        if (command == "Find in Files") {
+            form.find();
+            QVERIFY(!form.searchRunning());
+            QVERIFY(form.cmSearchPath->isEnabled());
+            QCOMPARE(form.SB->currentMessage(), message);
+        } else if (command == "Replace in Files") {
+            form.replace();
+            QVERIFY(!form.replaceRunning());
+            QVERIFY(!form.Command5->isHidden());
+            QVERIFY(form.File1->isEnabled());
+            QCOMPARE(readBytes(at("t/a.htm")), QByteArray("foo"));
+        } else {
+            QVERIFY(!listing.BuildDirListing());
+        }
         QCOMPARE(dialogs.pending(), 0);
     }
 

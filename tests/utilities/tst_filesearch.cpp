@@ -1,3 +1,5 @@
+#include "support/ownprocess.h"
+#include "support/threadlimit.h"
 #include "utilities/namefilter.h"
 #include "utilities/searchfile.h"
 #include "utilities/searchfoldertree.h"
@@ -136,6 +138,26 @@ private slots:
         QVERIFY(vm::SearchFolderTree(dir.path(), false, "needle", vm::CompareExact, "*", sink, stop));
         QCOMPARE(sink.found_list, found);
         QCOMPARE(sink.skippedPaths, skipped);
+    }
+
+    // With no room for another thread's stack (`ulimit -v`) the search runs on the thread it was
+    // called on, with every result. In a process of its own: the limit stays.
+    void searchesWithNoRoomForAThread()
+    {
+        VM_LIMITED_IN_OWN_PROCESS(30000);
+        QTemporaryDir dir;
+        QStringList found;
+        for (int i = 0; i < 100; ++i) {   // several runs of files
+            const QString name = QString("f%1.txt").arg(i, 3, 10, QLatin1Char('0'));
+            QVERIFY(writeBytes(dir.filePath(name), i % 3 == 0 ? "a needle" : "hay"));
+            if (i % 3 == 0)
+                found.prepend(dir.filePath(name));
+        }
+        Collect sink;
+        std::atomic<bool> stop{false};
+        QVERIFY2(vm::test::leaveNoRoomForThreads(), "the limit leaves room for a thread");
+        QVERIFY(vm::SearchFolderTree(dir.path(), false, "needle", vm::CompareExact, "*", sink, stop));
+        QCOMPARE(sink.found_list, found);
     }
 
     // A link put in a file's place after the walk is not followed.

@@ -5,6 +5,7 @@
 #include "ftp/client/localfile.h"
 #include "ftp/client/listingparser.h"
 #include "platform/nestedloop.h"
+#include "platform/threadstart.h"
 
 #include <QEventLoop>
 #include <QFileInfo>
@@ -36,7 +37,6 @@ FtpClient::FtpClient(QObject* parent) : QObject(parent), m_session(std::make_uni
     m_worker = new QObject;
     m_worker->moveToThread(&m_thread);
     connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
-    m_thread.start();
     QPointer<FtpClient> self(this);
     m_session->setProgress([self](int command, int status, const QString& text, qint64 bytes) {
         // Runs on the worker: hand the event to the caller's thread.
@@ -52,8 +52,11 @@ FtpClient::FtpClient(QObject* parent) : QObject(parent), m_session(std::make_uni
 FtpClient::~FtpClient()
 {
     m_session->abort();
+    const bool started = m_thread.isRunning() || m_thread.isFinished();
     m_thread.quit();
     m_thread.wait();
+    if (!started)
+        delete m_worker;   // else it goes with the thread
     if (m_loop)
         m_loop->exit(1);
 }
@@ -62,6 +65,9 @@ FtpResult FtpClient::run(const std::function<FtpResult(FtpSession&)>& op)
 {
     if (m_busy)
         return {FtpErrBusy, QStringLiteral("The FTP connection is busy with another command.")};
+    // The worker starts with the first command; one the system refused is tried again with the next.
+    if (QString reason; !m_thread.isRunning() && !vm::startThread(&m_thread, &reason))
+        return {FtpErrSessionLost, vm::cannotStartText(QStringLiteral("the FTP connection"), reason)};
     m_busy = true;
     if (m_batches == 0)
         m_session->clearAbort();

@@ -8,6 +8,7 @@
 #include "platform/dialogservice.h"
 #include "platform/shellfiles.h"
 #include "platform/themeicon.h"
+#include "platform/viewrows.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -410,7 +411,7 @@ void frmFTP2::FtpLogIn()
     modftpglob& s = session();
     txtLog->clear();
     FtpErrorShown = false;
-    lvwRemote->clear();
+    vm::emptyView(lvwRemote);
     SetConnectionButtons(false, false, false);
     AppendFtpLog(QStringLiteral("Connecting ...\r\n"));
     SetFtpProperties();
@@ -534,7 +535,7 @@ void frmFTP2::onState()
         setWindowTitle(QStringLiteral("FTP"));
         AppendFtpLog(QStringLiteral("Connection Closed\r\n"));
         SetConnectionButtons(true, false, true);
-        lvwRemote->clear();
+        vm::emptyView(lvwRemote);
         m_shownRemoteFolder.clear();
     }
 }

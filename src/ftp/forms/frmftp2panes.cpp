@@ -9,6 +9,7 @@
 #include "ftp/forms/panedelegate.h"
 #include "ftp/modftpglob.h"
 #include "platform/dialogservice.h"
+#include "platform/viewrows.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -53,7 +54,7 @@ void frmFTP2::fillPane(QTreeWidget* pane, const QList<PaneRow>& rows)
     for (const PaneRow& r : rows)
         items << makeItem(r);
     pane->setUpdatesEnabled(false);
-    pane->clear();
+    vm::emptyView(pane);
     pane->addTopLevelItems(items);
     pane->setCurrentItem(nullptr);
     pane->clearSelection();

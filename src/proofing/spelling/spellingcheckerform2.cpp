@@ -2,6 +2,7 @@
 
 #include "platform/busycursor.h"
 #include "platform/dialogservice.h"
+#include "platform/viewrows.h"
 #include "proofing/spelling/batchform.h"
 #include "proofing/spelling/userdictionariesdialog.h"
 #include "settings/registrylayout.h"
@@ -214,14 +215,14 @@ void SpellingCheckerForm2::onSpellEvent(SpellEvent e)
     if (e == SpellEvent::Misspelled || e == SpellEvent::Digits)
         FillSuggestions();
     else if (e != SpellEvent::Doubled)
-        SuggestionsList->clear();
+        vm::emptyView(SuggestionsList);
     UpdateButtons();
 }
 
 void SpellingCheckerForm2::FillSuggestions()
 {
     BusyCursor busy;
-    SuggestionsList->clear();
+    vm::emptyView(SuggestionsList);
     m_session.suggest();
     SuggestionsList->addItems(m_session.engine().suggestions());
     if (SuggestionsList->count() > 0)

@@ -1,6 +1,7 @@
 #include "proofing/spelling/userdictionariesdialog.h"
 
 #include "platform/dialogservice.h"
+#include "platform/viewrows.h"
 #include "proofing/spelling/userdictionaries.h"
 
 #include <QComboBox>
@@ -55,7 +56,7 @@ UserDictionariesDialog::UserDictionariesDialog(UserDictionaries& lists, QWidget*
 
 void UserDictionariesDialog::refill()
 {
-    lstWords->clear();
+    vm::emptyView(lstWords);
     QStringList words = m_lists.words(cmbDictionary->currentText());
     words.sort(Qt::CaseInsensitive);
     lstWords->addItems(words);

@@ -7,6 +7,7 @@
 #include "platform/busycursor.h"
 #include "platform/dialogservice.h"
 #include "platform/textfile.h"
+#include "platform/threadstart.h"
 #include "platform/windowframe.h"
 #include "proofing/numbertext.h"
 #include "proofing/toolwindow.h"
@@ -184,7 +185,8 @@ void frmParse::copySlice()
     TextToSave text{m_copy->take(), saveFormat(*doc)};
     const std::shared_ptr<ParseCheck> check = m_check;
     const QString baseUrl = doc->isUntitled() ? QString() : doc->Caption();
-    runOnXmlWorker([check, baseUrl, text = std::move(text)]() mutable {
+    QString refusal;
+    const bool started = runOnXmlWorker([check, baseUrl, text = std::move(text)]() mutable {
         XmlOpenResult result;
         bool outOfMemory = false;
         try {
@@ -200,7 +202,13 @@ void frmParse::copySlice()
             QMetaObject::invokeMethod(
                 window, [window, check, result, outOfMemory] { window->showVerdict(check, result, outOfMemory); },
                 Qt::QueuedConnection);
-    });
+    }, &refusal);
+    if (!started) {
+        dropCheck();
+        m_styling.stop();
+        vm::dialogs().message(this, vm::MsgIcon::Critical, vm::MsgButtons::OK, QStringLiteral("Parse Error"),
+                              vm::cannotStartText(QStringLiteral("Validate XML"), refusal));
+    }
 }
 
 void frmParse::dropCheck()

@@ -29,12 +29,14 @@ void freeInBackground(XmlDocHandle doc)
 {
     if (!doc)
         return;
-    runOnXmlWorker([owned = doc.release()] {
+    const std::function<void()> free = [owned = doc.release()] {
         xmlFreeDoc(owned);
 #if defined(__GLIBC__)
         malloc_trim(0); // the freed tree's pages go back to the system rather than idle in the heap
 #endif
-    });
+    };
+    if (!runOnXmlWorker(free))
+        free(); // no thread for it: here, then
 }
 
 namespace {

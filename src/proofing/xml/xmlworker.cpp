@@ -1,5 +1,7 @@
 #include "proofing/xml/xmlworker.h"
 
+#include "platform/threadstart.h"
+
 #include <libxml/parser.h>
 
 #include <atomic>
@@ -14,11 +16,7 @@ namespace {
 
 class Worker {
 public:
-    Worker()
-    {
-        xmlInitParser(); // once, before any thread parses
-        m_thread = std::thread([this] { loop(); });
-    }
+    Worker() { xmlInitParser(); } // once, before any thread parses
     // A function-local static: destroyed at exit before the shared libraries' own clean-up.
     ~Worker()
     {
@@ -27,16 +25,21 @@ public:
             m_stopping = true;
         }
         m_wake.notify_one();
-        m_thread.join();
+        if (m_thread.joinable())
+            m_thread.join();
     }
 
-    void post(std::function<void()> task)
+    // The thread starts with the first task; one that could not start is tried again with the next.
+    bool post(std::function<void()> task, QString* error)
     {
         {
             const std::lock_guard lock(m_mutex);
+            if (!m_thread.joinable() && !startThread(&m_thread, [this] { loop(); }, error))
+                return false;
             m_tasks.push_back(std::move(task));
         }
         m_wake.notify_one();
+        return true;
     }
 
     bool stopping() const { return m_stopping; }
@@ -73,7 +76,7 @@ Worker& worker()
 
 } // namespace
 
-void runOnXmlWorker(std::function<void()> task) { worker().post(std::move(task)); }
+bool runOnXmlWorker(std::function<void()> task, QString* error) { return worker().post(std::move(task), error); }
 
 bool xmlWorkerStopping() { return worker().stopping(); }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <functional>
 
 namespace vm::proofing {
@@ -7,8 +9,9 @@ namespace vm::proofing {
 // The one thread on which XML documents are checked and their trees freed, away from the user
 // interface. Tasks run one at a time in the order given. As the program exits the thread is
 // drained and joined, before libxml2 tears down its own state (its locks among it), so that
-// nothing of libxml2 is still running then.
-void runOnXmlWorker(std::function<void()> task);
+// nothing of libxml2 is still running then. False, with the reason, when the thread cannot
+// start; the task is then not run.
+[[nodiscard]] bool runOnXmlWorker(std::function<void()> task, QString* error = nullptr);
 
 // True once the program is exiting: a long task ends early.
 bool xmlWorkerStopping();

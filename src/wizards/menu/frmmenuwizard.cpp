@@ -1,6 +1,7 @@
 #include "wizards/menu/frmmenuwizard.h"
 
 #include "platform/dialogservice.h"
+#include "platform/viewrows.h"
 #include "wizards/menu/frmmenunaslov.h"
 #include "wizards/menu/generatepage.h"
 #include "wizards/menu/lookcontrols.h"
@@ -338,7 +339,7 @@ void frmMenuWizard::refresh(int focusNode)
 {
     const int keep = focusNode >= 0 ? focusNode : selectedNode();
     const QSignalBlocker block(TGM);
-    TGM->clear();
+    vm::emptyView(TGM);
     QVector<QTreeWidgetItem*> items;
     const QVector<MenuNode>& nodes = m_model.nodes();
     items.reserve(nodes.size());

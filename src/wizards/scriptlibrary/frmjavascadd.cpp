@@ -2,6 +2,7 @@
 
 #include "document/insertion.h"
 #include "platform/dialogservice.h"
+#include "platform/viewrows.h"
 #include "platform/windowontop.h"
 #include "wizards/scriptlibrary/frmnewjsb.h"
 
@@ -175,7 +176,7 @@ void frmJavaSCadd::FillScriptList()
     std::sort(names.begin(), names.end(),
               [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     const QSignalBlocker block(lstJavaScb);
-    lstJavaScb->clear();
+    vm::emptyView(lstJavaScb);
     m_placeholder = names.isEmpty();
     lstJavaScb->addItems(m_placeholder ? QStringList{kPlaceholder} : names);
     lstJavaScb->setCurrentRow(-1);
