@@ -1,4 +1,5 @@
 #include "platform/dialogservice.h"
+
 #include "platform/folderdialog.h"
 #include "platform/nestedloop.h"
 
@@ -13,6 +14,7 @@
 #include <QPrinter>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <memory>
 
 namespace vm {
@@ -48,6 +50,26 @@ QString qtFilterFromPipes(const QString& pipes)
 }
 
 namespace {
+// ".vmt" for a filter of one type with one ending ("Template (*.vmt)|*.vmt"), else "".
+QString onlyFilterEnding(const QString& pipes)
+{
+    const QStringList parts = pipes.split(QLatin1Char('|'));
+    if (parts.size() != 2)
+        return QString();
+    static const QRegularExpression oneEnding(QStringLiteral(R"(^\*(\.[^*?\[;/]+)$)"));
+    return oneEnding.match(parts.at(1).trimmed()).captured(1);
+}
+}
+
+QString withOnlyFilterEnding(const QString& file, const QString& pipes)
+{
+    const QString ending = onlyFilterEnding(pipes);
+    if (file.isEmpty() || ending.isEmpty() || file.endsWith(ending, Qt::CaseInsensitive) || file.endsWith(QLatin1Char('/')))
+        return file;
+    return file + ending;
+}
+
+namespace {
 
 QString titleOr(const QString& title)
 {
@@ -70,10 +92,14 @@ std::unique_ptr<QFileDialog> makeFileDialog(QWidget* parent, const FileDialogReq
     // The descriptions name their patterns already; Qt's own list would repeat them.
     dialog->setOption(QFileDialog::HideNameFilterDetails);
     dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    if (save)
+    if (save) {
         dialog->setFileMode(QFileDialog::AnyFile);
-    else
+        // The name typed is asked about (overwrite) with the ending it will be saved under.
+        dialog->setDefaultSuffix(onlyFilterEnding(request.filter).mid(1));
+    }
+    else {
         dialog->setFileMode(request.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    }
     if (!filter.isEmpty())
         dialog->selectNameFilter(nthFilter(filter, request.filterIndex));
     if (!request.fileName.isEmpty())
