@@ -1,6 +1,7 @@
 // What opens comes up above the program's floating windows and takes the keyboard, as a real
 // window manager stacks and focuses it: the program runs on a private X server under openbox,
 // and the order is read from the window manager's own list.
+#include "app/ftpinstall.h"
 #include "editor/editorcontrol.h"
 #include "loadedmainwindow.h"
 #include "support/ownprocess.h"
@@ -53,9 +54,15 @@ WId activeWindow()
     return text ? WId(id.match(*text).captured().toULongLong(nullptr, 16)) : 0;
 }
 
+// The window's X window as it is now (a widget's own id can be one its window had before).
+WId xid(const QWidget* window)
+{
+    return window && window->windowHandle() ? window->windowHandle()->winId() : 0;
+}
+
 bool listed(const QWidget* window)
 {
-    return window && window->windowHandle() && stackingOrder().contains(window->winId());
+    return window && window->windowHandle() && stackingOrder().contains(xid(window));
 }
 
 // A private X server with openbox on it, for the run in its own process.
@@ -128,6 +135,20 @@ QWidgetList shownSince(const QWidgetList& before)
     return opened;
 }
 
+QString orderText(const QList<QWidget*>& windows)
+{
+    QStringList names;
+    const QList<WId> order = stackingOrder();
+    for (WId id : order) {
+        QString name = QString::number(id, 16);
+        for (const QWidget* w : windows)
+            if (w && xid(w) == id)
+                name = w->windowTitle();
+        names << name;
+    }
+    return names.join(QStringLiteral(", "));
+}
+
 // Runs a menu item; the one window it opened, once the window manager lists it.
 QWidget* openFrom(frmMain& frame, const QString& item)
 {
@@ -151,22 +172,8 @@ bool stackedAbove(const QWidget* upper, const QWidget* lower)
 {
     return QTest::qWaitFor([&] {
         const QList<WId> order = stackingOrder();
-        return order.indexOf(upper->winId()) > order.indexOf(lower->winId()) && order.indexOf(lower->winId()) >= 0;
+        return order.indexOf(xid(upper)) > order.indexOf(xid(lower)) && order.indexOf(xid(lower)) >= 0;
     }, 3000);
-}
-
-QString orderText(const QList<QWidget*>& windows)
-{
-    QStringList names;
-    const QList<WId> order = stackingOrder();
-    for (WId id : order) {
-        QString name = QString::number(id, 16);
-        for (const QWidget* w : windows)
-            if (w && w->winId() == id)
-                name = w->windowTitle();
-        names << name;
-    }
-    return names.join(QStringLiteral(", "));
 }
 
 } // namespace
@@ -174,18 +181,18 @@ QString orderText(const QList<QWidget*>& windows)
 class WindowStackingTest : public QObject {
     Q_OBJECT
 private slots:
-    void firstWindowAboveColorPicker_data()
+    void firstWindowAboveFloatingOne_data()
     {
         QTest::addColumn<QString>("floating");
         QTest::addColumn<QString>("item");
-        QTest::addColumn<bool>("takesKeyboard");
-        QTest::newRow("Word Count over Color Picker") << "mnuHtm6" << "mnuTools7" << true;
-        QTest::newRow("Go To Line over Color Picker") << "mnuHtm6" << "mnuFind11" << true;
-        QTest::newRow("About over Color Picker") << "mnuHtm6" << "mnuHelp5" << true;
-        QTest::newRow("Image Mapper over Color Picker") << "mnuHtm6" << "mnuHtm7" << true;
-        QTest::newRow("Word Count over Find") << "mnuFind1" << "mnuTools7" << true;
+        QTest::newRow("Word Count over Color Picker") << "mnuHtm6" << "mnuTools7";
+        QTest::newRow("Options over Color Picker") << "mnuHtm6" << "mnuOpt2";
+        QTest::newRow("List Directory over Color Picker") << "mnuHtm6" << "mnuTools8";
+        QTest::newRow("Image Mapper over Color Picker") << "mnuHtm6" << "mnuHtm7";
+        QTest::newRow("Word Count over Find") << "mnuFind1" << "mnuTools7";
+        QTest::newRow("Word Count over the FTP window") << "mnuTools1" << "mnuTools7";
     }
-    void firstWindowAboveColorPicker()
+    void firstWindowAboveFloatingOne()
     {
         if (!vm::test::inOwnProcess()) {
             const PrivateDesktop desktop;
@@ -200,23 +207,24 @@ private slots:
         }
         QFETCH(QString, floating);
         QFETCH(QString, item);
-        QFETCH(bool, takesKeyboard);
         vm::test::LoadedMainWindow main;
         QVERIFY(QTest::qWaitForWindowExposed(&main.frame(), kWaitMs));
+        QVERIFY(vm::app::installFtpFrom(main.frame(), {VM_FTP_MODULE}));
         ActiveDocument()->cdm1->SetText(QStringLiteral("<p>one two</p>"));
-        QPointer<QWidget> picker = openFrom(main.frame(), floating);
-        QVERIFY(picker);
-        QVERIFY(stackedAbove(picker, &main.frame()));
+        QPointer<QWidget> below = openFrom(main.frame(), floating);
+        QVERIFY(below);
+        QVERIFY(stackedAbove(below, &main.frame()));
+        // As a user finds it: up, and with the keyboard.
+        QVERIFY(QTest::qWaitFor([&] { return activeWindow() == xid(below); }, kWaitMs));
+        QTRY_COMPARE(QApplication::activeWindow(), below.data());
         QPointer<QWidget> opened = openFrom(main.frame(), item);
         QVERIFY(opened);
-        QVERIFY2(stackedAbove(opened, picker), qPrintable(orderText({&main.frame(), picker, opened})));
-        if (takesKeyboard) {
-            QVERIFY2(QTest::qWaitFor([&] { return activeWindow() == opened->winId(); }, 3000),
-                     qPrintable(QString::number(activeWindow(), 16) + " active; " + orderText({&main.frame(), picker, opened})));
-            QTRY_COMPARE(QApplication::activeWindow(), opened.data());
-        }
+        QVERIFY2(stackedAbove(opened, below), qPrintable(orderText({&main.frame(), below, opened})));
+        QVERIFY2(QTest::qWaitFor([&] { return activeWindow() == xid(opened); }, 3000),
+                 qPrintable(QString::number(activeWindow(), 16) + " active; " + orderText({&main.frame(), below, opened})));
+        QTRY_COMPARE(QApplication::activeWindow(), opened.data());
         delete opened.data();
-        delete picker.data();
+        delete below.data();
     }
 };
 
