@@ -4,6 +4,7 @@
 #include "app/ftpinstall.h"
 #include "editor/editorcontrol.h"
 #include "loadedmainwindow.h"
+#include "openedwindows.h"
 #include "support/ownprocess.h"
 
 #include <QAction>
@@ -18,6 +19,8 @@
 #include <optional>
 
 namespace {
+
+using vm::test::shownSince;
 
 constexpr int kWaitMs = 20000;
 
@@ -124,16 +127,6 @@ private:
     QByteArray m_previous;
     QString m_why;
 };
-
-QWidgetList shownSince(const QWidgetList& before)
-{
-    QWidgetList opened;
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (!before.contains(window) && window->isVisible() && window->windowType() != Qt::Popup
-            && window->windowType() != Qt::ToolTip)
-            opened << window;
-    return opened;
-}
 
 QString orderText(const QList<QWidget*>& windows)
 {
