@@ -23,6 +23,8 @@ namespace {
 using vm::test::shownSince;
 
 constexpr int kWaitMs = 20000;
+// How long the window manager may take to place and focus a window it has listed.
+constexpr int kSettleMs = 10000;
 
 // Runs a program to its end, at most `ms`; its standard output, or nothing when it failed.
 std::optional<QString> output(const QString& program, const QStringList& arguments, int ms = 10000)
@@ -166,7 +168,7 @@ bool stackedAbove(const QWidget* upper, const QWidget* lower)
     return QTest::qWaitFor([&] {
         const QList<WId> order = stackingOrder();
         return order.indexOf(xid(upper)) > order.indexOf(xid(lower)) && order.indexOf(xid(lower)) >= 0;
-    }, 3000);
+    }, kSettleMs);
 }
 
 } // namespace
@@ -213,7 +215,7 @@ private slots:
         QPointer<QWidget> opened = openFrom(main.frame(), item);
         QVERIFY(opened);
         QVERIFY2(stackedAbove(opened, below), qPrintable(orderText({&main.frame(), below, opened})));
-        QVERIFY2(QTest::qWaitFor([&] { return activeWindow() == xid(opened); }, 3000),
+        QVERIFY2(QTest::qWaitFor([&] { return activeWindow() == xid(opened); }, kSettleMs),
                  qPrintable(QString::number(activeWindow(), 16) + " active; " + orderText({&main.frame(), below, opened})));
         QTRY_COMPARE(QApplication::activeWindow(), opened.data());
         delete opened.data();
