@@ -209,6 +209,7 @@ private slots:
         QCOMPARE(outcome.failed, failed);
         if (failed)
             QCOMPARE(outcome.error.line, line);
+        QCOMPARE(outcome.error.file, QString()); // every problem here is the document's own
         QCOMPARE(outcome.refusedFetches.join(' ').contains(refused), true);
         if (refused.isEmpty())
             QVERIFY(outcome.refusedFetches.isEmpty());
@@ -222,6 +223,7 @@ private slots:
         QCOMPARE(checked.error.line, outcome.error.line);
         QCOMPARE(checked.error.column, outcome.error.column);
         QCOMPARE(checked.error.srcText, outcome.error.srcText);
+        QCOMPARE(checked.error.file, outcome.error.file);
         QCOMPARE(checked.refusedFetches, outcome.refusedFetches);
     }
 
