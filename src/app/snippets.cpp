@@ -1,7 +1,7 @@
 #include "app/snippets.h"
 
 #include "document/insertion.h"
-#include "document/markuppath.h"
+#include "document/markupescape.h"
 
 #include <array>
 #include <cmath>
@@ -311,7 +311,7 @@ Snippet fontElementWrap(const FontChoice& choice)
         close.prepend(QStringLiteral("</") + QLatin1String(tag) + QLatin1Char('>'));
     }
     close += QStringLiteral("</font>");
-    const QString prefix = QStringLiteral("<font face=\"") + choice.family + QStringLiteral("\" size=\"")
+    const QString prefix = QStringLiteral("<font face=\"") + attributeValue(choice.family) + QStringLiteral("\" size=\"")
         + QString::number(fontSizeValue(choice.pointSize)) + QStringLiteral("\" color=\"") + colorText(choice.color)
         + QStringLiteral("\">") + open;
     return Snippet::around(prefix, close, int(close.size()));

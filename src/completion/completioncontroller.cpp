@@ -2,6 +2,7 @@
 
 #include "completion/choices.h"
 #include "document/documents.h"
+#include "document/markupescape.h"
 #include "document/markuppath.h"
 #include "document/documentwindow.h"
 #include "document/insertion.h"
@@ -687,8 +688,7 @@ void CompletionController::chooseCssValue(const QString& value)
         const QString name = ChooseFileTitle();
         if (name.isEmpty())
             return;
-        // Single quotes: the declaration may stand in a double-quoted style attribute.
-        choice.text = cssUrl(name, u'\'') + u';';
+        choice.text = cssUrl(name) + u';';
         break;
     }
     case Kind::Insert:

@@ -1,5 +1,7 @@
 #include "dialogs/classification.h"
 
+#include "document/markupescape.h"
+
 namespace vm::elementdialogs {
 namespace {
 // "Science" stands twice on purpose; "Aviation" and "Christmas" were corrected.
@@ -30,7 +32,7 @@ QString classificationInsert(ClassificationMode mode, const QString& text)
 {
     if (mode == ClassificationMode::Value)
         return text;
-    return QStringLiteral("<meta name=\"classification\" content=\"") + text + QStringLiteral("\">");
+    return QStringLiteral("<meta name=\"classification\" content=\"") + attributeValue(text) + QStringLiteral("\">");
 }
 
 } // namespace vm::elementdialogs

@@ -3,6 +3,7 @@
 #include "dialogs/formparts.h"
 #include "dialogs/markup.h"
 #include "document/insertion.h"
+#include "document/markupescape.h"
 
 #include <QComboBox>
 #include <QFontDatabase>
@@ -74,7 +75,7 @@ QString FontFamilyDialog::strFont()
 
 void FontFamilyDialog::insert()
 {
-    InsertTextAtCaret(QStringLiteral("face=\"") + strFont() + u'"');
+    InsertTextAtCaret(QStringLiteral("face=\"") + attributeValue(strFont()) + u'"');
     close();
 }
 

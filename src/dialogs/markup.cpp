@@ -1,7 +1,7 @@
 #include "dialogs/markup.h"
 
 #include "dialogs/conversions.h"
-#include "document/markuppath.h"
+#include "document/markupescape.h"
 
 #include <cmath>
 
@@ -9,14 +9,7 @@ namespace vm::elementdialogs {
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 
-// A quote in the value would end it early.
-QString quoted(QString value)
-{
-    return u'"' + value.replace(u'"', QLatin1String("&quot;")) + u'"';
-}
-
-// A file's address as an attribute value.
-QString quotedPath(const QString& value)
+QString quoted(const QString& value)
 {
     return u'"' + attributeValue(value) + u'"';
 }
@@ -25,12 +18,6 @@ QString quotedPath(const QString& value)
 QString attr(const char* name, const QString& value)
 {
     return value.isEmpty() ? QString() : u' ' + QLatin1String(name) + u'=' + quoted(value);
-}
-
-// " name="address"" when the address is not empty.
-QString pathAttr(const char* name, const QString& value)
-{
-    return value.isEmpty() ? QString() : u' ' + QLatin1String(name) + u'=' + quotedPath(value);
 }
 
 // " name="value"" unless the value is the element's default.
@@ -47,11 +34,11 @@ int roundHalfEven(double v)
 
 QString bodyAttributes(const PageProps& p)
 {
-    QString t = attr("bgcolor", p.colors[0]) + pathAttr("background", p.background) + attr("text", p.colors[1])
+    QString t = attr("bgcolor", p.colors[0]) + attr("background", p.background) + attr("text", p.colors[1])
                 + attr("link", p.colors[3]) + attr("alink", p.colors[4]) + attr("vlink", p.colors[2])
                 + attr("topmargin", p.topMargin) + attr("leftmargin", p.leftMargin)
                 + attr("marginwidth", p.marginWidth) + attr("marginheight", p.marginHeight)
-                + pathAttr("tracingsrc", p.tracingSrc);
+                + attr("tracingsrc", p.tracingSrc);
     if (p.opacity != 100)
         t += attr("tracingopacity", QString::number(p.opacity));
     return t;
@@ -59,14 +46,14 @@ QString bodyAttributes(const PageProps& p)
 
 QString imageMarkup(const ImageOptions& o)
 {
-    QString t = QStringLiteral("<img") + pathAttr("src", o.src) + attr("id", o.id) + attr("width", o.width)
+    QString t = QStringLiteral("<img") + attr("src", o.src) + attr("id", o.id) + attr("width", o.width)
                 + attr("height", o.height) + attr("border", o.border) + attr("hspace", o.hspace)
                 + attr("vspace", o.vspace)
                 + (o.align == u"Default" ? QString() : attr("align", o.align.toLower()))
-                + attr("alt", o.alt) + pathAttr("lowsrc", o.lowsrc) + u'>';
+                + attr("alt", o.alt) + attr("lowsrc", o.lowsrc) + u'>';
     if (!o.link.isEmpty()) {
         const QString target = o.targetEnabled ? attr("target", o.target) : QString();
-        t = QStringLiteral("<a href=") + quotedPath(o.link) + target + u'>' + t + QStringLiteral("</a>");
+        t = QStringLiteral("<a href=") + quoted(o.link) + target + u'>' + t + QStringLiteral("</a>");
     }
     if (!o.blockAlign.isEmpty())
         t = QStringLiteral("<div align=") + quoted(o.blockAlign) + u'>' + t + QStringLiteral("</div>");
@@ -123,14 +110,14 @@ QString flashMarkup(const FlashOptions& o)
     t += QStringLiteral("<object classid=") + quoted(QStringLiteral("clsid:D27CDB6E-AE6D-11cf-96B8-444553540000"))
          + QStringLiteral(" codebase=") + quoted(cabinet) + QStringLiteral(" name=") + quoted(o.name) + sizes
          + align + QStringLiteral(" id=") + quoted(o.name) + u'>' + kCrLf;
-    t += QStringLiteral("  <param name=\"movie\" value=") + quotedPath(o.source) + u'>' + kCrLf
+    t += QStringLiteral("  <param name=\"movie\" value=") + quoted(o.source) + u'>' + kCrLf
          + param("quality", o.quality);
     if (!scale.isEmpty())
         t += param("SCALE", o.scale);
     if (o.transparent)
         t += param("wmode", QStringLiteral("transparent"));
     t += param("BGCOLOR", o.bgcolor) + param("LOOP", loop) + param("PLAY", play);
-    t += QStringLiteral("  <embed src=") + quotedPath(o.source) + sizes + QStringLiteral(" loop=") + quoted(loop) + align
+    t += QStringLiteral("  <embed src=") + quoted(o.source) + sizes + QStringLiteral(" loop=") + quoted(loop) + align
          + QStringLiteral(" quality=") + quoted(o.quality) + QStringLiteral(" pluginspage=") + quoted(playerPage)
          + QStringLiteral(" type=") + quoted(QStringLiteral("application/x-shockwave-flash")) + scale
          + QStringLiteral(" bgcolor=") + quoted(o.bgcolor) + QStringLiteral(" name=") + quoted(o.name)
@@ -141,7 +128,7 @@ QString flashMarkup(const FlashOptions& o)
 
 QString hyperlinkMarkup(const LinkOptions& o)
 {
-    QString t = QStringLiteral("<a href=") + quotedPath(o.type + o.link);
+    QString t = QStringLiteral("<a href=") + quoted(o.type + o.link);
     if (o.type != u"#" && o.type != u"mailto:") {
         t += attr("tabindex", o.tabIndex) + attr("accesskey", o.accessKey);
         if (o.target != u"Default")
@@ -164,7 +151,7 @@ QString tableMarkup(const TableOptions& o, qint32 cols, qint32 rows)
     if (!o.height.isEmpty())
         t += QStringLiteral(" height=") + quoted(o.height + (o.heightUnit == u"px" ? QString() : QStringLiteral("%")));
     t += QStringLiteral(" border=") + quoted(o.border.isEmpty() ? QStringLiteral("0") : o.border);
-    t += attr("bordercolor", o.bordercolor) + pathAttr("background", o.background) + attr("bgcolor", o.bgcolor)
+    t += attr("bordercolor", o.bordercolor) + attr("background", o.background) + attr("bgcolor", o.bgcolor)
          + attrUnless("align", o.align, "Default") + attr("cellspacing", o.cellSpacing)
          + attr("cellpadding", o.cellPadding) + u'>' + kCrLf;
     static const QString rowOpen = QStringLiteral("  <TR>\r\n");
@@ -196,7 +183,7 @@ QString ruleMarkup(const RuleOptions& o)
 QString soundMarkup(const SoundOptions& o)
 {
     auto flag = [](bool on) { return on ? QStringLiteral("true") : QStringLiteral("false"); };
-    return QStringLiteral("<embed id=BackMusic src=") + quotedPath(o.source) + QStringLiteral(" autostart=")
+    return QStringLiteral("<embed id=BackMusic src=") + quoted(o.source) + QStringLiteral(" autostart=")
            + flag(o.autostart) + QStringLiteral(" hidden=") + flag(!o.showControl) + QStringLiteral(" loop=")
            + flag(o.loop) + QStringLiteral("></embed>");
 }
@@ -212,7 +199,7 @@ QString marqueeMarkup(const MarqueeOptions& o)
 
 QString layerMarkup(const LayerOptions& o)
 {
-    QString m = u'<' + o.tag + attr("id", o.id) + QStringLiteral(" style=\"position:absolute;");
+    QString m = QStringLiteral("position:absolute;");
     m += QStringLiteral(" left:") + o.left + QStringLiteral("px; top:") + o.top + QStringLiteral("px; width:") + o.width
          + QStringLiteral("px; height:") + o.height + QStringLiteral("px;");
     if (!o.zIndex.isEmpty())
@@ -222,8 +209,7 @@ QString layerMarkup(const LayerOptions& o)
     if (o.visibility != u"default")
         m += QStringLiteral(" visibility: ") + o.visibility + u';';
     if (!o.image.isEmpty()) {
-        // The style sits in a double-quoted attribute: its url() takes single quotes.
-        const QString url = attributeValue(cssUrl(o.image, u'\''));
+        const QString url = cssUrl(o.image);
         m += QStringLiteral(" background-image: ") + url + u';';
         m += QStringLiteral(" layer-background-image: ") + url + QStringLiteral("; border: 1px none #000000;");
     }
@@ -234,7 +220,8 @@ QString layerMarkup(const LayerOptions& o)
     if (!o.clip[0].isEmpty())
         m += QStringLiteral(" clip: rect(") + o.clip[0] + u' ' + o.clip[1] + u' ' + o.clip[2] + u' ' + o.clip[3]
              + QStringLiteral(");");
-    return m + QStringLiteral("\"></") + o.tag + u'>';
+    // Every box's text stands in the one style attribute.
+    return u'<' + o.tag + attr("id", o.id) + QStringLiteral(" style=") + quoted(m) + QStringLiteral("></") + o.tag + u'>';
 }
 
 std::array<QString, 4> clipAutoFill(const std::array<QString, 4>& clip, int clicked)

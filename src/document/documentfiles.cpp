@@ -98,7 +98,9 @@ QString askPath(PathDialog kind, const QString& title, const QString& filter)
     request.filter = filter;
     const vm::FileDialogResult result = kind == PathDialog::Open ? vm::dialogs().openFile(frame(), request)
                                                                  : vm::dialogs().saveFile(frame(), request);
-    return result.accepted ? result.file() : QString();
+    if (!result.accepted)
+        return QString();
+    return kind == PathDialog::Save ? vm::withOnlyFilterEnding(result.file(), filter) : result.file();
 }
 QString askOpenPath(const QString& title, const QString& filter) { return askPath(PathDialog::Open, title, filter); }
 QString askSavePath(const QString& title, const QString& filter) { return askPath(PathDialog::Save, title, filter); }
@@ -263,7 +265,8 @@ DocumentWindow* OpenTextAsHtml(const QString& text)
 DocumentWindow* OpenTemplateDocument(const QString& rawPath)
 {
     vm::textfile::Decoded decoded;
-    if (!readForOpen(documentPath(rawPath), &decoded))
+    const QString path = documentPath(rawPath);
+    if (!readForOpen(path, &decoded))
         return nullptr;
     DocumentWindow* doc = NewDocumentWindow();
     if (!doc)
@@ -273,16 +276,22 @@ DocumentWindow* OpenTemplateDocument(const QString& rawPath)
                              long(eol == vm::textfile::LineEnd::CRLF ? QsciScintillaBase::SC_EOL_CRLF
                                   : eol == vm::textfile::LineEnd::CR ? QsciScintillaBase::SC_EOL_CR
                                                                      : QsciScintillaBase::SC_EOL_LF));
-    doc->cdm1->SetText(QString::fromUtf8(decoded.utf8));
+    const QString text = QString::fromUtf8(decoded.utf8);
+    // The language is set before the text, so that the text is coloured once.
+    doc->cdm1->SetLanguage(LanguageForTemplate(path, text));
+    doc->cdm1->SetText(text);
     doc->cdm1->setFileFormat(decoded.format);
     doc->cdm1->ClearUndoBuffer();
     doc->cdm1->SetCaretPos(0, 0);
     takeEncodingFromRead(*doc, documentPath(rawPath));
+    doc->PodesiCM();
     doc->state().Dirty = false;
     doc->state().SkipNextChange = false;
     doc->UpdateCaretStatus();
-    if (DocumentHost* host = DocumentHost::instance())
+    if (DocumentHost* host = DocumentHost::instance()) {
+        host->setPanelText(4, SyntaxPanelText(doc->cdm1->Language()));
         emit host->documentStateChanged();
+    }
     return doc;
 }
 

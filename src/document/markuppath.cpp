@@ -45,21 +45,6 @@ QString markupPath(const QString& filePath, const QString& documentPath)
     return addressEscaped(relative);
 }
 
-QString attributeValue(QString value)
-{
-    value.replace(QLatin1Char('&'), QLatin1String("&amp;"));
-    value.replace(QLatin1Char('"'), QLatin1String("&quot;"));
-    return value;
-}
-
-QString cssUrl(QString address, QChar quote)
-{
-    address.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    address.replace(quote, QLatin1Char('\\') + quote);
-    address.replace(QLatin1Char('\n'), QLatin1String("\\a "));
-    return QLatin1String("url(") + quote + address + quote + u')';
-}
-
 QString savedActiveDocumentPath()
 {
     const DocumentWindow* document = ActiveDocument();

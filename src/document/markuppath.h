@@ -14,11 +14,3 @@ QString savedActiveDocumentPath();
 
 // markupPath for the active document.
 QString markupPathForActiveDocument(const QString& filePath);
-
-// A path or address as the value of a quoted attribute: '&' and '"' as character references,
-// so the value names the same file however its name reads ("a&amp;b.png" stays that name).
-QString attributeValue(QString value);
-
-// A path or address as a style sheet's url(): quoted, as a blank, parenthesis or quote would
-// end a bare one; the quote and backslash inside it escaped.
-QString cssUrl(QString address, QChar quote = u'"');

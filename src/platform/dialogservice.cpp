@@ -1,4 +1,5 @@
 #include "platform/dialogservice.h"
+
 #include "platform/folderdialog.h"
 #include "platform/nestedloop.h"
 #include "platform/writetarget.h"
@@ -15,6 +16,7 @@
 #include <QPrinter>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <memory>
 
 namespace vm {
@@ -47,6 +49,26 @@ QString qtFilterFromPipes(const QString& pipes)
         filters << parts.at(i).trimmed() + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
     }
     return filters.join(QStringLiteral(";;"));
+}
+
+namespace {
+// ".vmt" for a filter of one type with one ending ("Template (*.vmt)|*.vmt"), else "".
+QString onlyFilterEnding(const QString& pipes)
+{
+    const QStringList parts = pipes.split(QLatin1Char('|'));
+    if (parts.size() != 2)
+        return QString();
+    static const QRegularExpression oneEnding(QStringLiteral(R"(^\*(\.[^*?\[;/]+)$)"));
+    return oneEnding.match(parts.at(1).trimmed()).captured(1);
+}
+}
+
+QString withOnlyFilterEnding(const QString& file, const QString& pipes)
+{
+    const QString ending = onlyFilterEnding(pipes);
+    if (file.isEmpty() || ending.isEmpty() || file.endsWith(ending, Qt::CaseInsensitive) || file.endsWith(QLatin1Char('/')))
+        return file;
+    return file + ending;
 }
 
 namespace {
@@ -99,9 +121,12 @@ std::unique_ptr<QFileDialog> makeFileDialog(QWidget* parent, const FileDialogReq
     if (save) {
         dialog->setFileMode(QFileDialog::AnyFile);
         dialog->setOption(QFileDialog::DontConfirmOverwrite);
+        // The name typed is checked with the ending it will be saved under.
+        dialog->setDefaultSuffix(onlyFilterEnding(request.filter).mid(1));
     }
-    else
+    else {
         dialog->setFileMode(request.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    }
     if (!filter.isEmpty())
         dialog->selectNameFilter(nthFilter(filter, request.filterIndex));
     if (!request.fileName.isEmpty())

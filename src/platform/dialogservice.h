@@ -84,4 +84,9 @@ QPrinter& programPrinter();
 // The patterns always come from the pattern field.
 QString qtFilterFromPipes(const QString& pipes);
 
+// The file a save dialog offering one type of file ("Template (*.vmt)|*.vmt") gives: a name
+// typed without that ending gets it, so that the file is found under the same filter. Other
+// filters leave the name as typed.
+QString withOnlyFilterEnding(const QString& file, const QString& pipes);
+
 }

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QTimer>
 #include <QVariant>
 #include <QWidget>
 #include <QWindow>
@@ -116,6 +117,26 @@ void keepAboveFloatingWindows(QWidget* window)
     } else if (!floating && mark.toBool()) {
         release(window);
     }
+}
+
+void raiseAboveFloatingWindowsOnceMapped(QWidget* window)
+{
+    if (!isSecondaryWindow(window) || !somethingFloats(window))
+        return;
+    // Queued: the request to map goes out with this show, so the window manager has the window
+    // when it reads the raise and the activation.
+    QTimer::singleShot(0, window, [window] {
+        if (!window->isVisible())
+            return;
+        // A raise of a modal dialog raises its owner instead, which is below the floating layer:
+        // the floating windows step down under it, still above every other window.
+        for (QWidget* other : QApplication::topLevelWidgets())
+            if (other != window && other->isVisible() && floatsOnItsOwn(other))
+                other->lower();
+        window->raise();
+        if (!window->testAttribute(Qt::WA_ShowWithoutActivating))
+            window->activateWindow();
+    });
 }
 
 void ownPlaceForOwnerlessWindow(QWidget* window)

@@ -23,12 +23,18 @@ void keepAboveFloatingWindows(QWidget* window);
 // one goes back among the others at once, shown or not, so that it never covers other programs.
 void releaseKeptAboveWindows();
 
+// For a window about to be mapped while another window of the program floats on its own: once
+// mapped, it is raised and (unless shown without activating) given the keyboard. A window
+// manager that keeps focus where the user worked last (openbox) maps a new window under the
+// focused floating one, however it is flagged, unless the program asks for it to be raised.
+void raiseAboveFloatingWindowsOnceMapped(QWidget* window);
+
 // For a window about to be mapped: a modeless dialog or tool window without an owner (the
 // colour picker) becomes a window of its own. As a dialog the window manager would take it
 // for a transient of the whole program and keep it above every other window of the program,
 // so that a modal dialog opened while it is up would open hidden under it.
 void ownPlaceForOwnerlessWindow(QWidget* window);
 
-// All three are called for every window by the program's window rules (windowrules.h).
+// All four are called for every window by the program's window rules (windowrules.h).
 
 }

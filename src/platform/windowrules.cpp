@@ -48,6 +48,7 @@ protected:
                 if (!handle || !handle->isVisible()) {
                     ownPlaceForOwnerlessWindow(widget);
                     keepAboveFloatingWindows(widget);
+                    raiseAboveFloatingWindowsOnceMapped(widget);
                 }
                 if (floatsOnItsOwn(widget))
                     connect(widget, &QObject::destroyed, this, &WindowRules::floatingWindowGone, Qt::UniqueConnection);

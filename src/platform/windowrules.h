@@ -7,7 +7,8 @@ namespace vm {
 // The rules every window of the program follows, applied by one application-wide event
 // filter so that no window has to remember them:
 // - a dialog or tool window comes up above the program's stay-on-top windows
-//   (keepAboveFloatingWindows), and goes back among the others once none is up
+//   (keepAboveFloatingWindows), is raised there and takes the keyboard once mapped
+//   (raiseAboveFloatingWindowsOnceMapped), and goes back among the others once none is up
 //   (releaseKeptAboveWindows); a modeless one without an owner is a window of its own
 //   (ownPlaceForOwnerlessWindow);
 // - Esc that no control of a tool window took closes the window, as it closes a dialog.

@@ -1,5 +1,7 @@
 #include "syntax/languageforfile.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <array>
 #include <string_view>
@@ -81,6 +83,23 @@ QString LanguageForFile(const QString& path)
             return QString::fromLatin1(entry.language.data(), static_cast<qsizetype>(entry.language.size()));
     }
     return {};
+}
+
+QString LanguageForTemplate(const QString& path, const QString& text)
+{
+    if (path.endsWith(QLatin1String(".vmt"), Qt::CaseInsensitive)) {
+        const QString named = LanguageForFile(path.chopped(4));
+        if (!named.isEmpty())
+            return named;
+    }
+    const QStringView start = QStringView(text).trimmed();
+    if (start.startsWith(QLatin1String("<?php"), Qt::CaseInsensitive))
+        return QStringLiteral("php");
+    if (start.startsWith(QLatin1String("<?xml"))) {
+        static const QRegularExpression html(QStringLiteral("<html[\\s>]"), QRegularExpression::CaseInsensitiveOption);
+        return html.match(text).hasMatch() ? QStringLiteral("html") : QStringLiteral("xml");
+    }
+    return start.startsWith(u'<') ? QStringLiteral("html") : QString();
 }
 
 QString SyntaxPanelText(const QString& languageName)

@@ -131,7 +131,7 @@ void SnippetsTest::markup_data()
     QTest::newRow("qt3 rule") << "qtbar" << "qt3" << ""
         << R"($<hr align="center" width="100%" size="1" color="#000000">|)";
     QTest::newRow("qt9 answered") << "qtbar" << "qt9" << "http://www.example.org/a b.css"
-        << "<STYLE TYPE=\"text/css\">\r\n<!--\r\n@import url(\"http://www.example.org/a b.css\");\r\n-->\r\n</STYLE>|";
+        << "<STYLE TYPE=\"text/css\">\r\n<!--\r\n@import url('http://www.example.org/a b.css');\r\n-->\r\n</STYLE>|";
     QTest::newRow("qt9 empty") << "qtbar" << "qt9" << "" << "$";
     QTest::newRow("qt9 cancelled") << "qtbar" << "qt9" << "<cancel>" << "$";
     QTest::newRow("public qt9") << "qtpub" << "qt9" << ""

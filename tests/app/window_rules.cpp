@@ -2,6 +2,7 @@
 // dialog, Esc closes the tool window that has the keyboard.
 #include "editor/editorcontrol.h"
 #include "loadedmainwindow.h"
+#include "openedwindows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -11,15 +12,7 @@
 
 namespace {
 
-QWidgetList shownSince(const QWidgetList& before)
-{
-    QWidgetList opened;
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (!before.contains(window) && window->isVisible() && window->windowType() != Qt::Popup
-            && window->windowType() != Qt::ToolTip)
-            opened << window;
-    return opened;
-}
+using vm::test::shownSince;
 
 // Runs a menu item; the one window it opened.
 QWidget* openFrom(frmMain& frame, const QString& item)

@@ -200,6 +200,27 @@ void MarkupTest::generators_data()
                                          << "<meta name=" + q("classification") + " content=" + q("Science") + ">";
     QTest::newRow("classification value") << classificationInsert(ClassificationMode::Value, "Web Hosting")
                                           << "Web Hosting";
+
+    // Whatever a box holds stays inside the attribute it is written to.
+    QTest::newRow("classification typed with quotes")
+        << classificationInsert(ClassificationMode::Meta, "Tom \"&\" <Jerry>")
+        << "<meta name=" + q("classification") + " content=" + q("Tom &quot;&amp;&quot; &lt;Jerry&gt;") + ">";
+    LayerOptions typed;
+    typed.color = "red\" onclick=\"x";
+    typed.image = "it's \"a\".gif";
+    QTest::newRow("layer boxes with quotes")
+        << layerMarkup(typed)
+        << "<DIV style="
+               + q("position:absolute; left:0px; top:0px; width:32px; height:32px; z-index:1; background-image: "
+                   "url('it\\'s \\22 a\\22 .gif'); layer-background-image: url('it\\'s \\22 a\\22 .gif'); "
+                   "border: 1px none #000000; background-color: red&quot; onclick=&quot;x; "
+                   "layer-background-color: red&quot; onclick=&quot;x;")
+               + "></DIV>";
+    ImageOptions alt;
+    alt.src = "a.gif";
+    alt.alt = "Tom's <b>";
+    QTest::newRow("img alt with an apostrophe and markup")
+        << imageMarkup(alt) << "<img src=" + q("a.gif") + " border=" + q("0") + " alt=" + q("Tom's &lt;b&gt;") + ">";
 }
 
 void MarkupTest::generators()

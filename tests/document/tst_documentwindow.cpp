@@ -117,6 +117,7 @@ private slots:
     void refusedOpens_data();
     void refusedOpens();
     void firstEditAfterLoadIsDirty();
+    void templateRoundTrip();
     void revert();
     void insertion_data();
     void insertion();
@@ -752,6 +753,30 @@ void DocumentWindowTest::snippetRoundTrip()
     other->cdm1->SetSel({0, 0, 0, 0});
     m_dialogs->expectMessage(MsgAnswer::OK, "Selection required.");
     other->mnuFileSnippet();
+}
+
+// A template saved under a name typed without its ending is found by the template filter, and
+// the page opened from it is coloured as its markup reads.
+void DocumentWindowTest::templateRoundTrip()
+{
+    DocumentWindow* doc = ActiveDocument();
+    typeAtStart(doc, "<p>one</p>");
+    doc->cdm1->SetSel({0, 0, 0, 3});
+    m_dialogs->expectSaveFile(m_dir.filePath("mine"));
+    doc->mnuFileTemplate();
+    QVERIFY(QFileInfo::exists(m_dir.filePath("mine.vmt")));
+    QVERIFY(!QFileInfo::exists(m_dir.filePath("mine")));
+    m_dialogs->expectSaveFile(m_dir.filePath("part"));
+    doc->mnuFileSnippet();
+    QCOMPARE(readBytes(m_dir.filePath("part.vms")), QByteArray("<p>\r\n"));
+
+    DocumentWindow* opened = OpenTemplateDocument(m_dir.filePath("mine.vmt"));
+    QVERIFY(opened);
+    QVERIFY(opened->isUntitled());
+    QCOMPARE(opened->cdm1->Text(), QString("<p>one</p>"));
+    QCOMPARE(opened->cdm1->Language(), QString("HTML"));
+    QVERIFY(opened->cdm1->lexer());
+    QVERIFY(!opened->state().Dirty);
 }
 
 void DocumentWindowTest::insertedFileStaysSelected_data()

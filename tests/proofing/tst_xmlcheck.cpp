@@ -213,6 +213,7 @@ private slots:
         QCOMPARE(outcome.failed, failed);
         if (failed)
             QCOMPARE(outcome.error.line, line);
+        QCOMPARE(outcome.error.file, QString()); // every problem here is the document's own
         QCOMPARE(outcome.refusedFetches.join(' ').contains(refused), true);
         if (refused.isEmpty())
             QVERIFY(outcome.refusedFetches.isEmpty());
@@ -226,6 +227,7 @@ private slots:
         QCOMPARE(checked.error.line, outcome.error.line);
         QCOMPARE(checked.error.column, outcome.error.column);
         QCOMPARE(checked.error.srcText, outcome.error.srcText);
+        QCOMPARE(checked.error.file, outcome.error.file);
         QCOMPARE(checked.refusedFetches, outcome.refusedFetches);
     }
 
@@ -402,6 +404,74 @@ private slots:
         QTRY_VERIFY(!w->isChecking());
         QCOMPARE(w->txtOutput->toPlainText(), "\nNo Errors Found" + (line.isEmpty() ? QString() : "\n" + line));
         QCOMPARE(w->lb1->text(), QString());
+        delete w;
+    }
+
+    // A DTD or schema that does not itself parse is named with its own line, never taken for
+    // the document's.
+    void grammarFaultsNamedAsTheGrammars_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QByteArray>("grammar"); // written as g.dtd and g.xsd beside the document
+        QTest::addColumn<int>("line");           // in the grammar, for a failed document
+        QTest::addColumn<QString>("shown");      // that line of the grammar, or the unread-grammar line
+        const QByteArray dtdBroken = "<!ELEMENT note (to, body)>\n<!ELEMENT to (#PCDATA)>\n<!ELEMENT body (#PCDATA)>\n\n"
+                                     "<!ELEMENT oops (to,>\n";
+        QTest::newRow("dtd not well-formed") << QByteArray("<!DOCTYPE note SYSTEM \"g.dtd\">\n<note><to>x</to><body>y</body></note>")
+                                             << dtdBroken << 5 << "<!ELEMENT oops (to,>";
+        const QByteArray xsi = "<note xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:noNamespaceSchemaLocation=\"g.xsd\">"
+                               "<to>x</to></note>";
+        QTest::newRow("schema not well-formed")
+            << xsi << QByteArray("<?xml version=\"1.0\"?>\n<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">\n<xs:element>\n")
+            << 0 << "The schema \"g.xsd\" could not be read (g.xsd, line 4: ";
+        QTest::newRow("schema not a schema")
+            << xsi << QByteArray("<?xml version=\"1.0\"?>\n<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">\n"
+                                 "<xs:element/>\n</xs:schema>\n")
+            << 0 << "The schema \"g.xsd\" could not be read (g.xsd, line 3: ";
+    }
+    void grammarFaultsNamedAsTheGrammars()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QByteArray, grammar);
+        QFETCH(int, line);
+        QFETCH(QString, shown);
+        QTemporaryDir dir;
+        for (const char* name : {"g.dtd", "g.xsd"}) {
+            QFile f(dir.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(grammar) == grammar.size());
+        }
+        const QString path = writtenFile(dir, text);
+        for (const XmlParseOutcome& outcome : {parseXml(text, path, true), checkXml(text, path)}) {
+            QCOMPARE(outcome.failed, line > 0);
+            if (line > 0) {
+                QCOMPARE(QFileInfo(outcome.error.file), QFileInfo(dir.filePath("g.dtd")));
+                QCOMPARE(outcome.error.line, line);
+                QCOMPARE(outcome.error.srcText, shown);
+                QVERIFY(outcome.unreadGrammars.isEmpty());
+            } else {
+                QCOMPARE(outcome.unreadGrammars.size(), 1);
+                const QString told = unreadGrammarLine(outcome.unreadGrammars.first());
+                QVERIFY2(told.startsWith(shown) && told.endsWith("), so the document was not validated against it."), qPrintable(told));
+            }
+        }
+
+        // The window names the file, and marks no line of the document.
+        vm::test::TestHome home;
+        ProofingFrame frame;
+        DocumentWindow* doc = OpenFileInNewDocument(path);
+        QVERIFY(doc);
+        frmParse* w = frmParse::showFor(doc);
+        QTRY_VERIFY(!w->isChecking());
+        const QString report = w->txtOutput->toPlainText();
+        if (line > 0) {
+            QVERIFY2(report.contains("File: " + QDir::toNativeSeparators(dir.filePath("g.dtd")) + "\nLine: 5\n"), qPrintable(report));
+            QVERIFY2(report.endsWith("Error Src: " + shown), qPrintable(report));
+        } else {
+            QVERIFY2(report.startsWith("\nNo Errors Found\n" + shown), qPrintable(report));
+        }
+        QCOMPARE(w->lb1->text(), QString());
+        QTest::qWait(50);
+        QCOMPARE(doc->cdm1->SelText(), QString());
         delete w;
     }
 

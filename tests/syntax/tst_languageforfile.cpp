@@ -7,6 +7,8 @@ class TestLanguageForFile : public QObject {
 private slots:
     void mapsNames_data();
     void mapsNames();
+    void templateLanguage_data();
+    void templateLanguage();
 };
 
 void TestLanguageForFile::mapsNames_data()
@@ -55,6 +57,30 @@ void TestLanguageForFile::mapsNames()
     const QString got = LanguageForFile(path);
     QCOMPARE(got, language);
     QCOMPARE(SyntaxPanelText(got), panel);
+}
+
+void TestLanguageForFile::templateLanguage_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("language");
+    QTest::newRow("html page") << "/t/page.vmt" << "<!DOCTYPE html>\r\n<html><body></body></html>" << "html";
+    QTest::newRow("blank lines first") << "/t/page.VMT" << "\r\n  <p>x</p>" << "html";
+    QTest::newRow("xhtml page") << "/t/x.vmt" << "<?xml version=\"1.0\"?>\n<!DOCTYPE html>\n<html xmlns=\"x\">" << "html";
+    QTest::newRow("xml") << "/t/feed.vmt" << "<?xml version=\"1.0\"?>\n<rss/>" << "xml";
+    QTest::newRow("php") << "/t/p.vmt" << "<?php echo 1; ?>" << "php";
+    QTest::newRow("ending before .vmt") << "/t/style.css.vmt" << "body { color: red }" << "css";
+    QTest::newRow("ending before .vmt names none") << "/t/my.page.vmt" << "<p>x</p>" << "html";
+    QTest::newRow("plain text") << "/t/letter.vmt" << "Dear reader," << "";
+    QTest::newRow("empty") << "/t/empty.vmt" << "" << "";
+}
+
+void TestLanguageForFile::templateLanguage()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, text);
+    QFETCH(QString, language);
+    QCOMPARE(LanguageForTemplate(path, text), language);
 }
 
 QTEST_APPLESS_MAIN(TestLanguageForFile)

@@ -1,5 +1,6 @@
 #include "wizards/csswizard/cssrule.h"
 
+#include <QXmlStreamReader>
 #include <QtTest>
 
 namespace {
@@ -79,7 +80,7 @@ const Row kRows[] = {
          v.attachment = "fixed";
      },
      cssCategory::ColorImages,
-     "color: #000000; background: #FFFFFF; background-image: url(\"bg.gif\") ; background-repeat: no-repeat; "
+     "color: #000000; background: #FFFFFF; background-image: url('bg.gif') ; background-repeat: no-repeat; "
      "background-attachment:fixed"},
     {"addresses with a blank, a quote and a backslash are quoted",
      [](V& v) {
@@ -87,10 +88,10 @@ const Row kRows[] = {
          v.background.clear();
          v.image = "../img/my pic.png";
      },
-     cssCategory::ColorImages, "background-image: url(\"../img/my pic.png\") ; "},
+     cssCategory::ColorImages, "background-image: url('../img/my pic.png') ; "},
     {"bullet image with a quote and a backslash",
      [](V& v) { v.bulletImage = "a\"b\\c (1).png"; },
-     cssCategory::Padding, "list-style-image: url(\"a\\\"b\\\\c (1).png\"); "},
+     cssCategory::Padding, "list-style-image: url('a\\22 b\\\\c (1).png'); "},
     {"percent position is two values",
      [](V& v) {
          v.color.clear();
@@ -158,7 +159,7 @@ const Row kRows[] = {
      },
      cssCategory::Padding,
      "padding-left: 4px; padding-bottom: 2%; cursor: hand; filter: Gray; list-style-position: inside; "
-     "list-style-type: square; list-style-image: url(\"b.gif\"); "},
+     "list-style-type: square; list-style-image: url('b.gif'); "},
     {"borders",
      [](V& v) {
          v.borders[0] = {true, 0, "thin", "5", "px", "solid", true, "#FF0000"};
@@ -274,6 +275,35 @@ private slots:
                                                  "background-attachment:fixed}"));
     }
 
+    // The declarations of a tag without "Include Tag Name" may be put in a style attribute: they
+    // hold no double quote, whatever the boxes hold.
+    void declarationsFitInAStyleAttribute_data()
+    {
+        QTest::addColumn<QString>("category");
+        QTest::addColumn<QString>("declarations");
+        V v;
+        v.fontName = "\"Times New Roman\", \"Bob's Font\", Arial";
+        v.genericFamily = "serif";
+        v.image = "my \"best\" pic's.png";
+        v.bulletImage = "a\"b.png";
+        QTest::newRow("fonts") << cssCategory::Fonts
+                               << "font-family: 'Times New Roman', 'Bob\\'s Font', Arial, serif; ";
+        QTest::newRow("image") << cssCategory::ColorImages
+                               << "color: #000000; background: #FFFFFF; background-image: url('my \\22 best\\22  pic\\'s.png') ; ";
+        QTest::newRow("bullet") << cssCategory::Padding << "list-style-image: url('a\\22 b.png'); ";
+        s_values = v;
+    }
+    void declarationsFitInAStyleAttribute()
+    {
+        QFETCH(QString, category);
+        QFETCH(QString, declarations);
+        const QString text = DajTagCss(s_values, category);
+        QCOMPARE(text, declarations);
+        QXmlStreamReader page("<p style=\"" + text + "\">x</p>");
+        QVERIFY(page.readNextStartElement());
+        QCOMPARE(page.attributes().value("style").toString(), text);
+    }
+
     void fontChooser()
     {
         QCOMPARE(fontChooserText({"Arial", "Times New Roman"}), QStringLiteral("Arial, \"Times New Roman\""));
@@ -283,6 +313,13 @@ private slots:
         QCOMPARE(fontChooserText({}), QString());
     }
 
+    void familyOfUnclosedQuote()
+    {
+        V v;
+        v.fontName = "\"Open Sans";
+        QCOMPARE(DajTagCss(v, cssCategory::Fonts), QStringLiteral("font-family: 'Open Sans'; "));
+    }
+
     void lists()
     {
         QCOMPARE(cssLists::tags.size(), 61);
@@ -290,6 +327,9 @@ private slots:
         QVERIFY(cssLists::borderStyles.contains(QStringLiteral("groove")));
         QCOMPARE(cssLists::units.join(QLatin1Char(' ')), QStringLiteral("px pc pt cm mm in em ex %"));
     }
+
+private:
+    static inline V s_values;
 };
 
 QTEST_GUILESS_MAIN(TestCssRule)

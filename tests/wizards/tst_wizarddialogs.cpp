@@ -277,7 +277,7 @@ private slots:
         QVERIFY(doc->isUntitled());
         QVERIFY(!doc->state().Dirty);
         QVERIFY(!doc->cdm1->CanUndo());
-        QCOMPARE(doc->cdm1->Language(), QString());
+        QCOMPARE(doc->cdm1->Language(), QString("HTML")); // coloured as the markup it holds
         QVERIFY(LoadRecentFiles().isEmpty());
         QCOMPARE(doc->cdm1->fileFormat().encoding, vm::textfile::Encoding::Windows1252);
     }

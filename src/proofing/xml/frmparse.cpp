@@ -246,6 +246,10 @@ void frmParse::showVerdict(const std::shared_ptr<ParseCheck>& check, const XmlOp
     }
     if (result.report) {
         renderReport(txtOutput, parseErrorReport(*result.report));
+        if (!result.report->file.isEmpty()) { // the line is in the DTD or schema, not in the page
+            m_styling.stop();
+            return;
+        }
         lb1->setText(QString::number(result.report->line));
         // The report is painted first, then the line is marked once the text up to it is styled.
         m_markIn = doc;

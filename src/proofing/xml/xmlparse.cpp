@@ -17,6 +17,7 @@
 
 #include <cstring>
 #include <mutex>
+#include <optional>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -44,20 +45,36 @@ namespace {
 struct ParseRun {
     XmlParseOutcome* outcome = nullptr;
     bool haveError = false;
+    QByteArray documentFile;                  // the name the parser gives the document's own text
+    std::optional<XmlParseError>* grammar = nullptr; // while a schema is read: its first problem
 };
 
 thread_local ParseRun* t_run = nullptr;
 
+void fillError(XmlParseError& out, const xmlError& e, const QByteArray& documentFile)
+{
+    out.code = e.code;
+    out.reason = QString::fromUtf8(e.message ? e.message : "unknown error").trimmed() + QStringLiteral("\r\n");
+    out.line = e.line;
+    out.column = e.int2;
+    // A DTD, schema or entity file is named, so its line is not taken for the document's.
+    if (e.file && documentFile != e.file)
+        out.file = QFile::decodeName(e.file);
+}
+
 void recordError(void*, xmlErrorPtr e)
 {
-    if (!t_run || !e || t_run->haveError || e->level == XML_ERR_WARNING)
+    if (!t_run || !e || e->level == XML_ERR_WARNING)
+        return;
+    if (t_run->grammar) {
+        if (!*t_run->grammar)
+            fillError(t_run->grammar->emplace(), *e, t_run->documentFile);
+        return;
+    }
+    if (t_run->haveError)
         return;
     t_run->haveError = true;
-    XmlParseError& out = t_run->outcome->error;
-    out.code = e->code;
-    out.reason = QString::fromUtf8(e->message ? e->message : "unknown error").trimmed() + QStringLiteral("\r\n");
-    out.line = e->line;
-    out.column = e->int2;
+    fillError(t_run->outcome->error, *e, t_run->documentFile);
 }
 
 bool isLocal(const QString& url, QString* path)
@@ -319,13 +336,18 @@ XmlDocHandle readDoc(const QByteArray& bytes, const QByteArray& base, int option
     return doc;
 }
 
-// False when the schema could not be read.
-bool validateAgainstSchema(xmlDoc* doc, const QString& schemaPath)
+// False when the schema could not be read; `problem` then gets its first problem, if one was told.
+bool validateAgainstSchema(xmlDoc* doc, const QString& schemaPath, std::optional<XmlParseError>* problem)
 {
     xmlSchemaParserCtxtPtr pctxt = xmlSchemaNewParserCtxt(QFile::encodeName(schemaPath).constData());
+    // The schema's own faults are not the document's: they are told as the schema's.
+    if (t_run)
+        t_run->grammar = problem;
     if (pctxt)
-        xmlSchemaSetParserStructuredErrors(pctxt, [](void*, xmlErrorPtr) {}, nullptr); // its own faults are not the document's
+        xmlSchemaSetParserStructuredErrors(pctxt, recordError, nullptr);
     xmlSchemaPtr schema = pctxt ? xmlSchemaParse(pctxt) : nullptr;
+    if (t_run)
+        t_run->grammar = nullptr;
     if (schema) {
         xmlSchemaValidCtxtPtr vctxt = xmlSchemaNewValidCtxt(schema);
         xmlSchemaSetValidStructuredErrors(vctxt, recordError, nullptr);
@@ -371,6 +393,27 @@ LocalOnlyEntities::~LocalOnlyEntities()
 
 namespace {
 
+// Line `line` of a DTD, schema or entity file, as its parser read it; "" when it cannot be read.
+QString lineOfFile(const QString& path, int line)
+{
+    QFile file(path);
+    if (line < 1 || !file.open(QIODevice::ReadOnly))
+        return QString();
+    QByteArray head;
+    while (!file.atEnd() && head.count('\n') < line)
+        head += file.read(64 << 10);
+    return xmlSourceLine(head, line, QByteArray());
+}
+
+// "note.xsd, line 3: reason" (the file as named when it is the one the document names).
+QString problemText(const XmlParseError& problem, const QString& grammarPath)
+{
+    const QString file = problem.file.isEmpty() || QFileInfo(problem.file) == QFileInfo(grammarPath)
+                             ? QFileInfo(grammarPath).fileName()
+                             : problem.file;
+    return QStringLiteral("%1, line %2: %3").arg(file).arg(problem.line).arg(problem.reason.trimmed());
+}
+
 UnreadGrammar unread(UnreadGrammar::Kind kind, const QString& name)
 {
     QString path;
@@ -382,6 +425,7 @@ XmlParseOutcome parse(const QByteArray& bytes, const QString& baseUrl, bool vali
 {
     XmlParseOutcome outcome;
     ParseRun run{&outcome};
+    run.documentFile = QFile::encodeName(baseUrl);
     ParseRun* previousRun = t_run;
     t_run = &run;
     const LocalOnlyEntities localOnly;
@@ -408,8 +452,13 @@ XmlParseOutcome parse(const QByteArray& bytes, const QString& baseUrl, bool vali
             outcome.refusedFetches << systemId;
             outcome.unreadGrammars << unread(UnreadGrammar::Dtd, systemId);
         }
-        if (!run.haveError && !schemaName.isEmpty() && (schema.isEmpty() || !validateAgainstSchema(outcome.doc.get(), schema)))
+        std::optional<XmlParseError> schemaProblem;
+        if (!run.haveError && !schemaName.isEmpty()
+            && (schema.isEmpty() || !validateAgainstSchema(outcome.doc.get(), schema, &schemaProblem))) {
             outcome.unreadGrammars << unread(UnreadGrammar::Schema, schemaName);
+            if (schemaProblem)
+                outcome.unreadGrammars.last().problem = problemText(*schemaProblem, schema);
+        }
     }
     if (outcome.doc && kind == XmlBytes::DecodedText && !outcome.doc->encoding) {
         const QByteArray declared = xmlDeclaredEncoding(bytes);
@@ -423,7 +472,8 @@ XmlParseOutcome parse(const QByteArray& bytes, const QString& baseUrl, bool vali
     if (outcome.failed) {
         if (outcome.error.reason.isEmpty())
             outcome.error.reason = QStringLiteral("The text could not be parsed.\r\n");
-        outcome.error.srcText = xmlSourceLine(bytes, outcome.error.line, readAs);
+        outcome.error.srcText = outcome.error.file.isEmpty() ? xmlSourceLine(bytes, outcome.error.line, readAs)
+                                                             : lineOfFile(outcome.error.file, outcome.error.line);
     }
     if (!outcome.doc)
         outcome.failed = true;
@@ -449,24 +499,30 @@ QString unreadGrammarLine(const UnreadGrammar& grammar)
     const QString what = grammar.kind == UnreadGrammar::Dtd ? QStringLiteral("DTD") : QStringLiteral("schema");
     const QString why = grammar.remote ? QStringLiteral("was not fetched (files on the network are not read)")
                                        : QStringLiteral("could not be read");
-    return QStringLiteral("The %1 \"%2\" %3, so the document was not validated against it.").arg(what, grammar.name, why);
+    const QString problem = grammar.problem.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(grammar.problem);
+    return QStringLiteral("The %1 \"%2\" %3%4, so the document was not validated against it.").arg(what, grammar.name, why, problem);
 }
 
 QList<ReportRun> parseErrorReport(const XmlParseError& e)
 {
     const QColor red(255, 0, 0);
     const QColor black(0, 0, 0);
-    return {
+    QList<ReportRun> report{
         {QStringLiteral("ERROR Found! \r\n"), false, {}},
         {QStringLiteral("Error Code: "), false, {}},
         {QString::number(e.code) + QStringLiteral("\r\n"), true, {}},
         {QStringLiteral("Error Reason: "), false, {}},
         {e.reason, true, {}},
+    };
+    if (!e.file.isEmpty())
+        report << ReportRun{QStringLiteral("File: %1\r\n").arg(QDir::toNativeSeparators(e.file)), false, red};
+    report << QList<ReportRun>{
         {QStringLiteral("Line: %1\r\n").arg(e.line), false, red},
         {QStringLiteral("Character: %1\r\n").arg(e.column), false, red},
         {QStringLiteral("Error Src: "), false, black},
         {e.srcText, true, black},
     };
+    return report;
 }
 
 }

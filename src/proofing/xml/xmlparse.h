@@ -34,6 +34,7 @@ struct XmlParseError {
     int line = 0;
     int column = 0;
     QString srcText; // that line of the text
+    QString file;    // the DTD, schema or entity file the problem is in; "" for the document itself
 };
 
 struct XmlDocDeleter {
@@ -52,6 +53,7 @@ struct UnreadGrammar {
     Kind kind = Dtd;
     QString name;        // as the document gives it
     bool remote = false; // never fetched; else a local file that could not be read
+    QString problem;     // for a local file that does not parse: its first problem, with its line
     bool operator==(const UnreadGrammar&) const = default;
 };
 

@@ -1,6 +1,6 @@
 #include "wizards/csswizard/cssrule.h"
 
-#include "document/markuppath.h"
+#include "document/markupescape.h"
 #include "wizards/cssfontweight.h"
 
 #include <QRegularExpression>
@@ -89,6 +89,26 @@ QString fontSize(const QString& size)
     return bareNumber.match(size).hasMatch() ? size + QStringLiteral("px") : size;
 }
 
+// A family list as written, its double-quoted names as style sheet strings: a double quote
+// would end the style attribute the declarations may be put in.
+QString familyList(const QString& families)
+{
+    QString text;
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype open = families.indexOf(u'"', from);
+        if (open < 0)
+            return text + families.mid(from);
+        qsizetype close = families.indexOf(u'"', open + 1);
+        if (close < 0)
+            close = families.size();
+        text += families.mid(from, open - from) + cssString(families.mid(open + 1, close - open - 1));
+        from = close + 1;
+        if (from >= families.size())
+            return text;
+    }
+}
+
 QString boxDeclarations(const QStringList& properties, const CssBoxValue* boxes)
 {
     QString text;
@@ -140,7 +160,7 @@ QString fontDeclarations(const CssWizardValues& v)
         family = v.genericFamily.isEmpty() ? v.fontName : v.fontName + QStringLiteral(", ");
     QString text;
     if (!family.isEmpty() || !v.genericFamily.isEmpty())
-        text += inlineDeclaration(QStringLiteral("font-family"), family + v.genericFamily);
+        text += inlineDeclaration(QStringLiteral("font-family"), familyList(family + v.genericFamily));
     if (v.sizeOption == 0 && !v.absoluteSize.isEmpty())
         text += inlineDeclaration(QStringLiteral("font-size"), fontSize(v.absoluteSize));
     else if (v.sizeOption == 1 && !v.relativeSize.isEmpty())

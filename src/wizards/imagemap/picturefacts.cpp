@@ -6,7 +6,17 @@ namespace vm::imagemap {
 
 QString mapNameSuffix(const QString& imageTitle)
 {
-    return QLatin1Char('_') + imageTitle.left(qMax(0, int(imageTitle.size()) - 4));
+    QString suffix = QLatin1Char('_') + imageTitle.left(qMax(0, int(imageTitle.size()) - 4));
+    // The name is written twice, as NAME and as the "#" address of USEMAP; a character that an
+    // address escapes (a blank, "&", a letter outside ASCII) would leave the two different.
+    for (QChar& c : suffix) {
+        const char16_t u = c.unicode();
+        const bool kept = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' || u == '-'
+                          || u == '.';
+        if (!kept)
+            c = u'_';
+    }
+    return suffix;
 }
 
 ScrollFit FitScrollBars(int pictureSize, int viewportSize)

@@ -12,7 +12,8 @@ namespace vm::imagemap {
 // Pictures larger than this on either side are refused: positions are 16-bit.
 inline constexpr int kMaxPictureSide = 32767;
 
-// "_" and the file name less its last four characters ("photo.jpeg" -> "_photo.").
+// "_" and the file name less its last four characters ("photo.jpeg" -> "_photo."), each
+// character but ASCII letters, digits, "_", "-" and "." as "_" ("sunset & sea.jpg" -> "_sunset___sea").
 QString mapNameSuffix(const QString& imageTitle);
 
 // One scroll bar fitted to the picture: its maximum and, when it scrolls at all, the step

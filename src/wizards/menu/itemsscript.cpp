@@ -29,7 +29,7 @@ QString runtimeLoader(const char* condition, const char* file)
 QString hiddenPicture(int number, const QString& source)
 {
     return QStringLiteral("<img width=1 height=1 id='menubg%1' src='").arg(number)
-        + menuJsString(menuAttribute(source)) + QStringLiteral("' style='display:none' />");
+        + scriptString(attributeValue(source, u'\'')) + QStringLiteral("' style='display:none' />");
 }
 
 } // namespace
@@ -68,11 +68,11 @@ QString MeniItems1(const MenuState& state)
         runtimeLoader("else if (document.getElementById)", "menu_dom.js"),
         runtimeLoader("else", "menu_ie4.js"),
         QStringLiteral("document.write(\"<style type='text/css'>\\n\");"),
-        QStringLiteral("document.write(\".PYK {text-decoration:") + menuJsString(menuCssValue(look.cmbDeco))
-            + QStringLiteral(";color:") + menuJsString(menuCssValue(look.txtMM[2])) + QStringLiteral("; }\\n\");"),
+        QStringLiteral("document.write(\".PYK {text-decoration:") + scriptString(menuCssValue(look.cmbDeco))
+            + QStringLiteral(";color:") + scriptString(menuCssValue(look.txtMM[2])) + QStringLiteral("; }\\n\");"),
         QStringLiteral("if(!IE4&&!DOM) document.write(\".topFold {position:relative}\\n\");"),
         QStringLiteral("document.write(((NS4&&!bBitmapScheme)?\".mm2\":\".mit\")+\" {padding-left:")
-            + menuJsString(menuCssValue(look.txtL)) + QStringLiteral("px;padding-right:") + menuJsString(menuCssValue(look.txtR))
+            + scriptString(menuCssValue(look.txtL)) + QStringLiteral("px;padding-right:") + scriptString(menuCssValue(look.txtR))
             + QStringLiteral("px;}\\n\");"),
         QStringLiteral("document.write(\"</style>\\n\");"),
         QStringLiteral("//-->"),

@@ -14,7 +14,7 @@ QString picturePrefix(const MenuState& state)
 {
     const QString& folder = state.look.txtFolder;
     return folder.isEmpty() || state.previewMode ? QString()
-                                                 : menuAttribute(menuUrlPath(folder)) + QLatin1Char('/');
+                                                 : attributeValue(menuUrlPath(folder)) + QLatin1Char('/');
 }
 
 // The top cell of row k, from its start tag to "</a></div></td>".
@@ -31,7 +31,7 @@ QString topCell(const MenuState& state, int k, bool horizontal)
     if (horizontal) {
         td += QStringLiteral("nowrap=\"nowrap\" ");
         if (look.chkMwidth)
-            td += QStringLiteral("width=\"") + menuAttribute(look.txtMW) + QStringLiteral("\" ");
+            td += QStringLiteral("width=\"") + attributeValue(look.txtMW) + QStringLiteral("\" ");
         td += QStringLiteral("height=\"26\" ");
     } else {
         td += QStringLiteral("height=\"23\" width=\"150\" ");
@@ -45,14 +45,14 @@ QString topCell(const MenuState& state, int k, bool horizontal)
         td += QStringLiteral("background=\"") + P
             + (horizontal ? QStringLiteral("menubg1.gif") : QStringLiteral("menubg1v.gif"))
             + QStringLiteral("\" ");
-    td += QStringLiteral("class=\"mit\" style=\"color:") + menuAttribute(menuCssValue(look.txtMM[2]))
-        + QStringLiteral("; font-weight:") + menuAttribute(menuCssValue(cssFontWeightValue(look.cmbFW)))
-        + QStringLiteral("; font-family:") + menuAttribute(menuCssFontFamily(family))
-        + QStringLiteral("; font-size:") + menuAttribute(menuCssValue(look.cmbSize))
-        + QStringLiteral("; \" bgcolor = \"") + menuAttribute(look.txtMM[0]) + QStringLiteral("\">") + kCrLf;
+    td += QStringLiteral("class=\"mit\" style=\"color:") + attributeValue(menuCssValue(look.txtMM[2]))
+        + QStringLiteral("; font-weight:") + attributeValue(menuCssValue(cssFontWeightValue(look.cmbFW)))
+        + QStringLiteral("; font-family:") + attributeValue(menuCssFontFamily(family))
+        + QStringLiteral("; font-size:") + attributeValue(menuCssValue(look.cmbSize))
+        + QStringLiteral("; \" bgcolor = \"") + attributeValue(look.txtMM[0]) + QStringLiteral("\">") + kCrLf;
 
     QString link = QStringLiteral("<div id='%1top' class='topFold'>").arg(popup);
-    link += QStringLiteral("<a id=\"%1a\" class=\"PYK\" href=\"").arg(cell) + menuAttribute(item.link)
+    link += QStringLiteral("<a id=\"%1a\" class=\"PYK\" href=\"").arg(cell) + attributeValue(item.link)
         + QLatin1Char('"') + (horizontal ? QStringLiteral("  ") : QStringLiteral(" "))
         + QStringLiteral("onMouseOver=\"expandMenuNS('%1',event)\" "
                          "onmouseout=\"collapseMenuNS('%1')\" >")

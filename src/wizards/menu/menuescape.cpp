@@ -2,15 +2,12 @@
 
 #include <QUrl>
 
-#include <algorithm>
 
 namespace vm::menu {
 
 namespace {
 
 bool isControl(QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; }
-
-bool needsJsEscape(QChar c) { return c == u'\\' || c == u'"' || isControl(c); }
 
 bool needsCssEscape(const QString& text, qsizetype i)
 {
@@ -34,48 +31,14 @@ void appendCss(QString& out, const QString& text, qsizetype i)
 
 } // namespace
 
-QString menuJsString(const QString& text)
-{
-    if (std::none_of(text.cbegin(), text.cend(), needsJsEscape))
-        return text;
-    QString out;
-    out.reserve(text.size() + 8);
-    for (const QChar c : text) {
-        if (isControl(c))
-            out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-        else if (needsJsEscape(c))
-            out += QLatin1Char('\\') + c;
-        else
-            out += c;
-    }
-    return out;
-}
-
 QString menuJsQuoted(const QString& text)
 {
-    return QLatin1Char('"') + menuJsString(text) + QLatin1Char('"');
+    return QLatin1Char('"') + scriptString(text) + QLatin1Char('"');
 }
 
 QString menuJsBool(bool value)
 {
     return value ? QStringLiteral("true") : QStringLiteral("false");
-}
-
-QString menuAttribute(const QString& text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '&': out += QLatin1String("&amp;"); break;
-        case '<': out += QLatin1String("&lt;"); break;
-        case '>': out += QLatin1String("&gt;"); break;
-        case '"': out += QLatin1String("&quot;"); break;
-        case '\'': out += QLatin1String("&#39;"); break;
-        default: out += c;
-        }
-    }
-    return out;
 }
 
 QString menuCssValue(const QString& text)

@@ -1,25 +1,22 @@
 #pragma once
 
-// The escaping of every text the menu generators write into a generated file, one function
-// per context the text lands in. A text nested in several contexts goes through each, the
-// innermost first: a style rule written by a script is menuJsString(menuCssValue(text)).
+// The escaping of the texts the menu generators write into a generated file that only the
+// menus have: the program's own for attributes and script strings (document/markupescape.h),
+// these for style rules, script literals and folders. A text nested in several contexts goes
+// through each, the innermost first: a style rule written by a script is
+// scriptString(menuCssValue(text)).
+
+#include "document/markupescape.h"
 
 #include <QString>
 
 namespace vm::menu {
 
-// The text between the double quotes of a JavaScript string literal: backslash, double
-// quote and control characters escaped, the value unchanged.
-QString menuJsString(const QString& text);
-
-// A complete JavaScript string literal: the text escaped as above, in double quotes.
+// A complete JavaScript string literal: the text as scriptString escapes it, in double quotes.
 QString menuJsQuoted(const QString& text);
 
 // A JavaScript boolean literal.
 QString menuJsBool(bool value);
-
-// An HTML attribute value between double or single quotes: & < > " ' as references.
-QString menuAttribute(const QString& text);
 
 // A value inside a style rule: characters that could end the value, the rule or the style
 // element, a slash that could open a comment, and control characters as CSS escapes.

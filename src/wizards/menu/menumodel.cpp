@@ -16,9 +16,9 @@ void appendEntryRow(QString& out, const MenuNode& node, bool first)
     if (!first)
         out += QLatin1Char(',');
     out += QLatin1Char('"');
-    out += menuJsString(node.caption);
+    out += scriptString(node.caption);
     out += QLatin1String("\",\"");
-    out += menuJsString(node.link);
+    out += scriptString(node.link);
     out += QLatin1String(node.hasSubmenu ? "\",1\r\n" : "\",0\r\n");
 }
 

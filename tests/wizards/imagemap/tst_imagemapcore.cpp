@@ -5,10 +5,17 @@
 #include "wizards/imagemap/geometry.h"
 #include "wizards/imagemap/linkrules.h"
 #include "wizards/imagemap/picturefacts.h"
+#include "proofing/tidy/tidyengine.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace vm::imagemap;
+using vm::proofing::TidyEngine;
+using vm::proofing::TidyResult;
+using vm::proofing::TidyRun;
+using vm::proofing::TidyRunOptions;
+using vm::proofing::tidyOptionsFor;
 
 Q_DECLARE_METATYPE(TrackerRect)
 Q_DECLARE_METATYPE(Band)
@@ -30,6 +37,8 @@ private slots:
     void polygonClosing();
     void mapNameSuffix_data();
     void mapNameSuffix();
+    void mapNameKeptByTidy_data();
+    void mapNameKeptByTidy();
     void scrollFit_data();
     void scrollFit();
     void kilobytes_data();
@@ -211,6 +220,42 @@ void ImageMapCoreTest::mapNameSuffix_data()
     QTest::newRow("four-letter extension keeps the point") << "photo.jpeg" << "_photo.";
     QTest::newRow("three-letter extension") << "map.gif" << "_map";
     QTest::newRow("shorter than four") << "a.b" << "_";
+    QTest::newRow("blank and ampersand") << "sunset & sea.jpg" << "_sunset___sea";
+    QTest::newRow("letters outside ASCII, quote, percent, hash")
+        << QString::fromUtf8("caf\u00e9 \"50%\" #1.png") << "_caf___50____1";
+}
+
+// The name stays the same in NAME and in USEMAP's address after a clean-up, so the areas stay
+// clickable.
+void ImageMapCoreTest::mapNameKeptByTidy_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("run");
+    for (const char* file : {"sunset & sea.jpg", "caf\u00e9 ol\u00e9.png", "50% \"off\" #1.gif", "my photo.jpeg"}) {
+        const QString name = QString::fromUtf8(file);
+        QTest::newRow(qPrintable("HTML, " + name)) << name << int(TidyRun::Html);
+        QTest::newRow(qPrintable("XHTML, " + name)) << name << int(TidyRun::Xhtml);
+    }
+}
+
+void ImageMapCoreTest::mapNameKeptByTidy()
+{
+    QFETCH(QString, file);
+    QFETCH(int, run);
+    const MapPicture picture{vm::imagemap::mapNameSuffix(file), file, 320, 200};
+    const QString area = vm::imagemap::areaLine("RECT", "10, 20, 110, 80", {"page.html", "Go", "None", "", ""});
+    const QString page = "<html><head><title>t</title></head><body>" + BuildImageMapHtml(picture, {area}, {}) + "</body></html>";
+    const TidyRunOptions options
+        = tidyOptionsFor(TidyRun(run), [](const QString&, const QString& defaultValue) { return defaultValue; }, "LF");
+    QVERIFY(options.error.isEmpty());
+    const TidyResult cleaned = TidyEngine::run(page, options.options);
+    QVERIFY2(!cleaned.output.isEmpty(), qPrintable(cleaned.report));
+    static const QRegularExpression mapName(R"re(<map[^>]*\sname\s*=\s*"([^"]*)")re", QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression useMap(R"re(usemap\s*=\s*"#([^"]*)")re", QRegularExpression::CaseInsensitiveOption);
+    const QString named = mapName.match(cleaned.output).captured(1);
+    QVERIFY2(!named.isEmpty(), qPrintable(cleaned.output));
+    QVERIFY2(useMap.match(cleaned.output).captured(1) == named, qPrintable(cleaned.output));
+    QCOMPARE(named, "Map" + picture.mapNameSuffix);
 }
 
 void ImageMapCoreTest::mapNameSuffix()
@@ -285,9 +330,9 @@ void ImageMapCoreTest::areaLine_data()
     QTest::newRow("empty link, target case-sensitive")
         << "CIRCLE" << "" << "" << "none" << "" << "Out"
         << R"(<AREA SHAPE="CIRCLE" COORDS="10, 20, 110, 80" HREF="" target="none" OnMouseOut="window.status='Out'; return true" >)";
-    QTest::newRow("quotes escaped, the address's ampersand a reference")
+    QTest::newRow("quotes and ampersands as references, the status a script string")
         << "RECT" << R"(a.php?x="1"&y=2)" << R"(say "hi" & 'bye')" << "None" << R"(it's C:\dir)" << ""
-        << R"(<AREA SHAPE="RECT" COORDS="10, 20, 110, 80" HREF="a.php?x=&quot;1&quot;&amp;y=2" ALT="say &quot;hi&quot; & 'bye'" OnMouseOver="window.status='it\'s C:\\dir'; return true" >)";
+        << R"(<AREA SHAPE="RECT" COORDS="10, 20, 110, 80" HREF="a.php?x=&quot;1&quot;&amp;y=2" ALT="say &quot;hi&quot; &amp; 'bye'" OnMouseOver="window.status='it\'s C:\\dir'; return true" >)";
 }
 
 void ImageMapCoreTest::areaLine()

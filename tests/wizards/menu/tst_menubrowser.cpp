@@ -189,7 +189,7 @@ void fillWithOddTexts(MenuState& state)
         item.caption += QStringLiteral("</script>\x01");
         item.link += odd;
     }
-    state.itemScript.replace(QStringLiteral("\"t.htm\""), QStringLiteral("\"t.htm") + menuJsString(odd) + u'"');
+    state.itemScript.replace(QStringLiteral("\"t.htm\""), QStringLiteral("\"t.htm") + scriptString(odd) + u'"');
     state.itemScript.replace(QStringLiteral("\"Tools\""), QStringLiteral("\"Tools</script>\""));
 }
 

@@ -185,7 +185,7 @@ private slots:
             << QStringLiteral("document.write(\".PYK {text-decoration:none\\\\22 ;color:#000000\\\\3c /style\\\\3e ; }\\n\");\r\n");
         QTest::newRow("link with ampersand and apostrophes in the bar")
             << Change([](MenuState& s) { s.topItems[0].link = QStringLiteral("a.htm?x=1&y='<2>'"); }) << page
-            << QStringLiteral("href=\"a.htm?x=1&amp;y=&#39;&lt;2&gt;&#39;\"");
+            << QStringLiteral("href=\"a.htm?x=1&amp;y='&lt;2&gt;'\"");
         QTest::newRow("images folder as a URL path in the hidden pictures")
             << Change([](MenuState& s) { s.look.txtFolder = QStringLiteral("my pics'"); }) << items
             << hidden.arg(QStringLiteral("my%20pics%27/"), QString());
@@ -212,7 +212,7 @@ private slots:
             << QStringLiteral("font-family:&quot;Trebuchet MS, Arial&quot;; font-size:");
         QTest::newRow("bar family: apostrophe inside a quoted name")
             << Change([](MenuState& s) { s.look.cmbName = QStringLiteral("\"It's\", serif"); }) << page
-            << QStringLiteral("font-family:&quot;It&#39;s&quot;, serif; font-size:");
+            << QStringLiteral("font-family:&quot;It's&quot;, serif; font-size:");
         QTest::newRow("link style cannot open a comment")
             << Change([](MenuState& s) { s.look.cmbDeco = QStringLiteral("none/*x*/"); s.look.txtMM[2] = QStringLiteral("#000000/"); }) << items
             << QStringLiteral("document.write(\".PYK {text-decoration:none\\\\2f *x*\\\\2f ;color:#000000\\\\2f ; }\\n\");\r\n");
