@@ -97,7 +97,17 @@ struct Fixture {
         client.setPassive(true);
         client.setTimeout(20000);
     }
-    bool login() { return server.ok() && client.login("127.0.0.1", "u", "secret", "", server.port()).ok(); }
+    QString failure;   // why login() failed
+    bool login()
+    {
+        if (!server.ok()) {
+            failure = server.error();
+            return false;
+        }
+        const FtpResult r = client.login("127.0.0.1", "u", "secret", "", server.port());
+        failure = r.description;
+        return r.ok();
+    }
     RunHooks hooks()
     {
         RunHooks h;
@@ -155,7 +165,7 @@ private slots:
     void uploadFilesAndFolder()
     {
         Fixture f;
-        QVERIFY(f.login());
+        QVERIFY2(f.login(), qPrintable(f.failure));
         QList<TransferItem> queue;
         for (const QString& n : QStringList{"a.html", "b.css", ".htaccess"}) {
             writeFile(f.local.filePath(n), n.toUtf8());
@@ -195,7 +205,7 @@ private slots:
         QFETCH(QByteArray, second);
         QFETCH(int, prompts);
         Fixture f;
-        QVERIFY(f.login());
+        QVERIFY2(f.login(), qPrintable(f.failure));
         for (const QString& n : QStringList{"one.txt", "two.txt"}) {
             writeFile(f.server.root() + "/" + n, "NEW-CONTENT");
             writeFile(f.local.filePath(n), kind == Answer::Resume ? "NEW" : "OLD");
@@ -219,7 +229,7 @@ private slots:
     void caseOnlyMatchOffersNoResume()
     {
         Fixture f;
-        QVERIFY(f.login());
+        QVERIFY2(f.login(), qPrintable(f.failure));
         writeFile(f.server.root() + "/A.TXT", "abc");
         writeFile(f.local.filePath("a.txt"), "0123456789");
         f.prompt.answers << Answer{Answer::Overwrite, false};
@@ -233,7 +243,7 @@ private slots:
     void droppedDownloadResumes()
     {
         Fixture f({"--drop-after", "200000"});
-        QVERIFY(f.login());
+        QVERIFY2(f.login(), qPrintable(f.failure));
         QByteArray payload(600000, 'x');
         for (int i = 0; i < payload.size(); ++i)
             payload[i] = char(i * 7);
@@ -253,7 +263,7 @@ private slots:
     void failedOverwriteKeepsTheOriginal()
     {
         Fixture f({"--drop-after", "1000"});
-        QVERIFY(f.login());
+        QVERIFY2(f.login(), qPrintable(f.failure));
         writeFile(f.server.root() + "/page.html", QByteArray(50000, 'n'));
         writeFile(f.local.filePath("page.html"), "original");
         f.prompt.answers << Answer{Answer::Overwrite, false};
@@ -266,7 +276,7 @@ private slots:
     void overwriteKeepsTheMode()
     {
         Fixture f;
-        QVERIFY(f.login());
+        QVERIFY2(f.login(), qPrintable(f.failure));
         writeFile(f.server.root() + "/page.html", "NEW");
         writeFile(f.local.filePath("page.html"), "old");
         const QByteArray native = QFile::encodeName(f.local.filePath("page.html"));
@@ -310,7 +320,7 @@ private slots:
         QFETCH(QString, status);
         NamedPartials seam(named);
         Fixture f;
-        QVERIFY(f.login());
+        QVERIFY2(f.login(), qPrintable(f.failure));
         Victim victim;
         QDir(f.server.root()).mkdir("site");
         writeFile(f.server.root() + (folder ? "/site/page.html" : "/page.html"), "NEW-CONTENT");
@@ -353,7 +363,7 @@ private slots:
         if (foreign && ::geteuid() != 0)
             QSKIP("giving a file to another user needs root");
         Fixture f;
-        QVERIFY(f.login());
+        QVERIFY2(f.login(), qPrintable(f.failure));
         Victim victim;
         writeFile(f.server.root() + "/page.html", "SECRET-AND-MORE");
         const QString target = f.local.filePath("page.html");
@@ -394,7 +404,7 @@ private slots:
         QFETCH(bool, folder);
         QFETCH(bool, oldFiles);
         Fixture f(options);
-        QVERIFY(f.login());
+        QVERIFY2(f.login(), qPrintable(f.failure));
         const QStringList names = folder ? QStringList{"a.js", "c.js"} : QStringList{"a.js"};
         QDir(f.server.root()).mkdir("site");
         const QString here = folder ? f.local.filePath("site") : f.local.path();
@@ -432,7 +442,7 @@ private slots:
     {
         QFETCH(bool, folder);
         Fixture f;
-        QVERIFY(f.login());
+        QVERIFY2(f.login(), qPrintable(f.failure));
         Victim victim;
         QDir(f.server.root()).mkdir("site");
         writeFile(f.server.root() + (folder ? "/site/page.html" : "/page.html"), "NEW");
@@ -462,7 +472,7 @@ private slots:
     void failedReplaceSaysWhy()
     {
         Fixture f;
-        QVERIFY(f.login());
+        QVERIFY2(f.login(), qPrintable(f.failure));
         writeFile(f.server.root() + "/page.html", "NEW");
         QDir(f.local.path()).mkpath("page.html");
         writeFile(f.local.filePath("page.html/keep.txt"), "keep");
@@ -478,7 +488,7 @@ private slots:
     void brokenFolderDownloadKeepsTheOldFile()
     {
         Fixture f({"--drop-after", "1000"});
-        QVERIFY(f.login());
+        QVERIFY2(f.login(), qPrintable(f.failure));
         QDir(f.server.root()).mkdir("site");
         writeFile(f.server.root() + "/site/page.html", QByteArray(50000, 'n'));
         QDir(f.local.path()).mkdir("site");
@@ -515,7 +525,7 @@ private slots:
         QFETCH(QString, status);
         QFETCH(bool, localAfter);
         Fixture f;
-        QVERIFY(f.login());
+        QVERIFY2(f.login(), qPrintable(f.failure));
         if (onServer)
             QDir(f.server.root()).mkdir("site");
         if (localBefore)
@@ -529,7 +539,7 @@ private slots:
     void remoteTreeWithStuckFolder()
     {
         Fixture f({"--refuse-rmd", "stuck"});
-        QVERIFY(f.login());
+        QVERIFY2(f.login(), qPrintable(f.failure));
         QDir(f.server.root()).mkpath("tree/stuck/deeper");
         QDir(f.server.root()).mkpath("tree/gone");
         writeFile(f.server.root() + "/tree/stuck/x.txt", "x");
@@ -594,7 +604,7 @@ private slots:
         if (!atStart)
             options << "--before" << "LIST:" + QFileInfo(swap).fileName() + "=" + swapIt;
         Fixture f(options);
-        QVERIFY(f.login());
+        QVERIFY2(f.login(), qPrintable(f.failure));
         QDir(f.server.root()).mkpath("site/sub");
         writeFile(f.server.root() + "/site/page.html", "NEW");
         writeFile(f.server.root() + "/site/sub/page.html", "NEW");
@@ -641,7 +651,7 @@ private slots:
         const QString plant = QString("for t in '%1'/.page.html.velmorane-??????; do cp '%2' \"$t.x\" && mv -f \"$t.x\" \"$t\"; done")
                                   .arg(here, theirs.filePath("evil"));
         Fixture f({"--before", "RETR:page.html=" + plant});
-        QVERIFY(f.login());
+        QVERIFY2(f.login(), qPrintable(f.failure));
         QDir(f.server.root()).mkdir("site");
         writeFile(f.server.root() + (folder ? "/site/page.html" : "/page.html"), "NEW-CONTENT");
         QDir().mkpath(here);
@@ -677,7 +687,7 @@ private slots:
         if (foreign && ::geteuid() != 0)
             QSKIP("a link of another user needs root");
         Fixture f;
-        QVERIFY(f.login());
+        QVERIFY2(f.login(), qPrintable(f.failure));
         Victim victim;
         QDir(f.local.path()).mkpath("site");
         writeFile(f.local.filePath("site/a.html"), "a");
@@ -730,7 +740,7 @@ private slots:
         if (::geteuid() != 0)
             QSKIP("a link of another user needs root (lchown)");
         Fixture f;
-        QVERIFY(f.login());
+        QVERIFY2(f.login(), qPrintable(f.failure));
         QTemporaryDir outer;
         QCOMPARE(::chmod(QFile::encodeName(outer.path()).constData(), 01777), 0);
         const QString priv = outer.filePath("home/priv");
@@ -789,7 +799,7 @@ private slots:
         if (::geteuid() != 0)
             QSKIP("a file or link of another user needs root");
         Fixture f;
-        QVERIFY(f.login());
+        QVERIFY2(f.login(), qPrintable(f.failure));
         const QString root = f.local.path();
         QDir(root).mkpath("site");
         QDir(root).mkpath("share/common");
@@ -828,7 +838,7 @@ private slots:
             ~Bound() { boundFolderNamesForTests(0); }
         } bound;
         Fixture f;
-        QVERIFY(f.login());
+        QVERIFY2(f.login(), qPrintable(f.failure));
         for (int i = 0; i < 20; ++i)
             QDir(f.server.root()).mkpath(QString("site/d%1").arg(i, 2, 10, QChar('0')));
         f.prompt.answers << Answer{Answer::Overwrite, false};
@@ -852,7 +862,7 @@ private slots:
         QTemporaryDir work;
         const QString marker = work.filePath("in-flight");
         Fixture f({"--before", QString(upload ? "STOR" : "RETR") + ":f3.txt=touch '" + marker + "'; sleep 1"});
-        QVERIFY(f.login());
+        QVERIFY2(f.login(), qPrintable(f.failure));
         const QString from = upload ? f.local.path() : f.server.root();
         QVERIFY(QDir(from).mkpath("site"));
         for (int i = 0; i < 8; ++i)
@@ -880,7 +890,7 @@ private slots:
         QTemporaryDir work;
         const QString marker = work.filePath("in-flight");
         Fixture f({"--before", "DELE:a.txt=touch '" + marker + "'; sleep 1"});
-        QVERIFY(f.login());
+        QVERIFY2(f.login(), qPrintable(f.failure));
         for (const char* name : {"a.txt", "b.txt", "c.txt"})
             writeFile(f.server.root() + '/' + name, "x");
         const WhenFileAppears abort(marker, [&] { f.client.abort(); });

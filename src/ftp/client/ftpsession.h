@@ -3,6 +3,7 @@
 #include "ftp/client/ftpentry.h"
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <atomic>
 #include <functional>
@@ -95,6 +96,8 @@ private:
     FtpResult perform(int command, bool tidyUp = false);
     FtpResult storeAt(QFile& file, const QByteArray& remote, qint64 offset, qint64* moved);
     FtpResult storeDirect(QFile& file, const QByteArray& remote, qint64* moved, const QString& why);
+    // Deletes an upload's temporary; what stays is named in the log.
+    void removeTemporary(const QByteArray& temp, const QString& name);
     FtpResult quote(int commandCode, const QList<QByteArray>& lines, bool tidyUp);
     bool replyStarted(char digit, const QByteArray& code = QByteArray()) const;
     int remoteMode(const QByteArray& path);
@@ -117,6 +120,7 @@ private:
     unsigned m_stopUnless = 0;   // the count of aborts the running call goes on with
     bool m_storeDirect = false;   // the server does not rename: uploads go straight to the name
     bool m_saidDirect = false;
+    QSet<QByteArray> m_refusesTemporary;   // folders where the server refused a temporary's name
     bool m_canResume = false;
     bool m_mlsd = false;
     bool m_loggedIn = false;
