@@ -563,7 +563,7 @@ private slots:
         if (closeWindow) {
             QTRY_VERIFY_WITH_TIMEOUT(guard.isNull(), 10000);
         } else {
-            QCOMPARE(texts(w->lvwStatus), QStringList{"Error"});
+            QCOMPARE(texts(w->lvwStatus), QStringList{"Aborted"});
             QVERIFY(w->txtLog->toPlainText().contains("Aborted: the rest of /site was not downloaded."));
             delete w;
         }
@@ -572,17 +572,25 @@ private slots:
         QVERIFY2(fetched.last().endsWith("f3.txt"), qPrintable(fetched.join(" | ")));
     }
 
-    // What an interrupted upload left on the server is listed for what it is.
+    // What an interrupted upload left on the server is listed for what it is, in the hidden
+    // form and in the earlier visible one.
+    void leftoverUploadIsListedForWhatItIs_data()
+    {
+        QTest::addColumn<QString>("leftover");
+        QTest::newRow("hidden") << ".velmorane-upload-Ab12Cd-" + QString(QByteArray("index.html").toHex()) + ".part";
+        QTest::newRow("earlier form") << "velmorane-upload-Ab12Cd-index.html";
+    }
     void leftoverUploadIsListedForWhatItIs()
     {
+        QFETCH(QString, leftover);
         Session s;
         QVERIFY2(s.server.ok(), qPrintable(s.server.error()));
         writeFile(s.server.root() + "/index.html", "whole");
-        writeFile(s.server.root() + "/velmorane-upload-Ab12Cd-index.html", "half");
+        writeFile(s.server.root() + "/" + leftover, "half");
         writeFile(s.server.root() + "/velmorane-upload-notes.txt", "the user's own");
         frmFTP2 w;
         w.connectCommand();
-        QTreeWidgetItem* left = row(w.lvwRemote, "velmorane-upload-Ab12Cd-index.html");
+        QTreeWidgetItem* left = row(w.lvwRemote, leftover);
         QVERIFY(left);
         QVERIFY2(left->toolTip(0).startsWith("Left by an interrupted upload of index.html"), qPrintable(left->toolTip(0)));
         QVERIFY(row(w.lvwRemote, "index.html")->toolTip(0).isEmpty());

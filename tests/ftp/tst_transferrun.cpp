@@ -83,6 +83,7 @@ struct Fixture {
     ScriptedPrompt prompt;
     Rows rows;
     QString log;
+    QString runLog;   // the run's own lines only
     QTemporaryDir local;
 
     explicit Fixture(const QStringList& options = {}) : server(options)
@@ -111,7 +112,10 @@ struct Fixture {
     RunHooks hooks()
     {
         RunHooks h;
-        h.log = [this](const QString& t) { log += t; };
+        h.log = [this](const QString& t) {
+            log += t;
+            runLog += t;
+        };
         return h;
     }
     TransferRun run() { return TransferRun(client, s, prompt, rows, hooks()); }
@@ -466,6 +470,45 @@ private slots:
         QCOMPARE(readFile(here + "/page.html"), QByteArray("NEW"));
         QCOMPARE(f.localNames(folder ? "site" : ""), kept);
         QVERIFY(victim.untouched());
+    }
+
+    // A refusal says what happened with no byte count, which would only read "(0 of 0 bytes)";
+    // a transfer that broke on the way says how far it came.
+    void refusalsSayNoByteCount_data()
+    {
+        QTest::addColumn<bool>("upload");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("count");   // what the log line holds, or nothing of bytes
+        const QStringList refuse{"--refuse-stor", ".velmorane-", "--refuse-stor", "empty"};
+        QTest::newRow("upload refused") << true << refuse << QString();
+        QTest::newRow("download of a missing file") << false << QStringList() << QString();
+        QTest::newRow("upload dropped") << true << QStringList{"--drop-after", "1000"} << " of 50000 bytes)";
+        QTest::newRow("download dropped") << false << QStringList{"--drop-after", "1000"} << " of 50000 bytes)";
+    }
+    void refusalsSayNoByteCount()
+    {
+        QFETCH(bool, upload);
+        QFETCH(QStringList, options);
+        QFETCH(QString, count);
+        Fixture f(options);
+        QVERIFY2(f.login(), qPrintable(f.failure));
+        const QString name = count.isEmpty() ? "empty.html" : "full.html";
+        const QByteArray bytes = count.isEmpty() ? QByteArray() : QByteArray(50000, 'x');
+        if (upload) {
+            writeFile(f.local.filePath(name), bytes);
+            f.run().upload({Fixture::file(name, f.local.path(), bytes.size())}, "/");
+        } else {
+            if (!bytes.isEmpty())
+                writeFile(f.server.root() + "/" + name, bytes);
+            f.run().download({Fixture::file(name, "/", bytes.size())}, f.local.path());
+        }
+        QCOMPARE(f.rows.statuses(), QStringList{upload ? "Upload Denied" : "Error"});
+        const QStringList failures = f.runLog.split("\r\n", Qt::SkipEmptyParts);
+        QCOMPARE(failures.size(), 1);
+        if (count.isEmpty())
+            QVERIFY2(!failures.first().contains("bytes)"), qPrintable(failures.first()));
+        else
+            QVERIFY2(failures.first().contains(count), qPrintable(failures.first()));
     }
 
     // A download that cannot take the old one's place says why and leaves what was there.
@@ -848,17 +891,22 @@ private slots:
         QVERIFY2(!f.server.commandLog().contains("/site/d"), qPrintable(f.server.commandLog()));
     }
 
-    // Abort during a folder ends the whole run: the walk stops, the items not yet reached get
-    // a row that says so and are not transferred; the next run works.
+    // Abort during a folder or a file ends the whole run: the transfer stops, the item in flight
+    // and the items not yet reached get a row that says so and are not transferred; the next
+    // run works.
     void abortEndsTheQueue_data()
     {
         QTest::addColumn<bool>("upload");
-        QTest::newRow("download") << false;
-        QTest::newRow("upload") << true;
+        QTest::addColumn<bool>("folder");   // the item in flight is a folder, else a file
+        QTest::newRow("download, folder") << false << true;
+        QTest::newRow("upload, folder") << true << true;
+        QTest::newRow("download, file") << false << false;
+        QTest::newRow("upload, file") << true << false;
     }
     void abortEndsTheQueue()
     {
         QFETCH(bool, upload);
+        QFETCH(bool, folder);
         QTemporaryDir work;
         const QString marker = work.filePath("in-flight");
         Fixture f({"--before", QString(upload ? "STOR" : "RETR") + ":f3.txt=touch '" + marker + "'; sleep 1"});
@@ -870,14 +918,16 @@ private slots:
         writeFile(from + "/b.txt", "b");
         const WhenFileAppears abort(marker, [&] { f.client.abort(); });
         const QString dir = upload ? f.local.path() : QString("/");
-        const QList<TransferItem> queue{{"site", dir, "FolderClose", "", 1}, Fixture::file("b.txt", dir, 1)};
+        const TransferItem first = folder ? TransferItem{"site", dir, "FolderClose", "", 1}
+                                          : Fixture::file("f3.txt", upload ? f.local.filePath("site") : "/site", 1);
+        const QList<TransferItem> queue{first, Fixture::file("b.txt", dir, 1)};
         const QString to = upload ? QString("/") : f.local.path();
         upload ? f.run().upload(queue, to) : f.run().download(queue, to);
-        QCOMPARE(f.rows.statuses(), (QStringList{upload ? "Upload Denied" : "Error", "Aborted"}));
+        QCOMPARE(f.rows.statuses(), (QStringList{"Aborted", "Aborted"}));
         QVERIFY(f.rows.rows.last().endsWith("b.txt"));
         const QString target = upload ? f.server.root() : f.local.path();
         QVERIFY(!QFileInfo::exists(target + "/b.txt"));
-        QVERIFY(!QFileInfo::exists(target + "/site/f3.txt"));
+        QVERIFY(!QFileInfo::exists(target + (folder ? "/site/f3.txt" : "/f3.txt")));
         f.rows.rows.clear();
         upload ? f.run().upload({queue.last()}, to) : f.run().download({queue.last()}, to);
         QCOMPARE(f.rows.statuses(), QStringList{upload ? "Upload" : "Download"});
@@ -896,7 +946,7 @@ private slots:
         const WhenFileAppears abort(marker, [&] { f.client.abort(); });
         DeleteRun run(&f.client, f.s, f.rows, f.hooks());
         run.deleteRemote({Fixture::file("a.txt", "/"), Fixture::file("b.txt", "/"), Fixture::file("c.txt", "/")});
-        QCOMPARE(f.rows.statuses(), (QStringList{"Delete Denied", "Aborted", "Aborted"}));
+        QCOMPARE(f.rows.statuses(), (QStringList{"Aborted", "Aborted", "Aborted"}));
         QVERIFY(QFile::exists(f.server.root() + "/b.txt") && QFile::exists(f.server.root() + "/c.txt"));
         QVERIFY(f.client.deleteFile("/b.txt").ok());
     }

@@ -26,7 +26,7 @@ p.add_argument("--long-list", action="append", default=[],
 p.add_argument("--before", action="append", default=[],
                help="VERB:NAME=COMMAND: run the shell COMMAND before answering LIST, MLSD, RETR, DELE or STOR of NAME"
                     " (a STOR of a name that ends in NAME, or holds NAME in hexadecimal, counts)")
-p.add_argument("--refuse-stor", default="", help="refuse STOR of names that start with this text")
+p.add_argument("--refuse-stor", action="append", default=[], help="refuse STOR of names that start with this text")
 p.add_argument("--no-rename", action="store_true", help="answer RNFR with 502")
 p.add_argument("--refuse-dele", type=int, default=0, help="refuse the first N DELE commands, as a busy server may")
 p.add_argument("--stor-rate", type=int, default=0, help="receive uploads at about this many bytes a second")
@@ -126,7 +126,7 @@ class Handler(FTPHandler):
 
     def ftp_STOR(self, file, mode="w"):
         name = os.path.basename(file)
-        if a.refuse_stor and name.startswith(a.refuse_stor):
+        if any(name.startswith(prefix) for prefix in a.refuse_stor):
             return self.respond("553 Name refused for this test.")
         for (verb, target), command in before.items():
             if verb == "STOR" and (name.endswith(target) or target.encode().hex() in name):
