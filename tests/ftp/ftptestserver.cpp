@@ -62,15 +62,20 @@ PureFtpd::PureFtpd(const QStringList& options)
     ::chown(root().toLocal8Bit().constData(), 65534, 65534);
     const QString passwd = m_work.path() + QStringLiteral("/pureftpd.passwd");
     const QString pdb = m_work.path() + QStringLiteral("/pureftpd.pdb");
+    // The user's line written directly, with a cheap SHA-512 hash of "secret": what pure-pw
+    // would write costs seconds of CPU to make and again at every log-in.
+    QFile users(passwd);
+    const QByteArray line = "u:$6$vmtests$xaKhE7FCpN6A.h6HVIZU9Pw9ifV/vflIn21Jb3XYN0Ke8HQLYaolkeZ5nOKR4onOgbOIPQvnTxzgh5Zavmfgq/"
+                            ":65534:65534::" + QFile::encodeName(root()) + "/./::::::::::::\n";
+    if (!users.open(QIODevice::WriteOnly) || users.write(line) != line.size() || !users.flush()) {
+        m_error = QStringLiteral("Cannot write %1: %2").arg(passwd, users.errorString());
+        return;
+    }
+    users.close();
     QProcess pw;
-    pw.start(QStringLiteral("/usr/bin/pure-pw"), {QStringLiteral("useradd"), QStringLiteral("u"), QStringLiteral("-u"), QStringLiteral("65534"),
-                                                  QStringLiteral("-g"), QStringLiteral("65534"), QStringLiteral("-d"), root(),
-                                                  QStringLiteral("-f"), passwd, QStringLiteral("-m"), QStringLiteral("-F"), pdb});
-    pw.waitForStarted(-1);
-    pw.write("secret\nsecret\n");
-    pw.closeWriteChannel();
-    if (!pw.waitForFinished(-1) || pw.exitCode() != 0) {
-        m_error = QStringLiteral("pure-pw failed: ") + QString::fromUtf8(pw.readAllStandardError());
+    pw.start(QStringLiteral("/usr/bin/pure-pw"), {QStringLiteral("mkdb"), pdb, QStringLiteral("-f"), passwd});
+    if (!pw.waitForFinished(-1) || pw.exitStatus() != QProcess::NormalExit || pw.exitCode() != 0) {
+        m_error = QStringLiteral("pure-pw failed: ") + pw.errorString() + u' ' + QString::fromUtf8(pw.readAllStandardError());
         return;
     }
     // A free port may be taken by another test between the probe and the server's own bind:
