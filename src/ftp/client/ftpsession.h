@@ -79,7 +79,8 @@ public:
     // Sends the local file from `offset` (APPE when above 0). A whole file goes to a temporary
     // name beside the target and is renamed onto it when complete, so an interrupted upload
     // leaves the old file whole; on a server that refuses the temporary or the rename it goes
-    // straight to the name, as the log says once.
+    // straight to the name, as the log says once (a folder that refused a temporary's name is
+    // not asked again until the next log-in). A temporary the server keeps is named in the log.
     FtpResult store(const QString& local, const QByteArray& remote, qint64 offset, qint64* moved);
     // The same from a file open for reading; a local failure's reason does not name it.
     FtpResult store(QFile& file, const QByteArray& remote, qint64 offset, qint64* moved);
