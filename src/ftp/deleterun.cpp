@@ -50,13 +50,13 @@ QStringList DeleteRun::deleteRemote(const QList<TransferItem>& queue)
         const FtpResult r = folder ? DeleteRemoteTree(p) : m_client->deleteFile(p);
         if (m_hooks.showFile)
             m_hooks.showFile(QString(), QString());
-        if (countsAsDeleted(r)) {
+        if (countsAsDeleted(r))
             deleted << item.Name;
-            m_status.AddStatusRow(QStringLiteral("Delete"), QString(), item.Size, QString(), p, m_s.FtpHost);
-        } else {
+        else
             log(r.description);
-            m_status.AddStatusRow(QStringLiteral("Delete Denied"), QString(), item.Size, QString(), p, m_s.FtpHost);
-        }
+        m_status.AddStatusRow(itemStatus(countsAsDeleted(r) ? FtpResult() : r, m_client->aborted(), QStringLiteral("Delete"),
+                                         QStringLiteral("Delete Denied")),
+                              QString(), item.Size, QString(), p, m_s.FtpHost);
     }
     return deleted;
 }

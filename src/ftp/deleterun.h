@@ -6,7 +6,7 @@
 namespace vm::ftp {
 
 // Deleting queued pane rows, on the server or on the local disk. Every item ends as one
-// status row, "Delete" or "Delete Denied"; a failure also goes to the log.
+// status row, "Delete", "Delete Denied" or "Aborted"; a failure also goes to the log.
 class DeleteRun {
 public:
     DeleteRun(FtpClient* client, modftpglob& session, StatusSink& status, RunHooks hooks);

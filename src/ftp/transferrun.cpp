@@ -1,5 +1,6 @@
 #include "ftp/transferrun.h"
 
+#include "ftp/client/bytecount.h"
 #include "ftp/client/ftpclient.h"
 #include "ftp/client/ftpwalks.h"
 #include "ftp/ftprules.h"
@@ -30,17 +31,18 @@ qint64 fileSize(const QString& path)
         : 0;
 }
 
-QString movedText(qint64 k, qint64 n)
-{
-    return QStringLiteral(" (%1 of %2 bytes)").arg(k).arg(n);
-}
-
 // The pane's size text, unless the size was read again since (the server asked at the
 // prompt, the local file measured now): then that one.
 QString sizeShown(const QString& paneText, qint64 now)
 {
     return paneText.toLongLong() == now ? paneText : QString::number(now);
 }
+}
+
+QString itemStatus(const FtpResult& r, bool aborted, const QString& done, const QString& failed)
+{
+    // An item the user's abort ended says so, whatever failure the abort caused.
+    return r.ok() ? done : aborted ? QStringLiteral("Aborted") : failed;
 }
 
 QString transferLabel(const QString& text)
@@ -147,7 +149,7 @@ void TransferRun::downloadFile(const TransferItem& item, const QString& d)
                     m_hooks.showFile(QString(), QString());
                 if (!r.ok())
                     log(r.description);
-                row(r.ok() ? QStringLiteral("Download") : QStringLiteral("Error"), local, size, true, remote);
+                row(itemStatus(r, m_client.aborted(), QStringLiteral("Download"), QStringLiteral("Error")), local, size, true, remote);
             }
         }
     }
@@ -183,7 +185,7 @@ void TransferRun::downloadFolder(const TransferItem& item, const QString& d)
                 const FtpResult r = m_client.retrieveFolder(remote, target);
                 if (m_hooks.showFile)
                     m_hooks.showFile(QString(), QString());
-                row(r.ok() ? QStringLiteral("Download") : QStringLiteral("Error"), local, QString(), true, remote);
+                row(itemStatus(r, m_client.aborted(), QStringLiteral("Download"), QStringLiteral("Error")), local, QString(), true, remote);
             }
         }
     }
@@ -264,15 +266,16 @@ void TransferRun::uploadFile(const TransferItem& item, const QString& d)
             m_client.setTransferType(m_s.FtpTransferType);
             if (offset > 0)
                 m_client.setRestartMode(2);
-            FtpResult r = m_client.store(remote, local, offset);
+            qint64 moved = 0;
+            FtpResult r = m_client.store(remote, local, offset, &moved);
             qint64 stored = -1;
             if (r.ok() && m_s.FtpTransferType != 0 && m_client.size(remote, &stored).ok() && stored != m_s.XferLocalSize)
                 r = {FtpErrIncomplete, QStringLiteral("The upload is incomplete.")};
             if (m_hooks.showFile)
                 m_hooks.showFile(QString(), QString());
             if (!r.ok())
-                log(r.description + movedText(std::max<qint64>(stored, 0), m_s.XferLocalSize));
-            row(r.ok() ? QStringLiteral("Upload") : QStringLiteral("Upload Denied"), local, size, false, remote);
+                log(r.description + failedTransferBytes(r, moved, std::max<qint64>(stored, 0), m_s.XferLocalSize));
+            row(itemStatus(r, m_client.aborted(), QStringLiteral("Upload"), QStringLiteral("Upload Denied")), local, size, false, remote);
         }
     }
     m_s.XferNoResume = false;
@@ -309,8 +312,8 @@ void TransferRun::uploadFolder(const TransferItem& item, const QString& d)
                 log(r.description);
             if (m_hooks.showFile)
                 m_hooks.showFile(QString(), QString());
-            row(walk.ok() && (exists || r.ok()) ? QStringLiteral("Upload") : QStringLiteral("Upload Denied"), local,
-                QString(), false, remote);
+            row(itemStatus(!walk.ok() ? walk : exists ? FtpResult() : r, m_client.aborted(), QStringLiteral("Upload"), QStringLiteral("Upload Denied")),
+                local, QString(), false, remote);
         }
     }
     m_s.XferIsFolder = false;

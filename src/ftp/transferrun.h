@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ftp/client/ftpentry.h"
+#include "ftp/client/ftpsession.h"
 
 #include <QList>
 #include <QString>
@@ -69,6 +69,9 @@ private:
     RunHooks m_hooks;
     QList<FtpEntry> m_remoteRows;
 };
+
+// A finished item's status: `done`, `failed`, or "Aborted" when the user's abort ended it.
+QString itemStatus(const FtpResult& r, bool aborted, const QString& done, const QString& failed);
 
 // "File:index_of_a..." : at most 15 characters, then "...".
 QString transferLabel(const QString& text);

@@ -15,20 +15,22 @@ FtpTestServer::FtpTestServer(const QStringList& options)
     args += options;
     // Debian's own interpreter: another python3 on PATH may lack the module.
     m_process.start(QStringLiteral("/usr/bin/python3"), args);
-    if (!m_process.waitForStarted(10000)) {
-        m_error = m_process.errorString();
+    if (!m_process.waitForStarted(-1)) {
+        m_error = QStringLiteral("The FTP test server did not start: ") + m_process.errorString();
         return;
     }
-    for (int i = 0; i < 100 && m_port == 0; ++i) {
-        if (!m_process.canReadLine())
-            m_process.waitForReadyRead(100);
-        if (m_process.canReadLine())
-            m_port = m_process.readLine().trimmed().toInt();
-        if (m_process.state() != QProcess::Running)
-            break;
+    // Its port, once it listens. A busy machine may take long to get there: no window but the
+    // test's own limit; the server ending first is the failure.
+    while (!m_process.canReadLine() && m_process.state() == QProcess::Running)
+        m_process.waitForReadyRead(-1);
+    if (m_process.canReadLine())
+        m_port = m_process.readLine().trimmed().toInt();
+    if (m_port <= 0) {
+        m_port = 0;
+        m_process.waitForFinished(1000);
+        m_error = QStringLiteral("The FTP test server ended before it listened: ")
+            + QString::fromUtf8(m_process.readAllStandardError()).trimmed();
     }
-    if (m_port == 0)
-        m_error = QString::fromUtf8(m_process.readAllStandardError());
 }
 
 FtpTestServer::~FtpTestServer()
@@ -47,7 +49,7 @@ QString FtpTestServer::commandLog() const
     return QString::fromUtf8(f.readAll());
 }
 
-PureFtpd::PureFtpd()
+PureFtpd::PureFtpd(const QStringList& options)
 {
     if (::geteuid() != 0) {
         m_error = QStringLiteral("pure-ftpd runs as root only");
@@ -60,17 +62,30 @@ PureFtpd::PureFtpd()
     ::chown(root().toLocal8Bit().constData(), 65534, 65534);
     const QString passwd = m_work.path() + QStringLiteral("/pureftpd.passwd");
     const QString pdb = m_work.path() + QStringLiteral("/pureftpd.pdb");
-    QProcess pw;
-    pw.start(QStringLiteral("/usr/bin/pure-pw"), {QStringLiteral("useradd"), QStringLiteral("u"), QStringLiteral("-u"), QStringLiteral("65534"),
-                                                  QStringLiteral("-g"), QStringLiteral("65534"), QStringLiteral("-d"), root(),
-                                                  QStringLiteral("-f"), passwd, QStringLiteral("-m"), QStringLiteral("-F"), pdb});
-    pw.waitForStarted();
-    pw.write("secret\nsecret\n");
-    pw.closeWriteChannel();
-    if (!pw.waitForFinished(10000) || pw.exitCode() != 0) {
-        m_error = QStringLiteral("pure-pw failed: ") + QString::fromUtf8(pw.readAllStandardError());
+    // The user's line written directly, with a cheap SHA-512 hash of "secret": what pure-pw
+    // would write costs seconds of CPU to make and again at every log-in.
+    QFile users(passwd);
+    const QByteArray line = "u:$6$vmtests$xaKhE7FCpN6A.h6HVIZU9Pw9ifV/vflIn21Jb3XYN0Ke8HQLYaolkeZ5nOKR4onOgbOIPQvnTxzgh5Zavmfgq/"
+                            ":65534:65534::" + QFile::encodeName(root()) + "/./::::::::::::\n";
+    if (!users.open(QIODevice::WriteOnly) || users.write(line) != line.size() || !users.flush()) {
+        m_error = QStringLiteral("Cannot write %1: %2").arg(passwd, users.errorString());
         return;
     }
+    users.close();
+    QProcess pw;
+    pw.start(QStringLiteral("/usr/bin/pure-pw"), {QStringLiteral("mkdb"), pdb, QStringLiteral("-f"), passwd});
+    if (!pw.waitForFinished(-1) || pw.exitStatus() != QProcess::NormalExit || pw.exitCode() != 0) {
+        m_error = QStringLiteral("pure-pw failed: ") + pw.errorString() + u' ' + QString::fromUtf8(pw.readAllStandardError());
+        return;
+    }
+    // A free port may be taken by another test between the probe and the server's own bind:
+    // the server then ends, and another port is tried.
+    for (int attempt = 0; attempt < 5 && m_port == 0; ++attempt)
+        start(pdb, options);
+}
+
+void PureFtpd::start(const QString& pdb, const QStringList& options)
+{
     int port = 0;
     {
         QTcpServer probe;
@@ -79,22 +94,30 @@ PureFtpd::PureFtpd()
     }
     m_process.setProcessChannelMode(QProcess::MergedChannels);
     m_process.start(QStringLiteral("/usr/sbin/pure-ftpd"),
-                    {QStringLiteral("-S"), QStringLiteral("127.0.0.1,%1").arg(port), QStringLiteral("-l"), QStringLiteral("puredb:") + pdb,
-                     QStringLiteral("-E"), QStringLiteral("-A"), QStringLiteral("-H")});
-    if (!m_process.waitForStarted(10000)) {
-        m_error = m_process.errorString();
+                    QStringList{QStringLiteral("-S"), QStringLiteral("127.0.0.1,%1").arg(port), QStringLiteral("-l"),
+                                QStringLiteral("puredb:") + pdb, QStringLiteral("-E"), QStringLiteral("-A"), QStringLiteral("-H")}
+                        + options);
+    if (!m_process.waitForStarted(-1)) {
+        m_error = QStringLiteral("pure-ftpd did not start: ") + m_process.errorString();
         return;
     }
-    for (int i = 0; i < 100 && m_process.state() == QProcess::Running; ++i) {
+    // Ready once its own greeting comes on the port (not another server's that took it); no
+    // window but the test's own limit.
+    while (m_process.state() == QProcess::Running) {
         QTcpSocket s;
         s.connectToHost(QHostAddress::LocalHost, quint16(port));
-        if (s.waitForConnected(100)) {
-            m_port = port;
-            return;
+        if (s.waitForConnected(-1)) {
+            QByteArray greeting;
+            while (!greeting.contains('\n') && s.waitForReadyRead(-1))
+                greeting += s.readAll();
+            if (greeting.contains("Pure-FTPd") && m_process.state() == QProcess::Running) {
+                m_port = port;
+                return;
+            }
         }
-        QThread::msleep(100);
+        QThread::msleep(20);
     }
-    m_error = QStringLiteral("pure-ftpd did not listen: ") + QString::fromUtf8(m_process.readAll());
+    m_error = QStringLiteral("pure-ftpd ended before it listened: ") + QString::fromUtf8(m_process.readAll());
 }
 
 PureFtpd::~PureFtpd()

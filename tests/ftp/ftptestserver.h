@@ -28,10 +28,10 @@ private:
 };
 
 // Debian's pure-ftpd in the foreground on a free loopback port with a private virtual user
-// "u" / "secret" (needs root). root() is the user's folder.
+// "u" / "secret" (needs root), with more of its `options`. root() is the user's folder.
 class PureFtpd {
 public:
-    PureFtpd();
+    explicit PureFtpd(const QStringList& options = {});
     ~PureFtpd();
     bool ok() const { return m_port > 0; }
     QString error() const { return m_error; }
@@ -39,6 +39,8 @@ public:
     QString root() const;
 
 private:
+    void start(const QString& pdb, const QStringList& options);
+
     QTemporaryDir m_work;
     QProcess m_process;
     int m_port = 0;

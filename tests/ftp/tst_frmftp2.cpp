@@ -132,6 +132,7 @@ private slots:
     void wrongPasswordShowsTheReason()
     {
         Session s;
+        QVERIFY2(s.server.ok(), qPrintable(s.server.error()));
         s.password = "nope";
         vm::test::ScriptedDialogs dialogs;
         dialogs.expectMessage(vm::MsgAnswer::OK, "530");
@@ -147,6 +148,7 @@ private slots:
     void uploadSelectionGivesOneRowPerItem()
     {
         Session s;
+        QVERIFY2(s.server.ok(), qPrintable(s.server.error()));
         QTemporaryDir local;
         for (const QString& n : QStringList{"a.html", "b.css", "c.js"})
             writeFile(local.filePath(n), n.toUtf8());
@@ -172,6 +174,7 @@ private slots:
     void downloadSelectionArrivesInTheLocalPane()
     {
         Session s;
+        QVERIFY2(s.server.ok(), qPrintable(s.server.error()));
         for (const QString& n : QStringList{"a.html", "b.css"})
             writeFile(s.server.root() + "/" + n, n.toUtf8());
         QTemporaryDir local;
@@ -209,6 +212,7 @@ private slots:
         QFETCH(int, mode);
         QFETCH(QString, shown);
         Session s(mlsd ? QStringList() : QStringList{"--no-mlsd"});
+        QVERIFY2(s.server.ok(), qPrintable(s.server.error()));
         const QString path = s.server.root() + "/page.html";
         writeFile(path, "x");
         QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
@@ -223,6 +227,7 @@ private slots:
     void existsPromptShowsTheServersSize()
     {
         Session s;
+        QVERIFY2(s.server.ok(), qPrintable(s.server.error()));
         writeFile(s.server.root() + "/page.html", "0123456789");
         QTemporaryDir local;
         writeFile(local.filePath("page.html"), "abc");
@@ -247,6 +252,7 @@ private slots:
     {
         QFETCH(bool, upload);
         Session s;
+        QVERIFY2(s.server.ok(), qPrintable(s.server.error()));
         ftpHooks().prompt = [](QWidget*, modftpglob& g) {
             g.XferOverwrite = true;
             g.FtpCancel = false;
@@ -275,6 +281,7 @@ private slots:
     void endlessListingKeepsTheSession()
     {
         Session s({"--long-list", "long=2000100,3"});
+        QVERIFY2(s.server.ok(), qPrintable(s.server.error()));
         QDir(s.server.root()).mkpath("long");
         QDir(s.server.root()).mkpath("www");
         writeFile(s.server.root() + "/index.html", "x");
@@ -305,6 +312,7 @@ private slots:
             odd += "odd line " + QByteArray::number(i) + "\r\n";
         writeFile(work.filePath("odd.txt"), odd);
         Session s({"--no-mlsd", "--canned", "odd=" + work.filePath("odd.txt")});
+        QVERIFY2(s.server.ok(), qPrintable(s.server.error()));
         QDir(s.server.root()).mkpath("odd");
         vm::test::ScriptedDialogs dialogs;
         frmFTP2 w;
@@ -330,6 +338,7 @@ private slots:
         QFETCH(QString, local);
         QFETCH(bool, opened);
         Session s;
+        QVERIFY2(s.server.ok(), qPrintable(s.server.error()));
         writeFile(s.server.root() + "/page.html", "server");
         QTemporaryDir folder;
         QTemporaryDir elsewhere;
@@ -360,6 +369,7 @@ private slots:
     void localFolderBoxTakesTheTypedPath()
     {
         Session s;
+        QVERIFY2(s.server.ok(), qPrintable(s.server.error()));
         writeFile(s.server.root() + "/page.html", "x");
         QTemporaryDir local;
         QVERIFY(QDir(local.path()).mkpath("site/old"));
@@ -397,6 +407,7 @@ private slots:
     {
         QFETCH(bool, remote);
         Session s;
+        QVERIFY2(s.server.ok(), qPrintable(s.server.error()));
         QTemporaryDir local;
         const QString root = remote ? s.server.root() : local.path();
         QVERIFY(QDir(root).mkdir("old"));
@@ -426,6 +437,7 @@ private slots:
     void downloadTellsWhereItWrote()
     {
         Session s;
+        QVERIFY2(s.server.ok(), qPrintable(s.server.error()));
         writeFile(s.server.root() + "/about.html", "new");
         QTemporaryDir local;
         writeFile(local.filePath("about.html"), "old");
@@ -446,6 +458,7 @@ private slots:
     void tenThousandEntries()
     {
         Session s;
+        QVERIFY2(s.server.ok(), qPrintable(s.server.error()));
         QDir(s.server.root()).mkdir("many");
         for (int i = 0; i < 10000; ++i)
             QFile(s.server.root() + QString("/many/f%1.txt").arg(i, 5, 10, QChar('0'))).open(QIODevice::WriteOnly);
@@ -470,6 +483,7 @@ private slots:
     void statusRowsDelete()
     {
         Session s;
+        QVERIFY2(s.server.ok(), qPrintable(s.server.error()));
         vm::test::ScriptedDialogs dialogs;
         frmFTP2 w;
         for (int i = 1; i <= 7; ++i)
@@ -488,6 +502,7 @@ private slots:
     void closeDuringTransfer()
     {
         Session s({"--stall-retr"});
+        QVERIFY2(s.server.ok(), qPrintable(s.server.error()));
         writeFile(s.server.root() + "/slow.bin", "abc");
         QTemporaryDir local;
         auto* w = new frmFTP2;
@@ -523,6 +538,7 @@ private slots:
         QTemporaryDir work;
         const QString marker = work.filePath("in-flight");
         Session s({"--before", "RETR:f3.txt=touch '" + marker + "'; sleep 1"});
+        QVERIFY2(s.server.ok(), qPrintable(s.server.error()));
         QDir(s.server.root()).mkpath("site");
         for (int i = 0; i < 8; ++i)
             writeFile(s.server.root() + QString("/site/f%1.txt").arg(i), "x");
@@ -547,7 +563,7 @@ private slots:
         if (closeWindow) {
             QTRY_VERIFY_WITH_TIMEOUT(guard.isNull(), 10000);
         } else {
-            QCOMPARE(texts(w->lvwStatus), QStringList{"Error"});
+            QCOMPARE(texts(w->lvwStatus), QStringList{"Aborted"});
             QVERIFY(w->txtLog->toPlainText().contains("Aborted: the rest of /site was not downloaded."));
             delete w;
         }
@@ -556,16 +572,25 @@ private slots:
         QVERIFY2(fetched.last().endsWith("f3.txt"), qPrintable(fetched.join(" | ")));
     }
 
-    // What an interrupted upload left on the server is listed for what it is.
+    // What an interrupted upload left on the server is listed for what it is, in the hidden
+    // form and in the earlier visible one.
+    void leftoverUploadIsListedForWhatItIs_data()
+    {
+        QTest::addColumn<QString>("leftover");
+        QTest::newRow("hidden") << ".velmorane-upload-Ab12Cd-" + QString(QByteArray("index.html").toHex()) + ".part";
+        QTest::newRow("earlier form") << "velmorane-upload-Ab12Cd-index.html";
+    }
     void leftoverUploadIsListedForWhatItIs()
     {
+        QFETCH(QString, leftover);
         Session s;
+        QVERIFY2(s.server.ok(), qPrintable(s.server.error()));
         writeFile(s.server.root() + "/index.html", "whole");
-        writeFile(s.server.root() + "/velmorane-upload-Ab12Cd-index.html", "half");
+        writeFile(s.server.root() + "/" + leftover, "half");
         writeFile(s.server.root() + "/velmorane-upload-notes.txt", "the user's own");
         frmFTP2 w;
         w.connectCommand();
-        QTreeWidgetItem* left = row(w.lvwRemote, "velmorane-upload-Ab12Cd-index.html");
+        QTreeWidgetItem* left = row(w.lvwRemote, leftover);
         QVERIFY(left);
         QVERIFY2(left->toolTip(0).startsWith("Left by an interrupted upload of index.html"), qPrintable(left->toolTip(0)));
         QVERIFY(row(w.lvwRemote, "index.html")->toolTip(0).isEmpty());

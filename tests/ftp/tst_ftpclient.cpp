@@ -1,4 +1,5 @@
 #include "ftp/client/ftpclient.h"
+#include "ftp/client/servertemporary.h"
 
 #include "ftptestserver.h"
 #include "support/ownprocess.h"
@@ -15,6 +16,9 @@
 #include <cstring>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <unistd.h>
+
+#include <memory>
 
 using namespace vm::ftp;
 
@@ -124,8 +128,48 @@ QStringList commandsAfter(const QString& log, const QString& verb, const QString
 
 QStringList serverTemporaries(const QString& folder)
 {
-    return QDir(folder).entryList({"velmorane-*"}, QDir::Files | QDir::Hidden);
+    return QDir(folder).entryList({"*velmorane-*"}, QDir::Files | QDir::Hidden);
 }
+
+// The names that appear in `folder` while it runs, looked at every few milliseconds.
+class NamesSeen {
+public:
+    explicit NamesSeen(const QString& folder) : m_before(names(folder))
+    {
+        QObject::connect(&m_poll, &QTimer::timeout, [this, folder] {
+            for (const QString& n : names(folder))
+                if (!m_before.contains(n) && !seen.contains(n))
+                    seen << n;
+        });
+        m_poll.start(5);
+    }
+    QStringList seen;
+
+private:
+    static QStringList names(const QString& folder)
+    {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    }
+    QStringList m_before;
+    QTimer m_poll;
+};
+
+// The project's test server, or pure-ftpd (root only), with the uploads they receive slowed.
+struct AnyServer {
+    std::unique_ptr<FtpTestServer> test;
+    std::unique_ptr<PureFtpd> pure;
+    explicit AnyServer(bool pureFtpd, const QStringList& testOptions = {})
+    {
+        if (pureFtpd)
+            pure = std::make_unique<PureFtpd>(QStringList{"-T", "256:"});
+        else
+            test = std::make_unique<FtpTestServer>(testOptions);
+    }
+    bool ok() const { return test ? test->ok() : pure->ok(); }
+    QString error() const { return test ? test->error() : pure->error(); }
+    int port() const { return test ? test->port() : pure->port(); }
+    QString root() const { return test ? test->root() : pure->root(); }
+};
 
 } // namespace
 
@@ -245,9 +289,10 @@ private slots:
     {
         QFETCH(bool, passive);
         QFETCH(bool, forceList);
+        if (::geteuid() != 0)
+            QSKIP("pure-ftpd runs as root only");
         PureFtpd server;
-        if (!server.ok())
-            QSKIP(qPrintable("pure-ftpd not available: " + server.error()));
+        QVERIFY2(server.ok(), qPrintable(server.error()));
         const QByteArray payload = randomBytes(300 * 1024 + 7);
         writeFile(server.root() + "/data.bin", payload);
         writeFile(server.root() + "/my page.html", "page");
@@ -604,16 +649,18 @@ private slots:
     {
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<int>("saidDirect");
-        QTest::newRow("renames") << QStringList() << 0;
-        QTest::newRow("renames, no MLST") << QStringList{"--no-mlsd"} << 0;
-        QTest::newRow("no rename over a file") << QStringList{"--no-rename-over"} << 0;
-        QTest::newRow("temporary refused") << QStringList{"--refuse-stor", "velmorane-"} << 1;
-        QTest::newRow("no rename") << QStringList{"--no-rename"} << 1;
+        QTest::addColumn<int>("temporaries");   // uploads of the three tried through a temporary
+        QTest::newRow("renames") << QStringList() << 0 << 3;
+        QTest::newRow("renames, no MLST") << QStringList{"--no-mlsd"} << 0 << 3;
+        QTest::newRow("no rename over a file") << QStringList{"--no-rename-over"} << 0 << 3;
+        QTest::newRow("temporary refused") << QStringList{"--refuse-stor", ".velmorane-"} << 1 << 1;
+        QTest::newRow("no rename") << QStringList{"--no-rename"} << 1 << 1;
     }
     void uploadPutsTheFileInPlace()
     {
         QFETCH(QStringList, options);
         QFETCH(int, saidDirect);
+        QFETCH(int, temporaries);
         FtpTestServer server(options);
         QVERIFY2(server.ok(), qPrintable(server.error()));
         writeFile(server.root() + "/run.cgi", "old script");
@@ -637,22 +684,136 @@ private slots:
             QCOMPARE(int(QFileInfo(server.root() + "/run.cgi").permissions() & 0x0fff), 0x0755);
         QVERIFY(c.store("/new.html", local.filePath("run.cgi"), 0).ok());
         QCOMPARE(readFile(server.root() + "/new.html"), QByteArray("new script"));
+        QCOMPARE(server.commandLog().count("STOR .velmorane-upload-"), temporaries);
+    }
+
+    // pure-ftpd set to refuse dot-files (-x): uploads go straight to the names, as the log says
+    // once, and the refused temporary is not tried again for every file.
+    void dotFilesRefused()
+    {
+        if (::geteuid() != 0)
+            QSKIP("pure-ftpd runs as root only");
+        PureFtpd server({"-x"});
+        QVERIFY2(server.ok(), qPrintable(server.error()));
+        writeFile(server.root() + "/index.php", "old");
+        QCOMPARE(::chown(QFile::encodeName(server.root() + "/index.php").constData(), 65534, 65534), 0);
+        QTemporaryDir local;
+        FtpClient c;
+        c.setPassive(true);
+        c.setTimeout(20000);
+        Logged logged(c);
+        QVERIFY(c.login("127.0.0.1", "u", "secret", "", server.port()).ok());
+        for (const QString name : {"index.php", "a.html", "b.html"}) {
+            writeFile(local.filePath(name), name.toUtf8());
+            const FtpResult r = c.store("/" + name, local.filePath(name), 0);
+            QVERIFY2(r.ok(), qPrintable(r.description));
+            QCOMPARE(readFile(server.root() + "/" + name), name.toUtf8());
+        }
+        QCOMPARE(logged.log.count("Uploading straight to the files' names"), 1);
+        QCOMPARE(logged.log.count("STOR .velmorane-upload-"), 1);
+        QCOMPARE(serverTemporaries(server.root()), QStringList());
+    }
+
+    // While an upload is in flight its temporary is a hidden name beside the file with an ending
+    // no web server maps to a handler; none of the page's own endings appears in it.
+    void temporaryInFlightIsHiddenAndNeutral_data()
+    {
+        QTest::addColumn<bool>("pureFtpd");
+        QTest::addColumn<QString>("name");
+        for (const bool pure : {false, true})
+            for (const QString name : {"index.php", ".htaccess", "x.php.bak"})
+                QTest::newRow(qPrintable(QString(pure ? "pure-ftpd, " : "test server, ") + name)) << pure << name;
+    }
+    void temporaryInFlightIsHiddenAndNeutral()
+    {
+        QFETCH(bool, pureFtpd);
+        QFETCH(QString, name);
+        if (pureFtpd && ::geteuid() != 0)
+            QSKIP("pure-ftpd runs as root only");
+        AnyServer server(pureFtpd, {"--stor-rate", "262144"});
+        QVERIFY2(server.ok(), qPrintable(server.error()));
+        writeFile(server.root() + "/" + name, "old");
+        QTemporaryDir local;
+        const QByteArray payload = randomBytes(384 * 1024);
+        writeFile(local.filePath(name), payload);
+        FtpClient c;
+        c.setPassive(true);
+        c.setTimeout(20000);
+        QVERIFY(c.login("127.0.0.1", "u", "secret", "", server.port()).ok());
+        const NamesSeen names(server.root());
+        const FtpResult r = c.store("/" + name, local.filePath(name), 0);
+        QVERIFY2(r.ok(), qPrintable(r.description));
+        QCOMPARE(sha(readFile(server.root() + "/" + name)), sha(payload));
+        QCOMPARE(names.seen.size(), 1);
+        const QString seen = names.seen.first();
+        QVERIFY2(seen.startsWith('.') && seen.endsWith(".part") && seen.count('.') == 2, qPrintable(seen));
+        QVERIFY2(!seen.contains(name.mid(name.lastIndexOf('.'))) && !seen.contains(".php"), qPrintable(seen));
+        QString target;
+        QCOMPARE(int(serverTemporaryKind(seen, &target)), int(ServerTemporary::Upload));
+        QCOMPARE(target, name);
+        QCOMPARE(serverTemporaries(server.root()), QStringList());
+    }
+
+    // What an interrupted upload left, in either form, is listed and known for what it is.
+    void leftoversAreListed_data()
+    {
+        QTest::addColumn<bool>("pureFtpd");
+        QTest::addColumn<bool>("forceList");
+        QTest::newRow("test server, MLSD") << false << false;
+        QTest::newRow("test server, LIST") << false << true;
+        // Its LIST hides dot-files; the client lists with MLSD where the server has it.
+        QTest::newRow("pure-ftpd, MLSD") << true << false;
+    }
+    void leftoversAreListed()
+    {
+        QFETCH(bool, pureFtpd);
+        QFETCH(bool, forceList);
+        if (pureFtpd && ::geteuid() != 0)
+            QSKIP("pure-ftpd runs as root only");
+        AnyServer server(pureFtpd);
+        QVERIFY2(server.ok(), qPrintable(server.error()));
+        const QString hidden = ".velmorane-upload-Ab12Cd-" + QString(QByteArray("index.php").toHex()) + ".part";
+        const QString earlier = "velmorane-upload-Ab12Cd-index.php";
+        writeFile(server.root() + "/" + hidden, "half");
+        writeFile(server.root() + "/" + earlier, "half");
+        FtpClient c;
+        c.setPassive(true);
+        c.setForceList(forceList);
+        c.setTimeout(20000);
+        QVERIFY(c.login("127.0.0.1", "u", "secret", "", server.port()).ok());
+        QVERIFY(c.list("/").ok());
+        QStringList leftovers;
+        for (const FtpEntry& e : c.listing().entries) {
+            QString target;
+            if (serverTemporaryKind(e.name, &target) == ServerTemporary::Upload && target == "index.php")
+                leftovers << e.name;
+        }
+        leftovers.sort();
+        QCOMPARE(leftovers, (QStringList{hidden, earlier}));
     }
 
     // A broken or aborted upload leaves the server's old file whole, and its temporary goes.
+    // A server still busy with the file may refuse the first clean-up: it is tried again once
+    // that settled, and a temporary that stays is named in the log.
     void interruptedUploadKeepsTheOldFile_data()
     {
         QTest::addColumn<bool>("abort");
-        QTest::newRow("connection dropped") << false;
-        QTest::newRow("aborted") << true;
+        QTest::addColumn<int>("refusedDeletes");
+        QTest::newRow("connection dropped") << false << 0;
+        QTest::newRow("aborted") << true << 0;
+        QTest::newRow("connection dropped, first delete refused") << false << 1;
+        QTest::newRow("aborted, first delete refused") << true << 1;
+        QTest::newRow("aborted, every delete refused") << true << 9;
     }
     void interruptedUploadKeepsTheOldFile()
     {
         QFETCH(bool, abort);
+        QFETCH(int, refusedDeletes);
         QTemporaryDir work;
         const QString marker = work.filePath("in-flight");
-        FtpTestServer server(abort ? QStringList{"--before", "STOR:big.bin=touch '" + marker + "'; sleep 1"}
-                                   : QStringList{"--drop-after", "300000"});
+        FtpTestServer server(QStringList{"--refuse-dele", QString::number(refusedDeletes)}
+                             + (abort ? QStringList{"--before", "STOR:big.bin=touch '" + marker + "'; sleep 1"}
+                                      : QStringList{"--drop-after", "300000"}));
         QVERIFY2(server.ok(), qPrintable(server.error()));
         const QByteArray old = randomBytes(5000);
         writeFile(server.root() + "/big.bin", old);
@@ -661,12 +822,20 @@ private slots:
         c.setPassive(true);
         c.setTimeout(20000);
         QVERIFY(c.login("127.0.0.1", "u", "secret", "", server.port()).ok());
+        Logged logged(c);
         const WhenFileAppears aborting(abort ? marker : QString(), [&] { c.abort(); });
         QVERIFY(!c.store("/big.bin", work.filePath("big.bin"), 0).ok());
         // The server answers in turn: once this is listed, it is done with the upload.
         QVERIFY(c.list("/").ok());
         QCOMPARE(sha(readFile(server.root() + "/big.bin")), sha(old));
-        QTRY_COMPARE(serverTemporaries(server.root()), QStringList());
+        const QStringList left = serverTemporaries(server.root());
+        if (refusedDeletes < 2) {
+            QCOMPARE(left, QStringList());
+            QVERIFY2(!logged.log.contains("stays on the server"), qPrintable(logged.log));
+        } else {
+            QCOMPARE(left.size(), 1);
+            QCOMPARE(logged.log.count("big.bin stays on the server as " + left.first() + ": deleting it failed (550 "), 1);
+        }
     }
 };
 

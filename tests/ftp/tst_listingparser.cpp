@@ -148,14 +148,23 @@ private slots:
         QVERIFY(entries > 0);
     }
 
-    // An upload's temporaries are told apart from the user's files by their whole pattern.
+    // An upload's temporaries are told apart from the user's files by their whole pattern, in
+    // the hidden form and in the earlier visible one.
     void serverTemporaries_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("target");
-        QTest::newRow("upload") << "velmorane-upload-Ab12Cd-index.html" << int(ServerTemporary::Upload) << "index.html";
-        QTest::newRow("old copy") << "velmorane-old-0a9ZzQ-a b.css" << int(ServerTemporary::OldCopy) << "a b.css";
+        const QString php = QByteArray("index.php").toHex();
+        QTest::newRow("upload") << ".velmorane-upload-Ab12Cd-" + php + ".part" << int(ServerTemporary::Upload) << "index.php";
+        QTest::newRow("old copy") << ".velmorane-old-0a9ZzQ-" + QString(QByteArray("a b.css").toHex()) + ".part"
+                                  << int(ServerTemporary::OldCopy) << "a b.css";
+        QTest::newRow("name too long to tell") << ".velmorane-upload-Ab12Cd.part" << int(ServerTemporary::Upload) << "";
+        QTest::newRow("odd hexadecimal") << ".velmorane-upload-Ab12Cd-696.part" << int(ServerTemporary::None) << "";
+        QTest::newRow("other ending") << ".velmorane-upload-Ab12Cd-" + php + ".php" << int(ServerTemporary::None) << "";
+        QTest::newRow("not hidden") << "velmorane-upload-Ab12Cd.part" << int(ServerTemporary::None) << "";
+        QTest::newRow("earlier upload") << "velmorane-upload-Ab12Cd-index.html" << int(ServerTemporary::Upload) << "index.html";
+        QTest::newRow("earlier old copy") << "velmorane-old-0a9ZzQ-a b.css" << int(ServerTemporary::OldCopy) << "a b.css";
         QTest::newRow("short random part") << "velmorane-upload-Ab12C-x" << int(ServerTemporary::None) << "";
         QTest::newRow("no target") << "velmorane-upload-Ab12Cd-" << int(ServerTemporary::None) << "";
         QTest::newRow("odd character") << "velmorane-upload-Ab1.Cd-x" << int(ServerTemporary::None) << "";
@@ -169,12 +178,67 @@ private slots:
         QString forName;
         QCOMPARE(int(serverTemporaryKind(name, &forName)), kind);
         QCOMPARE(forName, target);
-        const QByteArray made = serverTemporaryPath("/www/" + target.toUtf8(), ServerTemporary::Upload);
-        if (!target.isEmpty()) {
-            QVERIFY(made.startsWith("/www/velmorane-upload-"));
-            QCOMPARE(int(serverTemporaryKind(QString::fromUtf8(made.mid(5)))), int(ServerTemporary::Upload));
-            QVERIFY(made != serverTemporaryPath("/www/" + target.toUtf8(), ServerTemporary::Upload));
+        QCOMPARE(serverTemporaryText(name).isEmpty(), kind == int(ServerTemporary::None));
+        if (!target.isEmpty())
+            QVERIFY(serverTemporaryText(name).contains(target));
+    }
+
+    // A temporary made for any target is hidden, ends in ".part" and holds no ending of the
+    // page anywhere (a server maps a handler by any of a name's endings); it tells its target
+    // back while the name stays within what a file system takes.
+    void madeTemporaries_data()
+    {
+        QTest::addColumn<QByteArray>("target");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("page") << QByteArray("index.php") << true;
+        QTest::newRow("dot-file") << QByteArray(".htaccess") << true;
+        QTest::newRow("two endings") << QByteArray("x.php.bak") << true;
+        QTest::newRow("UTF-8") << QByteArray("caf\xc3\xa9.html") << true;
+        QTest::newRow("long, told") << QByteArray(112, 'a') << true;
+        QTest::newRow("too long to tell") << QByteArray(115, 'a') << false;
+    }
+    void madeTemporaries()
+    {
+        QFETCH(QByteArray, target);
+        QFETCH(bool, told);
+        for (const ServerTemporary kind : {ServerTemporary::Upload, ServerTemporary::OldCopy}) {
+            const QByteArray made = serverTemporaryPath("/www/" + target, kind);
+            QVERIFY(made.startsWith("/www/."));
+            const QByteArray name = made.mid(5);
+            QVERIFY2(name.endsWith(".part") && name.count('.') == 2, name.constData());
+            QVERIFY(name.size() <= 255);
+            const qsizetype dot = target.lastIndexOf('.');
+            if (dot >= 0)
+                QVERIFY2(!name.contains(target.mid(dot)), name.constData());
+            QString forName;
+            QCOMPARE(int(serverTemporaryKind(QString::fromUtf8(name), &forName)), int(kind));
+            QCOMPARE(forName, told ? QString::fromUtf8(target) : QString());
+            QVERIFY(made != serverTemporaryPath("/www/" + target, kind));
         }
+    }
+
+    // Which failed uploads count as the server refusing the temporary's name: a permanent
+    // refusal of the STOR before any data. Anything else is a failure like any other.
+    void refusedTemporaryName_data()
+    {
+        QTest::addColumn<QByteArray>("lastSent");
+        QTest::addColumn<QByteArray>("replies");   // lines joined by '|'
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("553 to STOR") << QByteArray("STOR .velmorane-upload-x.part") << QByteArray("229 EPSV ok|553 Name refused.") << true;
+        QTest::newRow("550 to STOR") << QByteArray("STOR t") << QByteArray("550 Permission denied.") << true;
+        QTest::newRow("multi-line 550") << QByteArray("STOR t") << QByteArray("550-No|550 dot-files.") << true;
+        QTest::newRow("passing 452") << QByteArray("STOR t") << QByteArray("452 No room for now.") << false;
+        QTest::newRow("passing 425") << QByteArray("STOR t") << QByteArray("425 No data connection.") << false;
+        QTest::newRow("after the data began") << QByteArray("STOR t") << QByteArray("150 Ok|552 Quota exceeded.") << false;
+        QTest::newRow("refusal of another command") << QByteArray("EPSV") << QByteArray("500 EPSV not understood.") << false;
+        QTest::newRow("no answer") << QByteArray("STOR t") << QByteArray() << false;
+    }
+    void refusedTemporaryName()
+    {
+        QFETCH(QByteArray, lastSent);
+        QFETCH(QByteArray, replies);
+        QFETCH(bool, refused);
+        QCOMPARE(temporaryNameRefused(lastSent, replies.isEmpty() ? QList<QByteArray>() : replies.split('|')), refused);
     }
 };
 

@@ -83,6 +83,7 @@ struct Fixture {
     ScriptedPrompt prompt;
     Rows rows;
     QString log;
+    QString runLog;   // the run's own lines only
     QTemporaryDir local;
 
     explicit Fixture(const QStringList& options = {}) : server(options)
@@ -97,11 +98,24 @@ struct Fixture {
         client.setPassive(true);
         client.setTimeout(20000);
     }
-    bool login() { return server.ok() && client.login("127.0.0.1", "u", "secret", "", server.port()).ok(); }
+    QString failure;   // why login() failed
+    bool login()
+    {
+        if (!server.ok()) {
+            failure = server.error();
+            return false;
+        }
+        const FtpResult r = client.login("127.0.0.1", "u", "secret", "", server.port());
+        failure = r.description;
+        return r.ok();
+    }
     RunHooks hooks()
     {
         RunHooks h;
-        h.log = [this](const QString& t) { log += t; };
+        h.log = [this](const QString& t) {
+            log += t;
+            runLog += t;
+        };
         return h;
     }
     TransferRun run() { return TransferRun(client, s, prompt, rows, hooks()); }
@@ -155,7 +169,7 @@ private slots:
     void uploadFilesAndFolder()
     {
         Fixture f;
-        QVERIFY(f.login());
+        QVERIFY2(f.login(), qPrintable(f.failure));
         QList<TransferItem> queue;
         for (const QString& n : QStringList{"a.html", "b.css", ".htaccess"}) {
             writeFile(f.local.filePath(n), n.toUtf8());
@@ -195,7 +209,7 @@ private slots:
         QFETCH(QByteArray, second);
         QFETCH(int, prompts);
         Fixture f;
-        QVERIFY(f.login());
+        QVERIFY2(f.login(), qPrintable(f.failure));
         for (const QString& n : QStringList{"one.txt", "two.txt"}) {
             writeFile(f.server.root() + "/" + n, "NEW-CONTENT");
             writeFile(f.local.filePath(n), kind == Answer::Resume ? "NEW" : "OLD");
@@ -219,7 +233,7 @@ private slots:
     void caseOnlyMatchOffersNoResume()
     {
         Fixture f;
-        QVERIFY(f.login());
+        QVERIFY2(f.login(), qPrintable(f.failure));
         writeFile(f.server.root() + "/A.TXT", "abc");
         writeFile(f.local.filePath("a.txt"), "0123456789");
         f.prompt.answers << Answer{Answer::Overwrite, false};
@@ -233,7 +247,7 @@ private slots:
     void droppedDownloadResumes()
     {
         Fixture f({"--drop-after", "200000"});
-        QVERIFY(f.login());
+        QVERIFY2(f.login(), qPrintable(f.failure));
         QByteArray payload(600000, 'x');
         for (int i = 0; i < payload.size(); ++i)
             payload[i] = char(i * 7);
@@ -253,7 +267,7 @@ private slots:
     void failedOverwriteKeepsTheOriginal()
     {
         Fixture f({"--drop-after", "1000"});
-        QVERIFY(f.login());
+        QVERIFY2(f.login(), qPrintable(f.failure));
         writeFile(f.server.root() + "/page.html", QByteArray(50000, 'n'));
         writeFile(f.local.filePath("page.html"), "original");
         f.prompt.answers << Answer{Answer::Overwrite, false};
@@ -266,7 +280,7 @@ private slots:
     void overwriteKeepsTheMode()
     {
         Fixture f;
-        QVERIFY(f.login());
+        QVERIFY2(f.login(), qPrintable(f.failure));
         writeFile(f.server.root() + "/page.html", "NEW");
         writeFile(f.local.filePath("page.html"), "old");
         const QByteArray native = QFile::encodeName(f.local.filePath("page.html"));
@@ -310,7 +324,7 @@ private slots:
         QFETCH(QString, status);
         NamedPartials seam(named);
         Fixture f;
-        QVERIFY(f.login());
+        QVERIFY2(f.login(), qPrintable(f.failure));
         Victim victim;
         QDir(f.server.root()).mkdir("site");
         writeFile(f.server.root() + (folder ? "/site/page.html" : "/page.html"), "NEW-CONTENT");
@@ -353,7 +367,7 @@ private slots:
         if (foreign && ::geteuid() != 0)
             QSKIP("giving a file to another user needs root");
         Fixture f;
-        QVERIFY(f.login());
+        QVERIFY2(f.login(), qPrintable(f.failure));
         Victim victim;
         writeFile(f.server.root() + "/page.html", "SECRET-AND-MORE");
         const QString target = f.local.filePath("page.html");
@@ -394,7 +408,7 @@ private slots:
         QFETCH(bool, folder);
         QFETCH(bool, oldFiles);
         Fixture f(options);
-        QVERIFY(f.login());
+        QVERIFY2(f.login(), qPrintable(f.failure));
         const QStringList names = folder ? QStringList{"a.js", "c.js"} : QStringList{"a.js"};
         QDir(f.server.root()).mkdir("site");
         const QString here = folder ? f.local.filePath("site") : f.local.path();
@@ -432,7 +446,7 @@ private slots:
     {
         QFETCH(bool, folder);
         Fixture f;
-        QVERIFY(f.login());
+        QVERIFY2(f.login(), qPrintable(f.failure));
         Victim victim;
         QDir(f.server.root()).mkdir("site");
         writeFile(f.server.root() + (folder ? "/site/page.html" : "/page.html"), "NEW");
@@ -458,11 +472,50 @@ private slots:
         QVERIFY(victim.untouched());
     }
 
+    // A refusal says what happened with no byte count, which would only read "(0 of 0 bytes)";
+    // a transfer that broke on the way says how far it came.
+    void refusalsSayNoByteCount_data()
+    {
+        QTest::addColumn<bool>("upload");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("count");   // what the log line holds, or nothing of bytes
+        const QStringList refuse{"--refuse-stor", ".velmorane-", "--refuse-stor", "empty"};
+        QTest::newRow("upload refused") << true << refuse << QString();
+        QTest::newRow("download of a missing file") << false << QStringList() << QString();
+        QTest::newRow("upload dropped") << true << QStringList{"--drop-after", "1000"} << " of 50000 bytes)";
+        QTest::newRow("download dropped") << false << QStringList{"--drop-after", "1000"} << " of 50000 bytes)";
+    }
+    void refusalsSayNoByteCount()
+    {
+        QFETCH(bool, upload);
+        QFETCH(QStringList, options);
+        QFETCH(QString, count);
+        Fixture f(options);
+        QVERIFY2(f.login(), qPrintable(f.failure));
+        const QString name = count.isEmpty() ? "empty.html" : "full.html";
+        const QByteArray bytes = count.isEmpty() ? QByteArray() : QByteArray(50000, 'x');
+        if (upload) {
+            writeFile(f.local.filePath(name), bytes);
+            f.run().upload({Fixture::file(name, f.local.path(), bytes.size())}, "/");
+        } else {
+            if (!bytes.isEmpty())
+                writeFile(f.server.root() + "/" + name, bytes);
+            f.run().download({Fixture::file(name, "/", bytes.size())}, f.local.path());
+        }
+        QCOMPARE(f.rows.statuses(), QStringList{upload ? "Upload Denied" : "Error"});
+        const QStringList failures = f.runLog.split("\r\n", Qt::SkipEmptyParts);
+        QCOMPARE(failures.size(), 1);
+        if (count.isEmpty())
+            QVERIFY2(!failures.first().contains("bytes)"), qPrintable(failures.first()));
+        else
+            QVERIFY2(failures.first().contains(count), qPrintable(failures.first()));
+    }
+
     // A download that cannot take the old one's place says why and leaves what was there.
     void failedReplaceSaysWhy()
     {
         Fixture f;
-        QVERIFY(f.login());
+        QVERIFY2(f.login(), qPrintable(f.failure));
         writeFile(f.server.root() + "/page.html", "NEW");
         QDir(f.local.path()).mkpath("page.html");
         writeFile(f.local.filePath("page.html/keep.txt"), "keep");
@@ -478,7 +531,7 @@ private slots:
     void brokenFolderDownloadKeepsTheOldFile()
     {
         Fixture f({"--drop-after", "1000"});
-        QVERIFY(f.login());
+        QVERIFY2(f.login(), qPrintable(f.failure));
         QDir(f.server.root()).mkdir("site");
         writeFile(f.server.root() + "/site/page.html", QByteArray(50000, 'n'));
         QDir(f.local.path()).mkdir("site");
@@ -515,7 +568,7 @@ private slots:
         QFETCH(QString, status);
         QFETCH(bool, localAfter);
         Fixture f;
-        QVERIFY(f.login());
+        QVERIFY2(f.login(), qPrintable(f.failure));
         if (onServer)
             QDir(f.server.root()).mkdir("site");
         if (localBefore)
@@ -529,7 +582,7 @@ private slots:
     void remoteTreeWithStuckFolder()
     {
         Fixture f({"--refuse-rmd", "stuck"});
-        QVERIFY(f.login());
+        QVERIFY2(f.login(), qPrintable(f.failure));
         QDir(f.server.root()).mkpath("tree/stuck/deeper");
         QDir(f.server.root()).mkpath("tree/gone");
         writeFile(f.server.root() + "/tree/stuck/x.txt", "x");
@@ -594,7 +647,7 @@ private slots:
         if (!atStart)
             options << "--before" << "LIST:" + QFileInfo(swap).fileName() + "=" + swapIt;
         Fixture f(options);
-        QVERIFY(f.login());
+        QVERIFY2(f.login(), qPrintable(f.failure));
         QDir(f.server.root()).mkpath("site/sub");
         writeFile(f.server.root() + "/site/page.html", "NEW");
         writeFile(f.server.root() + "/site/sub/page.html", "NEW");
@@ -641,7 +694,7 @@ private slots:
         const QString plant = QString("for t in '%1'/.page.html.velmorane-??????; do cp '%2' \"$t.x\" && mv -f \"$t.x\" \"$t\"; done")
                                   .arg(here, theirs.filePath("evil"));
         Fixture f({"--before", "RETR:page.html=" + plant});
-        QVERIFY(f.login());
+        QVERIFY2(f.login(), qPrintable(f.failure));
         QDir(f.server.root()).mkdir("site");
         writeFile(f.server.root() + (folder ? "/site/page.html" : "/page.html"), "NEW-CONTENT");
         QDir().mkpath(here);
@@ -677,7 +730,7 @@ private slots:
         if (foreign && ::geteuid() != 0)
             QSKIP("a link of another user needs root");
         Fixture f;
-        QVERIFY(f.login());
+        QVERIFY2(f.login(), qPrintable(f.failure));
         Victim victim;
         QDir(f.local.path()).mkpath("site");
         writeFile(f.local.filePath("site/a.html"), "a");
@@ -730,7 +783,7 @@ private slots:
         if (::geteuid() != 0)
             QSKIP("a link of another user needs root (lchown)");
         Fixture f;
-        QVERIFY(f.login());
+        QVERIFY2(f.login(), qPrintable(f.failure));
         QTemporaryDir outer;
         QCOMPARE(::chmod(QFile::encodeName(outer.path()).constData(), 01777), 0);
         const QString priv = outer.filePath("home/priv");
@@ -789,7 +842,7 @@ private slots:
         if (::geteuid() != 0)
             QSKIP("a file or link of another user needs root");
         Fixture f;
-        QVERIFY(f.login());
+        QVERIFY2(f.login(), qPrintable(f.failure));
         const QString root = f.local.path();
         QDir(root).mkpath("site");
         QDir(root).mkpath("share/common");
@@ -828,7 +881,7 @@ private slots:
             ~Bound() { boundFolderNamesForTests(0); }
         } bound;
         Fixture f;
-        QVERIFY(f.login());
+        QVERIFY2(f.login(), qPrintable(f.failure));
         for (int i = 0; i < 20; ++i)
             QDir(f.server.root()).mkpath(QString("site/d%1").arg(i, 2, 10, QChar('0')));
         f.prompt.answers << Answer{Answer::Overwrite, false};
@@ -838,21 +891,26 @@ private slots:
         QVERIFY2(!f.server.commandLog().contains("/site/d"), qPrintable(f.server.commandLog()));
     }
 
-    // Abort during a folder ends the whole run: the walk stops, the items not yet reached get
-    // a row that says so and are not transferred; the next run works.
+    // Abort during a folder or a file ends the whole run: the transfer stops, the item in flight
+    // and the items not yet reached get a row that says so and are not transferred; the next
+    // run works.
     void abortEndsTheQueue_data()
     {
         QTest::addColumn<bool>("upload");
-        QTest::newRow("download") << false;
-        QTest::newRow("upload") << true;
+        QTest::addColumn<bool>("folder");   // the item in flight is a folder, else a file
+        QTest::newRow("download, folder") << false << true;
+        QTest::newRow("upload, folder") << true << true;
+        QTest::newRow("download, file") << false << false;
+        QTest::newRow("upload, file") << true << false;
     }
     void abortEndsTheQueue()
     {
         QFETCH(bool, upload);
+        QFETCH(bool, folder);
         QTemporaryDir work;
         const QString marker = work.filePath("in-flight");
         Fixture f({"--before", QString(upload ? "STOR" : "RETR") + ":f3.txt=touch '" + marker + "'; sleep 1"});
-        QVERIFY(f.login());
+        QVERIFY2(f.login(), qPrintable(f.failure));
         const QString from = upload ? f.local.path() : f.server.root();
         QVERIFY(QDir(from).mkpath("site"));
         for (int i = 0; i < 8; ++i)
@@ -860,14 +918,16 @@ private slots:
         writeFile(from + "/b.txt", "b");
         const WhenFileAppears abort(marker, [&] { f.client.abort(); });
         const QString dir = upload ? f.local.path() : QString("/");
-        const QList<TransferItem> queue{{"site", dir, "FolderClose", "", 1}, Fixture::file("b.txt", dir, 1)};
+        const TransferItem first = folder ? TransferItem{"site", dir, "FolderClose", "", 1}
+                                          : Fixture::file("f3.txt", upload ? f.local.filePath("site") : "/site", 1);
+        const QList<TransferItem> queue{first, Fixture::file("b.txt", dir, 1)};
         const QString to = upload ? QString("/") : f.local.path();
         upload ? f.run().upload(queue, to) : f.run().download(queue, to);
-        QCOMPARE(f.rows.statuses(), (QStringList{upload ? "Upload Denied" : "Error", "Aborted"}));
+        QCOMPARE(f.rows.statuses(), (QStringList{"Aborted", "Aborted"}));
         QVERIFY(f.rows.rows.last().endsWith("b.txt"));
         const QString target = upload ? f.server.root() : f.local.path();
         QVERIFY(!QFileInfo::exists(target + "/b.txt"));
-        QVERIFY(!QFileInfo::exists(target + "/site/f3.txt"));
+        QVERIFY(!QFileInfo::exists(target + (folder ? "/site/f3.txt" : "/f3.txt")));
         f.rows.rows.clear();
         upload ? f.run().upload({queue.last()}, to) : f.run().download({queue.last()}, to);
         QCOMPARE(f.rows.statuses(), QStringList{upload ? "Upload" : "Download"});
@@ -880,13 +940,13 @@ private slots:
         QTemporaryDir work;
         const QString marker = work.filePath("in-flight");
         Fixture f({"--before", "DELE:a.txt=touch '" + marker + "'; sleep 1"});
-        QVERIFY(f.login());
+        QVERIFY2(f.login(), qPrintable(f.failure));
         for (const char* name : {"a.txt", "b.txt", "c.txt"})
             writeFile(f.server.root() + '/' + name, "x");
         const WhenFileAppears abort(marker, [&] { f.client.abort(); });
         DeleteRun run(&f.client, f.s, f.rows, f.hooks());
         run.deleteRemote({Fixture::file("a.txt", "/"), Fixture::file("b.txt", "/"), Fixture::file("c.txt", "/")});
-        QCOMPARE(f.rows.statuses(), (QStringList{"Delete Denied", "Aborted", "Aborted"}));
+        QCOMPARE(f.rows.statuses(), (QStringList{"Aborted", "Aborted", "Aborted"}));
         QVERIFY(QFile::exists(f.server.root() + "/b.txt") && QFile::exists(f.server.root() + "/c.txt"));
         QVERIFY(f.client.deleteFile("/b.txt").ok());
     }

@@ -3,6 +3,7 @@ import argparse
 import os
 import subprocess
 import sys
+import time
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import DTPHandler, FTPHandler
@@ -24,9 +25,11 @@ p.add_argument("--long-list", action="append", default=[],
                help="FOLDER=LINES,LENGTH: LIST and MLSD of FOLDER send LINES lines of LENGTH bytes")
 p.add_argument("--before", action="append", default=[],
                help="VERB:NAME=COMMAND: run the shell COMMAND before answering LIST, MLSD, RETR, DELE or STOR of NAME"
-                    " (a STOR of a name that ends in NAME counts)")
-p.add_argument("--refuse-stor", default="", help="refuse STOR of names that start with this text")
+                    " (a STOR of a name that ends in NAME, or holds NAME in hexadecimal, counts)")
+p.add_argument("--refuse-stor", action="append", default=[], help="refuse STOR of names that start with this text")
 p.add_argument("--no-rename", action="store_true", help="answer RNFR with 502")
+p.add_argument("--refuse-dele", type=int, default=0, help="refuse the first N DELE commands, as a busy server may")
+p.add_argument("--stor-rate", type=int, default=0, help="receive uploads at about this many bytes a second")
 p.add_argument("--no-rename-over", action="store_true", help="refuse RNTO onto an existing name")
 p.add_argument("--log", default="", help="append every command received to this file")
 a = p.parse_args()
@@ -37,7 +40,7 @@ before = {}
 for item in a.before:
     key, command = item.split("=", 1)
     before[tuple(key.split(":", 1))] = command
-state = {"dropped": False}
+state = {"dropped": False, "deletes": 0}
 
 
 class Dtp(DTPHandler):
@@ -60,7 +63,9 @@ class Dtp(DTPHandler):
         return n
 
     def recv(self, size):
-        chunk = super().recv(size)
+        chunk = super().recv(min(size, a.stor_rate // 10) if a.stor_rate else size)
+        if a.stor_rate and chunk:
+            time.sleep(len(chunk) / a.stor_rate)
         if a.drop_after and not state["dropped"] and self.moved + len(chunk) >= a.drop_after:
             chunk = chunk[: a.drop_after - self.moved]
             self.file_obj.write(chunk)
@@ -121,10 +126,10 @@ class Handler(FTPHandler):
 
     def ftp_STOR(self, file, mode="w"):
         name = os.path.basename(file)
-        if a.refuse_stor and name.startswith(a.refuse_stor):
+        if any(name.startswith(prefix) for prefix in a.refuse_stor):
             return self.respond("553 Name refused for this test.")
         for (verb, target), command in before.items():
-            if verb == "STOR" and name.endswith(target):
+            if verb == "STOR" and (name.endswith(target) or target.encode().hex() in name):
                 subprocess.run(command, shell=True, check=False)
         return super().ftp_STOR(file, mode)
 
@@ -141,6 +146,9 @@ class Handler(FTPHandler):
 
     def ftp_DELE(self, path):
         self._before("DELE", path)
+        if state["deletes"] < a.refuse_dele:
+            state["deletes"] += 1
+            return self.respond("550 File busy, not deleted (refused for this test).")
         return super().ftp_DELE(path)
 
     def ftp_SIZE(self, path):

@@ -1,5 +1,6 @@
 #include "ftp/client/download.h"
 
+#include "ftp/client/bytecount.h"
 #include "ftp/client/localfile.h"
 
 #include <QFile>
@@ -8,14 +9,6 @@
 #include <sys/stat.h>
 
 namespace vm::ftp {
-
-namespace {
-QString bytesText(qint64 got, qint64 expected)
-{
-    return expected >= 0 ? QStringLiteral(" (%1 of %2 bytes)").arg(got).arg(expected)
-                         : QStringLiteral(" (%1 bytes)").arg(got);
-}
-}
 
 FtpResult download(FtpSession& session, const DownloadRequest& q)
 {
@@ -47,7 +40,7 @@ FtpResult download(FtpSession& session, const DownloadRequest& q)
     if (r.ok() && kind == LocalFile::Staged && !file.commit(&why))
         r = {FtpErrLocalFile, QStringLiteral("cannot be put in place: ") + why};
     if (!r.ok()) {
-        r.description = QStringLiteral("%1: not downloaded%2: %3").arg(q.target, bytesText(got, expected), r.description);
+        r.description = QStringLiteral("%1: not downloaded%2: %3").arg(q.target, failedTransferBytes(r, moved, got, expected), r.description);
         if (file.replacesOldFile())
             r.description += QStringLiteral("; the old file is unchanged");
         file.abandon();

@@ -235,16 +235,17 @@ FtpResult FtpClient::download(const QString& remotePath, const QString& target, 
     });
 }
 
-FtpResult FtpClient::store(const QString& remotePath, const QString& localPath, qint64 offset)
+FtpResult FtpClient::store(const QString& remotePath, const QString& localPath, qint64 offset, qint64* moved)
 {
     const QByteArray raw = rawPath(absolutePath(remotePath));
     if (m_restartMode == 0 && offset > 0)
         offset = 0;
     noteEbcdic();
-    return run([raw, localPath, offset](FtpSession& s) {
-        qint64 moved = 0;
-        return s.store(localPath, raw, offset, &moved);
-    });
+    auto sent = std::make_shared<qint64>(0);
+    const FtpResult r = run([raw, localPath, offset, sent](FtpSession& s) { return s.store(localPath, raw, offset, sent.get()); });
+    if (moved)
+        *moved = *sent;
+    return r;
 }
 
 FtpResult FtpClient::retrieveFolder(const QString& remoteFolder, const QString& localFolder)

@@ -46,7 +46,8 @@ public:
     // A download: see download() in download.h; a new file is kept for a resume when the
     // transfer breaks. listedSize is the listing's size, or -1 when there is none.
     FtpResult download(const QString& remotePath, const QString& target, qint64 offset, qint64 listedSize);
-    FtpResult store(const QString& remotePath, const QString& localPath, qint64 offset);
+    // *moved, when given, gets the bytes sent by this call.
+    FtpResult store(const QString& remotePath, const QString& localPath, qint64 offset, qint64* moved = nullptr);
     FtpResult retrieveFolder(const QString& remoteFolder, const QString& localFolder);
     FtpResult storeFolder(const QString& localFolder, const QString& remoteFolder);
     FtpResult makeDirectory(const QString& path);

@@ -20,6 +20,8 @@ namespace {
 constexpr long kBufferSize = 256 * 1024;
 // At most ten progress events a second reach the window.
 constexpr qint64 kProgressIntervalMs = 100;
+// How long a clean-up waits for the server to finish with an aborted transfer before trying again.
+constexpr qint64 kSettleMs = 1000;
 
 qint64 steadyMs()
 {
@@ -285,6 +287,7 @@ FtpResult FtpSession::login(QByteArray* entryPath)
     m_loggedIn = false;
     m_storeDirect = false;
     m_saidDirect = false;
+    m_refusesTemporary.clear();
     prepare("/", CmdLogin);
     // A NOBODY request on the root only logs in (no CWD of our own folder, no transfer).
     curl_easy_setopt(m_easy, CURLOPT_URL, rootUrl().constData());
@@ -500,8 +503,9 @@ FtpResult FtpSession::store(QFile& file, const QByteArray& remote, qint64 offset
     *moved = 0;
     if (!safeCommandBytes(remote))
         return {FtpErrUnsafeName, QStringLiteral("A name holds a line break or NUL and was not sent.")};
+    const QByteArray folder = remote.left(remote.lastIndexOf('/') + 1);
     // Continuing the file at its name is what a resume asks for.
-    if (offset > 0 || m_storeDirect)
+    if (offset > 0 || m_storeDirect || m_refusesTemporary.contains(folder))
         return storeAt(file, remote, offset, moved);
     const QByteArray temp = serverTemporaryPath(remote, ServerTemporary::Upload);
     const QString tempName = decodeName(temp.mid(temp.lastIndexOf('/') + 1));
@@ -509,13 +513,14 @@ FtpResult FtpSession::store(QFile& file, const QByteArray& remote, qint64 offset
     const int mode = remoteMode(remote);
     FtpResult r = storeAt(file, temp, 0, moved);
     if (!r.ok()) {
-        // Refused for good before any data (a name or a pattern the server does not take):
-        // nothing was made. A passing failure (425, 426) is a failure like any other.
-        const bool refused = !aborted() && m_lastSent.startsWith("STOR") && !replyStarted('1') && m_lastReply.startsWith('5');
-        if (refused)
+        // Refused for good before any data: nothing was made, and the folder will refuse the
+        // next file's temporary as well.
+        if (!aborted() && temporaryNameRefused(m_lastSent, m_replies)) {
+            m_refusesTemporary.insert(folder);
             return storeDirect(file, remote, moved,
                                QStringLiteral("the server refused the temporary name %1 (%2)").arg(tempName, decodeName(m_lastReply)));
-        quote(CmdQuote, {"DELE " + temp}, true);
+        }
+        removeTemporary(temp, name);
         return r;
     }
     // The new file takes the old one's permissions (a script stays executable).
@@ -527,7 +532,7 @@ FtpResult FtpSession::store(QFile& file, const QByteArray& remote, qint64 offset
     const bool renames = replyStarted('3', "350");
     qint64 size = -1;
     if (!renames || !this->size(remote, &size).ok()) {
-        quote(CmdQuote, {"DELE " + temp}, true);
+        removeTemporary(temp, name);
         m_storeDirect = true;
         return storeDirect(file, remote, moved,
                            QStringLiteral("the server refused to rename %1 to %2 (%3)").arg(tempName, name, refusal));
@@ -536,7 +541,7 @@ FtpResult FtpSession::store(QFile& file, const QByteArray& remote, qint64 offset
     const QByteArray old = serverTemporaryPath(remote, ServerTemporary::OldCopy);
     const QString oldName = decodeName(old.mid(old.lastIndexOf('/') + 1));
     if (!quote(CmdQuote, {"RNFR " + remote, "RNTO " + old}, true).ok()) {
-        quote(CmdQuote, {"DELE " + temp}, true);
+        removeTemporary(temp, name);
         m_storeDirect = true;
         return storeDirect(file, remote, moved,
                            QStringLiteral("the server refused to rename over %1 (%2)").arg(name, refusal));
@@ -547,13 +552,31 @@ FtpResult FtpSession::store(QFile& file, const QByteArray& remote, qint64 offset
             note(QStringLiteral("%1 is on the server as %2, its earlier version as %3.").arg(name, tempName, oldName));
             return {int(FtpErrCurlBase) + int(CURLE_QUOTE_ERROR), QStringLiteral("The new %1 could not be put in place: %2").arg(name, why)};
         }
-        quote(CmdQuote, {"DELE " + temp}, true);
+        removeTemporary(temp, name);
         m_storeDirect = true;
         return storeDirect(file, remote, moved, QStringLiteral("the server refused to rename %1 to %2 (%3)").arg(tempName, name, why));
     }
     if (!quote(CmdQuote, {"DELE " + old}, true).ok())
         note(QStringLiteral("The earlier %1 stays on the server as %2.").arg(name, oldName));
     return r;
+}
+
+void FtpSession::removeTemporary(const QByteArray& temp, const QString& name)
+{
+    if (quote(CmdQuote, {"DELE " + temp}, true).ok())
+        return;
+    // Right after an abort the server may still be busy with the file, or the connection
+    // still closing: once more when that settled, unless the user aborts again meanwhile.
+    const unsigned aborts = m_aborts.load();
+    const qint64 until = steadyMs() + kSettleMs;
+    for (qint64 left = kSettleMs; left > 0 && m_aborts.load() == aborts; left = until - steadyMs())
+        curl_multi_poll(m_multi, nullptr, 0, int(left), nullptr);
+    if (m_aborts.load() == aborts && quote(CmdQuote, {"DELE " + temp}, true).ok())
+        return;
+    const QString tempName = decodeName(temp.mid(temp.lastIndexOf('/') + 1));
+    note(QStringLiteral("%1 stays on the server as %2: deleting it failed (%3). %1 itself was not changed by the "
+                        "upload; %2 may be deleted.")
+             .arg(name, tempName, decodeName(m_lastReply)));
 }
 
 FtpResult FtpSession::storeAt(QFile& file, const QByteArray& remote, qint64 offset, qint64* moved)

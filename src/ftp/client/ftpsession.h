@@ -3,6 +3,7 @@
 #include "ftp/client/ftpentry.h"
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <atomic>
 #include <functional>
@@ -78,7 +79,8 @@ public:
     // Sends the local file from `offset` (APPE when above 0). A whole file goes to a temporary
     // name beside the target and is renamed onto it when complete, so an interrupted upload
     // leaves the old file whole; on a server that refuses the temporary or the rename it goes
-    // straight to the name, as the log says once.
+    // straight to the name, as the log says once (a folder that refused a temporary's name is
+    // not asked again until the next log-in). A temporary the server keeps is named in the log.
     FtpResult store(const QString& local, const QByteArray& remote, qint64 offset, qint64* moved);
     // The same from a file open for reading; a local failure's reason does not name it.
     FtpResult store(QFile& file, const QByteArray& remote, qint64 offset, qint64* moved);
@@ -95,6 +97,8 @@ private:
     FtpResult perform(int command, bool tidyUp = false);
     FtpResult storeAt(QFile& file, const QByteArray& remote, qint64 offset, qint64* moved);
     FtpResult storeDirect(QFile& file, const QByteArray& remote, qint64* moved, const QString& why);
+    // Deletes an upload's temporary; what stays is named in the log.
+    void removeTemporary(const QByteArray& temp, const QString& name);
     FtpResult quote(int commandCode, const QList<QByteArray>& lines, bool tidyUp);
     bool replyStarted(char digit, const QByteArray& code = QByteArray()) const;
     int remoteMode(const QByteArray& path);
@@ -117,6 +121,7 @@ private:
     unsigned m_stopUnless = 0;   // the count of aborts the running call goes on with
     bool m_storeDirect = false;   // the server does not rename: uploads go straight to the name
     bool m_saidDirect = false;
+    QSet<QByteArray> m_refusesTemporary;   // folders where the server refused a temporary's name
     bool m_canResume = false;
     bool m_mlsd = false;
     bool m_loggedIn = false;

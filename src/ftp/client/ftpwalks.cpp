@@ -205,26 +205,18 @@ void up(Walk& w, const LocalFolder& local, const QByteArray& remote, int depth)
 
 QString localChild(const QString& folder, const QString& name)
 {
-    if (!plainLocalName(name))
-        return QString();
-    const QString base = QDir::cleanPath(folder);
-    const QString path = QDir::cleanPath(base + u'/' + name);
-    if (!path.startsWith(base == QLatin1String("/") ? base : base + u'/'))
-        return QString();
-    if (QFileInfo(path).isSymLink())
-        return QString();
-    return path;
+    return localChildRefusal(folder, name).isEmpty() ? QDir::cleanPath(folder + u'/' + name) : QString();
 }
 
 QString localChildRefusal(const QString& folder, const QString& name)
 {
-    if (!localChild(folder, name).isEmpty())
-        return QString();
-    // localChild refused a link only when the name itself stays in the folder.
-    const QString path = QDir::cleanPath(folder + u'/' + name);
-    if (!name.contains(u'/') && name != QLatin1String("..") && QFileInfo(path).isSymLink())
-        return path + QStringLiteral(": a link, left alone");
-    return QStringLiteral("Unsafe name not written: ") + name;
+    if (!plainLocalName(name))
+        return QStringLiteral("Unsafe name not written: ") + name;
+    // The same check as a walk's, through the folder held by the path rule. A folder that
+    // cannot be had is refused with its reason when the file is opened in it.
+    QString why;
+    const LocalFolder held = LocalFolder::open(QDir::cleanPath(folder), &why);
+    return held.isOpen() ? held.refusal(name) : QString();
 }
 
 FtpResult retrieveTree(FtpSession& session, const QByteArray& remoteFolder, const QString& localFolder, bool forceList)
