@@ -53,7 +53,7 @@ QString writePreviewCopy(DocumentWindow* document, QString* error)
     if (!textfile::canEncode(utf8, format))
         format = {textfile::Encoding::Utf8, false, format.lineEnd, {}};
     const QByteArray bytes = textfile::encode(utf8, format);
-    return textfile::writeFileAtomic(file, bytes, error) ? file : QString();
+    return textfile::writeCopyAtomic(file, bytes, document->pageFile(), error) ? file : QString();
 }
 
 bool startProgramWithFile(const QString& program, const QString& file, QString* error)

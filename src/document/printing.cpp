@@ -128,7 +128,7 @@ void PrintWithTextControl(DocumentWindow* window)
 {
     if (!window)
         return;
-    vm::printWithDialog(txTemp(window), dialogParent());
+    vm::printWithDialog(txTemp(window), dialogParent(), window->pageFile());
 }
 
 void mnuFileCode(DocumentWindow* window)
@@ -136,6 +136,7 @@ void mnuFileCode(DocumentWindow* window)
     if (!window)
         return;
     vm::frmPrnCode dialog(window->cdm1, dialogParent());
+    dialog.setSourceFile(window->pageFile());
     vm::runModal(dialog);
 }
 

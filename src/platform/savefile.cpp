@@ -4,6 +4,7 @@
 #include "platform/filemode.h"
 #include "platform/linkrule.h"
 #include "platform/paths.h"
+#include "platform/regularfile.h"
 #include "platform/staletemporaries.h"
 
 #include <QCoreApplication>
@@ -86,13 +87,6 @@ int fillFile(int fd, const QByteArray& bytes)
 int closeChecked(int fd)
 {
     return ::close(fd) == 0 ? 0 : errno;
-}
-
-mode_t defaultNewFileMode()
-{
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
 }
 
 void removeLeftovers(const Where& where)
@@ -206,28 +200,18 @@ void releaseCopy(const KeptCopy& kept, bool keepFile)
 // The in-place path: keep a copy of the old bytes in the lasting folder, write the new ones
 // into the file itself, and put the old ones back if anything fails. The old bytes are handed
 // to previous when asked for; *changed tells a failure that left the file without its old bytes.
-bool writeInPlace(const Where& where, const QByteArray& bytes, std::optional<int> mode, QString* reason,
-                  QByteArray* previous = nullptr, bool* changed = nullptr)
+// Only the very file `seen` describes is written: in a folder of another user's, its owner may
+// have put a link, a pipe or another file at the name since.
+bool writeInPlace(const Where& where, const struct stat& seen, const QByteArray& bytes, std::optional<int> mode,
+                  QString* reason, QByteArray* previous = nullptr, bool* changed = nullptr)
 {
     const QString target = where.path();
-    const int fd = ::openat(where.dir, where.name.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-        *reason = errnoText(errno);
+    const int fd = regularfile::openAt(where.dir, where.name.constData(), O_RDWR | O_NOFOLLOW, &seen, nullptr, reason);
+    if (fd < 0)
         return false;
-    }
-    QFile current;
     QByteArray old;
-    if (!current.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
-        *reason = current.errorString();
-        ::close(fd);
-        return false;
-    }
-    old = current.readAll();
-    const bool readOk = current.error() == QFileDevice::NoError;
-    const QString readError = current.errorString();
-    current.close();
-    if (!readOk) {
-        *reason = tr("cannot keep a copy of the old file: %1").arg(readError);
+    if (QString why; !regularfile::readAll(fd, &old, &why)) {
+        *reason = tr("cannot keep a copy of the old file: %1").arg(why);
         ::close(fd);
         return false;
     }
@@ -282,16 +266,15 @@ QList<LeftCopy> takeLeftCopies()
     for (const QString& name : records) {
         const QString record = dir.filePath(name);
         const QString copy = record.chopped(5);
-        QFile file(record);
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
         // The file's path, then (from this version on) the size of its old bytes.
-        const QByteArray content = file.readAll();
-        file.close();
+        QByteArray content;
+        if (!regularfile::read(record, &content, nullptr))
+            continue;
         const qsizetype end = content.indexOf('\0');
         bool sized = false;
         const qint64 oldSize = end < 0 ? -1 : content.mid(end + 1).toLongLong(&sized);
-        const int fd = ::open(QFile::encodeName(copy).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        const int fd = regularfile::openAt(AT_FDCWD, QFile::encodeName(copy).constData(), O_RDONLY | O_NOFOLLOW,
+                                           nullptr, nullptr, nullptr);
         if (fd < 0) {
             // The write ended and its copy went, or was cut off before the copy was made.
             if (errno == ENOENT)
@@ -333,15 +316,19 @@ namespace {
 // folder refuses one and the bytes go in place at commit.
 struct Staged {
     Where where;
+    struct stat seen {};   // the target as it was looked at
     QByteArray tempName;   // in the target's folder
     bool inPlace = false;
+    std::optional<int> inPlaceMode;   // a copy written in place: narrowed to its ceiling
     bool targetIntact = false;   // a failed staging that wrote nothing but its temporary
 };
 
-bool stage(const Where& where, const QByteArray& bytes, std::optional<int> mode, Staged* out, QString* reason)
+// `mode` is the new file's mode when given; `ceiling` the most a copy of another file may have.
+bool stage(const Where& where, const QByteArray& bytes, std::optional<int> mode, Staged* out, QString* reason,
+           std::optional<mode_t> ceiling = std::nullopt)
 {
     out->where = where;
-    struct stat st {};
+    struct stat& st = out->seen;
     // Never through a link: the caller resolved the name, and one planted since is replaced.
     const bool exists = ::fstatat(where.dir, where.name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
 
@@ -353,13 +340,17 @@ bool stage(const Where& where, const QByteArray& bytes, std::optional<int> mode,
         if ((why == EACCES || why == EPERM) && exists && S_ISREG(st.st_mode)
             && ::faccessat(where.dir, where.name.constData(), W_OK, 0) == 0) {
             out->inPlace = true;
+            if (ceiling && (st.st_mode & ~*ceiling & 07777))
+                out->inPlaceMode = int(st.st_mode & 07777 & *ceiling);
             return true;
         }
         *reason = errnoText(why);
         return false;
     }
 
-    const mode_t wanted = mode ? mode_t(*mode) : exists && S_ISREG(st.st_mode) ? (st.st_mode & 07777) : defaultNewFileMode();
+    mode_t wanted = mode ? mode_t(*mode) : exists && S_ISREG(st.st_mode) ? (st.st_mode & 07777) : defaultNewFileMode();
+    if (ceiling)
+        wanted &= *ceiling;
     int e = changeMode(fd, wanted) != 0 ? errno : fillFile(fd, bytes);
     if (const int closed = closeChecked(fd); e == 0)
         e = closed;
@@ -377,7 +368,7 @@ bool commit(const Staged& staged, const QByteArray& bytes, std::optional<int> mo
 {
     const Where& w = staged.where;
     if (staged.inPlace)
-        return writeInPlace(w, bytes, mode, reason);
+        return writeInPlace(w, staged.seen, bytes, staged.inPlaceMode ? staged.inPlaceMode : mode, reason);
     if (::renameat(w.dir, staged.tempName.constData(), w.dir, w.name.constData()) != 0) {
         *reason = errnoText(errno);
         ::unlinkat(w.dir, staged.tempName.constData(), 0);
@@ -396,6 +387,7 @@ void discard(const Staged& staged)
 // A file of a set that already holds its new bytes, and what brings its old state back.
 struct Replaced {
     Where where;
+    struct stat seen {};    // in place: the file written
     QByteArray kept;        // hidden name beside the target that holds the old file
     bool created = false;   // there was no file before
     bool inPlace = false;
@@ -416,15 +408,13 @@ int keepOld(const Where& where, const struct stat& st, QByteArray* kept)
     }
     if (e == 0 || !S_ISREG(st.st_mode))
         return e;
-    const int oldFd = ::openat(where.dir, where.name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    QFile old;
-    if (oldFd < 0 || !old.open(oldFd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        if (oldFd >= 0)
-            ::close(oldFd);
-        return EACCES;
-    }
-    const QByteArray bytes = old.readAll();
-    if (old.error() != QFileDevice::NoError)
+    const int oldFd = regularfile::openAt(where.dir, where.name.constData(), O_RDONLY | O_NOFOLLOW, &st, nullptr, nullptr);
+    if (oldFd < 0)
+        return errno;
+    QByteArray bytes;
+    const bool read = regularfile::readAll(oldFd, &bytes, nullptr);
+    ::close(oldFd);
+    if (!read)
         return EIO;
     const int fd = createTemporary(where, kept);
     if (fd < 0)
@@ -444,7 +434,8 @@ bool replace(const Staged& staged, const QByteArray& bytes, Replaced* out, QStri
     out->where = w;
     if (staged.inPlace) {
         out->inPlace = true;
-        return writeInPlace(w, bytes, std::nullopt, reason, &out->oldBytes, &out->failedChanged);
+        out->seen = staged.seen;
+        return writeInPlace(w, staged.seen, bytes, std::nullopt, reason, &out->oldBytes, &out->failedChanged);
     }
     struct stat st {};
     if (::fstatat(w.dir, w.name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
@@ -481,7 +472,7 @@ QStringList putBack(const QList<Replaced>& done)
         const Where& w = it->where;
         QString why;
         if (it->inPlace) {
-            writeInPlace(w, it->oldBytes, std::nullopt, &why);
+            writeInPlace(w, it->seen, it->oldBytes, std::nullopt, &why);
         } else if (it->created) {
             if (::unlinkat(w.dir, w.name.constData(), 0) != 0)
                 why = errnoText(errno);
@@ -514,7 +505,9 @@ bool holdFolder(const QString& target, linkrule::HeldFolder* folder, Where* wher
 }
 }
 
-bool write(const QString& target, const QByteArray& bytes, std::optional<int> mode, QString* reason)
+namespace {
+bool writeWithin(const QString& target, const QByteArray& bytes, std::optional<int> mode, std::optional<mode_t> ceiling,
+                 QString* reason)
 {
     QString ignored;
     if (!reason)
@@ -524,7 +517,7 @@ bool write(const QString& target, const QByteArray& bytes, std::optional<int> mo
     if (!holdFolder(target, &folder, &where, reason))
         return false;
     Staged staged;
-    if (!stage(where, bytes, mode, &staged, reason)) {
+    if (!stage(where, bytes, mode, &staged, reason, ceiling)) {
         // Only the temporary file was written; say so, lest a short write read as damage.
         struct stat st {};
         if (staged.targetIntact && ::fstatat(where.dir, where.name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
@@ -532,6 +525,17 @@ bool write(const QString& target, const QByteArray& bytes, std::optional<int> mo
         return false;
     }
     return commit(staged, bytes, mode, reason);
+}
+}
+
+bool write(const QString& target, const QByteArray& bytes, std::optional<int> mode, QString* reason)
+{
+    return writeWithin(target, bytes, mode, std::nullopt, reason);
+}
+
+bool writeCopy(const QString& target, const QByteArray& bytes, mode_t sourceMode, QString* reason)
+{
+    return writeWithin(target, bytes, std::nullopt, copyMode(sourceMode), reason);
 }
 
 bool writeSet(const QList<FileBytes>& files, QString* reason, int* failed)

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include <sys/types.h>
+
 #include <functional>
 #include <optional>
 
@@ -23,6 +25,11 @@ namespace vm::savefile {
 // keeps the old one's mode, gets mode when given, else the default for new files.
 // False with the real reason on failure; the target then holds its old bytes.
 bool write(const QString& target, const QByteArray& bytes, std::optional<int> mode, QString* reason);
+
+// Writes a copy of a file whose mode is `sourceMode` (a backup, a template or snippet made from
+// a page, a preview or print copy) as write() does, never wider than copyMode() allows: a copy
+// is never readable by more people than the file it copies, whatever an older copy allowed.
+bool writeCopy(const QString& target, const QByteArray& bytes, mode_t sourceMode, QString* reason);
 
 struct FileBytes {
     QString target;
