@@ -77,33 +77,39 @@ bool heldByUser(const QString& dir, QString* why)
 }
 
 // Holds `dir`, made when missing (0700, its missing parents too), by the path rule: a link of
-// another user on the way is never followed, and the folder's last part is never a link. The
-// folder is held readable, so that its mode can be changed through the descriptor.
-bool holdFolder(const QString& dir, linkrule::HeldFolder* out, QString* why)
+// another user on the way is never followed; the folder itself may be a link of the user's
+// only with `ownLinkAtEnd`. The folder is held readable, so that its mode can be changed
+// through the descriptor.
+bool holdFolder(const QString& dir, linkrule::HeldFolder* out, QString* why, bool ownLinkAtEnd = false)
 {
     const QString absolute = QDir::cleanPath(QFileInfo(dir).absoluteFilePath());
     const QString parent = QFileInfo(absolute).path();
     // Only a hint which parents to make: what is made is made relative to the held parent.
     if (parent != absolute && !QFileInfo::exists(parent)) {
         linkrule::HeldFolder above;
-        if (!holdFolder(parent, &above, why))
+        if (!holdFolder(parent, &above, why, true))
             return false;
     }
-    linkrule::Place place;
     QString reason;
-    if (!linkrule::resolve(absolute, &place, &reason)) {
+    linkrule::Place place;
+    if (ownLinkAtEnd ? linkrule::resolve(absolute, &place, &reason)
+                     : (place.folder = linkrule::openFolder(parent, &reason)).isOpen()) {
+        if (!ownLinkAtEnd)
+            place.name = parent == absolute ? QByteArray(".") : QFile::encodeName(QFileInfo(absolute).fileName());
+    } else {
         *why = QCoreApplication::translate("paths", "cannot use the folder %1: %2").arg(QDir::toNativeSeparators(dir), reason);
         return false;
     }
-    const char* name = place.name.constData();
-    if (::mkdirat(place.folder.fd(), name, 0700) != 0 && errno != EEXIST)
+    const linkrule::HeldFolder& above = place.folder;
+    const QByteArray& name = place.name;
+    if (::mkdirat(above.fd(), name.constData(), 0700) != 0 && errno != EEXIST)
         return refuseWithErrno(why, dir);
-    int fd = ::openat(place.folder.fd(), name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    int fd = ::openat(above.fd(), name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0 && errno == EACCES)   // a folder of the user's that the user may pass but not list
-        fd = ::openat(place.folder.fd(), name, O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        fd = ::openat(above.fd(), name.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return errno == ELOOP || errno == ENOTDIR ? refuse(why, NotAFolder, dir) : refuseWithErrno(why, dir);
-    *out = linkrule::HeldFolder(fd, place.path());
+    *out = linkrule::HeldFolder(fd, above.pathOf(name));
     return true;
 }
 
@@ -184,7 +190,7 @@ bool ensurePrivateDir(const QString& dir, QString* error)
 {
     linkrule::HeldFolder folder;
     QString why;
-    if (holdFolder(dir, &folder, &why))
+    if (holdFolder(dir, &folder, &why, true))
         return true;
     if (error)
         *error = why;
@@ -196,7 +202,7 @@ bool writePrivateFile(const QString& path, const QByteArray& bytes, QString* err
     const QString dir = QFileInfo(path).absolutePath();
     linkrule::HeldFolder folder;
     QString why;
-    if (!holdFolder(dir, &folder, &why)) {
+    if (!holdFolder(dir, &folder, &why, true)) {
         if (error)
             *error = why;
         return false;
