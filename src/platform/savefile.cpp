@@ -18,6 +18,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <map>
 #include <vector>
 
 namespace vm::savefile {
@@ -68,8 +70,9 @@ int writeAll(int fd, const char* data, qint64 size)
     return 0;
 }
 
-// Writes, syncs and checks the size of an open file; 0 or the errno of the failing step.
-int fillFile(int fd, const QByteArray& bytes)
+// Writes, syncs (unless a run syncs all its files at once) and checks the size of an open
+// file; 0 or the errno of the failing step.
+int fillFile(int fd, const QByteArray& bytes, bool sync = true)
 {
     if (int e = writeAll(fd, bytes.constData(), bytes.size()))
         return e;
@@ -79,7 +82,7 @@ int fillFile(int fd, const QByteArray& bytes)
     // Only a file that held more is cut: FAT through FUSE refuses any cut.
     if (st.st_size != bytes.size() && (::ftruncate(fd, bytes.size()) != 0 || ::fstat(fd, &st) != 0))
         return errno;
-    if (::fsync(fd) != 0)
+    if (sync && ::fsync(fd) != 0)
         return errno;
     return st.st_size == bytes.size() ? 0 : EIO;
 }
@@ -325,7 +328,7 @@ struct Staged {
 
 // `mode` is the new file's mode when given; `ceiling` the most a copy of another file may have.
 bool stage(const Where& where, const QByteArray& bytes, std::optional<int> mode, Staged* out, QString* reason,
-           std::optional<mode_t> ceiling = std::nullopt)
+           std::optional<mode_t> ceiling = std::nullopt, bool sync = true)
 {
     out->where = where;
     struct stat& st = out->seen;
@@ -351,7 +354,7 @@ bool stage(const Where& where, const QByteArray& bytes, std::optional<int> mode,
     mode_t wanted = mode ? mode_t(*mode) : exists && S_ISREG(st.st_mode) ? (st.st_mode & 07777) : defaultNewFileMode();
     if (ceiling)
         wanted &= *ceiling;
-    int e = changeMode(fd, wanted) != 0 ? errno : fillFile(fd, bytes);
+    int e = changeMode(fd, wanted) != 0 ? errno : fillFile(fd, bytes, sync);
     if (const int closed = closeChecked(fd); e == 0)
         e = closed;
     if (e != 0) {
@@ -590,5 +593,151 @@ bool writeSet(const QList<FileBytes>& files, QString* reason, int* failed)
         removeLeftovers(r.where);
     }
     return true;
+}
+
+namespace {
+struct BatchItem {
+    Staged staged;
+    QByteArray bytes;   // kept only for a file written in place
+    std::optional<int> mode;
+    bool open = false;   // staged, neither put in place nor discarded
+};
+
+struct BatchFolder {
+    linkrule::HeldFolder held;
+    QSet<QString> written;   // names given new bytes in it
+};
+}
+
+struct Batch::State {
+    std::vector<BatchItem> items;
+    std::map<QString, BatchFolder> folders;
+
+    // The target's folder, held once per run.
+    bool folderOf(const QString& target, Where* where, QString* reason)
+    {
+        const QFileInfo info(target);
+        const QString folder = info.absolutePath();
+        auto it = folders.find(folder);
+        if (it == folders.end()) {
+            linkrule::HeldFolder held = linkrule::openFolder(folder, reason);
+            if (!held.isOpen())
+                return false;
+            it = folders.emplace(folder, BatchFolder{std::move(held), {}}).first;
+        }
+        where->dir = it->second.held.fd();
+        where->folder = it->second.held.path();
+        where->name = QFile::encodeName(info.fileName());
+        if (where->name.isEmpty() || where->name == "." || where->name == "..") {
+            *reason = errnoText(EISDIR);
+            return false;
+        }
+        return true;
+    }
+};
+
+Batch::Batch() : m(std::make_unique<State>()) {}
+
+Batch::~Batch()
+{
+    for (const BatchItem& item : m->items)
+        if (item.open)
+            savefile::discard(item.staged);
+    finish();
+}
+
+int Batch::stage(const QString& target, const QByteArray& bytes, std::optional<mode_t> copyOf, QString* reason)
+{
+    Where where;
+    if (!m->folderOf(target, &where, reason))
+        return -1;
+    BatchItem item;
+    if (!savefile::stage(where, bytes, std::nullopt, &item.staged, reason, copyOf ? std::optional(copyMode(*copyOf)) : std::nullopt,
+                         false)) {
+        if (item.staged.targetIntact)
+            *reason = tr("the file on disk is unchanged; %1").arg(*reason);
+        return -1;
+    }
+    if (item.staged.inPlace) {
+        item.bytes = bytes;
+        item.mode = item.staged.inPlaceMode;
+    }
+    item.open = true;
+    m->items.push_back(std::move(item));
+    return int(m->items.size() - 1);
+}
+
+bool Batch::sync(QString* reason)
+{
+    // One sync of each file system holding staged files: their bytes are on disk before any
+    // of them takes its target's name.
+    std::vector<int> done;
+    for (const BatchItem& item : m->items) {
+        if (!item.open || item.staged.inPlace)
+            continue;
+        struct stat st {};
+        if (::fstat(item.staged.where.dir, &st) != 0)
+            continue;
+        if (std::find(done.begin(), done.end(), int(st.st_dev)) != done.end())
+            continue;
+        done.push_back(int(st.st_dev));
+        // The folder is held by O_PATH, which syncs nothing; one it may pass but not read is
+        // synced with everything else.
+        const int fd = ::openat(item.staged.where.dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) {
+            ::sync();
+            continue;
+        }
+        const int e = ::syncfs(fd) == 0 ? 0 : errno;
+        ::close(fd);
+        if (e != 0) {
+            *reason = errnoText(e);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Batch::commit(int index, QString* reason)
+{
+    BatchItem& item = m->items.at(size_t(index));
+    item.open = false;
+    const Staged& staged = item.staged;
+    if (staged.inPlace)
+        return writeInPlace(staged.where, staged.seen, item.bytes, item.mode, reason);
+    const Where& w = staged.where;
+    if (::renameat(w.dir, staged.tempName.constData(), w.dir, w.name.constData()) != 0) {
+        *reason = errnoText(errno);
+        ::unlinkat(w.dir, staged.tempName.constData(), 0);
+        return false;
+    }
+    for (auto& [path, folder] : m->folders)
+        if (folder.held.fd() == w.dir)
+            folder.written.insert(QFile::decodeName(w.name));
+    return true;
+}
+
+void Batch::discard(int index)
+{
+    BatchItem& item = m->items.at(size_t(index));
+    if (item.open)
+        savefile::discard(item.staged);
+    item.open = false;
+}
+
+void Batch::finish()
+{
+    // The new names on disk, and each folder listed once for what earlier runs left.
+    for (auto& [path, folder] : m->folders) {
+        if (folder.written.isEmpty())
+            continue;
+        if (const int fd = ::openat(folder.held.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0) {
+            ::fsync(fd);
+            ::close(fd);
+        }
+        removeStaleTemporaries(folder.held.fd(), folder.written);
+        folder.written.clear();
+    }
+    m->items.clear();
 }
 }

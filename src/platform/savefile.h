@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 // The one place that writes files to disk. Normally a hidden temporary file beside the target
@@ -43,6 +44,30 @@ struct FileBytes {
 // that no file was changed, or naming each file that could not be put back) and, in *failed,
 // the index of the file that failed.
 bool writeSet(const QList<FileBytes>& files, QString* reason, int* failed = nullptr);
+
+class Batch {
+public:
+    Batch();
+    ~Batch();   // what was staged and not committed goes; then finish()
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+    // Writes the bytes beside target (a copy of a file of mode `copyOf`, when given: no wider
+    // than it). Its index, or -1 with the reason; the target is then untouched.
+    int stage(const QString& target, const QByteArray& bytes, std::optional<mode_t> copyOf, QString* reason);
+    // Makes every staged file durable. False with the reason: then nothing may be committed.
+    bool sync(QString* reason);
+    // Puts a staged (and synced) file in its target's place; false with the reason.
+    bool commit(int index, QString* reason);
+    // Drops a staged file: its target stays as it is.
+    void discard(int index);
+    // The new names made durable in their folders; leftovers of earlier writes removed.
+    void finish();
+
+private:
+    struct State;
+    std::unique_ptr<State> m;
+};
 
 // The lasting per-user folder of the copies kept while files are written in place.
 QString keptCopiesDir();
