@@ -259,6 +259,19 @@ bool writeInPlace(const Where& where, const struct stat& seen, const QByteArray&
 }
 }
 
+QString refusalAt(int dirFd, const QByteArray& name)
+{
+    struct stat st {};
+    if (::fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return {};
+    if (S_ISDIR(st.st_mode))
+        return tr("it is a folder");
+    // Mode bits, not access(): root may write anything, but a read-only file stays read-only.
+    if (!(st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)))
+        return tr("the file is read-only");
+    return {};
+}
+
 QString keptCopiesDir() { return QDir(paths::dataDir()).filePath(QStringLiteral("save-copies")); }
 
 QList<LeftCopy> takeLeftCopies()
@@ -637,6 +650,17 @@ struct Batch::State {
 };
 
 Batch::Batch() : m(std::make_unique<State>()) {}
+
+bool Batch::resolve(const QString& path, QString* target, QString* reason)
+{
+    Where where;
+    linkrule::Place place;
+    if (!m->folderOf(path, &where, reason) || !linkrule::resolveIn(where.dir, where.folder, where.name, &place, reason))
+        return false;
+    *target = place.path();
+    *reason = refusalAt(place.folder.fd(), place.name);
+    return reason->isEmpty();
+}
 
 Batch::~Batch()
 {

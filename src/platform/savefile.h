@@ -27,6 +27,10 @@ namespace vm::savefile {
 // False with the real reason on failure; the target then holds its old bytes.
 bool write(const QString& target, const QByteArray& bytes, std::optional<int> mode, QString* reason);
 
+// Why a save of `name` in the folder held as `dirFd` may not go ahead ("it is a folder", "the
+// file is read-only"); empty when it may.
+QString refusalAt(int dirFd, const QByteArray& name);
+
 // Writes a copy of a file whose mode is `sourceMode` (a backup, a template or snippet made from
 // a page, a preview or print copy) as write() does, never wider than copyMode() allows: a copy
 // is never readable by more people than the file it copies, whatever an older copy allowed.
@@ -52,6 +56,9 @@ public:
     Batch(const Batch&) = delete;
     Batch& operator=(const Batch&) = delete;
 
+    // Where a save of path goes, by the path rule from its folder held for the run (the user's
+    // own link at its end followed), and checked as textfile::canSave() does. False with the reason.
+    bool resolve(const QString& path, QString* target, QString* reason);
     // Writes the bytes beside target (a copy of a file of mode `copyOf`, when given: no wider
     // than it). Its index, or -1 with the reason; the target is then untouched.
     int stage(const QString& target, const QByteArray& bytes, std::optional<mode_t> copyOf, QString* reason);

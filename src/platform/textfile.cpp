@@ -383,13 +383,7 @@ bool canSave(const QString& path, QString* target, QString* reason)
             *reason = why;
         return false;
     }
-    struct stat st {};
-    const bool exists = ::fstatat(place.folder.fd(), place.name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
-    if (exists && S_ISDIR(st.st_mode))
-        why = tr("it is a folder");
-    // Mode bits, not access(): root may write anything, but a read-only file stays read-only.
-    else if (exists && !(st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)))
-        why = tr("the file is read-only");
+    why = savefile::refusalAt(place.folder.fd(), place.name);
     if (target)
         *target = place.path();
     if (reason)

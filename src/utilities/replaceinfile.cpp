@@ -114,9 +114,9 @@ bool makeBackupFolder(const QString& path, QString* error)
 // Whether the save that follows can replace the file, asked before its backup is made:
 // the shared save check, then the target's folder takes a new file or the target itself can
 // be written.
-bool canRewrite(const QString& path, QString* target, QString* error)
+bool canRewrite(savefile::Batch& writer, const QString& path, QString* target, QString* error)
 {
-    if (!textfile::canSave(path, target, error))
+    if (!writer.resolve(path, target, error))
         return false;
     const QFileInfo info(*target);
     const QByteArray folder = QFile::encodeName(info.absolutePath());
@@ -241,7 +241,7 @@ bool ReplaceBatch::add(const QString& path, const QString& search, const QString
         return false;
     }
     QString target;
-    if (!canRewrite(path, &target, &out->error))
+    if (!canRewrite(m_writer, path, &target, &out->error))
         return false;
     Ready ready{path, before, *out, -1, -1};
     const QString folder = QFileInfo(path).absolutePath();
@@ -253,7 +253,7 @@ bool ReplaceBatch::add(const QString& path, const QString& search, const QString
         }
         const QString named = QDir(QDir(folder).filePath(QStringLiteral("backup"))).filePath(QFileInfo(path).fileName());
         QString backup;
-        if (!textfile::canSave(named, &backup, &why)) {
+        if (!m_writer.resolve(named, &backup, &why)) {
             out->error = tr("no backup could be made: %1").arg(tr("Cannot save %1: %2.").arg(named, why));
             return false;
         }
