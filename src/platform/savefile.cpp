@@ -619,12 +619,23 @@ struct BatchItem {
 struct BatchFolder {
     linkrule::HeldFolder held;
     QSet<QString> written;   // names given new bytes in it
+    bool synced = true;      // its new names are on disk
 };
 }
 
 struct Batch::State {
     std::vector<BatchItem> items;
     std::map<QString, BatchFolder> folders;
+
+    // A new name in a folder, for the leftovers of earlier writes to be looked for at the end.
+    void wrote(const Where& w)
+    {
+        for (auto& [path, folder] : folders)
+            if (folder.held.fd() == w.dir) {
+                folder.written.insert(QFile::decodeName(w.name));
+                folder.synced = false;
+            }
+    }
 
     // The target's folder, held once per run.
     bool folderOf(const QString& target, Where* where, QString* reason)
@@ -735,9 +746,34 @@ bool Batch::commit(int index, QString* reason)
         ::unlinkat(w.dir, staged.tempName.constData(), 0);
         return false;
     }
-    for (auto& [path, folder] : m->folders)
-        if (folder.held.fd() == w.dir)
-            folder.written.insert(QFile::decodeName(w.name));
+    m->wrote(w);
+    return true;
+}
+
+bool Batch::keepAs(const QString& source, const struct stat& expected, const QString& target, QString* reason)
+{
+    Where from, to;
+    if (!m->folderOf(source, &from, reason) || !m->folderOf(target, &to, reason))
+        return false;
+    const QByteArray prefix = QFile::encodeName(QFileInfo(temporaryPrefix(QFile::decodeName(to.name))).fileName());
+    QByteArray name;
+    int e = EEXIST;
+    for (int attempt = 0; attempt < 100 && e == EEXIST; ++attempt) {
+        name = prefix + randomTemporarySuffix();
+        e = ::linkat(from.dir, from.name.constData(), to.dir, name.constData(), 0) == 0 ? 0 : errno;
+    }
+    struct stat st {};
+    if (e == 0 && (::fstatat(to.dir, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !regularfile::sameFile(st, expected)))
+        e = ESTALE;
+    if (e == 0 && ::renameat(to.dir, name.constData(), to.dir, to.name.constData()) != 0)
+        e = errno;
+    if (e != 0) {
+        if (e != EEXIST)
+            ::unlinkat(to.dir, name.constData(), 0);
+        *reason = e == ESTALE ? regularfile::replacedText() : errnoText(e);
+        return false;
+    }
+    m->wrote(to);
     return true;
 }
 
@@ -749,16 +785,26 @@ void Batch::discard(int index)
     item.open = false;
 }
 
-void Batch::finish()
+void Batch::syncFolders()
 {
-    // The new names on disk, and each folder listed once for what earlier runs left.
     for (auto& [path, folder] : m->folders) {
-        if (folder.written.isEmpty())
+        if (folder.synced)
             continue;
         if (const int fd = ::openat(folder.held.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0) {
             ::fsync(fd);
             ::close(fd);
         }
+        folder.synced = true;
+    }
+}
+
+void Batch::finish()
+{
+    // The new names on disk, and each folder listed once for what earlier runs left.
+    syncFolders();
+    for (auto& [path, folder] : m->folders) {
+        if (folder.written.isEmpty())
+            continue;
         removeStaleTemporaries(folder.held.fd(), folder.written);
         folder.written.clear();
     }

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <functional>
@@ -66,9 +67,16 @@ public:
     bool sync(QString* reason);
     // Puts a staged (and synced) file in its target's place; false with the reason.
     bool commit(int index, QString* reason);
+    // Gives the very file `expected` describes, at `source`, the further name `target` in place
+    // of what target held (a backup that keeps the old file itself, as a rename to a backup
+    // name does, never readable by more people than the file, since it is the file). False
+    // with the reason: another file at source, another file system, a refused link...
+    bool keepAs(const QString& source, const struct stat& expected, const QString& target, QString* reason);
     // Drops a staged file: its target stays as it is.
     void discard(int index);
-    // The new names made durable in their folders; leftovers of earlier writes removed.
+    // The new names made durable in their folders.
+    void syncFolders();
+    // The same, and the leftovers of earlier writes removed: each folder listed once.
     void finish();
 
 private:

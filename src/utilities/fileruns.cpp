@@ -82,7 +82,7 @@ void ReplaceRun::run()
     options.mayWrite = [this] { return !m_stop && !m_skip; };
     // Files are written in batches: one sync makes a batch durable before any file takes its
     // name, and the news tells them written only then.
-    constexpr qsizetype kBatch = 128;
+    constexpr qsizetype kBatch = 512;
     ReplaceBatch batch(options);
     auto report = [this](const QString& path, const ReplaceResult& result) {
         const QString name = QFileInfo(path).fileName();

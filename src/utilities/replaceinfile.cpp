@@ -177,10 +177,12 @@ QString replaceAll(const QString& text, const QString& search, const QString& re
 
 struct ReplaceBatch::Ready {
     QString path;
+    QString file;     // the file itself, the user's own link followed
+    QString backup;   // where its backup goes, if one is made
+    struct stat seen {};   // the file as read
     FileStamp before;
     ReplaceResult result;
-    int backup = -1;   // staged indexes in the writer's batch
-    int target = -1;
+    int target = -1;   // its new bytes staged in the writer's batch
 };
 
 ReplaceBatch::ReplaceBatch(const ReplaceOptions& options) : m_options(options) {}
@@ -243,7 +245,7 @@ bool ReplaceBatch::add(const QString& path, const QString& search, const QString
     QString target;
     if (!canRewrite(m_writer, path, &target, &out->error))
         return false;
-    Ready ready{path, before, *out, -1, -1};
+    Ready ready{path, target, {}, st, before, *out, -1};
     const QString folder = QFileInfo(path).absolutePath();
     if (m_options.backup) {
         if (!m_backupFolders.contains(folder)) {
@@ -252,26 +254,49 @@ bool ReplaceBatch::add(const QString& path, const QString& search, const QString
             m_backupFolders.insert(folder);
         }
         const QString named = QDir(QDir(folder).filePath(QStringLiteral("backup"))).filePath(QFileInfo(path).fileName());
-        QString backup;
-        if (!m_writer.resolve(named, &backup, &why)) {
+        if (!m_writer.resolve(named, &ready.backup, &why)) {
             out->error = tr("no backup could be made: %1").arg(tr("Cannot save %1: %2.").arg(named, why));
-            return false;
-        }
-        // The backup is a copy of the page: never readable by more people than the page.
-        ready.backup = m_writer.stage(backup, original, st.st_mode, &why);
-        if (ready.backup < 0) {
-            out->error = tr("no backup could be made: %1").arg(tr("Cannot save %1: %2").arg(backup, why));
             return false;
         }
     }
     ready.target = m_writer.stage(target, textfile::encode(utf8, decoded.format), std::nullopt, &why);
     if (ready.target < 0) {
-        if (ready.backup >= 0)
-            m_writer.discard(ready.backup);
         out->error = tr("Cannot save %1: %2").arg(path, why);
         return false;
     }
     m_ready.push_back(std::move(ready));
+    return true;
+}
+
+// The backup of a file about to get its new bytes: the old file itself under the backup's name,
+// as a rename to a backup name keeps it (no copy to write, no blocks to free); where the
+// backup folder cannot hold a second name of it (another file system...), a copy of it that is
+// never readable by more people than the file.
+bool ReplaceBatch::keepBackup(const Ready& ready, QString* error)
+{
+    QString why;
+    if (m_writer.keepAs(ready.file, ready.seen, ready.backup, &why))
+        return true;
+    if (why == regularfile::replacedText()) {
+        *error = tr("the file changed while it was being processed");
+        return false;
+    }
+    return copyBackup(ready, error);
+}
+
+bool ReplaceBatch::copyBackup(const Ready& ready, QString* error)
+{
+    QByteArray bytes;
+    QString why;
+    struct stat st {};
+    if (!regularfile::read(ready.file, &bytes, &why, kLargestTextFile, &st) || !regularfile::sameFile(st, ready.seen)) {
+        *error = tr("the file changed while it was being processed");
+        return false;
+    }
+    if (!savefile::writeCopy(ready.backup, bytes, st.st_mode, &why)) {
+        *error = tr("no backup could be made: %1").arg(tr("Cannot save %1: %2").arg(ready.backup, why));
+        return false;
+    }
     return true;
 }
 
@@ -284,26 +309,26 @@ QList<std::pair<QString, ReplaceResult>> ReplaceBatch::flush()
         ReplaceResult& result = ready.result;
         QString why;
         FileStamp now;
+        const bool backup = !ready.backup.isEmpty();
         if (!durable) {
             result.error = tr("Cannot save %1: %2").arg(ready.path, synced);
         } else if (!stamp(ready.path, &now) || !(now == ready.before)) {
             result.error = tr("the file changed while it was being processed");
-        } else if (ready.backup >= 0 && !m_writer.commit(ready.backup, &why)) {
-            result.error = tr("no backup could be made: %1").arg(why);
+        } else if (backup && !keepBackup(ready, &result.error)) {
         } else if (!m_writer.commit(ready.target, &why)) {
             result.error = tr("Cannot save %1: %2").arg(ready.path, why);
+            // The backup must not stay a second name of the file that keeps its old bytes.
+            if (backup)
+                copyBackup(ready, &why);
         } else {
             result.written = true;
         }
-        if (!result.written) {
-            if (ready.backup >= 0)
-                m_writer.discard(ready.backup);
+        if (!result.written)
             m_writer.discard(ready.target);
-        }
         done.append({ready.path, result});
     }
     m_ready.clear();
-    m_writer.finish();
+    m_writer.syncFolders();
     return done;
 }
 
