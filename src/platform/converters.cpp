@@ -121,11 +121,9 @@ ConverterResult run(const ConverterCommand& cmd, const QString& workDir, const C
 ConverterResult convertToHtml(const QString& path, PageLoadFormat format, const ConverterOptions& options)
 {
     ConverterResult result;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.error = file.errorString();
+    QFile file;
+    if (!regularfile::openForReading(&file, path, &result.error))
         return result;
-    }
     const QByteArray head = file.read(512);
     file.close();
 
