@@ -467,6 +467,34 @@ private slots:
         QCOMPARE(int(st.st_mode & 0777), expected);
         QCOMPARE(contents(copy), QByteArray("DBPASS=x"));
     }
+
+    // Opening a pipe or a device named like a page neither hangs nor reads without end: the
+    // read is refused with its reason. Run apart, so that a hang fails instead of blocking.
+    void readingAPipeNamedLikeAPage_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("pipe") << "pipe";
+        QTest::newRow("link to a device") << "device";
+    }
+    void readingAPipeNamedLikeAPage()
+    {
+        if (!vm::test::inOwnProcess()) {
+            const QString failure = vm::test::runInOwnProcess(20000);
+            QVERIFY2(failure.isEmpty(), qPrintable(failure));
+            return;
+        }
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString page = dir.filePath("index.html");
+        if (kind == "pipe")
+            QCOMPARE(::mkfifo(QFile::encodeName(page).constData(), 0600), 0);
+        else
+            QVERIFY(QFile::link("/dev/zero", page));
+        vm::textfile::Decoded decoded;
+        QString error;
+        QVERIFY(!vm::textfile::readFile(page, &decoded, &error));
+        QVERIFY2(error.contains("not a regular file"), qPrintable(error));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSaveFile)
