@@ -92,11 +92,13 @@ bool holdFolder(const QString& dir, linkrule::HeldFolder* out, QString* why, boo
     }
     QString reason;
     linkrule::Place place;
-    if (ownLinkAtEnd ? linkrule::resolve(absolute, &place, &reason)
-                     : (place.folder = linkrule::openFolder(parent, &reason)).isOpen()) {
-        if (!ownLinkAtEnd)
-            place.name = parent == absolute ? QByteArray(".") : QFile::encodeName(QFileInfo(absolute).fileName());
+    if (ownLinkAtEnd) {
+        linkrule::resolve(absolute, &place, &reason);
     } else {
+        place.folder = linkrule::openFolder(parent, &reason);
+        place.name = parent == absolute ? QByteArray(".") : QFile::encodeName(QFileInfo(absolute).fileName());
+    }
+    if (!place.folder.isOpen()) {
         *why = QCoreApplication::translate("paths", "cannot use the folder %1: %2").arg(QDir::toNativeSeparators(dir), reason);
         return false;
     }
