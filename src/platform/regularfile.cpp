@@ -29,7 +29,11 @@ int fail(int fd, int e, QString text, QString* reason)
 QString notRegularText() { return tr("it is not a regular file"); }
 QString replacedText() { return tr("another file took its place"); }
 
-bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+// The owner too: a file another user made in its place may have been given the freed inode number.
+bool sameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_uid == b.st_uid;
+}
 
 int openAt(int dirFd, const char* name, int flags, const struct stat* expected, struct stat* st, QString* reason)
 {
