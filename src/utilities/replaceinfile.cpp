@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringMatcher>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -140,6 +141,8 @@ QString replaceAll(const QString& text, const QString& search, const QString& re
     const QStringList pieces = searchPieces(search);
     QString written = searchPieces(replacement).join(lineEnd);
     const QString& first = pieces.first();
+    // Built once: a plain indexOf folds case one character at a time.
+    const QStringMatcher matcher(first, cs);
     QString out;
     qsizetype from = 0;   // start of the text not yet copied
     qsizetype at = 0;
@@ -147,7 +150,7 @@ QString replaceAll(const QString& text, const QString& search, const QString& re
         // The next place where the first piece (or, when it is empty, a line break) starts.
         qsizetype candidate = -1;
         if (!first.isEmpty()) {
-            candidate = text.indexOf(first, at, cs);
+            candidate = matcher.indexIn(text, at);
         } else {
             for (qsizetype i = at; i < text.size(); ++i)
                 if (isBreak(text[i])) {
