@@ -3,3 +3,5 @@ target_link_libraries(utilities_bench PRIVATE vm_utilities vm_editor vm_benchmai
 # The headless find-in-files driver that bench/find_in_files.sh times against grep.
 add_executable(find_in_files_driver "${CMAKE_CURRENT_LIST_DIR}/find_in_files_driver.cpp")
 target_link_libraries(find_in_files_driver PRIVATE vm_utilities)
+add_executable(replace_in_files_driver "${CMAKE_CURRENT_LIST_DIR}/replace_in_files_driver.cpp")
+target_link_libraries(replace_in_files_driver PRIVATE vm_utilities)

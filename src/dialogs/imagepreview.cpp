@@ -1,4 +1,5 @@
 #include "dialogs/imagepreview.h"
+#include "platform/regularfile.h"
 
 #include "dialogs/markup.h"
 
@@ -35,9 +36,9 @@ PicturePreview readPicturePreview(QIODevice* device, QSize box)
 
 PicturePreview readPicturePreview(const QString& path, QSize box)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {QSize(), QImage(), file.errorString()};
+    QFile file;
+    if (QString why; !vm::regularfile::openForReading(&file, path, &why))
+        return {QSize(), QImage(), why};
     return readPicturePreview(&file, box);
 }
 

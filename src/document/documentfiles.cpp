@@ -449,7 +449,7 @@ void DocumentWindow::mnuFileSnippet()
 
 bool DocumentWindow::SacuvajFile(const QString& filenam, const QString& thetxt, QString* error)
 {
-    return vm::textfile::writeFileAtomic(filenam, (thetxt + QStringLiteral("\r\n")).toUtf8(), error);
+    return vm::textfile::writeCopyAtomic(filenam, (thetxt + QStringLiteral("\r\n")).toUtf8(), pageFile(), error);
 }
 
 void DocumentWindow::mnuFileTemplate()
@@ -462,7 +462,7 @@ void DocumentWindow::mnuFileTemplate()
         return;
     QString error;
     const QByteArray bytes = vm::textfile::encode(cdm1->Text().toUtf8(), format);
-    if (!vm::textfile::writeFileAtomic(path, bytes, &error))
+    if (!vm::textfile::writeCopyAtomic(path, bytes, pageFile(), &error))
         showSaveFailure(path, error);
 }
 

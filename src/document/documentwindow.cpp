@@ -105,6 +105,11 @@ bool DocumentWindow::isUntitled() const
     return Caption().startsWith(QLatin1String("Untitled"));
 }
 
+QString DocumentWindow::pageFile() const
+{
+    return isUntitled() ? QString() : Caption();
+}
+
 QString DocumentWindow::lineEnd() const
 {
     return QString::fromLatin1(vm::textfile::lineEndBytes(cdm1->fileFormat().lineEnd));

@@ -39,6 +39,8 @@ public:
     void setCaption(const QString& caption);
     // True while the document has no file ("Untitled...").
     bool isUntitled() const;
+    // The file the page is, empty for an untitled page.
+    QString pageFile() const;
     // The document's line end ("\n", "\r\n" or "\r").
     QString lineEnd() const;
     // Bytes the text takes in the document's encoding, counted without encoding it.

@@ -1,4 +1,5 @@
 #include "document/hotkeyfile.h"
+#include "platform/regularfile.h"
 
 #include "editor/editorglobals.h"
 #include "platform/paths.h"
@@ -29,10 +30,10 @@ bool SaveHotKeyFile(const QString& path, QString* error)
 
 bool LoadHotKeyFile(const QString& path, QString* error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    if (QString why; !vm::regularfile::openForReading(&file, path, &why)) {
         if (error)
-            *error = QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());
+            *error = QStringLiteral("Cannot read %1: %2").arg(path, why);
         return false;
     }
     if (file.size() > kMaximumTableSize) {

@@ -130,7 +130,7 @@ void PrintWithTextControl(DocumentWindow* window)
     if (!window)
         return;
     const QPointer<DocumentWindow> asked(window);
-    vm::printWithDialog(txTemp(window), dialogParent(), [asked] { return stillOpen(asked); });
+    vm::printWithDialog(txTemp(window), dialogParent(), window->pageFile(), [asked] { return stillOpen(asked); });
 }
 
 void mnuFileCode(DocumentWindow* window)
@@ -139,6 +139,7 @@ void mnuFileCode(DocumentWindow* window)
         return;
     const QPointer<DocumentWindow> asked(window);
     vm::frmPrnCode dialog(window->cdm1, dialogParent(), [asked] { return stillOpen(asked); });
+    dialog.setSourceFile(window->pageFile());
     vm::runModal(dialog);
 }
 

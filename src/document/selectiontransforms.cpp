@@ -1,4 +1,5 @@
 #include "document/selectiontransforms.h"
+#include "platform/regularfile.h"
 
 #include <QCollator>
 #include <QFile>
@@ -106,8 +107,8 @@ QString ReplaceText(const QString& text, const QString& find, const QString& rep
 
 QStringList LoadFileIntoList(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (!vm::regularfile::read(path, &bytes, nullptr))
         return {};
-    return splitSelectionLines(QString::fromUtf8(file.readAll()));
+    return splitSelectionLines(QString::fromUtf8(bytes));
 }

@@ -154,8 +154,9 @@ public:
     vm::textfile::Format fileFormat() const { return m_format; }
     void setFileFormat(const vm::textfile::Format& format) { m_format = format; }
 
-    // Prints on the program's printer; false with the reason on failure.
-    bool PrintContents(int flags, QString* error = nullptr);
+    // Prints on the program's printer; false with the reason on failure. Printed to a file, the
+    // pages are a copy of `source` (the page's file, if any): no wider than it.
+    bool PrintContents(int flags, QString* error = nullptr, const QString& source = {});
 
     QsciLexer* currentLexer() const { return lexer(); }
 

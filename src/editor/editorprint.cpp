@@ -161,7 +161,7 @@ void copySelection(const QsciScintillaBase& from, QsciScintillaBase& to, long st
 }
 }
 
-bool EditorControl::PrintContents(int flags, QString* error)
+bool EditorControl::PrintContents(int flags, QString* error, const QString& source)
 {
     const EditorPrintOptions options = printOptionsFromFlags(flags);
     QPrinter& printer = vm::programPrinter();
@@ -173,7 +173,7 @@ bool EditorControl::PrintContents(int flags, QString* error)
     if (!printer.isValid())
         return fail(tr("No printer is available."));
     PageFormatter formatter(options, printer);
-    vm::PrintToFile toFile(formatter);
+    vm::PrintToFile toFile(formatter, source);
     const long previousMode = SendScintilla(SCI_GETPRINTCOLOURMODE);
     SendScintilla(SCI_SETPRINTCOLOURMODE, long(options.colour ? SC_PRINT_COLOURONWHITE : SC_PRINT_BLACKONWHITE));
     formatter.setWrapMode(WrapWord);

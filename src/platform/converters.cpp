@@ -1,4 +1,5 @@
 #include "platform/converters.h"
+#include "platform/regularfile.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -101,12 +102,10 @@ ConverterResult run(const ConverterCommand& cmd, const QString& workDir, const C
         return result;
     }
     if (!cmd.outputFile.isEmpty()) {
-        QFile file(cmd.outputFile);
-        if (!file.open(QIODevice::ReadOnly)) {
+        if (!regularfile::read(cmd.outputFile, &out, nullptr)) {
             result.error = QStringLiteral("%1 wrote no output%2").arg(describe(cmd), detail);
             return result;
         }
-        out = file.readAll();
     }
     if (out.trimmed().isEmpty()) {
         result.error = QStringLiteral("%1 produced no output%2").arg(describe(cmd), detail);
@@ -122,11 +121,9 @@ ConverterResult run(const ConverterCommand& cmd, const QString& workDir, const C
 ConverterResult convertToHtml(const QString& path, PageLoadFormat format, const ConverterOptions& options)
 {
     ConverterResult result;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.error = file.errorString();
+    QFile file;
+    if (!regularfile::openForReading(&file, path, &result.error))
         return result;
-    }
     const QByteArray head = file.read(512);
     file.close();
 

@@ -1,6 +1,10 @@
 #include "platform/filemode.h"
 
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 
@@ -20,6 +24,29 @@ bool keepsNoModes(int fd)
     return type == kMsdos || type == kExfat || type == kFuse;
 }
 }
+
+mode_t currentUmask()
+{
+    // Read where the system shows it: umask() can only be read by setting it, and a file another
+    // thread creates meanwhile would get the wrong mode.
+    if (const int fd = ::open("/proc/self/status", O_RDONLY | O_CLOEXEC); fd >= 0) {
+        char text[4096];
+        const ssize_t n = ::read(fd, text, sizeof text - 1);
+        ::close(fd);
+        if (n > 0) {
+            text[n] = '\0';
+            if (const char* at = std::strstr(text, "\nUmask:"))
+                return mode_t(std::strtoul(at + 8, nullptr, 8)) & 0777;
+        }
+    }
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+mode_t defaultNewFileMode() { return 0666 & ~currentUmask(); }
+
+mode_t copyMode(mode_t source) { return source & 0777 & ~currentUmask(); }
 
 void failModeChangesForTests(int error) { injected = error; }
 

@@ -9,6 +9,14 @@ namespace vm {
 // keeps the mode the mount gives all files, and the write goes on.
 int changeMode(int fd, mode_t mode);
 
+// The mode of a copy the program writes of a file of mode `source` (backup, template, preview,
+// printed pages): never wider than the file itself, nor than the user's default for new files.
+mode_t copyMode(mode_t source);
+
+// The user's default mode for new files (0666 less the umask).
+mode_t defaultNewFileMode();
+mode_t currentUmask();
+
 // Test seam: the change itself fails with `error` (0: it runs), as on such a file system.
 void failModeChangesForTests(int error);
 

@@ -139,6 +139,16 @@ bool walk(HeldFolder dir, const QByteArray& text, Walk& w, Place* out)
     return w.fail(errnoText(ENOENT));
 }
 
+// Whether people other than the user may add names to the folder: another owner, group or
+// world write, or the sticky bit of a shared folder.
+bool othersMayWriteIn(int folderFd)
+{
+    struct stat st {};
+    if (::fstat(folderFd, &st) != 0)
+        return true;
+    return (st.st_uid != ::geteuid() && (st.st_mode & S_IWUSR)) || (st.st_mode & (S_IWGRP | S_IWOTH | S_ISVTX));
+}
+
 HeldFolder startOf(const QString& path)
 {
     if (path.startsWith(u'/'))
@@ -252,6 +262,9 @@ int openToSend(const Place& place, struct stat* st, QString* reason)
         } else if (S_ISREG(now.st_mode) && now.st_nlink > 1 && now.st_uid != ::geteuid()) {
             why = tr("a file with other names (hard links) that belongs to another user (%1), not sent")
                       .arg(userName(now.st_uid));
+        } else if (S_ISREG(now.st_mode) && now.st_nlink > 1 && othersMayWriteIn(place.folder.fd())) {
+            // Another user may have linked a private file of the user's here.
+            why = tr("a file with other names (hard links) in a folder other users can write in, not sent");
         } else {
             ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
             *st = now;

@@ -56,7 +56,9 @@ bool resolveIn(int folderFd, const QString& folderPath, const QByteArray& name, 
 
 // Opens the plain file or folder at a resolved place for reading, to be sent: O_NOFOLLOW, and
 // a file with more than one name (hard link) that the user does not own is refused, since
-// another user may have made the name the program reached it by. -1 with the reason
+// another user may have made the name the program reached it by; so is one in a folder other
+// users can write in (shared, sticky, group- or world-writable), where another user may have
+// linked a private file of the user's. -1 with the reason
 // (anything else than a plain file or folder: an empty one); *st describes what is there.
 int openToSend(const Place& place, struct stat* st, QString* reason);
 

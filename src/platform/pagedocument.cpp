@@ -1,4 +1,5 @@
 #include "platform/pagedocument.h"
+#include "platform/regularfile.h"
 
 #include "platform/textfile.h"
 
@@ -250,11 +251,9 @@ bool PageDocument::load(const QString& path, PageLoadFormat format, const Conver
 bool PageDocument::loadPageRecordFile(const QString& path, const ConverterOptions& options)
 {
     Q_UNUSED(options);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_error = file.errorString();
+    QFile file;
+    if (!regularfile::openForReading(&file, path, &m_error))
         return false;
-    }
     QDataStream in(&file);
     in.setByteOrder(QDataStream::LittleEndian);
     qint32 tag = 0;

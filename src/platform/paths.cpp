@@ -1,5 +1,6 @@
 #include "platform/paths.h"
 
+#include "platform/linkrule.h"
 #include "platform/runfolders.h"
 #include "platform/savefile.h"
 
@@ -18,8 +19,6 @@
 
 namespace vm::paths {
 namespace {
-constexpr auto PrivateDirMode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
-constexpr auto PrivateFileMode = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
 QString home() { return qEnvironmentVariable("VELMORANE_HOME"); }
 
@@ -77,26 +76,64 @@ bool heldByUser(const QString& dir, QString* why)
     return true;
 }
 
+// Holds `dir`, made when missing (0700, its missing parents too), by the path rule: a link of
+// another user on the way is never followed; the folder itself may be a link of the user's
+// only with `ownLinkAtEnd`. The folder is held readable, so that its mode can be changed
+// through the descriptor.
+bool holdFolder(const QString& dir, linkrule::HeldFolder* out, QString* why, bool ownLinkAtEnd = false)
+{
+    const QString absolute = QDir::cleanPath(QFileInfo(dir).absoluteFilePath());
+    const QString parent = QFileInfo(absolute).path();
+    // Only a hint which parents to make: what is made is made relative to the held parent.
+    if (parent != absolute && !QFileInfo::exists(parent)) {
+        linkrule::HeldFolder above;
+        if (!holdFolder(parent, &above, why, true))
+            return false;
+    }
+    QString reason;
+    linkrule::Place place;
+    if (ownLinkAtEnd) {
+        linkrule::resolve(absolute, &place, &reason);
+    } else {
+        place.folder = linkrule::openFolder(parent, &reason);
+        place.name = parent == absolute ? QByteArray(".") : QFile::encodeName(QFileInfo(absolute).fileName());
+    }
+    if (!place.folder.isOpen()) {
+        *why = QCoreApplication::translate("paths", "cannot use the folder %1: %2").arg(QDir::toNativeSeparators(dir), reason);
+        return false;
+    }
+    const linkrule::HeldFolder& above = place.folder;
+    const QByteArray& name = place.name;
+    if (::mkdirat(above.fd(), name.constData(), 0700) != 0 && errno != EEXIST)
+        return refuseWithErrno(why, dir);
+    int fd = ::openat(above.fd(), name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0 && errno == EACCES)   // a folder of the user's that the user may pass but not list
+        fd = ::openat(above.fd(), name.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ELOOP || errno == ENOTDIR ? refuse(why, NotAFolder, dir) : refuseWithErrno(why, dir);
+    *out = linkrule::HeldFolder(fd, above.pathOf(name));
+    return true;
+}
+
+// Narrows a held folder of the user's to 0700.
+bool narrow(const linkrule::HeldFolder& folder, const QString& dir, QString* why)
+{
+    struct stat st {};
+    if (::fstat(folder.fd(), &st) != 0)
+        return refuseWithErrno(why, dir);
+    if (st.st_uid != ::geteuid())
+        return refuse(why, OtherOwner, dir);
+    if ((st.st_mode & 0777) != 0700 && ::fchmod(folder.fd(), 0700) != 0)
+        return refuseWithErrno(why, dir);
+    return true;
+}
+
 // Makes `dir` a private folder of the program's: created 0700 when missing; an existing one
 // must be a real folder of the user's, and is set to 0700 through its descriptor.
 bool makePrivate(const QString& dir, QString* why)
 {
-    const QByteArray native = QFile::encodeName(dir);
-    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
-        return refuseWithErrno(why, dir);
-    const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return errno == ELOOP || errno == ENOTDIR ? refuse(why, NotAFolder, dir) : refuseWithErrno(why, dir);
-    struct stat st {};
-    bool ok = true;
-    if (::fstat(fd, &st) != 0)
-        ok = refuseWithErrno(why, dir);
-    else if (st.st_uid != ::geteuid())
-        ok = refuse(why, OtherOwner, dir);
-    else if ((st.st_mode & 0777) != 0700 && ::fchmod(fd, 0700) != 0)
-        ok = refuseWithErrno(why, dir);
-    ::close(fd);
-    return ok;
+    linkrule::HeldFolder folder;
+    return holdFolder(dir, &folder, why) && narrow(folder, dir, why);
 }
 
 // `name` inside `parent`, when the parent is the user's alone and the folder can be made private.
@@ -153,38 +190,29 @@ QString programDataDir()
 
 bool ensurePrivateDir(const QString& dir, QString* error)
 {
-    const QFileInfo info(dir);
-    if (info.isDir())
+    linkrule::HeldFolder folder;
+    QString why;
+    if (holdFolder(dir, &folder, &why, true))
         return true;
-    if (info.exists() || info.isSymLink()) {
-        if (error)
-            *error = QCoreApplication::translate("paths", "%1 is not a folder").arg(QDir::toNativeSeparators(dir));
-        return false;
-    }
-    // Create parents one by one so each new folder gets 0700 and a file in the way is named.
-    const QString parent = info.absolutePath();
-    if (parent != info.absoluteFilePath() && !ensurePrivateDir(parent, error))
-        return false;
-    if (!QDir().mkdir(dir, PrivateDirMode)) {
-        if (QFileInfo(dir).isDir())
-            return true;
-        if (error)
-            *error = QCoreApplication::translate("paths", "cannot create the folder %1").arg(QDir::toNativeSeparators(dir));
-        return false;
-    }
-    return true;
+    if (error)
+        *error = why;
+    return false;
 }
 
 bool writePrivateFile(const QString& path, const QByteArray& bytes, QString* error)
 {
     const QString dir = QFileInfo(path).absolutePath();
-    if (!ensurePrivateDir(dir, error))
+    linkrule::HeldFolder folder;
+    QString why;
+    if (!holdFolder(dir, &folder, &why, true)) {
+        if (error)
+            *error = why;
         return false;
+    }
     // A folder made wider by hand (or by an older version) is narrowed again; the file
     // itself gets 0600 from the write.
-    const QByteArray native = QFile::encodeName(dir);
-    if (struct stat st {}; ::stat(native.constData(), &st) == 0 && (st.st_mode & 077) != 0)
-        ::chmod(native.constData(), st.st_mode & 0700);
+    if (struct stat st {}; ::fstat(folder.fd(), &st) == 0 && (st.st_mode & 077) != 0)
+        ::fchmod(folder.fd(), st.st_mode & 0700);
     return savefile::write(path, bytes, 0600, error);
 }
 
@@ -198,8 +226,12 @@ QString tempDir()
             dir = runfolders::createHeld(base);
         if (!dir || !dir->isValid())
             dir = std::make_unique<QTemporaryDir>();   // system temp as the last resort
-        if (dir->isValid())
-            QFile::setPermissions(dir->path(), PrivateDirMode);
+        if (dir->isValid()) {
+            linkrule::HeldFolder held;
+            QString why;
+            if (holdFolder(dir->path(), &held, &why))
+                narrow(held, dir->path(), &why);
+        }
         qAddPostRoutine(removeRunTemp);
     }
     return dir->isValid() ? dir->path() : QString();

@@ -1,6 +1,7 @@
 #include "platform/printfile.h"
 
 #include "platform/paths.h"
+#include "platform/regularfile.h"
 #include "platform/textfile.h"
 
 #include <QCoreApplication>
@@ -15,7 +16,8 @@ namespace {
 QString tr(const char* text) { return QCoreApplication::translate("PrintToFile", text); }
 }
 
-PrintToFile::PrintToFile(QPrinter& printer) : m_printer(printer), m_target(printer.outputFileName())
+PrintToFile::PrintToFile(QPrinter& printer, const QString& source)
+    : m_printer(printer), m_target(printer.outputFileName()), m_source(source)
 {
     if (m_target.isEmpty())
         return;
@@ -45,15 +47,14 @@ bool PrintToFile::finish(QString* error)
 {
     if (m_target.isEmpty())
         return true;
-    QFile printed(m_temporary);
-    if (m_temporary.isEmpty() || !printed.open(QIODevice::ReadOnly)) {
+    QByteArray bytes;
+    QString why = tr("no temporary file");
+    if (m_temporary.isEmpty() || !regularfile::read(m_temporary, &bytes, &why)) {
         if (error)
-            *error = tr("%1 could not be written: the printed pages were not kept (%2).")
-                         .arg(m_target, m_temporary.isEmpty() ? tr("no temporary file") : printed.errorString());
+            *error = tr("%1 could not be written: the printed pages were not kept (%2).").arg(m_target, why);
         return false;
     }
-    const QByteArray bytes = printed.readAll();
-    return textfile::writeFileAtomic(m_target, bytes, error);
+    return textfile::writeCopyAtomic(m_target, bytes, m_source, error);
 }
 
 }

@@ -12,7 +12,8 @@ namespace vm {
 // the program's atomic writer, by the path rule.
 class PrintToFile {
 public:
-    explicit PrintToFile(QPrinter& printer);
+    // `source`: the file the printed pages show, if any; the printed file is no wider than it.
+    explicit PrintToFile(QPrinter& printer, const QString& source = {});
     ~PrintToFile();   // the printer gets its file name back; the temporary file goes
     PrintToFile(const PrintToFile&) = delete;
     PrintToFile& operator=(const PrintToFile&) = delete;
@@ -27,6 +28,7 @@ private:
     QPrinter& m_printer;
     QString m_target;
     QString m_temporary;
+    QString m_source;
 };
 
 }

@@ -2,6 +2,7 @@
 
 #include "platform/dialogservice.h"
 #include "platform/paths.h"
+#include "platform/regularfile.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -281,20 +282,14 @@ constexpr qint64 kLargestSettingsFile = qint64(64) << 20;
 // FIFO must not block the start, a device must not be read without end), and not too large.
 QString readSettingsFile(const QString& path, QByteArray* bytes)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return QString::fromLocal8Bit(std::strerror(errno));
     struct stat st {};
     QString reason;
-    if (::fstat(fd, &st) != 0)
-        reason = QString::fromLocal8Bit(std::strerror(errno));
-    else if (!S_ISREG(st.st_mode))
-        reason = QCoreApplication::translate("RegistryStore", "it is not a regular file");
-    else if (st.st_size > kLargestSettingsFile)
-        reason = QCoreApplication::translate("RegistryStore", "it is larger than %1 MB").arg(kLargestSettingsFile >> 20);
-    if (!reason.isEmpty()) {
-        ::close(fd);
+    const int fd = regularfile::open(path, O_RDONLY, &reason, &st);
+    if (fd < 0)
         return reason;
+    if (st.st_size > kLargestSettingsFile) {
+        ::close(fd);
+        return QCoreApplication::translate("RegistryStore", "it is larger than %1 MB").arg(kLargestSettingsFile >> 20);
     }
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {

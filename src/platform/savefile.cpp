@@ -4,6 +4,7 @@
 #include "platform/filemode.h"
 #include "platform/linkrule.h"
 #include "platform/paths.h"
+#include "platform/regularfile.h"
 #include "platform/staletemporaries.h"
 
 #include <QCoreApplication>
@@ -17,6 +18,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <map>
 #include <vector>
 
 namespace vm::savefile {
@@ -67,8 +70,9 @@ int writeAll(int fd, const char* data, qint64 size)
     return 0;
 }
 
-// Writes, syncs and checks the size of an open file; 0 or the errno of the failing step.
-int fillFile(int fd, const QByteArray& bytes)
+// Writes, syncs (unless a run syncs all its files at once) and checks the size of an open
+// file; 0 or the errno of the failing step.
+int fillFile(int fd, const QByteArray& bytes, bool sync = true)
 {
     if (int e = writeAll(fd, bytes.constData(), bytes.size()))
         return e;
@@ -78,7 +82,7 @@ int fillFile(int fd, const QByteArray& bytes)
     // Only a file that held more is cut: FAT through FUSE refuses any cut.
     if (st.st_size != bytes.size() && (::ftruncate(fd, bytes.size()) != 0 || ::fstat(fd, &st) != 0))
         return errno;
-    if (::fsync(fd) != 0)
+    if (sync && ::fsync(fd) != 0)
         return errno;
     return st.st_size == bytes.size() ? 0 : EIO;
 }
@@ -86,13 +90,6 @@ int fillFile(int fd, const QByteArray& bytes)
 int closeChecked(int fd)
 {
     return ::close(fd) == 0 ? 0 : errno;
-}
-
-mode_t defaultNewFileMode()
-{
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
 }
 
 void removeLeftovers(const Where& where)
@@ -206,28 +203,18 @@ void releaseCopy(const KeptCopy& kept, bool keepFile)
 // The in-place path: keep a copy of the old bytes in the lasting folder, write the new ones
 // into the file itself, and put the old ones back if anything fails. The old bytes are handed
 // to previous when asked for; *changed tells a failure that left the file without its old bytes.
-bool writeInPlace(const Where& where, const QByteArray& bytes, std::optional<int> mode, QString* reason,
-                  QByteArray* previous = nullptr, bool* changed = nullptr)
+// Only the very file `seen` describes is written: in a folder of another user's, its owner may
+// have put a link, a pipe or another file at the name since.
+bool writeInPlace(const Where& where, const struct stat& seen, const QByteArray& bytes, std::optional<int> mode,
+                  QString* reason, QByteArray* previous = nullptr, bool* changed = nullptr)
 {
     const QString target = where.path();
-    const int fd = ::openat(where.dir, where.name.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-        *reason = errnoText(errno);
+    const int fd = regularfile::openAt(where.dir, where.name.constData(), O_RDWR | O_NOFOLLOW, &seen, nullptr, reason);
+    if (fd < 0)
         return false;
-    }
-    QFile current;
     QByteArray old;
-    if (!current.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
-        *reason = current.errorString();
-        ::close(fd);
-        return false;
-    }
-    old = current.readAll();
-    const bool readOk = current.error() == QFileDevice::NoError;
-    const QString readError = current.errorString();
-    current.close();
-    if (!readOk) {
-        *reason = tr("cannot keep a copy of the old file: %1").arg(readError);
+    if (QString why; !regularfile::readAll(fd, &old, &why)) {
+        *reason = tr("cannot keep a copy of the old file: %1").arg(why);
         ::close(fd);
         return false;
     }
@@ -272,6 +259,19 @@ bool writeInPlace(const Where& where, const QByteArray& bytes, std::optional<int
 }
 }
 
+QString refusalAt(int dirFd, const QByteArray& name)
+{
+    struct stat st {};
+    if (::fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return {};
+    if (S_ISDIR(st.st_mode))
+        return tr("it is a folder");
+    // Mode bits, not access(): root may write anything, but a read-only file stays read-only.
+    if (!(st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)))
+        return tr("the file is read-only");
+    return {};
+}
+
 QString keptCopiesDir() { return QDir(paths::dataDir()).filePath(QStringLiteral("save-copies")); }
 
 QList<LeftCopy> takeLeftCopies()
@@ -282,16 +282,15 @@ QList<LeftCopy> takeLeftCopies()
     for (const QString& name : records) {
         const QString record = dir.filePath(name);
         const QString copy = record.chopped(5);
-        QFile file(record);
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
         // The file's path, then (from this version on) the size of its old bytes.
-        const QByteArray content = file.readAll();
-        file.close();
+        QByteArray content;
+        if (!regularfile::read(record, &content, nullptr))
+            continue;
         const qsizetype end = content.indexOf('\0');
         bool sized = false;
         const qint64 oldSize = end < 0 ? -1 : content.mid(end + 1).toLongLong(&sized);
-        const int fd = ::open(QFile::encodeName(copy).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        const int fd = regularfile::openAt(AT_FDCWD, QFile::encodeName(copy).constData(), O_RDONLY | O_NOFOLLOW,
+                                           nullptr, nullptr, nullptr);
         if (fd < 0) {
             // The write ended and its copy went, or was cut off before the copy was made.
             if (errno == ENOENT)
@@ -333,15 +332,19 @@ namespace {
 // folder refuses one and the bytes go in place at commit.
 struct Staged {
     Where where;
+    struct stat seen {};   // the target as it was looked at
     QByteArray tempName;   // in the target's folder
     bool inPlace = false;
+    std::optional<int> inPlaceMode;   // a copy written in place: narrowed to its ceiling
     bool targetIntact = false;   // a failed staging that wrote nothing but its temporary
 };
 
-bool stage(const Where& where, const QByteArray& bytes, std::optional<int> mode, Staged* out, QString* reason)
+// `mode` is the new file's mode when given; `ceiling` the most a copy of another file may have.
+bool stage(const Where& where, const QByteArray& bytes, std::optional<int> mode, Staged* out, QString* reason,
+           std::optional<mode_t> ceiling = std::nullopt, bool sync = true)
 {
     out->where = where;
-    struct stat st {};
+    struct stat& st = out->seen;
     // Never through a link: the caller resolved the name, and one planted since is replaced.
     const bool exists = ::fstatat(where.dir, where.name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
 
@@ -353,14 +356,18 @@ bool stage(const Where& where, const QByteArray& bytes, std::optional<int> mode,
         if ((why == EACCES || why == EPERM) && exists && S_ISREG(st.st_mode)
             && ::faccessat(where.dir, where.name.constData(), W_OK, 0) == 0) {
             out->inPlace = true;
+            if (ceiling && (st.st_mode & ~*ceiling & 07777))
+                out->inPlaceMode = int(st.st_mode & 07777 & *ceiling);
             return true;
         }
         *reason = errnoText(why);
         return false;
     }
 
-    const mode_t wanted = mode ? mode_t(*mode) : exists && S_ISREG(st.st_mode) ? (st.st_mode & 07777) : defaultNewFileMode();
-    int e = changeMode(fd, wanted) != 0 ? errno : fillFile(fd, bytes);
+    mode_t wanted = mode ? mode_t(*mode) : exists && S_ISREG(st.st_mode) ? (st.st_mode & 07777) : defaultNewFileMode();
+    if (ceiling)
+        wanted &= *ceiling;
+    int e = changeMode(fd, wanted) != 0 ? errno : fillFile(fd, bytes, sync);
     if (const int closed = closeChecked(fd); e == 0)
         e = closed;
     if (e != 0) {
@@ -377,7 +384,7 @@ bool commit(const Staged& staged, const QByteArray& bytes, std::optional<int> mo
 {
     const Where& w = staged.where;
     if (staged.inPlace)
-        return writeInPlace(w, bytes, mode, reason);
+        return writeInPlace(w, staged.seen, bytes, staged.inPlaceMode ? staged.inPlaceMode : mode, reason);
     if (::renameat(w.dir, staged.tempName.constData(), w.dir, w.name.constData()) != 0) {
         *reason = errnoText(errno);
         ::unlinkat(w.dir, staged.tempName.constData(), 0);
@@ -396,6 +403,7 @@ void discard(const Staged& staged)
 // A file of a set that already holds its new bytes, and what brings its old state back.
 struct Replaced {
     Where where;
+    struct stat seen {};    // in place: the file written
     QByteArray kept;        // hidden name beside the target that holds the old file
     bool created = false;   // there was no file before
     bool inPlace = false;
@@ -416,15 +424,13 @@ int keepOld(const Where& where, const struct stat& st, QByteArray* kept)
     }
     if (e == 0 || !S_ISREG(st.st_mode))
         return e;
-    const int oldFd = ::openat(where.dir, where.name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    QFile old;
-    if (oldFd < 0 || !old.open(oldFd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        if (oldFd >= 0)
-            ::close(oldFd);
-        return EACCES;
-    }
-    const QByteArray bytes = old.readAll();
-    if (old.error() != QFileDevice::NoError)
+    const int oldFd = regularfile::openAt(where.dir, where.name.constData(), O_RDONLY | O_NOFOLLOW, &st, nullptr, nullptr);
+    if (oldFd < 0)
+        return errno;
+    QByteArray bytes;
+    const bool read = regularfile::readAll(oldFd, &bytes, nullptr);
+    ::close(oldFd);
+    if (!read)
         return EIO;
     const int fd = createTemporary(where, kept);
     if (fd < 0)
@@ -444,7 +450,8 @@ bool replace(const Staged& staged, const QByteArray& bytes, Replaced* out, QStri
     out->where = w;
     if (staged.inPlace) {
         out->inPlace = true;
-        return writeInPlace(w, bytes, std::nullopt, reason, &out->oldBytes, &out->failedChanged);
+        out->seen = staged.seen;
+        return writeInPlace(w, staged.seen, bytes, std::nullopt, reason, &out->oldBytes, &out->failedChanged);
     }
     struct stat st {};
     if (::fstatat(w.dir, w.name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
@@ -481,7 +488,7 @@ QStringList putBack(const QList<Replaced>& done)
         const Where& w = it->where;
         QString why;
         if (it->inPlace) {
-            writeInPlace(w, it->oldBytes, std::nullopt, &why);
+            writeInPlace(w, it->seen, it->oldBytes, std::nullopt, &why);
         } else if (it->created) {
             if (::unlinkat(w.dir, w.name.constData(), 0) != 0)
                 why = errnoText(errno);
@@ -514,7 +521,9 @@ bool holdFolder(const QString& target, linkrule::HeldFolder* folder, Where* wher
 }
 }
 
-bool write(const QString& target, const QByteArray& bytes, std::optional<int> mode, QString* reason)
+namespace {
+bool writeWithin(const QString& target, const QByteArray& bytes, std::optional<int> mode, std::optional<mode_t> ceiling,
+                 QString* reason)
 {
     QString ignored;
     if (!reason)
@@ -524,7 +533,7 @@ bool write(const QString& target, const QByteArray& bytes, std::optional<int> mo
     if (!holdFolder(target, &folder, &where, reason))
         return false;
     Staged staged;
-    if (!stage(where, bytes, mode, &staged, reason)) {
+    if (!stage(where, bytes, mode, &staged, reason, ceiling)) {
         // Only the temporary file was written; say so, lest a short write read as damage.
         struct stat st {};
         if (staged.targetIntact && ::fstatat(where.dir, where.name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
@@ -532,6 +541,17 @@ bool write(const QString& target, const QByteArray& bytes, std::optional<int> mo
         return false;
     }
     return commit(staged, bytes, mode, reason);
+}
+}
+
+bool write(const QString& target, const QByteArray& bytes, std::optional<int> mode, QString* reason)
+{
+    return writeWithin(target, bytes, mode, std::nullopt, reason);
+}
+
+bool writeCopy(const QString& target, const QByteArray& bytes, mode_t sourceMode, QString* reason)
+{
+    return writeWithin(target, bytes, std::nullopt, copyMode(sourceMode), reason);
 }
 
 bool writeSet(const QList<FileBytes>& files, QString* reason, int* failed)
@@ -586,5 +606,208 @@ bool writeSet(const QList<FileBytes>& files, QString* reason, int* failed)
         removeLeftovers(r.where);
     }
     return true;
+}
+
+namespace {
+struct BatchItem {
+    Staged staged;
+    QByteArray bytes;   // kept only for a file written in place
+    std::optional<int> mode;
+    bool open = false;   // staged, neither put in place nor discarded
+};
+
+struct BatchFolder {
+    linkrule::HeldFolder held;
+    QSet<QString> written;   // names given new bytes in it
+    bool synced = true;      // its new names are on disk
+};
+}
+
+struct Batch::State {
+    std::vector<BatchItem> items;
+    std::map<QString, BatchFolder> folders;
+
+    // A new name in a folder, for the leftovers of earlier writes to be looked for at the end.
+    void wrote(const Where& w)
+    {
+        for (auto& [path, folder] : folders)
+            if (folder.held.fd() == w.dir) {
+                folder.written.insert(QFile::decodeName(w.name));
+                folder.synced = false;
+            }
+    }
+
+    // The target's folder, held once per run.
+    bool folderOf(const QString& target, Where* where, QString* reason)
+    {
+        const QFileInfo info(target);
+        const QString folder = info.absolutePath();
+        auto it = folders.find(folder);
+        if (it == folders.end()) {
+            linkrule::HeldFolder held = linkrule::openFolder(folder, reason);
+            if (!held.isOpen())
+                return false;
+            it = folders.emplace(folder, BatchFolder{std::move(held), {}}).first;
+        }
+        where->dir = it->second.held.fd();
+        where->folder = it->second.held.path();
+        where->name = QFile::encodeName(info.fileName());
+        if (where->name.isEmpty() || where->name == "." || where->name == "..") {
+            *reason = errnoText(EISDIR);
+            return false;
+        }
+        return true;
+    }
+};
+
+Batch::Batch() : m(std::make_unique<State>()) {}
+
+bool Batch::resolve(const QString& path, QString* target, QString* reason)
+{
+    Where where;
+    linkrule::Place place;
+    if (!m->folderOf(path, &where, reason) || !linkrule::resolveIn(where.dir, where.folder, where.name, &place, reason))
+        return false;
+    *target = place.path();
+    *reason = refusalAt(place.folder.fd(), place.name);
+    return reason->isEmpty();
+}
+
+Batch::~Batch()
+{
+    for (const BatchItem& item : m->items)
+        if (item.open)
+            savefile::discard(item.staged);
+    finish();
+}
+
+int Batch::stage(const QString& target, const QByteArray& bytes, std::optional<mode_t> copyOf, QString* reason)
+{
+    Where where;
+    if (!m->folderOf(target, &where, reason))
+        return -1;
+    BatchItem item;
+    if (!savefile::stage(where, bytes, std::nullopt, &item.staged, reason, copyOf ? std::optional(copyMode(*copyOf)) : std::nullopt,
+                         false)) {
+        if (item.staged.targetIntact)
+            *reason = tr("the file on disk is unchanged; %1").arg(*reason);
+        return -1;
+    }
+    if (item.staged.inPlace) {
+        item.bytes = bytes;
+        item.mode = item.staged.inPlaceMode;
+    }
+    item.open = true;
+    m->items.push_back(std::move(item));
+    return int(m->items.size() - 1);
+}
+
+bool Batch::sync(QString* reason)
+{
+    // One sync of each file system holding staged files: their bytes are on disk before any
+    // of them takes its target's name.
+    std::vector<int> done;
+    for (const BatchItem& item : m->items) {
+        if (!item.open || item.staged.inPlace)
+            continue;
+        struct stat st {};
+        if (::fstat(item.staged.where.dir, &st) != 0)
+            continue;
+        if (std::find(done.begin(), done.end(), int(st.st_dev)) != done.end())
+            continue;
+        done.push_back(int(st.st_dev));
+        // The folder is held by O_PATH, which syncs nothing; one it may pass but not read is
+        // synced with everything else.
+        const int fd = ::openat(item.staged.where.dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) {
+            ::sync();
+            continue;
+        }
+        const int e = ::syncfs(fd) == 0 ? 0 : errno;
+        ::close(fd);
+        if (e != 0) {
+            *reason = errnoText(e);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Batch::commit(int index, QString* reason)
+{
+    BatchItem& item = m->items.at(size_t(index));
+    item.open = false;
+    const Staged& staged = item.staged;
+    if (staged.inPlace)
+        return writeInPlace(staged.where, staged.seen, item.bytes, item.mode, reason);
+    const Where& w = staged.where;
+    if (::renameat(w.dir, staged.tempName.constData(), w.dir, w.name.constData()) != 0) {
+        *reason = errnoText(errno);
+        ::unlinkat(w.dir, staged.tempName.constData(), 0);
+        return false;
+    }
+    m->wrote(w);
+    return true;
+}
+
+bool Batch::keepAs(const QString& source, const struct stat& expected, const QString& target, QString* reason)
+{
+    Where from, to;
+    if (!m->folderOf(source, &from, reason) || !m->folderOf(target, &to, reason))
+        return false;
+    const QByteArray prefix = QFile::encodeName(QFileInfo(temporaryPrefix(QFile::decodeName(to.name))).fileName());
+    QByteArray name;
+    int e = EEXIST;
+    for (int attempt = 0; attempt < 100 && e == EEXIST; ++attempt) {
+        name = prefix + randomTemporarySuffix();
+        e = ::linkat(from.dir, from.name.constData(), to.dir, name.constData(), 0) == 0 ? 0 : errno;
+    }
+    struct stat st {};
+    if (e == 0 && (::fstatat(to.dir, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !regularfile::sameFile(st, expected)))
+        e = ESTALE;
+    if (e == 0 && ::renameat(to.dir, name.constData(), to.dir, to.name.constData()) != 0)
+        e = errno;
+    if (e != 0) {
+        if (e != EEXIST)
+            ::unlinkat(to.dir, name.constData(), 0);
+        *reason = e == ESTALE ? regularfile::replacedText() : errnoText(e);
+        return false;
+    }
+    m->wrote(to);
+    return true;
+}
+
+void Batch::discard(int index)
+{
+    BatchItem& item = m->items.at(size_t(index));
+    if (item.open)
+        savefile::discard(item.staged);
+    item.open = false;
+}
+
+void Batch::syncFolders()
+{
+    for (auto& [path, folder] : m->folders) {
+        if (folder.synced)
+            continue;
+        if (const int fd = ::openat(folder.held.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0) {
+            ::fsync(fd);
+            ::close(fd);
+        }
+        folder.synced = true;
+    }
+}
+
+void Batch::finish()
+{
+    // The new names on disk, and each folder listed once for what earlier runs left.
+    syncFolders();
+    for (auto& [path, folder] : m->folders) {
+        if (folder.written.isEmpty())
+            continue;
+        removeStaleTemporaries(folder.held.fd(), folder.written);
+        folder.written.clear();
+    }
+    m->items.clear();
 }
 }

@@ -4,7 +4,11 @@
 #include <QList>
 #include <QString>
 
+#include <sys/stat.h>
+#include <sys/types.h>
+
 #include <functional>
+#include <memory>
 #include <optional>
 
 // The one place that writes files to disk. Normally a hidden temporary file beside the target
@@ -24,6 +28,15 @@ namespace vm::savefile {
 // False with the real reason on failure; the target then holds its old bytes.
 bool write(const QString& target, const QByteArray& bytes, std::optional<int> mode, QString* reason);
 
+// Why a save of `name` in the folder held as `dirFd` may not go ahead ("it is a folder", "the
+// file is read-only"); empty when it may.
+QString refusalAt(int dirFd, const QByteArray& name);
+
+// Writes a copy of a file whose mode is `sourceMode` (a backup, a template or snippet made from
+// a page, a preview or print copy) as write() does, never wider than copyMode() allows: a copy
+// is never readable by more people than the file it copies, whatever an older copy allowed.
+bool writeCopy(const QString& target, const QByteArray& bytes, mode_t sourceMode, QString* reason);
+
 struct FileBytes {
     QString target;
     QByteArray bytes;
@@ -36,6 +49,40 @@ struct FileBytes {
 // that no file was changed, or naming each file that could not be put back) and, in *failed,
 // the index of the file that failed.
 bool writeSet(const QList<FileBytes>& files, QString* reason, int* failed = nullptr);
+
+class Batch {
+public:
+    Batch();
+    ~Batch();   // what was staged and not committed goes; then finish()
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+    // Where a save of path goes, by the path rule from its folder held for the run (the user's
+    // own link at its end followed), and checked as textfile::canSave() does. False with the reason.
+    bool resolve(const QString& path, QString* target, QString* reason);
+    // Writes the bytes beside target (a copy of a file of mode `copyOf`, when given: no wider
+    // than it). Its index, or -1 with the reason; the target is then untouched.
+    int stage(const QString& target, const QByteArray& bytes, std::optional<mode_t> copyOf, QString* reason);
+    // Makes every staged file durable. False with the reason: then nothing may be committed.
+    bool sync(QString* reason);
+    // Puts a staged (and synced) file in its target's place; false with the reason.
+    bool commit(int index, QString* reason);
+    // Gives the very file `expected` describes, at `source`, the further name `target` in place
+    // of what target held (a backup that keeps the old file itself, as a rename to a backup
+    // name does, never readable by more people than the file, since it is the file). False
+    // with the reason: another file at source, another file system, a refused link...
+    bool keepAs(const QString& source, const struct stat& expected, const QString& target, QString* reason);
+    // Drops a staged file: its target stays as it is.
+    void discard(int index);
+    // The new names made durable in their folders.
+    void syncFolders();
+    // The same, and the leftovers of earlier writes removed: each folder listed once.
+    void finish();
+
+private:
+    struct State;
+    std::unique_ptr<State> m;
+};
 
 // The lasting per-user folder of the copies kept while files are written in place.
 QString keptCopiesDir();

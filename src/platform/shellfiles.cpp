@@ -1,4 +1,5 @@
 #include "platform/shellfiles.h"
+#include "platform/regularfile.h"
 
 #include "platform/failure.h"
 #include "platform/paths.h"
@@ -69,11 +70,10 @@ void setLibraryImageFolder(const QString& folder)
 bool CopyLibraryImage(const QString& name, const QString& folder)
 {
     const QString source = libraryImageFolder() + QLatin1Char('/') + name;
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (QString why; !regularfile::read(source, &bytes, &why))
         return failWith(53, QStringLiteral("The picture %1 could not be read from %2: %3")
-                                .arg(name, QDir::toNativeSeparators(libraryImageFolder()), in.errorString()));
-    const QByteArray bytes = in.readAll();
+                                .arg(name, QDir::toNativeSeparators(libraryImageFolder()), why));
     QString error;
     const QString target = QDir(folder).filePath(name);
     if (!textfile::writeFileAtomic(target, bytes, &error))

@@ -3,6 +3,7 @@
 #include "platform/charsetdeclarations.h"
 #include "platform/charsets.h"
 #include "platform/linkrule.h"
+#include "platform/regularfile.h"
 #include "platform/savefile.h"
 
 #include <QCoreApplication>
@@ -12,7 +13,9 @@
 #include <algorithm>
 #include <array>
 #include <new>
+#include <cerrno>
 #include <fcntl.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 namespace vm::textfile {
@@ -377,23 +380,21 @@ bool readFile(const QString& path, Decoded* out, QString* error)
             *error = tr("The file %1 is too large to open (%2 MB).").arg(path).arg(info.size() >> 20);
         return false;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    QString why;
+    const int fd = regularfile::open(path, O_RDONLY, &why);
+    if (fd < 0) {
         if (error)
-            *error = tr("Cannot open %1: %2").arg(path, file.errorString());
+            *error = tr("Cannot open %1: %2").arg(path, why);
         return false;
     }
     QByteArray bytes;
-    try {
-        bytes = file.readAll();
-    } catch (const std::bad_alloc&) {
+    const bool read = regularfile::readAll(fd, &bytes, &why);
+    const int readErrno = errno;
+    ::close(fd);
+    if (!read) {
         if (error)
-            *error = tr("The file %1 is too large to load into memory.").arg(path);
-        return false;
-    }
-    if (file.error() != QFile::NoError) {
-        if (error)
-            *error = tr("Cannot read %1: %2").arg(path, file.errorString());
+            *error = readErrno == ENOMEM ? tr("The file %1 is too large to load into memory.").arg(path)
+                                         : tr("Cannot read %1: %2").arg(path, why);
         return false;
     }
     QString reason;
@@ -418,13 +419,7 @@ bool canSave(const QString& path, QString* target, QString* reason)
             *reason = why;
         return false;
     }
-    struct stat st {};
-    const bool exists = ::fstatat(place.folder.fd(), place.name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
-    if (exists && S_ISDIR(st.st_mode))
-        why = tr("it is a folder");
-    // Mode bits, not access(): root may write anything, but a read-only file stays read-only.
-    else if (exists && !(st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)))
-        why = tr("the file is read-only");
+    why = savefile::refusalAt(place.folder.fd(), place.name);
     if (target)
         *target = place.path();
     if (reason)
@@ -445,18 +440,35 @@ bool saveTarget(const QString& path, QString* target, QString* error)
 }
 }
 
-bool writeFileAtomic(const QString& path, const QByteArray& bytes, QString* error)
+namespace {
+// A save by the shared checks; a copy of a file (sourceMode given) never wider than that file.
+bool writeChecked(const QString& path, const QByteArray& bytes, std::optional<mode_t> sourceMode, QString* error)
 {
     QString target;
     if (!saveTarget(path, &target, error))
         return false;
     QString reason;
-    if (!savefile::write(target, bytes, std::nullopt, &reason)) {
+    const bool written = sourceMode ? savefile::writeCopy(target, bytes, *sourceMode, &reason)
+                                    : savefile::write(target, bytes, std::nullopt, &reason);
+    if (!written) {
         if (error)
             *error = tr("Cannot save %1: %2").arg(path, reason);
         return false;
     }
     return true;
+}
+}
+
+bool writeFileAtomic(const QString& path, const QByteArray& bytes, QString* error)
+{
+    return writeChecked(path, bytes, std::nullopt, error);
+}
+
+bool writeCopyAtomic(const QString& path, const QByteArray& bytes, const QString& source, QString* error)
+{
+    struct stat st {};
+    const bool known = !source.isEmpty() && ::stat(QFile::encodeName(source).constData(), &st) == 0;
+    return writeChecked(path, bytes, known ? std::optional<mode_t>(st.st_mode) : std::nullopt, error);
 }
 
 bool writeFilesAtomic(const QList<savefile::FileBytes>& files, QString* error, int* failed)

@@ -79,6 +79,11 @@ bool canSave(const QString& path, QString* target = nullptr, QString* reason = n
 // read-only existing file. On failure the original is untouched and the reason returned.
 bool writeFileAtomic(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
+// Writes a copy of the file `source` (a template, snippet, preview or print copy of a page) as
+// writeFileAtomic does, never readable by more people than `source` itself. An empty or
+// missing source (an untitled page) gives the default for new files.
+bool writeCopyAtomic(const QString& path, const QByteArray& bytes, const QString& source, QString* error = nullptr);
+
 // Writes several files with the same checks, all or none: when one cannot be written, every
 // target keeps its old bytes. The reason names the file that failed, *failed its index.
 bool writeFilesAtomic(const QList<savefile::FileBytes>& files, QString* error = nullptr,

@@ -80,19 +80,12 @@ void ReplaceRun::run()
     options.backup = m_backup;
     // Stop and Skip leave the current file alone unless its write has begun.
     options.mayWrite = [this] { return !m_stop && !m_skip; };
-    for (const QString& path : std::as_const(m_paths)) {
-        if (m_stop)
-            break;
+    // Files are written in batches: one sync makes a batch durable before any file takes its
+    // name, and the news tells them written only then.
+    constexpr qsizetype kBatch = 512;
+    ReplaceBatch batch(options);
+    auto report = [this](const QString& path, const ReplaceResult& result) {
         const QString name = QFileInfo(path).fileName();
-        {
-            QMutexLocker lock(&m_mutex);
-            m_news.current = name;
-        }
-        ReplaceResult result;
-        if (m_refused.contains(path))
-            result.error = QCoreApplication::translate("ReplaceRun", "open with unsaved changes");
-        else
-            result = ReplaceInFile(path, m_search, m_replacement, options);
         QMutexLocker lock(&m_mutex);
         ++m_news.done;
         if (result.written)
@@ -101,9 +94,32 @@ void ReplaceRun::run()
             m_news.problems << ReplaceProblem{name, result.error};
         else if (result.cancelled && !m_stop)
             m_news.problems << ReplaceProblem{name, QStringLiteral("File skipped.")};
+    };
+    auto flush = [&] {
+        for (const auto& [path, result] : batch.flush())
+            report(path, result);
+    };
+    for (const QString& path : std::as_const(m_paths)) {
+        if (m_stop)
+            break;
+        {
+            QMutexLocker lock(&m_mutex);
+            m_news.current = QFileInfo(path).fileName();
+        }
+        ReplaceResult result;
+        bool staged = false;
+        if (m_refused.contains(path))
+            result.error = QCoreApplication::translate("ReplaceRun", "open with unsaved changes");
+        else
+            staged = batch.add(path, m_search, m_replacement, &result);
+        if (!staged)
+            report(path, result);
         // A Skip counts for the file under way (or the next one, when it came between two).
         m_skip = false;
+        if (batch.pending() >= kBatch)
+            flush();
     }
+    flush();
 }
 
 }

@@ -88,7 +88,7 @@ void frmPrnCode::PrintActiveCode()
     }
     const int flags = printCodeFlags(options(), !m_editor->SelText().isEmpty());
     QString error = printerProblem(programPrinter());
-    if (error.isEmpty() && m_editor->PrintContents(flags, &error)) {
+    if (error.isEmpty() && m_editor->PrintContents(flags, &error, m_source)) {
         accept();
         return;
     }

@@ -28,6 +28,9 @@ public:
     QPushButton* printButton() const { return m_print; }
     QPushButton* printerButton() const { return m_printer; }
 
+    // The page's file, of which a print to a file is a copy.
+    void setSourceFile(const QString& path) { m_source = path; }
+
     // Prints with the chosen options; closes on success, else shows why and stays open.
     void PrintActiveCode();
 
@@ -36,6 +39,7 @@ private:
 
     EditorControl* m_editor;
     std::function<bool()> m_stillWanted;
+    QString m_source;
     std::array<QCheckBox*, 4> m_formatting{};
     std::array<QRadioButton*, 4> m_borders{};
     QPushButton* m_print = nullptr;

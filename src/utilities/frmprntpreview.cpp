@@ -300,7 +300,7 @@ void frmPrntPreview::onPageClicked(int box, QPoint pos, Qt::KeyboardModifiers mo
 void frmPrntPreview::printDocument()
 {
     m_document.setZoomFactor(m_savedZoom);
-    if (printWithDialog(m_document, this, m_stillWanted) == PrintOutcome::Printed)
+    if (printWithDialog(m_document, this, {}, m_stillWanted) == PrintOutcome::Printed)
         accept();
 }
 

@@ -92,7 +92,8 @@ private:
 };
 }
 
-bool printPages(const PageDocument& document, QPrinter& printer, const QList<int>& pages, QString* error)
+bool printPages(const PageDocument& document, QPrinter& printer, const QList<int>& pages, QString* error,
+                const QString& source)
 {
     const QString problem = printerProblem(printer);
     if (!problem.isEmpty()) {
@@ -105,7 +106,7 @@ bool printPages(const PageDocument& document, QPrinter& printer, const QList<int
     const WholeSheet sheet(printer, paper);
     // Said with the chosen file's name, which the printer does not hold while it prints.
     const QString failure = jobFailure(printer);
-    PrintToFile toFile(printer);
+    PrintToFile toFile(printer, source);
     QPainter painter;
     if (!painter.begin(&printer)) {
         if (error)
@@ -166,7 +167,8 @@ private:
 };
 }
 
-PrintOutcome printWithDialog(const PageDocument& document, QWidget* parent, const std::function<bool()>& stillWanted)
+PrintOutcome printWithDialog(const PageDocument& document, QWidget* parent, const QString& source,
+                             const std::function<bool()>& stillWanted)
 {
     QPrinter& printer = programPrinter();
     const int count = document.pageCount();
@@ -190,7 +192,8 @@ PrintOutcome printWithDialog(const PageDocument& document, QWidget* parent, cons
     printer.setPageOrder(QPrinter::FirstPageFirst);
     QString error;
     const bool printed
-        = printPages(document, printer, printSequence(from, to, copies, printer.collateCopies(), lastPageFirst), &error);
+        = printPages(document, printer, printSequence(from, to, copies, printer.collateCopies(), lastPageFirst), &error,
+                     source);
     // The range was this job's; Print Code reads the printer and has no range of its own.
     printer.setPrintRange(QPrinter::AllPages);
     if (!printed) {

@@ -20,17 +20,20 @@ QList<int> printSequence(int from, int to, int copies, bool collate = true, bool
 QString printerProblem(const QPrinter& printer);
 
 // Prints the pages, each on its own sheet, in one job at the printer's true size.
-// The printer's paper becomes the document's. False with the reason on failure.
-bool printPages(const PageDocument& document, QPrinter& printer, const QList<int>& pages, QString* error);
+// The printer's paper becomes the document's. False with the reason on failure. Printed to a
+// file, the pages are a copy of `source` (the page's file, if any): no wider than it.
+bool printPages(const PageDocument& document, QPrinter& printer, const QList<int>& pages, QString* error,
+                const QString& source = {});
 
 enum class PrintOutcome { Printed, Cancelled, Failed };
 
 // The print dialog on the program's printer (page range on, pages 1 to the page count,
 // selection off, print to file allowed), then the chosen range times the chosen copies. A failure is shown in
-// a message box with its reason; a cancel shows nothing. `stillWanted`, asked once the dialog
-// is answered, says whether the document printed is still there (its window may have been
-// closed meanwhile, its text discarded); false ends the job as cancelled.
-PrintOutcome printWithDialog(const PageDocument& document, QWidget* parent,
+// a message box with its reason; a cancel shows nothing. `source` is the file printed, whose
+// mode a printed copy keeps. `stillWanted`, asked once the dialog is answered, says whether
+// the document printed is still there (its window may have been closed meanwhile, its text
+// discarded); false ends the job as cancelled.
+PrintOutcome printWithDialog(const PageDocument& document, QWidget* parent, const QString& source = {},
                              const std::function<bool()>& stillWanted = {});
 
 }

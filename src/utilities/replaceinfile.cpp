@@ -3,12 +3,14 @@
 #include "platform/charsets.h"
 #include "platform/failure.h"
 #include "platform/linkrule.h"
+#include "platform/regularfile.h"
 #include "platform/textfile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringMatcher>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -63,27 +65,34 @@ qsizetype matchAt(QStringView text, qsizetype i, const QStringList& pieces, Qt::
 struct FileStamp {
     qint64 size = -1;
     qint64 mtimeNs = -1;
-    nlink_t links = 0;
-    bool operator==(const FileStamp& o) const { return size == o.size && mtimeNs == o.mtimeNs; }
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const FileStamp& o) const
+    {
+        return size == o.size && mtimeNs == o.mtimeNs && device == o.device && inode == o.inode;
+    }
 };
+
+FileStamp stampOf(const struct stat& st)
+{
+    return {st.st_size, qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, st.st_dev, st.st_ino};
+}
 
 bool stamp(const QString& path, FileStamp* out)
 {
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return false;
-    out->size = st.st_size;
-    out->mtimeNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    out->links = st.st_nlink;
+    *out = stampOf(st);
     return true;
 }
 
-bool makeBackup(const QString& path, const QByteArray& original, QString* error)
+// Makes the backup folder beside path: in the file's folder as held by the path rule, so a link
+// another user planted is never followed (the backup itself is written by the rule too).
+bool makeBackupFolder(const QString& path, QString* error)
 {
     const QFileInfo info(path);
     const QString folder = info.dir().filePath(QStringLiteral("backup"));
-    // The folder is made in the file's folder as held by the path rule; the backup itself is
-    // written by the rule too, so a link another user planted in either is never followed.
     QString reason;
     const linkrule::HeldFolder parent = linkrule::openFolder(info.absolutePath(), &reason);
     if (!parent.isOpen()) {
@@ -100,22 +109,17 @@ bool makeBackup(const QString& path, const QByteArray& original, QString* error)
         *error = tr("no backup could be made: %1 is not a folder").arg(folder);
         return false;
     }
-    if (!textfile::writeFileAtomic(QDir(folder).filePath(info.fileName()), original, &reason)) {
-        *error = tr("no backup could be made: %1").arg(reason);
-        return false;
-    }
     return true;
 }
 
 // Whether the save that follows can replace the file, asked before its backup is made:
 // the shared save check, then the target's folder takes a new file or the target itself can
 // be written.
-bool canRewrite(const QString& path, QString* error)
+bool canRewrite(savefile::Batch& writer, const QString& path, QString* target, QString* error)
 {
-    QString target;
-    if (!textfile::canSave(path, &target, error))
+    if (!writer.resolve(path, target, error))
         return false;
-    const QFileInfo info(target);
+    const QFileInfo info(*target);
     const QByteArray folder = QFile::encodeName(info.absolutePath());
     if (::access(folder.constData(), W_OK | X_OK) != 0 && ::access(QFile::encodeName(info.filePath()).constData(), W_OK) != 0) {
         *error = vm::errnoText(errno);
@@ -124,12 +128,6 @@ bool canRewrite(const QString& path, QString* error)
     return true;
 }
 
-ReplaceResult failed(const QString& reason)
-{
-    ReplaceResult r;
-    r.error = reason;
-    return r;
-}
 
 }
 
@@ -143,6 +141,8 @@ QString replaceAll(const QString& text, const QString& search, const QString& re
     const QStringList pieces = searchPieces(search);
     QString written = searchPieces(replacement).join(lineEnd);
     const QString& first = pieces.first();
+    // Built once: a plain indexOf folds case one character at a time.
+    const QStringMatcher matcher(first, cs);
     QString out;
     qsizetype from = 0;   // start of the text not yet copied
     qsizetype at = 0;
@@ -150,7 +150,7 @@ QString replaceAll(const QString& text, const QString& search, const QString& re
         // The next place where the first piece (or, when it is empty, a line break) starts.
         qsizetype candidate = -1;
         if (!first.isEmpty()) {
-            candidate = text.indexOf(first, at, cs);
+            candidate = matcher.indexIn(text, at);
         } else {
             for (qsizetype i = at; i < text.size(); ++i)
                 if (isBreak(text[i])) {
@@ -178,38 +178,50 @@ QString replaceAll(const QString& text, const QString& search, const QString& re
     return out;
 }
 
-ReplaceResult ReplaceInFile(const QString& path, const QString& search, const QString& replacement,
-                            const ReplaceOptions& options)
-{
+struct ReplaceBatch::Ready {
+    QString path;
+    QString file;     // the file itself, the user's own link followed
+    QString backup;   // where its backup goes, if one is made
+    struct stat seen {};   // the file as read
     FileStamp before;
-    if (!stamp(path, &before))
-        return failed(vm::errnoText(errno));
-    if (before.size > kLargestTextFile)
-        return failed(tr("the file is too large (over 256 MB)"));
-    if (before.links > 1)
-        return failed(tr("the file has other hard links, which a rewrite would separate from it"));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return failed(file.errorString());
-    const QByteArray original = file.readAll();
-    if (file.error() != QFile::NoError)
-        return failed(file.errorString());
-    file.close();
+    ReplaceResult result;
+    int target = -1;   // its new bytes staged in the writer's batch
+};
+
+ReplaceBatch::ReplaceBatch(const ReplaceOptions& options) : m_options(options) {}
+
+ReplaceBatch::~ReplaceBatch() = default;
+
+qsizetype ReplaceBatch::pending() const { return qsizetype(m_ready.size()); }
+
+bool ReplaceBatch::add(const QString& path, const QString& search, const QString& replacement, ReplaceResult* out)
+{
+    *out = ReplaceResult();
+    QByteArray original;
+    struct stat st {};
+    QString why;
+    if (!regularfile::read(path, &original, &why, kLargestTextFile, &st)) {
+        out->error = errno == EFBIG ? tr("the file is too large (over 256 MB)") : why;
+        return false;
+    }
+    if (st.st_nlink > 1) {
+        out->error = tr("the file has other hard links, which a rewrite would separate from it");
+        return false;
+    }
+    const FileStamp before = stampOf(st);
 
     textfile::Decoded decoded;
-    QString reason;
-    if (!textfile::decode(original, &decoded, &reason))
-        return failed(reason);
+    if (!textfile::decode(original, &decoded, &out->error))
+        return false;
     const QString text = QString::fromUtf8(decoded.utf8);
     // A file without line ends gets CR LF for a line break in the replacement.
     const bool hasLineEnd = decoded.utf8.contains('\n') || decoded.utf8.contains('\r');
     const QString lineEnd = QString::fromLatin1(
         textfile::lineEndBytes(hasLineEnd ? decoded.format.lineEnd : textfile::LineEnd::CRLF));
 
-    ReplaceResult result;
-    const QString changed = replaceAll(text, search, replacement, options.matchCase, lineEnd, &result.replacements);
-    if (result.replacements == 0 || changed == text)
-        return result;
+    const QString changed = replaceAll(text, search, replacement, m_options.matchCase, lineEnd, &out->replacements);
+    if (out->replacements == 0 || changed == text)
+        return false;
     const QByteArray utf8 = changed.toUtf8();
     // Pure ASCII says nothing of the page's charset, and a declaration the replacement changed
     // names the one it is now in: the declaration decides, as on a save.
@@ -218,32 +230,118 @@ ReplaceResult ReplaceInFile(const QString& path, const QString& search, const QS
     decoded.format = textfile::formatToWrite(decoded.format, fromFile, charsets::declaredLabel(text),
                                              charsets::declaredLabel(changed));
     if (!textfile::canEncode(utf8, decoded.format)) {
-        result.error = tr("the replacement holds characters that the file's encoding (%1) cannot hold")
-                           .arg(textfile::encodingName(decoded.format));
-        return result;
+        out->error = tr("the replacement holds characters that the file's encoding (%1) cannot hold")
+                         .arg(textfile::encodingName(decoded.format));
+        return false;
     }
-    if (options.mayWrite && !options.mayWrite()) {
-        result.cancelled = true;
-        return result;
+    if (m_options.mayWrite && !m_options.mayWrite()) {
+        out->cancelled = true;
+        return false;
     }
     // No backup of a file that is then left unchanged.
-    auto unchangedSinceRead = [&] {
-        FileStamp now;
-        if (stamp(path, &now) && now == before)
-            return true;
-        result.error = tr("the file changed while it was being processed");
+    FileStamp now;
+    if (!stamp(path, &now) || !(now == before)) {
+        out->error = tr("the file changed while it was being processed");
         return false;
-    };
-    if (!unchangedSinceRead() || !canRewrite(path, &result.error))
+    }
+    QString target;
+    if (!canRewrite(m_writer, path, &target, &out->error))
+        return false;
+    Ready ready{path, target, {}, st, before, *out, -1};
+    const QString folder = QFileInfo(path).absolutePath();
+    if (m_options.backup) {
+        if (!m_backupFolders.contains(folder)) {
+            if (!makeBackupFolder(path, &out->error))
+                return false;
+            m_backupFolders.insert(folder);
+        }
+        const QString named = QDir(QDir(folder).filePath(QStringLiteral("backup"))).filePath(QFileInfo(path).fileName());
+        if (!m_writer.resolve(named, &ready.backup, &why)) {
+            out->error = tr("no backup could be made: %1").arg(tr("Cannot save %1: %2.").arg(named, why));
+            return false;
+        }
+    }
+    ready.target = m_writer.stage(target, textfile::encode(utf8, decoded.format), std::nullopt, &why);
+    if (ready.target < 0) {
+        out->error = tr("Cannot save %1: %2").arg(path, why);
+        return false;
+    }
+    m_ready.push_back(std::move(ready));
+    return true;
+}
+
+// The backup of a file about to get its new bytes: the old file itself under the backup's name,
+// as a rename to a backup name keeps it (no copy to write, no blocks to free); where the
+// backup folder cannot hold a second name of it (another file system...), a copy of it that is
+// never readable by more people than the file.
+bool ReplaceBatch::keepBackup(const Ready& ready, QString* error)
+{
+    QString why;
+    if (m_writer.keepAs(ready.file, ready.seen, ready.backup, &why))
+        return true;
+    if (why == regularfile::replacedText()) {
+        *error = tr("the file changed while it was being processed");
+        return false;
+    }
+    return copyBackup(ready, error);
+}
+
+bool ReplaceBatch::copyBackup(const Ready& ready, QString* error)
+{
+    QByteArray bytes;
+    QString why;
+    struct stat st {};
+    if (!regularfile::read(ready.file, &bytes, &why, kLargestTextFile, &st) || !regularfile::sameFile(st, ready.seen)) {
+        *error = tr("the file changed while it was being processed");
+        return false;
+    }
+    if (!savefile::writeCopy(ready.backup, bytes, st.st_mode, &why)) {
+        *error = tr("no backup could be made: %1").arg(tr("Cannot save %1: %2").arg(ready.backup, why));
+        return false;
+    }
+    return true;
+}
+
+QList<std::pair<QString, ReplaceResult>> ReplaceBatch::flush()
+{
+    QList<std::pair<QString, ReplaceResult>> done;
+    QString synced;
+    const bool durable = m_writer.sync(&synced);
+    for (Ready& ready : m_ready) {
+        ReplaceResult& result = ready.result;
+        QString why;
+        FileStamp now;
+        const bool backup = !ready.backup.isEmpty();
+        if (!durable) {
+            result.error = tr("Cannot save %1: %2").arg(ready.path, synced);
+        } else if (!stamp(ready.path, &now) || !(now == ready.before)) {
+            result.error = tr("the file changed while it was being processed");
+        } else if (backup && !keepBackup(ready, &result.error)) {
+        } else if (!m_writer.commit(ready.target, &why)) {
+            result.error = tr("Cannot save %1: %2").arg(ready.path, why);
+            // The backup must not stay a second name of the file that keeps its old bytes.
+            if (backup)
+                copyBackup(ready, &why);
+        } else {
+            result.written = true;
+        }
+        if (!result.written)
+            m_writer.discard(ready.target);
+        done.append({ready.path, result});
+    }
+    m_ready.clear();
+    m_writer.syncFolders();
+    return done;
+}
+
+ReplaceResult ReplaceInFile(const QString& path, const QString& search, const QString& replacement,
+                            const ReplaceOptions& options)
+{
+    ReplaceBatch batch(options);
+    ReplaceResult result;
+    if (!batch.add(path, search, replacement, &result))
         return result;
-    if (options.backup && !makeBackup(path, original, &result.error))
-        return result;
-    if (!unchangedSinceRead())
-        return result;
-    if (!textfile::writeFileAtomic(path, textfile::encode(utf8, decoded.format), &result.error))
-        return result;
-    result.written = true;
-    return result;
+    return batch.flush().value(0).second;
 }
 
 bool ReadFileLines(const QString& path, QString* text, QString* error)

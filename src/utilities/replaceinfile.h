@@ -1,6 +1,12 @@
 #pragma once
 
+#include "platform/savefile.h"
+
+#include <QList>
+#include <QSet>
 #include <QString>
+#include <utility>
+#include <vector>
 #include <functional>
 
 namespace vm {
@@ -29,6 +35,30 @@ constexpr qint64 kLargestTextFile = qint64(256) << 20;
 // A file with no change is neither written nor backed up.
 ReplaceResult ReplaceInFile(const QString& path, const QString& search, const QString& replacement,
                             const ReplaceOptions& options);
+
+// Replaces in many files as ReplaceInFile does each, writing them in one batch of the atomic
+// writer: add() reads a file and stages its new bytes; flush() makes all staged files durable
+// at once, then, for each one that did not change since it was read, keeps the old file as its
+// backup and puts the new bytes in place. A file's result is final when add() returns false.
+class ReplaceBatch {
+public:
+    explicit ReplaceBatch(const ReplaceOptions& options);
+    ~ReplaceBatch();
+    bool add(const QString& path, const QString& search, const QString& replacement, ReplaceResult* result);
+    qsizetype pending() const;
+    // The staged files' results, with their paths, in the order added. The folders are looked
+    // through for leftovers of earlier writes once, when the batch ends.
+    QList<std::pair<QString, ReplaceResult>> flush();
+
+private:
+    struct Ready;
+    bool keepBackup(const Ready& ready, QString* error);
+    bool copyBackup(const Ready& ready, QString* error);
+    ReplaceOptions m_options;
+    savefile::Batch m_writer;
+    std::vector<Ready> m_ready;
+    QSet<QString> m_backupFolders;
+};
 
 // The pure part: the text with its replacements and their number.
 QString replaceAll(const QString& text, const QString& search, const QString& replacement, bool matchCase,

@@ -159,6 +159,8 @@ private slots:
     void saveOverChangedFile();
     void writtenFileReachesItsDocument_data();
     void writtenFileReachesItsDocument();
+    void copiesOfAPrivatePage_data();
+    void copiesOfAPrivatePage();
 
 private:
     DocumentWindow* openCopy(const QString& fixtureName);
@@ -1448,6 +1450,40 @@ void DocumentWindowTest::writtenFileReachesItsDocument()
         QVERIFY(OpenOrActivateDocument(path));
     QCOMPARE(doc->cdm1->Text(), reloaded ? QString("downloaded text") : before);
     QCOMPARE(doc->state().Dirty, !reloaded && edited);
+}
+
+
+void DocumentWindowTest::copiesOfAPrivatePage_data()
+{
+    QTest::addColumn<QString>("copy");
+    QTest::addColumn<int>("page");
+    QTest::newRow("template of a private page") << "template" << 0600;
+    QTest::newRow("snippet of a private page") << "snippet" << 0600;
+    QTest::newRow("template of a group page") << "template" << 0640;
+}
+
+// A template or snippet made from a page is never readable by more people than the page.
+void DocumentWindowTest::copiesOfAPrivatePage()
+{
+    QFETCH(QString, copy);
+    QFETCH(int, page);
+    const QString path = m_dir.filePath("secret.php");
+    DocumentWindow* doc = openWritten(path, "DBPASS=x\n");
+    QVERIFY(doc);
+    QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(page)), 0);
+    const QString target = m_dir.filePath(copy == "template" ? "t.vmt" : "s.vms");
+    QFile::remove(target);
+    m_dialogs->expectSaveFile(target);
+    if (copy == "template") {
+        doc->mnuFileTemplate();
+    } else {
+        doc->cdm1->SetSel({0, 0, 0, 8});
+        doc->mnuFileSnippet();
+    }
+    QVERIFY(readBytes(target).startsWith("DBPASS=x"));
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(target).constData(), &st), 0);
+    QCOMPARE(int(st.st_mode & 0777), page);
 }
 
 QTEST_MAIN(DocumentWindowTest)

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace vm::linkrule;
@@ -63,6 +64,56 @@ private slots:
         QString reason;
         QVERIFY(!openFolder(link + "/.", &reason).isOpen());
         QCOMPARE(reason, link + " is a link of another user (nobody), not followed");
+    }
+
+    // A file with more than one name in a folder other users can write in may be a link another
+    // user made to a private file of the user's: it is not sent. One name, or a folder of the
+    // user's alone, is sent.
+    void manyNamedFileInASharedFolder_data()
+    {
+        QTest::addColumn<int>("folderMode");
+        QTest::addColumn<bool>("otherOwner");
+        QTest::addColumn<bool>("secondName");
+        QTest::addColumn<bool>("sent");
+        QTest::newRow("shared sticky folder") << 01777 << false << true << false;
+        QTest::newRow("group-writable folder") << 0770 << false << true << false;
+        QTest::newRow("world-writable folder") << 0777 << false << true << false;
+        QTest::newRow("folder of another user") << 0755 << true << true << false;
+        QTest::newRow("the user's own folder") << 0700 << false << true << true;
+        QTest::newRow("one name in a shared folder") << 01777 << false << false << true;
+    }
+    void manyNamedFileInASharedFolder()
+    {
+        QFETCH(int, folderMode);
+        QFETCH(bool, otherOwner);
+        QFETCH(bool, secondName);
+        QFETCH(bool, sent);
+        QTemporaryDir dir;
+        const QString shared = dir.filePath("shared"), secret = dir.filePath("secret.php");
+        QVERIFY(QDir().mkdir(shared));
+        QFile f(secondName ? secret : shared + "/page.php");
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("DBPASS=x");
+        f.close();
+        QVERIFY(f.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+        if (secondName)
+            QCOMPARE(::link(QFile::encodeName(secret).constData(), QFile::encodeName(shared + "/page.php").constData()), 0);
+        QCOMPARE(::chmod(QFile::encodeName(shared).constData(), mode_t(folderMode)), 0);
+        if (otherOwner) {
+            if (::geteuid() != 0)
+                QSKIP("giving a folder to another owner needs root");
+            QCOMPARE(::chown(QFile::encodeName(shared).constData(), 65534, 65534), 0);
+        }
+        Place place;
+        QString reason;
+        QVERIFY2(vm::linkrule::resolve(shared + "/page.php", &place, &reason), qPrintable(reason));
+        struct stat st {};
+        const int fd = openToSend(place, &st, &reason);
+        if (fd >= 0)
+            ::close(fd);
+        QCOMPARE(fd >= 0, sent);
+        if (!sent)
+            QVERIFY2(reason.contains("other names (hard links)"), qPrintable(reason));
     }
 };
 

@@ -236,6 +236,41 @@ private slots:
         QCOMPARE(paths::programDataDir(), beside);
         QVERIFY(QDir(beside).removeRecursively());
     }
+
+    // A private folder is made by the path rule: a link of another user on the way is not
+    // followed (nothing is made where it leads), the user's own link is.
+    void privateFolderByThePathRule_data()
+    {
+        QTest::addColumn<QString>("sub");
+        QTest::addColumn<bool>("othersLink");
+        QTest::newRow("through another user's link") << "l/new" << true;
+        QTest::newRow("another user's link as the folder") << "l" << true;
+        QTest::newRow("through the user's own link") << "l/new" << false;
+    }
+    void privateFolderByThePathRule()
+    {
+        QFETCH(QString, sub);
+        QFETCH(bool, othersLink);
+        if (othersLink && ::geteuid() != 0)
+            QSKIP("giving a link to another owner needs root (lchown)");
+        QTemporaryDir dir, target;
+        QCOMPARE(::chmod(QFile::encodeName(target.path()).constData(), 0755), 0);
+        const QString link = dir.filePath("l");
+        QVERIFY(QFile::link(target.path(), link));
+        if (othersLink)
+            QCOMPARE(::lchown(QFile::encodeName(link).constData(), 65534, 65534), 0);
+        QString error;
+        QCOMPARE(paths::ensurePrivateDir(dir.filePath(sub), &error), !othersLink);
+        QCOMPARE(QFileInfo::exists(target.filePath("new")), !othersLink && sub == "l/new");
+        QCOMPARE(paths::writePrivateFile(dir.filePath(sub + "/f.json"), "x", &error), !othersLink);
+        if (othersLink) {
+            QVERIFY2(error.contains("is a link of another user"), qPrintable(error));
+            QVERIFY(!QFileInfo::exists(target.filePath("f.json")) && !QFileInfo::exists(target.filePath("new/f.json")));
+            struct stat st {};
+            QCOMPARE(::stat(QFile::encodeName(target.path()).constData(), &st), 0);
+            QCOMPARE(int(st.st_mode & 0777), 0755);
+        }
+    }
 };
 
 // "tst_paths --run-temp" makes the run's temp dir, prints it and exits: the parent checks it is gone.

@@ -1,7 +1,9 @@
 #include "platform/filemode.h"
 #include "platform/paths.h"
 #include "platform/savefile.h"
+#include "platform/textfile.h"
 #include "support/fatmount.h"
+#include "support/ownprocess.h"
 #include "support/testhome.h"
 
 #include <QDir>
@@ -331,6 +333,167 @@ private slots:
         QCOMPARE(contents(a), saved ? QByteArray("newer") : QByteArray("old"));
         if (!saved)
             QVERIFY2(reason.contains(QString::fromLocal8Bit(std::strerror(error))), qPrintable(reason));
+    }
+
+    // In a folder of another user's that takes no temporary file, its owner swaps the file
+    // after the save looked at it. The write in place touches only the file it looked at: a
+    // pipe must not hang it, a link must not lead it to another file, another file renamed
+    // there must not get the text. Run apart, so that a hang fails instead of blocking.
+    void inPlaceWriteOnlyTouchesTheFileItChecked_data()
+    {
+        QTest::addColumn<QString>("swap");
+        QTest::newRow("pipe") << "pipe";
+        QTest::newRow("link to another file") << "link";
+        QTest::newRow("another file renamed over it") << "file";
+    }
+    void inPlaceWriteOnlyTouchesTheFileItChecked()
+    {
+        if (!vm::test::inOwnProcess()) {
+            const QString failure = vm::test::runInOwnProcess(20000);
+            QVERIFY2(failure.isEmpty(), qPrintable(failure));
+            return;
+        }
+        QFETCH(QString, swap);
+        vm::test::TestHome home;
+        QTemporaryDir dir, elsewhere;
+        const QString a = dir.filePath("a.html"), b = dir.filePath("b.html");
+        const QString victim = elsewhere.filePath("secret.txt");
+        for (const QString& path : {a, b, victim}) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("old");
+        }
+        QCOMPARE(::chown(QFile::encodeName(dir.path()).constData(), 65534, 65534), 0);
+        vm::savefile::refuseTemporaryBesideForTests(true);
+        // While the first file is written in place, the second is swapped.
+        bool swapped = false;
+        vm::savefile::beforeInPlaceWriteForTests([&] {
+            if (std::exchange(swapped, true))
+                return;
+            const QByteArray name = QFile::encodeName(b);
+            if (swap == "pipe") {
+                ::unlink(name.constData());
+                ::mkfifo(name.constData(), 0666);
+            } else if (swap == "link") {
+                ::unlink(name.constData());
+                QFile::link(victim, b);
+            } else {
+                QFile other(dir.filePath("other"));
+                if (other.open(QIODevice::WriteOnly))
+                    other.write("other");
+                other.close();
+                ::rename(QFile::encodeName(other.fileName()).constData(), name.constData());
+            }
+        });
+        QString reason;
+        int failed = -1;
+        QVERIFY(!vm::savefile::writeSet({{a, "new a"}, {b, "new b"}}, &reason, &failed));
+        QCOMPARE(failed, 1);
+        // A pipe may get the freed inode number of the file it replaced: its type tells it then.
+        QVERIFY2(reason.contains("another file took its place") || reason.contains("not a regular file"),
+                 qPrintable(reason));
+        QCOMPARE(contents(a), QByteArray("old"));
+        QCOMPARE(contents(victim), QByteArray("old"));
+        if (swap == "file")
+            QCOMPARE(contents(b), QByteArray("other"));
+    }
+
+    // The writer holds the target's folder by the path rule: a link of another user standing
+    // for the folder, or for one above it, is refused and what it leads to keeps its bytes.
+    void writerRefusesAFolderLinkOfAnotherUser_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("the folder") << "l/page.html";
+        QTest::newRow("a folder above") << "l/sub/page.html";
+    }
+    void writerRefusesAFolderLinkOfAnotherUser()
+    {
+        QFETCH(QString, target);
+        if (::geteuid() != 0)
+            QSKIP("giving a link to another owner needs root (lchown)");
+        QTemporaryDir dir, victim;
+        QVERIFY(QDir(victim.path()).mkpath("sub"));
+        for (const char* name : {"page.html", "sub/page.html"}) {
+            QFile f(victim.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("old");
+        }
+        const QString link = dir.filePath("l");
+        QVERIFY(QFile::link(victim.path(), link));
+        QCOMPARE(::lchown(QFile::encodeName(link).constData(), 65534, 65534), 0);
+        QString reason;
+        QVERIFY(!vm::savefile::write(dir.filePath(target), "new", std::nullopt, &reason));
+        QVERIFY2(reason.contains("is a link of another user"), qPrintable(reason));
+        QVERIFY(!vm::savefile::writeSet({{dir.filePath(target), "new"}}, &reason));
+        QCOMPARE(contents(victim.filePath("page.html")), QByteArray("old"));
+        QCOMPARE(contents(victim.filePath("sub/page.html")), QByteArray("old"));
+    }
+
+    // A copy of a user's file is never readable by more people than the file, be it new, an
+    // older copy left wider, or written in place; the user's umask narrows it further.
+    void copyIsNoWiderThanItsFile_data()
+    {
+        QTest::addColumn<int>("source");
+        QTest::addColumn<int>("existing");   // the copy's mode before, 0: no copy yet
+        QTest::addColumn<bool>("inPlace");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("private page, new copy") << 0600 << 0 << false << 0600;
+        QTest::newRow("private page over a wide older copy") << 0600 << 0644 << false << 0600;
+        QTest::newRow("private page over a wide copy written in place") << 0600 << 0664 << true << 0600;
+        QTest::newRow("group page, new copy") << 0640 << 0 << false << 0640;
+        QTest::newRow("shared page, umask narrows") << 0666 << 0 << false << 0644;
+        QTest::newRow("narrow older copy stays narrow") << 0644 << 0600 << false << 0600;
+    }
+    void copyIsNoWiderThanItsFile()
+    {
+        QFETCH(int, source);
+        QFETCH(int, existing);
+        QFETCH(bool, inPlace);
+        QFETCH(int, expected);
+        vm::test::TestHome home;
+        const mode_t mask = ::umask(022);
+        QTemporaryDir dir;
+        const QString page = dir.filePath("secret.php"), copy = dir.filePath("copy.php");
+        QVERIFY(vm::savefile::write(page, "DBPASS=x", source, nullptr));
+        if (existing)
+            QVERIFY(vm::savefile::write(copy, "older", existing, nullptr));
+        vm::savefile::refuseTemporaryBesideForTests(inPlace);
+        QString reason;
+        const bool written = vm::textfile::writeCopyAtomic(copy, "DBPASS=x", page, &reason);
+        ::umask(mask);
+        QVERIFY2(written, qPrintable(reason));
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(copy).constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 0777), expected);
+        QCOMPARE(contents(copy), QByteArray("DBPASS=x"));
+    }
+
+    // Opening a pipe or a device named like a page neither hangs nor reads without end: the
+    // read is refused with its reason. Run apart, so that a hang fails instead of blocking.
+    void readingAPipeNamedLikeAPage_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("pipe") << "pipe";
+        QTest::newRow("link to a device") << "device";
+    }
+    void readingAPipeNamedLikeAPage()
+    {
+        if (!vm::test::inOwnProcess()) {
+            const QString failure = vm::test::runInOwnProcess(20000);
+            QVERIFY2(failure.isEmpty(), qPrintable(failure));
+            return;
+        }
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString page = dir.filePath("index.html");
+        if (kind == "pipe")
+            QCOMPARE(::mkfifo(QFile::encodeName(page).constData(), 0600), 0);
+        else
+            QVERIFY(QFile::link("/dev/zero", page));
+        vm::textfile::Decoded decoded;
+        QString error;
+        QVERIFY(!vm::textfile::readFile(page, &decoded, &error));
+        QVERIFY2(error.contains("not a regular file"), qPrintable(error));
     }
 };
 

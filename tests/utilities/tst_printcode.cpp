@@ -10,6 +10,8 @@
 #include <QRadioButton>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace vm;
 
 namespace {
@@ -30,6 +32,8 @@ private slots:
     void options();
     void selectionPrintsOnlyIt();
     void failureKeepsDialogOpen();
+    void printedCopyNoWiderThanThePage_data();
+    void printedCopyNoWiderThanThePage();
 
 private:
     void printTo(const QString& path)
@@ -94,6 +98,42 @@ void PrintCodeTest::selectionPrintsOnlyIt()
     QVERIFY(text.contains(QStringLiteral("delta")));
     QVERIFY2(!text.contains(QStringLiteral("alpha")), qPrintable(text));
     QVERIFY2(!text.contains(QStringLiteral("epsilon")), qPrintable(text));
+}
+
+void PrintCodeTest::printedCopyNoWiderThanThePage_data()
+{
+    QTest::addColumn<int>("page");   // 0: an untitled page, no file
+    QTest::addColumn<int>("expected");
+    QTest::newRow("private page") << 0600 << 0600;
+    QTest::newRow("group page") << 0640 << 0640;
+    QTest::newRow("untitled page") << 0 << 0644;
+}
+
+// The code of a page printed to a file is a copy of the page: no wider than it.
+void PrintCodeTest::printedCopyNoWiderThanThePage()
+{
+    QFETCH(int, page);
+    QFETCH(int, expected);
+    const mode_t mask = ::umask(022);
+    const QString source = m_home->path() + QStringLiteral("/secret.php");
+    QFile file(source);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("DBPASS=x");
+    file.close();
+    if (page)
+        QCOMPARE(::chmod(QFile::encodeName(source).constData(), mode_t(page)), 0);
+    EditorControl editor;
+    editor.SetText(QStringLiteral("DBPASS=x"));
+    const QString pdf = m_home->path() + QStringLiteral("/code.pdf");
+    printTo(pdf);
+    frmPrnCode dlg(&editor);
+    dlg.setSourceFile(page ? source : QString());
+    dlg.PrintActiveCode();
+    ::umask(mask);
+    QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(pdf).constData(), &st), 0);
+    QCOMPARE(int(st.st_mode & 0777), expected);
 }
 
 void PrintCodeTest::failureKeepsDialogOpen()

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -228,6 +229,94 @@ private slots:
         QString text;
         QVERIFY(vm::ReadFileLines(file(), &text, &error));
         QCOMPARE(text, QString::fromUtf8("a\r\nä"));
+    }
+
+    // The backup of a page is never readable by more people than the page, whatever an older
+    // backup allowed, and also where it must be a copy (a backup folder on another file system).
+    void backupIsNoWiderThanThePage_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<int>("older");   // an older backup's mode, 0: none
+        QTest::addColumn<bool>("elsewhere");
+        QTest::newRow("private page") << 0600 << 0 << false;
+        QTest::newRow("private page, older backup readable by all") << 0600 << 0644 << false;
+        QTest::newRow("group page") << 0640 << 0 << false;
+        QTest::newRow("private page, backup folder on another file system") << 0600 << 0644 << true;
+    }
+    void backupIsNoWiderThanThePage()
+    {
+        QFETCH(int, page);
+        QFETCH(int, older);
+        QFETCH(bool, elsewhere);
+        std::optional<QTemporaryDir> shm;
+        if (elsewhere) {
+            shm.emplace("/dev/shm/replace-XXXXXX");
+            if (!shm->isValid())
+                QSKIP("no /dev/shm");
+            QVERIFY(QFile::link(shm->path(), m_dir.filePath("backup")));
+        } else {
+            QVERIFY(QDir(m_dir.path()).mkpath("backup"));
+        }
+        if (older) {
+            QVERIFY(writeBytes(backup(), "older"));
+            QCOMPARE(::chmod(QFile::encodeName(backup()).constData(), mode_t(older)), 0);
+        }
+        QVERIFY(writeBytes(file(), "DBPASS=foo"));
+        QCOMPARE(::chmod(QFile::encodeName(file()).constData(), mode_t(page)), 0);
+        const vm::ReplaceResult r = vm::ReplaceInFile(file(), "foo", "bar", {});
+        QVERIFY2(r.written, qPrintable(r.error));
+        QCOMPARE(readBytes(file()), QByteArray("DBPASS=bar"));
+        QCOMPARE(readBytes(backup()), QByteArray("DBPASS=foo"));
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(backup()).constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 0777), page);
+        QCOMPARE(int(st.st_nlink), 1);
+        QFile::remove(m_dir.filePath("backup"));
+    }
+
+    // A file changed between its reading and the batch's writing keeps the change, and gets no
+    // backup; the others of the batch are written.
+    void batchLeavesAFileChangedMeanwhile()
+    {
+        const QString other = m_dir.filePath("other.htm");
+        QVERIFY(writeBytes(file(), "foo"));
+        QVERIFY(writeBytes(other, "foo"));
+        {
+            vm::ReplaceBatch batch({});
+            vm::ReplaceResult r;
+            QVERIFY(batch.add(file(), "foo", "bar", &r));
+            QVERIFY(batch.add(other, "foo", "bar", &r));
+            QVERIFY(writeBytes(file(), "foo, changed"));
+            const auto done = batch.flush();
+            QCOMPARE(done.size(), 2);
+            QVERIFY(!done.at(0).second.written);
+            QCOMPARE(done.at(0).second.error, QString("the file changed while it was being processed"));
+            QVERIFY(done.at(1).second.written);
+        }
+        QCOMPARE(readBytes(file()), QByteArray("foo, changed"));
+        QVERIFY(!QFile::exists(backup()));
+        QCOMPARE(readBytes(other), QByteArray("bar"));
+        QCOMPARE(readBytes(m_dir.filePath("backup/other.htm")), QByteArray("foo"));
+        // No temporary stays behind.
+        QCOMPARE(QDir(m_dir.path()).entryList({".*"}, QDir::Files | QDir::Hidden), QStringList());
+        QFile::remove(other);
+    }
+
+    // What interrupted writes of the run's files left goes when the run ends; another user's
+    // file at such a name stays.
+    void runRemovesLeftoversOfItsFiles()
+    {
+        QVERIFY(writeBytes(file(), "foo"));
+        const QString mine = m_dir.filePath(".page.htm.velmorane-Ab12Cd");
+        const QString theirs = m_dir.filePath(".page.htm.velmorane-Zz99Yy");
+        QVERIFY(writeBytes(mine, "x"));
+        QVERIFY(writeBytes(theirs, "y"));
+        if (::geteuid() == 0)
+            QCOMPARE(::chown(QFile::encodeName(theirs).constData(), 65534, 65534), 0);
+        QVERIFY(vm::ReplaceInFile(file(), "foo", "bar", {}).written);
+        QVERIFY(!QFile::exists(mine));
+        QCOMPARE(QFile::exists(theirs), ::geteuid() == 0);
+        QFile::remove(theirs);
     }
 };
 

@@ -1,4 +1,5 @@
 #include "proofing/spelling/userdictionaries.h"
+#include "platform/regularfile.h"
 
 #include "platform/paths.h"
 #include "syntax/languagedefinitions.h"
@@ -45,11 +46,12 @@ bool UserDictionaries::open(const QString& name, QString* error)
     if (find(name))
         return true;
     List list{name, QDir(vm::paths::dataDir()).filePath(name), {}, {}};
-    QFile file(list.path);
+    QFile file;
     bool ok = true;
-    if (file.exists()) {
-        if (!QFileInfo(list.path).isFile() || !file.open(QIODevice::ReadOnly)) {
-            list.readError = QFileInfo(list.path).isDir() ? QStringLiteral("it is a folder") : file.errorString();
+    if (QFileInfo::exists(list.path)) {
+        QString why;
+        if (!QFileInfo(list.path).isFile() || !vm::regularfile::openForReading(&file, list.path, &why)) {
+            list.readError = QFileInfo(list.path).isDir() ? QStringLiteral("it is a folder") : why;
             if (error)
                 *error = QStringLiteral("The user dictionary %1 cannot be read: %2.").arg(list.path, list.readError);
             ok = false;

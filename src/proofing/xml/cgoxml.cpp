@@ -1,4 +1,5 @@
 #include "proofing/xml/cgoxml.h"
+#include "platform/regularfile.h"
 
 #include "platform/textfile.h"
 
@@ -170,13 +171,14 @@ XmlOpenResult CGoXML::OpenFromFile(const QString& fileName, bool verboseError)
 {
     if (m_version == 0)
         return load(QByteArray(), fileName, XmlBytes::AsDeclared, verboseError);
-    QFile file(fileName);
-    if (file.open(QIODevice::ReadOnly))
-        return load(file.readAll(), fileName, XmlBytes::AsDeclared, verboseError);
+    QByteArray bytes;
+    QString why;
+    if (vm::regularfile::read(fileName, &bytes, &why))
+        return load(bytes, fileName, XmlBytes::AsDeclared, verboseError);
     m_doc.reset();
     XmlOpenResult result;
     if (verboseError)
-        result.report = unreadable(fileName, file.errorString());
+        result.report = unreadable(fileName, why);
     return result;
 }
 

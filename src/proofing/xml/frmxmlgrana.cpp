@@ -1,4 +1,5 @@
 #include "proofing/xml/frmxmlgrana.h"
+#include "platform/regularfile.h"
 
 #include "document/documents.h"
 #include "document/documentwindow.h"
@@ -48,8 +49,8 @@ std::unique_ptr<XmlTreeReader> openReader(DocumentWindow* doc, const QString& ro
 {
     if (doc->isUntitled())
         return std::make_unique<XmlTreeReader>(bytesAsSaved(doc), QString(), rootName);
-    auto file = std::make_unique<QFile>(doc->Caption());
-    if (!file->open(QIODevice::ReadOnly))
+    auto file = std::make_unique<QFile>();
+    if (!vm::regularfile::openForReading(file.get(), doc->Caption(), nullptr))
         return nullptr;
     if (file->isSequential()) // no size to read against: taken whole
         return std::make_unique<XmlTreeReader>(file->readAll(), doc->Caption(), rootName);

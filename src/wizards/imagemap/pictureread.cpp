@@ -1,15 +1,22 @@
 #include "wizards/imagemap/pictureread.h"
 
+#include "platform/regularfile.h"
 #include "wizards/imagemap/picturefacts.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImageReader>
 
 namespace vm::imagemap {
 
 PictureRead readMapPicture(const QString& path)
 {
-    QImageReader reader(path);
+    // Read through a checked descriptor: a pipe at the picture's name must not hang the wizard.
+    QFile file;
+    QString why;
+    if (!regularfile::openForReading(&file, path, &why))
+        return {{}, QStringLiteral("Cannot read the picture %1: %2").arg(QDir::toNativeSeparators(path), why)};
+    QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);
     const QSize size = reader.size();
     if (size.width() > kMaxPictureSide || size.height() > kMaxPictureSide)
