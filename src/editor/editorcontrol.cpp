@@ -292,6 +292,7 @@ void EditorControl::stylePlainText(int position)
     end = nextLine < 0 ? length : std::min(length, nextLine);
     const auto* text = reinterpret_cast<const char*>(SendScintilla(SCI_GETRANGEPOINTER, start, end - start));
     QByteArray styles(end - start, Qt::Uninitialized);
+    bool longLine = false;
     for (long at = 0; at < end - start;) {
         // The line ends after its LF, or after a CR that no LF follows.
         long next = at;
@@ -300,8 +301,12 @@ void EditorControl::stylePlainText(int position)
         if (next < end - start)
             next += (text[next] == '\r' && next + 1 < end - start && text[next + 1] == '\n') ? 2 : 1;
         plainstyling::styleLine(text + at, next - at, styles.data() + at);
+        longLine = longLine || next - at >= plainstyling::LongLine;
         at = next;
     }
+    // The cache of measured runs holds a long line's distinct short runs.
+    if (longLine && SendScintilla(SCI_GETPOSITIONCACHE) < plainstyling::PositionCacheEntries)
+        SendScintilla(SCI_SETPOSITIONCACHE, plainstyling::PositionCacheEntries);
     SendScintilla(SCI_STARTSTYLING, start, 0L);
     SendScintilla(SCI_SETSTYLINGEX, uintptr_t(styles.size()), styles.constData());
 }
