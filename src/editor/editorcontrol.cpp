@@ -65,6 +65,57 @@ void installEditorAccessibility()
     Q_UNUSED(installed)
 }
 
+// Character counts along a line as Scintilla makes them, without its walk of one call per
+// character, which made every caret move on a long line cost as much as the line. An ASCII byte
+// is always a character of its own; stretches of other bytes are left to Scintilla.
+const unsigned char* bytesOf(SB& editor, long from, long to)
+{
+    return reinterpret_cast<const unsigned char*>(editor.SendScintilla(SB::SCI_GETRANGEPOINTER, from, to - from));
+}
+
+// The characters from `from` to `to`, both character starts.
+long countCharacters(SB& editor, long from, long to)
+{
+    const unsigned char* text = bytesOf(editor, from, to);
+    long count = 0;
+    for (long i = 0; i < to - from;) {
+        long j = i;
+        while (j < to - from && text[j] < 0x80)
+            ++j;
+        count += j - i;
+        i = j;
+        while (j < to - from && text[j] >= 0x80)
+            ++j;
+        if (j > i)
+            count += editor.SendScintilla(SB::SCI_COUNTCHARACTERS, from + i, from + j);
+        i = j;
+    }
+    return count;
+}
+
+// The position `count` characters after `from`, or `to` when the span holds fewer.
+long advanceCharacters(SB& editor, long from, long to, long count)
+{
+    const unsigned char* text = bytesOf(editor, from, to);
+    long i = 0;
+    while (i < to - from && count > 0) {
+        if (text[i] < 0x80) {
+            ++i;
+            --count;
+            continue;
+        }
+        long j = i;
+        while (j < to - from && text[j] >= 0x80)
+            ++j;
+        const long held = editor.SendScintilla(SB::SCI_COUNTCHARACTERS, from + i, from + j);
+        if (count < held)
+            return editor.SendScintilla(SB::SCI_POSITIONRELATIVE, from + i, count);
+        count -= held;
+        i = j;
+    }
+    return from + i;
+}
+
 bool isTypingKey(const QKeyEvent* e)
 {
     const auto mods = e->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
@@ -176,10 +227,7 @@ long EditorControl::positionOf(int line, int column) const
     line = std::clamp(line, 0, lines - 1);
     const long start = self->SendScintilla(SCI_POSITIONFROMLINE, line);
     const long end = self->SendScintilla(SCI_GETLINEENDPOSITION, line);
-    if (column <= 0)
-        return start;
-    const long pos = self->SendScintilla(SCI_POSITIONRELATIVE, start, long(column));
-    return (pos <= start || pos > end) ? end : pos;
+    return column <= 0 ? start : advanceCharacters(*self, start, end, column);
 }
 
 void EditorControl::lineColumnOf(long position, int* line, int* column) const
@@ -187,7 +235,7 @@ void EditorControl::lineColumnOf(long position, int* line, int* column) const
     auto* self = const_cast<EditorControl*>(this);
     *line = int(self->SendScintilla(SCI_LINEFROMPOSITION, position));
     const long start = self->SendScintilla(SCI_POSITIONFROMLINE, *line);
-    *column = int(self->SendScintilla(SCI_COUNTCHARACTERS, start, position));
+    *column = int(countCharacters(*self, start, position));
 }
 
 // ---- text -------------------------------------------------------------------------------
