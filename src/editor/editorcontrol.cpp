@@ -340,7 +340,7 @@ void EditorControl::stylePlainText(int position)
     end = nextLine < 0 ? length : std::min(length, nextLine);
     const auto* text = reinterpret_cast<const char*>(SendScintilla(SCI_GETRANGEPOINTER, start, end - start));
     QByteArray styles(end - start, Qt::Uninitialized);
-    bool longLine = false;
+    long longest = 0;
     for (long at = 0; at < end - start;) {
         // The line ends after its LF, or after a CR that no LF follows.
         long next = at;
@@ -349,12 +349,12 @@ void EditorControl::stylePlainText(int position)
         if (next < end - start)
             next += (text[next] == '\r' && next + 1 < end - start && text[next + 1] == '\n') ? 2 : 1;
         plainstyling::styleLine(text + at, next - at, styles.data() + at);
-        longLine = longLine || next - at >= plainstyling::LongLine;
+        longest = std::max(longest, next - at);
         at = next;
     }
     // The cache of measured runs holds a long line's distinct short runs.
-    if (longLine && SendScintilla(SCI_GETPOSITIONCACHE) < plainstyling::PositionCacheEntries)
-        SendScintilla(SCI_SETPOSITIONCACHE, plainstyling::PositionCacheEntries);
+    if (longest >= plainstyling::LongLine && SendScintilla(SCI_GETPOSITIONCACHE) < plainstyling::positionCacheEntries(longest))
+        SendScintilla(SCI_SETPOSITIONCACHE, plainstyling::positionCacheEntries(longest));
     SendScintilla(SCI_STARTSTYLING, start, 0L);
     SendScintilla(SCI_SETSTYLINGEX, uintptr_t(styles.size()), styles.constData());
 }

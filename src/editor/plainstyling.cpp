@@ -1,5 +1,6 @@
 #include "editor/plainstyling.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace plainstyling {
@@ -37,7 +38,9 @@ bool holdsRightToLeft(const char* text, long size)
 }
 }
 
-long shortRunBytes(long size) { return 1 + size / (8L << 20); }
+long shortRunBytes(long size) { return 1 + size / (16L << 20); }
+
+long positionCacheEntries(long size) { return std::clamp(size / 64, 1L << 16, 1L << 20); }
 
 void styleLine(const char* line, long size, char* styles)
 {

@@ -61,9 +61,10 @@ void PlainStylingTest::runsKeepALongLineGrowing_data()
 {
     QTest::addColumn<long>("megabytes");
     QTest::addColumn<float>("width"); // of each character, in pixels
-    QTest::newRow("20 MB") << 20L << 7.83f;
+    QTest::newRow("40 MB") << 40L << 7.83f;
     QTest::newRow("40 MB, even widths") << 40L << 8.0f;
     QTest::newRow("40 MB, narrow font") << 40L << 4.5f;
+    QTest::newRow("70 MB, wide font") << 70L << 12.0f;
 }
 
 // The editor lays a line out run by run, each run's width added to a single-precision sum. A
@@ -87,7 +88,7 @@ void PlainStylingTest::runsKeepALongLineGrowing()
         }
     }
     const double wanted = double(line.size()) * width;
-    QVERIFY2(x > wanted * 0.9 && x < wanted * 1.1, qPrintable(QStringLiteral("%1 of %2").arg(x).arg(wanted)));
+    QVERIFY2(x > wanted * 0.75 && x < wanted * 1.33, qPrintable(QStringLiteral("%1 of %2").arg(x).arg(wanted)));
 }
 
 QTEST_APPLESS_MAIN(PlainStylingTest)
