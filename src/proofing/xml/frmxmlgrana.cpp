@@ -187,14 +187,17 @@ void frmXmlGrana::readOnWorker()
     };
     try {
         runOnXmlWorker([load, report] {
-            for (bool done = false; !done;) {
+            // The window hears of each percent once: every wake of its thread is a turn it may
+            // have to wait for on a busy machine.
+            for (int shown = -1, percent = 0; percent < 100;) {
                 const std::lock_guard hold(load->turn);
                 if (load->stop || xmlWorkerStopping()) {
                     load->reader.reset(); // let go on the thread that read
                     return;
                 }
-                done = load->reader->step(kSliceMs);
-                report(done, load->reader->percent());
+                percent = load->reader->step(kSliceMs) ? 100 : std::min(load->reader->percent(), 99);
+                if (percent != std::exchange(shown, percent))
+                    report(percent == 100, percent);
             }
         });
     } catch (const std::exception& e) {
