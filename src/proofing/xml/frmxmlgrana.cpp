@@ -64,10 +64,12 @@ public:
     using QTreeView::scheduleDelayedItemsLayout;
 };
 
-// How long the worker reads before it reports its progress, and the longest a window closed
-// while reading waits for it. The command's own turn reads this long too, so a small document
-// is done at once.
+// How long the worker reads before it looks for a stop, and the longest a window closed while
+// reading waits for it.
 constexpr int kSliceMs = 25;
+// The command's own turn reads this long, so that a small document is done at once; the window
+// is still to be made, mapped and painted in that turn.
+constexpr int kFirstSliceMs = 10;
 
 } // namespace
 
@@ -168,7 +170,7 @@ void frmXmlGrana::BuildXmlTreeView(DocumentWindow* doc)
     setLoading(true);
     // The command's own turn reads a short slice (a small document is then done); the rest is
     // read away from the window, which is still to be mapped and painted.
-    if (m_load->reader->step(kSliceMs))
+    if (m_load->reader->step(kFirstSliceMs))
         finishRead();
     else
         readOnWorker();
