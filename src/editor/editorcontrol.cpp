@@ -22,6 +22,9 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 
+#include <cstdint>
+#include <cstring>
+
 namespace {
 using SB = QsciScintillaBase;
 
@@ -73,15 +76,26 @@ const unsigned char* bytesOf(SB& editor, long from, long to)
     return reinterpret_cast<const unsigned char*>(editor.SendScintilla(SB::SCI_GETRANGEPOINTER, from, to - from));
 }
 
+// Where the ASCII bytes from `at` end, eight at a time.
+long asciiEnd(const unsigned char* text, long at, long size)
+{
+    for (std::uint64_t word; at + 8 <= size; at += 8) {
+        std::memcpy(&word, text + at, 8);
+        if (word & 0x8080808080808080u)
+            break;
+    }
+    while (at < size && text[at] < 0x80)
+        ++at;
+    return at;
+}
+
 // The characters from `from` to `to`, both character starts.
 long countCharacters(SB& editor, long from, long to)
 {
     const unsigned char* text = bytesOf(editor, from, to);
     long count = 0;
     for (long i = 0; i < to - from;) {
-        long j = i;
-        while (j < to - from && text[j] < 0x80)
-            ++j;
+        long j = asciiEnd(text, i, to - from);
         count += j - i;
         i = j;
         while (j < to - from && text[j] >= 0x80)
@@ -99,11 +113,11 @@ long advanceCharacters(SB& editor, long from, long to, long count)
     const unsigned char* text = bytesOf(editor, from, to);
     long i = 0;
     while (i < to - from && count > 0) {
-        if (text[i] < 0x80) {
-            ++i;
-            --count;
-            continue;
-        }
+        const long ascii = std::min(asciiEnd(text, i, to - from), i + count);
+        count -= ascii - i;
+        i = ascii;
+        if (i == to - from || count == 0)
+            break;
         long j = i;
         while (j < to - from && text[j] >= 0x80)
             ++j;
