@@ -32,7 +32,7 @@ idle() {
     tl=$t; cl=$c
     (( t - t0 < 5000000000 )) || break
   done
-  echo "$(echo "scale=1; ($(cpu_ns "$1") - $c0) * 100 / ($t - $t0)" | bc) $((longest / 1000000))"
+  echo "$(echo "scale=3; ($(cpu_ns "$1") - $c0) * 100 / ($t - $t0)" | bc) $((longest / 1000000))"
 }
 # press PID LIMIT_S KEYS...: the keys through the X server to the focused window; prints the
 # seconds from the key until PID is quiet again and the CPU seconds that took, with "never"
