@@ -19,28 +19,15 @@ for i in $(seq 40); do echo "<p class=\"row\" id=\"r$i\">Row $i &amp; <b>bold</b
 
 # run NAME TITLE COMMAND...: one run, its CPU share kept under NAME.
 run() {
-  local name=$1 title=$2; shift 2
-  local home; home=$(make_private_home)
-  private_env "$home"; env "${private_vars[@]}" setsid "$@" >/dev/null 2>&1 & local p=$!; current=$p
-  local wid=
-  until wid=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -1) && [ -n "$wid" ]; do
-    sleep 0.05
-    if ! kill -0 $p 2>/dev/null; then
-      echo "$name: dropped (the program ended before its window showed)" | tee -a "$dir/$name.dropped"
-      rm -rf "$home"; return
-    fi
-  done
-  quiet $p >/dev/null
-  xdotool windowfocus --sync "$wid" 2>/dev/null || true
-  quiet $p >/dev/null
+  local name=$1
+  start_focused "$@" || return 0
+  local p=$run_pid; current=$p
   local t0 c0 t1 c1
   t0=$(now_ns); c0=$(cpu_ns $p); sleep "$secs"; t1=$(now_ns); c1=$(cpu_ns $p)
   printf "%s: idle cpu %s %% (%s ms of CPU in %s s), load %s\n" "$name" \
     "$(echo "scale=4; ($c1 - $c0) * 100 / ($t1 - $t0)" | bc)" "$(( (c1 - c0) / 1000000 ))" "$secs" \
     "$(cut -d' ' -f1 /proc/loadavg)" | tee -a "$dir/$name.runs"
-  kill $p 2>/dev/null || true
-  for _ in $(seq 20); do kill -0 $p 2>/dev/null || break; sleep 0.05; done
-  kill -KILL $p 2>/dev/null || true; wait $p 2>/dev/null || true; rm -rf "$home"; sleep 0.3
+  stop_program
 }
 ours() { run "$1" "Velmorane" "$2/src/app/velmorane" "$dir/small.html"; }
 juffed_run() { run juffed "JuffEd" juffed "$dir/small.html"; }

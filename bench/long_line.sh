@@ -47,22 +47,9 @@ press() {
 }
 # run NAME TITLE COMMAND...: one run, one line kept under NAME.
 run() {
-  local name=$1 title=$2; shift 2
-  local home; home=$(make_private_home)
-  private_env "$home"; env "${private_vars[@]}" setsid "$@" >/dev/null 2>&1 & local p=$!; current=$p
-  local wid=
-  until wid=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -1) && [ -n "$wid" ]; do
-    sleep 0.05
-    if ! kill -0 $p 2>/dev/null; then
-      echo "$name: dropped (the program ended before its window showed)" | tee -a "$dir/$name.dropped"
-      rm -rf "$home"; return
-    fi
-  done
-  # Focus once the file is in: a window focused while it is still loading may hand the focus
-  # to no widget, and the keys then go nowhere.
-  quiet $p >/dev/null
-  xdotool windowfocus --sync "$wid" 2>/dev/null || true
-  quiet $p >/dev/null
+  local name=$1
+  start_focused "$@" || return 0
+  local p=$run_pid; current=$p
   local i; i=($(idle $p))
   # A long line may take minutes where it goes wrong: each key waits up to 5 s per megabyte.
   local limit=$(( mb * 5 < 60 ? 60 : mb * 5 ))
@@ -76,9 +63,7 @@ run() {
   printf "%s: idle cpu %s %%  longest busy %s ms  end %s s cpu %s s  ctrl+end %s s cpu %s s  key %s s cpu %s s  peak %s MB%s\n" \
     "$name" "${i[0]}" "${i[1]}" "${e[0]}" "${e[1]}" "${c[0]}" "${c[1]}" "${k[0]}" "${k[1]}" "$rss" "$note" \
     | tee -a "$dir/$name.runs"
-  kill $p 2>/dev/null || true
-  for _ in $(seq 20); do kill -0 $p 2>/dev/null || break; sleep 0.05; done
-  kill -KILL $p 2>/dev/null || true; wait $p 2>/dev/null || true; rm -rf "$home"; sleep 0.3
+  stop_program
 }
 ours() {
   run "$1" "Velmorane" "$2/src/app/velmorane" "$dir/long.txt"
