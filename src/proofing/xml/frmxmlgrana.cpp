@@ -182,10 +182,11 @@ void frmXmlGrana::readOnWorker()
     const QPointer<frmXmlGrana> self(this);
     // Progress and the end come back to the window in its own thread, to a window still there.
     auto report = [load, self](bool done, int percent) {
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [load, self, done, percent] {
-            if (self)
-                self->showRead(load, done, percent);
-        }, Qt::QueuedConnection);
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(app, [load, self, done, percent] {
+                if (self)
+                    self->showRead(load, done, percent);
+            }, Qt::QueuedConnection);
     };
     try {
         runOnXmlWorker([load, report] {
