@@ -69,6 +69,36 @@ quiet() {
   done
 }
 
+# start_focused NAME TITLE COMMAND...: starts COMMAND with a private home, in a session of its
+# own (a program that signals its process group on exit misses us), waits for its window
+# (TITLE) and focuses it once the program is quiet: a window focused while its file is still
+# loading may hand the focus to no widget, and keys then go nowhere. Sets run_pid, run_wid and
+# run_home. Returns 1, the run counted as dropped under NAME in $dir, when the program ends
+# before its window shows.
+start_focused() {
+  local name=$1 title=$2; shift 2
+  run_home=$(make_private_home); run_wid=
+  private_env "$run_home"; env "${private_vars[@]}" setsid "$@" >/dev/null 2>&1 & run_pid=$!
+  until run_wid=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -1) && [ -n "$run_wid" ]; do
+    sleep 0.01
+    if ! kill -0 $run_pid 2>/dev/null; then
+      echo "$name: dropped (the program ended before its window showed)" | tee -a "$dir/$name.dropped"
+      rm -rf "$run_home"; return 1
+    fi
+  done
+  quiet $run_pid >/dev/null
+  xdotool windowfocus --sync "$run_wid" 2>/dev/null || true
+  quiet $run_pid >/dev/null
+}
+
+# stop_program: ends what start_focused started (killed when it has not quit after a second, as
+# a program that asks about a changed page would not) and removes its home.
+stop_program() {
+  kill $run_pid 2>/dev/null || true
+  for _ in $(seq 20); do kill -0 $run_pid 2>/dev/null || break; sleep 0.05; done
+  kill -KILL $run_pid 2>/dev/null || true; wait $run_pid 2>/dev/null || true; rm -rf "$run_home"; sleep 0.3
+}
+
 # A bench stopped by a signal still runs its EXIT clean-up (the display, the scratch folder).
 trap 'exit 1' INT TERM
 

@@ -36,31 +36,16 @@ keys='<?php $title = "A long page"; /* the header */ echo '\''<h1>'\'' . htmlspe
 
 # run NAME TITLE COMMAND...: opens the page, types the keys at its top, prints one line.
 run() {
-  local name=$1 title=$2; shift 2
-  local home; home=$(make_private_home)
-  # In a session of its own: a program that signals its process group on exit misses us.
-  private_env "$home"; env "${private_vars[@]}" setsid "$@" >/dev/null 2>&1 & local p=$!
-  local wid=
-  until wid=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -1) && [ -n "$wid" ]; do
-    sleep 0.01
-    if ! kill -0 $p 2>/dev/null; then
-      echo "$name: dropped (the program ended before its window showed)" | tee -a "$dir/$name.dropped"
-      rm -rf "$home"; return
-    fi
-  done
-  quiet $p >/dev/null
-  xdotool windowfocus --sync "$wid" 2>/dev/null || true
-  quiet $p >/dev/null
+  local name=$1
+  start_focused "$@" || return 0
+  local p=$run_pid
   local c0 t0 end; c0=$(cpu_ns $p); t0=$(now_ns)
   xdotool type --delay "$delay" -- "$keys"
   end=($(quiet $p))
   printf "%s: typed %.3f s  cpu %.3f s\n" "$name" "$(echo "(${end[0]} - $t0) / 10^9" | bc -l)" \
     "$(echo "(${end[1]} - $c0) / 10^9" | bc -l)" \
     | tee -a "$dir/$name.runs"
-  # A program that asks about the changed page before it quits is ended after a second.
-  kill $p 2>/dev/null || true
-  for _ in $(seq 20); do kill -0 $p 2>/dev/null || break; sleep 0.05; done
-  kill -KILL $p 2>/dev/null || true; wait $p 2>/dev/null || true; rm -rf "$home"; sleep 0.3
+  stop_program
 }
 velmorane() { run "$1" "Velmorane" "$2/src/app/velmorane" "$dir/page.php"; }
 geany_run() { run geany "page.php" geany -i -s -p -n -t -m -c "$dir/geany-$RANDOM" "$dir/page.php"; }

@@ -22,6 +22,9 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 
+#include <cstdint>
+#include <cstring>
+
 namespace {
 using SB = QsciScintillaBase;
 
@@ -63,6 +66,68 @@ void installEditorAccessibility()
         return true;
     }();
     Q_UNUSED(installed)
+}
+
+// Character counts along a line as Scintilla makes them, without its walk of one call per
+// character, which made every caret move on a long line cost as much as the line. An ASCII byte
+// is always a character of its own; stretches of other bytes are left to Scintilla.
+const unsigned char* bytesOf(SB& editor, long from, long to)
+{
+    return reinterpret_cast<const unsigned char*>(editor.SendScintilla(SB::SCI_GETRANGEPOINTER, from, to - from));
+}
+
+// Where the ASCII bytes from `at` end, eight at a time.
+long asciiEnd(const unsigned char* text, long at, long size)
+{
+    for (std::uint64_t word; at + 8 <= size; at += 8) {
+        std::memcpy(&word, text + at, 8);
+        if (word & 0x8080808080808080u)
+            break;
+    }
+    while (at < size && text[at] < 0x80)
+        ++at;
+    return at;
+}
+
+// The characters from `from` to `to`, both character starts.
+long countCharacters(SB& editor, long from, long to)
+{
+    const unsigned char* text = bytesOf(editor, from, to);
+    long count = 0;
+    for (long i = 0; i < to - from;) {
+        long j = asciiEnd(text, i, to - from);
+        count += j - i;
+        i = j;
+        while (j < to - from && text[j] >= 0x80)
+            ++j;
+        if (j > i)
+            count += editor.SendScintilla(SB::SCI_COUNTCHARACTERS, from + i, from + j);
+        i = j;
+    }
+    return count;
+}
+
+// The position `count` characters after `from`, or `to` when the span holds fewer.
+long advanceCharacters(SB& editor, long from, long to, long count)
+{
+    const unsigned char* text = bytesOf(editor, from, to);
+    long i = 0;
+    while (i < to - from && count > 0) {
+        const long ascii = std::min(asciiEnd(text, i, to - from), i + count);
+        count -= ascii - i;
+        i = ascii;
+        if (i == to - from || count == 0)
+            break;
+        long j = i;
+        while (j < to - from && text[j] >= 0x80)
+            ++j;
+        const long held = editor.SendScintilla(SB::SCI_COUNTCHARACTERS, from + i, from + j);
+        if (count < held)
+            return editor.SendScintilla(SB::SCI_POSITIONRELATIVE, from + i, count);
+        count -= held;
+        i = j;
+    }
+    return from + i;
 }
 
 bool isTypingKey(const QKeyEvent* e)
@@ -177,10 +242,7 @@ long EditorControl::positionOf(int line, int column) const
     line = std::clamp(line, 0, lines - 1);
     const long start = self->SendScintilla(SCI_POSITIONFROMLINE, line);
     const long end = self->SendScintilla(SCI_GETLINEENDPOSITION, line);
-    if (column <= 0)
-        return start;
-    const long pos = self->SendScintilla(SCI_POSITIONRELATIVE, start, long(column));
-    return (pos <= start || pos > end) ? end : pos;
+    return column <= 0 ? start : advanceCharacters(*self, start, end, column);
 }
 
 void EditorControl::lineColumnOf(long position, int* line, int* column) const
@@ -188,7 +250,7 @@ void EditorControl::lineColumnOf(long position, int* line, int* column) const
     auto* self = const_cast<EditorControl*>(this);
     *line = int(self->SendScintilla(SCI_LINEFROMPOSITION, position));
     const long start = self->SendScintilla(SCI_POSITIONFROMLINE, *line);
-    *column = int(self->SendScintilla(SCI_COUNTCHARACTERS, start, position));
+    *column = int(countCharacters(*self, start, position));
 }
 
 // ---- text -------------------------------------------------------------------------------
@@ -293,6 +355,7 @@ void EditorControl::stylePlainText(int position)
     end = nextLine < 0 ? length : std::min(length, nextLine);
     const auto* text = reinterpret_cast<const char*>(SendScintilla(SCI_GETRANGEPOINTER, start, end - start));
     QByteArray styles(end - start, Qt::Uninitialized);
+    long longest = 0;
     for (long at = 0; at < end - start;) {
         // The line ends after its LF, or after a CR that no LF follows.
         long next = at;
@@ -301,8 +364,12 @@ void EditorControl::stylePlainText(int position)
         if (next < end - start)
             next += (text[next] == '\r' && next + 1 < end - start && text[next + 1] == '\n') ? 2 : 1;
         plainstyling::styleLine(text + at, next - at, styles.data() + at);
+        longest = std::max(longest, next - at);
         at = next;
     }
+    // The cache of measured runs holds a long line's distinct short runs.
+    if (longest >= plainstyling::LongLine && SendScintilla(SCI_GETPOSITIONCACHE) < plainstyling::positionCacheEntries(longest))
+        SendScintilla(SCI_SETPOSITIONCACHE, plainstyling::positionCacheEntries(longest));
     SendScintilla(SCI_STARTSTYLING, start, 0L);
     SendScintilla(SCI_SETSTYLINGEX, uintptr_t(styles.size()), styles.constData());
 }

@@ -1,5 +1,6 @@
 #include "editor/plainstyling.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace plainstyling {
@@ -37,6 +38,10 @@ bool holdsRightToLeft(const char* text, long size)
 }
 }
 
+long shortRunBytes(long size) { return 1 + size / (16L << 20); }
+
+long positionCacheEntries(long size) { return std::clamp(size / 64, 1L << 16, 1L << 20); }
+
 void styleLine(const char* line, long size, char* styles)
 {
     if (size < LongLine) {
@@ -47,11 +52,12 @@ void styleLine(const char* line, long size, char* styles)
     // that starts with right-to-left letters would be measured from its right. Such lines keep
     // runs of about RunBytes that end after a blank.
     const bool wholeWords = holdsRightToLeft(line, size);
+    const long shortRun = shortRunBytes(size);
     char style = 1;
     long held = 0; // bytes in the run in hand
     for (long i = 0; i < size; ++i) {
         const bool ends = wholeWords ? held >= RunBytes && i > 0 && isBlank(line[i - 1])
-                                     : isAscii(line[i]);
+                                     : held >= shortRun && isAscii(line[i]);
         if (i == 0 || ends || (held >= 2 * RunBytes && startsCharacter(line[i]))) {
             style ^= 1;
             held = 0;

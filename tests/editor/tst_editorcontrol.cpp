@@ -37,6 +37,8 @@ private slots:
     void openRefusesAndKeepsText_data();
     void openRefusesAndKeepsText();
     void facadeContract();
+    void columnsCountAsTheEditorDoes_data();
+    void columnsCountAsTheEditorDoes();
     void longLineOpens();
     void plainTextStyledByPaint_data();
     void plainTextStyledByPaint();
@@ -186,6 +188,41 @@ void EditorControlTest::openRefusesAndKeepsText()
     QVERIFY(!editor.OpenFile(path, &error));
     QVERIFY2(error.contains(reason), qPrintable(error));
     QCOMPARE(editor.Text(), QString("kept"));
+}
+
+void EditorControlTest::columnsCountAsTheEditorDoes_data()
+{
+    QTest::addColumn<QByteArray>("line"); // bytes as the editor holds them
+    QTest::newRow("ASCII") << QByteArray("plain words");
+    QTest::newRow("two, three and four bytes") << QByteArray("a\xC3\xA9b\xE2\x82\xACc\xF0\x9F\x98\x80d");
+    QTest::newRow("a mark after its base") << QByteArray("e\xCC\x81z");
+    QTest::newRow("stray and cut bytes") << QByteArray("a\xFF\x80b\xE2\x82c\xED\xA0\x80d\xEF\xBF\xBEe\xC3");
+    QTest::newRow("long ASCII stretches") << QByteArray("0123456789abcdefg\xE2\x82\xAC0123456789abcdefghijklmnop\xC3\xA9xyz");
+    QTest::newRow("starts and ends outside ASCII") << QByteArray("\xC3\xA9\xE2\x82\xAC x \xE2\x82\xAC");
+}
+
+// Columns are the editor's own characters: a column taken from a position and a position from
+// a column agree with its counting, at every character start of the line.
+void EditorControlTest::columnsCountAsTheEditorDoes()
+{
+    QFETCH(QByteArray, line);
+    using SB = QsciScintillaBase;
+    EditorControl editor;
+    editor.SendScintilla(SB::SCI_SETTEXT, (QByteArray("first\n") + line + "\nlast").constData());
+    const long start = editor.SendScintilla(SB::SCI_POSITIONFROMLINE, 1L);
+    const long end = editor.SendScintilla(SB::SCI_GETLINEENDPOSITION, 1L);
+    for (long at = start, column = 0; at <= end; at = editor.SendScintilla(SB::SCI_POSITIONAFTER, at), ++column) {
+        QCOMPARE(editor.SendScintilla(SB::SCI_COUNTCHARACTERS, start, at), column);
+        editor.SendScintilla(SB::SCI_SETSEL, at, at);
+        QCOMPARE(editor.GetSel(false), (EditorRange{1, int(column), 1, int(column)}));
+        editor.SendScintilla(SB::SCI_SETSEL, 0L, 0L);
+        editor.SetSel({1, int(column), 1, int(column)});
+        QCOMPARE(editor.SendScintilla(SB::SCI_GETCURRENTPOS), at);
+        if (at == end)
+            break;
+    }
+    editor.SetSel({1, 1000, 1, 1000}); // past the line's end: at its end
+    QCOMPARE(editor.SendScintilla(SB::SCI_GETCURRENTPOS), end);
 }
 
 void EditorControlTest::facadeContract()

@@ -10,6 +10,8 @@ class PlainStylingTest : public QObject {
 private slots:
     void styleLine_data();
     void styleLine();
+    void runsKeepALongLineGrowing_data();
+    void runsKeepALongLineGrowing();
 };
 
 namespace {
@@ -53,6 +55,40 @@ void PlainStylingTest::styleLine()
             got.append(1);
     }
     QCOMPARE(got, runs);
+}
+
+void PlainStylingTest::runsKeepALongLineGrowing_data()
+{
+    QTest::addColumn<long>("megabytes");
+    QTest::addColumn<float>("width"); // of each character, in pixels
+    QTest::newRow("40 MB") << 40L << 7.83f;
+    QTest::newRow("40 MB, even widths") << 40L << 8.0f;
+    QTest::newRow("40 MB, narrow font") << 40L << 4.5f;
+    QTest::newRow("70 MB, wide font") << 70L << 12.0f;
+}
+
+// The editor lays a line out run by run, each run's width added to a single-precision sum. A
+// run narrower than half that sum's last bit adds nothing: the rest of the line then sits at
+// one spot, and every repaint draws all of it there.
+void PlainStylingTest::runsKeepALongLineGrowing()
+{
+    QFETCH(long, megabytes);
+    QFETCH(float, width);
+    const QByteArray piece("<p class=\"row\">Row &amp; <b>bold</b> text</p> ");
+    const QByteArray line = piece.repeated(int((megabytes << 20) / piece.size() + 1));
+    QByteArray styles(line.size(), '\0');
+    plainstyling::styleLine(line.constData(), line.size(), styles.data());
+    float x = 0;
+    long run = 0;
+    for (long i = 1; i <= styles.size(); ++i) {
+        ++run;
+        if (i == styles.size() || styles[i] != styles[i - 1]) {
+            x += float(run) * width;
+            run = 0;
+        }
+    }
+    const double wanted = double(line.size()) * width;
+    QVERIFY2(x > wanted * 0.75 && x < wanted * 1.33, qPrintable(QStringLiteral("%1 of %2").arg(x).arg(wanted)));
 }
 
 QTEST_APPLESS_MAIN(PlainStylingTest)

@@ -31,6 +31,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <future>
+#include <thread>
 
 using namespace vm::proofing;
 
@@ -826,6 +827,47 @@ private slots:
         w->Command1->click();
         QTRY_COMPARE(w->lb1->text(), QString("2"));
         delete w;
+    }
+
+    // A large document is read away from the window: the whole tree is in once the worker is
+    // through, however long the window's own thread was kept from its event loop meanwhile.
+    // A window closed while reading lets the reading go, and nothing of it arrives later.
+    void largeTreeReadOffTheWindowsThread()
+    {
+        vm::test::TestHome home;
+        vm::test::ScriptedDialogs dialogs;
+        ProofingFrame frame;
+        QTemporaryDir dir;
+        QByteArray text = "<list>\n";
+        int items = 0;
+        for (; text.size() < 4 << 20; ++items)
+            text += "<item n=\"" + QByteArray::number(items) + "\">entry</item>\n";
+        text += "</list>\n";
+        DocumentWindow* doc = OpenFileInNewDocument(writtenFile(dir, text));
+        QVERIFY(doc);
+        // Tasks on the worker run in order: one posted after the reading ends after it.
+        const auto workerThrough = [] {
+            auto through = std::make_shared<std::atomic<bool>>(false);
+            if (!vm::proofing::runOnXmlWorker([through] { *through = true; }))
+                return false;
+            for (int waited = 0; !*through && waited < 60000; waited += 5)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            return bool(*through);
+        };
+        frmXmlGrana* w = frmXmlGrana::showFor(doc, false);
+        QVERIFY(w->isLoading());
+        QVERIFY(workerThrough());
+        QCoreApplication::processEvents(); // what the worker sent
+        QVERIFY(!w->isLoading());
+        QCOMPARE(w->model()->nodes().count(), 2 + 4 * items); // the file, the list, each item's four
+        delete w;
+
+        w = frmXmlGrana::showFor(doc, false);
+        QVERIFY(w->isLoading());
+        delete w;
+        QVERIFY(workerThrough());
+        QCoreApplication::processEvents();
+        QVERIFY(!frmXmlGrana::instance());
     }
 
     // Focus gives the tree a current node without selecting one: the status line waits.

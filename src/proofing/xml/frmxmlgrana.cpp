@@ -10,9 +10,9 @@
 #include "proofing/xml/frmparse.h"
 #include "proofing/xml/xmlparse.h"
 #include "proofing/xml/xmltreemodel.h"
+#include "proofing/xml/xmlworker.h"
 
-#include <QElapsedTimer>
-#include <QEvent>
+#include <QCoreApplication>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,7 +23,9 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include <functional>
+#include <atomic>
+#include <exception>
+#include <mutex>
 #include <new>
 #include <utility>
 
@@ -63,30 +65,22 @@ public:
     using QTreeView::scheduleDelayedItemsLayout;
 };
 
-// Slices short enough to keep the window answering while a large document is read, with
-// room in the turn for painting.
+// How long the worker reads before it looks for a stop, and the longest a window closed while
+// reading waits for it.
 constexpr int kSliceMs = 25;
-// How long a slice waits for a new window's first paint, should none come (a hidden window).
-constexpr int kFirstPaintWaitMs = 200;
-
-// Calls back once, when the window it watches is first painted.
-class FirstPaint : public QObject {
-public:
-    FirstPaint(QObject* parent, std::function<void()> painted) : QObject(parent), m_painted(std::move(painted)) {}
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint && m_painted) {
-            std::exchange(m_painted, nullptr)();
-            watched->removeEventFilter(this);
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> m_painted;
-};
+// The command's own turn reads this long, so that a small document is done at once; the window
+// is still to be made, mapped and painted in that turn.
+constexpr int kFirstSliceMs = 10;
 
 } // namespace
+
+// A reading shared between the window and the worker. The worker holds `turn` while it reads and
+// reports; the window lets go of a reading by setting `stop` and taking `turn` once.
+struct frmXmlGrana::Load {
+    std::unique_ptr<XmlTreeReader> reader;
+    std::mutex turn;
+    std::atomic<bool> stop{false};
+};
 
 frmXmlGrana::frmXmlGrana() : QWidget(mainFrame(), Qt::Window)
 {
@@ -119,16 +113,6 @@ frmXmlGrana::frmXmlGrana() : QWidget(mainFrame(), Qt::Window)
     layout->addLayout(row);
     layout->addWidget(Label1);
     resize(420, 480);
-    m_nextSlice.setSingleShot(true);
-    connect(&m_nextSlice, &QTimer::timeout, this, [this] {
-        m_awaitingPaint = false;
-        readSlice(int(m_sinceSlice.elapsed()));
-    });
-    installEventFilter(new FirstPaint(this, [this] {
-        m_painted = true;
-        if (std::exchange(m_awaitingPaint, false))
-            m_nextSlice.start(0);
-    }));
     connect(cmdTreeSearch, &QPushButton::clicked, this, &frmXmlGrana::search);
     connect(txtSearch, &QLineEdit::returnPressed, this, &frmXmlGrana::search);
     // The selection, not the current index: focus alone sets a current index and selects nothing.
@@ -139,7 +123,7 @@ frmXmlGrana::frmXmlGrana() : QWidget(mainFrame(), Qt::Window)
     connect(trvXML, &QTreeView::clicked, this, &frmXmlGrana::showPosition);
 }
 
-frmXmlGrana::~frmXmlGrana() = default;
+frmXmlGrana::~frmXmlGrana() { stopLoad(); }
 
 frmXmlGrana* frmXmlGrana::instance() { return g_tree; }
 
@@ -174,78 +158,111 @@ void frmXmlGrana::BuildXmlTreeView(DocumentWindow* doc)
             return;
     }
     m_rootName = doc->isUntitled() ? QStringLiteral("\\untitled.xml") : doc->Caption();
-    m_nextSlice.stop();
-    m_reader.reset();
+    stopLoad();
     m_model->setNodes(XmlTreeNodes(m_rootName));
+    auto load = std::make_shared<Load>();
     try {
-        m_reader = openReader(doc, m_rootName);
+        load->reader = openReader(doc, m_rootName);
     } catch (const std::bad_alloc&) {
         outOfMemory();
         return;
     }
-    if (!m_reader) {
+    if (!load->reader) {
         setLoading(false);
         return;
     }
+    m_load = std::move(load);
     setLoading(true);
-    // The command's own turn reads a short slice only (a small document is then done): the
-    // window is still to be mapped and painted, and under a window manager that comes in the
-    // turns after it.
-    readSlice(kSliceMs);
+    // The command's own turn reads a short slice (a small document is then done); the rest is
+    // read away from the window, which is still to be mapped and painted.
+    if (m_load->reader->step(kFirstSliceMs))
+        finishRead();
+    else
+        readOnWorker();
+}
+
+void frmXmlGrana::readOnWorker()
+{
+    const std::shared_ptr<Load> load = m_load;
+    const QPointer<frmXmlGrana> self(this);
+    // Progress and the end come back to the window in its own thread, to a window still there.
+    auto report = [load, self](bool done, int percent) {
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(app, [load, self, done, percent] {
+                if (self)
+                    self->showRead(load, done, percent);
+            }, Qt::QueuedConnection);
+    };
+    try {
+        runOnXmlWorker([load, report] {
+            // The window hears of each percent once: every wake of its thread is a turn it may
+            // have to wait for on a busy machine.
+            for (int shown = -1, percent = 0; percent < 100;) {
+                const std::lock_guard hold(load->turn);
+                if (load->stop || xmlWorkerStopping()) {
+                    load->reader.reset(); // let go on the thread that read
+                    return;
+                }
+                percent = load->reader->step(kSliceMs) ? 100 : std::min(load->reader->percent(), 99);
+                if (percent != std::exchange(shown, percent))
+                    report(percent == 100, percent);
+            }
+        });
+    } catch (const std::exception& e) {
+        stopLoad();
+        m_model->setNodes(XmlTreeNodes(m_rootName));
+        setLoading(false);
+        vm::dialogs().message(this, vm::MsgIcon::Exclamation, vm::MsgButtons::OK, QStringLiteral("XML Tree View Error"),
+                              QStringLiteral("%1 cannot be read as a tree: %2").arg(m_rootName, QString::fromLocal8Bit(e.what())));
+    }
+}
+
+void frmXmlGrana::showRead(const std::shared_ptr<Load>& load, bool done, int percent)
+{
+    if (load != m_load)
+        return; // a reading let go since
+    if (done)
+        finishRead();
+    else
+        prgLoad->setValue(percent);
+}
+
+void frmXmlGrana::stopLoad()
+{
+    if (!m_load)
+        return;
+    m_load->stop = true;
+    { const std::lock_guard wait(m_load->turn); } // the worker's read in hand ends
+    m_load.reset();
 }
 
 void frmXmlGrana::outOfMemory()
 {
-    m_nextSlice.stop();
-    m_reader.reset();
+    stopLoad();
     m_model->setNodes(XmlTreeNodes(m_rootName));
     setLoading(false);
     vm::dialogs().message(this, vm::MsgIcon::Exclamation, vm::MsgButtons::OK, QStringLiteral("XML Tree View Error"),
                           QStringLiteral("There is not enough memory to show %1 as a tree.").arg(m_rootName));
 }
 
-void frmXmlGrana::readSlice(int busyMs)
+void frmXmlGrana::finishRead()
 {
-    if (!m_reader)
-        return;
     try {
-        readSliceOf(busyMs);
+        XmlTreeReader& reader = *m_load->reader;
+        if (reader.tooLarge()) {
+            outOfMemory();
+            return;
+        }
+        const bool refused = reader.refused();
+        m_model->setNodes(reader.take());
+        stopLoad();
+        setLoading(false);
+        if (refused)
+            vm::dialogs().message(this, vm::MsgIcon::Exclamation, vm::MsgButtons::OK, QStringLiteral("XML Tree View Error"),
+                                  QStringLiteral("This is not a valid XML string. Check code (apply Tidy or validate XML) and try to reload."));
     } catch (const std::bad_alloc&) {
         outOfMemory();
     }
-}
-
-void frmXmlGrana::readSliceOf(int busyMs)
-{
-    // A slice shares its turn of the event loop with what ran before it there: the command
-    // (the window made), or the painting since the last slice.
-    const int budgetMs = std::clamp(kSliceMs - busyMs, kSliceMs / 5, kSliceMs);
-    QElapsedTimer slice;
-    slice.start();
-    const bool read = m_reader->step(budgetMs);
-    // Indexing and showing a large tree takes a turn of its own rather than a spent slice's end.
-    if (!read || slice.elapsed() > budgetMs / 2) {
-        prgLoad->setValue(m_reader->percent());
-        m_sinceSlice.start();
-        // The first paint of a new window gets a turn of its own before the next slice: a
-        // slice and that paint in one stretch would hold the window still twice as long. A
-        // slice due at once would also run before the input and window-manager events that came
-        // during this one; a millisecond lets them go first.
-        m_awaitingPaint = !m_painted;
-        m_nextSlice.start(m_awaitingPaint ? kFirstPaintWaitMs : 1);
-        return;
-    }
-    if (m_reader->tooLarge()) {
-        outOfMemory();
-        return;
-    }
-    const bool refused = m_reader->refused();
-    m_model->setNodes(m_reader->take());
-    m_reader.reset();
-    setLoading(false);
-    if (refused)
-        vm::dialogs().message(this, vm::MsgIcon::Exclamation, vm::MsgButtons::OK, QStringLiteral("XML Tree View Error"),
-                              QStringLiteral("This is not a valid XML string. Check code (apply Tidy or validate XML) and try to reload."));
 }
 
 void frmXmlGrana::setLoading(bool loading)

@@ -2,9 +2,7 @@
 
 #include "proofing/xml/xmltree.h"
 
-#include <QElapsedTimer>
 #include <QModelIndex>
-#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -35,17 +33,20 @@ public:
     QLabel* Label1 = nullptr;
     QProgressBar* prgLoad = nullptr; // shown while a large document is read
 
-    // Starts reading the document; a small one is in the tree on return, a large one is read
-    // in slices from the event loop (see isLoading()).
+    // Starts reading the document; a small one is in the tree on return, the rest of a large
+    // one is read on the XML worker thread while the window goes on answering (see isLoading()).
     void BuildXmlTreeView(DocumentWindow* doc);
-    bool isLoading() const { return bool(m_reader); }
+    bool isLoading() const { return bool(m_load); }
     void search();
     XmlTreeModel* model() const { return m_model; }
 
 private:
+    struct Load;
     frmXmlGrana();
-    void readSlice(int busyMs);
-    void readSliceOf(int busyMs);
+    void readOnWorker();
+    void showRead(const std::shared_ptr<Load>& load, bool done, int percent);
+    void finishRead();
+    void stopLoad();
     void searchTree();
     // Memory ran out: the tree goes back to its root and the user is told.
     void outOfMemory();
@@ -53,12 +54,8 @@ private:
     void showPosition(const QModelIndex& index);
 
     XmlTreeModel* m_model = nullptr;
-    std::unique_ptr<XmlTreeReader> m_reader;
+    std::shared_ptr<Load> m_load; // the reading in hand, shared with the worker
     QString m_rootName;
-    QTimer m_nextSlice;
-    QElapsedTimer m_sinceSlice;
-    bool m_painted = false;       // the window was painted once
-    bool m_awaitingPaint = false; // the next slice waits for that first paint
 };
 
 }
