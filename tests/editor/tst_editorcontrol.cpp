@@ -194,10 +194,10 @@ void EditorControlTest::columnsCountAsTheEditorDoes_data()
 {
     QTest::addColumn<QByteArray>("line"); // bytes as the editor holds them
     QTest::newRow("ASCII") << QByteArray("plain words");
-    QTest::newRow("two, three and four bytes") << QByteArray("a\xC3\xA9b\xE2\x82\xACc\xF0\x9F\x98\x80d");
+    QTest::newRow("two, three and four bytes") << QByteArray("a\xC3\xA9" "b\xE2\x82\xAC" "c\xF0\x9F\x98\x80" "d");
     QTest::newRow("a mark after its base") << QByteArray("e\xCC\x81z");
-    QTest::newRow("stray and cut bytes") << QByteArray("a\xFF\x80b\xE2\x82c\xED\xA0\x80d\xEF\xBF\xBEe\xC3");
-    QTest::newRow("long ASCII stretches") << QByteArray("0123456789abcdefg\xE2\x82\xAC0123456789abcdefghijklmnop\xC3\xA9xyz");
+    QTest::newRow("stray and cut bytes") << QByteArray("a\xFF\x80" "b\xE2\x82" "c\xED\xA0\x80" "d\xEF\xBF\xBE" "e\xC3");
+    QTest::newRow("long ASCII stretches") << QByteArray("0123456789abcdefg\xE2\x82\xAC" "0123456789abcdefghijklmnop\xC3\xA9xyz");
     QTest::newRow("starts and ends outside ASCII") << QByteArray("\xC3\xA9\xE2\x82\xAC x \xE2\x82\xAC");
 }
 

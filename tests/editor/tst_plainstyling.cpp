@@ -47,7 +47,7 @@ void PlainStylingTest::styleLine()
     QByteArray styles(line.size(), '\x7f');
     plainstyling::styleLine(line.constData(), line.size(), styles.data());
     QList<long> got;
-    for (long i = 0; i < styles.size(); ++i) {
+    for (qsizetype i = 0; i < styles.size(); ++i) {
         QVERIFY(styles[i] == 0 || styles[i] == 1);
         if (i > 0 && styles[i] == styles[i - 1])
             ++got.last();
@@ -80,7 +80,7 @@ void PlainStylingTest::runsKeepALongLineGrowing()
     plainstyling::styleLine(line.constData(), line.size(), styles.data());
     float x = 0;
     long run = 0;
-    for (long i = 1; i <= styles.size(); ++i) {
+    for (qsizetype i = 1; i <= styles.size(); ++i) {
         ++run;
         if (i == styles.size() || styles[i] != styles[i - 1]) {
             x += float(run) * width;

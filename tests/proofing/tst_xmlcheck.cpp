@@ -564,7 +564,7 @@ private slots:
         // The worker waits while the copy is taken and the document edited.
         std::promise<void> gate;
         std::shared_future<void> open = gate.get_future().share();
-        vm::proofing::runOnXmlWorker([open] { open.wait(); });
+        QVERIFY(vm::proofing::runOnXmlWorker([open] { open.wait(); }));
         frmParse* w = frmParse::showFor(doc);
         QTRY_VERIFY(!w->isCopying());
         const long line2 = doc->cdm1->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, 1UL);

@@ -1,10 +1,11 @@
 #include "proofing/xml/frmxmlgrana.h"
-#include "platform/regularfile.h"
 
 #include "document/documents.h"
 #include "document/documentwindow.h"
 #include "editor/editorcontrol.h"
 #include "platform/dialogservice.h"
+#include "platform/regularfile.h"
+#include "platform/threadstart.h"
 #include "platform/themeicon.h"
 #include "proofing/toolwindow.h"
 #include "proofing/xml/frmparse.h"
@@ -193,27 +194,27 @@ void frmXmlGrana::readOnWorker()
                     self->showRead(load, done, percent);
             }, Qt::QueuedConnection);
     };
-    try {
-        runOnXmlWorker([load, report] {
-            // The window hears of each percent once: every wake of its thread is a turn it may
-            // have to wait for on a busy machine.
-            for (int shown = -1, percent = 0; percent < 100;) {
-                const std::lock_guard hold(load->turn);
-                if (load->stop || xmlWorkerStopping()) {
-                    load->reader.reset(); // let go on the thread that read
-                    return;
-                }
-                percent = load->reader->step(kSliceMs) ? 100 : std::min(load->reader->percent(), 99);
-                if (percent != std::exchange(shown, percent))
-                    report(percent == 100, percent);
+    QString refusal;
+    const bool started = runOnXmlWorker([load, report] {
+        // The window hears of each percent once: every wake of its thread is a turn it may
+        // have to wait for on a busy machine.
+        for (int shown = -1, percent = 0; percent < 100;) {
+            const std::lock_guard hold(load->turn);
+            if (load->stop || xmlWorkerStopping()) {
+                load->reader.reset(); // let go on the thread that read
+                return;
             }
-        });
-    } catch (const std::exception& e) {
+            percent = load->reader->step(kSliceMs) ? 100 : std::min(load->reader->percent(), 99);
+            if (percent != std::exchange(shown, percent))
+                report(percent == 100, percent);
+        }
+    }, &refusal);
+    if (!started) {
         stopLoad();
         m_model->setNodes(XmlTreeNodes(m_rootName));
         setLoading(false);
         vm::dialogs().message(this, vm::MsgIcon::Exclamation, vm::MsgButtons::OK, QStringLiteral("XML Tree View Error"),
-                              QStringLiteral("%1 cannot be read as a tree: %2").arg(m_rootName, QString::fromLocal8Bit(e.what())));
+                              vm::cannotStartText(QStringLiteral("XML Tree View"), refusal));
     }
 }
 
