@@ -6,6 +6,7 @@
 #include "proofing/xml/xmltree.h"
 #include "proofing/xml/xmltreemodel.h"
 #include "platform/paintthread.h"
+#include "support/childprocess.h"
 #include "support/ownprocess.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
@@ -16,7 +17,6 @@
 #include <QLineEdit>
 #include <QTextEdit>
 #include <QTreeView>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -444,18 +444,9 @@ private slots:
     // libxml2 counts the blocks it holds.
     void checkedTreeFreedBeforeExit()
     {
-        if (!qEnvironmentVariableIsSet("VM_TEST_EXIT_RUN")) {
-            QProcess run;
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert("VM_TEST_EXIT_RUN", "1");
-            env.insert("QTEST_DISABLE_STACK_TRACE", "1");
-            run.setProcessEnvironment(env);
-            run.setProcessChannelMode(QProcess::MergedChannels);
-            run.start(QCoreApplication::applicationFilePath(), {QStringLiteral("checkedTreeFreedBeforeExit")});
-            QVERIFY(run.waitForFinished(-1));
-            const QByteArray output = run.readAll();
-            QVERIFY2(run.exitStatus() == QProcess::NormalExit, output.constData());
-            QVERIFY2(run.exitCode() == 0, (QByteArray::number(run.exitCode()) + " " + output).constData());
+        if (!vm::test::inOwnProcess()) {
+            const QString failure = vm::test::runInOwnProcess(vm::test::kChildTimeoutMs);
+            QVERIFY2(failure.isEmpty(), qPrintable(failure));
             return;
         }
         QVERIFY(xmlMemSetup(countedFree, countedMalloc, countedRealloc, countedStrdup) == 0);

@@ -1,5 +1,7 @@
 #include "support/ownprocess.h"
 
+#include "support/childprocess.h"
+
 #include <QCoreApplication>
 #include <QProcess>
 #include <QTest>
@@ -27,18 +29,11 @@ QString runInOwnProcess(int timeoutMs)
     run.setProcessEnvironment(env);
     run.setProcessChannelMode(QProcess::MergedChannels);
     run.start(QCoreApplication::applicationFilePath(), {function});
-    QString failure;
-    if (!run.waitForFinished(timeoutMs)) {
-        if (run.state() == QProcess::NotRunning)
-            return QStringLiteral("%1 did not run: %2").arg(function, run.errorString());
-        run.kill();
-        run.waitForFinished(5000);
-        failure = QStringLiteral("%1 did not end within %2 s and was killed").arg(function).arg(timeoutMs / 1000);
-    } else if (run.exitStatus() != QProcess::NormalExit) {
-        failure = QStringLiteral("%1 crashed").arg(function);
-    } else if (run.exitCode() != 0) {
+    QString failure = waitForChild(run, timeoutMs);
+    if (!failure.isEmpty())
+        failure = function + QStringLiteral(": ") + failure;
+    else if (run.exitCode() != 0)
         failure = QStringLiteral("%1 failed (exit code %2)").arg(function).arg(run.exitCode());
-    }
     if (failure.isEmpty())
         return {};
     return failure + QStringLiteral("; its output:\n") + QString::fromLocal8Bit(run.readAll());
