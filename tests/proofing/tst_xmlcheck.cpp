@@ -137,6 +137,13 @@ QList<TreeRow> treeRows(const QByteArray& text, const QString& baseUrl = "doc.xm
 class XmlCheckTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase()
+    {
+        // What runs in a process of its own goes side by side with the rest.
+        vm::test::startInOwnProcesses({"checkedTreeFreedBeforeExit", "treeOfAFileTooLargeForMemory:fits",
+                                       "treeOfAFileTooLargeForMemory:too large"});
+    }
+
     void verdicts_data()
     {
         QTest::addColumn<QByteArray>("text");

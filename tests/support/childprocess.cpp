@@ -13,13 +13,17 @@ namespace vm::test {
 
 QString waitForChild(QProcess& child, int timeoutMs)
 {
-    if (child.waitForFinished(timeoutMs))
-        return child.exitStatus() == QProcess::NormalExit ? QString() : QStringLiteral("%1 crashed").arg(child.program());
-    if (child.state() == QProcess::NotRunning)
+    // One that ended while the event loop ran is finished already.
+    if (child.state() != QProcess::NotRunning && !child.waitForFinished(timeoutMs) && child.state() != QProcess::NotRunning) {
+        child.kill();
+        child.waitForFinished(5000);
+        return QStringLiteral("%1 did not end within %2 s and was killed").arg(child.program()).arg(timeoutMs / 1000);
+    }
+    if (child.error() == QProcess::FailedToStart)
         return QStringLiteral("%1 did not run: %2").arg(child.program(), child.errorString());
-    child.kill();
-    child.waitForFinished(5000);
-    return QStringLiteral("%1 did not end within %2 s and was killed").arg(child.program()).arg(timeoutMs / 1000);
+    if (child.exitStatus() != QProcess::NormalExit)
+        return QStringLiteral("%1 crashed").arg(child.program());
+    return {};
 }
 
 std::optional<QRegularExpressionMatch> waitForOutput(QProcess& child, const QRegularExpression& pattern,

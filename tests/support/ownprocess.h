@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace vm::test {
 
@@ -12,5 +13,10 @@ bool inOwnProcess();
 // a run still going then is killed. Empty when the run passed; else what happened, with the
 // run's output.
 QString runInOwnProcess(int timeoutMs);
+
+// Begins the runs of these test functions ("function" or "function:tag") at once, so that they go
+// side by side with the rest of the test; runInOwnProcess then waits for the one begun for it.
+// Does nothing in a run that runInOwnProcess started.
+void startInOwnProcesses(const QStringList& functions);
 
 }
