@@ -111,7 +111,7 @@ QString ftpServerListsThroughCurl()
         curl_easy_setopt(curl, CURLOPT_DIRLISTONLY, 1L);
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, &listing);
-        curl_easy_setopt(curl, CURLOPT_TIMEOUT, long(vm::test::kChildTimeoutMs / 1000));
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT, long(vm::test::kLongWaitMs / 1000));
         const CURLcode rc = curl_easy_perform(curl);
         curl_easy_cleanup(curl);
         if (rc != CURLE_OK)

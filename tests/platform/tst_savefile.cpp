@@ -1,6 +1,7 @@
 #include "platform/filemode.h"
 #include "platform/paths.h"
 #include "platform/savefile.h"
+#include "support/childprocess.h"
 #include "support/fatmount.h"
 #include "support/testhome.h"
 
@@ -184,8 +185,9 @@ private slots:
             vm::savefile::write(path, "new text", std::nullopt, nullptr);
             ::_exit(0);
         }
-        int status = 0;
-        QCOMPARE(::waitpid(child, &status, 0), child);
+        const std::optional<int> ended = vm::test::waitForForked(child);
+        QVERIFY(ended);
+        const int status = *ended;
         QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 3);
 
         const QList<vm::savefile::LeftCopy> left = vm::savefile::takeLeftCopies();
@@ -254,8 +256,9 @@ private slots:
             vm::savefile::write(path, "new text", std::nullopt, nullptr);
             ::_exit(0);
         }
-        int status = 0;
-        QCOMPARE(::waitpid(child, &status, 0), child);
+        const std::optional<int> ended = vm::test::waitForForked(child);
+        QVERIFY(ended);
+        const int status = *ended;
         QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ);
         QCOMPARE(contents(path), old);
         QVERIFY(vm::savefile::takeLeftCopies().isEmpty());

@@ -452,7 +452,7 @@ private slots:
     void checkedTreeFreedBeforeExit()
     {
         if (!vm::test::inOwnProcess()) {
-            const QString failure = vm::test::runInOwnProcess(vm::test::kChildTimeoutMs);
+            const QString failure = vm::test::runInOwnProcess(vm::test::kLongWaitMs);
             QVERIFY2(failure.isEmpty(), qPrintable(failure));
             return;
         }

@@ -1,4 +1,5 @@
 // Find and replace over a copy of the installed documentation, checked against grep and perl.
+#include "support/childprocess.h"
 #include "utilities/folderreader.h"
 #include "utilities/replaceinfile.h"
 #include "utilities/searchfoldertree.h"
@@ -6,7 +7,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,13 +24,10 @@ QByteArray readBytes(const QString& path)
 
 QByteArray shell(const QString& script, const QStringList& args = {})
 {
-    QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("LC_ALL", "C");
-    p.setProcessEnvironment(env);
-    p.start("sh", QStringList{"-c", script, "sh"} + args);
-    p.waitForFinished(600000);
-    return p.readAllStandardOutput();
+    // A copy or a search of the whole tree takes long on a busy machine.
+    return vm::test::runChild("sh", QStringList{"-c", script, "sh"} + args, 5 * vm::test::kLongWaitMs, env).out;
 }
 
 QSet<QString> nulSeparated(const QByteArray& out)

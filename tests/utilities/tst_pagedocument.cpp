@@ -2,6 +2,7 @@
 #include "settings/registrylayout.h"
 #include "settings/regsettings.h"
 #include "support/childprocess.h"
+#include "support/pdfpages.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
 #include "utilities/pageprinting.h"
@@ -24,16 +25,9 @@ QString readFixture(const QString& name)
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
-// The text of each page of a PDF, from one run of pdftotext (which ends every page with a form
-// feed); empty when it could not be read.
 QStringList pdfPages(const QString& pdf)
 {
-    const test::ChildRun run = test::runChild(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    if (!run.succeeded())
-        return {};
-    QStringList pages = QString::fromUtf8(run.out).split(QLatin1Char('\f'));
-    pages.removeLast(); // after the last page's form feed
-    return pages;
+    return test::pdfPages(pdf, {QStringLiteral("-layout")});
 }
 
 // Lines of a page's text that hold nothing but a number.
@@ -435,7 +429,7 @@ void PageDocumentTest::converterFailures()
     ConverterOptions options;
     // Only the run that is to time out gets a short time: the others end on their own, however
     // busy the machine.
-    options.timeoutMs = reason == u"did not finish" ? 400 : test::kChildTimeoutMs;
+    options.timeoutMs = reason == u"did not finish" ? 400 : test::kLongWaitMs;
     if (cancel)
         options.keepGoing = [] { return false; };
     PageDocument doc;
