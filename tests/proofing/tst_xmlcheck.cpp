@@ -57,7 +57,7 @@ QString writtenFile(const QTemporaryDir& dir, const QByteArray& bytes)
 // only when that turn is quick; on a busy machine the rest comes in later turns.
 bool treeRead(frmXmlGrana* w)
 {
-    return QTest::qWaitFor([w] { return !w->isLoading(); }, 30000);
+    return QTest::qWaitFor([w] { return !w->isLoading(); }, vm::test::kLongWaitMs);
 }
 
 QByteArray utf16(const QString& text, bool bigEndian, bool bom)
@@ -437,7 +437,7 @@ private slots:
         QCOMPARE(w->lb1->text(), QString("2"));
 
         w->ValidateActiveXml(big);
-        QTRY_COMPARE_WITH_TIMEOUT(w->lb1->text(), QString::number(records.count('\n') + 1), 30000);
+        QTRY_COMPARE(w->lb1->text(), QString::number(records.count('\n') + 1));
         QTRY_COMPARE(big->cdm1->SelText(), QString("<e></r>\n"));
 
         w->ValidateActiveXml(big);
@@ -452,7 +452,7 @@ private slots:
     void checkedTreeFreedBeforeExit()
     {
         if (!vm::test::inOwnProcess()) {
-            const QString failure = vm::test::runInOwnProcess(vm::test::kLongWaitMs);
+            const QString failure = vm::test::runInOwnProcess();
             QVERIFY2(failure.isEmpty(), qPrintable(failure));
             return;
         }
@@ -630,8 +630,7 @@ private slots:
 #if defined(__SANITIZE_ADDRESS__)
             QSKIP("the address sanitizer reserves more address space than the limit allows");
 #endif
-            // Well inside the program's own limit, so that a hang fails here with its output.
-            const QString failure = vm::test::runInOwnProcess(45000);
+            const QString failure = vm::test::runInOwnProcess();
             QVERIFY2(failure.isEmpty(), qPrintable(failure));
             return;
         }
