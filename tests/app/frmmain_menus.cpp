@@ -31,7 +31,6 @@ private slots:
     void cleanup();
     // First: as at start-up, the main window watches the clipboard before any editor does.
     void pasteFollowsTheClipboard();
-    void fileEnableTable_data();
     void fileEnableTable();
     void unbuiltTargetIsDisabled();
     void ctrlSAfterTypingSaves();
@@ -100,48 +99,55 @@ void FrmMainMenusTest::press(QKeyCombination key)
     QTest::keyClick(target, key.key(), key.keyboardModifiers());
 }
 
-void FrmMainMenusTest::fileEnableTable_data()
+namespace {
+// The File menu's items and whether each is on with no document, with a clean one, and with a
+// changed one holding a selection.
+struct FileItemStates {
+    const char* item;
+    bool noDocument;
+    bool clean;
+    bool dirtyWithSelection;
+};
+constexpr FileItemStates kFileItems[] = {
+    {"mnuFile_Open", true, true, true},      {"mnuFile_Close", false, true, true},  {"mnuFile_Reopen", false, false, false},
+    {"mnuFile_Save", false, false, true},    {"mnuFile_SaveAs", false, true, true}, {"mnuFile_Revert", false, false, true},
+    {"mnuFile_Snippet", false, false, true}, {"mnuFile_Template", false, true, true}, {"mnuSend0", false, true, true},
+    {"mnuExit", true, true, true},
+};
+
+// The items not as expected in the window's present state. Each state is made once and every
+// item read in it: a main window per item and state would only repeat the same set-up.
+QStringList wrongFileItems(frmMain& frame, bool FileItemStates::*expected)
 {
-    QTest::addColumn<QString>("item");
-    QTest::addColumn<bool>("noDocument");
-    QTest::addColumn<bool>("clean");
-    QTest::addColumn<bool>("dirtyWithSelection");
-    QTest::newRow("Open") << "mnuFile_Open" << true << true << true;
-    QTest::newRow("Close") << "mnuFile_Close" << false << true << true;
-    QTest::newRow("Reopen") << "mnuFile_Reopen" << false << false << false;
-    QTest::newRow("Save") << "mnuFile_Save" << false << false << true;
-    QTest::newRow("Save As") << "mnuFile_SaveAs" << false << true << true;
-    QTest::newRow("Revert") << "mnuFile_Revert" << false << false << true;
-    QTest::newRow("Snippet") << "mnuFile_Snippet" << false << false << true;
-    QTest::newRow("Template") << "mnuFile_Template" << false << true << true;
-    QTest::newRow("Send To") << "mnuSend0" << false << true << true;
-    QTest::newRow("Exit") << "mnuExit" << true << true << true;
+    emit frame.menu("mnuFileTop")->aboutToShow();
+    QStringList wrong;
+    for (const FileItemStates& row : kFileItems) {
+        const QAction* a = frame.action(row.item);
+        if (!a)
+            wrong << QStringLiteral("%1 missing").arg(row.item);
+        else if (a->isEnabled() != row.*expected)
+            wrong << QStringLiteral("%1 %2").arg(row.item, a->isEnabled() ? "on" : "off");
+    }
+    return wrong;
+}
 }
 
 void FrmMainMenusTest::fileEnableTable()
 {
-    QFETCH(QString, item);
-    QAction* a = m_frame->action(item);
-    QVERIFY(a);
-    QMenu* file = m_frame->menu("mnuFileTop");
-
     DocumentWindow* doc = m_frame->ActiveForm();
     doc->setCloseConfirmed(true);
     m_frame->mdiArea()->currentSubWindow()->close();
     QVERIFY(!m_frame->ActiveForm());
-    emit file->aboutToShow();
-    QTEST(a->isEnabled(), "noDocument");
+    QCOMPARE(wrongFileItems(*m_frame, &FileItemStates::noDocument).join(", "), QString());
 
     QVERIFY(openFile("page.html", "<p>text</p>\n"));
-    emit file->aboutToShow();
-    QTEST(a->isEnabled(), "clean");
+    QCOMPARE(wrongFileItems(*m_frame, &FileItemStates::clean).join(", "), QString());
 
     EditorControl* editor = m_frame->ActiveForm()->cdm1;
     editor->SetCaretPos(0, 0);
     QTest::keyClicks(editor, "x");
     editor->SetSel({0, 0, 0, 2});
-    emit file->aboutToShow();
-    QTEST(a->isEnabled(), "dirtyWithSelection");
+    QCOMPARE(wrongFileItems(*m_frame, &FileItemStates::dirtyWithSelection).join(", "), QString());
 }
 
 void FrmMainMenusTest::pasteFollowsTheClipboard()

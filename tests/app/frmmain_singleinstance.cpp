@@ -6,6 +6,7 @@
 #include "platform/paths.h"
 #include "platform/registrystore.h"
 #include "platform/singleinstance.h"
+#include "support/childprocess.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
 
@@ -71,9 +72,9 @@ namespace {
 SingleInstance::HandOver handOverFromThread(const QString& key, const QString& path)
 {
     SingleInstance::HandOver result = SingleInstance::HandOver::NoAnswer;
-    QThread* thread = QThread::create([&] { result = SingleInstance(key).handOver(path, 3000); });
+    QThread* thread = QThread::create([&] { result = SingleInstance(key).handOver(path, vm::test::kLongWaitMs); });
     thread->start();
-    QDeadlineTimer deadline(5000);
+    QDeadlineTimer deadline(vm::test::kLongWaitMs + 5000);
     while (!thread->isFinished() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     thread->wait();
@@ -228,9 +229,9 @@ int SingleInstanceTest::runProgram(const QStringList& arguments, const QProcessE
     QProcess process;
     process.setProcessEnvironment(env);
     process.start(VM_PROGRAM, arguments);
-    if (!process.waitForStarted(10000))
+    if (!process.waitForStarted(vm::test::kLongWaitMs))
         return -100;
-    QDeadlineTimer deadline(20000);
+    QDeadlineTimer deadline(vm::test::kLongWaitMs);
     while (process.state() != QProcess::NotRunning && !deadline.hasExpired())
         QTest::qWait(20);
     if (process.state() != QProcess::NotRunning)
@@ -304,8 +305,8 @@ void SingleInstanceTest::fileSizeLimitDoesNotKill()
         setrlimit(RLIMIT_FSIZE, &none);
     });
     process.start(VM_PROGRAM, {});
-    QVERIFY(process.waitForStarted(10000));
-    QTRY_VERIFY_WITH_TIMEOUT(process.state() == QProcess::NotRunning, 20000);
+    QVERIFY(process.waitForStarted(vm::test::kLongWaitMs));
+    QTRY_VERIFY_WITH_TIMEOUT(process.state() == QProcess::NotRunning, vm::test::kLongWaitMs);
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 1);
 }
@@ -318,7 +319,7 @@ public:
     QProcess* secondStart = nullptr;
     vm::MsgAnswer message(QWidget* parent, const vm::MessageRequest& request) override
     {
-        QDeadlineTimer deadline(10000);
+        QDeadlineTimer deadline(vm::test::kLongWaitMs);
         while (secondStart && secondStart->state() != QProcess::NotRunning && !deadline.hasExpired())
             QTest::qWait(20);
         QTest::qWait(50);
@@ -368,11 +369,11 @@ void SingleInstanceTest::handOverThatCannotBeOpened()
         second.setProcessEnvironment(env);
         dialogs.secondStart = &second;
         second.start(VM_PROGRAM, {dir.filePath(path)});
-        QVERIFY(second.waitForStarted(10000));
-        QTRY_COMPARE_WITH_TIMEOUT(second.state(), QProcess::NotRunning, 10000);
+        QVERIFY(second.waitForStarted(vm::test::kLongWaitMs));
+        QTRY_COMPARE_WITH_TIMEOUT(second.state(), QProcess::NotRunning, vm::test::kLongWaitMs);
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(dialogs.pending(), 0, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(dialogs.pending(), 0, vm::test::kLongWaitMs);
         QCOMPARE(dialogs.requests().constLast().title, QString("Open File Error"));
         QCOMPARE(dialogs.requests().constLast().text, says.arg(QDir::cleanPath(dir.filePath(path))));
         QTest::qWait(100);   // the socket's own events after the box
@@ -435,12 +436,12 @@ void SingleInstanceTest::burstOfHandOvers()
     for (int i = 0; i < kStarts; ++i) {
         threads.append(QThread::create([&answers, key, i] {
             SingleInstance client(key);
-            answers[i] = client.handOver(i == 0 ? QString() : QString("/f%1").arg(i), 8000);
+            answers[i] = client.handOver(i == 0 ? QString() : QString("/f%1").arg(i), vm::test::kLongWaitMs);
         }));
         threads.last()->start();
     }
     for (QThread* thread : threads) {
-        QTRY_VERIFY_WITH_TIMEOUT(thread->isFinished(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(thread->isFinished(), vm::test::kLongWaitMs + 5000);
         delete thread;
     }
     QCOMPARE(answers.at(0), SingleInstance::HandOver::Refused);   // an empty path
@@ -502,7 +503,7 @@ void SingleInstanceTest::silentStartsAreDroppedAndCapped()
         QCoreApplication::processEvents();
     const int heldByProgram = openHandles() - before - int(silent.size());
     QVERIFY2(heldByProgram <= 12, qPrintable(QString::number(heldByProgram)));   // 33 when all are taken
-    QTRY_VERIFY_WITH_TIMEOUT(closedByPeer(silent.constFirst()), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(closedByPeer(silent.constFirst()), vm::test::kLongWaitMs);
     closeAll(silent);
     QCOMPARE(handOverFromThread(key, "/site/a.html"), SingleInstance::HandOver::Accepted);
 }
@@ -541,7 +542,7 @@ void SingleInstanceTest::outOfHandlesDoesNotSpin()
     ::setrlimit(RLIMIT_NOFILE, &old);
 
     QVERIFY2(activations <= 3, qPrintable(QString::number(activations)));   // 20 when it spins
-    QTRY_COMPARE_WITH_TIMEOUT(received, QString("/site/b.html"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(received, QString("/site/b.html"), vm::test::kLongWaitMs);
     ::close(waiting);
 }
 
@@ -640,15 +641,15 @@ void SingleInstanceTest::listenerOfAnotherUser()
     QProcess second;
     second.setProcessEnvironment(env);
     second.start(VM_PROGRAM, {dir.filePath("a.html")});
-    QVERIFY(second.waitForStarted(10000));
+    QVERIFY(second.waitForStarted(vm::test::kLongWaitMs));
     const auto told = [&dir] {
         QFile log(dir.filePath("dialogs.log"));
         return log.open(QIODevice::ReadOnly) && log.readAll().contains("this start runs alone");
     };
-    QTRY_VERIFY_WITH_TIMEOUT(told(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(told(), vm::test::kLongWaitMs);
     QCOMPARE(second.state(), QProcess::Running);
     second.kill();
-    second.waitForFinished(10000);
+    vm::test::waitForChild(second);
     QCOMPARE(listener.bytesSent(), 0);
 }
 

@@ -1,9 +1,10 @@
 // The program starts without libcurl: the FTP window is a module loaded on first use, which
 // takes the program's documents, settings and dialogs instead of carrying copies of them.
+#include "support/childprocess.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
@@ -14,11 +15,8 @@ namespace {
 
 QString output(const QString& program, const QStringList& arguments)
 {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(process.readAllStandardOutput());
+    const vm::test::ChildRun run = vm::test::runChild(program, arguments);
+    return run.succeeded() ? QString::fromUtf8(run.out) : QString();
 }
 
 // What the loader maps for a file, everything it needs through its libraries included:
@@ -118,10 +116,8 @@ private slots:
     void anInstallHasTheModuleWhereTheProgramLooks()
     {
         QTemporaryDir prefix;
-        QProcess install;
-        install.start(VM_CMAKE, {"--install", VM_BUILD_DIR, "--prefix", prefix.path()});
-        QVERIFY(install.waitForFinished(120000));
-        QVERIFY2(install.exitCode() == 0, install.readAllStandardError().constData());
+        const vm::test::ChildRun install = vm::test::runChild(VM_CMAKE, {"--install", VM_BUILD_DIR, "--prefix", prefix.path()});
+        QVERIFY2(install.succeeded(), qPrintable(install.failure + QString::fromLocal8Bit(install.err)));
         const QDir bin(prefix.filePath("bin"));
         QVERIFY(QFileInfo(bin.filePath("velmorane")).isExecutable());
         const QString module = QDir::cleanPath(bin.filePath(VM_FTP_MODULE_DIR "/" + QFileInfo(VM_FTP_MODULE).fileName()));

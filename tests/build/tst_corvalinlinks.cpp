@@ -1,4 +1,5 @@
-#include <QProcess>
+#include "support/childprocess.h"
+
 #include <QRegularExpression>
 #include <QTest>
 
@@ -9,17 +10,16 @@ class TestCorvalinLinks : public QObject {
 private slots:
     void needsOnlyQtAndTheRuntime()
     {
-        QProcess readelf;
-        readelf.start("readelf", {"-d", CORVALIN_FILE});
-        QVERIFY2(readelf.waitForFinished(30000), qPrintable(readelf.errorString()));
-        QCOMPARE(readelf.exitCode(), 0);
+        const vm::test::ChildRun readelf = vm::test::runChild("readelf", {"-d", CORVALIN_FILE});
+        QVERIFY2(readelf.ran(), qPrintable(readelf.failure));
+        QCOMPARE(readelf.exitCode, 0);
         static const QRegularExpression needed(R"(\(NEEDED\)\s+Shared library: \[([^\]]+)\])");
         static const QRegularExpression allowed(
             R"(^(libQt6(Core|Gui|Widgets)\.so\.6|libstdc\+\+\.so\.6|libgcc_s\.so\.1|libc\.so\.6|libm\.so\.6|ld-linux.*)$)");
         // A checked build links the sanitizer runtime into everything it builds.
         static const QRegularExpression sanitizerRuntime(R"(^lib(asan|ubsan|lsan|tsan)\.so\.\d+$)");
         QStringList libraries;
-        for (auto it = needed.globalMatch(QString::fromUtf8(readelf.readAllStandardOutput())); it.hasNext();)
+        for (auto it = needed.globalMatch(QString::fromUtf8(readelf.out)); it.hasNext();)
             libraries << it.next().captured(1);
         QVERIFY(libraries.contains("libQt6Core.so.6"));
         for (const QString& lib : libraries)

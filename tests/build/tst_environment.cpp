@@ -1,10 +1,9 @@
+#include "support/childprocess.h"
 #include "support/testhome.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -96,31 +95,15 @@ QString ftpServerListsThroughCurl()
 {
     QTemporaryDir root;
     QFile(QDir(root.path()).filePath("hello.txt")).open(QIODevice::WriteOnly);
-    quint16 port = 0;
-    {
-        QTcpServer probe;
-        if (!probe.listen(QHostAddress::LocalHost, 0))
-            return "no free port";
-        port = probe.serverPort();
-    }
-    // Debian's own interpreter: another python3 on PATH may lack the module.
+    // Debian's own interpreter: another python3 on PATH may lack the module. The server picks a
+    // free port and names it once it listens.
     QProcess server;
     server.setProcessChannelMode(QProcess::MergedChannels);
-    server.start("/usr/bin/python3", {"-m", "pyftpdlib", "-i", "127.0.0.1", "-p", QString::number(port), "-d", root.path()});
-    if (!server.waitForStarted(10000))
-        return "pyftpdlib did not start: " + server.errorString();
-    bool listening = false;
-    for (int i = 0; i < 100 && !listening && server.state() == QProcess::Running; ++i) {
-        QTcpSocket s;
-        s.connectToHost(QHostAddress::LocalHost, port);
-        listening = s.waitForConnected(100);
-        if (!listening)
-            QTest::qWait(100);
-    }
+    server.start("/usr/bin/python3", {"-m", "pyftpdlib", "-i", "127.0.0.1", "-p", "0", "-d", root.path()});
     QString why;
-    if (!listening) {
-        why = "server not listening: " + QString::fromUtf8(server.readAll());
-    } else {
+    const auto ready = vm::test::waitForOutput(server, QRegularExpression(R"(starting FTP server on 127\.0\.0\.1:(\d+))"), &why);
+    if (ready) {
+        const QString port = ready->captured(1);
         CURL* curl = curl_easy_init();
         QByteArray listing;
         const QByteArray url = QString("ftp://127.0.0.1:%1/").arg(port).toUtf8();
@@ -128,7 +111,7 @@ QString ftpServerListsThroughCurl()
         curl_easy_setopt(curl, CURLOPT_DIRLISTONLY, 1L);
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, &listing);
-        curl_easy_setopt(curl, CURLOPT_TIMEOUT, 20L);
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT, long(vm::test::kLongWaitMs / 1000));
         const CURLcode rc = curl_easy_perform(curl);
         curl_easy_cleanup(curl);
         if (rc != CURLE_OK)
@@ -137,10 +120,7 @@ QString ftpServerListsThroughCurl()
             why = "listing without hello.txt: " + QString::fromUtf8(listing);
     }
     server.terminate();
-    if (!server.waitForFinished(5000)) {
-        server.kill();
-        server.waitForFinished(5000);
-    }
+    vm::test::waitForChild(server, 5000);
     return why;
 }
 
@@ -159,13 +139,8 @@ QString chromiumDumpsTheDom()
                                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
                                 "--user-data-dir=" + QDir(dir.path()).filePath("profile"), "--dump-dom",
                                 QUrl::fromLocalFile(page).toString()});
-    if (!chromium.waitForStarted(10000))
-        return "chromium did not start: " + chromium.errorString();
-    if (!chromium.waitForFinished(90000)) {
-        chromium.kill();
-        chromium.waitForFinished();
-        return "chromium did not finish";
-    }
+    if (const QString failure = vm::test::waitForChild(chromium, 90000); !failure.isEmpty())
+        return failure;
     const QByteArray dom = chromium.readAllStandardOutput();
     return dom.contains("made by script") ? QString() : "no scripted text in: " + QString::fromUtf8(dom.left(300)) +
                                                             QString::fromUtf8(chromium.readAllStandardError().left(300));

@@ -2,12 +2,12 @@
 #include "editor/editorprint.h"
 #include "editor/textops.h"
 #include "platform/dialogservice.h"
+#include "support/pdfpages.h"
 #include "support/scripteddialogs.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -394,25 +394,13 @@ void EditorCommandsTest::printsPagesToPdf()
     QVERIFY2(editor.PrintContents(flags, &error), qPrintable(error));
     QVERIFY(editor.SendScintilla(QsciScintillaBase::SCI_STYLEGETBOLD, 5L)); // restored after the print
 
-    QProcess info;
-    info.start("pdfinfo", {pdf});
-    QVERIFY(info.waitForFinished(20000));
-    const QString infoText = QString::fromUtf8(info.readAllStandardOutput());
-    const auto pagesMatch = QRegularExpression("Pages:\\s+(\\d+)").match(infoText);
-    QVERIFY2(pagesMatch.hasMatch(), qPrintable(infoText));
-    const int pages = pagesMatch.captured(1).toInt();
-    QVERIFY2(pages >= 2, qPrintable(infoText));
-    const auto pageText = [&pdf](int page) {
-        QProcess text;
-        text.start("pdftotext", {"-f", QString::number(page), "-l", QString::number(page), pdf, "-"});
-        text.waitForFinished(20000);
-        return QString::fromUtf8(text.readAllStandardOutput());
-    };
-    QVERIFY(pageText(pages).contains("line180"));
-    for (int page = 1; page <= pages; ++page) {
-        const QString printed = pageText(page);
-        QCOMPARE(printed.contains(QStringLiteral("Page %1\n").arg(page)), pageNumbers);
-        QVERIFY2(!printed.contains(QStringLiteral("Page %1\n").arg(page + 1)), qPrintable(printed));
+    const QStringList printed = vm::test::pdfPages(pdf);
+    QVERIFY2(printed.size() >= 2, qPrintable(QString::number(printed.size())));
+    QVERIFY(printed.constLast().contains("line180"));
+    for (int page = 1; page <= printed.size(); ++page) {
+        const QString& text = printed[page - 1];
+        QCOMPARE(text.contains(QStringLiteral("Page %1\n").arg(page)), pageNumbers);
+        QVERIFY2(!text.contains(QStringLiteral("Page %1\n").arg(page + 1)), qPrintable(text));
     }
 }
 

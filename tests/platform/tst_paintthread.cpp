@@ -20,7 +20,7 @@ private slots:
 #if defined(__SANITIZE_ADDRESS__)
             QSKIP("the address sanitizer reserves more address space than the limit allows");
 #endif
-            const QString failure = vm::test::runInOwnProcess(30000);
+            const QString failure = vm::test::runInOwnProcess();
             QVERIFY2(failure.isEmpty(), qPrintable(failure));
             return;
         }

@@ -1,11 +1,11 @@
 #include "platform/paths.h"
+#include "support/childprocess.h"
 #include "support/testhome.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
@@ -99,11 +99,10 @@ private slots:
     void runTempIsRemovedAtExit()
     {
         test::TestHome home;
-        QProcess child;
-        child.start(QCoreApplication::applicationFilePath(), {"--run-temp"});
-        QVERIFY(child.waitForFinished(10000));
-        QCOMPARE(child.exitCode(), 0);
-        const QString temp = QString::fromUtf8(child.readAllStandardOutput());
+        const test::ChildRun child = test::runChild(QCoreApplication::applicationFilePath(), {"--run-temp"});
+        QVERIFY2(child.ran(), qPrintable(child.failure));
+        QCOMPARE(child.exitCode, 0);
+        const QString temp = QString::fromUtf8(child.out);
         QVERIFY2(temp.startsWith(home.path() + "/cache/"), qPrintable(temp));
         QVERIFY(!QFileInfo::exists(temp));
     }

@@ -2,6 +2,7 @@
 #include "platform/paths.h"
 #include "platform/savefile.h"
 #include "platform/textfile.h"
+#include "support/childprocess.h"
 #include "support/fatmount.h"
 #include "support/ownprocess.h"
 #include "support/testhome.h"
@@ -186,8 +187,9 @@ private slots:
             vm::savefile::write(path, "new text", std::nullopt, nullptr);
             ::_exit(0);
         }
-        int status = 0;
-        QCOMPARE(::waitpid(child, &status, 0), child);
+        const std::optional<int> ended = vm::test::waitForForked(child);
+        QVERIFY(ended);
+        const int status = *ended;
         QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 3);
 
         const QList<vm::savefile::LeftCopy> left = vm::savefile::takeLeftCopies();
@@ -256,8 +258,9 @@ private slots:
             vm::savefile::write(path, "new text", std::nullopt, nullptr);
             ::_exit(0);
         }
-        int status = 0;
-        QCOMPARE(::waitpid(child, &status, 0), child);
+        const std::optional<int> ended = vm::test::waitForForked(child);
+        QVERIFY(ended);
+        const int status = *ended;
         QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ);
         QCOMPARE(contents(path), old);
         QVERIFY(vm::savefile::takeLeftCopies().isEmpty());

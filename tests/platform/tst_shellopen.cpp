@@ -12,12 +12,13 @@ using namespace vm;
 namespace {
 constexpr qint32 Base = qint32(0x80040418u);
 
-// A launcher that records its arguments (one per line), says VM_OPENER_SAY on its error output
-// and exits with VM_OPENER_EXIT.
+// A launcher that records its arguments (one per line), says VM_OPENER_SAY on its error output,
+// waits until the file VM_OPENER_HOLD names is gone, if it names one, and exits with
+// VM_OPENER_EXIT.
 const char* const Launcher = R"(#!/bin/sh
 for a in "$@"; do printf '%s\n' "$a" >> "$VM_OPENER_LOG"; done
 [ -n "$VM_OPENER_SAY" ] && printf 'first line\n%s\n\n' "$VM_OPENER_SAY" >&2
-[ -n "$VM_OPENER_SLEEP" ] && sleep "$VM_OPENER_SLEEP"
+[ -n "$VM_OPENER_HOLD" ] && while [ -e "$VM_OPENER_HOLD" ]; do sleep 0.05; done
 exit "${VM_OPENER_EXIT:-0}"
 )";
 
@@ -58,7 +59,7 @@ private slots:
                   QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("VELMORANE_OPENER", home.filePath("opener.sh").toUtf8());
         qputenv("VM_OPENER_LOG", m_log.toUtf8());
-        qunsetenv("VM_OPENER_SLEEP");
+        qunsetenv("VM_OPENER_HOLD");
         qunsetenv("VM_OPENER_SAY");
         QDir::setCurrent(m_home->path());
     }
@@ -140,10 +141,15 @@ private slots:
     {
         test::ScriptedDialogs dlg;
         qputenv("VM_OPENER_EXIT", "3");
-        qputenv("VM_OPENER_SLEEP", "2");
+        // The launcher refuses only after the program has stopped waiting for it, however busy
+        // the machine.
+        const QString hold = m_home->path() + "/hold";
+        writeFile(hold, "");
+        qputenv("VM_OPENER_HOLD", hold.toUtf8());
         QVERIFY(ShellExecuteWithErrors("page.htm", 1, "", "", "open", nullptr));
         dlg.expectMessage(MsgAnswer::OK, "No application is associated with this file type.\n");
-        QTRY_COMPARE_WITH_TIMEOUT(dlg.pending(), 0, 5000);
+        QVERIFY(QFile::remove(hold));
+        QTRY_COMPARE(dlg.pending(), 0);
         QVERIFY(dlg.requests().at(0).text.endsWith("opener.sh ended with status 3."));
         QCOMPARE(dlg.requests().at(0).icon, MsgIcon::Critical);
     }

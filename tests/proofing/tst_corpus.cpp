@@ -5,15 +5,23 @@
 #include "proofing/tidy/tidyoptions.h"
 #include "proofing/tidy/tidyreport.h"
 #include "proofing/xml/xmlparse.h"
+#include "support/childprocess.h"
 #include "support/testhome.h"
 
 #include <QDirIterator>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QThreadPool>
 #include <QtTest>
 
+#include <functional>
+#include <future>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <vector>
 
 using namespace vm::proofing;
@@ -46,24 +54,6 @@ bool writeAll(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-struct ToolRun {
-    QByteArray out, err;
-    int exitCode = -1;
-};
-
-ToolRun runTool(const QString& program, const QStringList& arguments)
-{
-    QProcess p;
-    p.start(program, arguments);
-    ToolRun run;
-    if (!p.waitForFinished(30000))
-        return run;
-    run.out = p.readAllStandardOutput();
-    run.err = p.readAllStandardError();
-    run.exitCode = p.exitCode();
-    return run;
 }
 
 using Stored = QHash<QString, QString>;
@@ -107,6 +97,135 @@ int firstXmllintErrorLine(const QByteArray& err)
     return m.hasMatch() ? m.captured(1).toInt() : 0;
 }
 
+// Work begun on a pool of threads as its row is made, so that the rows of a test run side by
+// side (each mostly waits on the programs it starts); a row then takes its own result.
+template <typename Result>
+class RowWork {
+public:
+    RowWork() { m_pool.setMaxThreadCount(qMax(2, QThread::idealThreadCount())); }
+    ~RowWork() { m_pool.waitForDone(); }
+    void start(const QString& row, std::function<Result()> work)
+    {
+        auto task = std::make_shared<std::packaged_task<Result()>>(std::move(work));
+        m_results[row] = task->get_future();
+        m_pool.start([task] { (*task)(); });
+    }
+    std::optional<Result> take(const QString& row)
+    {
+        const auto found = m_results.find(row);
+        if (found == m_results.end())
+            return std::nullopt;
+        Result result = found->second.get();
+        m_results.erase(found);
+        return result;
+    }
+
+private:
+    QThreadPool m_pool;
+    std::map<QString, std::future<Result>> m_results;
+};
+
+// Our Tidy engine and the tidy program on one file, each mode with each option set.
+struct TidyComparison {
+    bool notText = false; // the editor does not open it as text
+    QStringList failures;
+    QStringList mismatches;
+};
+
+// libtidy keeps state of its own between documents (the program runs it on one thread only):
+// one engine run at a time.
+std::mutex g_engine;
+
+TidyResult engineRun(const QString& text, const TidyOptionList& options)
+{
+    const std::lock_guard<std::mutex> one(g_engine);
+    return TidyEngine::run(text, options);
+}
+
+TidyComparison compareTidy(const QString& path, const QString& workDir)
+{
+    TidyComparison comparison;
+    vm::textfile::Decoded decoded;
+    if (!vm::textfile::decode(readAll(path), &decoded)) {
+        comparison.notText = true;
+        return comparison;
+    }
+    // The engine sees the editor's text; the program reads that text as UTF-8 bytes.
+    const QString text = QString::fromUtf8(decoded.utf8);
+    const QString input = QDir(workDir).filePath("input.html");
+    if (!QDir().mkpath(workDir) || !writeAll(input, text.toUtf8())) {
+        comparison.failures << "cannot write " + input;
+        return comparison;
+    }
+    // The command-line runs of one file go side by side: each waits mostly on its start.
+    struct Compared {
+        QString where;
+        TidyResult ours;
+        std::unique_ptr<QProcess> theirs;
+    };
+    std::vector<Compared> runs;
+    for (const auto& mode : kModes) {
+        for (const OptionSet& set : kOptionSets) {
+            Compared run{QStringLiteral("%1, %2: ").arg(mode.name, set.name), engineRun(text, set.options(mode.run)),
+                         std::make_unique<QProcess>()};
+            if (!run.ours.ok) {
+                comparison.failures << run.where + run.ours.error;
+                continue;
+            }
+            const QString config = QDir(workDir).filePath(QStringLiteral("config%1.txt").arg(runs.size()));
+            if (!writeAll(config, run.ours.configuration.toUtf8())) {
+                comparison.failures << run.where + "cannot write " + config;
+                continue;
+            }
+            run.theirs->start("tidy", {"-config", config, input});
+            runs.push_back(std::move(run));
+        }
+    }
+    for (Compared& run : runs) {
+        if (const QString failure = vm::test::waitForChild(*run.theirs); !failure.isEmpty()) {
+            comparison.failures << run.where + failure;
+            continue;
+        }
+        const QByteArray out = run.theirs->readAllStandardOutput();
+        const QByteArray err = run.theirs->readAllStandardError();
+        const int exitCode = run.theirs->exitCode();
+        if (exitCode < 0 || exitCode > 2) {
+            comparison.failures << run.where + QString::fromUtf8(err);
+            continue;
+        }
+        if (run.ours.outputBytes != out)
+            comparison.mismatches << run.where + "output differs";
+        if (parseTidyReport(run.ours.report) != parseTidyReport(QString::fromUtf8(err)))
+            comparison.mismatches << run.where + "report differs:\n" + run.ours.report + "\n---\n" + QString::fromUtf8(err);
+    }
+    return comparison;
+}
+
+// Our XML parse and xmllint on one file, or on its first half (written into `workDir`).
+struct XmlComparison {
+    QString failure;
+    XmlParseOutcome ours;
+    vm::test::ChildRun theirs;
+};
+
+XmlComparison compareXml(const QString& path, bool half, const QString& workDir)
+{
+    XmlComparison comparison;
+    QByteArray bytes = readAll(path);
+    QString checked = path;
+    if (half) {
+        bytes.truncate(bytes.size() / 2);
+        checked = QDir(workDir).filePath(QFileInfo(path).fileName());
+        if (!QDir().mkpath(workDir) || !writeAll(checked, bytes)) {
+            comparison.failure = "cannot write " + checked;
+            return comparison;
+        }
+    }
+    comparison.ours = parseXml(bytes, checked, false);
+    comparison.theirs = vm::test::runChild("xmllint", {"--noout", "--nonet", "--nocatalogs", checked});
+    return comparison;
+}
+
 } // namespace
 
 class CorpusTest : public QObject {
@@ -123,50 +242,21 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         const QString fixtures = vm::test::fixture("proofing/corpus");
-        for (const QString& path : sample(fixtures, {"*.htm", "*.html"}, 100) + sample("/usr/share/doc", {"*.htm", "*.html"}, 24))
+        const QStringList files = sample(fixtures, {"*.htm", "*.html"}, 100) + sample("/usr/share/doc", {"*.htm", "*.html"}, 24);
+        for (const QString& path : files) {
             QTest::newRow(qPrintable(path)) << path;
+            const QString workDir = m_dir.filePath(QStringLiteral("tidy%1").arg(++m_workDirs));
+            m_tidy.start(path, [path, workDir] { return compareTidy(path, workDir); });
+        }
     }
     void tidyAgreesWithTheCommandLine()
     {
-        QFETCH(QString, path);
-        vm::textfile::Decoded decoded;
-        if (!vm::textfile::decode(readAll(path), &decoded))
+        const std::optional<TidyComparison> compared = m_tidy.take(QString::fromUtf8(QTest::currentDataTag()));
+        QVERIFY(compared);
+        if (compared->notText)
             QSKIP("the editor does not open it as text");
-        // The engine sees the editor's text; the program reads that text as UTF-8 bytes.
-        const QString text = QString::fromUtf8(decoded.utf8);
-        const QString input = m_dir.filePath("input.html");
-        QVERIFY(writeAll(input, text.toUtf8()));
-        // The command-line runs of one file go side by side: each waits mostly on its start.
-        struct Compared {
-            QString where;
-            TidyResult ours;
-            std::unique_ptr<QProcess> theirs;
-        };
-        std::vector<Compared> runs;
-        for (const auto& mode : kModes) {
-            for (const OptionSet& set : kOptionSets) {
-                Compared run{QStringLiteral("%1, %2: ").arg(mode.name, set.name), TidyEngine::run(text, set.options(mode.run)),
-                             std::make_unique<QProcess>()};
-                QVERIFY2(run.ours.ok, qPrintable(run.where + run.ours.error));
-                const QString config = m_dir.filePath(QStringLiteral("config%1.txt").arg(runs.size()));
-                QVERIFY(writeAll(config, run.ours.configuration.toUtf8()));
-                run.theirs->start("tidy", {"-config", config, input});
-                runs.push_back(std::move(run));
-            }
-        }
-        QStringList mismatches;
-        for (Compared& run : runs) {
-            QVERIFY2(run.theirs->waitForFinished(30000), qPrintable(run.where + "tidy did not end"));
-            const QByteArray out = run.theirs->readAllStandardOutput();
-            const QByteArray err = run.theirs->readAllStandardError();
-            const int exitCode = run.theirs->exitCode();
-            QVERIFY2(exitCode >= 0 && exitCode <= 2, qPrintable(run.where + err));
-            if (run.ours.outputBytes != out)
-                mismatches << run.where + "output differs";
-            if (parseTidyReport(run.ours.report) != parseTidyReport(QString::fromUtf8(err)))
-                mismatches << run.where + "report differs:\n" + run.ours.report + "\n---\n" + QString::fromUtf8(err);
-        }
-        QVERIFY2(mismatches.isEmpty(), qPrintable(mismatches.join('\n')));
+        QVERIFY2(compared->failures.isEmpty(), qPrintable(compared->failures.join('\n')));
+        QVERIFY2(compared->mismatches.isEmpty(), qPrintable(compared->mismatches.join('\n')));
     }
 
     void xmlVerdictsAgreeWithXmllint_data()
@@ -175,23 +265,22 @@ private slots:
         QTest::addColumn<bool>("half");
         const QStringList files = sample(vm::test::fixture("proofing/corpus"), {"*.xml"}, 100) + sample("/usr/share", {"*.xml"}, 60);
         for (const QString& path : files) {
-            QTest::newRow(qPrintable(path)) << path << false;
-            QTest::newRow(qPrintable(path + " (half)")) << path << true;
+            for (const bool half : {false, true}) {
+                const QString row = half ? path + " (half)" : path;
+                QTest::newRow(qPrintable(row)) << path << half;
+                const QString workDir = m_dir.filePath(QStringLiteral("xml%1").arg(++m_workDirs));
+                m_xml.start(row, [path, half, workDir] { return compareXml(path, half, workDir); });
+            }
         }
     }
     void xmlVerdictsAgreeWithXmllint()
     {
-        QFETCH(QString, path);
-        QFETCH(bool, half);
-        QByteArray bytes = readAll(path);
-        QString checked = path;
-        if (half) {
-            bytes.truncate(bytes.size() / 2);
-            checked = m_dir.filePath(QFileInfo(path).fileName());
-            QVERIFY(writeAll(checked, bytes));
-        }
-        const XmlParseOutcome ours = parseXml(bytes, checked, false);
-        const ToolRun theirs = runTool("xmllint", {"--noout", "--nonet", "--nocatalogs", checked});
+        const std::optional<XmlComparison> compared = m_xml.take(QString::fromUtf8(QTest::currentDataTag()));
+        QVERIFY(compared);
+        QVERIFY2(compared->failure.isEmpty(), qPrintable(compared->failure));
+        const XmlParseOutcome& ours = compared->ours;
+        const vm::test::ChildRun& theirs = compared->theirs;
+        QVERIFY2(theirs.ran(), qPrintable(theirs.failure));
         const int theirLine = firstXmllintErrorLine(theirs.err);
         QCOMPARE(ours.failed, theirLine != 0);
         if (ours.failed)
@@ -200,7 +289,11 @@ private slots:
     }
 
 private:
+    // First: the work below writes into it until it is done.
     QTemporaryDir m_dir;
+    int m_workDirs = 0;
+    RowWork<TidyComparison> m_tidy;
+    RowWork<XmlComparison> m_xml;
 };
 
 QTEST_MAIN(CorpusTest)

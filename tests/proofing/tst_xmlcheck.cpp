@@ -8,6 +8,7 @@
 #include "proofing/xml/xmlworker.h"
 #include "editor/textcopy.h"
 #include "platform/paintthread.h"
+#include "support/childprocess.h"
 #include "support/ownprocess.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
@@ -19,7 +20,6 @@
 #include <QLineEdit>
 #include <QTextEdit>
 #include <QTreeView>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -62,7 +62,7 @@ QString writtenFile(const QTemporaryDir& dir, const QByteArray& bytes)
 // only when that turn is quick; on a busy machine the rest comes in later turns.
 bool treeRead(frmXmlGrana* w)
 {
-    return QTest::qWaitFor([w] { return !w->isLoading(); }, 30000);
+    return QTest::qWaitFor([w] { return !w->isLoading(); }, vm::test::kLongWaitMs);
 }
 
 QByteArray utf16(const QString& text, bool bigEndian, bool bom)
@@ -142,6 +142,13 @@ QList<TreeRow> treeRows(const QByteArray& text, const QString& baseUrl = "doc.xm
 class XmlCheckTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase()
+    {
+        // What runs in a process of its own goes side by side with the rest.
+        vm::test::startInOwnProcesses({"checkedTreeFreedBeforeExit", "treeOfAFileTooLargeForMemory:fits",
+                                       "treeOfAFileTooLargeForMemory:too large"});
+    }
+
     void verdicts_data()
     {
         QTest::addColumn<QByteArray>("text");
@@ -505,7 +512,7 @@ private slots:
         QCOMPARE(w->lb1->text(), QString("2"));
 
         w->ValidateActiveXml(big);
-        QTRY_COMPARE_WITH_TIMEOUT(w->lb1->text(), QString::number(records.count('\n') + 1), 30000);
+        QTRY_COMPARE(w->lb1->text(), QString::number(records.count('\n') + 1));
         QTRY_COMPARE(big->cdm1->SelText(), QString("<e></r>\n"));
 
         w->ValidateActiveXml(big);
@@ -581,18 +588,9 @@ private slots:
     // libxml2 counts the blocks it holds.
     void checkedTreeFreedBeforeExit()
     {
-        if (!qEnvironmentVariableIsSet("VM_TEST_EXIT_RUN")) {
-            QProcess run;
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert("VM_TEST_EXIT_RUN", "1");
-            env.insert("QTEST_DISABLE_STACK_TRACE", "1");
-            run.setProcessEnvironment(env);
-            run.setProcessChannelMode(QProcess::MergedChannels);
-            run.start(QCoreApplication::applicationFilePath(), {QStringLiteral("checkedTreeFreedBeforeExit")});
-            QVERIFY(run.waitForFinished(-1));
-            const QByteArray output = run.readAll();
-            QVERIFY2(run.exitStatus() == QProcess::NormalExit, output.constData());
-            QVERIFY2(run.exitCode() == 0, (QByteArray::number(run.exitCode()) + " " + output).constData());
+        if (!vm::test::inOwnProcess()) {
+            const QString failure = vm::test::runInOwnProcess();
+            QVERIFY2(failure.isEmpty(), qPrintable(failure));
             return;
         }
         QVERIFY(xmlMemSetup(countedFree, countedMalloc, countedRealloc, countedStrdup) == 0);
@@ -769,8 +767,7 @@ private slots:
 #if defined(__SANITIZE_ADDRESS__)
             QSKIP("the address sanitizer reserves more address space than the limit allows");
 #endif
-            // Well inside the program's own limit, so that a hang fails here with its output.
-            const QString failure = vm::test::runInOwnProcess(45000);
+            const QString failure = vm::test::runInOwnProcess();
             QVERIFY2(failure.isEmpty(), qPrintable(failure));
             return;
         }

@@ -1,8 +1,9 @@
 #include "support/fatmount.h"
 
+#include "support/childprocess.h"
+
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QStandardPaths>
 
 #include <unistd.h>
@@ -12,9 +13,7 @@ namespace vm::test {
 namespace {
 bool run(const QString& program, const QStringList& arguments)
 {
-    QProcess process;
-    process.start(program, arguments);
-    return process.waitForFinished() && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    return runChild(program, arguments).succeeded();
 }
 }
 

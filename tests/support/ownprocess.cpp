@@ -1,13 +1,38 @@
 #include "support/ownprocess.h"
 
+#include "support/childprocess.h"
+
 #include <QCoreApplication>
+#include <QHash>
 #include <QProcess>
 #include <QTest>
+
+#include <memory>
 
 namespace vm::test {
 
 namespace {
 constexpr char kOwnProcess[] = "VM_TEST_OWN_PROCESS";
+
+// Runs begun ahead by startInOwnProcesses, by "function:tag". One never waited for goes with
+// the application, which ends it.
+QHash<QString, QProcess*>& startedRuns()
+{
+    static QHash<QString, QProcess*> runs;
+    return runs;
+}
+
+std::unique_ptr<QProcess> startRun(const QString& function)
+{
+    auto run = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kOwnProcess), QStringLiteral("1"));
+    env.insert(QStringLiteral("QTEST_DISABLE_STACK_TRACE"), QStringLiteral("1"));
+    run->setProcessEnvironment(env);
+    run->setProcessChannelMode(QProcess::MergedChannels);
+    run->start(QCoreApplication::applicationFilePath(), {function});
+    return run;
+}
 }
 
 bool inOwnProcess()
@@ -15,33 +40,35 @@ bool inOwnProcess()
     return qEnvironmentVariableIsSet(kOwnProcess);
 }
 
+void startInOwnProcesses(const QStringList& functions)
+{
+    if (inOwnProcess())
+        return;
+    for (const QString& function : functions) {
+        QProcess* run = startRun(function).release();
+        run->setParent(QCoreApplication::instance());
+        startedRuns().insert(function, run);
+    }
+}
+
 QString runInOwnProcess(int timeoutMs)
 {
     QString function = QString::fromLatin1(QTest::currentTestFunction());
     if (const char* tag = QTest::currentDataTag())
         function += QLatin1Char(':') + QString::fromUtf8(tag);
-    QProcess run;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(kOwnProcess), QStringLiteral("1"));
-    env.insert(QStringLiteral("QTEST_DISABLE_STACK_TRACE"), QStringLiteral("1"));
-    run.setProcessEnvironment(env);
-    run.setProcessChannelMode(QProcess::MergedChannels);
-    run.start(QCoreApplication::applicationFilePath(), {function});
-    QString failure;
-    if (!run.waitForFinished(timeoutMs)) {
-        if (run.state() == QProcess::NotRunning)
-            return QStringLiteral("%1 did not run: %2").arg(function, run.errorString());
-        run.kill();
-        run.waitForFinished(5000);
-        failure = QStringLiteral("%1 did not end within %2 s and was killed").arg(function).arg(timeoutMs / 1000);
-    } else if (run.exitStatus() != QProcess::NormalExit) {
-        failure = QStringLiteral("%1 crashed").arg(function);
-    } else if (run.exitCode() != 0) {
-        failure = QStringLiteral("%1 failed (exit code %2)").arg(function).arg(run.exitCode());
-    }
+    std::unique_ptr<QProcess> run(startedRuns().take(function));
+    if (run)
+        run->setParent(nullptr);
+    else
+        run = startRun(function);
+    QString failure = waitForChild(*run, timeoutMs);
+    if (!failure.isEmpty())
+        failure = function + QStringLiteral(": ") + failure;
+    else if (run->exitCode() != 0)
+        failure = QStringLiteral("%1 failed (exit code %2)").arg(function).arg(run->exitCode());
     if (failure.isEmpty())
         return {};
-    return failure + QStringLiteral("; its output:\n") + QString::fromLocal8Bit(run.readAll());
+    return failure + QStringLiteral("; its output:\n") + QString::fromLocal8Bit(run->readAll());
 }
 
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "support/childprocess.h"
+
 #include <QString>
+#include <QStringList>
 
 namespace vm::test {
 
@@ -11,7 +14,12 @@ bool inOwnProcess();
 // (for limits that would outlast it, such as setrlimit) and waits for it at most `timeoutMs`:
 // a run still going then is killed. Empty when the run passed; else what happened, with the
 // run's output.
-QString runInOwnProcess(int timeoutMs);
+QString runInOwnProcess(int timeoutMs = kLongWaitMs);
+
+// Begins the runs of these test functions ("function" or "function:tag") at once, so that they go
+// side by side with the rest of the test; runInOwnProcess then waits for the one begun for it.
+// Does nothing in a run that runInOwnProcess started.
+void startInOwnProcesses(const QStringList& functions);
 
 }
 

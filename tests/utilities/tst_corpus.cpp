@@ -1,4 +1,5 @@
 // Find and replace over a copy of the installed documentation, checked against grep and perl.
+#include "support/childprocess.h"
 #include "utilities/folderreader.h"
 #include "utilities/replaceinfile.h"
 #include "utilities/searchfoldertree.h"
@@ -6,10 +7,15 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <map>
+#include <memory>
+
 #include <sys/stat.h>
 
 namespace {
@@ -22,15 +28,28 @@ QByteArray readBytes(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-QByteArray shell(const QString& script, const QStringList& args = {})
+// A copy or a search of the whole tree takes long on a busy machine.
+constexpr int kShellTimeoutMs = 5 * vm::test::kLongWaitMs;
+
+std::unique_ptr<QProcess> startShell(const QString& script, const QStringList& args = {})
 {
-    QProcess p;
+    auto sh = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("LC_ALL", "C");
-    p.setProcessEnvironment(env);
-    p.start("sh", QStringList{"-c", script, "sh"} + args);
-    p.waitForFinished(600000);
-    return p.readAllStandardOutput();
+    sh->setProcessEnvironment(env);
+    sh->start("sh", QStringList{"-c", script, "sh"} + args);
+    return sh;
+}
+
+// What the script wrote; empty when it did not end.
+QByteArray output(QProcess& sh)
+{
+    return vm::test::waitForChild(sh, kShellTimeoutMs).isEmpty() ? sh.readAllStandardOutput() : QByteArray();
+}
+
+QByteArray shell(const QString& script, const QStringList& args = {})
+{
+    return output(*startShell(script, args));
 }
 
 QSet<QString> nulSeparated(const QByteArray& out)
@@ -51,6 +70,15 @@ struct Collect : vm::FindSink {
 
 bool nulFree(const QString& path) { return !readBytes(path).contains('\0'); }
 
+// The files below `root` that hold the term, by grep: a command line for startShell.
+QString grepScript(const QString& filter, bool matchCase)
+{
+    // "*.*" takes every name, also one without a dot.
+    const QString name = filter == "*.*" ? QString() : QString("-iname '%1'").arg(filter);
+    return QString("find -P \"$1\" -mindepth 1 -name '.*' -prune -o -type f %1 -print0 | xargs -0 grep -lIFZ %2 -e \"$2\"")
+        .arg(name, matchCase ? "" : "-i");
+}
+
 }
 
 class TestCorpus : public QObject {
@@ -58,6 +86,14 @@ class TestCorpus : public QObject {
 
     QTemporaryDir m_dir;
     QString m_tree;
+    // The greps of the rows, begun with the rows so that they run side by side with our searches.
+    std::map<QString, std::unique_ptr<QProcess>> m_greps;
+    QHash<QString, bool> m_nulFree; // the tree's files, read once
+    bool treeFileNulFree(const QString& path)
+    {
+        const auto known = m_nulFree.constFind(path);
+        return known != m_nulFree.constEnd() ? *known : *m_nulFree.insert(path, nulFree(path));
+    }
 
 private slots:
     void initTestCase()
@@ -76,9 +112,12 @@ private slots:
         QTest::addColumn<bool>("matchCase");
         for (const char* filter : {"*.*", "*.html"})
             for (const char* term : {"the", "Debian", "copyright"})
-                for (bool matchCase : {false, true})
+                for (bool matchCase : {false, true}) {
                     QTest::addRow("%s %s %s", filter, term, matchCase ? "case" : "nocase")
                         << filter << term << matchCase;
+                    const QString row = QString::asprintf("%s %s %s", filter, term, matchCase ? "case" : "nocase");
+                    m_greps[row] = startShell(grepScript(filter, matchCase), {m_tree, term});
+                }
     }
     void findAgreesWithGrep()
     {
@@ -89,19 +128,16 @@ private slots:
         std::atomic<bool> stop{false};
         QVERIFY(vm::SearchFolderTree(m_tree, true, term, matchCase ? vm::CompareExact : vm::CompareIgnoreCase, filter,
                                      sink, stop));
-        // "*.*" takes every name, also one without a dot.
-        const QString name = filter == "*.*" ? QString() : QString("-iname '%1'").arg(filter);
-        const QSet<QString> grep = nulSeparated(shell(
-            QString("find -P \"$1\" -mindepth 1 -name '.*' -prune -o -type f %1 -print0 | xargs -0 grep -lIFZ %2 -e \"$2\"")
-                .arg(name, matchCase ? "" : "-i"),
-            {m_tree, term}));
+        const auto started = m_greps.extract(QString::fromUtf8(QTest::currentDataTag()));
+        const QSet<QString> grep =
+            nulSeparated(started ? output(*started.mapped()) : shell(grepScript(filter, matchCase), {m_tree, term}));
         QSet<QString> ours;
         for (const QString& path : std::as_const(sink.paths))
-            if (nulFree(path))
+            if (treeFileNulFree(path))
                 ours.insert(path);
         QSet<QString> theirs;
         for (const QString& path : grep)
-            if (nulFree(path))
+            if (treeFileNulFree(path))
                 theirs.insert(path);
         QVERIFY(!theirs.isEmpty());
         QCOMPARE(ours, theirs);

@@ -5,6 +5,7 @@
 #include "platform/pagedocument.h"
 #include "settings/registrylayout.h"
 #include "settings/regsettings.h"
+#include "support/childprocess.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
 #include "utilities/frmpagedlg.h"
@@ -19,7 +20,6 @@
 
 #include <QMdiArea>
 #include <QPrinter>
-#include <QProcess>
 #include <QtTest>
 
 using namespace vm;
@@ -112,11 +112,10 @@ void DocumentPrintingTest::printThroughWindow()
     dialogs.expectPrint(true);
     mnuFilePrint(window);
     QCOMPARE(dialogs.pending(), 0);
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    QVERIFY(p.waitForFinished(30000));
+    const test::ChildRun text = test::runChild(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    QVERIFY2(text.ran(), qPrintable(text.failure));
     // Nothing is lost to a code page on the way.
-    QVERIFY(QString::fromUtf8(p.readAllStandardOutput()).contains(QString::fromUtf8("na\xc3\xafve \xe2\x82\xac text")));
+    QVERIFY(QString::fromUtf8(text.out).contains(QString::fromUtf8("na\xc3\xafve \xe2\x82\xac text")));
 }
 
 void DocumentPrintingTest::pageSetupWritesBack_data()

@@ -2,6 +2,7 @@
 #include "settings/registrylayout.h"
 #include "settings/regsettings.h"
 #include "support/ownprocess.h"
+#include "support/childprocess.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
 #include "support/threadlimit.h"
@@ -284,7 +285,7 @@ private slots:
             vm::ReplaceRun run({at("run/a.htm"), at("run/b.htm")}, "foo", "bar", false, false, {});
             run.skip();   // the first file is under way
             run.start();
-            run.wait();
+            QVERIFY(run.wait(QDeadlineTimer(vm::test::kLongWaitMs)));
             const vm::ReplaceNews news = run.takeNews();
             QCOMPARE(news.done, 2);
             QCOMPARE(news.problems.size(), 1);
@@ -295,7 +296,7 @@ private slots:
         vm::ReplaceRun run({at("run/a.htm")}, "foo", "bar", false, false, {});
         run.stop();
         run.start();
-        run.wait();
+        QVERIFY(run.wait(QDeadlineTimer(vm::test::kLongWaitMs)));
         QCOMPARE(run.takeNews().done, 0);
         QCOMPARE(readBytes(at("run/a.htm")), QByteArray("foo"));
     }

@@ -1,8 +1,8 @@
 #include "utilities/htmltotext.h"
 
+#include "support/childprocess.h"
 #include "support/testhome.h"
 
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -80,11 +80,10 @@ private slots:
         for (QChar c : text)
             QVERIFY2(c.category() != QChar::Other_Control || c == '\t' || c == '\r' || c == '\n',
                      qPrintable(QString::number(c.unicode())));
-        QProcess xmllint;
-        xmllint.start("xmllint", {"--html", "--xpath",
-                                  "//body//text()[not(ancestor::script) and not(ancestor::style)]", page});
-        QVERIFY(xmllint.waitForFinished(30000));
-        const QString visible = QString::fromUtf8(xmllint.readAllStandardOutput());
+        const vm::test::ChildRun xmllint = vm::test::runChild(
+            "xmllint", {"--html", "--xpath", "//body//text()[not(ancestor::script) and not(ancestor::style)]", page});
+        QVERIFY2(xmllint.ran(), qPrintable(xmllint.failure));
+        const QString visible = QString::fromUtf8(xmllint.out);
         static const QRegularExpression word("[A-Za-z]{2,}");
         const QStringList escapes{"amp", "lt", "gt", "quot", "nbsp"};
         qsizetype at = 0;

@@ -1,6 +1,8 @@
 #include "platform/pagedocument.h"
 #include "settings/registrylayout.h"
 #include "settings/regsettings.h"
+#include "support/childprocess.h"
+#include "support/pdfpages.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
 #include "utilities/pageprinting.h"
@@ -9,7 +11,6 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QProcess>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -24,26 +25,9 @@ QString readFixture(const QString& name)
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
-QString run(const QString& program, const QStringList& args)
+QStringList pdfPages(const QString& pdf)
 {
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-int pdfPages(const QString& pdf)
-{
-    const QString info = run(QStringLiteral("pdfinfo"), {pdf});
-    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
-    return m.hasMatch() ? m.captured(1).toInt() : -1;
-}
-
-QString pdfPageText(const QString& pdf, int page)
-{
-    return run(QStringLiteral("pdftotext"),
-               {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                QString::number(page), pdf, QStringLiteral("-")});
+    return test::pdfPages(pdf, {QStringLiteral("-layout")});
 }
 
 // Lines of a page's text that hold nothing but a number.
@@ -146,11 +130,10 @@ void PageDocumentTest::pageCountMatchesPdf()
     QVERIFY2(count >= 2, qPrintable(QString::number(count)));
     QString error;
     QVERIFY2(printToPdf(doc, printSequence(1, count, 1), &error), qPrintable(error));
-    QCOMPARE(pdfPages(pdfPath()), count);
+    const QStringList printed = pdfPages(pdfPath());
+    QCOMPARE(printed.size(), count);
     // Every line lands on exactly one page, in order.
-    QString all;
-    for (int p = 1; p <= count; ++p)
-        all += pdfPageText(pdfPath(), p);
+    const QString all = printed.join(QString());
     QCOMPARE(all.count(QStringLiteral("line 001")), 1);
     QCOMPARE(all.count(QStringLiteral("line 150")), 1);
     QVERIFY(all.indexOf(QStringLiteral("line 149")) < all.indexOf(QStringLiteral("line 150")));
@@ -164,10 +147,11 @@ void PageDocumentTest::rangeTimesCopies()
     QVERIFY(doc.pageCount() >= 3);
     QCOMPARE(printSequence(2, 3, 2), (QList<int>{2, 3, 2, 3}));
     QVERIFY(printToPdf(doc, printSequence(2, 3, 2)));
-    QCOMPARE(pdfPages(pdfPath()), 4);
+    const QStringList printed = pdfPages(pdfPath());
+    QCOMPARE(printed.size(), 4);
     const QList<int> expected{2, 3, 2, 3};
     for (int i = 0; i < 4; ++i)
-        QCOMPARE(numberLines(pdfPageText(pdfPath(), i + 1)), QStringList{QString::number(expected[i])});
+        QCOMPARE(numberLines(printed[i]), QStringList{QString::number(expected[i])});
 }
 
 void PageDocumentTest::pageNumbers_data()
@@ -196,8 +180,10 @@ void PageDocumentTest::pageNumbers()
             doc.drawPage(&p, n, 200.0 / doc.pageWidth());
     }
     QVERIFY(printToPdf(doc, printSequence(1, count, 1)));
+    const QStringList printed = pdfPages(pdfPath());
+    QCOMPARE(printed.size(), count);
     for (int n = 1; n <= count; ++n)
-        QCOMPARE(numberLines(pdfPageText(pdfPath(), n)), shown ? QStringList{QString::number(n)} : QStringList{});
+        QCOMPARE(numberLines(printed[n - 1]), shown ? QStringList{QString::number(n)} : QStringList{});
 }
 
 void PageDocumentTest::awkwardText_data()
@@ -226,11 +212,10 @@ void PageDocumentTest::awkwardText()
     if (text.isEmpty())
         QCOMPARE(pages, 1);
     QVERIFY(printToPdf(doc, printSequence(1, pages, 1)));
-    QCOMPARE(pdfPages(pdfPath()), pages);
+    const QStringList printed = pdfPages(pdfPath());
+    QCOMPARE(printed.size(), pages);
     // Wrapped lines stay inside the page: nothing is cut at the right edge.
-    QString all;
-    for (int p = 1; p <= pages; ++p)
-        all += pdfPageText(pdfPath(), p);
+    const QString all = printed.join(QString());
     if (!token.isEmpty())
         QCOMPARE(int(all.count(token)), count);
     // A tiny preview scale draws without trouble.
@@ -249,7 +234,7 @@ void PageDocumentTest::marginsLeaveTextArea()
     doc.setPageMarginB(16837);
     QCOMPARE(doc.pageCount(), 1);
     QVERIFY(printToPdf(doc, {1}));
-    QVERIFY(pdfPageText(pdfPath(), 1).contains(QStringLiteral("visible")));
+    QVERIFY(pdfPages(pdfPath()).value(0).contains(QStringLiteral("visible")));
 }
 
 void PageDocumentTest::missingFolderFails()
@@ -312,7 +297,7 @@ void PageDocumentTest::dialogCancelWritesNothing()
 
     dialogs.expectPrint(true);
     QCOMPARE(printWithDialog(doc, nullptr), PrintOutcome::Printed);
-    QCOMPARE(pdfPages(pdfPath()), 1);
+    QCOMPARE(pdfPages(pdfPath()).size(), 1);
 }
 
 void PageDocumentTest::dialogOffersOnlyTheDocumentsPages()
@@ -349,9 +334,10 @@ void PageDocumentTest::dialogChoicesAreTheJobsOnly()
     QVERIFY(!printer.fullPage());
     QCOMPARE(printer.pageLayout().margins(QPageLayout::Millimeter), margins);
     const QList<int> expected{3, 3, 2, 2};
-    QCOMPARE(pdfPages(pdfPath()), expected.size());
+    const QStringList printed = pdfPages(pdfPath());
+    QCOMPARE(printed.size(), expected.size());
     for (int i = 0; i < expected.size(); ++i)
-        QCOMPARE(numberLines(pdfPageText(pdfPath(), i + 1)), QStringList{QString::number(expected[i])});
+        QCOMPARE(numberLines(printed[i]), QStringList{QString::number(expected[i])});
 }
 
 void PageDocumentTest::load_data()
@@ -441,7 +427,9 @@ void PageDocumentTest::converterFailures()
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", bin.toUtf8() + ':' + path);
     ConverterOptions options;
-    options.timeoutMs = 400;
+    // Only the run that is to time out gets a short time: the others end on their own, however
+    // busy the machine.
+    options.timeoutMs = reason == u"did not finish" ? 400 : test::kLongWaitMs;
     if (cancel)
         options.keepGoing = [] { return false; };
     PageDocument doc;

@@ -1,12 +1,12 @@
 #include "editor/editorcontrol.h"
 #include "platform/dialogservice.h"
+#include "support/childprocess.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
 #include "utilities/frmprncode.h"
 
 #include <QCheckBox>
 #include <QPrinter>
-#include <QProcess>
 #include <QRadioButton>
 #include <QtTest>
 
@@ -17,10 +17,7 @@ using namespace vm;
 namespace {
 QString pdfText(const QString& pdf)
 {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
+    return QString::fromUtf8(test::runChild(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}).out);
 }
 }
 

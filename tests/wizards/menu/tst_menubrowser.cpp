@@ -5,7 +5,7 @@
 
 #include "wizards/menu/menuescape.h"
 #include "wizards/menu/menufiles.h"
-
+#include "support/childprocess.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +14,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+
+#include <map>
+#include <memory>
 
 using namespace vm::menu;
 
@@ -226,35 +229,60 @@ bool instrument(const QString& page, const QString& stub, const char* check)
     return writeFile(page, html.toLatin1());
 }
 
-// What the check wrote into the page, or why there is nothing.
-QString browse(const QString& dir, const QString& page, const QString& windowSize = QStringLiteral("800,600"))
-{
-    QProcess chromium;
-    chromium.start("chromium", {"--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
-                                "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                                "--user-data-dir=" + QDir(dir).filePath("profile"), "--virtual-time-budget=20000",
-                                "--window-size=" + windowSize,
-                                "--dump-dom", QUrl::fromLocalFile(page).toString()});
-    if (!chromium.waitForStarted(10000))
-        return "chromium did not start: " + chromium.errorString();
-    if (!chromium.waitForFinished(90000)) {
-        chromium.kill();
-        chromium.waitForFinished();
-        return "chromium did not finish";
+// A page with its check, loaded by headless Chromium as soon as the page is written, so that the
+// rows of a test load side by side; each row then waits only for its own.
+class BrowserRun {
+public:
+    BrowserRun(const MenuState& state, const QString& stub, const char* check, const QString& windowSize)
+    {
+        const QString page = QDir(m_dir.path()).filePath("page.htm");
+        if (!writeMenu(m_dir.path(), state) || !instrument(page, stub, check)) {
+            m_failure = "the page could not be written in " + m_dir.path();
+            return;
+        }
+        m_chromium.start("chromium", {"--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
+                                      "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                                      "--user-data-dir=" + QDir(m_dir.path()).filePath("profile"), "--virtual-time-budget=20000",
+                                      "--window-size=" + windowSize, "--dump-dom", QUrl::fromLocalFile(page).toString()});
     }
-    const QString dom = QString::fromUtf8(chromium.readAllStandardOutput());
-    const QRegularExpressionMatch match =
-        QRegularExpression(R"(<pre id="results">(.*)</pre>)", QRegularExpression::DotMatchesEverythingOption).match(dom);
-    if (!match.hasMatch())
-        return "no results in: " + dom.left(400);
-    return match.captured(1).replace("&lt;", "<").replace("&gt;", ">").replace("&amp;", "&");
-}
+
+    // What the check wrote into the page, or why there is nothing.
+    QString results()
+    {
+        if (m_failure.isEmpty())
+            m_failure = vm::test::waitForChild(m_chromium, 180000);
+        if (!m_failure.isEmpty())
+            return m_failure;
+        const QString dom = QString::fromUtf8(m_chromium.readAllStandardOutput());
+        const QRegularExpressionMatch match =
+            QRegularExpression(R"(<pre id="results">(.*)</pre>)", QRegularExpression::DotMatchesEverythingOption).match(dom);
+        if (!match.hasMatch())
+            return "no results in: " + dom.left(400);
+        return match.captured(1).replace("&lt;", "<").replace("&gt;", ">").replace("&amp;", "&");
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_chromium;
+    QString m_failure;
+};
 
 } // namespace
 
 class MenuBrowserTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase()
+    {
+        // The long pop-up's page loads while the rows before it do.
+        MenuState state = menuWithOddCaption(true, false);
+        QString items;
+        for (int i = 0; i < 40; ++i)
+            items += QStringLiteral("%1\"Item %2\",\"i%2.htm\",0\r\n").arg(i ? "," : "").arg(i);
+        state.itemScript.replace(QStringLiteral("\"News\",\"n.htm\",0\r\n"), items);
+        startRow("long pop-up", state, QString(), kScrollCheck, QStringLiteral("600,400"));
+    }
+
     // Each legacy family gets its own runtime, which loads without a script error.
     void legacyRuntimeLoads_data()
     {
@@ -265,26 +293,24 @@ private slots:
                               "pop-ups: mn1popup,mn2popup,mn2_2popup,mn3popup\nerrors: none";
         const QString layers = "runtime: menu_ns4.js\nstarted: true\npop-ups: \nerrors: none";
         const QString all = "runtime: menu_ie4.js\nstarted: true\npop-ups: \nerrors: none";
-        QTest::newRow("window.opera") << "window.opera={};" << false << opera;
-        QTest::newRow("document.layers") << "document.layers=[];" << false << layers;
-        QTest::newRow("no getElementById") << "document.getElementById=undefined;" << false << all;
-        QTest::newRow("window.opera, odd texts") << "window.opera={};" << true << opera;
-        QTest::newRow("document.layers, odd texts") << "document.layers=[];" << true << layers;
-        QTest::newRow("no getElementById, odd texts") << "document.getElementById=undefined;" << true << all;
+        const auto row = [this](const char* tag, const QString& stub, bool oddTexts, const QString& expected) {
+            QTest::newRow(tag) << stub << oddTexts << expected;
+            MenuState state = menuWithOddCaption(true, false);
+            if (oddTexts)
+                fillWithOddTexts(state);
+            startRow(tag, state, stub, kLoadCheck);
+        };
+        row("window.opera", "window.opera={};", false, opera);
+        row("document.layers", "document.layers=[];", false, layers);
+        row("no getElementById", "document.getElementById=undefined;", false, all);
+        row("window.opera, odd texts", "window.opera={};", true, opera);
+        row("document.layers, odd texts", "document.layers=[];", true, layers);
+        row("no getElementById, odd texts", "document.getElementById=undefined;", true, all);
     }
     void legacyRuntimeLoads()
     {
-        QFETCH(QString, stub);
-        QFETCH(bool, oddTexts);
         QFETCH(QString, expected);
-        MenuState state = menuWithOddCaption(true, false);
-        if (oddTexts)
-            fillWithOddTexts(state);
-        QTemporaryDir dir;
-        QVERIFY(writeMenu(dir.path(), state));
-        const QString page = QDir(dir.path()).filePath("page.htm");
-        QVERIFY(instrument(page, stub, kLoadCheck));
-        QCOMPARE(browse(dir.path(), page), expected);
+        QCOMPARE(rowResults(), expected);
     }
 
     // The runtime of today's browsers for real: pop-ups, sub-pop-up, pictures, no error.
@@ -293,55 +319,58 @@ private slots:
         QTest::addColumn<bool>("horizontal");
         QTest::addColumn<bool>("preview");
         QTest::addColumn<bool>("oddTexts");
-        QTest::newRow("generated horizontal, images folder") << true << false << false;
-        QTest::newRow("generated vertical, images folder") << false << false << false;
-        QTest::newRow("preview vertical") << false << true << false;
-        QTest::newRow("odd texts in every box, horizontal") << true << false << true;
-        QTest::newRow("odd texts in every box, vertical") << false << false << true;
-        QTest::newRow("odd texts in every box, preview") << true << true << true;
+        const auto row = [this](const char* tag, bool horizontal, bool preview, bool oddTexts) {
+            QTest::newRow(tag) << horizontal << preview << oddTexts;
+            MenuState state = menuWithOddCaption(horizontal, preview);
+            if (oddTexts)
+                fillWithOddTexts(state);
+            startRow(tag, state, QString(), kHoverCheck);
+        };
+        row("generated horizontal, images folder", true, false, false);
+        row("generated vertical, images folder", false, false, false);
+        row("preview vertical", false, true, false);
+        row("odd texts in every box, horizontal", true, false, true);
+        row("odd texts in every box, vertical", false, false, true);
+        row("odd texts in every box, preview", true, true, true);
     }
     void domRuntimeOpensMenus()
     {
-        QFETCH(bool, horizontal);
-        QFETCH(bool, preview);
-        QFETCH(bool, oddTexts);
-        MenuState state = menuWithOddCaption(horizontal, preview);
-        if (oddTexts)
-            fillWithOddTexts(state);
-        QTemporaryDir dir;
-        QVERIFY(writeMenu(dir.path(), state));
-        const QString page = QDir(dir.path()).filePath("page.htm");
-        QVERIFY(instrument(page, QString(), kHoverCheck));
-        QCOMPARE(browse(dir.path(), page), QString::fromUtf8("started first: true\n"
-                                                             "before hover: 0 pop-ups\n"
-                                                             "tlm1: mn2popup shown Tools|Parts\n"
-                                                             "tlm2: mn2popup hidden, mn3popup shown Say \"hi\" \\ \u03A9\n"
-                                                             "Parts: mn2_2popup shown Bolts\n"
-                                                             "arrow: loaded\n"
-                                                             "tlm0: mn2popup hidden, mn2_2popup hidden, mn1popup shown News\n"
-                                                             "left tlm0, 900 ms: mn1popup shown\n"
-                                                             "left tlm0, 1100 ms: mn1popup hidden\n"
-                                                             "broken pictures: none\n"
-                                                             "errors: none"));
+        QCOMPARE(rowResults(), QString::fromUtf8("started first: true\n"
+                                                 "before hover: 0 pop-ups\n"
+                                                 "tlm1: mn2popup shown Tools|Parts\n"
+                                                 "tlm2: mn2popup hidden, mn3popup shown Say \"hi\" \\ \u03A9\n"
+                                                 "Parts: mn2_2popup shown Bolts\n"
+                                                 "arrow: loaded\n"
+                                                 "tlm0: mn2popup hidden, mn2_2popup hidden, mn1popup shown News\n"
+                                                 "left tlm0, 900 ms: mn1popup shown\n"
+                                                 "left tlm0, 1100 ms: mn1popup hidden\n"
+                                                 "broken pictures: none\n"
+                                                 "errors: none"));
     }
 
     // A pop-up taller than the window is shortened and scrolls while the pointer rests on its
     // scroll items, until its last item, then its first, is in view.
     void domRuntimeScrollsLongPopup()
     {
-        MenuState state = menuWithOddCaption(true, false);
-        QString items;
-        for (int i = 0; i < 40; ++i)
-            items += QStringLiteral("%1\"Item %2\",\"i%2.htm\",0\r\n").arg(i ? "," : "").arg(i);
-        state.itemScript.replace(QStringLiteral("\"News\",\"n.htm\",0\r\n"), items);
-        QTemporaryDir dir;
-        QVERIFY(writeMenu(dir.path(), state));
-        const QString page = QDir(dir.path()).filePath("page.htm");
-        QVERIFY(instrument(page, QString(), kScrollCheck));
-        QCOMPARE(browse(dir.path(), page, QStringLiteral("600,400")),
+        QCOMPARE(takeResults("long pop-up"),
                  QStringLiteral("shortened: true\nscroll items: block, block\nfirst in view: true\n"
                                 "after scrolling down: ... to Item 39\nafter scrolling up: Item 0 to ...\nerrors: none"));
     }
+
+private:
+    std::map<QString, std::unique_ptr<BrowserRun>> m_runs; // by row
+
+    void startRow(const QString& row, const MenuState& state, const QString& stub, const char* check,
+                  const QString& windowSize = QStringLiteral("800,600"))
+    {
+        m_runs[row] = std::make_unique<BrowserRun>(state, stub, check, windowSize);
+    }
+    QString takeResults(const QString& row)
+    {
+        const auto run = m_runs.extract(row);
+        return run ? run.mapped()->results() : "no page was loaded for " + row;
+    }
+    QString rowResults() { return takeResults(QString::fromUtf8(QTest::currentDataTag())); }
 };
 
 QTEST_GUILESS_MAIN(MenuBrowserTest)

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+#include <sys/types.h>
+
+class QProcess;
+
+namespace vm::test {
+
+// How long a test waits for a program or thread it started: far beyond what any takes on a quiet machine,
+// so that a loaded one only makes the test slower, yet well inside a test program's own limit,
+// so that a hang fails the test with its reason instead of the whole program being killed.
+constexpr int kLongWaitMs = 60000;
+
+// Waits for a started child at most `timeoutMs`; one still going then is killed. Empty when it
+// ended by itself, whatever its exit code; else what happened.
+QString waitForChild(QProcess& child, int timeoutMs = kLongWaitMs);
+
+// Reads the output of a child started with merged channels until a line matches `pattern`, the child
+// ends or `timeoutMs` passes: for a server that says when it is ready. The match, or nothing
+// with the reason and what the child said in `failure`.
+std::optional<QRegularExpressionMatch> waitForOutput(QProcess& child, const QRegularExpression& pattern,
+                                                     QString* failure, int timeoutMs = kLongWaitMs);
+
+struct ChildRun {
+    QByteArray out;
+    QByteArray err;
+    int exitCode = -1;
+    QString failure;   // empty when the program ran and ended by itself with any exit code
+    bool ran() const { return failure.isEmpty(); }
+    bool succeeded() const { return ran() && exitCode == 0; }
+};
+
+// Runs a program to its end, waiting at most `timeoutMs`.
+ChildRun runChild(const QString& program, const QStringList& arguments, int timeoutMs = kLongWaitMs,
+                  const std::optional<QProcessEnvironment>& environment = std::nullopt);
+
+// Waits for a fork()ed child at most `timeoutMs`; one still going then is killed and reaped.
+// The wait status when it ended by itself.
+std::optional<int> waitForForked(pid_t child, int timeoutMs = kLongWaitMs);
+
+}
