@@ -1168,7 +1168,7 @@ void DocumentWindowTest::savedPageReadsAsShown_data()
     const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");
     QTest::newRow("koi8-r holds it") << koi8 << QString::fromUtf8("\xD0\x94\xD0\xB0") << "";
     QTest::newRow("koi8-r, a euro") << koi8 << QString(QChar(0x20AC)) << "KOI8-R";
-    QTest::newRow("iso-8859-2") << QByteArray("<meta charset=\"iso-8859-2\"><p>\xB3\xF3d\xBC") << QString(QChar(0x20AC))
+    QTest::newRow("iso-8859-2") << QByteArray("<meta charset=\"iso-8859-2\"><p>\xB3\xF3" "d\xBC") << QString(QChar(0x20AC))
                                 << "ISO-8859-2";
     QTest::newRow("shift_jis") << QByteArray("<meta charset=\"shift_jis\"><p>\x93\xFA\x96\x7B") << smile << "Shift_JIS";
     QTest::newRow("big5") << QByteArray("<meta charset=\"big5\"><p>\xA4\xA4") << smile << "Big5";
