@@ -24,6 +24,12 @@ int fail(int fd, int e, QString text, QString* reason)
     errno = e;
     return -1;
 }
+
+int failWithErrno(int fd, QString* reason)
+{
+    const int e = errno;
+    return fail(fd, e, errnoText(e), reason);
+}
 }
 
 QString notRegularText() { return tr("it is not a regular file"); }
@@ -45,13 +51,13 @@ int openAt(int dirFd, const char* name, int flags, const struct stat* expected, 
     }
     struct stat now {};
     if (::fstat(fd, &now) != 0)
-        return fail(fd, errno, errnoText(errno), reason);
+        return failWithErrno(fd, reason);
     if (expected && !sameFile(now, *expected))
         return fail(fd, ESTALE, replacedText(), reason);
     if (!S_ISREG(now.st_mode))
         return fail(fd, EINVAL, notRegularText(), reason);
     if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
-        return fail(fd, errno, errnoText(errno), reason);
+        return failWithErrno(fd, reason);
     if (st)
         *st = now;
     return fd;
@@ -80,7 +86,7 @@ bool readAll(int fd, QByteArray* bytes, QString* reason)
 {
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
-        fail(-1, errno, errnoText(errno), reason);
+        failWithErrno(-1, reason);
         return false;
     }
     QByteArray out;
@@ -96,7 +102,7 @@ bool readAll(int fd, QByteArray* bytes, QString* reason)
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0) {
-                fail(-1, errno, errnoText(errno), reason);
+                failWithErrno(-1, reason);
                 return false;
             }
             if (n == 0)

@@ -5,6 +5,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <mutex>
 #include <cerrno>
 #include <cstdio>
 #include <new>
@@ -59,6 +60,9 @@ bool startThread(std::thread* thread, std::function<void()> work, QString* error
 
 bool startThread(QThread* thread, QString* error)
 {
+    // One start at a time swaps the message handler, so none takes another's swap for the original.
+    static std::mutex swapping;
+    const std::lock_guard hold(swapping);
     QString refusal;
     t_refusal = &refusal;
     const QtMessageHandler previous = qInstallMessageHandler(takeRefusal);
