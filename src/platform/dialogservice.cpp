@@ -91,17 +91,25 @@ namespace {
 // A save dialog asks about the name chosen by confirmWriteTarget, in place of its own question.
 class SaveFileDialog final : public QFileDialog {
 public:
-    using QFileDialog::QFileDialog;
+    SaveFileDialog(QWidget* parent, const QString& title, const QString& directory, const QString& filter,
+                   QString pipes)
+        : QFileDialog(parent, title, directory, filter), m_pipes(std::move(pipes))
+    {
+    }
 
     void accept() override
     {
         const QStringList files = selectedFiles();
-        // A folder is opened by the dialog itself.
+        // A folder is opened by the dialog itself. The name asked about is the name that will be
+        // written, the filter's only ending included.
         if (files.size() == 1 && !QFileInfo(files.first()).isDir()
-            && !confirmWriteTarget(this, files.first(), windowTitle()))
+            && !confirmWriteTarget(this, withOnlyFilterEnding(files.first(), m_pipes), windowTitle()))
             return;
         QFileDialog::accept();
     }
+
+private:
+    QString m_pipes;
 };
 
 }
@@ -111,7 +119,7 @@ std::unique_ptr<QFileDialog> makeFileDialog(QWidget* parent, const FileDialogReq
     const QString filter = qtFilterFromPipes(request.filter);
     std::unique_ptr<QFileDialog> dialog;
     if (save)
-        dialog = std::make_unique<SaveFileDialog>(parent, request.title, request.directory, filter);
+        dialog = std::make_unique<SaveFileDialog>(parent, request.title, request.directory, filter, request.filter);
     else
         dialog = std::make_unique<QFileDialog>(parent, request.title, request.directory, filter);
     dialog->setOption(QFileDialog::DontUseNativeDialog);

@@ -70,14 +70,16 @@ private slots:
     void refusalBeforeReplaceQuestion_data()
     {
         QTest::addColumn<QString>("command");
-        QTest::newRow("Save As") << "save as";
-        QTest::newRow("Save Template") << "template";
-        QTest::newRow("Save Snippet") << "snippet";
-        QTest::newRow("Print to a file") << "print";
+        QTest::addColumn<QString>("name"); // the name written: the dialog's only ending included
+        QTest::newRow("Save As") << "save as" << "page.html";
+        QTest::newRow("Save Template") << "template" << "page.vmt";
+        QTest::newRow("Save Snippet") << "snippet" << "page.vms";
+        QTest::newRow("Print to a file") << "print" << "out.pdf";
     }
     void refusalBeforeReplaceQuestion()
     {
         QFETCH(QString, command);
+        QFETCH(QString, name);
         if (::geteuid() != 0)
             QSKIP("a link of another user needs root (lchown)");
         vm::test::TestHome home;
@@ -90,7 +92,7 @@ private slots:
             QFile f(victim);
             QVERIFY(f.open(QIODevice::WriteOnly) && f.write("PRIVATE") == 7);
         }
-        const QString planted = shared.filePath(command == "print" ? "out.pdf" : "page.html");
+        const QString planted = shared.filePath(name);
         QVERIFY(QFile::link(victim, planted));
         QCOMPARE(::lchown(QFile::encodeName(planted).constData(), 65534, 65534), 0);
 
@@ -125,12 +127,22 @@ private slots:
     }
 
     // A name of the user's own is asked about as before: No keeps the dialog open, the file as it was.
+    // A template named with another ending is written, and asked about, under the added ".vmt".
+    void ownFileAskedAboutReplacing_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("Save As") << "page.html" << "page.html";
+        QTest::newRow("Save Template, another ending") << "page.txt" << "page.txt.vmt";
+    }
     void ownFileAskedAboutReplacing()
     {
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
         vm::test::TestHome home;
         vm::setDialogs(nullptr);
         QTemporaryDir dir;
-        const QString path = dir.filePath("page.html");
+        const QString path = dir.filePath(written);
         {
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly) && f.write("OLD") == 3);
@@ -141,8 +153,11 @@ private slots:
         DocumentWindow* doc = NewDocumentWindow();
         doc->cdm1->SetText("<p>new</p>");
         QString asked;
-        chooseWhenShown(path, &asked);
-        QVERIFY(!doc->mnuFileSaveAs());
+        chooseWhenShown(dir.filePath(typed), &asked);
+        if (typed == written)
+            QVERIFY(!doc->mnuFileSaveAs());
+        else
+            doc->mnuFileTemplate();
         QVERIFY2(asked.contains("already exists") && asked.contains("replace"), qPrintable(asked));
         QCOMPARE(readBytes(path), QByteArray("OLD"));
         doc->setCloseConfirmed(true);
