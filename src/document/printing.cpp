@@ -108,7 +108,8 @@ void mnuFilePP(DocumentWindow* window)
         return;
     dajPP(window);
     const QPointer<DocumentWindow> asked(window);
-    vm::frmPrntPreview::ShowPreview(txTemp(window), dialogParent(), [asked] { return stillOpen(asked); });
+    vm::frmPrntPreview::ShowPreview(txTemp(window), dialogParent(), window->pageFile(),
+                                    [asked] { return stillOpen(asked); });
 }
 
 void mnuFilePrint(DocumentWindow* window)

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -115,6 +116,17 @@ bool holdFolder(const QString& dir, linkrule::HeldFolder* out, QString* why, boo
     return true;
 }
 
+// A folder held by O_PATH (one the user may pass but not list) takes no fchmod; its
+// descriptor's own entry in /proc names that very folder.
+int changeMode(int fd, mode_t mode)
+{
+    if (::fchmod(fd, mode) == 0)
+        return 0;
+    if (errno != EBADF)
+        return -1;
+    return ::chmod(("/proc/self/fd/" + std::to_string(fd)).c_str(), mode);
+}
+
 // Narrows a held folder of the user's to 0700.
 bool narrow(const linkrule::HeldFolder& folder, const QString& dir, QString* why)
 {
@@ -123,7 +135,7 @@ bool narrow(const linkrule::HeldFolder& folder, const QString& dir, QString* why
         return refuseWithErrno(why, dir);
     if (st.st_uid != ::geteuid())
         return refuse(why, OtherOwner, dir);
-    if ((st.st_mode & 0777) != 0700 && ::fchmod(folder.fd(), 0700) != 0)
+    if ((st.st_mode & 0777) != 0700 && changeMode(folder.fd(), 0700) != 0)
         return refuseWithErrno(why, dir);
     return true;
 }
@@ -212,7 +224,7 @@ bool writePrivateFile(const QString& path, const QByteArray& bytes, QString* err
     // A folder made wider by hand (or by an older version) is narrowed again; the file
     // itself gets 0600 from the write.
     if (struct stat st {}; ::fstat(folder.fd(), &st) == 0 && (st.st_mode & 077) != 0)
-        ::fchmod(folder.fd(), st.st_mode & 0700);
+        changeMode(folder.fd(), st.st_mode & 0700);
     return savefile::write(path, bytes, 0600, error);
 }
 

@@ -706,16 +706,16 @@ bool Batch::sync(QString* reason)
 {
     // One sync of each file system holding staged files: their bytes are on disk before any
     // of them takes its target's name.
-    std::vector<int> done;
+    std::vector<dev_t> done;
     for (const BatchItem& item : m->items) {
         if (!item.open || item.staged.inPlace)
             continue;
         struct stat st {};
         if (::fstat(item.staged.where.dir, &st) != 0)
             continue;
-        if (std::find(done.begin(), done.end(), int(st.st_dev)) != done.end())
+        if (std::find(done.begin(), done.end(), st.st_dev) != done.end())
             continue;
-        done.push_back(int(st.st_dev));
+        done.push_back(st.st_dev);
         // The folder is held by O_PATH, which syncs nothing; one it may pass but not read is
         // synced with everything else.
         const int fd = ::openat(item.staged.where.dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -762,13 +762,14 @@ bool Batch::keepAs(const QString& source, const struct stat& expected, const QSt
         name = prefix + randomTemporarySuffix();
         e = ::linkat(from.dir, from.name.constData(), to.dir, name.constData(), 0) == 0 ? 0 : errno;
     }
+    const bool linked = e == 0;
     struct stat st {};
     if (e == 0 && (::fstatat(to.dir, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !regularfile::sameFile(st, expected)))
         e = ESTALE;
     if (e == 0 && ::renameat(to.dir, name.constData(), to.dir, to.name.constData()) != 0)
         e = errno;
     if (e != 0) {
-        if (e != EEXIST)
+        if (linked) // only the name made here; a failed link made none
             ::unlinkat(to.dir, name.constData(), 0);
         *reason = e == ESTALE ? regularfile::replacedText() : errnoText(e);
         return false;

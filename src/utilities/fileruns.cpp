@@ -119,7 +119,15 @@ void ReplaceRun::run()
         if (batch.pending() >= kBatch)
             flush();
     }
-    flush();
+    // Stop leaves the files not yet written alone, staged ones included.
+    if (!m_stop) {
+        flush();
+        return;
+    }
+    ReplaceResult stopped;
+    stopped.cancelled = true;
+    for (const QString& path : batch.discardAll())
+        report(path, stopped);
 }
 
 }

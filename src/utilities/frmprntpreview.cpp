@@ -114,9 +114,11 @@ frmPrntPreview::~frmPrntPreview()
     m_document.setZoomFactor(m_savedZoom);
 }
 
-void frmPrntPreview::ShowPreview(PageDocument& document, QWidget* parent, std::function<bool()> stillWanted)
+void frmPrntPreview::ShowPreview(PageDocument& document, QWidget* parent, const QString& source,
+                                 std::function<bool()> stillWanted)
 {
     frmPrntPreview preview(document, parent);
+    preview.m_source = source;
     preview.m_stillWanted = std::move(stillWanted);
     runModal(preview);
 }
@@ -300,7 +302,7 @@ void frmPrntPreview::onPageClicked(int box, QPoint pos, Qt::KeyboardModifiers mo
 void frmPrntPreview::printDocument()
 {
     m_document.setZoomFactor(m_savedZoom);
-    if (printWithDialog(m_document, this, {}, m_stillWanted) == PrintOutcome::Printed)
+    if (printWithDialog(m_document, this, m_source, m_stillWanted) == PrintOutcome::Printed)
         accept();
 }
 

@@ -50,9 +50,10 @@ public:
     explicit frmPrntPreview(PageDocument& document, QWidget* parent = nullptr);
     ~frmPrntPreview() override;
 
-    // Shows the preview of the document modally; returns when it has closed. `stillWanted`
-    // as for printWithDialog: its Print prints nothing once the document is gone.
-    static void ShowPreview(PageDocument& document, QWidget* parent = nullptr,
+    // Shows the preview of the document modally; returns when it has closed. `source` and
+    // `stillWanted` as for printWithDialog: a printed copy keeps the page file's mode, and Print
+    // prints nothing once the document is gone.
+    static void ShowPreview(PageDocument& document, QWidget* parent = nullptr, const QString& source = {},
                             std::function<bool()> stillWanted = {});
 
     int previewPage() const { return m_page; }
@@ -83,6 +84,7 @@ private:
     QSizeF pageSizePixels() const;
 
     PageDocument& m_document;
+    QString m_source;
     std::function<bool()> m_stillWanted;
     int m_pageCount = 1;
     int m_page = 1;

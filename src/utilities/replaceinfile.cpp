@@ -334,6 +334,17 @@ QList<std::pair<QString, ReplaceResult>> ReplaceBatch::flush()
     return done;
 }
 
+QStringList ReplaceBatch::discardAll()
+{
+    QStringList paths;
+    for (const Ready& ready : m_ready) {
+        m_writer.discard(ready.target);
+        paths << ready.path;
+    }
+    m_ready.clear();
+    return paths;
+}
+
 ReplaceResult ReplaceInFile(const QString& path, const QString& search, const QString& replacement,
                             const ReplaceOptions& options)
 {

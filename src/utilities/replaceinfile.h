@@ -49,6 +49,8 @@ public:
     // The staged files' results, with their paths, in the order added. The folders are looked
     // through for leftovers of earlier writes once, when the batch ends.
     QList<std::pair<QString, ReplaceResult>> flush();
+    // Drops the staged files unwritten (their temporaries removed); their paths, in order.
+    QStringList discardAll();
 
 private:
     struct Ready;

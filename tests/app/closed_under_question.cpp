@@ -279,6 +279,7 @@ private slots:
 
         r.run(s);
 
+        QVERIFY2(!s.doc || s.doc->isClosed(), "the document was closed under the question");
         QCOMPARE(dialogs.pending(), 0);
         QCOMPARE(readBytes(s.path), onDisk);
         if (s.other && !s.other->isClosed())

@@ -357,6 +357,8 @@ private slots:
             return;
         }
         QFETCH(QString, swap);
+        if (::geteuid() != 0)
+            QSKIP("another user's folder needs root (chown)");
         vm::test::TestHome home;
         QTemporaryDir dir, elsewhere;
         const QString a = dir.filePath("a.html"), b = dir.filePath("b.html");

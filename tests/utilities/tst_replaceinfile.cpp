@@ -302,6 +302,28 @@ private slots:
         QFile::remove(other);
     }
 
+    // Stop drops what is staged: the files keep their bytes and no temporary stays behind.
+    void discardedBatchWritesNothing()
+    {
+        const QString other = m_dir.filePath("other.htm");
+        QVERIFY(writeBytes(file(), "foo"));
+        QVERIFY(writeBytes(other, "foo"));
+        {
+            vm::ReplaceBatch batch({});
+            vm::ReplaceResult r;
+            QVERIFY(batch.add(file(), "foo", "bar", &r));
+            QVERIFY(batch.add(other, "foo", "bar", &r));
+            QCOMPARE(batch.discardAll(), QStringList({file(), other}));
+            QCOMPARE(batch.pending(), 0);
+            QVERIFY(batch.flush().isEmpty());
+        }
+        QCOMPARE(readBytes(file()), QByteArray("foo"));
+        QCOMPARE(readBytes(other), QByteArray("foo"));
+        QVERIFY(!QFile::exists(backup()));
+        QCOMPARE(QDir(m_dir.path()).entryList({".*"}, QDir::Files | QDir::Hidden), QStringList());
+        QFile::remove(other);
+    }
+
     // What interrupted writes of the run's files left goes when the run ends; another user's
     // file at such a name stays.
     void runRemovesLeftoversOfItsFiles()

@@ -23,13 +23,6 @@ bool namedPartials = false;
 
 QByteArray native(const QString& path) { return QFile::encodeName(path); }
 
-mode_t defaultNewFileMode()
-{
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
 bool ownPlainFile(const struct stat& st) { return S_ISREG(st.st_mode) && st.st_uid == ::geteuid(); }
 
 // Why an existing file is not one the download may continue; empty when it is.

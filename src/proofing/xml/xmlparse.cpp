@@ -2,6 +2,7 @@
 
 #include "proofing/xml/xmlsourceline.h"
 #include "proofing/xml/xmlworker.h"
+#include "platform/regularfile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -396,12 +397,17 @@ namespace {
 // Line `line` of a DTD, schema or entity file, as its parser read it; "" when it cannot be read.
 QString lineOfFile(const QString& path, int line)
 {
-    QFile file(path);
-    if (line < 1 || !file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (line < 1 || !vm::regularfile::openForReading(&file, path, nullptr))
         return QString();
     QByteArray head;
-    while (!file.atEnd() && head.count('\n') < line)
-        head += file.read(64 << 10);
+    for (qsizetype lines = 0; !file.atEnd() && lines < line;) {
+        const QByteArray piece = file.read(64 << 10);
+        if (piece.isEmpty())
+            break;
+        lines += piece.count('\n');
+        head += piece;
+    }
     return xmlSourceLine(head, line, QByteArray());
 }
 
@@ -417,15 +423,14 @@ QString problemText(const XmlParseError& problem, const QString& grammarPath)
 UnreadGrammar unread(UnreadGrammar::Kind kind, const QString& name)
 {
     QString path;
-    return {kind, name, !isLocal(name, &path)};
+    return {kind, name, !isLocal(name, &path), {}};
 }
 
 XmlParseOutcome parse(const QByteArray& bytes, const QString& baseUrl, bool validate, XmlBytes kind, bool verdictOnly,
                       const StopRequest* stop = nullptr)
 {
     XmlParseOutcome outcome;
-    ParseRun run{&outcome};
-    run.documentFile = QFile::encodeName(baseUrl);
+    ParseRun run{&outcome, false, QFile::encodeName(baseUrl), nullptr};
     ParseRun* previousRun = t_run;
     t_run = &run;
     const LocalOnlyEntities localOnly;
@@ -440,7 +445,7 @@ XmlParseOutcome parse(const QByteArray& bytes, const QString& baseUrl, bool vali
         outcome.error.reason = QStringLiteral("Document is empty\r\n");
         outcome.error.line = 1;
     } else {
-        DocRead read{nullptr, validate, baseUrl, verdictOnly, stop};
+        DocRead read{nullptr, validate, baseUrl, verdictOnly, stop, false, {}};
         outcome.doc = readDoc(bytes, base, common, read, &readAs, &outcome.stopped);
     }
     if (outcome.doc && validate) {
