@@ -1,13 +1,15 @@
 #include "platform/charsets.h"
 
+#include "platform/charsettables.h"
+
 #include <QHash>
-#include <QMutex>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <iconv.h>
-#include <memory>
+#include <utility>
+#include <vector>
 
 namespace vm::charsets {
 namespace {
@@ -85,24 +87,22 @@ const QHash<QString, QByteArray>& labels()
     return table;
 }
 
-// The system converter's name for an encoding; "" for those this module leaves alone. The
-// browsers' decoders are the Windows supersets where the two differ (Shift_JIS, EUC-KR, GBK).
+// The single-byte charset's table; nullptr for the others.
+const SingleByteTable* singleByteTable(const QByteArray& encoding)
+{
+    const auto it = std::find_if(kSingleByteTables.begin(), kSingleByteTables.end(),
+                                 [&](const SingleByteTable& t) { return encoding == t.encoding; });
+    return it == kSingleByteTables.end() ? nullptr : &*it;
+}
+
+// The system converter's name for a multi-byte encoding; "" for those this module leaves alone.
+// The browsers' decoders are the Windows supersets where the two differ (Shift_JIS, EUC-KR, GBK).
 QByteArray converterName(const QByteArray& encoding)
 {
-    static const QHash<QByteArray, QByteArray> names = [] {
-        QHash<QByteArray, QByteArray> map = {
-            {"IBM866", "IBM866"},           {"ISO-8859-8-I", "ISO-8859-8"}, {"KOI8-R", "KOI8-R"},
-            {"KOI8-U", "KOI8-RU"},          {"macintosh", "MACINTOSH"},     {"windows-874", "CP874"},
-            {"x-mac-cyrillic", "MAC-CYRILLIC"}, {"GBK", "GB18030"},         {"gb18030", "GB18030"},
-            {"Big5", "BIG5-HKSCS"},         {"EUC-JP", "EUC-JP"},           {"ISO-2022-JP", "ISO-2022-JP"},
-            {"Shift_JIS", "CP932"},         {"EUC-KR", "CP949"},
-        };
-        for (int n : {2, 3, 4, 5, 6, 7, 8, 10, 13, 14, 15, 16})
-            map.insert("ISO-8859-" + QByteArray::number(n), "ISO-8859-" + QByteArray::number(n));
-        for (int n : {1250, 1251, 1253, 1254, 1255, 1256, 1257, 1258})
-            map.insert("windows-" + QByteArray::number(n), "CP" + QByteArray::number(n));
-        return map;
-    }();
+    static const QHash<QByteArray, QByteArray> names = {
+        {"GBK", "GB18030"},   {"gb18030", "GB18030"},         {"Big5", "BIG5-HKSCS"}, {"EUC-JP", "EUC-JP"},
+        {"ISO-2022-JP", "ISO-2022-JP"}, {"Shift_JIS", "CP932"}, {"EUC-KR", "CP949"},
+    };
     return names.value(encoding);
 }
 
@@ -137,9 +137,8 @@ public:
         return 0;
     }
 
-    // Writes out what the converter holds back: a letter that may yet take an accent
-    // (windows-1255, windows-1258), or ISO-2022-JP's shift back to ASCII, so that the next
-    // bytes stand on their own.
+    // Writes out what the converter holds back (ISO-2022-JP's shift back to ASCII), so that
+    // the next bytes stand on their own.
     void finish(QByteArray& out)
     {
         char buffer[64];
@@ -163,62 +162,131 @@ bool undefinedByte(const QByteArray& name, uchar byte)
     return in.ok() && in.run(&p, p + 1, out) == EILSEQ;
 }
 
-// The converters that read more than one byte for a character; every other one reads each
-// byte on its own.
-bool isMultiByte(const QByteArray& name)
-{
-    return name == "GB18030" || name == "BIG5-HKSCS" || name == "EUC-JP" || name == "ISO-2022-JP"
-           || name == "CP932" || name == "CP949";
-}
-
-// Each byte's character in UTF-8; an empty entry for a byte that is no character.
-using ByteTable = std::array<QByteArray, 256>;
-
-// What each byte of a single-byte charset reads as on its own, read once per charset.
-std::shared_ptr<const ByteTable> byteTable(const QByteArray& name)
-{
-    static QMutex lock;
-    static QHash<QByteArray, std::shared_ptr<const ByteTable>> tables;
-    const QMutexLocker locked(&lock);
-    if (const auto it = tables.constFind(name); it != tables.constEnd())
-        return *it;
-    Converter in("UTF-8", name);
-    if (!in.ok())
-        return nullptr;
-    auto table = std::make_shared<ByteTable>();
-    for (int b = 0; b < 256; ++b) {
-        const char byte = char(b);
-        const char* p = &byte;
-        QByteArray out;
-        const bool defined = in.run(&p, p + 1, out) == 0;
-        in.finish(out);   // a letter that might have taken an accent comes out only here
-        if (defined)
-            (*table)[b] = out;
-    }
-    tables.insert(name, table);
-    return table;
-}
-
-// Single-byte charset -> UTF-8 by the table; undefined bytes 0x80-0x9F as C1 controls.
-bool bytesToUtf8(const ByteTable& table, const QByteArray& bytes, QByteArray& out)
-{
-    for (const char c : bytes) {
-        const uchar byte = uchar(c);
-        if (!table[byte].isEmpty()) {
-            out += table[byte];
-        } else if (byte >= 0x80 && byte <= 0x9F) {
-            out += char(0xC2);
-            out += c;
-        } else {
-            return false;
-        }
-    }
-    return true;
-}
-
 int utf8Length(uchar lead)
 {
     return lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 1;
+}
+
+// The code point of the UTF-8 sequence at p, and its length in *size; -1 for a broken sequence
+// (its length as the lead byte tells, within end).
+int32_t nextCodePoint(const char* p, const char* end, qsizetype* size)
+{
+    const uchar lead = uchar(*p);
+    const int length = utf8Length(lead);
+    *size = std::min<qsizetype>(length, end - p);
+    if (length == 1)
+        return lead < 0x80 ? lead : -1;
+    if (*size < length)
+        return -1;
+    int32_t cp = lead & (0x7F >> length);
+    for (int i = 1; i < length; ++i) {
+        if ((uchar(p[i]) & 0xC0) != 0x80)
+            return -1;
+        cp = (cp << 6) | (uchar(p[i]) & 0x3F);
+    }
+    return cp;
+}
+
+// Single-byte charset -> UTF-8 by its table; false at a byte that is no character of it.
+bool tableToUtf8(const SingleByteTable& table, const QByteArray& bytes, QByteArray* utf8)
+{
+    QByteArray out(bytes.size() * 3, Qt::Uninitialized);
+    char* dst = out.data();
+    for (const char c : bytes) {
+        const uchar byte = uchar(c);
+        if (byte < 0x80) {
+            *dst++ = c;
+            continue;
+        }
+        const char16_t u = table.high[byte - 0x80];
+        if (u == 0)
+            return false;
+        if (u < 0x800) {
+            *dst++ = char(0xC0 | (u >> 6));
+        } else {
+            *dst++ = char(0xE0 | (u >> 12));
+            *dst++ = char(0x80 | ((u >> 6) & 0x3F));
+        }
+        *dst++ = char(0x80 | (u & 0x3F));
+    }
+    out.truncate(dst - out.constData());
+    *utf8 = std::move(out);
+    return true;
+}
+
+// A table's characters and their bytes, for writing.
+class TableWriter
+{
+public:
+    explicit TableWriter(const SingleByteTable& table)
+    {
+        for (int i = 0; i < 128; ++i)
+            if (table.high[i] != 0)
+                m_bytes.push_back({table.high[i], uchar(0x80 + i)});
+        std::sort(m_bytes.begin(), m_bytes.end());
+    }
+
+    // The byte of a character; -1 when the charset has none.
+    int byteOf(char32_t cp) const
+    {
+        if (cp < 0x80)
+            return int(cp);
+        const auto it = std::lower_bound(m_bytes.begin(), m_bytes.end(), std::pair<char32_t, uchar>(cp, 0));
+        return it != m_bytes.end() && it->first == cp ? it->second : -1;
+    }
+
+    // Appends a character the charset has no byte for as the bytes of its canonical decomposition,
+    // the base composed as far as the charset holds it ("ế" as "ê" and a combining acute, a pointed
+    // Hebrew letter as letter and point): browsers show those as the same text. False when the
+    // charset cannot hold it so either.
+    bool appendDecomposed(char32_t cp, QByteArray& out) const
+    {
+        if (QChar::decompositionTag(cp) != QChar::Canonical)
+            return false;
+        const QString parts = QString::fromUcs4(&cp, 1).normalized(QString::NormalizationForm_D);
+        for (qsizetype composed = parts.size(); composed > 0; --composed) {
+            const QString candidate = parts.left(composed).normalized(QString::NormalizationForm_C) + parts.mid(composed);
+            QByteArray bytes;
+            for (const QChar c : candidate) {
+                const int b = byteOf(c.unicode());
+                if (b < 0)
+                    break;
+                bytes += char(b);
+            }
+            if (bytes.size() == candidate.size()) {
+                out += bytes;
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    std::vector<std::pair<char32_t, uchar>> m_bytes;
+};
+
+// UTF-8 -> bytes of a single-byte charset; a character it cannot hold comes out as '?'.
+QByteArray utf8ToTable(const SingleByteTable& table, const QByteArray& utf8, bool* lossless)
+{
+    const TableWriter writer(table);
+    QByteArray out;
+    out.reserve(utf8.size());
+    bool all = true;
+    const char* p = utf8.constData();
+    const char* end = p + utf8.size();
+    for (qsizetype size = 1; p < end; p += size) {
+        const int32_t cp = nextCodePoint(p, end, &size);
+        const int byte = cp < 0 ? -1 : writer.byteOf(char32_t(cp));
+        if (byte >= 0) {
+            out += char(byte);
+        } else if (cp < 0 || !writer.appendDecomposed(char32_t(cp), out)) {
+            all = false;
+            out += '?';
+        }
+    }
+    if (lossless)
+        *lossless = all;
+    return out;
 }
 
 } // namespace
@@ -230,12 +298,16 @@ QByteArray encodingForLabel(QStringView label)
 
 bool isConvertible(const QByteArray& encoding)
 {
+    if (singleByteTable(encoding))
+        return true;
     const QByteArray name = converterName(encoding);
     return !name.isEmpty() && Converter("UTF-8", name).ok();
 }
 
 bool toUtf8(const QByteArray& encoding, const QByteArray& bytes, QByteArray* utf8)
 {
+    if (const SingleByteTable* table = singleByteTable(encoding))
+        return tableToUtf8(*table, bytes, utf8);   // one byte to one character and back: no check needed
     const QByteArray name = converterName(encoding);
     if (name.isEmpty())
         return false;
@@ -244,26 +316,20 @@ bool toUtf8(const QByteArray& encoding, const QByteArray& bytes, QByteArray* utf
         return false;
     QByteArray out;
     out.reserve(bytes.size() * 2);
-    if (!isMultiByte(name)) {
-        const std::shared_ptr<const ByteTable> table = byteTable(name);
-        if (!table || !bytesToUtf8(*table, bytes, out))
+    const char* p = bytes.constData();
+    const char* end = p + bytes.size();
+    while (true) {
+        const int stop = in.run(&p, end, out);
+        if (stop == 0)
+            break;
+        const uchar byte = uchar(*p);
+        if (stop != EILSEQ || byte < 0x80 || byte > 0x9F)
             return false;
-    } else {
-        const char* p = bytes.constData();
-        const char* end = p + bytes.size();
-        while (true) {
-            const int stop = in.run(&p, end, out);
-            if (stop == 0)
-                break;
-            const uchar byte = uchar(*p);
-            if (stop != EILSEQ || byte < 0x80 || byte > 0x9F)
-                return false;
-            out += char(0xC2);
-            out += char(byte);
-            ++p;
-        }
-        in.finish(out);
+        out += char(0xC2);
+        out += char(byte);
+        ++p;
     }
+    in.finish(out);
     bool lossless = false;
     if (fromUtf8(encoding, out, &lossless) != bytes || !lossless)
         return false;
@@ -273,6 +339,8 @@ bool toUtf8(const QByteArray& encoding, const QByteArray& bytes, QByteArray* utf
 
 QByteArray fromUtf8(const QByteArray& encoding, const QByteArray& utf8, bool* lossless)
 {
+    if (const SingleByteTable* table = singleByteTable(encoding))
+        return utf8ToTable(*table, utf8, lossless);
     bool all = true;
     QByteArray out;
     const QByteArray name = converterName(encoding);

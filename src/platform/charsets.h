@@ -4,7 +4,8 @@
 #include <QString>
 #include <QStringView>
 
-// Character sets a page may declare, read as browsers read them, and converted through the
+// Character sets a page may declare, read as browsers read them: the single-byte ones by tables
+// taken from a browser's reading of every byte (charsettables.h), the multi-byte ones through the
 // system's converter (iconv). Windows-1252 is not converted here: textfile keeps its own table.
 namespace vm::charsets {
 
@@ -22,14 +23,16 @@ QByteArray encodingForLabel(QStringView label);
 // other than UTF-8, UTF-16 and Windows-1252, that the system converter provides.
 bool isConvertible(const QByteArray& encoding);
 
-// Bytes in a convertible encoding -> UTF-8. False when the bytes are not valid in it, or
-// would not come back byte for byte. Bytes 0x80-0x9F that the charset leaves undefined read
-// as the C1 control of the same number and are written back as that byte. A single-byte
-// charset reads byte by byte, as browsers read it: no letter and accent are joined into one.
+// Bytes in a convertible encoding -> UTF-8. False when the bytes are not valid in it (a byte
+// a single-byte charset gives no character, which browsers show as U+FFFD), or would not come
+// back byte for byte. A single-byte charset reads byte by byte, as browsers read it: no letter
+// and accent are joined into one. In a multi-byte charset, bytes 0x80-0x9F that it leaves
+// undefined read as the C1 control of the same number and are written back as that byte.
 bool toUtf8(const QByteArray& encoding, const QByteArray& bytes, QByteArray* utf8);
 
 // UTF-8 -> bytes in a convertible encoding; a character it cannot hold comes out as '?'
-// and clears *lossless. ISO-2022-JP holds no ESC, SO or SI of its own: they would read back
+// and clears *lossless. A single-byte charset holds a character it has no byte for when it
+// holds its canonical decomposition ("ế" in windows-1258 as "ê" and a combining acute). ISO-2022-JP holds no ESC, SO or SI of its own: they would read back
 // as a change of character set.
 QByteArray fromUtf8(const QByteArray& encoding, const QByteArray& utf8, bool* lossless = nullptr);
 }

@@ -1,0 +1,126 @@
+#include "platform/charsets.h"
+#include "platform/textfile.h"
+
+#include "support/testhome.h"
+
+#include <QFile>
+#include <QTest>
+
+using namespace vm;
+
+namespace {
+// Chromium's reading of each byte of each single-byte charset: the code point, -1 for none.
+QList<QPair<QByteArray, QList<int>>> chromiumReading()
+{
+    QList<QPair<QByteArray, QList<int>>> tables;
+    QFile file(test::fixture("platform/charsets-chromium.txt"));
+    if (!file.open(QIODevice::ReadOnly))
+        return tables;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (line.isEmpty() || line.startsWith('#'))
+            continue;
+        if (!line.contains(' ')) {
+            tables.append({line, {}});
+            continue;
+        }
+        for (const QByteArray& cell : line.split(' '))
+            tables.last().second.append(cell == "-" ? -1 : cell.toInt(nullptr, 16));
+    }
+    return tables;
+}
+
+QByteArray utf8Of(int codePoint)
+{
+    const char32_t cp = char32_t(codePoint);
+    return QString::fromUcs4(&cp, 1).toUtf8();
+}
+}
+
+class CharsetsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void everyByteAsChromiumReadsIt_data()
+    {
+        QTest::addColumn<QByteArray>("encoding");
+        QTest::addColumn<QList<int>>("reading");
+        const auto tables = chromiumReading();
+        QVERIFY2(tables.size() == 28, "the expected tables are missing or short");
+        for (const auto& [encoding, reading] : tables)
+            QTest::newRow(encoding.constData()) << encoding << reading;
+    }
+
+    // Each byte on its own, then every byte that is a character in one page: read as Chromium
+    // reads it, and written back unchanged.
+    void everyByteAsChromiumReadsIt()
+    {
+        QFETCH(QByteArray, encoding);
+        QFETCH(QList<int>, reading);
+        QCOMPARE(reading.size(), 256);
+        QCOMPARE(charsets::encodingForLabel(QString::fromLatin1(encoding)), encoding);
+        const textfile::Format format = textfile::formatForLabel(QString::fromLatin1(encoding));
+        QByteArray bytes;
+        QByteArray text;
+        for (int b = 0; b < 256; ++b) {
+            const QByteArray byte(1, char(b));
+            QByteArray read;
+            const bool isCharacter = encoding == "windows-1252" ? (read = textfile::fromWindows1252(byte).toUtf8(), true)
+                                                                : charsets::toUtf8(encoding, byte, &read);
+            const QByteArray expected = reading[b] < 0 ? QByteArray() : utf8Of(reading[b]);
+            if (read != expected || isCharacter != (reading[b] >= 0))
+                QFAIL(qPrintable(QStringLiteral("byte %1 reads as %2, Chromium reads %3")
+                                     .arg(b, 2, 16, QChar('0'))
+                                     .arg(isCharacter ? QString::fromLatin1(read.toHex(' ')) : QStringLiteral("nothing"),
+                                          expected.isEmpty() ? QStringLiteral("nothing") : QString::fromLatin1(expected.toHex(' ')))));
+            if (b > 0 && reading[b] >= 0) {   // a NUL byte makes a file binary
+                bytes += byte;
+                text += expected;
+            }
+        }
+        // The whole page: the declaration's charset decides, every character is written back as its byte.
+        const QByteArray meta = "<meta charset=\"" + encoding + "\">";
+        textfile::Decoded decoded;
+        QVERIFY(textfile::decode(meta + bytes, &decoded));
+        QCOMPARE(textfile::encodingName(decoded.format).toLatin1(), encoding == "windows-1252" ? "Windows-1252" : encoding);
+        QCOMPARE(decoded.utf8, meta + text);
+        QVERIFY(textfile::canEncode(decoded.utf8, format));
+        QCOMPARE(textfile::encode(decoded.utf8, decoded.format), meta + bytes);
+    }
+
+    void writesWhatItHasNoByteFor_data()
+    {
+        QTest::addColumn<QByteArray>("encoding");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("lossless");
+        QTest::newRow("KOI8-U degree sign") << QByteArray("KOI8-U") << QString::fromUtf8("25°C") << QByteArray("25\x9C" "C") << true;
+        QTest::newRow("windows-1258 letter, circumflex and acute") << QByteArray("windows-1258") << QString::fromUtf16(u"\u1EBF")
+                                                                   << QByteArray("\xEA\xEC") << true;
+        QTest::newRow("windows-1258 letter, diaeresis and grave") << QByteArray("windows-1258") << QString::fromUtf16(u"\u01DB")
+                                                                  << QByteArray("\xDC\xCC") << true;
+        QTest::newRow("windows-1255 shin with its dot") << QByteArray("windows-1255") << QString::fromUtf16(u"\uFB2A")
+                                                        << QByteArray("\xF9\xD1") << true;
+        QTest::newRow("KOI8-R euro sign") << QByteArray("KOI8-R") << QString::fromUtf8("1€") << QByteArray("1?") << false;
+        QTest::newRow("outside the BMP") << QByteArray("ISO-8859-5") << QString::fromUtf8("a\xF0\x9F\x98\x80" "b")
+                                         << QByteArray("a?b") << false;
+    }
+    void writesWhatItHasNoByteFor()
+    {
+        QFETCH(QByteArray, encoding);
+        QFETCH(QString, text);
+        QFETCH(bool, lossless);
+        bool told = !lossless;
+        QTEST(charsets::fromUtf8(encoding, text.toUtf8(), &told), "bytes");
+        QCOMPARE(told, lossless);
+    }
+
+    void brokenUtf8IsNoCharacter()
+    {
+        bool lossless = true;
+        QCOMPARE(charsets::fromUtf8("KOI8-U", QByteArray("a\xD0"), &lossless), QByteArray("a?"));
+        QVERIFY(!lossless);
+        QCOMPARE(charsets::fromUtf8("KOI8-U", QByteArray("\xFF\xC3\xA9"), &lossless), QByteArray("??"));
+    }
+};
+
+QTEST_GUILESS_MAIN(CharsetsTest)
+#include "tst_charsets.moc"
