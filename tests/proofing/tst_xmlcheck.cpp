@@ -386,6 +386,9 @@ private slots:
         QTest::newRow("local schema missing") << xsi + "\"gone.xsd\"><to>x</to></note>" << false
                                               << "The schema \"gone.xsd\" could not be read, so the document was not validated against it.";
         QTest::newRow("local schema read") << xsi + "\"note.xsd\"><to>x</to><body>y</body></note>" << false << "";
+        QTest::newRow("dtd and schema missing") << "<!DOCTYPE note SYSTEM \"gone.dtd\">\n" + xsi + "\"gone.xsd\"><to>x</to></note>" << false
+                                                << "The DTD \"gone.dtd\" could not be read, so the document was not validated against it.|"
+                                                   "The schema \"gone.xsd\" could not be read, so the document was not validated against it.";
     }
     void unreadGrammarsNamed()
     {
@@ -410,7 +413,10 @@ private slots:
         QVERIFY(doc);
         frmParse* w = frmParse::showFor(doc);
         QTRY_VERIFY(!w->isChecking());
-        QCOMPARE(w->txtOutput->toPlainText(), "\nNo Errors Found" + (line.isEmpty() ? QString() : "\n" + line));
+        // A check that left a grammar unread never opens with a pass.
+        QCOMPARE(w->txtOutput->toPlainText(), line.isEmpty() ? QString("\nNo Errors Found")
+                                                             : "\nValidation Incomplete\n" + QString(line).replace('|', '\n')
+                                                                   + "\nThe rest of the check found no errors.");
         QCOMPARE(w->lb1->text(), QString());
         delete w;
     }
@@ -475,7 +481,7 @@ private slots:
             QVERIFY2(report.contains("File: " + QDir::toNativeSeparators(dir.filePath("g.dtd")) + "\nLine: 5\n"), qPrintable(report));
             QVERIFY2(report.endsWith("Error Src: " + shown), qPrintable(report));
         } else {
-            QVERIFY2(report.startsWith("\nNo Errors Found\n" + shown), qPrintable(report));
+            QVERIFY2(report.startsWith("\nValidation Incomplete\n" + shown), qPrintable(report));
         }
         QCOMPARE(w->lb1->text(), QString());
         QTest::qWait(50);

@@ -260,10 +260,7 @@ void frmParse::showVerdict(const std::shared_ptr<ParseCheck>& check, const XmlOp
         return;
     }
     m_styling.stop();
-    QString text = QStringLiteral("\nNo Errors Found");
-    for (const UnreadGrammar& grammar : result.unreadGrammars)
-        text += QLatin1Char('\n') + unreadGrammarLine(grammar);
-    txtOutput->setPlainText(text);
+    txtOutput->setPlainText(passedCheckVerdict(result.unreadGrammars));
 }
 
 void frmParse::styleSlice()

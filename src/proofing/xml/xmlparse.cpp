@@ -508,6 +508,16 @@ QString unreadGrammarLine(const UnreadGrammar& grammar)
     return QStringLiteral("The %1 \"%2\" %3%4, so the document was not validated against it.").arg(what, grammar.name, why, problem);
 }
 
+QString passedCheckVerdict(const QList<UnreadGrammar>& unread)
+{
+    if (unread.isEmpty())
+        return QStringLiteral("\nNo Errors Found");
+    QString text = QStringLiteral("\nValidation Incomplete");
+    for (const UnreadGrammar& grammar : unread)
+        text += QLatin1Char('\n') + unreadGrammarLine(grammar);
+    return text + QStringLiteral("\nThe rest of the check found no errors.");
+}
+
 QList<ReportRun> parseErrorReport(const XmlParseError& e)
 {
     const QColor red(255, 0, 0);

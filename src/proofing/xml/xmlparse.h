@@ -60,6 +60,11 @@ struct UnreadGrammar {
 // The report's line for it.
 QString unreadGrammarLine(const UnreadGrammar& grammar);
 
+// The verdict on a document that parsed without an error: "No Errors Found" only when it was
+// checked against every DTD and schema it names; else a heading that says the check is
+// incomplete, then a line for each grammar left unread.
+QString passedCheckVerdict(const QList<UnreadGrammar>& unread);
+
 struct XmlParseOutcome {
     XmlDocHandle doc;           // null when the text is not well-formed
     bool failed = false;        // not well-formed, or not valid against its local DTD / schema
