@@ -1,10 +1,15 @@
 #include "platform/charsets.h"
 #include "platform/textfile.h"
 
+#include "support/childprocess.h"
 #include "support/testhome.h"
 
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 using namespace vm;
 
@@ -27,6 +32,15 @@ QList<QPair<QByteArray, QList<int>>> chromiumReading()
             tables.last().second.append(cell == "-" ? -1 : cell.toInt(nullptr, 16));
     }
     return tables;
+}
+
+// The code points of the text, in hex.
+QString hexPoints(const QString& text)
+{
+    QStringList points;
+    for (const char32_t cp : text.toUcs4())
+        points << QString::number(cp, 16);
+    return points.join(' ');
 }
 
 QByteArray utf8Of(int codePoint)
@@ -84,6 +98,58 @@ private slots:
         QCOMPARE(decoded.utf8, meta + text);
         QVERIFY(textfile::canEncode(decoded.utf8, format));
         QCOMPARE(textfile::encode(decoded.utf8, decoded.format), meta + bytes);
+    }
+
+    // Every character of each charset, saved in a page that declares it, as Chromium reads
+    // the saved page.
+    void chromiumReadsWhatIsSaved()
+    {
+        QTemporaryDir dir;
+        QStringList expected;
+        QByteArray frames;
+        for (const auto& [encoding, reading] : chromiumReading()) {
+            QString text;
+            for (int b = 0x80; b < reading.size(); ++b)
+                if (reading[b] >= 0)
+                    text += QChar(char16_t(reading[b]));
+            const QByteArray page = "<!DOCTYPE html><meta charset=\"" + encoding + "\"><p id=t>" + text.toUtf8() + "</p>";
+            const textfile::Format format = textfile::formatForLabel(QString::fromLatin1(encoding));
+            QFile file(QDir(dir.path()).filePath(encoding + ".html"));
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(textfile::encode(page, format)) > 0);
+            file.close();
+            frames += "<iframe src=\"" + encoding + ".html\"></iframe>";
+            expected << encoding + ": " + hexPoints(text);
+        }
+        const QString harness = QDir(dir.path()).filePath("harness.html");
+        QFile file(harness);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<!DOCTYPE html><pre id=results></pre>" + frames + R"(<script>
+window.onload = () => {
+  const rows = [...document.querySelectorAll("iframe")].map(frame =>
+      frame.getAttribute("src").replace(".html", "") + ": "
+      + [...frame.contentDocument.getElementById("t").textContent].map(c => c.codePointAt(0).toString(16)).join(" "));
+  document.getElementById("results").textContent = rows.join("\n");
+};
+</script>)");
+        file.close();
+        const test::ChildRun chromium = test::runChild(
+            "chromium", {"--headless", "--no-sandbox", "--disable-gpu", "--no-first-run", "--disable-background-networking",
+                         "--disable-component-update", "--disable-sync", "--allow-file-access-from-files",
+                         "--user-data-dir=" + QDir(dir.path()).filePath("profile"), "--dump-dom",
+                         QUrl::fromLocalFile(harness).toString()},
+            180000);
+        QVERIFY2(chromium.ran(), qPrintable(chromium.failure));
+        const QRegularExpressionMatch results =
+            QRegularExpression(R"(<pre id="results">(.*)</pre>)", QRegularExpression::DotMatchesEverythingOption)
+                .match(QString::fromUtf8(chromium.out));
+        QVERIFY2(results.hasMatch(), chromium.out.left(400).constData());
+        const QStringList read = results.captured(1).split('\n');
+        QCOMPARE(read.size(), expected.size());
+        QStringList differ;
+        for (qsizetype i = 0; i < read.size(); ++i)
+            if (read[i] != expected[i])
+                differ << "saved " + expected[i] + "\nread  " + read[i];
+        QVERIFY2(differ.isEmpty(), qPrintable(differ.join('\n')));
     }
 
     void writesWhatItHasNoByteFor_data()
