@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <iconv.h>
 #include <utility>
 #include <vector>
@@ -167,8 +168,8 @@ int utf8Length(uchar lead)
     return lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 1;
 }
 
-// The code point of the UTF-8 sequence at p, and its length in *size; -1 for a broken sequence
-// (its length as the lead byte tells, within end).
+// The code point of the UTF-8 sequence at p, and its length in *size; -1 for a broken or
+// overlong sequence (its length as the lead byte tells, within end).
 int32_t nextCodePoint(const char* p, const char* end, qsizetype* size)
 {
     const uchar lead = uchar(*p);
@@ -184,13 +185,23 @@ int32_t nextCodePoint(const char* p, const char* end, qsizetype* size)
             return -1;
         cp = (cp << 6) | (uchar(p[i]) & 0x3F);
     }
-    return cp;
+    static constexpr int32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
+    return cp < kShortest[length] ? -1 : cp;   // an overlong form is no character
 }
 
 // Single-byte charset -> UTF-8 by its table; false at a byte that is no character of it.
 bool tableToUtf8(const SingleByteTable& table, const QByteArray& bytes, QByteArray* utf8)
 {
-    QByteArray out(bytes.size() * 3, Qt::Uninitialized);
+    // Measured first: a large file is held once, at its size.
+    qsizetype size = 0;
+    for (const char c : bytes) {
+        const uchar byte = uchar(c);
+        const char16_t u = byte < 0x80 ? byte : table.high[byte - 0x80];
+        if (u == 0 && byte != 0)
+            return false;
+        size += u < 0x80 ? 1 : u < 0x800 ? 2 : 3;
+    }
+    QByteArray out(size, Qt::Uninitialized);
     char* dst = out.data();
     for (const char c : bytes) {
         const uchar byte = uchar(c);
@@ -199,8 +210,6 @@ bool tableToUtf8(const SingleByteTable& table, const QByteArray& bytes, QByteArr
             continue;
         }
         const char16_t u = table.high[byte - 0x80];
-        if (u == 0)
-            return false;
         if (u < 0x800) {
             *dst++ = char(0xC0 | (u >> 6));
         } else {
@@ -209,7 +218,6 @@ bool tableToUtf8(const SingleByteTable& table, const QByteArray& bytes, QByteArr
         }
         *dst++ = char(0x80 | (u & 0x3F));
     }
-    out.truncate(dst - out.constData());
     *utf8 = std::move(out);
     return true;
 }

@@ -185,6 +185,8 @@ window.onload = () => {
         QCOMPARE(charsets::fromUtf8("KOI8-U", QByteArray("a\xD0"), &lossless), QByteArray("a?"));
         QVERIFY(!lossless);
         QCOMPARE(charsets::fromUtf8("KOI8-U", QByteArray("\xFF\xC3\xA9"), &lossless), QByteArray("??"));
+        QCOMPARE(charsets::fromUtf8("KOI8-U", QByteArray("\xC0\xAF"), &lossless), QByteArray("?"));   // an overlong '/'
+
     }
 };
 
