@@ -26,8 +26,8 @@ QByteArray bytesAsSaved(DocumentWindow* doc);
 struct XmlOpenResult;
 struct ParseCheck;
 
-// "XML Parser": validates the current document, shows the report or "No Errors Found" and
-// has the document select the failing line. The check runs on the XML worker thread while
+// "XML Parser": validates the current document, shows the report or the verdict (see
+// passedCheckVerdict) and has the document select the failing line. The check runs on the XML worker thread while
 // the window answers, under a busy cursor.
 class frmParse : public QWidget {
     Q_OBJECT
