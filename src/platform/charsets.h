@@ -19,8 +19,8 @@ QString declaredLabel(QStringView text);
 // "iso8859-1" all name "windows-1252"; "sjis" names "Shift_JIS"). "" for an unknown label.
 QByteArray encodingForLabel(QStringView label);
 
-// Whether the encoding is one this module converts: a known single- or multi-byte charset
-// other than UTF-8, UTF-16 and Windows-1252, that the system converter provides.
+// Whether the encoding is one this module converts: a single-byte charset other than
+// Windows-1252, or a multi-byte one other than UTF-8 and UTF-16 that the system converter provides.
 bool isConvertible(const QByteArray& encoding);
 
 // Bytes in a convertible encoding -> UTF-8. False when the bytes are not valid in it (a byte
