@@ -9,8 +9,10 @@
 #include <cerrno>
 #include <cstdint>
 #include <iconv.h>
+#include <memory>
+#include <mutex>
+#include <type_traits>
 #include <utility>
-#include <vector>
 
 namespace vm::charsets {
 namespace {
@@ -222,76 +224,93 @@ bool tableToUtf8(const SingleByteTable& table, const QByteArray& bytes, QByteArr
     return true;
 }
 
-// A table's characters and their bytes, for writing.
-class TableWriter
+// Each BMP character's byte in a single-byte charset, 0 where it has none (NUL is ASCII's own);
+// made once per charset, at its first write.
+using ByteMap = std::array<uchar, 0x10000>;
+const ByteMap& bytesByCharacter(const SingleByteTable& table)
 {
-public:
-    explicit TableWriter(const SingleByteTable& table)
-    {
+    constexpr size_t kCount = std::tuple_size_v<std::remove_cv_t<decltype(kSingleByteTables)>>;
+    static std::array<std::once_flag, kCount> made;
+    static std::array<std::unique_ptr<ByteMap>, kCount> maps;
+    const size_t index = size_t(&table - kSingleByteTables.data());
+    std::call_once(made[index], [&] {
+        auto map = std::make_unique<ByteMap>();
+        map->fill(0);
+        for (int c = 0; c < 0x80; ++c)
+            (*map)[c] = uchar(c);
         for (int i = 0; i < 128; ++i)
             if (table.high[i] != 0)
-                m_bytes.push_back({table.high[i], uchar(0x80 + i)});
-        std::sort(m_bytes.begin(), m_bytes.end());
-    }
+                (*map)[table.high[i]] = uchar(0x80 + i);
+        maps[index] = std::move(map);
+    });
+    return *maps[index];
+}
 
-    // The byte of a character; -1 when the charset has none.
-    int byteOf(char32_t cp) const
-    {
-        if (cp < 0x80)
-            return int(cp);
-        const auto it = std::lower_bound(m_bytes.begin(), m_bytes.end(), std::pair<char32_t, uchar>(cp, 0));
-        return it != m_bytes.end() && it->first == cp ? it->second : -1;
-    }
+// The byte of a character; -1 when the charset has none.
+int byteOf(const ByteMap& bytes, char32_t cp)
+{
+    return cp == 0 ? 0 : cp < bytes.size() && bytes[cp] != 0 ? bytes[cp] : -1;
+}
 
-    // Appends a character the charset has no byte for as the bytes of its canonical decomposition,
-    // the base composed as far as the charset holds it ("ế" as "ê" and a combining acute, a pointed
-    // Hebrew letter as letter and point): browsers show those as the same text. False when the
-    // charset cannot hold it so either.
-    bool appendDecomposed(char32_t cp, QByteArray& out) const
-    {
-        if (QChar::decompositionTag(cp) != QChar::Canonical)
-            return false;
-        const QString parts = QString::fromUcs4(&cp, 1).normalized(QString::NormalizationForm_D);
-        for (qsizetype composed = parts.size(); composed > 0; --composed) {
-            const QString candidate = parts.left(composed).normalized(QString::NormalizationForm_C) + parts.mid(composed);
-            QByteArray bytes;
-            for (const QChar c : candidate) {
-                const int b = byteOf(c.unicode());
-                if (b < 0)
-                    break;
-                bytes += char(b);
-            }
-            if (bytes.size() == candidate.size()) {
-                out += bytes;
-                return true;
-            }
+// The bytes of a character the charset has no byte for, written as its canonical decomposition
+// with the base composed as far as the charset holds it ("ế" as "ê" and a combining acute, a
+// pointed Hebrew letter as letter and point): browsers show those as the same text. Empty when
+// the charset cannot hold it so either.
+QByteArray decomposedBytes(const ByteMap& bytes, char32_t cp)
+{
+    if (QChar::decompositionTag(cp) != QChar::Canonical)
+        return {};
+    const QString parts = QString::fromUcs4(&cp, 1).normalized(QString::NormalizationForm_D);
+    for (qsizetype composed = parts.size(); composed > 0; --composed) {
+        const QString candidate = parts.left(composed).normalized(QString::NormalizationForm_C) + parts.mid(composed);
+        QByteArray out;
+        for (const QChar c : candidate) {
+            const int b = byteOf(bytes, c.unicode());
+            if (b < 0)
+                break;
+            out += char(b);
         }
-        return false;
+        if (out.size() == candidate.size())
+            return out;
     }
-
-private:
-    std::vector<std::pair<char32_t, uchar>> m_bytes;
-};
+    return {};
+}
 
 // UTF-8 -> bytes of a single-byte charset; a character it cannot hold comes out as '?'.
 QByteArray utf8ToTable(const SingleByteTable& table, const QByteArray& utf8, bool* lossless)
 {
-    const TableWriter writer(table);
-    QByteArray out;
-    out.reserve(utf8.size());
+    const ByteMap& bytes = bytesByCharacter(table);
+    // One byte for each character, which takes at least one: only a decomposition needs more room.
+    QByteArray out(utf8.size(), Qt::Uninitialized);
+    char* dst = out.data();
     bool all = true;
     const char* p = utf8.constData();
     const char* end = p + utf8.size();
     for (qsizetype size = 1; p < end; p += size) {
-        const int32_t cp = nextCodePoint(p, end, &size);
-        const int byte = cp < 0 ? -1 : writer.byteOf(char32_t(cp));
-        if (byte >= 0) {
-            out += char(byte);
-        } else if (cp < 0 || !writer.appendDecomposed(char32_t(cp), out)) {
-            all = false;
-            out += '?';
+        if (uchar(*p) < 0x80) {
+            *dst++ = *p;
+            size = 1;
+            continue;
         }
+        const int32_t cp = nextCodePoint(p, end, &size);
+        const int byte = cp < 0 ? -1 : byteOf(bytes, char32_t(cp));
+        if (byte >= 0) {
+            *dst++ = char(byte);
+            continue;
+        }
+        const QByteArray decomposed = cp < 0 ? QByteArray() : decomposedBytes(bytes, char32_t(cp));
+        if (decomposed.isEmpty())
+            all = false;
+        const QByteArray written = decomposed.isEmpty() ? QByteArray("?") : decomposed;
+        const qsizetype at = dst - out.constData();
+        const qsizetype room = at + written.size() + (end - p - size);
+        if (room > out.size()) {
+            out.resize(room);
+            dst = out.data() + at;
+        }
+        dst = std::copy(written.begin(), written.end(), dst);
     }
+    out.truncate(dst - out.constData());
     if (lossless)
         *lossless = all;
     return out;
