@@ -138,6 +138,7 @@ TagPanel::TagPanel(QWidget* parent) : QWidget(parent)
     outer->addWidget(picMove);
 
     setMinimumWidth(kMinimumWidth);
+    updateFocusProxy();
 }
 
 TagPanel::~TagPanel() = default;
@@ -374,6 +375,30 @@ void TagPanel::showTab(int index)
         ST1->setCurrentIndex(index);
 }
 
+void TagPanel::enterTab(int index)
+{
+    showTab(index);
+    if (QWidget* entry = tabEntry(index))
+        entry->setFocus(Qt::OtherFocusReason);
+}
+
+QWidget* TagPanel::tabEntry(int index) const
+{
+    switch (index) {
+    case TabTags: return TVTags->topLevelItemCount() != 0 ? TVTags : TVCon;
+    case TabHead: return Combo1;
+    case TabForm: return TR1;
+    case TabXml: return TV4;
+    case TabPhp: return lstPhp1;
+    default: return nullptr;
+    }
+}
+
+void TagPanel::updateFocusProxy()
+{
+    setFocusProxy(tabEntry(ST1->currentIndex()));
+}
+
 void TagPanel::setPhpLists(QStringListModel* names, QStringListModel* signatures)
 {
     lstPhp1->setModel(names);
@@ -397,6 +422,7 @@ void TagPanel::TVCon_Click(QTreeWidgetItem* item)
     attachTagTree(TVTags, choice.parts);
     TVTags->setUpdatesEnabled(true);
     Label1->setText(tr("Language: ") + language);
+    updateFocusProxy();
 }
 
 void TagPanel::TVTags_DblClick()
@@ -489,6 +515,7 @@ void TagPanel::cmdPHP_Click()
 void TagPanel::ST1_Click()
 {
     const int index = ST1->currentIndex();
+    updateFocusProxy();
     if (index == TabXml && TV4->topLevelItemCount() == 0) {
         if (g_xmlHooks.fillSchemaTree)
             g_xmlHooks.fillSchemaTree(TV4);
