@@ -210,6 +210,23 @@ Gesture pickGesture(const ImageMapSession& s, int slot)
     return {};
 }
 
+bool canvasTakesKey(CanvasState state, int key, Qt::KeyboardModifiers modifiers)
+{
+    modifiers &= ~Qt::KeypadModifier;
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space: return state != CanvasState::Idle && modifiers == Qt::NoModifier;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        return (state == CanvasState::Picking || state == CanvasState::Waiting || state == CanvasState::Editing)
+            && (modifiers & ~(Qt::ShiftModifier | Qt::ControlModifier)) == Qt::NoModifier;
+    default: return false;
+    }
+}
+
 QRect adjustedFigure(const ImageMapSession& s)
 {
     switch (canvasState(s)) {

@@ -44,6 +44,9 @@ QList<int> pickableSlots(const ImageMapSession& s);
 // A pick of `slot`, at a point no earlier area covers; empty when there is none.
 Gesture pickGesture(const ImageMapSession& s, int slot);
 
+// Keys the picture takes in a state: claimed before the shortcuts of the program's windows.
+bool canvasTakesKey(CanvasState state, int key, Qt::KeyboardModifiers modifiers);
+
 // The figure the arrows act on, in picture pixels (empty when none): for scrolling it into view.
 QRect adjustedFigure(const ImageMapSession& s);
 

@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QStatusBar>
@@ -253,6 +254,31 @@ bool frmPicHotspot::confirmClose()
     return vm::dialogs().message(this, MsgIcon::Exclamation, MsgButtons::YesNo, QStringLiteral("Image Mapper"),
                                  QStringLiteral("You will loose generated tags. Continue?"))
         == MsgAnswer::Yes;
+}
+
+QAction* frmPicHotspot::commandForKey(const QKeyEvent* key) const
+{
+    const QKeySequence pressed(QKeyCombination(key->modifiers() & ~Qt::KeypadModifier, Qt::Key(key->key())));
+    for (QAction* action : m_actions) {
+        if (action->shortcut() == pressed)
+            return action;
+    }
+    return nullptr;
+}
+
+bool frmPicHotspot::event(QEvent* event)
+{
+    // A tool window also answers to its owner's shortcuts: where a key is the mapper's own too,
+    // Qt would find it ambiguous and run neither. The mapper keeps its keys, greyed ones too.
+    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+        if (QAction* action = commandForKey(static_cast<QKeyEvent*>(event))) {
+            event->accept();
+            if (event->type() == QEvent::KeyPress && action->isEnabled() && action->isVisible())
+                action->trigger();
+            return true;
+        }
+    }
+    return QWidget::event(event);
 }
 
 void frmPicHotspot::closeEvent(QCloseEvent* event)

@@ -300,6 +300,19 @@ void ImageMapCanvas::scrollIntoView(const QRect& area)
     bring(verticalScrollBar(), area.top(), area.bottom(), viewport()->height());
 }
 
+bool ImageMapCanvas::event(QEvent* event)
+{
+    // The owner's shortcuts reach into a tool window: the picture's own keys come first.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (canvasTakesKey(canvasState(m_editor.session()), key->key(), key->modifiers())) {
+            event->accept();
+            return true;
+        }
+    }
+    return QAbstractScrollArea::event(event);
+}
+
 void ImageMapCanvas::keyPressEvent(QKeyEvent* event)
 {
     const ImageMapSession& s = m_editor.session();
@@ -377,10 +390,10 @@ void ImageMapCanvas::paintEvent(QPaintEvent* event)
     QPainter p(viewport());
     p.setClipRegion(event->region());
     p.translate(-offset());
-    if (m_picture.isNull())
-        return;
-    const QRect exposed = event->rect().translated(offset()) & m_picture.rect();
-    p.drawPixmap(exposed, m_picture, exposed);
+    if (!m_picture.isNull()) {
+        const QRect exposed = event->rect().translated(offset()) & m_picture.rect();
+        p.drawPixmap(exposed, m_picture, exposed);
+    }
     const ImageMapSession& s = m_editor.session();
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setBrush(Qt::NoBrush);
