@@ -123,8 +123,6 @@ TagPanel::TagPanel(QWidget* parent) : QWidget(parent)
     imtbClose->setAccessibleName(tr("Close Tag Panel"));
     connect(imtbClose, &QToolButton::clicked, this, &TagPanel::closeRequested);
 
-    picMove = new TagPanelGrip(this);
-
     auto* column = new QVBoxLayout;
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -135,6 +133,8 @@ TagPanel::TagPanel(QWidget* parent) : QWidget(parent)
     outer->setContentsMargins(4, 2, 0, 2);
     outer->setSpacing(2);
     outer->addLayout(column, 1);
+    // Made after the tabs, the grip on the right edge comes after them in the Tab order.
+    picMove = new TagPanelGrip(this);
     outer->addWidget(picMove);
 
     setMinimumWidth(kMinimumWidth);
@@ -531,6 +531,8 @@ TagPanelGrip::TagPanelGrip(TagPanel* panel) : QWidget(panel), m_panel(panel)
     setCursor(Qt::SplitHCursor);
     setToolTip(tr("Double-Click to reset size"));
     setAccessibleName(tr("Tag panel size grip"));
+    setAccessibleDescription(tr("Left and Right arrows set the panel's width, Home resets it"));
+    setFocusPolicy(Qt::TabFocus);
     setFixedWidth(5);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
 }
@@ -565,10 +567,22 @@ void TagPanelGrip::mouseDoubleClickEvent(QMouseEvent* event)
     m_panel->ResetTagPanelWidth();
 }
 
+void TagPanelGrip::keyPressEvent(QKeyEvent* event)
+{
+    constexpr int kStep = 10;
+    const int step = event->modifiers() & Qt::ControlModifier ? 5 * kStep : kStep;
+    switch (event->key()) {
+    case Qt::Key_Left: m_panel->setPanelWidth(m_panel->panelWidth() - step); break;
+    case Qt::Key_Right: m_panel->setPanelWidth(m_panel->panelWidth() + step); break;
+    case Qt::Key_Home: m_panel->ResetTagPanelWidth(); break;
+    default: QWidget::keyPressEvent(event); return;
+    }
+}
+
 void TagPanelGrip::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const QColor dots = palette().color(QPalette::Mid);
+    const QColor dots = palette().color(hasFocus() ? QPalette::Highlight : QPalette::Mid);
     const int x = width() / 2;
     for (int y = height() / 2 - 12; y <= height() / 2 + 12; y += 4)
         painter.fillRect(x - 1, y, 2, 2, dots);

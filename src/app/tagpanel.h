@@ -144,7 +144,7 @@ private:
 };
 
 // The column-resize strip on the panel's right edge: a drag sets the width, a double-click
-// resets it.
+// resets it. From the keyboard the arrows set the width and Home resets it.
 class TagPanelGrip : public QWidget {
     Q_OBJECT
 public:
@@ -156,6 +156,9 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent*) override { update(); }
+    void focusOutEvent(QFocusEvent*) override { update(); }
     void paintEvent(QPaintEvent* event) override;
 
 private:

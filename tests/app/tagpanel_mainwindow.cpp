@@ -34,6 +34,7 @@ private slots:
     void insertMenuFocusesTheTab_data();
     void insertMenuFocusesTheTab();
     void f6GoesRoundThePanes();
+    void gripByKeys();
 
 private:
     QString storedQvik() const
@@ -215,6 +216,27 @@ void TagPanelInWindowTest::f6GoesRoundThePanes()
     press(Qt::SHIFT | Qt::Key_F6);
     QCOMPARE(QApplication::focusWidget(), active->cdm1);
     QCOMPARE(ActiveDocument(), active);
+}
+
+void TagPanelInWindowTest::gripByKeys()
+{
+    m_frame->setTagPanelVisible(true);
+    QVERIFY(QTest::qWaitForWindowActive(m_frame.get()));
+    QTRY_COMPARE(m_panel->panelWidth(), TagPanel::kMinimumWidth);
+    // Tab reaches the grip; the arrows and Home do what a drag and a double-click do.
+    m_panel->imtbClose->setFocus();
+    QWidget* grip = m_panel->picMove;
+    for (int i = 0; i < 5 && QApplication::focusWidget() != grip; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), grip);
+    QTest::keyClick(grip, Qt::Key_Right);
+    QTRY_COMPARE(m_panel->panelWidth(), TagPanel::kMinimumWidth + 10);
+    QTest::keyClick(grip, Qt::Key_Right, Qt::ControlModifier);
+    QTRY_COMPARE(m_panel->panelWidth(), TagPanel::kMinimumWidth + 60);
+    QTest::keyClick(grip, Qt::Key_Left);
+    QTRY_COMPARE(m_panel->panelWidth(), TagPanel::kMinimumWidth + 50);
+    QTest::keyClick(grip, Qt::Key_Home);
+    QTRY_COMPARE(m_panel->panelWidth(), TagPanel::kMinimumWidth);
 }
 
 QTEST_MAIN(TagPanelInWindowTest)
