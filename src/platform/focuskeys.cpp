@@ -134,6 +134,8 @@ void installPaneCycle(QWidget* window, std::function<QList<QWidget*>()> panes)
     for (const bool forward : {true, false}) {
         auto* shortcut = new QShortcut(QKeySequence(forward ? Qt::Key_F6 : (Qt::SHIFT | Qt::Key_F6)), window);
         shortcut->setObjectName(forward ? QStringLiteral("nextPane") : QStringLiteral("previousPane"));
+        // Not from the window's tool windows, which Qt would count as part of it.
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
         QObject::connect(shortcut, &QShortcut::activated, window, [list, forward] { cyclePaneFocus((*list)(), forward); });
     }
 }
