@@ -96,9 +96,6 @@ frmPicHotspot::frmPicHotspot(QWidget* owner) : QWidget(owner, Qt::Tool)
         if (action && action->isEnabled() && action->isVisible())
             action->trigger();
     });
-    // The tool bar, the picture, then the tags.
-    setTabOrder(Toolbar1, m_canvas);
-    setTabOrder(m_canvas, Text1);
     syncAll();
 }
 
