@@ -12,6 +12,7 @@
 #include "editor/editorglobals.h"
 #include "document/selectiontransforms.h"
 #include "platform/dialogservice.h"
+#include "platform/focuskeys.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
 #include "settings/registrylayout.h"
@@ -102,6 +103,9 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     // The editor reports selection changes late (on its next update): bring the enable
     // states up to date before a key is matched against the shortcuts.
     qApp->installEventFilter(this);
+    // F6 goes between the side panel and the document; Ctrl+Tab leaves any text box.
+    vm::installPaneCycle(this, [this] { return QList<QWidget*>{picBar, ActiveForm()}; });
+    vm::installTextBoxFocusKeys();
     --m_refreshBatches;
     refreshEnableStates();
 }

@@ -123,8 +123,6 @@ TagPanel::TagPanel(QWidget* parent) : QWidget(parent)
     imtbClose->setAccessibleName(tr("Close Tag Panel"));
     connect(imtbClose, &QToolButton::clicked, this, &TagPanel::closeRequested);
 
-    picMove = new TagPanelGrip(this);
-
     auto* column = new QVBoxLayout;
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -135,9 +133,12 @@ TagPanel::TagPanel(QWidget* parent) : QWidget(parent)
     outer->setContentsMargins(4, 2, 0, 2);
     outer->setSpacing(2);
     outer->addLayout(column, 1);
+    // Made after the tabs, the grip on the right edge comes after them in the Tab order.
+    picMove = new TagPanelGrip(this);
     outer->addWidget(picMove);
 
     setMinimumWidth(kMinimumWidth);
+    updateFocusProxy();
 }
 
 TagPanel::~TagPanel() = default;
@@ -374,6 +375,30 @@ void TagPanel::showTab(int index)
         ST1->setCurrentIndex(index);
 }
 
+void TagPanel::enterTab(int index)
+{
+    showTab(index);
+    if (QWidget* entry = tabEntry(index))
+        entry->setFocus(Qt::OtherFocusReason);
+}
+
+QWidget* TagPanel::tabEntry(int index) const
+{
+    switch (index) {
+    case TabTags: return TVTags->topLevelItemCount() != 0 ? TVTags : TVCon;
+    case TabHead: return Combo1;
+    case TabForm: return TR1;
+    case TabXml: return TV4;
+    case TabPhp: return lstPhp1;
+    default: return nullptr;
+    }
+}
+
+void TagPanel::updateFocusProxy()
+{
+    setFocusProxy(tabEntry(ST1->currentIndex()));
+}
+
 void TagPanel::setPhpLists(QStringListModel* names, QStringListModel* signatures)
 {
     lstPhp1->setModel(names);
@@ -397,6 +422,7 @@ void TagPanel::TVCon_Click(QTreeWidgetItem* item)
     attachTagTree(TVTags, choice.parts);
     TVTags->setUpdatesEnabled(true);
     Label1->setText(tr("Language: ") + language);
+    updateFocusProxy();
 }
 
 void TagPanel::TVTags_DblClick()
@@ -489,6 +515,7 @@ void TagPanel::cmdPHP_Click()
 void TagPanel::ST1_Click()
 {
     const int index = ST1->currentIndex();
+    updateFocusProxy();
     if (index == TabXml && TV4->topLevelItemCount() == 0) {
         if (g_xmlHooks.fillSchemaTree)
             g_xmlHooks.fillSchemaTree(TV4);
@@ -504,6 +531,8 @@ TagPanelGrip::TagPanelGrip(TagPanel* panel) : QWidget(panel), m_panel(panel)
     setCursor(Qt::SplitHCursor);
     setToolTip(tr("Double-Click to reset size"));
     setAccessibleName(tr("Tag panel size grip"));
+    setAccessibleDescription(tr("Left and Right arrows set the panel's width, Home resets it"));
+    setFocusPolicy(Qt::TabFocus);
     setFixedWidth(5);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
 }
@@ -538,10 +567,22 @@ void TagPanelGrip::mouseDoubleClickEvent(QMouseEvent* event)
     m_panel->ResetTagPanelWidth();
 }
 
+void TagPanelGrip::keyPressEvent(QKeyEvent* event)
+{
+    constexpr int kStep = 10;
+    const int step = event->modifiers() & Qt::ControlModifier ? 5 * kStep : kStep;
+    switch (event->key()) {
+    case Qt::Key_Left: m_panel->setPanelWidth(m_panel->panelWidth() - step); break;
+    case Qt::Key_Right: m_panel->setPanelWidth(m_panel->panelWidth() + step); break;
+    case Qt::Key_Home: m_panel->ResetTagPanelWidth(); break;
+    default: QWidget::keyPressEvent(event); return;
+    }
+}
+
 void TagPanelGrip::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const QColor dots = palette().color(QPalette::Mid);
+    const QColor dots = palette().color(hasFocus() ? QPalette::Highlight : QPalette::Mid);
     const int x = width() / 2;
     for (int y = height() / 2 - 12; y <= height() / 2 + 12; y += 4)
         painter.fillRect(x - 1, y, 2, 2, dots);

@@ -60,6 +60,11 @@ public:
 
     // Makes a tab current and runs the tab-change step also when it was current already.
     void showTab(int index);
+    // Shows a tab and gives the focus to its chooser (tabEntry).
+    void enterTab(int index);
+    // The control a tab is used from first: its tree or list; on the Tags tab the language
+    // list until a language fills the tag tree. The panel's focus proxy is the current one's.
+    QWidget* tabEntry(int index) const;
 
     // The PHP names and their signatures, row by row.
     void setPhpLists(QStringListModel* names, QStringListModel* signatures);
@@ -129,6 +134,7 @@ private:
     QWidget* buildXmlTab();
     QWidget* buildPhpTab();
     void onEnter(QWidget* view, std::function<void()> action);
+    void updateFocusProxy();
 
     vm::tagpanel::TagTreeMode m_mode = vm::tagpanel::TagTreeMode::Plain;
     QStringListModel* m_phpSignatures = nullptr;
@@ -138,7 +144,7 @@ private:
 };
 
 // The column-resize strip on the panel's right edge: a drag sets the width, a double-click
-// resets it.
+// resets it. From the keyboard the arrows set the width and Home resets it.
 class TagPanelGrip : public QWidget {
     Q_OBJECT
 public:
@@ -150,6 +156,9 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent*) override { update(); }
+    void focusOutEvent(QFocusEvent*) override { update(); }
     void paintEvent(QPaintEvent* event) override;
 
 private:

@@ -22,6 +22,8 @@ TagPanel* ensureTagPanel(frmMain& window)
     panel->setProductSite(productInfo().siteUrl);
     panel->setPhpLists(window.phpFunctions(), window.phpSignatures());
     window.setTagPanelWidget(panel);
+    // F6 enters the side panel at the current tab's chooser.
+    window.picBar->setFocusProxy(panel);
     panel->ResetTagPanelWidth();
     QObject::connect(panel, &TagPanel::closeRequested, &window, [&window] { window.setTagPanelVisible(false); });
     return panel;
@@ -39,10 +41,10 @@ bool installTagPanel(frmMain& window)
         if (visible)
             ensureTagPanel(window)->FillLanguageTree();
     });
-    // The Insert menu shows the panel on a tab, given by its index.
+    // The Insert menu shows the panel on a tab, given by its index, and moves the keyboard there.
     FormTargets::instance().setOpener(QStringLiteral("tagPanelTab"), [window = QPointer<frmMain>(&window)](const QString& tab) {
         if (window)
-            ensureTagPanel(*window)->showTab(tab.toInt());
+            ensureTagPanel(*window)->enterTab(tab.toInt());
     });
     if (window.tagPanelVisible())
         ensureTagPanel(window)->FillLanguageTree();

@@ -4,11 +4,14 @@
 #include "app/tagpanel.h"
 #include "document/documents.h"
 #include "document/documentwindow.h"
+#include "editor/editorcontrol.h"
 #include "settings/registrylayout.h"
 #include "settings/regsettings.h"
 #include "support/testhome.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QListView>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -28,6 +31,10 @@ private slots:
     void insertMenuShowsTabs();
     void tabSwitchKeepsTheActiveDocument();
     void closingKeepsTheActiveDocument();
+    void insertMenuFocusesTheTab_data();
+    void insertMenuFocusesTheTab();
+    void f6GoesRoundThePanes();
+    void gripByKeys();
 
 private:
     QString storedQvik() const
@@ -145,6 +152,91 @@ void TagPanelInWindowTest::closingKeepsTheActiveDocument()
     QVERIFY(!m_frame->tagPanelVisible());
     QCOMPARE(ActiveDocument(), active);
     QVERIFY(active->isAncestorOf(QApplication::focusWidget()));
+}
+
+void TagPanelInWindowTest::insertMenuFocusesTheTab_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("control");
+    QTest::newRow("tags") << "mnuInsert1" << "TVCon";
+    QTest::newRow("head elements") << "mnuInsert2" << "Combo1";
+    QTest::newRow("xml schema references") << "mnuInsert3" << "TV4";
+    QTest::newRow("php functions") << "mnuInsert4" << "lstPhp1";
+    QTest::newRow("form objects") << "mnuInsert12" << "TR1";
+}
+
+void TagPanelInWindowTest::insertMenuFocusesTheTab()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, control);
+    const QHash<QString, QWidget*> controls{{"TVCon", m_panel->TVCon},
+                                            {"Combo1", m_panel->Combo1},
+                                            {"TV4", m_panel->TV4},
+                                            {"lstPhp1", m_panel->lstPhp1},
+                                            {"TR1", m_panel->TR1}};
+    QVERIFY(QTest::qWaitForWindowActive(m_frame.get()));
+    DocumentWindow* active = ActiveDocument();
+    QVERIFY(active && active->cdm1->hasFocus());
+    m_frame->action(item)->trigger();
+    QCOMPARE(QApplication::focusWidget(), controls.value(control));
+    QCOMPARE(ActiveDocument(), active);
+    // Once a language fills the tag tree, Tags goes there.
+    if (item == "mnuInsert1") {
+        QTest::keyClick(m_panel->TVCon, Qt::Key_Down);
+        QTest::keyClick(m_panel->TVCon, Qt::Key_Return);
+        QVERIFY(m_panel->TVTags->topLevelItemCount() > 0);
+        active->cdm1->setFocus();
+        m_frame->action(item)->trigger();
+        QCOMPARE(QApplication::focusWidget(), m_panel->TVTags);
+    }
+}
+
+void TagPanelInWindowTest::f6GoesRoundThePanes()
+{
+    QVERIFY(NewDocumentWindow());
+    DocumentWindow* active = ActiveDocument();
+    QVERIFY(QTest::qWaitForWindowActive(m_frame.get()));
+    const auto press = [](QKeyCombination key) {
+        QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
+    };
+    // With the panel hidden there is nowhere else to go.
+    active->cdm1->setFocus();
+    press(Qt::Key_F6);
+    QCOMPARE(QApplication::focusWidget(), active->cdm1);
+    m_frame->setTagPanelVisible(true);
+    press(Qt::Key_F6);
+    QCOMPARE(QApplication::focusWidget(), m_panel->TVCon);   // the current tab's chooser
+    press(Qt::Key_Tab);
+    QWidget* inPanel = QApplication::focusWidget();
+    QVERIFY(m_panel->isAncestorOf(inPanel) && inPanel != m_panel->TVCon);
+    press(Qt::Key_F6);
+    QCOMPARE(QApplication::focusWidget(), active->cdm1);
+    press(Qt::SHIFT | Qt::Key_F6);
+    QCOMPARE(QApplication::focusWidget(), inPanel);   // back where the focus was in the panel
+    press(Qt::SHIFT | Qt::Key_F6);
+    QCOMPARE(QApplication::focusWidget(), active->cdm1);
+    QCOMPARE(ActiveDocument(), active);
+}
+
+void TagPanelInWindowTest::gripByKeys()
+{
+    m_frame->setTagPanelVisible(true);
+    QVERIFY(QTest::qWaitForWindowActive(m_frame.get()));
+    QTRY_COMPARE(m_panel->panelWidth(), TagPanel::kMinimumWidth);
+    // Tab reaches the grip; the arrows and Home do what a drag and a double-click do.
+    m_panel->imtbClose->setFocus();
+    QWidget* grip = m_panel->picMove;
+    for (int i = 0; i < 5 && QApplication::focusWidget() != grip; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), grip);
+    QTest::keyClick(grip, Qt::Key_Right);
+    QTRY_COMPARE(m_panel->panelWidth(), TagPanel::kMinimumWidth + 10);
+    QTest::keyClick(grip, Qt::Key_Right, Qt::ControlModifier);
+    QTRY_COMPARE(m_panel->panelWidth(), TagPanel::kMinimumWidth + 60);
+    QTest::keyClick(grip, Qt::Key_Left);
+    QTRY_COMPARE(m_panel->panelWidth(), TagPanel::kMinimumWidth + 50);
+    QTest::keyClick(grip, Qt::Key_Home);
+    QTRY_COMPARE(m_panel->panelWidth(), TagPanel::kMinimumWidth);
 }
 
 QTEST_MAIN(TagPanelInWindowTest)

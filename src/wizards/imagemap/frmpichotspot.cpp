@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QStatusBar>
@@ -29,20 +30,22 @@ struct ToolButton {
     int index;
     const char* icon;
     const char* tip;
+    const char* keys;   // the command's key, shown in the tip
+    bool toPicture;     // the command is used on the picture next: the picture takes the focus
 };
 // Positions 3, 6 and 11 are separators.
 constexpr ToolButton kButtons[] = {
-    {1, "imagemap-refresh", "Refresh"},
-    {2, "document-open", "Load image"},
-    {4, "edit-copy", "Copy tags"},
-    {5, "insert-text", "Insert tags"},
-    {7, "imagemap-rectangle", "Rectangular hotspot"},
-    {8, "imagemap-circle", "Circular hotspot "},
-    {9, "imagemap-polygon", "Polygonal hotspot"},
-    {10, "imagemap-select", "Select shaped hotspot to move or resize"},
-    {12, "object-select", "Confirm position and size of hotspot"},
-    {13, "insert-link", "Create hyperlink"},
-    {14, "edit-delete", "Delete active hotspot"},
+    {1, "imagemap-refresh", "Refresh", "Ctrl+R", false},
+    {2, "document-open", "Load image", "Ctrl+O", false},
+    {4, "edit-copy", "Copy tags", "Ctrl+Shift+C", false},
+    {5, "insert-text", "Insert tags", "Ctrl+I", false},
+    {7, "imagemap-rectangle", "Rectangular hotspot", "R", true},
+    {8, "imagemap-circle", "Circular hotspot ", "C", true},
+    {9, "imagemap-polygon", "Polygonal hotspot", "P", true},
+    {10, "imagemap-select", "Select shaped hotspot to move or resize", "S", true},
+    {12, "object-select", "Confirm position and size of hotspot", "Ctrl+Return", false},
+    {13, "insert-link", "Create hyperlink", "Ctrl+K", false},
+    {14, "edit-delete", "Delete active hotspot", "Delete", false},
 };
 constexpr int kSeparators[] = {3, 6, 11};
 
@@ -88,6 +91,11 @@ frmPicHotspot::frmPicHotspot(QWidget* owner) : QWidget(owner, Qt::Tool)
     resize(620, 520);
 
     connect(m_canvas, &ImageMapCanvas::edited, this, &frmPicHotspot::sync);
+    connect(m_canvas, &ImageMapCanvas::commandRequested, this, [this](int index) {
+        QAction* action = m_actions.value(index);
+        if (action && action->isEnabled() && action->isVisible())
+            action->trigger();
+    });
     syncAll();
 }
 
@@ -120,15 +128,22 @@ void frmPicHotspot::buildToolbar()
         }
         const ToolButton& button = kButtons[b++];
         QAction* action = Toolbar1->addAction(imageMapIcon(QLatin1String(button.icon)), QString::fromLatin1(button.tip));
-        action->setToolTip(QString::fromLatin1(button.tip));
+        const QKeySequence keys(QString::fromLatin1(button.keys));
+        action->setShortcut(keys);
+        action->setToolTip(QStringLiteral("%1 (%2)").arg(QString::fromLatin1(button.tip).trimmed(),
+                                                         keys.toString(QKeySequence::NativeText)));
         action->setObjectName(QStringLiteral("Toolbar1_%1").arg(index));
+        // Tool buttons take no focus by default; here they are the only way to some commands.
+        Toolbar1->widgetForAction(action)->setFocusPolicy(Qt::TabFocus);
         if (index >= 7 && index <= 9) {
             action->setCheckable(true);
             m_shapeTools->addAction(action);
         }
-        connect(action, &QAction::triggered, this, [this, index] {
+        connect(action, &QAction::triggered, this, [this, index, toPicture = button.toPicture] {
             m_editor.Toolbar1_ButtonClick(index);
             syncAll();
+            if (toPicture && !m_canvas->picture().isNull())
+                m_canvas->setFocus(Qt::OtherFocusReason);
         });
         m_actions.insert(index, action);
     }
@@ -236,6 +251,31 @@ bool frmPicHotspot::confirmClose()
     return vm::dialogs().message(this, MsgIcon::Exclamation, MsgButtons::YesNo, QStringLiteral("Image Mapper"),
                                  QStringLiteral("You will loose generated tags. Continue?"))
         == MsgAnswer::Yes;
+}
+
+QAction* frmPicHotspot::commandForKey(const QKeyEvent* key) const
+{
+    const QKeySequence pressed(QKeyCombination(key->modifiers() & ~Qt::KeypadModifier, Qt::Key(key->key())));
+    for (QAction* action : m_actions) {
+        if (action->shortcut() == pressed)
+            return action;
+    }
+    return nullptr;
+}
+
+bool frmPicHotspot::event(QEvent* event)
+{
+    // A tool window also answers to its owner's shortcuts: where a key is the mapper's own too,
+    // Qt would find it ambiguous and run neither. The mapper keeps its keys, greyed ones too.
+    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+        if (QAction* action = commandForKey(static_cast<QKeyEvent*>(event))) {
+            event->accept();
+            if (event->type() == QEvent::KeyPress && action->isEnabled() && action->isVisible())
+                action->trigger();
+            return true;
+        }
+    }
+    return QWidget::event(event);
 }
 
 void frmPicHotspot::closeEvent(QCloseEvent* event)

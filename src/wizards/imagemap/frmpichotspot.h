@@ -10,6 +10,7 @@
 #include <QWidget>
 
 class QAction;
+class QKeyEvent;
 class QActionGroup;
 class QLabel;
 class QPlainTextEdit;
@@ -48,11 +49,14 @@ public:
     QLabel* panel(int index) const { return m_panels.value(index - 1); }
 
 protected:
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
     void buildToolbar();
+    // The command whose key this is.
+    QAction* commandForKey(const QKeyEvent* key) const;
     void LoadMapImage();
     void showLinkDialog(bool modal);
     void insertMarkup(const QString& markup);

@@ -1,8 +1,10 @@
 #include "wizards/imagemap/imagemapcanvas.h"
 
+#include "wizards/imagemap/editorterms.h"
 #include "wizards/imagemap/imagemapeditor.h"
 #include "wizards/imagemap/picturefacts.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -107,6 +109,11 @@ ImageMapCanvas::ImageMapCanvas(ImageMapEditor& editor, QWidget* parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     viewport()->setMouseTracking(true);
     viewport()->setAccessibleName(QStringLiteral("Picture"));
+    setAccessibleName(QStringLiteral("Picture"));
+    setAccessibleDescription(QStringLiteral(
+        "Enter places a hotspot of the chosen shape. Arrow keys move the hotspot, Shift with the arrows "
+        "resizes it, Ctrl makes the steps larger. Enter then creates its hyperlink or confirms it. "
+        "After Select, the arrow keys choose a hotspot and Enter selects it."));
     setFocusPolicy(Qt::StrongFocus);
 }
 
@@ -230,6 +237,137 @@ void ImageMapCanvas::endDrag()
         handle([&] { m_editor.pointerUp(m_last.x(), m_last.y()); }, true);
 }
 
+void ImageMapCanvas::runGesture(const Gesture& steps)
+{
+    if (steps.isEmpty())
+        return;
+    handle(
+        [&] {
+            for (const PointerStep& step : steps) {
+                switch (step.kind) {
+                case PointerStep::Kind::Move: m_editor.pointerMove(step.at.x(), step.at.y()); break;
+                case PointerStep::Kind::Down: m_editor.pointerDown(step.at.x(), step.at.y()); break;
+                case PointerStep::Kind::Up: m_editor.pointerUp(step.at.x(), step.at.y()); break;
+                }
+                m_last = step.at;
+            }
+        },
+        true);
+    scrollIntoView(adjustedFigure(m_editor.session()));
+}
+
+int ImageMapCanvas::pickCandidate() const
+{
+    const ImageMapSession& s = m_editor.session();
+    if (canvasState(s) != CanvasState::Picking)
+        return 0;
+    const QList<int> pickable = pickableSlots(s);
+    if (pickable.isEmpty())
+        return 0;
+    return pickable.contains(m_pickCandidate) ? m_pickCandidate : pickable.first();
+}
+
+void ImageMapCanvas::cyclePickCandidate(int by)
+{
+    const QList<int> pickable = pickableSlots(m_editor.session());
+    if (pickable.isEmpty())
+        return;
+    const qsizetype at = pickable.indexOf(pickCandidate());
+    m_pickCandidate = pickable.at((at + by + pickable.size()) % pickable.size());
+    const ShapeSlot& shape = m_editor.session().Sh[std::size_t(m_pickCandidate)];
+    scrollIntoView(shape.bounds().toAlignedRect());
+    viewport()->update();
+}
+
+QPoint ImageMapCanvas::visibleCentre() const
+{
+    const QRect shown = QRect(offset(), viewport()->size()) & m_picture.rect();
+    return shown.isEmpty() ? m_picture.rect().center() : shown.center();
+}
+
+void ImageMapCanvas::scrollIntoView(const QRect& area)
+{
+    if (area.isEmpty())
+        return;
+    constexpr int kMargin = 8;
+    const auto bring = [](QScrollBar* bar, int low, int high, int view) {
+        if (high + kMargin > bar->value() + view)
+            bar->setValue(high + kMargin - view);
+        if (low - kMargin < bar->value())
+            bar->setValue(low - kMargin);
+    };
+    bring(horizontalScrollBar(), area.left(), area.right(), viewport()->width());
+    bring(verticalScrollBar(), area.top(), area.bottom(), viewport()->height());
+}
+
+bool ImageMapCanvas::event(QEvent* event)
+{
+    // The owner's shortcuts reach into a tool window: the picture's own keys come first.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (canvasTakesKey(canvasState(m_editor.session()), key->key(), key->modifiers())) {
+            event->accept();
+            return true;
+        }
+    }
+    return QAbstractScrollArea::event(event);
+}
+
+void ImageMapCanvas::keyPressEvent(QKeyEvent* event)
+{
+    const ImageMapSession& s = m_editor.session();
+    const CanvasState state = canvasState(s);
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    int dx = 0;
+    int dy = 0;
+    switch (event->key()) {
+    case Qt::Key_Left: dx = -1; break;
+    case Qt::Key_Right: dx = 1; break;
+    case Qt::Key_Up: dy = -1; break;
+    case Qt::Key_Down: dy = 1; break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (mods != Qt::NoModifier)
+            break;
+        switch (state) {
+        case CanvasState::Placing: runGesture(placeGesture(s, visibleCentre())); return;
+        case CanvasState::Waiting: emit commandRequested(kLink); return;
+        case CanvasState::Picking: runGesture(pickGesture(s, pickCandidate())); return;
+        case CanvasState::Editing: emit commandRequested(kConfirm); return;
+        case CanvasState::Idle: break;
+        }
+        break;
+    default: break;
+    }
+    const bool arrow = dx != 0 || dy != 0;
+    if (arrow && (mods & ~(Qt::ShiftModifier | Qt::ControlModifier)) == Qt::NoModifier) {
+        if (state == CanvasState::Picking) {
+            cyclePickCandidate(dx + dy);
+            return;
+        }
+        if (state == CanvasState::Waiting || state == CanvasState::Editing) {
+            const int step = mods & Qt::ControlModifier ? 10 : 1;
+            runGesture(adjustGesture(s, dx * step, dy * step, mods & Qt::ShiftModifier));
+            return;
+        }
+    }
+    // Otherwise the arrows scroll the picture.
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+void ImageMapCanvas::focusInEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+}
+
+void ImageMapCanvas::focusOutEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
+}
+
 void ImageMapCanvas::hideEvent(QHideEvent* event)
 {
     endDrag();
@@ -252,10 +390,10 @@ void ImageMapCanvas::paintEvent(QPaintEvent* event)
     QPainter p(viewport());
     p.setClipRegion(event->region());
     p.translate(-offset());
-    if (m_picture.isNull())
-        return;
-    const QRect exposed = event->rect().translated(offset()) & m_picture.rect();
-    p.drawPixmap(exposed, m_picture, exposed);
+    if (!m_picture.isNull()) {
+        const QRect exposed = event->rect().translated(offset()) & m_picture.rect();
+        p.drawPixmap(exposed, m_picture, exposed);
+    }
     const ImageMapSession& s = m_editor.session();
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setBrush(Qt::NoBrush);
@@ -279,6 +417,18 @@ void ImageMapCanvas::paintEvent(QPaintEvent* event)
         p.drawLine(line);
     for (const OverlayItem& item : s.overlay)
         paintOverlayItem(p, item);
+    if (!hasFocus())
+        return;
+    // Where the keyboard is: the area Enter would pick, and a frame round the view.
+    if (const int candidate = pickCandidate()) {
+        p.setBrush(Qt::NoBrush);
+        strokeTwice(p, [&] { p.drawRect(s.Sh[std::size_t(candidate)].bounds().adjusted(-3, -3, 3, 3)); });
+    }
+    p.resetTransform();
+    p.setClipping(false);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    p.drawRect(QRectF(viewport()->rect()).adjusted(1, 1, -1, -1));
 }
 
 }

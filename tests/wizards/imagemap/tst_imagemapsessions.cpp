@@ -2,6 +2,7 @@
 // answers in, exact AREA entries, markup, buttons and status texts out.
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
+#include "wizards/imagemap/canvaskeys.h"
 #include "wizards/imagemap/imagemapeditor.h"
 
 #include <QRegularExpression>
@@ -109,6 +110,8 @@ private slots:
     void shapeSlotsRunOut();
     void confirmWithNoFreeSlotKeepsItsOwn();
     void edgeSlotsRunOut();
+    void keyGestures_data();
+    void keyGestures();
 
 private:
     std::unique_ptr<vm::test::TestHome> m_home;
@@ -305,6 +308,55 @@ void ImageMapSessionsTest::edgeSlotsRunOut()
     QVERIFY(r.editor.session().lnPoly.isEmpty());
     QCOMPARE(r.editor.List2().size(), 4);
     QCOMPARE(r.dialogs.pending(), 0);
+}
+
+void ImageMapSessionsTest::keyGestures_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("key");   // "place" at (100, 100), or "pick N"
+    QTest::addColumn<QString>("lblMap");   // after the gesture; "-": no gesture
+    QTest::addColumn<int>("activeSlot");
+    const QString twoAreas = "load 320 200 map.gif; b 7; drag 10,10 110,110; ok a.html; b 7; drag %1; ok b.html; b 10";
+    QTest::newRow("too small a picture") << "load 2 2 dot.gif; b 7" << "place" << "-" << 0;
+    QTest::newRow("circle with the room on the left")
+        << "load 320 200 map.gif; b 8" << "place 310,100" << "310, 100, 24" << 0;
+    QTest::newRow("mouse polygon closed") << "load 320 200 map.gif; b 9; click 10,10; click 100,10; click 100,80"
+                                          << "place" << "10, 10, 100, 10, 100, 80, 10, 10" << 0;
+    QTest::newRow("mouse polygon of two corners") << "load 320 200 map.gif; b 9; click 10,10; click 100,10" << "place"
+                                                  << "-" << 0;
+    QTest::newRow("pick beside an earlier area") << twoAreas.arg("60,40 150,100") << "pick 2" << "60, 40, 150, 100" << 2;
+    QTest::newRow("area inside an earlier one") << twoAreas.arg("30,30 90,90") << "pick 2" << "-" << 0;
+}
+
+void ImageMapSessionsTest::keyGestures()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, key);
+    QFETCH(QString, lblMap);
+    QFETCH(int, activeSlot);
+    Runner r;
+    r.run(script);
+    const ImageMapSession& s = r.editor.session();
+    const QStringList w = key.split(' ');
+    const Gesture steps = w.value(0) == "pick" ? pickGesture(s, w.value(1).toInt())
+                                               : placeGesture(s, w.size() > 1 ? point(w.value(1)) : QPoint(100, 100));
+    QCOMPARE(steps.isEmpty(), lblMap == "-");
+    for (const PointerStep& step : steps) {
+        switch (step.kind) {
+        case PointerStep::Kind::Move: r.editor.pointerMove(step.at.x(), step.at.y()); break;
+        case PointerStep::Kind::Down: r.editor.pointerDown(step.at.x(), step.at.y()); break;
+        case PointerStep::Kind::Up: r.editor.pointerUp(step.at.x(), step.at.y()); break;
+        }
+    }
+    if (lblMap == "-")
+        return;
+    if (activeSlot) {
+        QCOMPARE(s.activeSlot, activeSlot);
+        QCOMPARE(s.activeCoordsText, lblMap);
+    } else {
+        r.run("ok k.html");
+        QCOMPARE(s.lblMap, lblMap);
+    }
 }
 
 QTEST_MAIN(ImageMapSessionsTest)

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QImageWriter>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMouseEvent>
@@ -23,6 +24,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 
 using namespace vm::imagemap;
 using vm::MsgAnswer;
@@ -42,6 +44,17 @@ void drag(QWidget* w, QPoint from, QPoint to)
     mouse(w, QEvent::MouseMove, to, Qt::LeftButton);
     mouse(w, QEvent::MouseButtonRelease, to, Qt::NoButton);
 }
+
+// Keys as written in a key sequence, "Shift+Right,Return", pressed on whatever has the focus.
+void press(const QString& keys)
+{
+    for (const QString& name : keys.split(u',', Qt::SkipEmptyParts)) {
+        const QKeyCombination key = QKeySequence::fromString(name.trimmed())[0];
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY2(focus, qPrintable(name));
+        QTest::keyClick(focus, key.key(), key.keyboardModifiers());
+    }
+}
 }
 
 class ImageMapWindowTest : public QObject {
@@ -58,11 +71,17 @@ private slots:
     void closeAsksWithMarkup();
     void addTag2CommitsWithoutEntry();
     void linkDialogRules();
+    void keysPlaceAndAdjust_data();
+    void keysPlaceAndAdjust();
+    void keysPickAndDelete();
+    void toolBarByKeys();
 
 private:
     QString picture(const QString& name, const char* format, QSize size = {320, 200});
     void load(const QString& path);
     QWidget* viewport() const { return m_window->canvas()->viewport(); }
+    // The link dialog that Enter opened, answered OK with a target.
+    void linkWithOk();
 
     std::unique_ptr<vm::test::TestHome> m_home;
     std::unique_ptr<vm::test::ScriptedDialogs> m_dialogs;
@@ -353,6 +372,125 @@ void ImageMapWindowTest::linkDialogRules()
     QCOMPARE(link->Text1->count(), 2);
     QCOMPARE(link->Text1->itemText(0), QString("A.html"));
     QCOMPARE(link->Text1->itemText(1), QString("a.html"));
+}
+
+void ImageMapWindowTest::linkWithOk()
+{
+    frmPicUrl* link = m_window->linkDialog();
+    QVERIFY(link && link->isVisible());
+    link->Text1->setCurrentText("page.html");
+    QTest::mouseClick(link->Command2, Qt::LeftButton);
+    QVERIFY(!link->isVisible());
+    // Where the focus goes back to is not what these tests check.
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    m_window->canvas()->setFocus();
+}
+
+void ImageMapWindowTest::keysPlaceAndAdjust_data()
+{
+    // map.gif is 320 x 200 and all in view: a placed figure is centred on (159, 99).
+    QTest::addColumn<QString>("before");   // keys before the link: the tool, Enter, adjustments
+    QTest::addColumn<QString>("after");    // keys after the link: picking and adjusting
+    QTest::addColumn<QString>("area");
+    QTest::newRow("rectangle") << "R,Return" << "" << "RECT\" COORDS=\"127, 75, 191, 123";
+    QTest::newRow("rectangle moved") << "R,Return,Right,Right,Down" << "" << "RECT\" COORDS=\"129, 76, 193, 124";
+    QTest::newRow("rectangle moved far") << "R,Return,Ctrl+Left" << "" << "RECT\" COORDS=\"117, 75, 181, 123";
+    QTest::newRow("rectangle resized") << "R,Return,Shift+Right,Shift+Up" << "" << "RECT\" COORDS=\"127, 75, 192, 122";
+    QTest::newRow("rectangle kept on the picture") << "R,Return,Ctrl+Shift+Right,Ctrl+Shift+Right,Ctrl+Shift+Right"
+                                                 ",Ctrl+Shift+Right,Ctrl+Shift+Right,Ctrl+Shift+Right,Ctrl+Shift+Right"
+                                                   ",Ctrl+Shift+Right,Ctrl+Shift+Right,Ctrl+Shift+Right,Ctrl+Shift+Right"
+                                                   ",Ctrl+Shift+Right,Ctrl+Shift+Right,Ctrl+Shift+Right,Ctrl+Shift+Right"
+                                                 << "" << "RECT\" COORDS=\"127, 75, 319, 123";
+    QTest::newRow("rectangle smallest") << "R,Return,Ctrl+Shift+Up,Ctrl+Shift+Up,Ctrl+Shift+Up,Ctrl+Shift+Up,Ctrl+Shift+Up"
+                                        << "" << "RECT\" COORDS=\"127, 75, 191, 78";
+    QTest::newRow("circle") << "C,Return" << "" << "CIRCLE\" COORDS=\"159, 99, 24";
+    QTest::newRow("circle moved") << "C,Return,Left" << "" << "CIRCLE\" COORDS=\"158, 99, 24";
+    QTest::newRow("circle grown") << "C,Return,Shift+Right" << "" << "CIRCLE\" COORDS=\"159, 99, 25";
+    QTest::newRow("polygon") << "P,Return" << "" << "POLYGON\" COORDS=\"159, 75, 191, 99, 159, 123, 127, 99, 159, 75";
+    QTest::newRow("picked rectangle moved") << "R,Return" << "S,Return,Right,Right,Right,Return"
+                                            << "RECT\" COORDS=\"130, 75, 194, 123";
+    QTest::newRow("picked rectangle resized") << "R,Return" << "S,Return,Shift+Right,Shift+Right,Shift+Down,Return"
+                                              << "RECT\" COORDS=\"127, 75, 193, 124";
+    QTest::newRow("picked circle moved") << "C,Return" << "S,Return,Right,Return" << "CIRCLE\" COORDS=\"160, 99, 24";
+    QTest::newRow("picked circle grown") << "C,Return" << "S,Return,Shift+Down,Shift+Right,Return"
+                                         << "CIRCLE\" COORDS=\"160, 100, 25";
+}
+
+void ImageMapWindowTest::keysPlaceAndAdjust()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(QString, area);
+    load(vm::test::fixture("imagemap/map.gif"));
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    QCOMPARE(QApplication::focusWidget(), m_window->canvas());
+    press(before);
+    if (!before.startsWith("P"))
+        press("Return");   // Enter on a figure waiting for its link: Create hyperlink
+    linkWithOk();
+    press(after);
+    QCOMPARE(QApplication::focusWidget(), m_window->canvas());
+    const QString markup = m_window->editor().session().markup;
+    QVERIFY2(markup.contains("<AREA SHAPE=\"" + area + "\" HREF=\"page.html\">"), qPrintable(markup));
+}
+
+void ImageMapWindowTest::keysPickAndDelete()
+{
+    load(vm::test::fixture("imagemap/map.gif"));
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    press("R,Return,Return");
+    linkWithOk();
+    press("Return,Ctrl+Right,Ctrl+Right,Ctrl+Right,Ctrl+Right,Ctrl+Right,Ctrl+Right,Ctrl+Right,Ctrl+Right,Return");
+    linkWithOk();
+    QCOMPARE(m_window->editor().List1().size(), 2);
+    // The arrows go round the areas Select can pick; Enter picks the one shown.
+    press("S");
+    QCOMPARE(m_window->canvas()->pickCandidate(), 1);
+    press("Right");
+    QCOMPARE(m_window->canvas()->pickCandidate(), 2);
+    press("Right");
+    QCOMPARE(m_window->canvas()->pickCandidate(), 1);
+    press("Left,Return");
+    QCOMPARE(m_window->editor().session().activeSlot, 2);
+    m_dialogs->expectMessage(MsgAnswer::OK, "Delete current hotspot?");
+    press("Delete");
+    QCOMPARE(m_window->editor().List1(), QStringList{"<AREA SHAPE=\"RECT\" COORDS=\"127, 75, 191, 123\" HREF=\"page.html\">"});
+}
+
+void ImageMapWindowTest::toolBarByKeys()
+{
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    QSet<QWidget*> unreached;
+    for (int index = 1; index <= 14; ++index) {
+        QAction* action = m_window->toolAction(index);
+        if (!action)
+            continue;
+        QVERIFY2(!action->shortcut().isEmpty(), qPrintable(action->text()));
+        QVERIFY2(action->toolTip().contains(action->shortcut().toString(QKeySequence::NativeText)), qPrintable(action->toolTip()));
+        unreached << m_window->Toolbar1->widgetForAction(action);
+    }
+    // The picture's key loads one.
+    m_dialogs->expectOpenFile({vm::test::fixture("imagemap/map.gif")});
+    m_window->canvas()->setFocus();
+    press("Ctrl+O");
+    QVERIFY(!m_window->canvas()->picture().isNull());
+    // Tab goes round every button that can be pressed now, the picture and the tags.
+    QSet<QWidget*> shownEnabled;
+    for (QWidget* button : std::as_const(unreached)) {
+        if (button->isVisible() && button->isEnabled())
+            shownEnabled << button;
+    }
+    QCOMPARE(shownEnabled.size(), 4);   // Load image and the three shapes
+    QSet<QWidget*> reached;
+    for (int i = 0; i < 20; ++i) {
+        press("Tab");
+        reached << QApplication::focusWidget();
+    }
+    QVERIFY(reached.contains(m_window->canvas()));
+    QVERIFY(reached.contains(m_window->Text1));
+    for (QWidget* button : std::as_const(shownEnabled))
+        QVERIFY2(reached.contains(button), qPrintable(button->accessibleName() + button->toolTip()));
 }
 
 QTEST_MAIN(ImageMapWindowTest)
