@@ -1,0 +1,106 @@
+// Pages read as headless Chromium reads them: the text of a page whose charset is declared
+// far down its head, or not where a browser takes it, comes out as the browser shows it.
+#include "platform/textfile.h"
+
+#include "support/childprocess.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+#include <memory>
+
+namespace {
+
+struct Page {
+    QByteArray bytes;
+    std::unique_ptr<QTemporaryDir> dir = std::make_unique<QTemporaryDir>();
+    std::unique_ptr<QProcess> chromium = std::make_unique<QProcess>();
+    QString failure;
+};
+
+// The page, written and handed to Chromium at once, so that all pages load side by side.
+std::shared_ptr<Page> load(const QByteArray& head, const QByteArray& body)
+{
+    auto page = std::make_shared<Page>();
+    page->bytes = "<html><head>" + head + "</head><body><p id=t>" + body + "</p></body></html>";
+    const QString file = QDir(page->dir->path()).filePath("page.html");
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(page->bytes) != page->bytes.size()) {
+        page->failure = file + ": " + out.errorString();
+        return page;
+    }
+    out.close();
+    page->chromium->start("chromium", {"--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
+                                       "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                                       "--user-data-dir=" + QDir(page->dir->path()).filePath("profile"), "--dump-dom",
+                                       QUrl::fromLocalFile(file).toString()});
+    return page;
+}
+
+// The paragraph's text as Chromium shows it, or why there is none.
+QString chromiumText(Page& page, QString* failure)
+{
+    if (page.failure.isEmpty())
+        page.failure = vm::test::waitForChild(*page.chromium, 180000);
+    *failure = page.failure;
+    const QString dom = QString::fromUtf8(page.chromium->readAllStandardOutput());
+    const QRegularExpressionMatch m = QRegularExpression(R"(<p id="t">([^<]*)</p>)").match(dom);
+    if (failure->isEmpty() && !m.hasMatch())
+        *failure = "no paragraph in: " + dom.left(300) + QString::fromUtf8(page.chromium->readAllStandardError().left(300));
+    return m.captured(1);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(std::shared_ptr<Page>)
+
+class CharsetChromiumTest : public QObject {
+    Q_OBJECT
+    QList<std::shared_ptr<Page>> m_pages;   // kept until the end, so no row waits for another
+
+private slots:
+    void pageReadAsChromiumReadsIt_data()
+    {
+        QTest::addColumn<std::shared_ptr<Page>>("page");
+        const QByteArray koi8 = "<meta charset=\"koi8-r\">";
+        const QByteArray privet = "\xF0\xD2\xC9\xD7\xC5\xD4";   // "Привет" in KOI8-R
+        const auto row = [this](const char* name, const QByteArray& head, const QByteArray& body) {
+            m_pages += load(head, body);
+            QTest::newRow(name) << m_pages.last();
+        };
+        row("after a 5 KB comment", "<!--" + QByteArray(5000, 'x') + "-->" + koi8, privet);
+        row("after a 20 KB script", "<script>var a = '" + QByteArray(20000, 'x') + "';</script>" + koi8, privet);
+        row("after a 100 KB script", "<script>var a = '" + QByteArray(100000, 'x') + "<b>';</script>" + koi8, privet);
+        // "Київ": KOI8-U's own letter; the label cut short names KOI8-R.
+        row("koi8-u across the 1024th byte", QByteArray(1024 - 31, ' ') + "<meta charset=\"koi8-u\">",
+            "\xEB\xC9\xA7\xD7");
+        row("iso-8859-15 across the 4096th byte", "<!--" + QByteArray(4096 - 43, 'x') + "--><meta charset=iso-8859-15>",
+            "\xA4 \xBD");
+        row("after text in the head", "<!--" + QByteArray(2000, 'x') + "-->Hello " + koi8, privet);
+        row("in a noscript", "<!--" + QByteArray(2000, 'x') + "--><noscript>" + koi8 + "</noscript>", privet);
+        row("in a title", "<!--" + QByteArray(2000, 'x') + "--><title>" + koi8 + "</title>", "\xF0");
+        row("in a script's string", "<!--" + QByteArray(2000, 'x') + "--><script>s='" + koi8 + "';</script>", "\xF0");
+        row("after an escaped script", "<!--" + QByteArray(2000, 'x') + "--><script><!--<script>x</script>" + koi8 +
+            "--></script>", "\xF0");
+    }
+    void pageReadAsChromiumReadsIt()
+    {
+        QFETCH(std::shared_ptr<Page>, page);
+        QString failure;
+        const QString chromium = chromiumText(*page, &failure);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        vm::textfile::Decoded decoded;
+        QVERIFY(vm::textfile::decode(page->bytes, &decoded));
+        const QString text = QString::fromUtf8(decoded.utf8);
+        const qsizetype start = text.indexOf("<p id=t>") + 8;
+        QCOMPARE(text.mid(start, text.indexOf("</p>", start) - start), chromium);
+    }
+};
+
+QTEST_GUILESS_MAIN(CharsetChromiumTest)
+#include "tst_charsetchromium.moc"
