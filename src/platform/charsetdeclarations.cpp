@@ -75,7 +75,7 @@ QList<Declaration> serverDeclarations(QStringView text)
     static const QRegularExpression phpCall(
         QStringLiteral(R"((?:^|[;{}]|<\?php)[ \t]*(?:)"
                        R"(\\?header\s*\(\s*(['"])\s*Content-Type\s*:[^'"\n]*?\bcharset\s*=\s*([A-Za-z0-9._:-]+)\s*(?:;[^'"\n]*)?\1\s*[,)])"
-                       R"(|(?:echo|print)\s*\(?\s*(['"])<\?xml\s[^>\n]*?\bencoding\s*=\s*\\?["']([A-Za-z0-9._:-]+)\\?["'][^>\n]*\?>\3))"),
+                       R"(|(?:echo|print)\s*\(?\s*(['"])<\?xml\s[^>\n]*?\bencoding\s*=\s*\\?["']([A-Za-z0-9._:-]+)\\?["']))"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
     QList<Declaration> out;
     for (const QRegularExpressionMatch& d : directive.globalMatch(text)) {

@@ -77,6 +77,8 @@ private slots:
         row("after a 20 KB script", "<script>var a = '" + QByteArray(20000, 'x') + "';</script>" + koi8, privet);
         row("after a 100 KB script", "<script>var a = '" + QByteArray(100000, 'x') + "<b>';</script>" + koi8, privet);
         // "Київ": KOI8-U's own letter; the label cut short names KOI8-R.
+        row("koi8-u across the 4096th byte", "<!--" + QByteArray(4096 - 38, 'x') + "--><meta charset=\"koi8-u\">",
+            "\xEB\xC9\xA7\xD7");
         row("koi8-u across the 1024th byte", QByteArray(1024 - 31, ' ') + "<meta charset=\"koi8-u\">",
             "\xEB\xC9\xA7\xD7");
         row("iso-8859-15 across the 4096th byte", "<!--" + QByteArray(4096 - 43, 'x') + "--><meta charset=iso-8859-15>",
