@@ -3,6 +3,7 @@
 // declarations of server pages, style sheets and XML files.
 #include "platform/charsetdeclarations.h"
 #include "platform/charsets.h"
+#include "platform/textfile.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -377,6 +378,24 @@ private slots:
         const Reading reading = vm::charsets::readingOf(fileName);
         QTEST(vm::charsets::declaredLabel(bytes, reading), "label");
         QTEST(vm::charsets::withUtf8Declarations(bytes, reading), "rewritten");
+    }
+
+    // An XHTML file's bytes are read as its XML declaration says, an HTML file's as its meta.
+    void xhtmlReadByItsXmlDeclaration_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QByteArray>("charset");
+        QTest::newRow("xhtml") << "page.xhtml" << QByteArray("KOI8-R");
+        QTest::newRow("html") << "page.html" << QByteArray("windows-1251");
+    }
+    void xhtmlReadByItsXmlDeclaration()
+    {
+        QFETCH(QString, fileName);
+        const QByteArray bytes = "<?xml version=\"1.0\" encoding=\"koi8-r\"?>\n<html><head><meta charset=\"windows-1251\"/>"
+                                 "</head><body><p>\xF0</p></body></html>";
+        vm::textfile::Decoded decoded;
+        QVERIFY(vm::textfile::decode(bytes, &decoded, nullptr, fileName));
+        QTEST(decoded.format.charset, "charset");
     }
 
     // Every meta of the head says UTF-8 after the rewrite, however far down; text like a
