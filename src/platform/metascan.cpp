@@ -198,8 +198,9 @@ Step prescanMeta(QByteArrayView text, qsizetype* at, std::optional<Declaration>*
 
 // ---- the parser's reading -------------------------------------------------------------------
 
-// A tag as the HTML tokenizer reads it: name lower case, attributes (the first of a name
-// only), and the index just past its '>'.
+// A tag as the HTML tokenizer reads it: name lower case, the attributes a meta declares by
+// (the first of a name only: a tag may hold any number of others), and the index just past
+// its '>'.
 struct Tag {
     QByteArray name;
     QList<Attribute> attributes;
@@ -222,7 +223,7 @@ bool readTag(QByteArrayView text, qsizetype at, Tag* tag)
     while (i < n && !isSpace(text[i]) && text[i] != '/' && text[i] != '>')
         tag->name += lower(text[i++]);
     const auto add = [tag](Attribute a) {
-        if (!tag->attribute(a.name))
+        if ((a.name == "charset" || a.name == "http-equiv" || a.name == "content") && !tag->attribute(a.name))
             tag->attributes += std::move(a);
     };
     for (;;) {
@@ -283,8 +284,8 @@ qsizetype commentEnd(QByteArrayView text, qsizetype at)
         return at;   // <!-->
     if (startsWithAt(text, at, "->"))
         return at + 1;   // <!--->
-    for (qsizetype dashes = text.indexOf("--", at); dashes >= 0; dashes = text.indexOf("--", dashes + 1)) {
-        qsizetype i = dashes + 2;
+    for (qsizetype i = text.indexOf("--", at); i >= 0; i = text.indexOf("--", i)) {
+        i += 2;
         while (i < text.size() && text[i] == '-')
             ++i;
         if (i < text.size() && text[i] == '>')
