@@ -5,6 +5,7 @@
 #include "platform/charsets.h"
 #include "platform/textfile.h"
 
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTest>
 
@@ -378,6 +379,32 @@ private slots:
         const Reading reading = vm::charsets::readingOf(fileName);
         QTEST(vm::charsets::declaredLabel(bytes, reading), "label");
         QTEST(vm::charsets::withUtf8Declarations(bytes, reading), "rewritten");
+    }
+
+    // Markup that never closes is read in one pass: a head that lasts the whole file must not
+    // cost more than once its length.
+    void unclosedMarkupReadOnce_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        const qsizetype size = 8 << 20;
+        QTest::newRow("a comment of dashes") << "<!--" + QByteArray(size, '-');
+        QByteArray words = "<p";
+        while (words.size() < size)
+            words += " word";
+        QTest::newRow("a tag of many attributes") << words + ">";
+        QByteArray script = "<script><!--";
+        while (script.size() < size)
+            script += "<script </scrip -- ";
+        QTest::newRow("an escaped script") << script;
+    }
+    void unclosedMarkupReadOnce()
+    {
+        QFETCH(QByteArray, bytes);
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(vm::charsets::declaredLabel(bytes, Reading::Html), QString());
+        // Some milliseconds; twice the length read over and over would take hours.
+        QVERIFY2(timer.elapsed() < 20000, qPrintable(QString::number(timer.elapsed()) + u" ms"_s));
     }
 
     // An XHTML file's bytes are read as its XML declaration says, an HTML file's as its meta.
