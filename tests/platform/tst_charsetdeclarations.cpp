@@ -349,8 +349,8 @@ private slots:
                                                       << "a.php" << "windows-1251"
                                                       << QByteArray("<?php\n  header(\"Content-Type: text/html; charset=utf-8\", true);\n?>");
         QTest::newRow("PHP text that is no header() call")
-            << QByteArray("<?php $note = 'Content-Type: text/html; charset=<b>bold</b>'; ?>") << "a.php" << ""
-            << QByteArray("<?php $note = 'Content-Type: text/html; charset=<b>bold</b>'; ?>");
+            << QByteArray("<?php $help = 'Content-Type: text/html; charset=default'; ?>") << "a.php" << ""
+            << QByteArray("<?php $help = 'Content-Type: text/html; charset=default'; ?>");
         QTest::newRow("PHP comment about the header") << QByteArray("<?php // header('Content-Type: text/html; charset=koi8-r');\n?>")
                                                       << "a.php" << ""
                                                       << QByteArray("<?php // header('Content-Type: text/html; charset=koi8-r');\n?>");
@@ -360,8 +360,8 @@ private slots:
         QTest::newRow("PHP echoed XML declaration") << QByteArray("<?php echo '<?xml version=\"1.0\" encoding=\"koi8-r\"?>'; ?>")
                                                     << "a.php" << "koi8-r"
                                                     << QByteArray("<?php echo '<?xml version=\"1.0\" encoding=\"utf-8\"?>'; ?>");
-        QTest::newRow("broken @charset across lines") << QByteArray("@charset \"\np { content: \"x\";\n}") << "a.css" << ""
-                                                      << QByteArray("@charset \"\np { content: \"x\";\n}");
+        const QByteArray broken = "@charset \"\nbody { color: red; }\n.x::after { content: \";\n}";
+        QTest::newRow("broken @charset across lines") << broken << "a.css" << "" << broken;
         QTest::newRow("@charset of an unknown label") << QByteArray("@charset \"my-own\";\np{}") << "a.css" << ""
                                                       << QByteArray("@charset \"my-own\";\np{}");
         QTest::newRow("@charset") << QByteArray("@charset \"koi8-r\";\np{}") << "a.css" << "koi8-r"
