@@ -381,21 +381,32 @@ bool leavesHead(const QByteArray& name, bool endTag)
     return endTag || (name != "html" && name != "head");
 }
 
-// The charset a <meta> the parser meets changes the page to, if any.
+// The charset a <meta> the parser meets changes the page to, if any: the first of its charset
+// and its content's charset decides, as browsers weigh it.
 bool parsedMeta(QByteArrayView text, const Tag& tag, Declaration* out)
 {
-    if (const Attribute* charset = tag.attribute("charset")) {
-        if (knownLabel(text.sliced(charset->valueStart, charset->valueEnd - charset->valueStart))) {
-            *out = metaDeclaration(text, charset->valueStart, charset->valueEnd);
-            return true;
+    bool gotPragma = false;
+    bool fromContent = false;
+    qsizetype start = 0;
+    qsizetype end = 0;
+    for (const Attribute& a : tag.attributes) {
+        const QByteArrayView value = text.sliced(a.valueStart, a.valueEnd - a.valueStart);
+        if (a.name == "http-equiv") {
+            gotPragma = gotPragma || value.compare("content-type", Qt::CaseInsensitive) == 0;
+        } else if (start == end && a.name == "charset") {
+            start = a.valueStart;
+            end = a.valueEnd;
+            fromContent = false;
+        } else if (start == end && a.name == "content" && charsetInContent(value, &start, &end)) {
+            start += a.valueStart;
+            end += a.valueStart;
+            fromContent = true;
         }
     }
-    const Attribute* httpEquiv = tag.attribute("http-equiv");
-    const Attribute* content = tag.attribute("content");
-    return httpEquiv && content
-           && text.sliced(httpEquiv->valueStart, httpEquiv->valueEnd - httpEquiv->valueStart)
-                      .compare("content-type", Qt::CaseInsensitive) == 0
-           && contentDeclaration(text, content->valueStart, content->valueEnd, out);
+    if (start == end || (fromContent && !gotPragma) || !knownLabel(text.sliced(start, end - start)))
+        return false;
+    *out = metaDeclaration(text, start, end);
+    return true;
 }
 } // namespace
 
