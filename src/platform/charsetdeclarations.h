@@ -21,7 +21,7 @@ struct Declaration {
         XmlDeclaration,   // <?xml ... encoding="..."?> at the start, also one a PHP echo writes
     };
     Kind kind = Kind::Meta;
-    qsizetype position = 0;  // of the label in the text
+    qsizetype position = 0;  // of the label in the text, in bytes
     qsizetype length = 0;
     QString label;           // as written
 };
