@@ -81,7 +81,7 @@ bool prepareFormat(DocumentWindow& doc, vm::textfile::Format* format)
     *format = saveFormat(doc);
     if (vm::textfile::canEncode(doc.cdm1->Text().toUtf8(), *format))
         return true;
-    const QString declared = declaredCharset(doc.cdm1->Text().left(vm::charsets::kDeclarationReach));
+    const QString declared = declaredCharset(doc);
     if (!vm::textfile::askSaveAsUtf8(frame(), *format, declared) || doc.isClosed())
         return false;
     declareUtf8(doc);

@@ -48,7 +48,10 @@ QString cssString(QString text)
     text.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
     text.replace(QLatin1Char('\''), QLatin1String("\\'"));
     text.replace(QLatin1Char('"'), QLatin1String("\\22 "));
+    // A line break of any kind ends a CSS string; the blank ends the hexadecimal escape.
     text.replace(QLatin1Char('\n'), QLatin1String("\\a "));
+    text.replace(QLatin1Char('\r'), QLatin1String("\\d "));
+    text.replace(QLatin1Char('\f'), QLatin1String("\\c "));
     return u'\'' + text + u'\'';
 }
 

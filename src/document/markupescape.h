@@ -16,8 +16,8 @@ QString attributeValue(const QString& text, QChar quote = u'"');
 QString scriptString(const QString& text, QChar quote = u'"');
 
 // A text as a style sheet's string: in single quotes, with quotes, backslashes and line breaks
-// escaped, a double quote as "\22 ", so that the same text may stand in a double-quoted style
-// attribute as well as in a style sheet.
+// (LF, CR, form feed) escaped, a double quote as "\22 ", so that the same text may stand in a
+// double-quoted style attribute as well as in a style sheet.
 QString cssString(QString text);
 
 // A path or address as a style sheet's url(): a string, as a blank, parenthesis or quote would

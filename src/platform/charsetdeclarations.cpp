@@ -36,204 +36,6 @@ QString codePageLabel(const QString& number)
     return QStringLiteral("cp") + number;
 }
 
-bool isSpace(QChar c)
-{
-    return c == u'\t' || c == u'\n' || c == u'\f' || c == u'\r' || c == u' ';
-}
-
-bool isLetter(QChar c)
-{
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-}
-
-bool startsWithAt(QStringView text, qsizetype at, QLatin1StringView word)
-{
-    return text.mid(at, word.size()).compare(word, Qt::CaseInsensitive) == 0;
-}
-
-// One attribute of a tag, as the HTML prescan reads it: name lower case, value with its place.
-struct Attribute {
-    QString name;
-    QString value;
-    qsizetype valueStart = 0;
-};
-
-// The prescan's "get an attribute": reads from *at; false at the tag's end (or the text's).
-bool nextAttribute(QStringView text, qsizetype* at, Attribute* out)
-{
-    qsizetype i = *at;
-    const qsizetype end = text.size();
-    while (i < end && (isSpace(text[i]) || text[i] == u'/'))
-        ++i;
-    if (i >= end || text[i] == u'>') {
-        *at = i;
-        return false;
-    }
-    Attribute a;
-    const auto done = [&](qsizetype next) {
-        *at = next;
-        *out = std::move(a);
-        return true;
-    };
-    for (; i < end; ++i) {
-        const QChar c = text[i];
-        if (c == u'=' && !a.name.isEmpty())
-            break;
-        if (isSpace(c))
-            break;
-        if (c == u'/' || c == u'>')
-            return done(i);
-        a.name += c.toLower();
-    }
-    while (i < end && isSpace(text[i]))
-        ++i;
-    if (i >= end || text[i] != u'=')
-        return done(i);
-    ++i;
-    while (i < end && isSpace(text[i]))
-        ++i;
-    if (i >= end)
-        return done(i);
-    if (text[i] == u'"' || text[i] == u'\'') {
-        const QChar quote = text[i++];
-        a.valueStart = i;
-        const qsizetype close = text.indexOf(quote, i);
-        const qsizetype stop = close < 0 ? end : close;
-        a.value = text.mid(i, stop - i).toString();
-        return done(close < 0 ? end : close + 1);
-    }
-    if (text[i] == u'>')
-        return done(i);
-    a.valueStart = i;
-    while (i < end && !isSpace(text[i]) && text[i] != u'>')
-        ++i;
-    a.value = text.mid(a.valueStart, i - a.valueStart).toString();
-    return done(i);
-}
-
-// "Extract a character encoding from a meta element": the label after "charset=" in a
-// content value, with its place in the value; false when there is none.
-bool charsetInContent(QStringView value, qsizetype* start, qsizetype* length)
-{
-    qsizetype i = 0;
-    while (true) {
-        i = value.indexOf(QLatin1StringView("charset"), i, Qt::CaseInsensitive);
-        if (i < 0)
-            return false;
-        i += 7;
-        while (i < value.size() && isSpace(value[i]))
-            ++i;
-        if (i < value.size() && value[i] == u'=')
-            break;
-    }
-    ++i;
-    while (i < value.size() && isSpace(value[i]))
-        ++i;
-    if (i >= value.size())
-        return false;
-    if (value[i] == u'"' || value[i] == u'\'') {
-        const qsizetype close = value.indexOf(value[i], i + 1);
-        if (close < 0)
-            return false;
-        *start = i + 1;
-        *length = close - i - 1;
-        return true;
-    }
-    qsizetype stop = i;
-    while (stop < value.size() && !isSpace(value[stop]) && value[stop] != u';')
-        ++stop;
-    *start = i;
-    *length = stop - i;
-    return true;
-}
-
-// The declaration a <meta> tag makes, its attributes read from *at; false when it makes none
-// a browser would take.
-bool metaDeclaration(QStringView text, qsizetype* at, Declaration* out)
-{
-    QStringList seen;
-    bool gotPragma = false;
-    int needPragma = -1;   // -1: no charset seen
-    Declaration found;
-    Attribute a;
-    while (nextAttribute(text, at, &a)) {
-        if (seen.contains(a.name))
-            continue;
-        seen += a.name;
-        if (a.name == u"http-equiv") {
-            gotPragma = gotPragma || a.value.compare(u"content-type", Qt::CaseInsensitive) == 0;
-        } else if (a.name == u"content") {
-            qsizetype start = 0;
-            qsizetype length = 0;
-            if (needPragma < 0 && charsetInContent(a.value, &start, &length)) {
-                found = {Kind::Meta, a.valueStart + start, length, a.value.mid(start, length)};
-                needPragma = 1;
-            }
-        } else if (a.name == u"charset") {
-            found = {Kind::Meta, a.valueStart, a.value.size(), a.value};
-            needPragma = 0;
-        }
-    }
-    if (needPragma < 0 || (needPragma == 1 && !gotPragma) || encodingForLabel(found.label).isEmpty())
-        return false;
-    *out = found;
-    return true;
-}
-
-// Whether a tag leaves the head, by the tags browsers still read a <meta> after.
-bool endsHead(QStringView name, bool endTag)
-{
-    static const QStringList inHead = {u"script"_s, u"noscript"_s, u"style"_s, u"link"_s,
-                                       u"meta"_s,   u"object"_s,   u"title"_s, u"base"_s};
-    if (inHead.contains(name.toString().toLower()))
-        return false;
-    return endTag || (name.compare(u"html", Qt::CaseInsensitive) != 0 && name.compare(u"head", Qt::CaseInsensitive) != 0);
-}
-
-// The HTML standard's prescan over the first 1024 characters, read on while the head lasts
-// as browsers do: every <meta> that declares.
-QList<Declaration> prescan(QStringView whole)
-{
-    const QStringView text = whole.left(kDeclarationReach);
-    QList<Declaration> metas;
-    const qsizetype end = text.size();
-    bool inHead = true;
-    for (qsizetype i = 0; i < end && (inHead || i < kPrescanLength); ++i) {
-        if (text[i] != u'<')
-            continue;
-        if (startsWithAt(text, i, QLatin1StringView("<!--"))) {
-            const qsizetype close = text.indexOf(QLatin1StringView("-->"), i + 2);
-            if (close < 0)
-                break;
-            i = close + 2;
-        } else if (startsWithAt(text, i, QLatin1StringView("<meta")) && i + 5 < end
-                   && (isSpace(text[i + 5]) || text[i + 5] == u'/')) {
-            qsizetype at = i + 6;
-            Declaration d;
-            if (metaDeclaration(text, &at, &d))
-                metas += d;
-            i = at;
-        } else if (i + 1 < end && (isLetter(text[i + 1]) || (text[i + 1] == u'/' && i + 2 < end && isLetter(text[i + 2])))) {
-            const bool endTag = text[i + 1] == u'/';
-            qsizetype at = i + (endTag ? 2 : 1);
-            const qsizetype nameStart = at;
-            while (at < end && !isSpace(text[at]) && text[at] != u'>' && text[at] != u'/')
-                ++at;
-            inHead = inHead && !endsHead(text.mid(nameStart, at - nameStart), endTag);
-            Attribute skipped;
-            while (nextAttribute(text, &at, &skipped)) {
-            }
-            i = at;
-        } else if (i + 1 < end && (text[i + 1] == u'!' || text[i + 1] == u'/' || text[i + 1] == u'?')) {
-            const qsizetype close = text.indexOf(u'>', i + 2);
-            if (close < 0)
-                break;
-            i = close;
-        }
-    }
-    return metas;
-}
-
 // Declarations found by a pattern whose first capturing group holding text is the label;
 // a match in group `codePageGroup` is a code page number.
 void addMatches(QList<Declaration>& out, const QRegularExpression& pattern, QStringView text, int codePageGroup = 0)
@@ -249,8 +51,14 @@ void addMatches(QList<Declaration>& out, const QRegularExpression& pattern, QStr
     }
 }
 
-// What the server says in the header it sends: ASP, ASP.NET and JSP directives, and PHP's
-// Content-Type header or echoed XML declaration at the page's start.
+bool knownLabel(QStringView label)
+{
+    return !encodingForLabel(label).isEmpty();
+}
+
+// What the server says in the header it sends: ASP, ASP.NET and JSP directives, and what the
+// PHP block a page starts with sends: a Content-Type header() call, or an echoed XML
+// declaration. Only a label browsers know counts there, and only the label is rewritten.
 QList<Declaration> serverDeclarations(QStringView text)
 {
     static const QRegularExpression directive(QStringLiteral(R"(<%@.*?%>)"),
@@ -258,10 +66,17 @@ QList<Declaration> serverDeclarations(QStringView text)
     static const QRegularExpression inDirective(
         QStringLiteral(R"((?:\bcharset|\bResponseEncoding)\s*=\s*["']?([A-Za-z0-9._:-]+)|\bCODEPAGE\s*=\s*["']?(\d+))"),
         QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression phpHeader(
-        QStringLiteral(R"(\A\s*<\?php\b[^\n]*?(?:Content-Type:[^"'\n]*?charset\s*=\s*([A-Za-z0-9._:-]+))"
-                       R"(|<\?xml[^>\n]*?\bencoding\s*=\s*\\?["']([A-Za-z0-9._:-]+)))"),
-        QRegularExpression::CaseInsensitiveOption);
+    // The block up to its "?>", strings and comments passed over whole.
+    static const QRegularExpression phpBlock(
+        QStringLiteral(R"(\A\s*<\?php\b(?:[^'"?/#]|'(?:[^'\\]|\\.)*'|"(?:[^"\\]|\\.)*"|//[^\n]*|#[^\n]*|/\*.*?\*/|/|\?(?!>))*)"),
+        QRegularExpression::DotMatchesEverythingOption);
+    // A statement of its own (not in a comment): header('Content-Type: text/html; charset=koi8-r');
+    // or echo '<?xml version="1.0" encoding="koi8-r"?>';
+    static const QRegularExpression phpCall(
+        QStringLiteral(R"((?:^|[;{}]|<\?php)[ \t]*(?:)"
+                       R"(\\?header\s*\(\s*(['"])\s*Content-Type\s*:[^'"\n]*?\bcharset\s*=\s*([A-Za-z0-9._:-]+)\s*(?:;[^'"\n]*)?\1\s*[,)])"
+                       R"(|(?:echo|print)\s*\(?\s*(['"])<\?xml\s[^>\n]*?\bencoding\s*=\s*\\?["']([A-Za-z0-9._:-]+)\\?["']))"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
     QList<Declaration> out;
     for (const QRegularExpressionMatch& d : directive.globalMatch(text)) {
         QList<Declaration> inside;
@@ -270,7 +85,12 @@ QList<Declaration> serverDeclarations(QStringView text)
             found.position += d.capturedStart();
         out += inside;
     }
-    addMatches(out, phpHeader, text);
+    const QRegularExpressionMatch block = phpBlock.match(text);
+    for (const QRegularExpressionMatch& m : phpCall.globalMatch(block.capturedView())) {
+        const int group = m.capturedLength(2) > 0 ? 2 : 4;
+        if (knownLabel(m.capturedView(group)))
+            out += {Kind::ServerDirective, m.capturedStart(group), m.capturedLength(group), m.captured(group)};
+    }
     return out;
 }
 
@@ -284,18 +104,40 @@ QList<Declaration> leadingDeclaration(QStringView text, const QRegularExpression
 }
 } // namespace
 
-QList<Declaration> declarations(QStringView whole)
+Reading readingOf(QStringView fileName)
 {
-    const QStringView text = whole.left(kDeclarationReach);
-    // A style sheet's @charset counts only as its very first bytes, exactly so written.
-    static const QRegularExpression styleSheet(QStringLiteral(R"re(\A@charset "([^"]*)";)re"));
+    static const QStringList xml = {u"xhtml"_s, u"xht"_s, u"xml"_s, u"svg"_s, u"xsl"_s, u"xslt"_s};
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    const bool isXml = dot >= 0 && dot > fileName.lastIndexOf(u'/') && xml.contains(fileName.mid(dot + 1).toString().toLower());
+    return isXml ? Reading::Xml : Reading::Html;
+}
+
+QList<Declaration> declarations(QByteArrayView whole, Reading reading)
+{
+    // Latin-1 keeps byte offsets; the declarations are ASCII.
+    const QString text = QString::fromLatin1(whole.first(std::min(whole.size(), kDeclarationReach)));
+    // A style sheet's @charset counts only as its very first bytes, on one line, exactly so
+    // written, naming a charset browsers know.
+    static const QRegularExpression styleSheet(QStringLiteral(R"re(\A@charset "([^"\n\r;]*)";)re"));
     // An XML declaration only at the very start; its encoding in either quotes.
     static const QRegularExpression xml(
         QStringLiteral(R"(\A<\?xml\s[^>]*?\bencoding\s*=\s*["']([^"'>]*)["'])"));
     QList<Declaration> out = serverDeclarations(text);
-    out += leadingDeclaration(text, styleSheet, Kind::StyleSheet);
-    out += prescan(text);
-    out += leadingDeclaration(text, xml, Kind::XmlDeclaration);
+    QList<Declaration> sheet = leadingDeclaration(text, styleSheet, Kind::StyleSheet);
+    if (!sheet.isEmpty() && knownLabel(sheet.first().label))
+        out += sheet;
+    QList<Declaration> metas;
+    if (const std::optional<Declaration> first = prescan(whole))
+        metas += *first;
+    for (const Declaration& d : parsedMetas(whole)) {
+        if (metas.isEmpty() || d.position != metas.first().position)
+            metas += d;
+    }
+    const QList<Declaration> declaration = leadingDeclaration(text, xml, Kind::XmlDeclaration);
+    if (reading == Reading::Xml)
+        out += declaration + metas;
+    else
+        out += metas + declaration;
     return out;
 }
 
@@ -307,26 +149,41 @@ QString decidingLabel(const QList<Declaration>& found)
     return first.kind == Kind::CodePage ? codePageLabel(first.label) : first.label.trimmed().toLower();
 }
 
+QString declaredLabel(QByteArrayView text, Reading reading)
+{
+    return decidingLabel(declarations(text, reading));
+}
+
 QString declaredLabel(QStringView text)
 {
-    return decidingLabel(declarations(text));
+    return declaredLabel(text.toUtf8(), Reading::Html);
+}
+
+QList<Rewrite> utf8Rewrites(QByteArrayView text, Reading reading)
+{
+    QList<Declaration> found = declarations(text, reading);
+    std::sort(found.begin(), found.end(), [](const Declaration& a, const Declaration& b) { return a.position > b.position; });
+    QList<Rewrite> out;
+    for (const Declaration& d : found) {
+        if (!out.isEmpty() && out.last().position == d.position)
+            continue;   // one label found by two readings
+        out += {d.position, d.length,
+                d.kind == Kind::CodePage         ? QByteArrayView("65001")
+                : d.kind == Kind::XmlDeclaration ? QByteArrayView("UTF-8")
+                                                 : QByteArrayView("utf-8")};
+    }
+    return out;
+}
+
+QByteArray withUtf8Declarations(QByteArray text, Reading reading)
+{
+    for (const Rewrite& r : utf8Rewrites(text, reading))
+        text.replace(r.position, r.length, r.replacement);
+    return text;
 }
 
 QString withUtf8Declarations(const QString& text)
 {
-    QList<Declaration> found = declarations(text);
-    std::sort(found.begin(), found.end(), [](const Declaration& a, const Declaration& b) { return a.position > b.position; });
-    QString out = text;
-    qsizetype last = -1;
-    for (const Declaration& d : found) {
-        if (d.position == last)
-            continue;   // one label found by two readings
-        last = d.position;
-        out.replace(d.position, d.length,
-                    d.kind == Kind::CodePage           ? QStringLiteral("65001")
-                    : d.kind == Kind::XmlDeclaration ? QStringLiteral("UTF-8")
-                                                     : QStringLiteral("utf-8"));
-    }
-    return out;
+    return QString::fromUtf8(withUtf8Declarations(text.toUtf8()));
 }
 }

@@ -224,7 +224,7 @@ QByteArray lineEndBytes(LineEnd lineEnd)
     return QByteArrayLiteral("\n");
 }
 
-bool decode(const QByteArray& bytes, Decoded* out, QString* error)
+bool decode(const QByteArray& bytes, Decoded* out, QString* error, QStringView fileName)
 {
     Decoded d;
     if (bytes.startsWith(kUtf16LEBom) || bytes.startsWith(kUtf16BEBom)) {
@@ -246,7 +246,7 @@ bool decode(const QByteArray& bytes, Decoded* out, QString* error)
         }
         // The declaration is ASCII in every charset it may name.
         const auto declared = [&] {
-            return formatForLabel(charsets::declaredLabel(QString::fromLatin1(bytes.left(charsets::kDeclarationReach))));
+            return formatForLabel(charsets::declaredLabel(bytes, charsets::readingOf(fileName)));
         };
         const bool utf8 = isValidUtf8(bytes);
         Format named;
@@ -398,7 +398,7 @@ bool readFile(const QString& path, Decoded* out, QString* error)
         return false;
     }
     QString reason;
-    if (!decode(bytes, out, &reason)) {
+    if (!decode(bytes, out, &reason, path)) {
         if (error)
             *error = tr("Cannot open %1: %2").arg(path, reason);
         return false;

@@ -29,7 +29,8 @@ struct Decoded {
 // Bytes -> text. UTF-16 needs a BOM; valid UTF-8 stays UTF-8; other bytes are read in the
 // charset the text declares when they convert both ways in it, else as Windows-1252.
 // NUL bytes without a UTF-16 BOM are refused as binary. Returns false with the reason.
-bool decode(const QByteArray& bytes, Decoded* out, QString* error = nullptr);
+// The file's name says how browsers read its declaration (charsets::readingOf).
+bool decode(const QByteArray& bytes, Decoded* out, QString* error = nullptr, QStringView fileName = {});
 
 // Text (UTF-8) -> bytes in the given format, BOM included. Characters the format cannot
 // hold come out as '?'; ask canEncode first.

@@ -1,5 +1,6 @@
 #include "utilities/replaceinfile.h"
 
+#include "platform/charsetdeclarations.h"
 #include "platform/charsets.h"
 #include "platform/failure.h"
 #include "platform/linkrule.h"
@@ -211,7 +212,7 @@ bool ReplaceBatch::add(const QString& path, const QString& search, const QString
     const FileStamp before = stampOf(st);
 
     textfile::Decoded decoded;
-    if (!textfile::decode(original, &decoded, &out->error))
+    if (!textfile::decode(original, &decoded, &out->error, path))
         return false;
     const QString text = QString::fromUtf8(decoded.utf8);
     // A file without line ends gets CR LF for a line break in the replacement.
@@ -227,8 +228,9 @@ bool ReplaceBatch::add(const QString& path, const QString& search, const QString
     // names the one it is now in: the declaration decides, as on a save.
     const bool ascii = std::all_of(original.cbegin(), original.cend(), [](char c) { return uchar(c) < 0x80; });
     const bool fromFile = !(ascii && decoded.format.encoding == textfile::Encoding::Utf8 && !decoded.format.bom);
-    decoded.format = textfile::formatToWrite(decoded.format, fromFile, charsets::declaredLabel(text),
-                                             charsets::declaredLabel(changed));
+    const charsets::Reading reading = charsets::readingOf(path);
+    decoded.format = textfile::formatToWrite(decoded.format, fromFile, charsets::declaredLabel(decoded.utf8, reading),
+                                             charsets::declaredLabel(utf8, reading));
     if (!textfile::canEncode(utf8, decoded.format)) {
         out->error = tr("the replacement holds characters that the file's encoding (%1) cannot hold")
                          .arg(textfile::encodingName(decoded.format));

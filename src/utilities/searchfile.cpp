@@ -76,7 +76,7 @@ private:
     int m_fd;
 };
 
-FileSearchResult searchDecoded(int fd, const QString& text, bool matchCase)
+FileSearchResult searchDecoded(int fd, const QString& path, const QString& text, bool matchCase)
 {
     struct stat st {};
     if (::fstat(fd, &st) != 0)
@@ -102,7 +102,7 @@ FileSearchResult searchDecoded(int fd, const QString& text, bool matchCase)
     bytes.truncate(size);
     textfile::Decoded decoded;
     QString reason;
-    if (!textfile::decode(bytes, &decoded, &reason))
+    if (!textfile::decode(bytes, &decoded, &reason, path))
         return outcome(FileSearchResult::Outcome::Binary, reason);
     const bool found = QString::fromUtf8(decoded.utf8).contains(text, matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive);
     return outcome(found ? FileSearchResult::Outcome::Match : FileSearchResult::Outcome::NoMatch);
@@ -176,7 +176,7 @@ FileSearchResult FileTextSearch::search(const QString& path, const std::atomic<b
     if (!utf16 && std::memchr(block, 0, size_t(std::min(size, kBinaryProbe))))
         return outcome(FileSearchResult::Outcome::Binary, tr("binary file (it holds NUL bytes)"));
     if (utf16 || !m_inBytes)
-        return searchDecoded(file.get(), m_text, m_matchCase);
+        return searchDecoded(file.get(), path, m_text, m_matchCase);
 
     bool sawFoldingLetter = false;
     qsizetype tail = 0;   // bytes of the block before, kept just in front of this one
@@ -199,7 +199,7 @@ FileSearchResult FileTextSearch::search(const QString& path, const std::atomic<b
             break;
     }
     if (sawFoldingLetter)
-        return searchDecoded(file.get(), m_text, m_matchCase);
+        return searchDecoded(file.get(), path, m_text, m_matchCase);
     return outcome(FileSearchResult::Outcome::NoMatch);
 }
 

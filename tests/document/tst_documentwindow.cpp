@@ -1028,8 +1028,10 @@ void DocumentWindowTest::declaredCharsetOnSave_data()
     QTest::newRow("ASP CODEPAGE 65001") << "<%@LANGUAGE=\"VBSCRIPT\" CODEPAGE=\"65001\"%>" + body << false << false;
     QTest::newRow("first declaration wins")
         << "<meta charset=\"utf-8\"><?xml version=\"1.0\" encoding=\"iso-8859-1\"?>" + body << false << false;
-    QTest::newRow("beyond the first 4 KB")
-        << QString(4100, QLatin1Char(' ')) + "<meta charset=\"iso-8859-1\">" + body << false << false;
+    QTest::newRow("beyond the first 4 KB, still in the head")
+        << QString(4100, QLatin1Char(' ')) + "<meta charset=\"iso-8859-1\">" + body << true << false;
+    QTest::newRow("beyond the first 4 KB, after the head")
+        << "<body>" + QString(4100, QLatin1Char(' ')) + "<meta charset=\"iso-8859-1\">" + body << false << false;
     QTest::newRow("no declaration") << body << false << false;
 }
 
@@ -1186,6 +1188,12 @@ void DocumentWindowTest::savedPageReadsAsShown_data()
                                      << QString(QChar(0x20AC)) << "KOI8-R";
     QTest::newRow("style sheet") << QByteArray("@charset \"shift_jis\";\np::after { content: \"\x93\xFA\" }") << smile
                                  << "Shift_JIS";
+    // Declared far down the head: read as browsers read it, and Yes rewrites that declaration whole.
+    QTest::newRow("koi8-r after a 5 KB comment") << "<head><!--" + QByteArray(5000, 'x') + "-->" + koi8
+                                                 << QString(QChar(0x20AC)) << "KOI8-R";
+    QTest::newRow("koi8-u across the 4096th byte")
+        << "<head><!--" + QByteArray(4096 - 32, 'x') + "--><meta charset=\"koi8-u\"><p>\xEB\xC9\xA7\xD7"
+        << QString(QChar(0x20AC)) << "KOI8-U";
 }
 
 // A page opened, saved as it is, then pasted into and saved again: a browser reading each

@@ -278,7 +278,7 @@ void TextFileTest::declarationWhereBrowsersFindIt_data()
     QTest::newRow("past 1024 characters, after the head") << "<body>" + QString(1020, u' ') + meta << "";
     QTest::newRow("past 1024 characters, still in the head")
         << "<html><head><title>t</title><script>" + QString(1020, u' ') + "</script>" + meta << "windows-1251";
-    QTest::newRow("past 4096 characters") << QString(4090, u' ') + meta << "";
+    QTest::newRow("past 4096 characters, still in the head") << QString(4090, u' ') + meta << "windows-1251";
     QTest::newRow("unclosed comment") << "<!-- " + meta << "";
     QTest::newRow("meta before the XML declaration's") << "<?xml version=\"1.0\" encoding=\"iso-8859-2\"?>" + meta
                                                         << "windows-1251";

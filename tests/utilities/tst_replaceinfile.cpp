@@ -90,6 +90,13 @@ private slots:
                                                      << QByteArray("<meta charset=koi8-r>\xF0 foo") << 1;
         QTest::newRow("koi8-r page declared utf-8") << QByteArray("<meta charset=koi8-r>\xF0\xD2") << "koi8-r" << "utf-8"
                                                     << false << QByteArray("<meta charset=utf-8>\xD0\x9F\xD1\x80") << 1;
+        // A declaration far down the head counts, as browsers take it.
+        const QByteArray farHead = "<head><!--" + QByteArray(5000, 'x') + "--><meta charset=koi8-r>";
+        QTest::newRow("koi8-r declared past 4 KB") << farHead + "\xF0\xD2 foo" << foo << da << false
+                                                   << farHead + "\xF0\xD2 \xE4\xC1" << 1;
+        QTest::newRow("koi8-r declared past 4 KB, made utf-8") << farHead + "\xF0\xD2" << "koi8-r" << "utf-8" << false
+                                                              << QByteArray(farHead).replace("koi8-r", "utf-8") + "\xD0\x9F\xD1\x80"
+                                                              << 1;
         QTest::newRow("no match") << QByteArray("abc\r\n") << foo << "x" << false << QByteArray("abc\r\n") << 0;
         QTest::newRow("same text") << QByteArray("foo") << foo << "foo" << true << QByteArray("foo") << 1;
         QTest::newRow("NUL file: unchanged") << QByteArray("foo\0", 4) << foo << "x" << false << QByteArray("foo\0", 4) << 0;

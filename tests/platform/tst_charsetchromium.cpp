@@ -1,0 +1,136 @@
+// Pages read as headless Chromium reads them: the text of a page whose charset is declared
+// far down its head, or not where a browser takes it, comes out as the browser shows it.
+#include "platform/textfile.h"
+
+#include "support/childprocess.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+#include <memory>
+
+namespace {
+
+// How many pages Chromium loads at a time.
+constexpr int kLoadsAtOnce = 6;
+
+struct Page {
+    QByteArray bytes;
+    QTemporaryDir dir;
+    QProcess chromium;
+    bool started = false;
+    QString failure;
+};
+
+std::shared_ptr<Page> page(const QByteArray& head, const QByteArray& body)
+{
+    auto page = std::make_shared<Page>();
+    page->bytes = "<html><head>" + head + "</head><body><p id=t>" + body + "</p></body></html>";
+    return page;
+}
+
+// The page written and handed to Chromium.
+void load(Page& page)
+{
+    page.started = true;
+    const QString file = QDir(page.dir.path()).filePath("page.html");
+    QFile out(file);
+    if (!out.open(QIODevice::WriteOnly) || out.write(page.bytes) != page.bytes.size()) {
+        page.failure = file + ": " + out.errorString();
+        return;
+    }
+    out.close();
+    page.chromium.start("chromium", {"--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
+                                     "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                                     "--user-data-dir=" + QDir(page.dir.path()).filePath("profile"), "--dump-dom",
+                                     QUrl::fromLocalFile(file).toString()});
+}
+
+// The paragraph's text as Chromium shows it, or why there is none.
+QString chromiumText(Page& page, QString* failure)
+{
+    if (page.failure.isEmpty())
+        page.failure = vm::test::waitForChild(page.chromium, 180000);
+    *failure = page.failure;
+    const QString dom = QString::fromUtf8(page.chromium.readAllStandardOutput());
+    const QRegularExpressionMatch m = QRegularExpression(R"(<p id="t">([^<]*)</p>)").match(dom);
+    if (failure->isEmpty() && !m.hasMatch())
+        *failure = "no paragraph in: " + dom.left(300) + QString::fromUtf8(page.chromium.readAllStandardError().left(300));
+    return m.captured(1);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(std::shared_ptr<Page>)
+
+class CharsetChromiumTest : public QObject {
+    Q_OBJECT
+    // Kept to the end, so that the pages after a row load while it is checked.
+    QList<std::shared_ptr<Page>> m_pages;
+
+private slots:
+    void pageReadAsChromiumReadsIt_data()
+    {
+        QTest::addColumn<std::shared_ptr<Page>>("page");
+        const QByteArray koi8 = "<meta charset=\"koi8-r\">";
+        const QByteArray privet = "\xF0\xD2\xC9\xD7\xC5\xD4";   // "Привет" in KOI8-R
+        const QByteArray comment = "<!--" + QByteArray(2000, 'x') + "-->";   // past the prescan's bytes
+        const auto row = [this](const char* name, const QByteArray& head, const QByteArray& body) {
+            m_pages += page(head, body);
+            QTest::newRow(name) << m_pages.last();
+        };
+        row("after a 5 KB comment", "<!--" + QByteArray(5000, 'x') + "-->" + koi8, privet);
+        row("after a 20 KB script", "<script>var a = '" + QByteArray(20000, 'x') + "';</script>" + koi8, privet);
+        row("after a 100 KB script", "<script>var a = '" + QByteArray(100000, 'x') + "<b>';</script>" + koi8, privet);
+        // "Київ": KOI8-U's own letter; the label cut short names KOI8-R.
+        row("koi8-u across the 4096th byte", "<!--" + QByteArray(4096 - 38, 'x') + "--><meta charset=\"koi8-u\">",
+            "\xEB\xC9\xA7\xD7");
+        row("koi8-u across the 1024th byte", QByteArray(1024 - 31, ' ') + "<meta charset=\"koi8-u\">",
+            "\xEB\xC9\xA7\xD7");
+        row("iso-8859-15 across the 4096th byte", "<!--" + QByteArray(4096 - 43, 'x') + "--><meta charset=iso-8859-15>",
+            "\xA4 \xBD");
+        row("pragma", comment + "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=koi8-r\">", privet);
+        row("an unknown label, then a known one", comment + "<meta charset=\"bogus\">" + koi8, privet);
+        row("an unknown charset before the pragma's",
+            comment + "<meta charset=bogus http-equiv=content-type content=\"text/html; charset=koi8-r\">", "\xF0");
+        row("after text in the head", comment + "Hello " + koi8, privet);
+        row("in a noscript", comment + "<noscript>" + koi8 + "</noscript>", privet);
+        row("after an object", comment + "<object></object>" + koi8, privet);
+        row("after a template", comment + "<template></template>" + koi8, "\xF0");
+        row("'>' in a doctype's quotes", "<!DOCTYPE html PUBLIC \"a>b\">" + comment + koi8, privet);
+        row("after CDATA", comment + "<![CDATA[ <meta charset=windows-1251> ]]>" + koi8, privet);
+        row("after an end tag's attributes", comment + "</title a=\">\">" + koi8, privet);
+        row("in a title", comment + "<title>" + koi8 + "</title>", "\xF0");
+        row("in a style", comment + "<style>" + koi8 + "</style>", "\xF0");
+        row("in an xmp", comment + "<xmp>" + koi8 + "</xmp>", "\xF0");
+        row("in a script's string", comment + "<script>s='" + koi8 + "';</script>", "\xF0");
+        row("in a self-closed script", comment + "<script/>" + koi8 + "</script>", "\xF0");
+        row("after a script's end tag with a blank", comment + "<script>x</script >" + koi8, privet);
+        row("after an escaped script", comment + "<script><!--<script>x</script>" + koi8 + "--></script>", "\xF0");
+    }
+    void pageReadAsChromiumReadsIt()
+    {
+        QFETCH(std::shared_ptr<Page>, page);
+        const qsizetype index = m_pages.indexOf(page);
+        for (qsizetype i = index; i < std::min(m_pages.size(), index + kLoadsAtOnce); ++i) {
+            if (!m_pages[i]->started)
+                load(*m_pages[i]);
+        }
+        QString failure;
+        const QString chromium = chromiumText(*page, &failure);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        vm::textfile::Decoded decoded;
+        QVERIFY(vm::textfile::decode(page->bytes, &decoded));
+        const QString text = QString::fromUtf8(decoded.utf8);
+        const qsizetype start = text.indexOf("<p id=t>") + 8;
+        QCOMPARE(text.mid(start, text.indexOf("</p>", start) - start), chromium);
+    }
+};
+
+QTEST_GUILESS_MAIN(CharsetChromiumTest)
+#include "tst_charsetchromium.moc"
