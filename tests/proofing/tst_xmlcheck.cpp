@@ -517,7 +517,21 @@ private slots:
         const QByteArray pipe = QFile::encodeName(dir.filePath("pipe"));
         QCOMPARE(mkfifo(pipe.constData(), 0600), 0);
         const QString path = writtenFile(dir, text);
+        const auto told = [&] {
+            const XmlParseOutcome outcome = checkXml(text, path);
+            QString said = outcome.error.file + ' ' + outcome.error.reason;
+            for (const UnreadGrammar& grammar : outcome.unreadGrammars)
+                said += unreadGrammarLine(grammar);
+            return std::pair{said, !outcome.failed && outcome.unreadGrammars.isEmpty()};
+        };
 
+        // A pipe there from the start.
+        QCOMPARE(renameat2(AT_FDCWD, file.constData(), AT_FDCWD, pipe.constData(), RENAME_EXCHANGE), 0);
+        const QString atStart = told().first;
+        QVERIFY2(atStart.contains(swapped) && atStart.contains("it is not a regular file"), qPrintable(atStart));
+        QCOMPARE(renameat2(AT_FDCWD, file.constData(), AT_FDCWD, pipe.constData(), RENAME_EXCHANGE), 0);
+
+        // A pipe that comes and goes.
         std::atomic<bool> done{false};
         std::thread flipper([&] {
             while (!done)
@@ -529,14 +543,11 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         while ((named == 0 || read == 0) && clock.elapsed() < vm::test::kLongWaitMs / 2) {
-            const XmlParseOutcome outcome = checkXml(text, path);
-            QString told = outcome.error.file + ' ' + outcome.error.reason;
-            for (const UnreadGrammar& grammar : outcome.unreadGrammars)
-                told += unreadGrammarLine(grammar);
-            if (told.contains("it is not a regular file")) {
-                QVERIFY2(told.contains(swapped), qPrintable(told));
+            const auto [said, validated] = told();
+            if (said.contains("it is not a regular file")) {
+                QVERIFY2(said.contains(swapped), qPrintable(said));
                 ++named;
-            } else if (!outcome.failed && outcome.unreadGrammars.isEmpty()) {
+            } else if (validated) {
                 ++read;
             }
         }

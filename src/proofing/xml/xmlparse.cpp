@@ -128,7 +128,7 @@ xmlParserInputPtr localOnlyLoader(const char* url, const char*, xmlParserCtxtPtr
     const QString name = QString::fromUtf8(url ? url : "");
     QByteArray bytes;
     QString why;
-    if (!isLocal(name, &path) || (!vm::regularfile::read(path, &bytes, &why) && errno == ENOENT)) {
+    if (!isLocal(name, &path) || (!vm::regularfile::read(path, &bytes, &why) && (errno == ENOENT || errno == ENOTDIR))) {
         if (t_run)
             t_run->outcome->refusedFetches << name;
         return nullptr;
@@ -150,14 +150,16 @@ xmlParserInputPtr localOnlyLoader(const char* url, const char*, xmlParserCtxtPtr
 }
 
 // The local file a reference names, resolved against the document's folder, or "".
-QString localReference(const QString& reference, const QString& baseUrl)
+// With `anyKind`, whatever is there under that name (a pipe, a folder...).
+QString localReference(const QString& reference, const QString& baseUrl, bool anyKind = false)
 {
     QString path;
     if (reference.isEmpty() || !isLocal(reference, &path))
         return QString();
     if (QFileInfo(path).isRelative())
         path = QFileInfo(baseUrl).absoluteDir().filePath(path);
-    return QFileInfo(path).isFile() ? path : QString();
+    const QFileInfo there(path);
+    return there.isFile() || (anyKind && there.exists()) ? path : QString();
 }
 
 QString schemaLocationOf(xmlDoc* doc)
@@ -479,10 +481,16 @@ QString problemText(const XmlParseError& problem, const QString& grammarPath)
     return QStringLiteral("%1, line %2: %3").arg(file).arg(problem.line).arg(problem.reason.trimmed());
 }
 
-UnreadGrammar unread(UnreadGrammar::Kind kind, const QString& name)
+// A local one that is there but is no file says so, naming it.
+UnreadGrammar unread(UnreadGrammar::Kind kind, const QString& name, const QString& baseUrl)
 {
     QString path;
-    return {kind, name, !isLocal(name, &path), {}};
+    const bool remote = !isLocal(name, &path);
+    const QString there = remote ? QString() : localReference(name, baseUrl, true);
+    const QString problem = there.isEmpty() || QFileInfo(there).isFile()
+                                ? QString()
+                                : QStringLiteral("%1: %2").arg(QFileInfo(there).fileName(), vm::regularfile::notRegularText());
+    return {kind, name, remote, problem};
 }
 
 XmlParseOutcome parse(const QByteArray& bytes, const QString& baseUrl, bool validate, XmlBytes kind, bool verdictOnly,
@@ -514,12 +522,12 @@ XmlParseOutcome parse(const QByteArray& bytes, const QString& baseUrl, bool vali
         const QString schema = localReference(schemaName, baseUrl);
         if (!systemId.isEmpty() && localReference(systemId, baseUrl).isEmpty()) {
             outcome.refusedFetches << systemId;
-            outcome.unreadGrammars << unread(UnreadGrammar::Dtd, systemId);
+            outcome.unreadGrammars << unread(UnreadGrammar::Dtd, systemId, baseUrl);
         }
         std::optional<XmlParseError> schemaProblem;
         if (!run.haveError && !schemaName.isEmpty()
             && (schema.isEmpty() || !validateAgainstSchema(outcome.doc.get(), schema, &schemaProblem))) {
-            outcome.unreadGrammars << unread(UnreadGrammar::Schema, schemaName);
+            outcome.unreadGrammars << unread(UnreadGrammar::Schema, schemaName, baseUrl);
             if (schemaProblem)
                 outcome.unreadGrammars.last().problem = problemText(*schemaProblem, schema);
         }
