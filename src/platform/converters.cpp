@@ -1,4 +1,5 @@
 #include "platform/converters.h"
+#include "platform/paths.h"
 #include "platform/regularfile.h"
 
 #include <QDir>
@@ -121,19 +122,23 @@ ConverterResult run(const ConverterCommand& cmd, const QString& workDir, const C
 ConverterResult convertToHtml(const QString& path, PageLoadFormat format, const ConverterOptions& options)
 {
     ConverterResult result;
-    QFile file;
-    if (!regularfile::openForReading(&file, path, &result.error))
+    QByteArray bytes;
+    if (!regularfile::read(path, &bytes, &result.error))
         return result;
-    const QByteArray head = file.read(512);
-    file.close();
+    const QByteArray head = bytes.left(512);
 
     QTemporaryDir work(QDir::temp().filePath(QStringLiteral("velmorane-convert-XXXXXX")));
     if (!work.isValid()) {
         result.error = QStringLiteral("No temporary folder for the conversion: ") + work.errorString();
         return result;
     }
-    // The converters see an absolute path, so a name starting with '-' is never an option.
-    const QString absolute = QFileInfo(path).absoluteFilePath();
+    // The converters open what they are given by name: they get a copy of the bytes read here,
+    // in the run's own folder, so that a pipe put in the file's place cannot hold them. The
+    // path is absolute, so a name starting with '-' is never an option.
+    const QString absolute = QDir(work.filePath(QStringLiteral("in"))).filePath(QFileInfo(path).fileName());
+    if (!paths::writePrivateFile(absolute, bytes, &result.error))
+        return result;
+    bytes.clear();
     switch (format) {
     case PageLoadFormat::RichText:
         if (!looksLikeRtf(head)) {

@@ -94,6 +94,7 @@ private slots:
     void missingConverterIsNamed();
     void converterFailures_data();
     void converterFailures();
+    void converterReadsWhatWasChecked();
     void passwordProtectedDoc();
     void pageRecord();
     void impossiblePageRecords_data();
@@ -439,6 +440,33 @@ void PageDocumentTest::converterFailures()
     QVERIFY(!ok);
     QVERIFY2(doc.errorString().contains(reason), qPrintable(doc.errorString()));
     QCOMPARE(doc.text(), QStringLiteral("kept"));
+}
+
+// The converter opens what it is given by name: another user who puts a pipe in the file's place
+// after the program looked at it holds neither the converter nor the program.
+void PageDocumentTest::converterReadsWhatWasChecked()
+{
+    const QString bin = m_home->path() + QStringLiteral("/bin");
+    QVERIFY(QDir().mkpath(bin));
+    const QString page = m_home->path() + QStringLiteral("/page.rtf");
+    QFile file(page);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("{\\rtf1 <b>read as checked</b>}") > 0);
+    file.close();
+    // A converter that, once started, finds a pipe at the page's name, then reads the file it got.
+    QFile fake(bin + QStringLiteral("/unrtf"));
+    QVERIFY(fake.open(QIODevice::WriteOnly));
+    fake.write("#!/bin/sh\nrm \"$VM_PAGE\" && mkfifo \"$VM_PAGE\" || exit 9\nfor a; do last=\"$a\"; done\ncat \"$last\"\n");
+    fake.close();
+    fake.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.toUtf8() + ':' + path);
+    qputenv("VM_PAGE", page.toUtf8());
+    PageDocument doc;
+    const bool ok = doc.load(page, PageLoadFormat::RichText);
+    qputenv("PATH", path);
+    QVERIFY2(ok, qPrintable(doc.errorString()));
+    QVERIFY2(doc.text().contains(QStringLiteral("read as checked")), qPrintable(doc.text()));
+    QVERIFY(QFileInfo(page).exists() && !QFileInfo(page).isFile());
 }
 
 void PageDocumentTest::passwordProtectedDoc()
