@@ -520,7 +520,7 @@ private slots:
             w->DownloadCommand();
         });
         w->DownloadCommand();
-        QTRY_VERIFY_WITH_TIMEOUT(guard.isNull(), 10000);
+        QTRY_VERIFY(guard.isNull());
         QVERIFY(s.beeps >= 1);
     }
 
@@ -561,7 +561,7 @@ private slots:
         w->DownloadCommand();
         QVERIFY(QFile::exists(marker));
         if (closeWindow) {
-            QTRY_VERIFY_WITH_TIMEOUT(guard.isNull(), 10000);
+            QTRY_VERIFY(guard.isNull());
         } else {
             QCOMPARE(texts(w->lvwStatus), QStringList{"Aborted"});
             QVERIFY(w->txtLog->toPlainText().contains("Aborted: the rest of /site was not downloaded."));
