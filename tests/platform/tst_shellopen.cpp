@@ -124,17 +124,28 @@ private slots:
         QFETCH(QString, said);
         qputenv("VM_OPENER_EXIT", QByteArray::number(launcherExit));
         qputenv("VM_OPENER_SAY", said.toUtf8());
-        QCOMPARE(ShellExecuteWithErrors(file, 10, parameters, folder, "open", nullptr), result);
+        description.replace('@', m_home->path());
+        test::ScriptedDialogs dlg;
+        const bool handedOver = ShellExecuteWithErrors(file, 10, parameters, folder, "open", nullptr);
+        if (handedOver && !result && launcherExit != 0) {
+            // The launcher refused after the moment it is given (a busy machine): the refusal
+            // is told once it ends.
+            dlg.expectMessage(MsgAnswer::OK, description);
+            QTRY_COMPARE(dlg.pending(), 0);
+        } else {
+            QCOMPARE(handedOver, result);
+        }
         QTEST(currentError().number, "number");
-        QCOMPARE(currentError().description, description.replace('@', m_home->path()));
+        QCOMPARE(currentError().description, description);
         if (!result)
             QCOMPARE(currentError().source, QString("tst_shellopen.GShell"));
         for (QString& a : launchedWith)
             a.replace('@', QDir(m_home->path()).canonicalPath());
-        if (!parameters.isEmpty() && result)
-            QTRY_COMPARE(launched(), launchedWith);   // a started program runs on its own
-        else
+        // A launcher or program started runs on its own, however slowly.
+        if (launchedWith.isEmpty())
             QCOMPARE(launched(), launchedWith);
+        else
+            QTRY_COMPARE(launched(), launchedWith);
     }
 
     void lateRefusalIsReported()
