@@ -145,12 +145,25 @@ QString PureFtpd::root() const
     return m_work.path() + QStringLiteral("/home");
 }
 
+namespace {
+QString released(const QString& path) { return path + QStringLiteral(".go"); }
+}
+
+QString heldUntilActed(const QString& path)
+{
+    // At most the long wait, so that a test that never acts fails rather than hangs.
+    return QStringLiteral("touch '%1'; i=0; while [ ! -e '%2' ] && [ $i -lt %3 ]; do sleep 0.05; i=$((i+1)); done")
+        .arg(path, released(path))
+        .arg(vm::test::kLongWaitMs / 50);
+}
+
 WhenFileAppears::WhenFileAppears(const QString& path, std::function<void()> act)
 {
     QObject::connect(&m_poll, &QTimer::timeout, [this, path, act] {
         if (QFile::exists(path)) {
             m_poll.stop();
             act();
+            QFile(released(path)).open(QIODevice::WriteOnly);
         }
     });
     m_poll.start(10);

@@ -537,13 +537,7 @@ private slots:
         QFETCH(bool, closeWindow);
         QTemporaryDir work;
         const QString marker = work.filePath("in-flight");
-        const QString release = work.filePath("release");
-        // The server holds f3.txt until the test has acted (at most the long wait), however busy
-        // the machine.
-        Session s({"--before", QString("RETR:f3.txt=touch '%1'; i=0; while [ ! -e '%2' ] && [ $i -lt %3 ]; do sleep 0.05; "
-                                       "i=$((i+1)); done")
-                                   .arg(marker, release)
-                                   .arg(vm::test::kLongWaitMs / 50)});
+        Session s({"--before", "RETR:f3.txt=" + heldUntilActed(marker)});
         QVERIFY2(s.server.ok(), qPrintable(s.server.error()));
         QDir(s.server.root()).mkpath("site");
         for (int i = 0; i < 8; ++i)
@@ -563,7 +557,6 @@ private slots:
                 QVERIFY(w->buttons["Abort"]->isEnabled());
                 w->buttons["Abort"]->trigger();
             }
-            QFile(release).open(QIODevice::WriteOnly);
         });
         w->DownloadCommand();
         QVERIFY(QFile::exists(marker));
