@@ -260,7 +260,6 @@ void AboutTest::visitSite()
         dialogs.expectMessage(vm::MsgAnswer::OK);
     frame.action("mnuHelp3")->trigger();
     // The launcher is given a moment to refuse; on a busy machine it refuses later.
-    const bool toldAtOnce = dialogs.pending() == 0;
     QVERIFY(!QApplication::overrideCursor());
     QTRY_COMPARE(dialogs.pending(), 0);
     const auto opened = [&] {
@@ -268,10 +267,9 @@ void AboutTest::visitSite()
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed() : QString();
     };
     QTRY_COMPARE(opened(), vm::app::productInfo().siteUrl);
-    // A refusal is shown under the operation's name (one told later, under the window's), with the
-    // normal pointer.
+    // A refusal is shown under the operation's name, at once or later, with the normal pointer.
     if (!launcherWorks)
-        QCOMPARE(dialogs.requests().constLast().title, toldAtOnce ? vm::app::productInfo().siteName : frame.windowTitle());
+        QCOMPARE(dialogs.requests().constLast().title, vm::app::productInfo().siteName);
     QVERIFY(!QApplication::overrideCursor());
 }
 

@@ -157,12 +157,14 @@ private slots:
         const QString hold = m_home->path() + "/hold";
         writeFile(hold, "");
         qputenv("VM_OPENER_HOLD", hold.toUtf8());
-        QVERIFY(ShellExecuteWithErrors("page.htm", 1, "", "", "open", nullptr));
+        QVERIFY(ShellOpenAndReport("page.htm", "Open", nullptr));
         dlg.expectMessage(MsgAnswer::OK, "No application is associated with this file type.\n");
         QVERIFY(QFile::remove(hold));
         QTRY_COMPARE(dlg.pending(), 0);
         QVERIFY(dlg.requests().at(0).text.endsWith("opener.sh ended with status 3."));
         QCOMPARE(dlg.requests().at(0).icon, MsgIcon::Critical);
+        // Under the operation's name, as a refusal told at once.
+        QCOMPARE(dlg.requests().at(0).title, QString("Open"));
     }
 
     void openAndReport()
