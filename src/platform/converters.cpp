@@ -1,5 +1,5 @@
 #include "platform/converters.h"
-#include "platform/paths.h"
+#include "platform/privatecopies.h"
 #include "platform/regularfile.h"
 
 #include <QDir>
@@ -122,23 +122,24 @@ ConverterResult run(const ConverterCommand& cmd, const QString& workDir, const C
 ConverterResult convertToHtml(const QString& path, PageLoadFormat format, const ConverterOptions& options)
 {
     ConverterResult result;
-    QByteArray bytes;
-    if (!regularfile::read(path, &bytes, &result.error))
+    // The converters open what they are given by name: they get a copy, so that a pipe put in
+    // the file's place cannot hold them. Its path is absolute, so a name starting with '-' is
+    // never an option.
+    const std::optional<PrivateCopies> copy = privateCopies({path}, &result.error);
+    if (!copy)
         return result;
-    const QByteArray head = bytes.left(512);
+    const QString absolute = copy->paths.constFirst();
+    QFile file;
+    if (!regularfile::openForReading(&file, absolute, &result.error))
+        return result;
+    const QByteArray head = file.read(512);
+    file.close();
 
     QTemporaryDir work(QDir::temp().filePath(QStringLiteral("velmorane-convert-XXXXXX")));
     if (!work.isValid()) {
         result.error = QStringLiteral("No temporary folder for the conversion: ") + work.errorString();
         return result;
     }
-    // The converters open what they are given by name: they get a copy of the bytes read here,
-    // in the run's own folder, so that a pipe put in the file's place cannot hold them. The
-    // path is absolute, so a name starting with '-' is never an option.
-    const QString absolute = QDir(work.filePath(QStringLiteral("in"))).filePath(QFileInfo(path).fileName());
-    if (!paths::writePrivateFile(absolute, bytes, &result.error))
-        return result;
-    bytes.clear();
     switch (format) {
     case PageLoadFormat::RichText:
         if (!looksLikeRtf(head)) {

@@ -2,16 +2,10 @@
 
 #include "proofing/spelling/spelloptions.h"
 
-#include "platform/paths.h"
-#include "platform/regularfile.h"
+#include "platform/privatecopies.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QHash>
-#include <QTemporaryDir>
-
-#include <optional>
 
 #include <hunspell/hunspell.h>
 #include <iconv.h>
@@ -19,35 +13,6 @@
 namespace vm::proofing {
 
 namespace {
-// Copies of files in a fresh folder of the user's alone (0700), for a library that
-// opens them by name: read through the regular-file open, a pipe another user put in a
-// file's place cannot hold it. Removed when let go.
-struct PrivateCopies {
-    QStringList paths;
-    std::unique_ptr<QTemporaryDir> folder;
-};
-
-std::optional<PrivateCopies> privateCopies(const QStringList& files, QString* why)
-{
-    PrivateCopies copies;
-    copies.folder = std::make_unique<QTemporaryDir>(QDir::temp().filePath(QStringLiteral("velmorane-dictionary-XXXXXX")));
-    if (!copies.folder->isValid()) {
-        *why = copies.folder->errorString();
-        return std::nullopt;
-    }
-    for (const QString& file : files) {
-        QByteArray bytes;
-        QString reason;
-        const QString copy = copies.folder->filePath(QFileInfo(file).fileName());
-        if (!vm::regularfile::read(file, &bytes, &reason) || !vm::paths::writePrivateFile(copy, bytes, &reason)) {
-            *why = QStringLiteral("%1: %2").arg(file, reason);
-            return std::nullopt;
-        }
-        copies.paths << copy;
-    }
-    return copies;
-}
-
 // Converts between encodings by their iconv names; false when a character has no place in
 // the target encoding or the encoding is unknown.
 bool convert(const QByteArray& in, const char* to, const char* from, QByteArray* out)
@@ -81,6 +46,7 @@ std::shared_ptr<HunspellDictionary> HunspellDictionary::load(const QString& code
     auto& slot = loaded[key];
     if (!slot) {
         QString why;
+        // Hunspell opens its files by name.
         const std::optional<PrivateCopies> copies = privateCopies({files.aff, files.dic}, &why);
         if (!copies) {
             loaded.remove(key);
