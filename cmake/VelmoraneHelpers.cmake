@@ -6,11 +6,19 @@ function(vm_library name)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
 endfunction()
 
+# The tests' one long wait (vm::test::kLongWaitMs): how long a test waits for what it started.
+set(VM_TEST_LONG_WAIT_S 60)
+# A program's time limit: room for a wait on a run of its own that itself waits the long wait
+# (vm::test::kChildWaitMs, twice it), with the rest of the program, so that a hang fails its
+# test with the reason rather than the program being killed.
+math(EXPR VM_TEST_MIN_TIMEOUT "${VM_TEST_LONG_WAIT_S} * 3")
+
 # vm_test(NAME SOURCES... LIBS... [TIMEOUT s]) - a QtTest program run by ctest offscreen.
+# TIMEOUT (never less than VM_TEST_MIN_TIMEOUT) is for programs whose own work is longer.
 function(vm_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
-  if(NOT ARG_TIMEOUT)
-    set(ARG_TIMEOUT 120)
+  if(NOT ARG_TIMEOUT OR ARG_TIMEOUT LESS VM_TEST_MIN_TIMEOUT)
+    set(ARG_TIMEOUT ${VM_TEST_MIN_TIMEOUT})
   endif()
   # A sanitizer build runs several times slower.
   if(VELMORANE_SANITIZE)

@@ -293,7 +293,7 @@ void openBusy(const QString& file, const QString& title, QWidget* owner)
     bool opened = false;
     {
         BusyCursor busy;
-        opened = ShellExecuteWithErrors(file, 10, QString(), QString(), QStringLiteral("open"), owner);
+        opened = ShellExecuteWithErrors(file, 10, QString(), QString(), QStringLiteral("open"), owner, title);
     }
     if (!opened)
         ReportFailure(currentError(), title, owner, file);

@@ -1,4 +1,5 @@
 #include "platform/converters.h"
+#include "platform/privatecopies.h"
 #include "platform/regularfile.h"
 
 #include <QDir>
@@ -121,8 +122,15 @@ ConverterResult run(const ConverterCommand& cmd, const QString& workDir, const C
 ConverterResult convertToHtml(const QString& path, PageLoadFormat format, const ConverterOptions& options)
 {
     ConverterResult result;
+    // The converters open what they are given by name: they get a copy, so that a pipe put in
+    // the file's place cannot hold them. Its path is absolute, so a name starting with '-' is
+    // never an option.
+    const std::optional<PrivateCopies> copy = privateCopies({path}, &result.error);
+    if (!copy)
+        return result;
+    const QString absolute = copy->paths.constFirst();
     QFile file;
-    if (!regularfile::openForReading(&file, path, &result.error))
+    if (!regularfile::openForReading(&file, absolute, &result.error))
         return result;
     const QByteArray head = file.read(512);
     file.close();
@@ -132,8 +140,6 @@ ConverterResult convertToHtml(const QString& path, PageLoadFormat format, const 
         result.error = QStringLiteral("No temporary folder for the conversion: ") + work.errorString();
         return result;
     }
-    // The converters see an absolute path, so a name starting with '-' is never an option.
-    const QString absolute = QFileInfo(path).absoluteFilePath();
     switch (format) {
     case PageLoadFormat::RichText:
         if (!looksLikeRtf(head)) {

@@ -11,6 +11,7 @@
 #include <QTextFrame>
 #include <QTextFrameFormat>
 #include <QTextOption>
+#include <QUrl>
 
 #include <cmath>
 
@@ -46,10 +47,32 @@ bool saneGeometry(const PageRecord& r)
     return paper(r.paperWidth) && paper(r.paperHeight) && margins(r.left, r.right, r.paperWidth)
         && margins(r.top, r.bottom, r.paperHeight);
 }
+// Qt opens a local picture or style sheet of the text by its name, which waits for good on a
+// pipe another user put in a file's place: local ones are read through the regular-file open,
+// and one that is no regular file is left out.
+class CheckedResourceDocument : public QTextDocument {
+protected:
+    QVariant loadResource(int type, const QUrl& name) override
+    {
+        // Resolved as Qt resolves it: against the document's base, else the working folder.
+        const QUrl url = name.isRelative() && !baseUrl().isEmpty() ? baseUrl().resolved(name) : name;
+        if (!url.scheme().isEmpty() && !url.isLocalFile())
+            return QTextDocument::loadResource(type, name); // the program's own (qrc), or nothing
+        const QString path = url.isLocalFile() ? url.toLocalFile() : url.path();
+        if (path.isEmpty() || path.startsWith(QLatin1Char(':')))
+            return QTextDocument::loadResource(type, name);
+        QByteArray bytes;
+        if (!regularfile::read(path, &bytes, nullptr))
+            return QVariant();
+        if (type == ImageResource)
+            return bytes;
+        return QString::fromUtf8(bytes);
+    }
+};
 } // namespace
 
 PageDocument::PageDocument()
-    : m_doc(std::make_unique<QTextDocument>())
+    : m_doc(std::make_unique<CheckedResourceDocument>())
     , m_layoutDevice(1, 1, QImage::Format_RGB32)
     , m_font(QStringLiteral("Monospace"), 10)
 {

@@ -99,7 +99,7 @@ QString exitDetail(const QString& program, int status, const QStringList& lines)
 }
 
 // Starts the launcher, waits a moment for a refusal, then lets it run on.
-bool runLauncher(const QString& target, QWidget* owner)
+bool runLauncher(const QString& target, QWidget* owner, const QString& reportTitle)
 {
     const QString program = launcher();
     auto* process = new QProcess;
@@ -123,7 +123,7 @@ bool runLauncher(const QString& target, QWidget* owner)
                                                                : QStringLiteral("%1 stopped unexpectedly.").arg(program));
     }
     // Still running (it may wait for the program it started): report a late refusal.
-    const QString title = owner ? owner->window()->windowTitle() : QString();
+    const QString title = !reportTitle.isEmpty() ? reportTitle : owner ? owner->window()->windowTitle() : QString();
     QObject::connect(process, &QProcess::finished,
                      [process, target, title, program, errors](int exitCode, QProcess::ExitStatus status) {
         if (status == QProcess::NormalExit && exitCode != 0) {
@@ -155,7 +155,7 @@ Failure shellFailure(int code)
 }
 
 bool ShellExecuteWithErrors(const QString& file, int show, const QString& parameters, const QString& folder,
-                            const QString& verb, QWidget* owner)
+                            const QString& verb, QWidget* owner, const QString& title)
 {
     Q_UNUSED(show);
     Q_UNUSED(verb);
@@ -164,7 +164,7 @@ bool ShellExecuteWithErrors(const QString& file, int show, const QString& parame
     if (file.isEmpty())
         return fail(2);
     if (parameters.isEmpty() && looksLikeAddress(file))
-        return runLauncher(file, owner);
+        return runLauncher(file, owner, title);
 
     if (!folder.isEmpty() && !QFileInfo(folder).isDir())
         return fail(3);
@@ -177,7 +177,7 @@ bool ShellExecuteWithErrors(const QString& file, int show, const QString& parame
         return fail(5);
     const QString path = target.absoluteFilePath();
     if (parameters.isEmpty())
-        return runLauncher(path, owner);
+        return runLauncher(path, owner, title);
 
     if (!target.isFile() || !target.isExecutable())
         return fail(11);
@@ -194,7 +194,7 @@ int lastShellCode()
 
 bool ShellOpenAndReport(const QString& file, const QString& title, QWidget* owner)
 {
-    if (ShellExecuteWithErrors(file, 10, QString(), QString(), QStringLiteral("open"), owner))
+    if (ShellExecuteWithErrors(file, 10, QString(), QString(), QStringLiteral("open"), owner, title))
         return true;
     ReportFailure(currentError(), title, owner, file);
     return false;

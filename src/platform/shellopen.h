@@ -17,8 +17,10 @@ namespace vm {
 // The show command has no meaning here and is ignored; so is the verb (everything opens).
 // Relative paths are made absolute (against folder when given), so a leading "-" is no option.
 // VELMORANE_OPENER names another launcher instead of xdg-open (tests use a script).
+// `title` is what a later refusal is shown under, as the caller shows one at once; the owner's
+// window title when empty.
 bool ShellExecuteWithErrors(const QString& file, int show, const QString& parameters, const QString& folder,
-                            const QString& verb, QWidget* owner);
+                            const QString& verb, QWidget* owner, const QString& title = QString());
 
 // The shell's result code of this thread's last ShellExecuteWithErrors: ShellStartedCode when
 // it was handed over, else the refusal's code (32 or less).

@@ -1,5 +1,6 @@
 #include "utilities/searchfile.h"
 
+#include "platform/regularfile.h"
 #include "platform/textfile.h"
 #include "utilities/replaceinfile.h"
 
@@ -154,11 +155,13 @@ bool FileTextSearch::contains(const char* bytes, qsizetype size) const
 
 FileSearchResult FileTextSearch::search(const QString& path, const std::atomic<bool>* stop)
 {
-    // Non-blocking, so that a pipe put in the file's place cannot hold the search.
-    const Descriptor file(::open(QFile::encodeName(path).constData(),
-                                 O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK));
+    // Through the regular-file open, so that a pipe or device put in the file's place cannot
+    // hold the search.
+    QString why;
+    const Descriptor file(regularfile::openAt(AT_FDCWD, QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW,
+                                              nullptr, nullptr, &why));
     if (file.get() < 0)
-        return failed();
+        return outcome(FileSearchResult::Outcome::Unreadable, why);
     if (m_text.isEmpty())
         return outcome(FileSearchResult::Outcome::NoMatch);
 

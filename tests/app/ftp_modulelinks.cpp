@@ -13,20 +13,28 @@
 
 namespace {
 
-QString output(const QString& program, const QStringList& arguments)
+// What a program wrote; with nothing, `failure` (when still empty) gets what happened to it.
+QString output(const QString& program, const QStringList& arguments, QString* failure)
 {
     const vm::test::ChildRun run = vm::test::runChild(program, arguments);
-    return run.succeeded() ? QString::fromUtf8(run.out) : QString();
+    if (run.succeeded())
+        return QString::fromUtf8(run.out);
+    if (failure->isEmpty())
+        *failure = QStringLiteral("%1 %2: %3")
+                       .arg(program, arguments.join(' ').left(300),
+                            run.ran() ? QStringLiteral("exit code %1, %2").arg(run.exitCode).arg(QString::fromLocal8Bit(run.err).left(500))
+                                      : run.failure);
+    return QString();
 }
 
 // What the loader maps for a file, everything it needs through its libraries included:
 // soname -> path.
-QHash<QString, QString> loadedLibraries(const QString& file)
+QHash<QString, QString> loadedLibraries(const QString& file, QString* failure)
 {
     // "libcurl.so.4 => /lib/x86_64-linux-gnu/libcurl.so.4 (0x...)", "/lib64/ld-linux-x86-64.so.2 (0x...)"
     static const QRegularExpression line(R"(^[ \t]*(?:(\S+) => )?(/\S+) \()", QRegularExpression::MultilineOption);
     QHash<QString, QString> libraries;
-    for (auto it = line.globalMatch(output("ldd", {file})); it.hasNext();) {
+    for (auto it = line.globalMatch(output("ldd", {file}, failure)); it.hasNext();) {
         const auto match = it.next();
         const QString path = match.captured(2);
         libraries.insert(match.hasCaptured(1) ? match.captured(1) : path.section('/', -1), path);
@@ -36,10 +44,10 @@ QHash<QString, QString> loadedLibraries(const QString& file)
 
 // Dynamic symbols of some files, without version ("curl_easy_init@CURL_OPENSSL_4"), with nm's
 // type letter.
-QHash<QString, QChar> dynamicSymbols(const QStringList& files, const QString& which)
+QHash<QString, QChar> dynamicSymbols(const QStringList& files, const QString& which, QString* failure)
 {
     QHash<QString, QChar> symbols;
-    const QStringList lines = output("nm", QStringList{"-D", which} + files).split('\n');
+    const QStringList lines = output("nm", QStringList{"-D", which} + files, failure).split('\n');
     for (const QString& line : lines) {
         // "0000000000001234 T name", "                 U name"; file headers have one field.
         const QStringList fields = line.split(' ', Qt::SkipEmptyParts);
@@ -67,7 +75,9 @@ private slots:
     {
         QFETCH(QString, file);
         QFETCH(bool, loadsLibcurl);
-        const QHash<QString, QString> libraries = loadedLibraries(file);
+        QString failure;
+        const QHash<QString, QString> libraries = loadedLibraries(file, &failure);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
         QVERIFY2(libraries.contains("libQt6Core.so.6"), qPrintable("ldd gave nothing for " + file));
         QStringList curl;
         for (auto it = libraries.cbegin(); it != libraries.cend(); ++it)
@@ -80,15 +90,17 @@ private slots:
     // module fails to load in the shipped program.
     void theProgramHasEverySymbolTheModuleNeeds()
     {
+        QString failure;
         QSet<QString> files{VM_PROGRAM};
         for (const QString& file : {QStringLiteral(VM_PROGRAM), QStringLiteral(VM_FTP_MODULE)})
-            for (const QString& library : loadedLibraries(file))
+            for (const QString& library : loadedLibraries(file, &failure))
                 files.insert(library);
-        const auto defined = dynamicSymbols(files.values(), "--defined-only");
+        const auto defined = dynamicSymbols(files.values(), "--defined-only", &failure);
+        const auto needed = dynamicSymbols({VM_FTP_MODULE}, "--undefined-only", &failure);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
         QVERIFY(defined.contains("_ZN2vm7dialogsEv"));
         QVERIFY(defined.contains("curl_easy_init"));
         QStringList missing;
-        const auto needed = dynamicSymbols({VM_FTP_MODULE}, "--undefined-only");
         for (auto it = needed.cbegin(); it != needed.cend(); ++it)
             if (it.value() == 'U' && !defined.contains(it.key()))
                 missing << it.key();
@@ -100,8 +112,10 @@ private slots:
     // dialog service and document list.
     void theModuleHoldsNoCopyOfTheProgram()
     {
-        const auto program = dynamicSymbols({VM_PROGRAM}, "--defined-only");
-        const auto module = dynamicSymbols({VM_FTP_MODULE}, "--defined-only");
+        QString failure;
+        const auto program = dynamicSymbols({VM_PROGRAM}, "--defined-only", &failure);
+        const auto module = dynamicSymbols({VM_FTP_MODULE}, "--defined-only", &failure);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
         QVERIFY(module.contains("velmorane_ftp_window"));
         QVERIFY(program.contains("_ZN2vm7dialogsEv"));
         QStringList twice;
@@ -123,7 +137,10 @@ private slots:
         const QString module = QDir::cleanPath(bin.filePath(VM_FTP_MODULE_DIR "/" + QFileInfo(VM_FTP_MODULE).fileName()));
         QVERIFY2(module.startsWith(prefix.path() + '/'), qPrintable(module));
         QVERIFY2(QFileInfo::exists(module), qPrintable(module));
-        QCOMPARE(loadedLibraries(module).contains("libcurl.so.4"), true);
+        QString failure;
+        const bool curl = loadedLibraries(module, &failure).contains("libcurl.so.4");
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QVERIFY(curl);
         const QString picker = QDir::cleanPath(bin.filePath(VM_CORVALIN_DIR "/" + QFileInfo(VM_CORVALIN).fileName()));
         for (const auto& [built, installed] : {std::pair{QStringLiteral(VM_FTP_MODULE), module},
                                                std::pair{QStringLiteral(VM_CORVALIN), picker}}) {

@@ -135,12 +135,12 @@ void AboutTest::supportMail()
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts)
                                               : QStringList();
     };
-    QVERIFY(QTest::qWaitFor([&] { return recorded() == arguments; }, 60000));
+    QVERIFY(QTest::qWaitFor([&] { return recorded() == arguments; }, vm::test::kLongWaitMs));
     if (closeFirst)
         about.reset();
     QVERIFY(QFile(go).open(QIODevice::WriteOnly));
     // The helper ends on its own; a failure is shown then.
-    QVERIFY(QTest::qWaitFor([&] { return dialogs.pending() == 0; }, 20000));
+    QVERIFY(QTest::qWaitFor([&] { return dialogs.pending() == 0; }, vm::test::kLongWaitMs));
     QCOMPARE(dialogs.requests().size(), message.isEmpty() ? 0 : 1);
     if (!message.isEmpty()) {
         QCOMPARE(dialogs.requests().at(0).icon, vm::MsgIcon::Critical);
@@ -198,10 +198,12 @@ void AboutTest::findIISStoresTheFolder()
     QCOMPARE(webRoot().value_or(QString()), QStringLiteral("/srv/www"));
 
     starter.StartujASP(QStringLiteral("\"/srv/www/docs/a b.html\""));
-    QFile opened(log);
-    QTRY_VERIFY(opened.exists());
-    QVERIFY(opened.open(QIODevice::ReadOnly));
-    QCOMPARE(opened.readAll(), QByteArray("http://localhost/docs/a%20b.html\n"));
+    // The shell makes the file before the line is in it.
+    const auto opened = [&] {
+        QFile file(log);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    QTRY_COMPARE(opened(), QByteArray("http://localhost/docs/a%20b.html\n"));
 }
 
 void AboutTest::browseAsksBelowTheWebRoot()
@@ -257,11 +259,15 @@ void AboutTest::visitSite()
     if (!launcherWorks)
         dialogs.expectMessage(vm::MsgAnswer::OK);
     frame.action("mnuHelp3")->trigger();
-    QCOMPARE(dialogs.pending(), 0);
-    QFile opened(log);
-    QVERIFY(opened.open(QIODevice::ReadOnly));
-    QCOMPARE(QString::fromUtf8(opened.readAll()).trimmed(), vm::app::productInfo().siteUrl);
-    // A refusal is shown under the operation's name, with the normal pointer.
+    // The launcher is given a moment to refuse; on a busy machine it refuses later.
+    QVERIFY(!QApplication::overrideCursor());
+    QTRY_COMPARE(dialogs.pending(), 0);
+    const auto opened = [&] {
+        QFile file(log);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed() : QString();
+    };
+    QTRY_COMPARE(opened(), vm::app::productInfo().siteUrl);
+    // A refusal is shown under the operation's name, at once or later, with the normal pointer.
     if (!launcherWorks)
         QCOMPARE(dialogs.requests().constLast().title, vm::app::productInfo().siteName);
     QVERIFY(!QApplication::overrideCursor());

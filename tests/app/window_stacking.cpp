@@ -22,12 +22,14 @@ namespace {
 
 using vm::test::shownSince;
 
-constexpr int kWaitMs = 20000;
+// How long the X server, the window manager or a window may take: a busy machine only makes the
+// test slower.
+constexpr int kWaitMs = vm::test::kLongWaitMs;
 // How long the window manager may take to place and focus a window it has listed.
-constexpr int kSettleMs = 10000;
+constexpr int kSettleMs = vm::test::kLongWaitMs;
 
 // Runs a program to its end, at most `ms`; its standard output, or nothing when it failed.
-std::optional<QString> output(const QString& program, const QStringList& arguments, int ms = 10000)
+std::optional<QString> output(const QString& program, const QStringList& arguments, int ms = kWaitMs)
 {
     QProcess run;
     run.start(program, arguments);
@@ -70,7 +72,8 @@ bool listed(const QWidget* window)
     return window && window->windowHandle() && stackingOrder().contains(xid(window));
 }
 
-// A private X server with openbox on it, for the run in its own process.
+// A private X server with openbox on it, for the run in its own process. Only a machine without
+// the programs goes without it; one too slow to start them fails the test, never skips it.
 class PrivateDesktop {
 public:
     PrivateDesktop()
@@ -79,7 +82,8 @@ public:
         m_server.setProgram(QStringLiteral("Xvfb"));
         m_server.setArguments({"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
         m_server.start();
-        if (!m_server.waitForStarted(5000)) {
+        if (!m_server.waitForStarted(kWaitMs)) {
+            m_missing = m_server.error() == QProcess::FailedToStart;
             m_why = QStringLiteral("Xvfb cannot be started: ") + m_server.errorString();
             return;
         }
@@ -89,25 +93,30 @@ public:
             m_server.waitForReadyRead(500);
         const QString number = QString::fromLatin1(m_server.readLine()).trimmed();
         if (number.isEmpty()) {
-            m_why = QStringLiteral("Xvfb did not start a display");
+            m_why = QStringLiteral("Xvfb did not start a display within %1 s").arg(kWaitMs / 1000);
             return;
         }
         m_display = u':' + number;
         m_previous = qgetenv("DISPLAY");
         qputenv("DISPLAY", m_display.toLocal8Bit());
+        m_manager.setProcessChannelMode(QProcess::MergedChannels);
         m_manager.start(QStringLiteral("openbox"), {"--sm-disable"});
-        if (!m_manager.waitForStarted(5000)) {
+        if (!m_manager.waitForStarted(kWaitMs)) {
+            m_missing = m_manager.error() == QProcess::FailedToStart;
             m_why = QStringLiteral("openbox cannot be started: ") + m_manager.errorString();
             return;
         }
         // The window manager is running once it has named itself on the root window.
-        while (clock.elapsed() < kWaitMs) {
+        while (clock.elapsed() < kWaitMs && m_manager.state() == QProcess::Running) {
             const std::optional<QString> check = output(QStringLiteral("xprop"), {"-root", "_NET_SUPPORTING_WM_CHECK"});
             if (check && check->contains(QLatin1String("window id")))
                 return;
             QTest::qWait(100);
         }
-        m_why = QStringLiteral("openbox did not take the display");
+        m_why = m_manager.state() == QProcess::NotRunning
+                    ? QStringLiteral("openbox ended (exit code %1) before it took the display").arg(m_manager.exitCode())
+                    : QStringLiteral("openbox did not take the display within %1 s").arg(kWaitMs / 1000);
+        m_why += QStringLiteral(": ") + QString::fromLocal8Bit(m_manager.readAll()).trimmed();
     }
     ~PrivateDesktop()
     {
@@ -121,6 +130,8 @@ public:
             qputenv("DISPLAY", m_previous);
     }
     QString why() const { return m_why; }
+    // The program is not installed here.
+    bool missing() const { return m_missing; }
 
 private:
     QProcess m_server;
@@ -128,6 +139,7 @@ private:
     QString m_display;
     QByteArray m_previous;
     QString m_why;
+    bool m_missing = false;
 };
 
 QString orderText(const QList<QWidget*>& windows)
@@ -191,11 +203,13 @@ private slots:
     {
         if (!vm::test::inOwnProcess()) {
             const PrivateDesktop desktop;
-            if (!desktop.why().isEmpty())
+            if (desktop.missing())
                 QSKIP(qPrintable("No X server for the window manager: " + desktop.why()));
+            QVERIFY2(desktop.why().isEmpty(), qPrintable("No X server for the window manager: " + desktop.why()));
             const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
             qputenv("QT_QPA_PLATFORM", "xcb");
-            const QString failure = vm::test::runInOwnProcess(90000);
+            // Past the run's own longest waits, so that one that fails tells why.
+            const QString failure = vm::test::runInOwnProcess(3 * vm::test::kLongWaitMs);
             qputenv("QT_QPA_PLATFORM", platform);
             QVERIFY2(failure.isEmpty(), qPrintable(failure));
             return;

@@ -1,5 +1,8 @@
 #include "ftptestserver.h"
 
+#include "support/childprocess.h"
+
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QThread>
@@ -19,16 +22,19 @@ FtpTestServer::FtpTestServer(const QStringList& options)
         m_error = QStringLiteral("The FTP test server did not start: ") + m_process.errorString();
         return;
     }
-    // Its port, once it listens. A busy machine may take long to get there: no window but the
-    // test's own limit; the server ending first is the failure.
-    while (!m_process.canReadLine() && m_process.state() == QProcess::Running)
-        m_process.waitForReadyRead(-1);
+    // Its port, once it listens. A busy machine may take long to get there: the tests' long
+    // wait, then the failure says so.
+    const QDeadlineTimer deadline(vm::test::kLongWaitMs);
+    while (!m_process.canReadLine() && m_process.state() == QProcess::Running && !deadline.hasExpired())
+        m_process.waitForReadyRead(int(qBound(qint64(1), deadline.remainingTime(), qint64(1000))));
     if (m_process.canReadLine())
         m_port = m_process.readLine().trimmed().toInt();
     if (m_port <= 0) {
         m_port = 0;
+        const bool running = m_process.state() == QProcess::Running;
         m_process.waitForFinished(1000);
-        m_error = QStringLiteral("The FTP test server ended before it listened: ")
+        m_error = (running ? QStringLiteral("The FTP test server did not listen within %1 s: ").arg(vm::test::kLongWaitMs / 1000)
+                           : QStringLiteral("The FTP test server ended before it listened: "))
             + QString::fromUtf8(m_process.readAllStandardError()).trimmed();
     }
 }
@@ -101,14 +107,16 @@ void PureFtpd::start(const QString& pdb, const QStringList& options)
         m_error = QStringLiteral("pure-ftpd did not start: ") + m_process.errorString();
         return;
     }
-    // Ready once its own greeting comes on the port (not another server's that took it); no
-    // window but the test's own limit.
-    while (m_process.state() == QProcess::Running) {
+    // Ready once its own greeting comes on the port (not another server's that took it), within
+    // the tests' long wait.
+    const QDeadlineTimer deadline(vm::test::kLongWaitMs);
+    const auto left = [&] { return int(qMax(qint64(1), deadline.remainingTime())); };
+    while (m_process.state() == QProcess::Running && !deadline.hasExpired()) {
         QTcpSocket s;
         s.connectToHost(QHostAddress::LocalHost, quint16(port));
-        if (s.waitForConnected(-1)) {
+        if (s.waitForConnected(left())) {
             QByteArray greeting;
-            while (!greeting.contains('\n') && s.waitForReadyRead(-1))
+            while (!greeting.contains('\n') && s.waitForReadyRead(left()))
                 greeting += s.readAll();
             if (greeting.contains("Pure-FTPd") && m_process.state() == QProcess::Running) {
                 m_port = port;
@@ -117,7 +125,10 @@ void PureFtpd::start(const QString& pdb, const QStringList& options)
         }
         QThread::msleep(20);
     }
-    m_error = QStringLiteral("pure-ftpd ended before it listened: ") + QString::fromUtf8(m_process.readAll());
+    m_error = (m_process.state() == QProcess::Running
+                   ? QStringLiteral("pure-ftpd did not greet within %1 s: ").arg(vm::test::kLongWaitMs / 1000)
+                   : QStringLiteral("pure-ftpd ended before it listened: "))
+        + QString::fromUtf8(m_process.readAll());
 }
 
 PureFtpd::~PureFtpd()
@@ -134,12 +145,25 @@ QString PureFtpd::root() const
     return m_work.path() + QStringLiteral("/home");
 }
 
+namespace {
+QString released(const QString& path) { return path + QStringLiteral(".go"); }
+}
+
+QString heldUntilActed(const QString& path)
+{
+    // At most the long wait, so that a test that never acts fails rather than hangs.
+    return QStringLiteral("touch '%1'; i=0; while [ ! -e '%2' ] && [ $i -lt %3 ]; do sleep 0.05; i=$((i+1)); done")
+        .arg(path, released(path))
+        .arg(vm::test::kLongWaitMs / 50);
+}
+
 WhenFileAppears::WhenFileAppears(const QString& path, std::function<void()> act)
 {
     QObject::connect(&m_poll, &QTimer::timeout, [this, path, act] {
         if (QFile::exists(path)) {
             m_poll.stop();
             act();
+            QFile(released(path)).open(QIODevice::WriteOnly);
         }
     });
     m_poll.start(10);

@@ -47,8 +47,10 @@ private:
     QString m_error;
 };
 
-// Runs `act` once, as soon as `path` exists: a server hook ("--before VERB:NAME=touch PATH;
-// sleep 1") makes it while the command is in flight.
+// Runs `act` once, as soon as `path` exists, then lets the server go on: a server hook
+// ("--before VERB:NAME=" + heldUntilActed(PATH)) makes it and holds the command in flight
+// until then, however busy the machine.
+QString heldUntilActed(const QString& path);
 class WhenFileAppears {
 public:
     WhenFileAppears(const QString& path, std::function<void()> act);

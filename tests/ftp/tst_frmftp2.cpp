@@ -520,7 +520,7 @@ private slots:
             w->DownloadCommand();
         });
         w->DownloadCommand();
-        QTRY_VERIFY_WITH_TIMEOUT(guard.isNull(), 10000);
+        QTRY_VERIFY(guard.isNull());
         QVERIFY(s.beeps >= 1);
     }
 
@@ -537,7 +537,7 @@ private slots:
         QFETCH(bool, closeWindow);
         QTemporaryDir work;
         const QString marker = work.filePath("in-flight");
-        Session s({"--before", "RETR:f3.txt=touch '" + marker + "'; sleep 1"});
+        Session s({"--before", "RETR:f3.txt=" + heldUntilActed(marker)});
         QVERIFY2(s.server.ok(), qPrintable(s.server.error()));
         QDir(s.server.root()).mkpath("site");
         for (int i = 0; i < 8; ++i)
@@ -561,7 +561,7 @@ private slots:
         w->DownloadCommand();
         QVERIFY(QFile::exists(marker));
         if (closeWindow) {
-            QTRY_VERIFY_WITH_TIMEOUT(guard.isNull(), 10000);
+            QTRY_VERIFY(guard.isNull());
         } else {
             QCOMPARE(texts(w->lvwStatus), QStringList{"Aborted"});
             QVERIFY(w->txtLog->toPlainText().contains("Aborted: the rest of /site was not downloaded."));

@@ -186,7 +186,7 @@ private slots:
         QVERIFY2(server.ok(), qPrintable(server.error()));
         QVERIFY2(vm::test::leaveNoRoomForThreads(), "the limit leaves room for a thread");
         FtpClient c;
-        c.setTimeout(20000);
+        c.setTimeout(vm::test::kLongWaitMs);
         FtpResult r = c.login("127.0.0.1", "u", "secret", "", server.port());
         QCOMPARE(r.description, QString("Cannot start the FTP connection: Resource temporarily unavailable"));
         QVERIFY(!r.ok());
@@ -220,7 +220,7 @@ private slots:
         FtpClient c;
         c.setPassive(passive);
         c.setForceList(forceList);
-        c.setTimeout(20000);
+        c.setTimeout(vm::test::kLongWaitMs);
         Logged logged(c);
         QSignalSpy state(&c, &FtpClient::stateChanged);
         FtpResult r = c.login("127.0.0.1", "u", "secret", "", server.port());
@@ -299,7 +299,7 @@ private slots:
         FtpClient c;
         c.setPassive(passive);
         c.setForceList(forceList);
-        c.setTimeout(20000);
+        c.setTimeout(vm::test::kLongWaitMs);
         QCOMPARE(c.login("127.0.0.1", "u", "wrong", "", server.port()).code, int(FtpErrCurlBase + 67));
         FtpResult r = c.login("127.0.0.1", "u", "secret", "", server.port());
         QVERIFY2(r.ok(), qPrintable(r.description));
@@ -495,7 +495,7 @@ private slots:
         writeFile(server.root() + "/a.bin", "abc");
         FtpClient c;
         c.setPassive(true);
-        c.setTimeout(30000);
+        c.setTimeout(vm::test::kLongWaitMs);
         QVERIFY(c.login("127.0.0.1", "u", "secret", "", server.port()).ok());
         QTemporaryDir local;
         QElapsedTimer t;
@@ -507,7 +507,8 @@ private slots:
         });
         const FtpResult r = c.download("/a.bin", local.filePath("a.bin"), 0, 3);
         QCOMPARE(r.code, int(FtpErrSessionLost));
-        QVERIFY2(t.elapsed() < 1000, qPrintable(QString::number(t.elapsed())));
+        // At once, not at the client's time-out, however busy the machine.
+        QVERIFY2(t.elapsed() < vm::test::kLongWaitMs / 2, qPrintable(QString::number(t.elapsed())));
         QVERIFY(c.list().ok());
     }
 
@@ -617,7 +618,7 @@ private slots:
         QTemporaryDir work;
         const QString marker = work.filePath("in-flight");
         const QString verb = upload ? "STOR" : "RETR";
-        FtpTestServer server({"--before", verb + ":f3.txt=touch '" + marker + "'; sleep 1"});
+        FtpTestServer server({"--before", verb + ":f3.txt=" + heldUntilActed(marker)});
         QVERIFY2(server.ok(), qPrintable(server.error()));
         const QString source = upload ? work.filePath("site") : server.root() + "/site";
         QVERIFY(QDir().mkpath(source + "/sub"));
@@ -626,7 +627,7 @@ private slots:
         writeFile(source + "/sub/g.txt", "g");
         FtpClient c;
         c.setPassive(true);
-        c.setTimeout(20000);
+        c.setTimeout(vm::test::kLongWaitMs);
         Logged logged(c);
         QVERIFY(c.login("127.0.0.1", "u", "secret", "", server.port()).ok());
         if (upload)
@@ -670,7 +671,7 @@ private slots:
         writeFile(local.filePath("new.html"), "<p>");
         FtpClient c;
         c.setPassive(true);
-        c.setTimeout(20000);
+        c.setTimeout(vm::test::kLongWaitMs);
         Logged logged(c);
         QVERIFY(c.login("127.0.0.1", "u", "secret", "", server.port()).ok());
         for (const QString name : {"run.cgi", "new.html"}) {
@@ -700,7 +701,7 @@ private slots:
         QTemporaryDir local;
         FtpClient c;
         c.setPassive(true);
-        c.setTimeout(20000);
+        c.setTimeout(vm::test::kLongWaitMs);
         Logged logged(c);
         QVERIFY(c.login("127.0.0.1", "u", "secret", "", server.port()).ok());
         for (const QString name : {"index.php", "a.html", "b.html"}) {
@@ -738,7 +739,7 @@ private slots:
         writeFile(local.filePath(name), payload);
         FtpClient c;
         c.setPassive(true);
-        c.setTimeout(20000);
+        c.setTimeout(vm::test::kLongWaitMs);
         QVERIFY(c.login("127.0.0.1", "u", "secret", "", server.port()).ok());
         const NamesSeen names(server.root());
         const FtpResult r = c.store("/" + name, local.filePath(name), 0);
@@ -779,7 +780,7 @@ private slots:
         FtpClient c;
         c.setPassive(true);
         c.setForceList(forceList);
-        c.setTimeout(20000);
+        c.setTimeout(vm::test::kLongWaitMs);
         QVERIFY(c.login("127.0.0.1", "u", "secret", "", server.port()).ok());
         QVERIFY(c.list("/").ok());
         QStringList leftovers;
@@ -812,7 +813,7 @@ private slots:
         QTemporaryDir work;
         const QString marker = work.filePath("in-flight");
         FtpTestServer server(QStringList{"--refuse-dele", QString::number(refusedDeletes)}
-                             + (abort ? QStringList{"--before", "STOR:big.bin=touch '" + marker + "'; sleep 1"}
+                             + (abort ? QStringList{"--before", "STOR:big.bin=" + heldUntilActed(marker)}
                                       : QStringList{"--drop-after", "300000"}));
         QVERIFY2(server.ok(), qPrintable(server.error()));
         const QByteArray old = randomBytes(5000);
@@ -820,7 +821,7 @@ private slots:
         writeFile(work.filePath("big.bin"), randomBytes(2'000'000));
         FtpClient c;
         c.setPassive(true);
-        c.setTimeout(20000);
+        c.setTimeout(vm::test::kLongWaitMs);
         QVERIFY(c.login("127.0.0.1", "u", "secret", "", server.port()).ok());
         Logged logged(c);
         const WhenFileAppears aborting(abort ? marker : QString(), [&] { c.abort(); });

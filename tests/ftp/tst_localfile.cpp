@@ -4,8 +4,12 @@
 
 #include <QtTest>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <thread>
 #include <optional>
 #include <sys/fsuid.h>
 #include <sys/stat.h>
@@ -39,8 +43,10 @@ private slots:
         QFETCH(bool, done);
         QTemporaryDir dir;
         std::optional<vm::test::FatMount> fat;
-        if (fatMount && !fat.emplace().why().isEmpty())
+        if (fatMount && !fat.emplace().why().isEmpty()) {
+            QVERIFY2(!fat->stalled(), qPrintable(fat->why()));
             QSKIP(qPrintable(fat->why()));
+        }
         const QString folder = fat ? fat->folder() : dir.path();
         useNamedPartialsForTests(named);
         const QString target = folder + "/page.html";
@@ -86,6 +92,52 @@ private slots:
         if (root)
             ::setfsuid(0);
         QCOMPARE(sourceRefusal(source, path), path + ": cannot be read (" + QString::fromLocal8Bit(std::strerror(EACCES)) + ")");
+    }
+
+    // A link of the user's own is sent as the file it leads to, opened as the very file looked
+    // at: a pipe put in the target's place meanwhile is refused, never taken for a folder.
+    void linkTargetSwappedForAPipe()
+    {
+        QTemporaryDir dir;
+        QFile target(dir.filePath("target.html"));
+        QVERIFY(target.open(QIODevice::WriteOnly) && target.write("page") == 4);
+        target.close();
+        QVERIFY(QFile::link("target.html", dir.filePath("page.html")));
+        const QByteArray file = QFile::encodeName(dir.filePath("target.html"));
+        const QByteArray pipe = QFile::encodeName(dir.filePath("pipe"));
+        QCOMPARE(::mkfifo(pipe.constData(), 0600), 0);
+        QString why;
+        const LocalFolder folder = LocalFolder::open(dir.path(), &why);
+        QVERIFY2(folder.isOpen(), qPrintable(why));
+
+        std::atomic<bool> done{false};
+        std::thread flipper([&] {
+            while (!done)
+                ::renameat2(AT_FDCWD, file.constData(), AT_FDCWD, pipe.constData(), RENAME_EXCHANGE);
+        });
+        // Until the swap came between the look and the open at least once.
+        int refused = 0;
+        int sent = 0;
+        QStringList wrong;
+        QElapsedTimer clock;
+        clock.start();
+        while ((refused == 0 || sent == 0) && wrong.isEmpty() && clock.elapsed() < vm::test::kLongWaitMs / 2) {
+            LocalSource source = openSource(folder, "page.html");
+            struct stat st {};
+            if (source.fd >= 0 && (::fstat(source.fd, &st) != 0 || !S_ISREG(st.st_mode) || source.kind != LocalSource::File))
+                wrong << QString("kind %1, mode %2").arg(source.kind).arg(st.st_mode, 0, 8);
+            else if (source.kind == LocalSource::Refused)
+                ++refused;
+            else if (source.kind == LocalSource::File)
+                ++sent;
+            sourceRefusal(source, dir.filePath("page.html"));
+            if (source.fd >= 0)
+                ::close(source.fd);
+        }
+        done = true;
+        flipper.join();
+        QVERIFY2(wrong.isEmpty(), qPrintable("a pipe opened as: " + wrong.join("; ")));
+        QVERIFY2(refused > 0 && sent > 0, qPrintable(QString("%1 refused, %2 sent").arg(refused).arg(sent)));
     }
 };
 

@@ -909,7 +909,7 @@ private slots:
         QFETCH(bool, folder);
         QTemporaryDir work;
         const QString marker = work.filePath("in-flight");
-        Fixture f({"--before", QString(upload ? "STOR" : "RETR") + ":f3.txt=touch '" + marker + "'; sleep 1"});
+        Fixture f({"--before", QString(upload ? "STOR" : "RETR") + ":f3.txt=" + heldUntilActed(marker)});
         QVERIFY2(f.login(), qPrintable(f.failure));
         const QString from = upload ? f.local.path() : f.server.root();
         QVERIFY(QDir(from).mkpath("site"));
@@ -939,7 +939,7 @@ private slots:
     {
         QTemporaryDir work;
         const QString marker = work.filePath("in-flight");
-        Fixture f({"--before", "DELE:a.txt=touch '" + marker + "'; sleep 1"});
+        Fixture f({"--before", "DELE:a.txt=" + heldUntilActed(marker)});
         QVERIFY2(f.login(), qPrintable(f.failure));
         for (const char* name : {"a.txt", "b.txt", "c.txt"})
             writeFile(f.server.root() + '/' + name, "x");

@@ -321,8 +321,10 @@ private slots:
         QFETCH(bool, saved);
         QTemporaryDir dir;
         std::optional<vm::test::FatMount> fat;
-        if (fatMount && !fat.emplace().why().isEmpty())
+        if (fatMount && !fat.emplace().why().isEmpty()) {
+            QVERIFY2(!fat->stalled(), qPrintable(fat->why()));
             QSKIP(qPrintable(fat->why()));
+        }
         const QString folder = fat ? fat->folder() : dir.path();
         const QString a = folder + "/a.html", b = folder + "/b.html";
         QFile old(a);

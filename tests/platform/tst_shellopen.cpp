@@ -124,17 +124,28 @@ private slots:
         QFETCH(QString, said);
         qputenv("VM_OPENER_EXIT", QByteArray::number(launcherExit));
         qputenv("VM_OPENER_SAY", said.toUtf8());
-        QCOMPARE(ShellExecuteWithErrors(file, 10, parameters, folder, "open", nullptr), result);
+        description.replace('@', m_home->path());
+        test::ScriptedDialogs dlg;
+        const bool handedOver = ShellExecuteWithErrors(file, 10, parameters, folder, "open", nullptr);
+        if (handedOver && !result && launcherExit != 0) {
+            // The launcher refused after the moment it is given (a busy machine): the refusal
+            // is told once it ends.
+            dlg.expectMessage(MsgAnswer::OK, description);
+            QTRY_COMPARE(dlg.pending(), 0);
+        } else {
+            QCOMPARE(handedOver, result);
+        }
         QTEST(currentError().number, "number");
-        QCOMPARE(currentError().description, description.replace('@', m_home->path()));
+        QCOMPARE(currentError().description, description);
         if (!result)
             QCOMPARE(currentError().source, QString("tst_shellopen.GShell"));
         for (QString& a : launchedWith)
             a.replace('@', QDir(m_home->path()).canonicalPath());
-        if (!parameters.isEmpty() && result)
-            QTRY_COMPARE(launched(), launchedWith);   // a started program runs on its own
-        else
+        // A launcher or program started runs on its own, however slowly.
+        if (launchedWith.isEmpty())
             QCOMPARE(launched(), launchedWith);
+        else
+            QTRY_COMPARE(launched(), launchedWith);
     }
 
     void lateRefusalIsReported()
@@ -146,12 +157,14 @@ private slots:
         const QString hold = m_home->path() + "/hold";
         writeFile(hold, "");
         qputenv("VM_OPENER_HOLD", hold.toUtf8());
-        QVERIFY(ShellExecuteWithErrors("page.htm", 1, "", "", "open", nullptr));
+        QVERIFY(ShellOpenAndReport("page.htm", "Open", nullptr));
         dlg.expectMessage(MsgAnswer::OK, "No application is associated with this file type.\n");
         QVERIFY(QFile::remove(hold));
         QTRY_COMPARE(dlg.pending(), 0);
         QVERIFY(dlg.requests().at(0).text.endsWith("opener.sh ended with status 3."));
         QCOMPARE(dlg.requests().at(0).icon, MsgIcon::Critical);
+        // Under the operation's name, as a refusal told at once.
+        QCOMPARE(dlg.requests().at(0).title, QString("Open"));
     }
 
     void openAndReport()

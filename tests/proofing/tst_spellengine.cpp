@@ -1,10 +1,13 @@
 #include "platform/paths.h"
 #include "proofing/spelling/spellengine.h"
+#include "support/ownprocess.h"
 #include "support/testhome.h"
 
 #include <QDir>
 #include <QFile>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using namespace vm::proofing;
 
@@ -302,6 +305,31 @@ private slots:
         QVERIFY(s.caseSensitive);
         QVERIFY(s.ignoreMixedCase);
         QVERIFY(s.autoCorrect);
+    }
+
+    // The dictionary library opens its files by name: a pipe another user put in a file's place
+    // is refused, naming it, rather than holding the spelling check for good.
+    void dictionaryFileThatIsAPipe_data()
+    {
+        QTest::addColumn<QString>("pipe");
+        QTest::newRow("affixes") << "en_GB.aff";
+        QTest::newRow("words") << "en_GB.dic";
+    }
+    void dictionaryFileThatIsAPipe()
+    {
+        QFETCH(QString, pipe);
+        VM_LIMITED_IN_OWN_PROCESS(vm::test::kLongWaitMs);
+        const QDir folder(m_home->path());
+        for (const char* name : {"en_GB.aff", "en_GB.dic"})
+            QVERIFY(QFile::copy(vm::test::fixture("proofing/latin1/") + name, folder.filePath(name)));
+        QVERIFY(QFile::remove(folder.filePath(pipe)));
+        QCOMPARE(mkfifo(QFile::encodeName(folder.filePath(pipe)).constData(), 0600), 0);
+        qputenv("DICPATH", folder.path().toUtf8());
+        QString error;
+        SpellEngine engine;
+        QVERIFY(!engine.setLanguage("en_GB", &error));
+        QVERIFY2(error.contains(folder.filePath(pipe) + ": it is not a regular file"), qPrintable(error));
+        QCOMPARE(engine.start(), SpellEvent::Failed);
     }
 
     void missingDictionaryNamesFilesAndPackage()

@@ -26,6 +26,10 @@
 #include <libxml/xmlmemory.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <fcntl.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -487,6 +491,75 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(doc->cdm1->SelText(), QString());
         delete w;
+    }
+
+    // Another user who can write a grammar's folder may put a pipe in a file's place between
+    // any look at it and its open: every check ends, and one that met the pipe names the file.
+    void grammarSwappedForAPipe_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("swapped"); // flipped with a pipe while the checks run
+        const QByteArray xsi = "<note xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:noNamespaceSchemaLocation=";
+        QTest::newRow("dtd") << QByteArray("<!DOCTYPE note SYSTEM \"g.dtd\">\n<note><to>x</to><body>y</body></note>") << "g.dtd";
+        QTest::newRow("schema") << xsi + "\"g.xsd\"><to>x</to><body>y</body></note>" << "g.xsd";
+        QTest::newRow("schema's include") << xsi + "\"outer.xsd\"><to>x</to><body>y</body></note>" << "g.xsd";
+        QTest::newRow("entity") << QByteArray("<!DOCTYPE note [<!ELEMENT note (#PCDATA)><!ENTITY e SYSTEM \"e.txt\">]>\n<note>&e;</note>")
+                                << "e.txt";
+    }
+    void grammarSwappedForAPipe()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, swapped);
+        VM_LIMITED_IN_OWN_PROCESS(vm::test::kLongWaitMs);
+        QTemporaryDir dir;
+        QVERIFY(QFile::copy(dataDir() + "/note.dtd", dir.filePath("g.dtd")));
+        QVERIFY(QFile::copy(dataDir() + "/note.xsd", dir.filePath("g.xsd")));
+        const QByteArray outer = "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"><xs:include schemaLocation=\"g.xsd\"/></xs:schema>";
+        for (const auto& [name, bytes] : {std::pair{"outer.xsd", outer}, std::pair{"e.txt", QByteArray("text")}}) {
+            QFile f(dir.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+        }
+        const QByteArray file = QFile::encodeName(dir.filePath(swapped));
+        const QByteArray pipe = QFile::encodeName(dir.filePath("pipe"));
+        QCOMPARE(mkfifo(pipe.constData(), 0600), 0);
+        const QString path = writtenFile(dir, text);
+        const auto told = [&] {
+            const XmlParseOutcome outcome = checkXml(text, path);
+            QString said = outcome.error.file + ' ' + outcome.error.reason;
+            for (const UnreadGrammar& grammar : outcome.unreadGrammars)
+                said += unreadGrammarLine(grammar);
+            return std::pair{said, !outcome.failed && outcome.unreadGrammars.isEmpty()};
+        };
+
+        // A pipe there from the start.
+        QCOMPARE(renameat2(AT_FDCWD, file.constData(), AT_FDCWD, pipe.constData(), RENAME_EXCHANGE), 0);
+        const QString atStart = told().first;
+        QVERIFY2(atStart.contains(swapped) && atStart.contains("it is not a regular file"), qPrintable(atStart));
+        QCOMPARE(renameat2(AT_FDCWD, file.constData(), AT_FDCWD, pipe.constData(), RENAME_EXCHANGE), 0);
+
+        // A pipe that comes and goes.
+        std::atomic<bool> done{false};
+        std::thread flipper([&] {
+            while (!done)
+                renameat2(AT_FDCWD, file.constData(), AT_FDCWD, pipe.constData(), RENAME_EXCHANGE);
+        });
+        // Until a check has met the pipe after looking at the file, and one has read the file.
+        int named = 0;
+        int read = 0;
+        QElapsedTimer clock;
+        clock.start();
+        while ((named == 0 || read == 0) && clock.elapsed() < vm::test::kLongWaitMs / 2) {
+            const auto [said, validated] = told();
+            if (said.contains("it is not a regular file")) {
+                QVERIFY2(said.contains(swapped), qPrintable(said));
+                ++named;
+            } else if (validated) {
+                ++read;
+            }
+        }
+        done = true;
+        flipper.join();
+        QVERIFY2(named > 0 && read > 0, qPrintable(QString("%1 checks met the pipe, %2 read the file").arg(named).arg(read)));
     }
 
     // The check runs while the window answers, under a busy cursor; a second Validate drops

@@ -15,9 +15,13 @@ class QProcess;
 namespace vm::test {
 
 // How long a test waits for a program or thread it started: far beyond what any takes on a quiet machine,
-// so that a loaded one only makes the test slower, yet well inside a test program's own limit,
-// so that a hang fails the test with its reason instead of the whole program being killed.
-constexpr int kLongWaitMs = 60000;
+// so that a loaded one only makes the test slower, yet well inside a test program's own limit
+// (vm_test derives that from the same number), so that a hang fails the test with its reason
+// instead of the whole program being killed.
+constexpr int kLongWaitMs = VM_TEST_LONG_WAIT_MS;
+// How long a test waits for a run of its own, which may itself wait the long wait: the run's
+// failure is told before the run is killed.
+constexpr int kChildWaitMs = 2 * kLongWaitMs;
 
 // Waits for a started child at most `timeoutMs`; one still going then is killed. Empty when it
 // ended by itself, whatever its exit code; else what happened.

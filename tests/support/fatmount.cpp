@@ -11,9 +11,15 @@
 namespace vm::test {
 
 namespace {
-bool run(const QString& program, const QStringList& arguments)
+// False when it failed; `stalled` (and `why`) then tell one that did not end in time.
+bool run(const QString& program, const QStringList& arguments, bool* stalled = nullptr, QString* why = nullptr)
 {
-    return runChild(program, arguments).succeeded();
+    const ChildRun child = runChild(program, arguments);
+    if (!child.ran() && stalled && child.failure.contains(QLatin1String("did not end"))) {
+        *stalled = true;
+        *why = child.failure;
+    }
+    return child.succeeded();
 }
 }
 
@@ -27,9 +33,10 @@ FatMount::FatMount()
     const QString image = m_dir.filePath("fat.img");
     const QString folder = m_dir.filePath("mnt");
     QFile file(image);
-    if (!file.open(QIODevice::WriteOnly) || !file.resize(4 << 20) || !QDir().mkdir(folder) || !run("mkfs.vfat", {image})
-        || !run("fusefat", {"-o", "rw+", image, folder})) {
-        m_why = "fusefat cannot mount here";
+    QString stall;
+    if (!file.open(QIODevice::WriteOnly) || !file.resize(4 << 20) || !QDir().mkdir(folder)
+        || !run("mkfs.vfat", {image}, &m_stalled, &stall) || !run("fusefat", {"-o", "rw+", image, folder}, &m_stalled, &stall)) {
+        m_why = m_stalled ? stall : QStringLiteral("fusefat cannot mount here");
         return;
     }
     m_folder = folder;

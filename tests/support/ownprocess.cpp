@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace vm::test {
@@ -61,7 +62,7 @@ QString runInOwnProcess(int timeoutMs)
         run->setParent(nullptr);
     else
         run = startRun(function);
-    QString failure = waitForChild(*run, timeoutMs);
+    QString failure = waitForChild(*run, std::max(timeoutMs, kChildWaitMs));
     if (!failure.isEmpty())
         failure = function + QStringLiteral(": ") + failure;
     else if (run->exitCode() != 0)

@@ -11,10 +11,10 @@ namespace vm::test {
 bool inOwnProcess();
 
 // Runs the current test function, with its current data row, again in a process of its own
-// (for limits that would outlast it, such as setrlimit) and waits for it at most `timeoutMs`:
-// a run still going then is killed. Empty when the run passed; else what happened, with the
-// run's output.
-QString runInOwnProcess(int timeoutMs = kLongWaitMs);
+// (for limits that would outlast it, such as setrlimit) and waits for it at most `timeoutMs`,
+// never less than kChildWaitMs (the run waits the long wait itself): a run still going then is
+// killed. Empty when the run passed; else what happened, with the run's output.
+QString runInOwnProcess(int timeoutMs = kChildWaitMs);
 
 // Begins the runs of these test functions ("function" or "function:tag") at once, so that they go
 // side by side with the rest of the test; runInOwnProcess then waits for the one begun for it.

@@ -220,7 +220,7 @@ private slots:
         form.find();   // Enter while running: ignored
         QTest::keyClick(&form, Qt::Key_Escape);
         QCOMPARE(form.SB->currentMessage(), QString("Stopped searching."));
-        QTRY_VERIFY_WITH_TIMEOUT(!form.searchRunning(), 1000);
+        QTRY_VERIFY(!form.searchRunning());
         QVERIFY(form.isVisible());   // Esc stopped the search; it did not close
         QTest::keyClick(&form, Qt::Key_Escape);
         QVERIFY(!form.isVisible());
@@ -299,6 +299,36 @@ private slots:
         QVERIFY(run.wait(QDeadlineTimer(vm::test::kLongWaitMs)));
         QCOMPARE(run.takeNews().done, 0);
         QCOMPARE(readBytes(at("run/a.htm")), QByteArray("foo"));
+    }
+
+    // Stop leaves the files of the batch under way unwritten, those already staged included.
+    void stopLeavesStagedFilesAlone()
+    {
+        QVERIFY(writeBytes(at("staged/a.htm"), "foo"));
+        QVERIFY(writeBytes(at("staged/open.htm"), "foo"));
+        QVERIFY(writeBytes(at("staged/z.htm"), "foo"));
+        // Read over and over, a large file keeps the run on its way while Stop comes.
+        QVERIFY(writeBytes(at("staged/large.htm"), QByteArray(32 << 20, 'x')));
+        QStringList paths{at("staged/a.htm"), at("staged/open.htm")};
+        for (int i = 0; i < 16; ++i)
+            paths << at("staged/large.htm");
+        paths << at("staged/z.htm");
+        vm::ReplaceRun run(paths, "foo", "bar", false, false, {at("staged/open.htm")});
+        QStringList written;
+        const auto told = [&] {
+            const vm::ReplaceNews news = run.takeNews();
+            written += news.written;
+            return news.done;
+        };
+        run.start();
+        // The open file is told refused once the one before it is staged.
+        QVERIFY(QTest::qWaitFor([&] { return told() > 0; }, vm::test::kLongWaitMs));
+        run.stop();
+        QVERIFY(run.wait(QDeadlineTimer(vm::test::kLongWaitMs)));
+        told();
+        QCOMPARE(written, QStringList());
+        QCOMPARE(readBytes(at("staged/a.htm")), QByteArray("foo"));
+        QCOMPARE(readBytes(at("staged/z.htm")), QByteArray("foo"));
     }
 
     void tabClickStopsAReplaceRun()

@@ -2,6 +2,7 @@
 #include "settings/registrylayout.h"
 #include "settings/regsettings.h"
 #include "support/childprocess.h"
+#include "support/ownprocess.h"
 #include "support/pdfpages.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
@@ -94,6 +95,9 @@ private slots:
     void missingConverterIsNamed();
     void converterFailures_data();
     void converterFailures();
+    void converterReadsWhatWasChecked();
+    void picturesReadAsChecked_data();
+    void picturesReadAsChecked();
     void passwordProtectedDoc();
     void pageRecord();
     void impossiblePageRecords_data();
@@ -439,6 +443,75 @@ void PageDocumentTest::converterFailures()
     QVERIFY(!ok);
     QVERIFY2(doc.errorString().contains(reason), qPrintable(doc.errorString()));
     QCOMPARE(doc.text(), QStringLiteral("kept"));
+}
+
+// The converter opens what it is given by name: another user who puts a pipe in the file's place
+// after the program looked at it holds neither the converter nor the program.
+void PageDocumentTest::converterReadsWhatWasChecked()
+{
+    const QString bin = m_home->path() + QStringLiteral("/bin");
+    QVERIFY(QDir().mkpath(bin));
+    const QString page = m_home->path() + QStringLiteral("/page.rtf");
+    QFile file(page);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("{\\rtf1 <b>read as checked</b>}") > 0);
+    file.close();
+    // A converter that, once started, finds a pipe at the page's name, then reads the file it got.
+    QFile fake(bin + QStringLiteral("/unrtf"));
+    QVERIFY(fake.open(QIODevice::WriteOnly));
+    fake.write("#!/bin/sh\nrm \"$VM_PAGE\" && mkfifo \"$VM_PAGE\" || exit 9\nfor a; do last=\"$a\"; done\ncat \"$last\"\n");
+    fake.close();
+    fake.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.toUtf8() + ':' + path);
+    qputenv("VM_PAGE", page.toUtf8());
+    PageDocument doc;
+    const bool ok = doc.load(page, PageLoadFormat::RichText);
+    qputenv("PATH", path);
+    QVERIFY2(ok, qPrintable(doc.errorString()));
+    QVERIFY2(doc.text().contains(QStringLiteral("read as checked")), qPrintable(doc.text()));
+    QVERIFY(QFileInfo(page).exists() && !QFileInfo(page).isFile());
+}
+
+// A picture of the page is read as the file it is; a pipe another user put in its place is left
+// out rather than holding the layout for good.
+void PageDocumentTest::picturesReadAsChecked_data()
+{
+    QTest::addColumn<bool>("pipe");
+    QTest::newRow("picture") << false;
+    QTest::newRow("pipe in its place") << true;
+}
+
+void PageDocumentTest::picturesReadAsChecked()
+{
+    QFETCH(bool, pipe);
+    VM_LIMITED_IN_OWN_PROCESS(test::kLongWaitMs);
+    const QString picture = m_home->path() + QStringLiteral("/red.png");
+    if (pipe) {
+        QCOMPARE(::mkfifo(QFile::encodeName(picture).constData(), 0600), 0);
+    } else {
+        QImage red(40, 40, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        QVERIFY(red.save(picture));
+    }
+    const QString page = m_home->path() + QStringLiteral("/page.html");
+    QFile file(page);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("<p>text</p><p><img src=\"%1\"></p>").arg(QUrl::fromLocalFile(picture).toString()).toUtf8());
+    file.close();
+    PageDocument doc;
+    QVERIFY2(doc.load(page, PageLoadFormat::Html), qPrintable(doc.errorString()));
+    QCOMPARE(doc.pageCount(), 1);
+    QImage drawn(400, 600, QImage::Format_RGB32);
+    drawn.fill(Qt::white);
+    {
+        QPainter painter(&drawn);
+        doc.drawPage(&painter, 1, 400.0 / doc.pageWidth());
+    }
+    int reds = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            reds += drawn.pixel(x, y) == qRgb(255, 0, 0);
+    QCOMPARE(reds > 0, !pipe);
 }
 
 void PageDocumentTest::passwordProtectedDoc()

@@ -2,6 +2,8 @@
 
 #include "proofing/spelling/spelloptions.h"
 
+#include "platform/privatecopies.h"
+
 #include <QFile>
 #include <QHash>
 
@@ -42,8 +44,19 @@ std::shared_ptr<HunspellDictionary> HunspellDictionary::load(const QString& code
     }
     const QString key = files.aff + QLatin1Char('\n') + files.dic;
     auto& slot = loaded[key];
-    if (!slot)
-        slot = std::make_shared<HunspellDictionary>(files.aff, files.dic);
+    if (!slot) {
+        QString why;
+        // Hunspell opens its files by name.
+        const std::optional<PrivateCopies> copies = privateCopies({files.aff, files.dic}, &why);
+        if (!copies) {
+            loaded.remove(key);
+            if (error)
+                *error = QStringLiteral("The spelling dictionary %1 cannot be read: %2.").arg(code, why);
+            return nullptr;
+        }
+        // Hunspell reads both whole as it is made: the copies go once it is.
+        slot = std::make_shared<HunspellDictionary>(copies->paths.at(0), copies->paths.at(1));
+    }
     return slot;
 }
 

@@ -16,6 +16,7 @@
 #include <libxml/xmlerror.h>
 #include <libxml/xmlschemas.h>
 
+#include <cerrno>
 #include <cstring>
 #include <mutex>
 #include <optional>
@@ -92,27 +93,73 @@ bool isLocal(const QString& url, QString* path)
     return false;
 }
 
+// A grammar or entity file as libxml2 would have opened it, from bytes read through the
+// regular-file open (which never waits on a pipe another user put in its place). Its name stays
+// the file's, so what it refers to resolves against its folder, through this loader again.
+xmlParserInputPtr inputFromBytes(xmlParserCtxtPtr ctxt, const QByteArray& bytes, const char* url, const QString& path)
+{
+    xmlParserInputBufferPtr buffer = xmlParserInputBufferCreateMem(bytes.constData(), int(bytes.size()), XML_CHAR_ENCODING_NONE);
+    if (!buffer)
+        return nullptr;
+    xmlParserInputPtr input = xmlNewIOInputStream(ctxt, buffer, XML_CHAR_ENCODING_NONE);
+    if (!input) {
+        xmlFreeParserInputBuffer(buffer);
+        return nullptr;
+    }
+    input->filename = reinterpret_cast<char*>(xmlStrdup(reinterpret_cast<const xmlChar*>(url)));
+    if (ctxt && !ctxt->directory)
+        ctxt->directory = xmlParserGetDirectory(QFile::encodeName(path).constData());
+    return input;
+}
+
+// A file that is there yet could not be read (a pipe, a folder, no permission).
+XmlParseError unreadFileError(const QString& path, const QString& reason)
+{
+    XmlParseError e;
+    e.code = XML_IO_LOAD_ERROR;
+    e.reason = reason + QStringLiteral("\r\n");
+    e.file = path;
+    return e;
+}
+
 xmlParserInputPtr localOnlyLoader(const char* url, const char*, xmlParserCtxtPtr ctxt)
 {
     QString path;
     const QString name = QString::fromUtf8(url ? url : "");
-    if (!isLocal(name, &path) || !QFileInfo(path).isFile()) {
+    QByteArray bytes;
+    QString why;
+    if (!isLocal(name, &path) || (!vm::regularfile::read(path, &bytes, &why) && (errno == ENOENT || errno == ENOTDIR))) {
         if (t_run)
             t_run->outcome->refusedFetches << name;
         return nullptr;
     }
-    return xmlNewInputFromFile(ctxt, QFile::encodeName(path).constData());
+    if (!why.isEmpty()) {
+        // There, yet not readable as a file (a pipe, a folder, no permission): the check says
+        // so, naming the file, rather than going on as if it had nothing to read.
+        if (t_run && t_run->grammar) {
+            if (!*t_run->grammar)
+                *t_run->grammar = unreadFileError(path, why);
+        } else if (t_run && !t_run->haveError) {
+            // As libxml2 words its own.
+            t_run->haveError = true;
+            t_run->outcome->error = unreadFileError(path, QStringLiteral("failed to load external entity \"%1\": %2").arg(name, why));
+        }
+        return nullptr;
+    }
+    return inputFromBytes(ctxt, bytes, url, path);
 }
 
 // The local file a reference names, resolved against the document's folder, or "".
-QString localReference(const QString& reference, const QString& baseUrl)
+// With `anyKind`, whatever is there under that name (a pipe, a folder...).
+QString localReference(const QString& reference, const QString& baseUrl, bool anyKind = false)
 {
     QString path;
     if (reference.isEmpty() || !isLocal(reference, &path))
         return QString();
     if (QFileInfo(path).isRelative())
         path = QFileInfo(baseUrl).absoluteDir().filePath(path);
-    return QFileInfo(path).isFile() ? path : QString();
+    const QFileInfo there(path);
+    return there.isFile() || (anyKind && there.exists()) ? path : QString();
 }
 
 QString schemaLocationOf(xmlDoc* doc)
@@ -340,10 +387,20 @@ XmlDocHandle readDoc(const QByteArray& bytes, const QByteArray& base, int option
 // False when the schema could not be read; `problem` then gets its first problem, if one was told.
 bool validateAgainstSchema(xmlDoc* doc, const QString& schemaPath, std::optional<XmlParseError>* problem)
 {
-    xmlSchemaParserCtxtPtr pctxt = xmlSchemaNewParserCtxt(QFile::encodeName(schemaPath).constData());
-    // The schema's own faults are not the document's: they are told as the schema's.
+    QByteArray bytes;
+    QString why;
+    if (!vm::regularfile::read(schemaPath, &bytes, &why)) {
+        *problem = unreadFileError(schemaPath, why);
+        return false;
+    }
+    // The schema's own faults are not the document's: they are told as the schema's. It is
+    // read as its parser would read it, named by its path so that what it includes or imports
+    // resolves against its folder and comes through the loader.
     if (t_run)
         t_run->grammar = problem;
+    xmlDocPtr schemaDoc = xmlReadMemory(bytes.constData(), int(bytes.size()), QFile::encodeName(schemaPath).constData(), nullptr,
+                                        XML_PARSE_NOENT | XML_PARSE_NONET);
+    xmlSchemaParserCtxtPtr pctxt = schemaDoc ? xmlSchemaNewDocParserCtxt(schemaDoc) : nullptr;
     if (pctxt)
         xmlSchemaSetParserStructuredErrors(pctxt, recordError, nullptr);
     xmlSchemaPtr schema = pctxt ? xmlSchemaParse(pctxt) : nullptr;
@@ -361,6 +418,8 @@ bool validateAgainstSchema(xmlDoc* doc, const QString& schemaPath, std::optional
     }
     if (pctxt)
         xmlSchemaFreeParserCtxt(pctxt);
+    if (schemaDoc)
+        xmlFreeDoc(schemaDoc);
     return schema != nullptr;
 }
 
@@ -417,13 +476,21 @@ QString problemText(const XmlParseError& problem, const QString& grammarPath)
     const QString file = problem.file.isEmpty() || QFileInfo(problem.file) == QFileInfo(grammarPath)
                              ? QFileInfo(grammarPath).fileName()
                              : problem.file;
+    if (problem.line < 1) // the file itself could not be read
+        return QStringLiteral("%1: %2").arg(file, problem.reason.trimmed());
     return QStringLiteral("%1, line %2: %3").arg(file).arg(problem.line).arg(problem.reason.trimmed());
 }
 
-UnreadGrammar unread(UnreadGrammar::Kind kind, const QString& name)
+// A local one that is there but is no file says so, naming it.
+UnreadGrammar unread(UnreadGrammar::Kind kind, const QString& name, const QString& baseUrl)
 {
     QString path;
-    return {kind, name, !isLocal(name, &path), {}};
+    const bool remote = !isLocal(name, &path);
+    const QString there = remote ? QString() : localReference(name, baseUrl, true);
+    const QString problem = there.isEmpty() || QFileInfo(there).isFile()
+                                ? QString()
+                                : QStringLiteral("%1: %2").arg(QFileInfo(there).fileName(), vm::regularfile::notRegularText());
+    return {kind, name, remote, problem};
 }
 
 XmlParseOutcome parse(const QByteArray& bytes, const QString& baseUrl, bool validate, XmlBytes kind, bool verdictOnly,
@@ -455,12 +522,12 @@ XmlParseOutcome parse(const QByteArray& bytes, const QString& baseUrl, bool vali
         const QString schema = localReference(schemaName, baseUrl);
         if (!systemId.isEmpty() && localReference(systemId, baseUrl).isEmpty()) {
             outcome.refusedFetches << systemId;
-            outcome.unreadGrammars << unread(UnreadGrammar::Dtd, systemId);
+            outcome.unreadGrammars << unread(UnreadGrammar::Dtd, systemId, baseUrl);
         }
         std::optional<XmlParseError> schemaProblem;
         if (!run.haveError && !schemaName.isEmpty()
             && (schema.isEmpty() || !validateAgainstSchema(outcome.doc.get(), schema, &schemaProblem))) {
-            outcome.unreadGrammars << unread(UnreadGrammar::Schema, schemaName);
+            outcome.unreadGrammars << unread(UnreadGrammar::Schema, schemaName, baseUrl);
             if (schemaProblem)
                 outcome.unreadGrammars.last().problem = problemText(*schemaProblem, schema);
         }
