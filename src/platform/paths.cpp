@@ -128,8 +128,10 @@ bool narrow(const linkrule::HeldFolder& folder, const QString& dir, QString* why
         return true;
     if (changeMode(folder.fd(), 0700) != 0)
         return refuseWithErrno(why, dir);
+    if (::fstat(folder.fd(), &st) != 0)
+        return refuseWithErrno(why, dir);
     // A file system that keeps no modes takes the change without keeping it.
-    if (::fstat(folder.fd(), &st) != 0 || (st.st_mode & 0777) != 0700) {
+    if ((st.st_mode & 0777) != 0700) {
         errno = EPERM;
         return refuseWithErrno(why, dir);
     }
