@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <string>
 #include <unistd.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
@@ -52,7 +53,11 @@ void failModeChangesForTests(int error) { injected = error; }
 
 int changeMode(int fd, mode_t mode)
 {
-    const int result = injected ? (errno = injected, -1) : ::fchmod(fd, mode);
+    int result = injected ? (errno = injected, -1) : ::fchmod(fd, mode);
+    // A folder held by O_PATH (one the user may pass but not list) takes no fchmod; its
+    // descriptor's own entry in /proc names that very folder.
+    if (result != 0 && errno == EBADF)
+        result = ::chmod(("/proc/self/fd/" + std::to_string(fd)).c_str(), mode);
     if (result == 0)
         return 0;
     const int e = errno;

@@ -4,9 +4,10 @@
 
 namespace vm {
 
-// fchmod for a file the program has written: 0, or -1 with errno. A file system that keeps
-// no modes (FAT and exFAT, natively or through FUSE) refuses every change; there the file
-// keeps the mode the mount gives all files, and the write goes on.
+// fchmod for a file or folder the program has written or holds (by O_PATH too): 0, or -1 with
+// errno. A file system that keeps no modes (FAT and exFAT, natively or through FUSE) refuses
+// every change; there the file keeps the mode the mount gives all files, and the write goes
+// on. A caller that needs the mode (a private folder) checks what it came to.
 int changeMode(int fd, mode_t mode);
 
 // The mode of a copy the program writes of a file of mode `source` (backup, template, preview,

@@ -1,6 +1,7 @@
 #include "platform/linkrule.h"
 
 #include "platform/failure.h"
+#include "platform/regularfile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -244,29 +245,56 @@ HeldFolder openFolder(const QString& path, QString* reason)
     return HeldFolder(fd, place.path());
 }
 
-int openToSend(const Place& place, struct stat* st, QString* reason)
+namespace {
+std::function<void()> beforeOpenToSend;
+
+// Opens for reading what is at a place, when it is the very file or folder `seen` describes
+// (the one same-file rule: device, inode and owner). -1 with the reason.
+int openSeen(const Place& place, const struct stat& seen, struct stat* now, QString* why)
 {
     const char* name = place.name.constData();
+    if (S_ISREG(seen.st_mode)) {
+        QString reason;
+        const int fd = regularfile::openAt(place.folder.fd(), name, O_RDONLY | O_NOFOLLOW, &seen, now, &reason);
+        if (fd < 0)
+            *why = errno == ESTALE || errno == ELOOP ? reason : tr("cannot be read (%1)").arg(reason);
+        return fd;
+    }
+    // Non-blocking, so that a pipe put there meanwhile cannot stall the open.
+    const int fd = ::openat(place.folder.fd(), name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        *why = errno == ELOOP ? regularfile::replacedText() : tr("cannot be read (%1)").arg(errnoText(errno));
+        return -1;
+    }
+    if (::fstat(fd, now) != 0 || !regularfile::sameFile(*now, seen)) {
+        ::close(fd);
+        *why = regularfile::replacedText();
+        return -1;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+}
+
+int openToSend(const Place& place, struct stat* st, QString* reason)
+{
     QString why;
     int fd = -1;
-    if (::fstatat(place.folder.fd(), name, st, AT_SYMLINK_NOFOLLOW) != 0) {
+    struct stat now {};
+    if (::fstatat(place.folder.fd(), place.name.constData(), st, AT_SYMLINK_NOFOLLOW) != 0) {
         why = tr("cannot be read (%1)").arg(errnoText(errno));
     } else if (S_ISREG(st->st_mode) || S_ISDIR(st->st_mode)) {
-        // Non-blocking, so that a pipe put there meanwhile cannot stall the open.
-        fd = ::openat(place.folder.fd(), name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        struct stat now {};
-        if (fd < 0) {
-            why = errno == ELOOP ? tr("another file took its place") : tr("cannot be read (%1)").arg(errnoText(errno));
-        } else if (::fstat(fd, &now) != 0 || now.st_dev != st->st_dev || now.st_ino != st->st_ino) {
-            why = tr("another file took its place");
-        } else if (S_ISREG(now.st_mode) && now.st_nlink > 1 && now.st_uid != ::geteuid()) {
+        if (beforeOpenToSend)
+            beforeOpenToSend();
+        fd = openSeen(place, *st, &now, &why);
+        const bool manyNames = fd >= 0 && S_ISREG(now.st_mode) && now.st_nlink > 1;
+        if (manyNames && now.st_uid != ::geteuid()) {
             why = tr("a file with other names (hard links) that belongs to another user (%1), not sent")
                       .arg(userName(now.st_uid));
-        } else if (S_ISREG(now.st_mode) && now.st_nlink > 1 && othersMayWriteIn(place.folder.fd())) {
+        } else if (manyNames && othersMayWriteIn(place.folder.fd())) {
             // Another user may have linked a private file of the user's here.
             why = tr("a file with other names (hard links) in a folder other users can write in, not sent");
-        } else {
-            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        } else if (fd >= 0) {
             *st = now;
             return fd;
         }
@@ -277,5 +305,7 @@ int openToSend(const Place& place, struct stat* st, QString* reason)
         *reason = why;
     return -1;
 }
+
+void beforeOpenToSendForTests(std::function<void()> hook) { beforeOpenToSend = std::move(hook); }
 
 }

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <functional>
+
 // The one path rule for what the program writes or sends. Other local users may plant links
 // in shared folders or swap a folder for a link, so a symbolic link is followed only when it
 // belongs to the user or to root: a link of anyone else is refused at any part of the path,
@@ -54,13 +56,17 @@ bool resolve(const QString& path, Place* out, QString* reason);
 // The same for `name` in the folder held open as `folderFd`, reached by `folderPath`.
 bool resolveIn(int folderFd, const QString& folderPath, const QByteArray& name, Place* out, QString* reason);
 
-// Opens the plain file or folder at a resolved place for reading, to be sent: O_NOFOLLOW, and
+// Opens the plain file or folder at a resolved place for reading, to be sent: the file through
+// the one regular-file open (regularfile.h), the very file looked at, O_NOFOLLOW; and
 // a file with more than one name (hard link) that the user does not own is refused, since
 // another user may have made the name the program reached it by; so is one in a folder other
 // users can write in (shared, sticky, group- or world-writable), where another user may have
 // linked a private file of the user's. -1 with the reason
 // (anything else than a plain file or folder: an empty one); *st describes what is there.
 int openToSend(const Place& place, struct stat* st, QString* reason);
+
+// Test seam: runs between the look at a place and the open of what is there.
+void beforeOpenToSendForTests(std::function<void()> hook);
 
 // Whether a link of this owner is followed: the user's own, or root's.
 bool mayFollow(uid_t owner);

@@ -1,5 +1,7 @@
 #include "platform/paths.h"
 
+#include "platform/failure.h"
+#include "platform/filemode.h"
 #include "platform/linkrule.h"
 #include "platform/runfolders.h"
 #include "platform/savefile.h"
@@ -11,10 +13,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <memory>
-#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -54,7 +54,7 @@ bool refuse(QString* why, const char* text, const QString& dir)
 bool refuseWithErrno(QString* why, const QString& dir)
 {
     *why = QCoreApplication::translate("paths", "cannot use the folder %1: %2")
-               .arg(QDir::toNativeSeparators(dir), QString::fromLocal8Bit(std::strerror(errno)));
+               .arg(QDir::toNativeSeparators(dir), errnoText(errno));
     return false;
 }
 
@@ -116,17 +116,6 @@ bool holdFolder(const QString& dir, linkrule::HeldFolder* out, QString* why, boo
     return true;
 }
 
-// A folder held by O_PATH (one the user may pass but not list) takes no fchmod; its
-// descriptor's own entry in /proc names that very folder.
-int changeMode(int fd, mode_t mode)
-{
-    if (::fchmod(fd, mode) == 0)
-        return 0;
-    if (errno != EBADF)
-        return -1;
-    return ::chmod(("/proc/self/fd/" + std::to_string(fd)).c_str(), mode);
-}
-
 // Narrows a held folder of the user's to 0700.
 bool narrow(const linkrule::HeldFolder& folder, const QString& dir, QString* why)
 {
@@ -135,8 +124,17 @@ bool narrow(const linkrule::HeldFolder& folder, const QString& dir, QString* why
         return refuseWithErrno(why, dir);
     if (st.st_uid != ::geteuid())
         return refuse(why, OtherOwner, dir);
-    if ((st.st_mode & 0777) != 0700 && changeMode(folder.fd(), 0700) != 0)
+    if ((st.st_mode & 0777) == 0700)
+        return true;
+    if (changeMode(folder.fd(), 0700) != 0)
         return refuseWithErrno(why, dir);
+    if (::fstat(folder.fd(), &st) != 0)
+        return refuseWithErrno(why, dir);
+    // A file system that keeps no modes takes the change without keeping it.
+    if ((st.st_mode & 0777) != 0700) {
+        errno = EPERM;
+        return refuseWithErrno(why, dir);
+    }
     return true;
 }
 

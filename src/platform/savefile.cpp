@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace vm::savefile {
@@ -27,6 +28,13 @@ namespace {
 bool refuseBeside = false;
 std::function<void()> beforePutBack;
 std::function<void()> beforeInPlaceWrite;
+std::function<void(KeepStep)> onKeepStep;
+
+void keepStep(KeepStep step)
+{
+    if (onKeepStep)
+        onKeepStep(step);
+}
 
 QString tr(const char* text) { return QCoreApplication::translate("TextFile", text); }
 
@@ -138,8 +146,8 @@ int writeRecord(const QByteArray& path, const QByteArray& bytes)
 bool stillKept(const KeptCopy& kept)
 {
     struct stat mine {}, there {};
-    return ::fstat(kept.fd, &mine) == 0 && ::lstat(kept.copy.constData(), &there) == 0 && mine.st_dev == there.st_dev
-        && mine.st_ino == there.st_ino && ::access(kept.record().constData(), F_OK) == 0;
+    return ::fstat(kept.fd, &mine) == 0 && ::lstat(kept.copy.constData(), &there) == 0 && regularfile::sameFile(mine, there)
+        && ::access(kept.record().constData(), F_OK) == 0;
 }
 
 // The record goes first, naming a copy not made yet, so that a kill at any point leaves no copy
@@ -326,6 +334,8 @@ void refuseTemporaryBesideForTests(bool refuse) { refuseBeside = refuse; }
 void beforePutBackForTests(std::function<void()> hook) { beforePutBack = std::move(hook); }
 
 void beforeInPlaceWriteForTests(std::function<void()> hook) { beforeInPlaceWrite = std::move(hook); }
+
+void onKeepStepForTests(std::function<void(KeepStep)> hook) { onKeepStep = std::move(hook); }
 
 namespace {
 // A file written beside its target and not yet renamed over it; no temporary name when the
@@ -609,12 +619,70 @@ bool writeSet(const QList<FileBytes>& files, QString* reason, int* failed)
 }
 
 namespace {
+// Gives the very file `seen` describes, at `from`, the further name `to` in place of what `to`
+// held: first a hidden name beside `to` (which a later run clears as a leftover), then renamed
+// over it. 0 or the errno of the failing step (ESTALE: another file is at `from`).
+int linkAs(const Where& from, const struct stat& seen, const Where& to)
+{
+    const QByteArray prefix = QFile::encodeName(QFileInfo(temporaryPrefix(QFile::decodeName(to.name))).fileName());
+    QByteArray name;
+    int e = EEXIST;
+    for (int attempt = 0; attempt < 100 && e == EEXIST; ++attempt) {
+        name = prefix + randomTemporarySuffix();
+        e = ::linkat(from.dir, from.name.constData(), to.dir, name.constData(), 0) == 0 ? 0 : errno;
+    }
+    if (e != 0)
+        return e;   // a failed link made no name
+    struct stat st {};
+    if (::fstatat(to.dir, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !regularfile::sameFile(st, seen))
+        e = ESTALE;
+    if (e == 0)
+        keepStep(KeepStep::Linked);
+    if (e == 0 && ::renameat(to.dir, name.constData(), to.dir, to.name.constData()) != 0)
+        e = errno;
+    if (e != 0) {
+        ::unlinkat(to.dir, name.constData(), 0);
+        return e;
+    }
+    keepStep(KeepStep::Kept);
+    return 0;
+}
+
+// Writes a copy of the very file `seen` describes, at `from`, to `to` as writeCopy() does.
+bool copyAs(const Where& from, const struct stat& seen, const Where& to, QString* reason)
+{
+    const int fd = regularfile::openAt(from.dir, from.name.constData(), O_RDONLY | O_NOFOLLOW, &seen, nullptr, reason);
+    if (fd < 0)
+        return false;
+    QByteArray bytes;
+    const bool read = regularfile::readAll(fd, &bytes, reason);
+    ::close(fd);
+    Staged staged;
+    return read && stage(to, bytes, std::nullopt, &staged, reason, copyMode(seen.st_mode))
+        && commit(staged, bytes, std::nullopt, reason);
+}
+
 struct BatchItem {
     Staged staged;
     QByteArray bytes;   // kept only for a file written in place
     std::optional<int> mode;
     bool open = false;   // staged, neither put in place nor discarded
+    std::optional<Where> keptLink;   // a further name of the file it replaces, until it is replaced
 };
+
+// A file kept under a further name that it then did not give up to its new bytes: the name
+// becomes a copy, lest a later write in place change both; failing that, it goes.
+void separateKept(BatchItem& item)
+{
+    if (!item.keptLink)
+        return;
+    const Where to = *std::exchange(item.keptLink, std::nullopt);
+    if (QString why; copyAs(item.staged.where, item.staged.seen, to, &why))
+        return;
+    struct stat st {};
+    if (::fstatat(to.dir, to.name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && regularfile::sameFile(st, item.staged.seen))
+        ::unlinkat(to.dir, to.name.constData(), 0);
+}
 
 struct BatchFolder {
     linkrule::HeldFolder held;
@@ -744,36 +812,37 @@ bool Batch::commit(int index, QString* reason)
     if (::renameat(w.dir, staged.tempName.constData(), w.dir, w.name.constData()) != 0) {
         *reason = errnoText(errno);
         ::unlinkat(w.dir, staged.tempName.constData(), 0);
+        separateKept(item);
         return false;
     }
+    item.keptLink.reset();   // the kept name holds the old file alone now
     m->wrote(w);
     return true;
 }
 
-bool Batch::keepAs(const QString& source, const struct stat& expected, const QString& target, QString* reason)
+bool Batch::keepOld(int index, const QString& target, QString* reason)
 {
-    Where from, to;
-    if (!m->folderOf(source, &from, reason) || !m->folderOf(target, &to, reason))
+    BatchItem& item = m->items.at(size_t(index));
+    const Staged& staged = item.staged;
+    Where to;
+    if (!m->folderOf(target, &to, reason))
         return false;
-    const QByteArray prefix = QFile::encodeName(QFileInfo(temporaryPrefix(QFile::decodeName(to.name))).fileName());
-    QByteArray name;
-    int e = EEXIST;
-    for (int attempt = 0; attempt < 100 && e == EEXIST; ++attempt) {
-        name = prefix + randomTemporarySuffix();
-        e = ::linkat(from.dir, from.name.constData(), to.dir, name.constData(), 0) == 0 ? 0 : errno;
+    // A file written in place keeps its inode: a second name of it would take the new bytes too.
+    if (!staged.inPlace) {
+        const int e = linkAs(staged.where, staged.seen, to);
+        if (e == 0) {
+            item.keptLink = to;
+            m->wrote(to);
+            return true;
+        }
+        if (e == ESTALE) {
+            *reason = regularfile::replacedText();
+            return false;
+        }
+        // Another file system, or one without links: a copy.
     }
-    const bool linked = e == 0;
-    struct stat st {};
-    if (e == 0 && (::fstatat(to.dir, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !regularfile::sameFile(st, expected)))
-        e = ESTALE;
-    if (e == 0 && ::renameat(to.dir, name.constData(), to.dir, to.name.constData()) != 0)
-        e = errno;
-    if (e != 0) {
-        if (linked) // only the name made here; a failed link made none
-            ::unlinkat(to.dir, name.constData(), 0);
-        *reason = e == ESTALE ? regularfile::replacedText() : errnoText(e);
+    if (!copyAs(staged.where, staged.seen, to, reason))
         return false;
-    }
     m->wrote(to);
     return true;
 }
@@ -784,6 +853,7 @@ void Batch::discard(int index)
     if (item.open)
         savefile::discard(item.staged);
     item.open = false;
+    separateKept(item);
 }
 
 void Batch::syncFolders()
@@ -801,6 +871,8 @@ void Batch::syncFolders()
 
 void Batch::finish()
 {
+    for (BatchItem& item : m->items)
+        separateKept(item);
     // The new names on disk, and each folder listed once for what earlier runs left.
     syncFolders();
     for (auto& [path, folder] : m->folders) {

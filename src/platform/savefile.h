@@ -67,11 +67,14 @@ public:
     bool sync(QString* reason);
     // Puts a staged (and synced) file in its target's place; false with the reason.
     bool commit(int index, QString* reason);
-    // Gives the very file `expected` describes, at `source`, the further name `target` in place
-    // of what target held (a backup that keeps the old file itself, as a rename to a backup
-    // name does, never readable by more people than the file, since it is the file). False
-    // with the reason: another file at source, another file system, a refused link...
-    bool keepAs(const QString& source, const struct stat& expected, const QString& target, QString* reason);
+    // Keeps the file that the staged file `index` replaces under the further name `target`, in
+    // place of what target held (a backup), never readable by more people than the file. Where
+    // the commit renames the staged file over it, that is the old file itself (a second link,
+    // as a rename to a backup name keeps it); where the commit writes into the file in place,
+    // or no link can be made, a copy of its bytes: a second name would take the new bytes too.
+    // A kept name the commit did not separate from the file (failed, discarded) becomes a copy.
+    // False with the reason: another file at the staged target's name, a refused write...
+    bool keepOld(int index, const QString& target, QString* reason);
     // Drops a staged file: its target stays as it is.
     void discard(int index);
     // The new names made durable in their folders.
@@ -109,4 +112,12 @@ void beforePutBackForTests(std::function<void()> hook);
 
 // Test seam: runs when a file written in place has its old bytes kept, before the new ones go in.
 void beforeInPlaceWriteForTests(std::function<void()> hook);
+
+// The steps of keeping a replaced file under a further name by a second link to it.
+enum class KeepStep {
+    Linked,   // the file has its hidden further name
+    Kept,     // the kept name is the file's, its new bytes not yet in place
+};
+// Test seam: runs at each step.
+void onKeepStepForTests(std::function<void(KeepStep)> hook);
 }

@@ -1,5 +1,6 @@
 #include "platform/singleinstance.h"
 
+#include "platform/failure.h"
 #include "platform/paths.h"
 
 #include <QCryptographicHash>
@@ -38,8 +39,6 @@ QByteArray socketPath(const QString& folder, const QString& key)
 {
     return QFile::encodeName(QDir(folder).filePath(key));
 }
-
-QString errnoText() { return QString::fromLocal8Bit(std::strerror(errno)); }
 
 QString native(const QByteArray& path) { return QDir::toNativeSeparators(QFile::decodeName(path)); }
 
@@ -152,7 +151,7 @@ bool SingleInstance::tryBecomePrimary()
     const QByteArray lockPath = QFile::encodeName(QDir(dir).filePath(m_key + QStringLiteral(".lock")));
     const int fd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
-        return runAlone(QStringLiteral("cannot open the lock %1: %2").arg(native(lockPath), errnoText()));
+        return runAlone(QStringLiteral("cannot open the lock %1: %2").arg(native(lockPath), vm::errnoText(errno)));
     // Only a lock of the user's own tells that the user's program runs.
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
@@ -161,7 +160,7 @@ bool SingleInstance::tryBecomePrimary()
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const bool held = errno == EWOULDBLOCK;
-        const QString reason = errnoText();
+        const QString reason = vm::errnoText(errno);
         ::close(fd);
         return held ? false : runAlone(QStringLiteral("cannot take the lock %1: %2").arg(native(lockPath), reason));
     }
@@ -177,7 +176,7 @@ bool SingleInstance::tryBecomePrimary()
         && ::bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && ::listen(server, 32) == 0;
     ::umask(mask);
     if (!listening) {
-        qWarning("single instance: cannot listen on %s: %s", m_socketPath.constData(), std::strerror(errno));
+        qWarning("single instance: cannot listen on %s: %s", m_socketPath.constData(), qPrintable(vm::errnoText(errno)));
         if (server >= 0)
             ::close(server);
         return true;

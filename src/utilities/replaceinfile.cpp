@@ -5,6 +5,7 @@
 #include "platform/failure.h"
 #include "platform/linkrule.h"
 #include "platform/regularfile.h"
+#include "platform/staletemporaries.h"
 #include "platform/textfile.h"
 
 #include <QCoreApplication>
@@ -129,6 +130,25 @@ bool canRewrite(savefile::Batch& writer, const QString& path, QString* target, Q
     return true;
 }
 
+// Removes the names of a page that runs cut off left behind: hidden names in the pattern of the
+// program's temporaries beside the page (at `file`, its own link followed) and in its backup
+// folder, and a backup that is still a name of the page (a run cut off before it wrote the page).
+// Only the user's own files go, each by its name in its folder as held by the path rule.
+void dropLeftNames(const QString& path, const QString& file, const struct stat& page)
+{
+    const QString name = QFileInfo(path).fileName();
+    if (const linkrule::HeldFolder folder = linkrule::openFolder(QFileInfo(file).absolutePath(), nullptr); folder.isOpen())
+        removeStaleTemporaries(folder.fd(), {QFileInfo(file).fileName()});
+    const linkrule::HeldFolder backup = linkrule::openFolder(QFileInfo(path).dir().filePath(QStringLiteral("backup")), nullptr);
+    if (!backup.isOpen())
+        return;
+    removeStaleTemporaries(backup.fd(), {name});
+    const QByteArray native = QFile::encodeName(name);
+    struct stat st {};
+    if (::fstatat(backup.fd(), native.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)
+        && regularfile::sameFile(st, page))
+        ::unlinkat(backup.fd(), native.constData(), 0);
+}
 
 }
 
@@ -183,7 +203,6 @@ struct ReplaceBatch::Ready {
     QString path;
     QString file;     // the file itself, the user's own link followed
     QString backup;   // where its backup goes, if one is made
-    struct stat seen {};   // the file as read
     FileStamp before;
     ReplaceResult result;
     int target = -1;   // its new bytes staged in the writer's batch
@@ -201,9 +220,21 @@ bool ReplaceBatch::add(const QString& path, const QString& search, const QString
     QByteArray original;
     struct stat st {};
     QString why;
-    if (!regularfile::read(path, &original, &why, kLargestTextFile, &st)) {
+    const auto read = [&] {
+        if (regularfile::read(path, &original, &why, kLargestTextFile, &st))
+            return true;
         out->error = errno == EFBIG ? tr("the file is too large (over 256 MB)") : why;
         return false;
+    };
+    if (!read())
+        return false;
+    if (st.st_nlink > 1) {
+        // Names the program made itself never keep a page from being changed.
+        QString file;
+        m_writer.resolve(path, &file, &why);
+        dropLeftNames(path, file.isEmpty() ? path : file, st);
+        if (!read())
+            return false;
     }
     if (st.st_nlink > 1) {
         out->error = tr("the file has other hard links, which a rewrite would separate from it");
@@ -249,7 +280,7 @@ bool ReplaceBatch::add(const QString& path, const QString& search, const QString
     QString target;
     if (!canRewrite(m_writer, path, &target, &out->error))
         return false;
-    Ready ready{path, target, {}, st, before, *out, -1};
+    Ready ready{path, target, {}, before, *out, -1};
     const QString folder = QFileInfo(path).absolutePath();
     if (m_options.backup) {
         if (!m_backupFolders.contains(folder)) {
@@ -272,36 +303,17 @@ bool ReplaceBatch::add(const QString& path, const QString& search, const QString
     return true;
 }
 
-// The backup of a file about to get its new bytes: the old file itself under the backup's name,
-// as a rename to a backup name keeps it (no copy to write, no blocks to free); where the
-// backup folder cannot hold a second name of it (another file system...), a copy of it that is
-// never readable by more people than the file.
+// The backup of a file about to get its new bytes: the old file itself under the backup's name
+// where the new bytes replace it by a rename (no copy to write, no blocks to free), else a copy.
 bool ReplaceBatch::keepBackup(const Ready& ready, QString* error)
 {
     QString why;
-    if (m_writer.keepAs(ready.file, ready.seen, ready.backup, &why))
+    if (m_writer.keepOld(ready.target, ready.backup, &why))
         return true;
-    if (why == regularfile::replacedText()) {
-        *error = tr("the file changed while it was being processed");
-        return false;
-    }
-    return copyBackup(ready, error);
-}
-
-bool ReplaceBatch::copyBackup(const Ready& ready, QString* error)
-{
-    QByteArray bytes;
-    QString why;
-    struct stat st {};
-    if (!regularfile::read(ready.file, &bytes, &why, kLargestTextFile, &st) || !regularfile::sameFile(st, ready.seen)) {
-        *error = tr("the file changed while it was being processed");
-        return false;
-    }
-    if (!savefile::writeCopy(ready.backup, bytes, st.st_mode, &why)) {
-        *error = tr("no backup could be made: %1").arg(tr("Cannot save %1: %2").arg(ready.backup, why));
-        return false;
-    }
-    return true;
+    *error = why == regularfile::replacedText()
+        ? tr("the file changed while it was being processed")
+        : tr("no backup could be made: %1").arg(tr("Cannot save %1: %2").arg(ready.backup, why));
+    return false;
 }
 
 QList<std::pair<QString, ReplaceResult>> ReplaceBatch::flush()
@@ -321,9 +333,6 @@ QList<std::pair<QString, ReplaceResult>> ReplaceBatch::flush()
         } else if (backup && !keepBackup(ready, &result.error)) {
         } else if (!m_writer.commit(ready.target, &why)) {
             result.error = tr("Cannot save %1: %2").arg(ready.path, why);
-            // The backup must not stay a second name of the file that keeps its old bytes.
-            if (backup)
-                copyBackup(ready, &why);
         } else {
             result.written = true;
         }

@@ -55,7 +55,6 @@ public:
 private:
     struct Ready;
     bool keepBackup(const Ready& ready, QString* error);
-    bool copyBackup(const Ready& ready, QString* error);
     ReplaceOptions m_options;
     savefile::Batch m_writer;
     std::vector<Ready> m_ready;

@@ -115,6 +115,53 @@ private slots:
         if (!sent)
             QVERIFY2(reason.contains("other names (hard links)"), qPrintable(reason));
     }
+
+    // Between the look and the open, the file or folder at the name is swapped: another file
+    // renamed over it, or one of another user's that was given the freed inode number (shown
+    // here by the very file changing owner). Nothing is sent.
+    void swappedBeforeTheOpenIsNotSent_data()
+    {
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<QString>("swap");
+        QTest::newRow("file of another user at its inode") << false << "owner";
+        QTest::newRow("folder of another user at its inode") << true << "owner";
+        QTest::newRow("another file renamed over it") << false << "rename";
+    }
+    void swappedBeforeTheOpenIsNotSent()
+    {
+        QFETCH(bool, folder);
+        QFETCH(QString, swap);
+        if (swap == "owner" && ::geteuid() != 0)
+            QSKIP("giving a file to another owner needs root");
+        QTemporaryDir dir;
+        const QString sent = dir.filePath("page.php"), other = dir.filePath("other.php");
+        for (const QString& path : {sent, other}) {
+            if (folder) {
+                QVERIFY(QDir().mkdir(path));
+                continue;
+            }
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("x");
+        }
+        beforeOpenToSendForTests([&] {
+            const QByteArray name = QFile::encodeName(sent);
+            if (swap == "owner")
+                QCOMPARE(::chown(name.constData(), 65534, 65534), 0);
+            else
+                QCOMPARE(::rename(QFile::encodeName(other).constData(), name.constData()), 0);
+        });
+        Place place;
+        QString reason;
+        QVERIFY2(vm::linkrule::resolve(sent, &place, &reason), qPrintable(reason));
+        struct stat st {};
+        const int fd = openToSend(place, &st, &reason);
+        beforeOpenToSendForTests({});
+        if (fd >= 0)
+            ::close(fd);
+        QVERIFY(fd < 0);
+        QCOMPARE(reason, QString("another file took its place"));
+    }
 };
 
 QTEST_GUILESS_MAIN(LinkRuleTest)

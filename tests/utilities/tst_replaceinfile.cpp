@@ -1,12 +1,19 @@
 #include "utilities/replaceinfile.h"
 
+#include "support/childprocess.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <optional>
+#include <csignal>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -21,6 +28,39 @@ QByteArray readBytes(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+struct stat statOf(const QString& path)
+{
+    struct stat st {};
+    ::lstat(QFile::encodeName(path).constData(), &st);
+    return st;
+}
+
+bool giveTo(const QString& path, uid_t uid)
+{
+    return ::lchown(QFile::encodeName(path).constData(), uid, uid) == 0;
+}
+
+// Runs `work` in a child process as the user `uid`, bounded; its exit code, or -1 when it did
+// not end by itself.
+int runAs(uid_t uid, const std::function<int()>& work)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(uid) != 0 || ::setuid(uid) != 0)
+            ::_exit(100);
+        ::_exit(work());
+    }
+    const std::optional<int> status = vm::test::waitForForked(child);
+    return status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
+}
+
+// The hidden names in a folder (temporaries and what interrupted writes left).
+QStringList hiddenIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+        .filter(QRegularExpression("^\\."));
 }
 
 }
@@ -329,6 +369,88 @@ private slots:
         QVERIFY(!QFile::exists(backup()));
         QCOMPARE(QDir(m_dir.path()).entryList({".*"}, QDir::Files | QDir::Hidden), QStringList());
         QFile::remove(other);
+    }
+
+    // A user's page and its backup folder, in a folder of another user's that takes no new file
+    // of the user's (the page is then written in place), or in the user's own folder. The
+    // backup holds the old text and is no name of the page, then and after a later run.
+    void backupIsNeverThePage_data()
+    {
+        QTest::addColumn<bool>("othersFolder");
+        QTest::newRow("folder of another user: written in place") << true;
+        QTest::newRow("the user's own folder: replaced") << false;
+    }
+    void backupIsNeverThePage()
+    {
+        QFETCH(bool, othersFolder);
+        if (::geteuid() != 0)
+            QSKIP("a second user needs root");
+        const uid_t user = 65534;
+        QTemporaryDir site, home;
+        QVERIFY(site.isValid() && home.isValid());
+        QCOMPARE(::chmod(QFile::encodeName(site.path()).constData(), 0755), 0);
+        if (!othersFolder)
+            QVERIFY(giveTo(site.path(), user));
+        QVERIFY(giveTo(home.path(), user));
+        const QString page = site.filePath("page.htm"), backup = site.filePath("backup/page.htm");
+        QVERIFY(writeBytes(page, "one foo\n"));
+        QVERIFY(giveTo(page, user));
+        QVERIFY(QDir(site.path()).mkdir("backup"));
+        QVERIFY(giveTo(site.filePath("backup"), user));
+        const auto replace = [&](const char* from, const char* to) {
+            return runAs(user, [&] {
+                qputenv("VELMORANE_HOME", home.path().toUtf8());
+                const vm::ReplaceResult r = vm::ReplaceInFile(page, from, to, {});
+                if (!r.written)
+                    qWarning("%s", qPrintable(r.error));
+                return r.written ? 0 : 1;
+            });
+        };
+        QCOMPARE(replace("foo", "bar"), 0);
+        QCOMPARE(readBytes(page), QByteArray("one bar\n"));
+        QCOMPARE(readBytes(backup), QByteArray("one foo\n"));
+        QCOMPARE(int(statOf(page).st_nlink), 1);
+        QVERIFY(statOf(page).st_ino != statOf(backup).st_ino);
+        // The next run's backup holds the text that run found.
+        QCOMPARE(replace("bar", "baz"), 0);
+        QCOMPARE(readBytes(page), QByteArray("one baz\n"));
+        QCOMPARE(readBytes(backup), QByteArray("one bar\n"));
+        QCOMPARE(hiddenIn(site.filePath("backup")), QStringList());
+    }
+
+    // A run killed while it keeps a page's old file as its backup, by a second name of the page
+    // (still hidden, or already the backup's): the next run changes the page and keeps its
+    // backup, and no name the program made is left behind.
+    void killWhileKeepingTheBackupBlocksNoLaterRun_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::newRow("killed with the hidden second name") << int(vm::savefile::KeepStep::Linked);
+        QTest::newRow("killed with the backup's name") << int(vm::savefile::KeepStep::Kept);
+    }
+    void killWhileKeepingTheBackupBlocksNoLaterRun()
+    {
+        QFETCH(int, step);
+        QVERIFY(writeBytes(file(), "one foo\n"));
+        const pid_t child = ::fork();
+        if (child == 0) {
+            vm::savefile::onKeepStepForTests([step](vm::savefile::KeepStep now) {
+                if (int(now) == step)
+                    ::raise(SIGKILL);
+            });
+            vm::ReplaceInFile(file(), "foo", "bar", {});
+            ::_exit(0);
+        }
+        const std::optional<int> status = vm::test::waitForForked(child);
+        QVERIFY(status && WIFSIGNALED(*status) && WTERMSIG(*status) == SIGKILL);
+        QCOMPARE(readBytes(file()), QByteArray("one foo\n"));
+        QCOMPARE(int(statOf(file()).st_nlink), 2);
+        const vm::ReplaceResult r = vm::ReplaceInFile(file(), "foo", "bar", {});
+        QVERIFY2(r.written, qPrintable(r.error));
+        QCOMPARE(readBytes(file()), QByteArray("one bar\n"));
+        QCOMPARE(readBytes(backup()), QByteArray("one foo\n"));
+        QCOMPARE(int(statOf(backup()).st_nlink), 1);
+        QCOMPARE(hiddenIn(m_dir.path()), QStringList());
+        QCOMPARE(hiddenIn(m_dir.filePath("backup")), QStringList());
     }
 
     // What interrupted writes of the run's files left goes when the run ends; another user's

@@ -2,6 +2,7 @@
 
 #include "platform/failure.h"
 #include "platform/filemode.h"
+#include "platform/regularfile.h"
 #include "platform/savefile.h"
 #include "platform/staletemporaries.h"
 
@@ -136,7 +137,7 @@ bool LocalFile::stillMine(const QByteArray& name) const
 {
     struct stat mine {}, there {};
     return ::fstat(m_fd, &mine) == 0 && ::fstatat(m_dir, name.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0
-        && mine.st_dev == there.st_dev && mine.st_ino == there.st_ino;
+        && regularfile::sameFile(mine, there);
 }
 
 bool LocalFile::commit(QString* reason)

@@ -3,6 +3,7 @@
 #include "platform/failure.h"
 #include "platform/folderentries.h"
 #include "platform/linkrule.h"
+#include "platform/regularfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,8 +19,6 @@
 namespace vm::ftp {
 
 namespace {
-
-bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
 bool isLinkAt(int dirfd, const QByteArray& name)
 {
@@ -129,7 +128,7 @@ bool LocalFolder::holds(const QString& name, int fd) const
     struct stat mine {}, there {};
     return ::fstat(fd, &mine) == 0
         && ::fstatat(m_fd, QFile::encodeName(name).constData(), &there, AT_SYMLINK_NOFOLLOW) == 0
-        && sameFile(mine, there);
+        && regularfile::sameFile(mine, there);
 }
 
 LocalSource openSource(const LocalFolder& folder, const QString& name)
@@ -176,7 +175,7 @@ LocalSource openSource(const LocalFolder& folder, const QString& name)
         }
         return out;
     }
-    if (!viaLink && !sameFile(st, seen)) {
+    if (!viaLink && !regularfile::sameFile(st, seen)) {
         ::close(out.fd);
         out.fd = -1;
         out.kind = LocalSource::Refused;

@@ -1,5 +1,6 @@
 #include "wizards/scriptlibrary/scriptlibrary.h"
 
+#include "platform/failure.h"
 #include "platform/paths.h"
 
 #include <QDir>
@@ -10,7 +11,6 @@
 #include <sqlite3.h>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <cstdio>
 #include <unistd.h>
@@ -86,7 +86,7 @@ bool createPrivateFile(const QString& path, QString* error)
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
         if (error)
-            *error = QString::fromLocal8Bit(strerror(errno));
+            *error = vm::errnoText(errno);
         return false;
     }
     ::close(fd);
@@ -275,7 +275,7 @@ bool CompactDatabaseFile(const QString& path, bool keepBackup, QString* error)
         const QString backup = folder.filePath(QStringLiteral("Rezerva.db"));
         if (ok && ::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(backup).constData()) != 0) {
             if (error)
-                *error = QString::fromLocal8Bit(strerror(errno));
+                *error = vm::errnoText(errno);
             ok = false;
         }
         if (!ok && !temporary.isEmpty())
