@@ -598,6 +598,73 @@ private slots:
         QCOMPARE(w.txtLog->toPlainText().count("Left by an interrupted upload"), 1);
     }
 
+    // The commands follow the rows chosen from the keyboard, in the menu and on the tool bar
+    // alike, and a refill the program makes takes them back. The remote pane is the one listed
+    // last, so the local pane's states start stale. A refilled pane has no current row: the
+    // first Down goes to the up entry.
+    void commandsFollowTheKeyboard_data()
+    {
+        QTest::addColumn<bool>("remote");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<bool>("refill");
+        QTest::addColumn<QStringList>("enabled");   // of Upload, Download, Delete, Rename, Edit
+        const QStringList localFile{"Upload", "Delete", "Rename", "Edit"};
+        QTest::newRow("local, arrows") << false << "Down Down Down" << false << localFile;
+        QTest::newRow("local, type-ahead") << false << "b" << false << localFile;
+        QTest::newRow("local, Shift+arrow") << false << "Down Shift+Down" << false << QStringList{"Upload", "Delete", "Rename"};
+        QTest::newRow("local, Ctrl+A") << false << "Ctrl+A" << false << QStringList{"Upload", "Delete", "Rename"};
+        QTest::newRow("local, refilled") << false << "Down Down" << true << QStringList{"Upload"};
+        QTest::newRow("remote, arrows") << true << "Down Down" << false << QStringList{"Download", "Delete", "Rename"};
+        QTest::newRow("remote, Ctrl+A") << true << "Ctrl+A" << false << QStringList{"Download", "Delete", "Rename"};
+        QTest::newRow("remote, refilled") << true << "Down" << true << QStringList{"Download"};
+    }
+    void commandsFollowTheKeyboard()
+    {
+        QFETCH(bool, remote);
+        QFETCH(QString, keys);
+        QFETCH(bool, refill);
+        QFETCH(QStringList, enabled);
+        Session s;
+        QVERIFY2(s.server.ok(), qPrintable(s.server.error()));
+        QTemporaryDir local;
+        for (const QString& root : {s.server.root(), local.path()}) {
+            QDir(root).mkdir("img");
+            writeFile(root + "/a.html", "a");
+            writeFile(root + "/b.css", "b");
+        }
+        frmFTP2 w;
+        w.cmbLocalDir->setCurrentText(local.path());
+        QString folder = local.path();
+        w.ListLocalFolder(folder);
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        w.connectCommand();
+        QTreeWidget* pane = remote ? w.lvwRemote : w.lvwLocal;
+        pane->setFocus();
+        QTRY_VERIFY(pane->hasFocus());
+        for (const QString& key : keys.split(' ')) {
+            const QKeyCombination combination = QKeySequence(key)[0];
+            QTest::keyClick(pane, combination.key(), combination.keyboardModifiers());
+        }
+        if (refill && remote)
+            w.DoRemoteRefresh("/");
+        else if (refill)
+            w.ListLocalFolder(folder);
+        const QList<std::pair<QString, QStringList>> commands{{"Upload", {"mnuUpload", "Upload"}},
+                                                               {"Download", {"mnuDownload", "Download"}},
+                                                               {"Delete", {"mnuDelete", "DeleteFiles"}},
+                                                               {"Rename", {"mnuRename", "RenameFile"}},
+                                                               {"Edit", {"mnuEdit", "ViewFile"}}};
+        for (const auto& [command, actions] : commands) {
+            for (const QString& name : actions) {
+                QAction* action = w.items.value(name, w.buttons.value(name));
+                QVERIFY(action);
+                QVERIFY2(action->isEnabled() == enabled.contains(command), qPrintable(name));
+            }
+        }
+    }
+
     void existsPromptDialog()
     {
         vm::test::TestHome home;
