@@ -694,6 +694,21 @@ private slots:
         QVERIFY(!s.XferOverwrite);
     }
 
+    // Esc skips the item as Cancel and the close box do.
+    void existsPromptClosesWithEscape()
+    {
+        vm::test::TestHome home;
+        modftpglob s;
+        s.XferLocalName = "index.html";
+        s.XferRemoteName = "index.html";
+        frmTransfer d(s);
+        d.show();
+        QTest::keyClick(&d, Qt::Key_Escape);
+        QVERIFY(!d.isVisible());
+        QCOMPARE(d.result(), int(QDialog::Rejected));
+        QVERIFY(s.FtpCancel);
+    }
+
     void settingsDialog()
     {
         vm::test::TestHome home;
