@@ -82,8 +82,7 @@ void keepInsideAvailableScreen(QWidget* window)
     const QMargins margins = expectedFrame(window, owner);
     QRect outer(window->pos(), window->size().grownBy(margins));
     // A dialog has placed itself by now, and a window shown before opens where it was last;
-    // another window the program did not place is centred on its owner (or the screen) by the
-    // platform, whatever room there is.
+    // another window is centred on its owner (or the screen), as the platform would, but inside.
     static const char kShownBefore[] = "vmShownBefore";
     const bool placed = window->testAttribute(Qt::WA_Moved) || qobject_cast<const QDialog*>(window)
                         || window->property(kShownBefore).toBool();
@@ -104,7 +103,8 @@ void keepInsideAvailableScreen(QWidget* window)
         return;
     const QSize frameMinimum = window->minimumSize().grownBy(margins);
     const QRect fitted = fittedInside(outer, screen->availableGeometry(), frameMinimum);
-    if (fitted == outer)
+    // Left unplaced, the window manager may still put it partly off the screen.
+    if (placed && fitted == outer)
         return;
     if (fitted.size() != outer.size())
         window->resize(fitted.size().shrunkBy(margins));

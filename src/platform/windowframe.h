@@ -19,8 +19,9 @@ namespace vm {
 
 // For a window about to be mapped: it opens wholly inside the available area of its screen
 // (the panels left out), frame included. A position the program gave it (a restored one, say)
-// or the platform's centring on its owner is moved in; a window larger than the area is made
-// as small as its minimum allows and put at the area's top left, its title bar in reach.
+// is moved in; a window given none opens centred on its owner (or the screen) and moved in,
+// not where the window manager might put it. A window larger than the area is made as small
+// as its minimum allows and put at the area's top left, its title bar in reach.
 // Called for every window by the program's window rules (windowrules.h).
 void keepInsideAvailableScreen(QWidget* window);
 
