@@ -61,8 +61,8 @@ QMargins expectedFrame(const QWidget* window, const QWidget* owner)
     return {};
 }
 
-}
-
+// The outer rectangle `frame` moved, and shrunk to no less than `minimum`, to lie inside
+// `available` where it can.
 QRect fittedInside(QRect frame, QRect available, QSize minimum)
 {
     if (!available.isValid())
@@ -72,6 +72,8 @@ QRect fittedInside(QRect frame, QRect available, QSize minimum)
     const int y = std::clamp(frame.top(), available.top(), std::max(available.top(), available.bottom() + 1 - frame.height()));
     frame.moveTopLeft({x, y});
     return frame;
+}
+
 }
 
 void keepInsideAvailableScreen(QWidget* window)

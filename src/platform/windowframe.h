@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QRect>
 #include <QSize>
 
 class QWidget;
@@ -13,10 +12,6 @@ void setCloseOnlyFrame(QWidget* window);
 // The same, at a size the user cannot change.
 void setFixedFrame(QWidget* window, QSize size);
 
-}
-
-namespace vm {
-
 // For a window about to be mapped: it opens wholly inside the available area of its screen
 // (the panels left out), frame included. A position the program gave it (a restored one, say)
 // is moved in; a window given none opens centred on its owner (or the screen) and moved in,
@@ -24,9 +19,5 @@ namespace vm {
 // as its minimum allows and put at the area's top left, its title bar in reach.
 // Called for every window by the program's window rules (windowrules.h).
 void keepInsideAvailableScreen(QWidget* window);
-
-// The outer rectangle `frame` moved, and shrunk to no less than `minimum`, to lie inside
-// `available` where it can.
-QRect fittedInside(QRect frame, QRect available, QSize minimum);
 
 }
