@@ -604,23 +604,25 @@ private slots:
     // first Down goes to the up entry.
     void commandsFollowTheKeyboard_data()
     {
-        QTest::addColumn<bool>("remote");
+        QTest::addColumn<QString>("pane");
         QTest::addColumn<QString>("keys");
         QTest::addColumn<bool>("refill");
         QTest::addColumn<QStringList>("enabled");   // of Upload, Download, Delete, Rename, Edit
         const QStringList localFile{"Upload", "Delete", "Rename", "Edit"};
-        QTest::newRow("local, arrows") << false << "Down Down Down" << false << localFile;
-        QTest::newRow("local, type-ahead") << false << "b" << false << localFile;
-        QTest::newRow("local, Shift+arrow") << false << "Down Shift+Down" << false << QStringList{"Upload", "Delete", "Rename"};
-        QTest::newRow("local, Ctrl+A") << false << "Ctrl+A" << false << QStringList{"Upload", "Delete", "Rename"};
-        QTest::newRow("local, refilled") << false << "Down Down" << true << QStringList{"Upload"};
-        QTest::newRow("remote, arrows") << true << "Down Down" << false << QStringList{"Download", "Delete", "Rename"};
-        QTest::newRow("remote, Ctrl+A") << true << "Ctrl+A" << false << QStringList{"Download", "Delete", "Rename"};
-        QTest::newRow("remote, refilled") << true << "Down" << true << QStringList{"Download"};
+        QTest::newRow("local, arrows") << "local" << "Down Down Down" << false << localFile;
+        QTest::newRow("local, type-ahead") << "local" << "b" << false << localFile;
+        QTest::newRow("local, Shift+arrow") << "local" << "Down Shift+Down" << false << QStringList{"Upload", "Delete", "Rename"};
+        QTest::newRow("local, Ctrl+A") << "local" << "Ctrl+A" << false << QStringList{"Upload", "Delete", "Rename"};
+        QTest::newRow("local, refilled") << "local" << "Down Down" << true << QStringList{"Upload"};
+        QTest::newRow("remote, arrows") << "remote" << "Down Down" << false << QStringList{"Download", "Delete", "Rename"};
+        QTest::newRow("remote, Ctrl+A") << "remote" << "Ctrl+A" << false << QStringList{"Download", "Delete", "Rename"};
+        QTest::newRow("remote, refilled") << "remote" << "Down" << true << QStringList{"Download"};
+        // The local pane's states stay; Delete takes queue rows off.
+        QTest::newRow("status list, arrows") << "status" << "Down" << false << QStringList{"Upload", "Delete"};
     }
     void commandsFollowTheKeyboard()
     {
-        QFETCH(bool, remote);
+        QFETCH(QString, pane);
         QFETCH(QString, keys);
         QFETCH(bool, refill);
         QFETCH(QStringList, enabled);
@@ -640,14 +642,16 @@ private slots:
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w));
         w.connectCommand();
-        QTreeWidget* pane = remote ? w.lvwRemote : w.lvwLocal;
-        pane->setFocus();
-        QTRY_VERIFY(pane->hasFocus());
+        for (const QString& status : {"Upload", "Download"})
+            new QTreeWidgetItem(w.lvwStatus, {status});
+        QTreeWidget* list = pane == "remote" ? w.lvwRemote : pane == "status" ? w.lvwStatus : w.lvwLocal;
+        list->setFocus();
+        QTRY_VERIFY(list->hasFocus());
         for (const QString& key : keys.split(' ')) {
             const QKeyCombination combination = QKeySequence(key)[0];
-            QTest::keyClick(pane, combination.key(), combination.keyboardModifiers());
+            QTest::keyClick(list, combination.key(), combination.keyboardModifiers());
         }
-        if (refill && remote)
+        if (refill && pane == "remote")
             w.DoRemoteRefresh("/");
         else if (refill)
             w.ListLocalFolder(folder);

@@ -245,6 +245,7 @@ void frmFTP2::buildLayout()
         pane->setColumnWidth(0, 180);
     }
     lvwStatus->installEventFilter(this);
+    followSelection(lvwStatus, this, [this] { UpdateActivePaneStates(); });
     lblLog = new QLabel(QStringLiteral("Log"), central);
     txtLog = new QPlainTextEdit(central);
     txtLog->setReadOnly(true);

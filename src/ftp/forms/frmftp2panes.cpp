@@ -579,7 +579,9 @@ void frmFTP2::UpdateActivePaneStates()
     // A run sets the states itself, and sets them again when it ends.
     if (Ftp1.busy() || TransferRunning)
         return;
-    if (LocalPaneActive)
+    if (StatusListActive)   // Delete takes the chosen rows off the list
+        setEnabledKeyed({QStringLiteral("mnuDelete"), QStringLiteral("DeleteFiles")}, !lvwStatus->selectedItems().isEmpty());
+    else if (LocalPaneActive)
         UpdateLocalCommandStates();
     else if (RemotePaneActive && Ftp1.state() == 2)
         UpdateRemoteCommandStates();
