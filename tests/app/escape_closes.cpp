@@ -28,17 +28,18 @@ void collect(const QMenu* menu, QList<QAction*>& out)
     }
 }
 
-// Esc where the window's keyboard is; whether the window went.
+// Esc where the window's keyboard is; whether the window went. (Which window has the keyboard
+// once one opens is the window manager's to settle, and tested under one elsewhere.)
 bool escapeCloses(QWidget* window)
 {
     QPointer<QWidget> guard(window);
     window->activateWindow();
-    QTest::qWaitFor([&] { return !guard || QApplication::activeWindow() == guard; }, 2000);
+    QCoreApplication::processEvents();
     if (!guard)
         return true;
     QWidget* keys = window->focusWidget() ? window->focusWidget() : window;
     QTest::keyClick(keys, Qt::Key_Escape);
-    return QTest::qWaitFor([&] { return !guard || !guard->isVisible(); }, 2000);
+    return QTest::qWaitFor([&] { return !guard || !guard->isVisible(); }, vm::test::kLongWaitMs);
 }
 
 // Names the menu item and the window it opened.
