@@ -640,7 +640,7 @@ private slots:
         w.ListLocalFolder(folder);
         w.show();
         w.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QVERIFY(QTest::qWaitForWindowActive(&w, vm::test::kLongWaitMs));
         w.connectCommand();
         for (const QString& status : {"Upload", "Download"})
             new QTreeWidgetItem(w.lvwStatus, {status});

@@ -40,7 +40,7 @@ private slots:
         owner.resize(300, 200);
         owner.move(1290, 790);
         owner.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+        QVERIFY(QTest::qWaitForWindowExposed(&owner, vm::test::kLongWaitMs));
         std::unique_ptr<QWidget> window;
         if (kind == "dialog")
             window = std::make_unique<QDialog>(&owner);
@@ -53,7 +53,7 @@ private slots:
         if (!asked.topLeft().isNull())
             window->move(asked.topLeft());
         window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(window.get(), vm::test::kLongWaitMs));
         const QRect available = window->screen()->availableGeometry();
         QVERIFY2(available.contains(window->frameGeometry()),
                      qPrintable(QStringLiteral("%1,%2 %3x%4").arg(window->frameGeometry().x()).arg(window->frameGeometry().y())
