@@ -5,11 +5,14 @@
 #include "dialogs/datetimedialog.h"
 #include "dialogs/htmlcharacters.h"
 #include "dialogs/htmlcharactersdialog.h"
+#include "dialogs/layerdialog.h"
 #include "support/testhome.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QLabel>
 #include <QListView>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStringListModel>
@@ -111,6 +114,26 @@ private slots:
             QCOMPARE(panel.lstPhp1->currentIndex().row(), 1);
             QCOMPARE(panel.rtfPHP->toPlainText(), "chr=\nstring chr(int)");
         }
+    }
+
+    // Entering a clip box from the keyboard fills the other empty ones as a click does.
+    void layerClipBoxesFillOnEntry()
+    {
+        vm::test::TestHome home;
+        vm::elementdialogs::LayerDialog dialog;
+        dialog.show();
+        dialog.activateWindow();
+        QTRY_VERIFY(dialog.isActiveWindow());
+        auto clip = [&](int i) { return dialog.findChild<QLineEdit*>(QStringLiteral("txtClip%1").arg(i)); };
+        clip(0)->setFocus();
+        QTRY_VERIFY(clip(0)->hasFocus());
+        QTest::keyClicks(clip(0), "10px");
+        QTest::keyClick(clip(0), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), clip(1));
+        QCOMPARE(clip(1)->text(), QString());
+        QCOMPARE(clip(2)->text(), QString("auto"));
+        QCOMPARE(clip(3)->text(), QString("auto"));
     }
 };
 
