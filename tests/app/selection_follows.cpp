@@ -6,14 +6,19 @@
 #include "dialogs/htmlcharacters.h"
 #include "dialogs/htmlcharactersdialog.h"
 #include "dialogs/layerdialog.h"
+#include "wizards/scriptlibrary/frmjavascadd.h"
 #include "support/testhome.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QCheckBox>
 #include <QLabel>
 #include <QListView>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QRadioButton>
 #include <QPushButton>
 #include <QStringListModel>
 #include <QTableWidget>
@@ -134,6 +139,29 @@ private slots:
         QCOMPARE(clip(1)->text(), QString());
         QCOMPARE(clip(2)->text(), QString("auto"));
         QCOMPARE(clip(3)->text(), QString("auto"));
+    }
+
+    // The script library's section boxes: the one entered from the keyboard is the section the
+    // script goes to, its text chosen whole when asked, as a click on it does.
+    void scriptSectionFollowsTheKeyboard()
+    {
+        vm::test::TestHome home;
+        QWidget owner;
+        QPointer<frmJavaSCadd> library = frmJavaSCadd::instance(&owner);
+        QVERIFY(library);
+        library->show();
+        library->activateWindow();
+        QTRY_VERIFY(library->isActiveWindow());
+        library->txtBody->setPlainText(QStringLiteral("init();"));
+        library->Check1->setChecked(true);   // Select All on Click
+        library->txtHead->setFocus();
+        QTRY_VERIFY(library->txtHead->hasFocus());
+        QVERIFY(library->Option1[0]->isChecked());
+        library->txtBody->setFocus(Qt::TabFocusReason);   // as Tab moves it
+        QTRY_VERIFY(library->txtBody->hasFocus());
+        QVERIFY(library->Option1[1]->isChecked());
+        QCOMPARE(library->txtBody->textCursor().selectedText(), QStringLiteral("init();"));
+        library->closeForShutdown();
     }
 };
 
