@@ -2,6 +2,7 @@
 
 #include "app/frmaddbrows.h"
 #include "platform/nestedloop.h"
+#include "platform/viewfollow.h"
 #include "platform/viewrows.h"
 #include "settings/programslist.h"
 
@@ -46,7 +47,7 @@ frmAEditB::frmAEditB(QWidget* parent) : QDialog(parent)
     layout->addLayout(row);
     resize(340, 240);
 
-    connect(List1, &QListWidget::itemClicked, this, &frmAEditB::updateButtons);
+    vm::followCurrentItem(List1, this, [this] { updateButtons(); });
     connect(cmdAdd, &QPushButton::clicked, this, &frmAEditB::addProgram);
     connect(cmdEd, &QPushButton::clicked, this, &frmAEditB::editProgram);
     connect(cmdRm, &QPushButton::clicked, this, &frmAEditB::ObrisiGa);
@@ -117,8 +118,8 @@ void frmAEditB::addAndStore(const QString& name, const QString& path)
     m_entries = AddProgramToList(m_entries, name, path);
     if (!store())
         return;
-    // Adding leaves Edit and Remove as they were: after the first entry they wait for a
-    // click on it, which also selects it.
+    // Adding leaves Edit and Remove as they were: after the first entry they wait for it to
+    // be chosen, by a click or the keys.
     m_entries = LoadProgramsList();
     showEntries();
     if (cmdEd->isEnabled())

@@ -6,6 +6,7 @@
 #include "document/documents.h"
 #include "document/insertion.h"
 #include "editor/editorcontrol.h"
+#include "platform/viewfollow.h"
 #include "tagpanel/formtree.h"
 #include "tagpanel/headelements.h"
 #include "tagpanel/insertionrules.h"
@@ -158,7 +159,7 @@ QWidget* TagPanel::buildTagsTab()
     layout->addWidget(Label2);
     layout->addWidget(TVTags, 1);
 
-    connect(TVCon, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) { TVCon_Click(item); });
+    vm::followCurrentItem(TVCon, this, [this] { TVCon_Click(TVCon->currentItem()); });
     onEnter(TVCon, [this] { TVCon_Click(TVCon->currentItem()); });
     connect(TVTags, &QTreeWidget::itemDoubleClicked, this, [this] { TVTags_DblClick(); });
     onEnter(TVTags, [this] { TVTags_DblClick(); });
@@ -224,7 +225,7 @@ QWidget* TagPanel::buildXmlTab()
     layout->addWidget(TV4, 1);
     layout->addWidget(rtdtd, 1);
     layout->addLayout(rightAligned(cmdInsertXml));
-    connect(TV4, &QTreeWidget::itemClicked, this, [this] { TV4_Click(); });
+    vm::followCurrentItem(TV4, this, [this] { TV4_Click(); });
     // Enter on the current node shows it too, for keyboard users.
     connect(TV4, &QTreeWidget::itemActivated, this, [this] { TV4_Click(); });
     connect(cmdInsertXml, &QPushButton::clicked, this, &TagPanel::cmdInsertXml_Click);
@@ -252,7 +253,6 @@ QWidget* TagPanel::buildPhpTab()
     layout->addWidget(lstPhp1, 1);
     layout->addWidget(rtfPHP, 1);
     layout->addLayout(rightAligned(cmdPHP));
-    connect(lstPhp1, &QListView::clicked, this, [this] { lstPhp1_Click(); });
     connect(lstPhp1, &QListView::doubleClicked, this, [this] { cmdPHP_Click(); });
     onEnter(lstPhp1, [this] { cmdPHP_Click(); });
     connect(cmdPHP, &QPushButton::clicked, this, &TagPanel::cmdPHP_Click);
@@ -403,6 +403,7 @@ void TagPanel::setPhpLists(QStringListModel* names, QStringListModel* signatures
 {
     lstPhp1->setModel(names);
     m_phpSignatures = signatures;
+    vm::followCurrentItem(lstPhp1, this, [this] { lstPhp1_Click(); });
 }
 
 void TagPanel::setXmlReferenceHooks(XmlReferenceHooks hooks)

@@ -84,7 +84,8 @@ DateTimeDialog::DateTimeDialog(const QLocale& locale)
     m_lists->addWidget(m_times);
     listLayout->addWidget(m_lists);
     row->addWidget(listSide);
-    connect(m_calendar, &QCalendarWidget::clicked, this, &DateTimeDialog::FillDateFormats);
+    // The date chosen however it is: a click, the arrow and page keys, a typed year.
+    connect(m_calendar, &QCalendarWidget::selectionChanged, this, [this] { FillDateFormats(m_calendar->selectedDate()); });
     connect(m_calendar, &QCalendarWidget::activated, this, [this](const QDate& date) {
         InsertTextAtCaret(dateInsertText(std::nullopt, date, m_tokens));
     });

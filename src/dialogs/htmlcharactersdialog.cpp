@@ -2,6 +2,7 @@
 
 #include "dialogs/htmlcharacters.h"
 #include "document/insertion.h"
+#include "platform/viewfollow.h"
 
 #include <QClipboard>
 #include <QGroupBox>
@@ -52,7 +53,10 @@ CharacterGridDialog::CharacterGridDialog()
     connect(copyButton, &QPushButton::clicked, this, &CharacterGridDialog::copy);
     connect(close, &QPushButton::clicked, this, &QDialog::close);
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, &CharacterGridDialog::insert);
-    connect(m_grid, &QTableWidget::cellClicked, this, [this](int row) {
+    vm::followCurrentItem(m_grid, this, [this] {
+        const int row = m_grid->currentRow();
+        if (row < 0 || row >= int(characterTable().size()))
+            return;
         const CharacterRow& c = characterTable()[std::size_t(row)];
         m_description->setText(charDescriptionStatus(c));
         m_altCode->setText(altCodeStatus(c));

@@ -70,7 +70,8 @@ LayerDialog::LayerDialog() : ElementDialog(QStringLiteral("frmHW9"), QStringLite
 
 bool LayerDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonPress) {
+    // Entering a clip box, by a click or the keys, gives the other empty ones "auto".
+    if (event->type() == QEvent::FocusIn) {
         for (std::size_t i = 0; i < 4; ++i) {
             if (watched != m_clip[i])
                 continue;

@@ -12,4 +12,12 @@ void setCloseOnlyFrame(QWidget* window);
 // The same, at a size the user cannot change.
 void setFixedFrame(QWidget* window, QSize size);
 
+// For a window about to be mapped: it opens wholly inside the available area of its screen
+// (the panels left out), frame included. A position the program gave it (a restored one, say)
+// is moved in; a window given none opens centred on its owner (or the screen) and moved in,
+// not where the window manager might put it. A window larger than the area is made as small
+// as its minimum allows and put at the area's top left, its title bar in reach.
+// Called for every window by the program's window rules (windowrules.h).
+void keepInsideAvailableScreen(QWidget* window);
+
 }

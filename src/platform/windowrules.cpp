@@ -1,11 +1,11 @@
 #include "platform/windowrules.h"
 
+#include "platform/windowframe.h"
 #include "platform/windowontop.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
-#include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -15,8 +15,8 @@ namespace vm {
 
 bool isToolWindow(const QWidget* window)
 {
-    if (!window || !window->isWindow() || !window->parentWidget() || qobject_cast<const QDialog*>(window)
-        || qobject_cast<const QMainWindow*>(window))
+    // The program's main window has no owner; an owned one (the FTP window) is a tool window.
+    if (!window || !window->isWindow() || !window->parentWidget() || qobject_cast<const QDialog*>(window))
         return false;
     const Qt::WindowType type = window->windowType();
     return type == Qt::Tool || type == Qt::Window || type == Qt::Dialog;
@@ -46,6 +46,7 @@ protected:
                 const QWindow* handle = widget->windowHandle();
                 // The show event comes before the window is mapped; the hint goes with the map.
                 if (!handle || !handle->isVisible()) {
+                    keepInsideAvailableScreen(widget);
                     ownPlaceForOwnerlessWindow(widget);
                     keepAboveFloatingWindows(widget);
                     raiseAboveFloatingWindowsOnceMapped(widget);

@@ -11,12 +11,13 @@ namespace vm {
 //   (raiseAboveFloatingWindowsOnceMapped), and goes back among the others once none is up
 //   (releaseKeptAboveWindows); a modeless one without an owner is a window of its own
 //   (ownPlaceForOwnerlessWindow);
+// - every window opens inside the available screen area (keepInsideAvailableScreen);
 // - Esc that no control of a tool window took closes the window, as it closes a dialog.
 // Installed once, at start-up; installing again does nothing.
 void installWindowRules();
 
-// A floating tool window of the program: a top-level window with an owner that is neither a
-// dialog (which has its own Esc) nor a main window.
+// A floating tool window of the program: a top-level window with an owner that is not a
+// dialog (which has its own Esc); an owned main window is one too.
 bool isToolWindow(const QWidget* window);
 
 }

@@ -59,8 +59,7 @@ private:
     {
         QTreeWidgetItem* item = itemAt(m_panel->TV4, index);
         QVERIFY(item);
-        m_panel->TV4->setCurrentItem(item);
-        m_panel->TV4_Click();
+        m_panel->TV4->setCurrentItem(item);   // shows it, as a click or the arrow keys do
     }
     std::unique_ptr<vm::test::TestHome> m_home;
     std::unique_ptr<frmMain> m_frame;

@@ -1,5 +1,6 @@
 // The rules every window of the loaded program follows: what opens comes up above a floating
 // dialog, Esc closes the tool window that has the keyboard.
+#include "app/ftpinstall.h"
 #include "editor/editorcontrol.h"
 #include "loadedmainwindow.h"
 #include "openedwindows.h"
@@ -72,6 +73,7 @@ private slots:
         QTest::newRow("XML tree view") << "mnuXml3" << "<a><b/></a>" << false;
         QTest::newRow("navigation menu wizard") << "mnuToolsmnuWiz2" << "" << false;
         QTest::newRow("Image Mapper") << "mnuHtm7" << "" << false;
+        QTest::newRow("FTP") << "mnuTools1" << "" << false;
     }
     void escapeClosesToolWindows()
     {
@@ -82,6 +84,8 @@ private slots:
         ActiveDocument()->cdm1->SetText(page);
         if (item == "mnuXml3")   // the tree view offers to save the page first
             main.dialogs().expectMessage(vm::MsgAnswer::Cancel);
+        if (item == "mnuTools1")
+            QVERIFY(vm::app::installFtpFrom(main.frame(), {QStringLiteral(VM_FTP_MODULE)}));
         QPointer<QWidget> tool = openFrom(main.frame(), item);
         QVERIFY(tool);
         if (takesKeyboard) {   // the command again, typed in the page with the window still up

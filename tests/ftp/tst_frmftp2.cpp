@@ -598,6 +598,77 @@ private slots:
         QCOMPARE(w.txtLog->toPlainText().count("Left by an interrupted upload"), 1);
     }
 
+    // The commands follow the rows chosen from the keyboard, in the menu and on the tool bar
+    // alike, and a refill the program makes takes them back. The remote pane is the one listed
+    // last, so the local pane's states start stale. A refilled pane has no current row: the
+    // first Down goes to the up entry.
+    void commandsFollowTheKeyboard_data()
+    {
+        QTest::addColumn<QString>("pane");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<bool>("refill");
+        QTest::addColumn<QStringList>("enabled");   // of Upload, Download, Delete, Rename, Edit
+        const QStringList localFile{"Upload", "Delete", "Rename", "Edit"};
+        QTest::newRow("local, arrows") << "local" << "Down Down Down" << false << localFile;
+        QTest::newRow("local, type-ahead") << "local" << "b" << false << localFile;
+        QTest::newRow("local, Shift+arrow") << "local" << "Down Shift+Down" << false << QStringList{"Upload", "Delete", "Rename"};
+        QTest::newRow("local, Ctrl+A") << "local" << "Ctrl+A" << false << QStringList{"Upload", "Delete", "Rename"};
+        QTest::newRow("local, refilled") << "local" << "Down Down" << true << QStringList{"Upload"};
+        QTest::newRow("remote, arrows") << "remote" << "Down Down" << false << QStringList{"Download", "Delete", "Rename"};
+        QTest::newRow("remote, Ctrl+A") << "remote" << "Ctrl+A" << false << QStringList{"Download", "Delete", "Rename"};
+        QTest::newRow("remote, refilled") << "remote" << "Down" << true << QStringList{"Download"};
+        // The local pane's states stay; Delete takes queue rows off.
+        QTest::newRow("status list, arrows") << "status" << "Down" << false << QStringList{"Upload", "Delete"};
+    }
+    void commandsFollowTheKeyboard()
+    {
+        QFETCH(QString, pane);
+        QFETCH(QString, keys);
+        QFETCH(bool, refill);
+        QFETCH(QStringList, enabled);
+        Session s;
+        QVERIFY2(s.server.ok(), qPrintable(s.server.error()));
+        QTemporaryDir local;
+        for (const QString& root : {s.server.root(), local.path()}) {
+            QDir(root).mkdir("img");
+            writeFile(root + "/a.html", "a");
+            writeFile(root + "/b.css", "b");
+        }
+        frmFTP2 w;
+        w.cmbLocalDir->setCurrentText(local.path());
+        QString folder = local.path();
+        w.ListLocalFolder(folder);
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w, vm::test::kLongWaitMs));
+        w.connectCommand();
+        for (const QString& status : {"Upload", "Download"})
+            new QTreeWidgetItem(w.lvwStatus, {status});
+        QTreeWidget* list = pane == "remote" ? w.lvwRemote : pane == "status" ? w.lvwStatus : w.lvwLocal;
+        list->setFocus();
+        QTRY_VERIFY(list->hasFocus());
+        for (const QString& key : keys.split(' ')) {
+            const QKeyCombination combination = QKeySequence(key)[0];
+            QTest::keyClick(list, combination.key(), combination.keyboardModifiers());
+        }
+        if (refill && pane == "remote")
+            w.DoRemoteRefresh("/");
+        else if (refill)
+            w.ListLocalFolder(folder);
+        const QList<std::pair<QString, QStringList>> commands{{"Upload", {"mnuUpload", "Upload"}},
+                                                               {"Download", {"mnuDownload", "Download"}},
+                                                               {"Delete", {"mnuDelete", "DeleteFiles"}},
+                                                               {"Rename", {"mnuRename", "RenameFile"}},
+                                                               {"Edit", {"mnuEdit", "ViewFile"}}};
+        for (const auto& [command, actions] : commands) {
+            for (const QString& name : actions) {
+                QAction* action = w.items.value(name, w.buttons.value(name));
+                QVERIFY(action);
+                QVERIFY2(action->isEnabled() == enabled.contains(command), qPrintable(name));
+            }
+        }
+    }
+
     void existsPromptDialog()
     {
         vm::test::TestHome home;
@@ -625,6 +696,21 @@ private slots:
         again.cmdResume->click();
         QVERIFY(!s.FtpCancel);
         QVERIFY(!s.XferOverwrite);
+    }
+
+    // Esc skips the item as Cancel and the close box do.
+    void existsPromptClosesWithEscape()
+    {
+        vm::test::TestHome home;
+        modftpglob s;
+        s.XferLocalName = "index.html";
+        s.XferRemoteName = "index.html";
+        frmTransfer d(s);
+        d.show();
+        QTest::keyClick(&d, Qt::Key_Escape);
+        QVERIFY(!d.isVisible());
+        QCOMPARE(d.result(), int(QDialog::Rejected));
+        QVERIFY(s.FtpCancel);
     }
 
     void settingsDialog()

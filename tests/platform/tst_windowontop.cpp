@@ -176,8 +176,8 @@ private slots:
         QVERIFY(onTopHint(window.get()));
     }
 
-    // Esc that no control took closes a tool window, as it closes a dialog; a main window,
-    // and a control that uses Esc, keep it.
+    // Esc that no control took closes a tool window, as it closes a dialog, an owned main window
+    // (the FTP window) too; the program's main window, and a control that uses Esc, keep it.
     void escapeClosesToolWindows_data()
     {
         QTest::addColumn<QString>("kind");
@@ -186,7 +186,7 @@ private slots:
         QTest::newRow("tool window") << "tool window" << false << true;
         QTest::newRow("tool window, in a text box") << "tool window" << true << true;
         QTest::newRow("owned window, in a text box") << "owned window" << true << true;
-        QTest::newRow("owned main window") << "owned main window" << true << false;
+        QTest::newRow("owned main window") << "owned main window" << true << true;
         QTest::newRow("main window") << "main window" << true << false;
     }
     void escapeClosesToolWindows()

@@ -8,6 +8,7 @@
 #include "platform/dialogservice.h"
 #include "platform/shellfiles.h"
 #include "platform/themeicon.h"
+#include "platform/viewfollow.h"
 #include "platform/viewrows.h"
 
 #include <QAction>
@@ -229,6 +230,11 @@ void frmFTP2::buildLayout()
     for (int i = 0; i < 6; ++i)
         lvwStatus->setColumnWidth(i, px(widths[i]));
     for (QTreeWidget* pane : {lvwLocal, lvwRemote}) {
+        followSelection(pane, this, [this] { UpdateActivePaneStates(); });
+        connect(pane, &QWidget::customContextMenuRequested, this, [this, pane](const QPoint& at) {
+            if (!Ftp1.busy() && (pane == lvwLocal || Ftp1.state() == 2))
+                mnuActions->popup(pane->viewport()->mapToGlobal(at));
+        });
         pane->setItemDelegate(new PaneDelegate(pane));
         pane->setDragEnabled(false);
         pane->setAcceptDrops(true);
@@ -239,6 +245,7 @@ void frmFTP2::buildLayout()
         pane->setColumnWidth(0, 180);
     }
     lvwStatus->installEventFilter(this);
+    followSelection(lvwStatus, this, [this] { UpdateActivePaneStates(); });
     lblLog = new QLabel(QStringLiteral("Log"), central);
     txtLog = new QPlainTextEdit(central);
     txtLog->setReadOnly(true);
@@ -379,6 +386,9 @@ void frmFTP2::SetConnectionButtons(bool connectOn, bool disconnectOn, bool paneC
     setEnabledKeyed({QStringLiteral("NewFolder"), QStringLiteral("DeleteFiles"), QStringLiteral("Refresh"),
                      QStringLiteral("SelectAll"), QStringLiteral("RenameFile"), QStringLiteral("Cdup")},
                     paneCommands);
+    // Those that act on rows follow the rows chosen now.
+    if (paneCommands)
+        UpdateActivePaneStates();
 }
 
 void frmFTP2::FillLocalDrives()
@@ -430,7 +440,6 @@ void frmFTP2::FtpLogIn()
         return;
     SetConnectionButtons(false, true, true);
     sortPane(lvwRemote, 0, false);
-    UpdateRemoteCommandStates();
 }
 
 void frmFTP2::mnuLogout_Click()

@@ -61,6 +61,8 @@ public:
     void LaunchViewerCommand();
     void UpdateLocalCommandStates();
     void UpdateRemoteCommandStates();
+    // The states of the active pane's commands, for its rows as they are now.
+    void UpdateActivePaneStates();
     void QueueLocalSelection(const QString& folder, bool currentOnly);
     void QueueRemoteSelection(const QString& folder, bool currentOnly);
     // Runs TransferQueue: a download into a local folder, an upload into a remote one.

@@ -522,8 +522,17 @@ void frmFTP2::RenameCommand()
 void frmFTP2::SelectAllCommand()
 {
     QTreeWidget* pane = RemotePaneActive ? lvwRemote : lvwLocal;
-    for (int i = 1; i < pane->topLevelItemCount(); ++i)
-        pane->topLevelItem(i)->setSelected(true);
+    const int rows = pane->topLevelItemCount();
+    if (rows < 2)
+        return;
+    // Every row but the up entry, in one change; the current row moves off the up entry (or
+    // nowhere) to the first chosen one, so that Rename and Delete have one to act on.
+    QItemSelectionModel* selection = pane->selectionModel();
+    const QModelIndex first = pane->model()->index(1, 0);
+    selection->select(QItemSelection(first, pane->model()->index(rows - 1, 0)),
+                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    if (const QTreeWidgetItem* current = pane->currentItem(); !current || current->text(0).isEmpty())
+        selection->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
 }
 
 void frmFTP2::GoUpCommand()
@@ -563,6 +572,19 @@ void frmFTP2::UpdateLocalCommandStates()
     QTreeWidgetItem* row = lvwLocal->currentItem();
     const RowKind kind = row ? (row->text(0).isEmpty() ? RowKind::Up : rowKindOfIcon(keyOf(row))) : RowKind::None;
     applyStates(commandStates(false, kind, Ftp1.state() == 2), false);
+}
+
+void frmFTP2::UpdateActivePaneStates()
+{
+    // A run sets the states itself, and sets them again when it ends.
+    if (Ftp1.busy() || TransferRunning)
+        return;
+    if (StatusListActive)   // Delete takes the chosen rows off the list
+        setEnabledKeyed({QStringLiteral("mnuDelete"), QStringLiteral("DeleteFiles")}, !lvwStatus->selectedItems().isEmpty());
+    else if (LocalPaneActive)
+        UpdateLocalCommandStates();
+    else if (RemotePaneActive && Ftp1.state() == 2)
+        UpdateRemoteCommandStates();
 }
 
 void frmFTP2::UpdateRemoteCommandStates()

@@ -364,6 +364,7 @@ bool frmFTP2::eventFilter(QObject* watched, QEvent* event)
         LocalPaneActive = pane == lvwLocal;
         RemotePaneActive = pane == lvwRemote;
         StatusListActive = pane == lvwStatus;
+        UpdateActivePaneStates();
         break;
     case QEvent::KeyPress: {
         const int key = static_cast<QKeyEvent*>(event)->key();
@@ -399,19 +400,6 @@ bool frmFTP2::eventFilter(QObject* watched, QEvent* event)
         if (watched == pane->viewport())
             m_pressPos = static_cast<QMouseEvent*>(event)->position().toPoint();
         break;
-    case QEvent::MouseButtonRelease: {
-        auto* me = static_cast<QMouseEvent*>(event);
-        if (watched == pane->viewport() && pane != lvwStatus && !Ftp1.busy()) {
-            if (pane == lvwLocal)
-                UpdateLocalCommandStates();
-            else if (Ftp1.state() == 2)
-                UpdateRemoteCommandStates();
-            if (me->button() == Qt::RightButton && (pane == lvwLocal || Ftp1.state() == 2)) {
-                QTimer::singleShot(0, this, [this, at = me->globalPosition().toPoint()] { mnuActions->popup(at); });
-            }
-        }
-        break;
-    }
     case QEvent::MouseMove: {
         auto* me = static_cast<QMouseEvent*>(event);
         if (watched == pane->viewport() && pane != lvwStatus && me->buttons() == Qt::LeftButton && connectedAndIdle()

@@ -5,7 +5,6 @@
 #include "platform/windowframe.h"
 
 #include <QCheckBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -52,14 +51,6 @@ void frmTransfer::answer(bool overwrite)
     m_s.XferOverwrite = overwrite;
     m_s.FtpCancel = false;
     accept();
-}
-
-void frmTransfer::keyPressEvent(QKeyEvent* event)
-{
-    // No key is bound to Cancel; the close box still skips the item (FtpCancel stays True).
-    if (event->key() == Qt::Key_Escape)
-        return;
-    QDialog::keyPressEvent(event);
 }
 
 }

@@ -22,9 +22,6 @@ public:
     QCheckBox* chkSelectedAll = nullptr;
     QLabel* lblMessage = nullptr;
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     void answer(bool overwrite);
     modftpglob& m_s;

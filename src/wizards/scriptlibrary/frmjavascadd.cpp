@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -124,8 +125,10 @@ frmJavaSCadd::frmJavaSCadd(QWidget* parent) : QDialog(parent)
     connect(txtBody, &QPlainTextEdit::textChanged, this, &frmJavaSCadd::applyButtonRule);
     // Typing a type runs the rule; picking one from the list does not.
     connect(cmbTip->lineEdit(), &QLineEdit::textEdited, this, &frmJavaSCadd::applyButtonRule);
-    txtHead->viewport()->installEventFilter(this);
-    txtBody->viewport()->installEventFilter(this);
+    for (QPlainTextEdit* box : {txtHead, txtBody}) {
+        box->installEventFilter(this);
+        box->viewport()->installEventFilter(this);
+    }
     for (int i = 0; i < 5; ++i)
         connect(cmdOpt[std::size_t(i)], &QPushButton::clicked, this, [this, i] { cmdOpt_Click(i); });
     applyControls();
@@ -392,10 +395,15 @@ void frmJavaSCadd::boxClicked(int part)
 
 bool frmJavaSCadd::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonRelease) {
-        if (watched == txtHead->viewport())
+    // A box entered from the keyboard is chosen as a clicked one is (a click's own focus is
+    // left to the click, which places the caret after it).
+    const Qt::FocusReason reason = event->type() == QEvent::FocusIn ? static_cast<QFocusEvent*>(event)->reason()
+                                                                    : Qt::NoFocusReason;
+    const bool entered = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+    if (event->type() == QEvent::MouseButtonRelease || entered) {
+        if (watched == txtHead->viewport() || (entered && watched == txtHead))
             boxClicked(0);
-        else if (watched == txtBody->viewport())
+        else if (watched == txtBody->viewport() || (entered && watched == txtBody))
             boxClicked(1);
     }
     return QDialog::eventFilter(watched, event);
