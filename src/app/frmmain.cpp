@@ -12,6 +12,7 @@
 #include "editor/editorglobals.h"
 #include "document/selectiontransforms.h"
 #include "platform/dialogservice.h"
+#include "platform/firstfield.h"
 #include "platform/focuskeys.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
@@ -106,6 +107,7 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     // F6 goes between the side panel and the document; Ctrl+Tab leaves any text box.
     vm::installPaneCycle(this, [this] { return QList<QWidget*>{picBar, ActiveForm()}; });
     vm::installTextBoxFocusKeys();
+    vm::installFirstFieldFocus();
     --m_refreshBatches;
     refreshEnableStates();
 }

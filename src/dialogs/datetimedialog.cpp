@@ -1,6 +1,7 @@
 #include "dialogs/datetimedialog.h"
 
 #include "document/insertion.h"
+#include "platform/itemactivate.h"
 #include "platform/viewrows.h"
 
 #include <QActionGroup>
@@ -89,8 +90,8 @@ DateTimeDialog::DateTimeDialog(const QLocale& locale)
     connect(m_calendar, &QCalendarWidget::activated, this, [this](const QDate& date) {
         InsertTextAtCaret(dateInsertText(std::nullopt, date, m_tokens));
     });
-    connect(m_dates, &QListWidget::itemDoubleClicked, this, &DateTimeDialog::insertDate);
-    connect(m_times, &QListWidget::itemDoubleClicked, this, &DateTimeDialog::insertTime);
+    vm::onItemActivated(m_dates, this, [this](const QModelIndex&) { insertDate(); });
+    vm::onItemActivated(m_times, this, [this](const QModelIndex&) { insertTime(); });
 
     FillDateFormats(QDate::currentDate());
     FillTimeFormats();

@@ -2,6 +2,7 @@
 
 #include "dialogs/htmlcharacters.h"
 #include "document/insertion.h"
+#include "platform/itemactivate.h"
 #include "platform/viewfollow.h"
 
 #include <QClipboard>
@@ -52,7 +53,7 @@ CharacterGridDialog::CharacterGridDialog()
     connect(insertButton, &QPushButton::clicked, this, &CharacterGridDialog::insert);
     connect(copyButton, &QPushButton::clicked, this, &CharacterGridDialog::copy);
     connect(close, &QPushButton::clicked, this, &QDialog::close);
-    connect(m_grid, &QTableWidget::cellDoubleClicked, this, &CharacterGridDialog::insert);
+    vm::onItemActivated(m_grid, this, [this](const QModelIndex&) { insert(); });
     vm::followCurrentItem(m_grid, this, [this] {
         const int row = m_grid->currentRow();
         if (row < 0 || row >= int(characterTable().size()))

@@ -3,6 +3,7 @@
 #include "dialogs/formparts.h"
 #include "dialogs/markup.h"
 #include "document/insertion.h"
+#include "platform/firstfield.h"
 #include "settings/listutils.h"
 
 #include <QComboBox>
@@ -44,6 +45,8 @@ HyperlinkDialog::HyperlinkDialog() : ElementDialog(QStringLiteral("frmHW3"), QSt
     connect(addInsertCancel(layout, QStringLiteral("Command1"), QStringLiteral("Command2")), &QPushButton::clicked, this,
             &HyperlinkDialog::insert);
     setMinimumWidth(360);
+    // The link is typed first; the type before it is an optional prefix.
+    vm::setFirstField(this, m_link);
 }
 
 void HyperlinkDialog::prepare(const QString& selectedText)

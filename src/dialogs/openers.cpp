@@ -17,6 +17,7 @@
 #include "document/documents.h"
 #include "document/documentwindow.h"
 #include "editor/editorcontrol.h"
+#include "platform/firstfield.h"
 
 #include <QHash>
 #include <QPointer>
@@ -115,6 +116,8 @@ QWidget* openElementDialog(const QString& name, const QString& argument)
         } else {
             dialog->show();
         }
+        // Each showing starts at the first field, as a new dialog does.
+        vm::focusFirstField(dialog);
         dialog->raise();
         dialog->activateWindow();
         return dialog;

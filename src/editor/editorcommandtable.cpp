@@ -150,8 +150,7 @@ bool EditorCommandRunner::repeatSearch(EditorControl& e, bool forward)
 {
     const EditorGlobals::Search& s = EditorGlobals::instance().lastSearch();
     if (s.text.isEmpty()) {
-        auto* dialog = new EditorFindDialog(&e, false);
-        dialog->show();
+        EditorFindDialog::open(&e, false);
         return true;
     }
     return e.FindNext(s, forward);
@@ -323,13 +322,13 @@ const std::vector<EditorCommandRunner::Entry>& EditorCommandRunner::table()
         {EditorCmdFindSecondStep, "FindSecondStep", [](EditorControl& e, int) { e.SetFocus(); return true; }, Facade},
         {EditorCmdGoToLine, "GoToLine", &R::goToLine, Dialog},
         {EditorCmdReplace, "Replace", [](EditorControl& e, int) {
-             (new EditorFindDialog(&e, true))->show(); return true; }, Dialog},
+             EditorFindDialog::open(&e, true); return true; }, Dialog},
         {EditorCmdFindPreviousWord, "FindPreviousWord", [](EditorControl& e, int) { return findWord(e, false); }, Facade},
         {EditorCmdFindPrevious, "FindPrevious", [](EditorControl& e, int) { return repeatSearch(e, false); }, Facade},
         {EditorCmdFindNextWord, "FindNextWord", [](EditorControl& e, int) { return findWord(e, true); }, Facade},
         {EditorCmdFindNext, "FindNext", [](EditorControl& e, int) { return repeatSearch(e, true); }, Facade},
         {EditorCmdFind, "Find", [](EditorControl& e, int) {
-             (new EditorFindDialog(&e, false))->show(); return true; }, Dialog},
+             EditorFindDialog::open(&e, false); return true; }, Dialog},
         {EditorCmdToggleWhitespace, "ToggleWhitespace", [](EditorControl& e, int) {
              e.SendScintilla(SB::SCI_SETVIEWWS, long(e.WhitespaceVisible() ? SB::SCWS_INVISIBLE : SB::SCWS_VISIBLEALWAYS));
              return true; }, Facade},

@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -22,8 +23,8 @@ EditorFindDialog::EditorFindDialog(EditorControl* editor, bool replace) : QDialo
     auto* form = new QFormLayout;
     m_findWhat = new QComboBox;
     m_findWhat->setEditable(true);
-    const QString selected = editor->SelText();
-    m_findWhat->setEditText(!selected.isEmpty() && !selected.contains(u'\n') ? selected : last.text);
+    m_findWhat->setEditText(last.text);
+    takeSelection();
     form->addRow(tr("Fi&nd what:"), m_findWhat);
     if (replace) {
         m_replaceWith = new QComboBox;
@@ -75,6 +76,32 @@ EditorFindDialog::EditorFindDialog(EditorControl* editor, bool replace) : QDialo
     auto* root = new QHBoxLayout(this);
     root->addLayout(left, 1);
     root->addWidget(buttons);
+}
+
+EditorFindDialog* EditorFindDialog::open(EditorControl* editor, bool replace)
+{
+    EditorFindDialog* dialog = nullptr;
+    for (EditorFindDialog* open : editor->findChildren<EditorFindDialog*>(QString(), Qt::FindDirectChildrenOnly))
+        if (open->isReplace() == replace && open->isVisible())
+            dialog = open;
+    if (dialog)
+        dialog->takeSelection();
+    else
+        dialog = new EditorFindDialog(editor, replace);
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+    dialog->m_findWhat->setFocus(Qt::OtherFocusReason);
+    dialog->m_findWhat->lineEdit()->selectAll();
+    return dialog;
+}
+
+// A one-line selection in the editor is what to find.
+void EditorFindDialog::takeSelection()
+{
+    const QString selected = m_editor->SelText();
+    if (!selected.isEmpty() && !selected.contains(u'\n'))
+        m_findWhat->setEditText(selected);
 }
 
 void EditorFindDialog::storeSearch()

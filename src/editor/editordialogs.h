@@ -15,7 +15,13 @@ class EditorFindDialog : public QDialog {
 public:
     EditorFindDialog(EditorControl* editor, bool replace);
 
+    // The editor's Find (or Replace) window, brought forward with the keyboard in its first box
+    // when it is open already, else a new one: one window per editor and purpose.
+    static EditorFindDialog* open(EditorControl* editor, bool replace);
+    bool isReplace() const { return m_replaceWith; }
+
 private:
+    void takeSelection();
     void storeSearch();
     void findNext();
     void replaceNext();

@@ -3,6 +3,7 @@
 #include "editor/editorcontrol.h"
 #include "editor/slotmap.h"
 #include "platform/dialogservice.h"
+#include "platform/itemactivate.h"
 #include "platform/nestedloop.h"
 #include "platform/viewrows.h"
 
@@ -91,7 +92,7 @@ private:
         auto* change = new QPushButton(tr("&Change..."));
         auto* byDefault = new QPushButton(tr("&Default"));
         connect(change, &QPushButton::clicked, this, [this] { pickColor(); });
-        connect(m_colorTable, &QTableWidget::cellDoubleClicked, this, [this] { pickColor(); });
+        vm::onItemActivated(m_colorTable, this, [this](const QModelIndex&) { pickColor(); });
         connect(byDefault, &QPushButton::clicked, this, [this] {
             const int slot = m_colorTable->currentRow();
             if (slot >= 0) {

@@ -1,6 +1,7 @@
 #include "utilities/frmmultifind.h"
 
 #include "platform/dialogservice.h"
+#include "platform/itemactivate.h"
 #include "platform/threadstart.h"
 #include "platform/viewrows.h"
 #include "utilities/browseforfolder.h"
@@ -114,6 +115,9 @@ QWidget* frmMultiFind::buildFindPage()
     cmCancelPath = plainButton(QStringLiteral("Stop"), page);
     cmCancelPath->setEnabled(false);
     cmNo = plainButton(QStringLiteral("Close"), page);
+    // The status bar's click has this twin for the keyboard.
+    cmProblems = plainButton(QStringLiteral("Files &not searched..."), page);
+    cmProblems->setEnabled(false);
     SB = timedStatusBar(&elapsed, page);
     SB->setToolTip(QStringLiteral("Click to list the files that could not be searched"));
     SB->installEventFilter(this);
@@ -144,6 +148,7 @@ QWidget* frmMultiFind::buildFindPage()
     buttons->addWidget(cmNo);
     buttons->addWidget(cmCancelPath);
     buttons->addStretch();
+    buttons->addWidget(cmProblems);
     grid->addLayout(buttons, 7, 1);
     grid->addWidget(SB, 8, 0, 1, 2);
     grid->setRowStretch(7, 2);
@@ -154,8 +159,9 @@ QWidget* frmMultiFind::buildFindPage()
     connect(txFindFiles->lineEdit(), &QLineEdit::returnPressed, this, &frmMultiFind::find);
     connect(cmCancelPath, &QPushButton::clicked, this, &frmMultiFind::stopSearch);
     connect(cmNo, &QPushButton::clicked, this, &frmMultiFind::close_);
+    connect(cmProblems, &QPushButton::clicked, this, &frmMultiFind::showProblems);
     connect(txPattern, &QComboBox::textActivated, this, &frmMultiFind::fillFileList);
-    connect(lvFiles, &QListView::doubleClicked, this, &frmMultiFind::openResult);
+    vm::onItemActivated(lvFiles, this, [this](const QModelIndex& index) { openResult(index); });
     return page;
 }
 
@@ -187,6 +193,7 @@ void frmMultiFind::find()
     cmCancelPath->setEnabled(true);
     vm::emptyView(lvFiles);
     m_problems.clear();
+    cmProblems->setEnabled(false);
     fillFileList();
     m_searchFolder = folder;
     m_search = new SearchRun(folder, chSub->isChecked(), text,
@@ -218,6 +225,7 @@ void frmMultiFind::pollSearch()
     if (!rows.isEmpty())
         results->invisibleRootItem()->appendRows(rows);
     m_problems << news.problems;
+    cmProblems->setEnabled(!m_problems.isEmpty());
     if (!news.current.isEmpty() && !m_search->stopped())
         SB->showMessage(QStringLiteral("Processing: ") + news.current);
     if (m_search->isRunning())

@@ -47,6 +47,7 @@ public:
     QPushButton* cmSearchPath;   // Find
     QPushButton* cmCancelPath;   // Stop
     QPushButton* cmNo;           // Close
+    QPushButton* cmProblems;     // Files not searched
     QStatusBar* SB;
     QLabel* elapsed;
     // Replace page.

@@ -2,6 +2,7 @@
 #include "utilities/frmmultifind.h"
 
 #include "platform/dialogservice.h"
+#include "platform/itemactivate.h"
 #include "platform/threadstart.h"
 #include "platform/viewrows.h"
 #include "utilities/browseforfolder.h"
@@ -117,9 +118,9 @@ QWidget* frmMultiFind::buildReplacePage()
     connect(Command4, &QPushButton::clicked, this, &frmMultiFind::chooseFont);
     connect(Command5, &QPushButton::clicked, this, &frmMultiFind::close_);
     connect(Command6, &QPushButton::clicked, this, &frmMultiFind::showFilterDialog);
-    connect(File1, &QListWidget::itemDoubleClicked, this, [](QListWidgetItem* item) {
+    vm::onItemActivated(File1, this, [](const QModelIndex& index) {
         if (fileToolHooks().openFile)
-            fileToolHooks().openFile(item->data(Qt::UserRole).toString());
+            fileToolHooks().openFile(index.data(Qt::UserRole).toString());
     });
     return page;
 }

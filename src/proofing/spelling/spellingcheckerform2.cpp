@@ -2,6 +2,7 @@
 
 #include "platform/busycursor.h"
 #include "platform/dialogservice.h"
+#include "platform/itemactivate.h"
 #include "platform/viewrows.h"
 #include "proofing/spelling/batchform.h"
 #include "proofing/spelling/userdictionariesdialog.h"
@@ -130,8 +131,8 @@ SpellingCheckerForm2::SpellingCheckerForm2(QPlainTextEdit* checkTextBox, QWidget
         if (row >= 0)
             ReplacementWord->setText(SuggestionsList->item(row)->text());
     });
-    connect(SuggestionsList, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
-        ReplacementWord->setText(item->text());
+    vm::onItemActivated(SuggestionsList, this, [this](const QModelIndex& index) {
+        ReplacementWord->setText(index.data().toString());
         onSpellEvent(m_session.change());
     });
     connect(ProblemWord, &QLineEdit::textChanged, this, &SpellingCheckerForm2::UpdateButtons);

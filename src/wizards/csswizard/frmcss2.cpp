@@ -3,6 +3,7 @@
 #include "document/insertion.h"
 #include "document/markuppath.h"
 #include "platform/dialogservice.h"
+#include "platform/itemactivate.h"
 #include "platform/windowontop.h"
 #include "wizards/csswizard/valuespinner.h"
 
@@ -14,6 +15,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -395,10 +397,12 @@ QWidget* frmCSS2::buildFontsPage()
     connect(Command7, &QPushButton::clicked, this, &frmCSS2::acceptFontChooser);
     connect(Command6, &QPushButton::clicked, framefont, &QWidget::hide);
     connect(Command5, &QToolButton::clicked, this, &frmCSS2::openFamilyList);
-    connect(fntList1, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
-        txtFont->setText(item->text());
-        fntList1->hide();
+    vm::onItemActivated(fntList1, this, [this](const QModelIndex& index) {
+        txtFont->setText(index.data().toString());
+        closeFontPanel(fntList1);
     });
+    fntList1->installEventFilter(this);
+    txtFont1->installEventFilter(this);
     txtFont->installEventFilter(this);
     Frame3->installEventFilter(this);
     return page;
@@ -411,6 +415,7 @@ void frmCSS2::openFontChooser()
     txtFont1->clearSelection();
     fntList1->hide();
     framefont->show();
+    txtFont1->setFocus();
 }
 
 void frmCSS2::acceptFontChooser()
@@ -421,7 +426,7 @@ void frmCSS2::acceptFontChooser()
             names << txtFont1->item(i)->text();
     }
     txtFont->setText(fontChooserText(names));
-    framefont->hide();
+    closeFontPanel(framefont);
 }
 
 void frmCSS2::openFamilyList()
@@ -429,6 +434,36 @@ void frmCSS2::openFamilyList()
     framefont->hide();
     cmbGeneric->setEditText(QString());
     fntList1->show();
+    if (!fntList1->currentItem())
+        fntList1->setCurrentRow(0);
+    fntList1->setFocus();
+}
+
+// The font list and the font chooser close as a popup list does, back to the name they fill.
+void frmCSS2::closeFontPanel(QWidget* panel)
+{
+    panel->hide();
+    txtFont->setFocus();
+}
+
+bool frmCSS2::fontPanelKey(QObject* watched, const QKeyEvent* key)
+{
+    if (key->modifiers() & ~Qt::KeypadModifier)
+        return false;
+    if (key->key() == Qt::Key_Escape) {
+        closeFontPanel(watched == fntList1 ? static_cast<QWidget*>(fntList1) : framefont);
+        return true;
+    }
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (watched == fntList1 && key->key() == Qt::Key_Space && fntList1->currentItem()) {
+        emit fntList1->activated(fntList1->currentIndex());
+        return true;
+    }
+    if (watched == txtFont1 && enter) {
+        acceptFontChooser();
+        return true;
+    }
+    return false;
 }
 
 QWidget* frmCSS2::buildColorPage()
@@ -812,6 +847,9 @@ bool frmCSS2::eventFilter(QObject* watched, QEvent* event)
     // A click on the name box or its group puts the family list away.
     if (event->type() == QEvent::MouseButtonPress && (watched == txtFont || watched->objectName() == u"Frame3"))
         fntList1->hide();
+    if (event->type() == QEvent::KeyPress && (watched == fntList1 || watched == txtFont1)
+        && fontPanelKey(watched, static_cast<QKeyEvent*>(event)))
+        return true;
     return QDialog::eventFilter(watched, event);
 }
 

@@ -11,6 +11,7 @@ class QCheckBox;
 class QComboBox;
 class QFrame;
 class QGroupBox;
+class QKeyEvent;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
@@ -65,6 +66,8 @@ private:
     void openFontChooser();
     void acceptFontChooser();
     void openFamilyList();
+    void closeFontPanel(QWidget* panel);
+    bool fontPanelKey(QObject* watched, const QKeyEvent* key);
     void pickImage(QLineEdit* target);
     void imageSourceChanged(const QString& text);
     void updateSample();
