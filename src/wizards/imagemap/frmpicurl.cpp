@@ -2,6 +2,7 @@
 
 #include "document/markuppath.h"
 #include "platform/dialogservice.h"
+#include "platform/firstfield.h"
 #include "settings/listutils.h"
 #include "wizards/filelink.h"
 #include "wizards/imagemap/imagemapicons.h"
@@ -46,6 +47,8 @@ frmPicUrl::frmPicUrl(QWidget* parent) : QDialog(parent)
     Text1->setInsertPolicy(QComboBox::NoInsert);
     Text1->setCurrentText(QStringLiteral("http://"));
     Text1->setMinimumWidth(280);
+    // The link is typed first; the type before it is an optional prefix.
+    vm::setFirstField(this, Text1);
     Command1 = new QToolButton(this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setIcon(imageMapIcon(QStringLiteral("document-open")));
