@@ -24,6 +24,9 @@ QWidget* tabStop(QWidget* w, QWidget* window)
         return nullptr;
     if (!w->isVisibleTo(window) || w->focusProxy())
         return nullptr;
+    // A read-only line shows a value; nothing typed there lands anywhere.
+    if (auto* line = qobject_cast<QLineEdit*>(w); line && line->isReadOnly())
+        return nullptr;
     return w;
 }
 

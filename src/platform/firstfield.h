@@ -8,7 +8,7 @@ namespace vm {
 // field, never on a button or nowhere.
 
 // The field `window` opens on: the one set by setFirstField, else the first enabled control in
-// the Tab order that is not a push or tool button; null when there is none.
+// the Tab order that is not a push or tool button nor a read-only line; null when there is none.
 QWidget* firstField(QWidget* window);
 // Opens `window` on `field` rather than on the first box (a box the user fills first though a
 // choice comes before it).

@@ -1,6 +1,7 @@
 #include "utilities/frmmultifind.h"
 
 #include "platform/dialogservice.h"
+#include "platform/firstfield.h"
 #include "platform/itemactivate.h"
 #include "platform/threadstart.h"
 #include "platform/viewrows.h"
@@ -73,6 +74,8 @@ frmMultiFind::frmMultiFind(QWidget* parent)
     fillFileList();
     fillReplaceList();
     TabStrip1->setCurrentIndex(0);
+    // What to find is typed first; the folder and files above it come filled in.
+    vm::setFirstField(this, txFindFiles);
     resize(620, 560);
 }
 

@@ -49,6 +49,7 @@ private slots:
     {
         QTest::addColumn<QString>("dialog");
         QTest::addColumn<QString>("field");
+        // The colour dialog has no box to type in: it stays on its picker button.
         const struct {
             const char* dialog;
             const char* field;
@@ -58,7 +59,7 @@ private slots:
             {"frmHW6", "Check14"},        {"frmHW7", "Text16"},       {"frmHW8", "Text7"},
             {"frmHW9", "txttbg"},         {"frmTagColor", "cmName"},  {"frmFontGen", "txtFont1"},
             {"frmBullet", "Combo1"},      {"frmNumber", "Combo1"},    {"frmCharSpec", "MSF1"},
-            {"frmKolor", "lblHex"},       {"frmKalendar", "qt_calendar_calendarview"},
+            {"frmKolor", "Command4"},      {"frmKalendar", "qt_calendar_calendarview"},
             {"frmcontentlist", "List1"},
         };
         QStringList listed;

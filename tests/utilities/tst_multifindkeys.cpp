@@ -1,10 +1,12 @@
-// Multiple Find & Replace from the keyboard alone: the list of files not searched, and opening
-// a found or listed file, have keys as well as clicks.
+// Multiple Find & Replace from the keyboard alone: it opens on what to find, and the list of
+// files not searched and opening a found or listed file have keys as well as clicks.
+#include "platform/firstfield.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
 #include "utilities/filetoolhooks.h"
 #include "utilities/frmmultifind.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -49,6 +51,18 @@ private slots:
     {
         vm::fileToolHooks() = {};
         m_home.reset();
+    }
+
+    // What to find is typed straight after the window opens.
+    void opensOnFindWhat()
+    {
+        vm::installFirstFieldFocus();   // as the program does at start-up
+        frmMultiFind form;
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QTest::keyClicks(QApplication::focusWidget(), "needle");
+        QCOMPARE(form.txFindFiles->currentText(), QString("needle"));
     }
 
     void filesNotSearchedByTheKeyboard()
