@@ -124,10 +124,11 @@ private slots:
         QCOMPARE(form.txFindFiles->count(), 2);
         QCOMPARE(form.txFindFiles->itemText(0), QString("other"));
 
-        // A double-click after Browse opens the file that was found, not one below the new folder.
+        // Opening a row (a double click, Enter) after Browse opens the file that was found, not
+        // one below the new folder.
         dialogs.expectFolder(at("other"));
         form.cmBrowse->click();
-        emit form.lvFiles->doubleClicked(form.results->index(1, 0));
+        emit form.lvFiles->activated(form.results->index(1, 0));
         QCOMPARE(m_opened, QStringList{at("find/c.htm")});
 
         // Close keeps the folder, the filter, the options and the history.
