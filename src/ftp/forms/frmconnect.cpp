@@ -5,6 +5,7 @@
 #include "ftp/ftpsettings.h"
 #include "ftp/modftpglob.h"
 #include "platform/dialogservice.h"
+#include "platform/itemactivate.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -117,7 +118,7 @@ frmConnect::frmConnect(QWidget* parent) : QDialog(parent)
         txtPassword->setText(QStringLiteral("guest@example.com"));
         txtRemoteHost->setCurrentText(QString());
     });
-    connect(lstTransferType, &QListWidget::itemActivated, this, &frmConnect::cmdOK_Click);
+    vm::onItemActivated(lstTransferType, this, [this](const QModelIndex&) { cmdOK_Click(); });
     connect(cmdOK, &QPushButton::clicked, this, &frmConnect::cmdOK_Click);
     connect(Command1, &QPushButton::clicked, this, &frmConnect::SaveFtpAccount);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
