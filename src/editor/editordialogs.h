@@ -18,7 +18,7 @@ public:
     // The editor's Find (or Replace) window, brought forward with the keyboard in its first box
     // when it is open already, else a new one: one window per editor and purpose.
     static EditorFindDialog* open(EditorControl* editor, bool replace);
-    bool isReplace() const { return m_replaceWith; }
+    bool isReplace() const { return m_replaceWith != nullptr; }
 
 private:
     void takeSelection();

@@ -395,7 +395,7 @@ QWidget* frmCSS2::buildFontsPage()
 
     connect(Command2, &QToolButton::clicked, this, &frmCSS2::openFontChooser);
     connect(Command7, &QPushButton::clicked, this, &frmCSS2::acceptFontChooser);
-    connect(Command6, &QPushButton::clicked, framefont, &QWidget::hide);
+    connect(Command6, &QPushButton::clicked, this, [this] { closeFontPanel(framefont); });
     connect(Command5, &QToolButton::clicked, this, &frmCSS2::openFamilyList);
     vm::onItemActivated(fntList1, this, [this](const QModelIndex& index) {
         txtFont->setText(index.data().toString());
