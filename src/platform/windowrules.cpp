@@ -1,5 +1,6 @@
 #include "platform/windowrules.h"
 
+#include "platform/comboboxnames.h"
 #include "platform/windowontop.h"
 
 #include <QApplication>
@@ -81,6 +82,7 @@ void installWindowRules()
         return;
     installed = new WindowRules(app);
     app->installEventFilter(installed);
+    installComboBoxNames();
 }
 
 }

@@ -106,6 +106,7 @@ ImageMapCanvas::ImageMapCanvas(ImageMapEditor& editor, QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     viewport()->setMouseTracking(true);
+    setAccessibleName(QStringLiteral("Picture"));
     viewport()->setAccessibleName(QStringLiteral("Picture"));
     setFocusPolicy(Qt::StrongFocus);
 }
