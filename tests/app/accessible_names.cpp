@@ -196,10 +196,53 @@ private slots:
             for (QWidget* window : vm::test::shownSince(before))
                 look(window);
         }
-        qWarning("%s", qPrintable(QStringList(seen.values()).join(" | ")));
         for (const QString& fault : faults)
             qWarning("%s", qPrintable(fault));
         QVERIFY2(faults.isEmpty(), qPrintable(QString::number(faults.size()) + QStringLiteral(" controls are not spoken or reached")));
+    }
+
+    void colourButtonsSayTheirColour_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("spoken");
+        QTest::newRow("style sheet text colour") << "mnuWiz1" << "lblcol0" << "Color (ForeColor): #000000";
+        QTest::newRow("style sheet background") << "mnuWiz1" << "lblcol1" << "Background: #FFFFFF";
+        QTest::newRow("menu wizard top menu") << "mnuToolsmnuWiz2" << "lblMM_0" << "Background color: #BAD1EB";
+        QTest::newRow("page background") << "mnuHtm0" << "lbltbg0" << "BgColor: default";
+        QTest::newRow("table border") << "mnuInsert9" << "lbltbg1" << "Brdr Color: default";
+    }
+    void colourButtonsSayTheirColour()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, button);
+        QFETCH(QString, spoken);
+        vm::test::LoadedMainWindow main;
+        const QWidgetList before = QApplication::topLevelWidgets();
+        main.frame().action(item)->trigger();
+        const QWidgetList opened = vm::test::shownSince(before);
+        QCOMPARE(opened.size(), 1);
+        auto* swatch = opened.first()->findChild<QAbstractButton*>(button);
+        QVERIFY(swatch);
+        QCOMPARE(::spoken(swatch), spoken);
+        delete opened.first();
+    }
+
+    void levelsOfTheSameBoxesAreTold()
+    {
+        vm::test::LoadedMainWindow main;
+        const QWidgetList before = QApplication::topLevelWidgets();
+        main.frame().action(QStringLiteral("mnuToolsmnuWiz2"))->trigger();
+        const QWidgetList opened = vm::test::shownSince(before);
+        QCOMPARE(opened.size(), 1);
+        QStringList names;
+        for (const char* box : {"Check5", "Check6", "Check7", "Check8"}) {
+            auto* check = opened.first()->findChild<QAbstractButton*>(QLatin1String(box));
+            QVERIFY(check);
+            names << ::spoken(check);
+        }
+        QCOMPARE(names, QStringList({"Level 1 Bold", "Level 1 Italic", "Level 2 Bold", "Level 2 Italic"}));
+        delete opened.first();
     }
 };
 
