@@ -25,10 +25,32 @@ bool isToolWindow(const QWidget* window)
 
 namespace {
 
+bool isPopup(const QWidget* window)
+{
+    const Qt::WindowType type = window->windowType();
+    return type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen;
+}
+
 bool isPlainEscape(const QEvent* event)
 {
     const auto* key = static_cast<const QKeyEvent*>(event);
     return key->key() == Qt::Key_Escape && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
+// A dialog or tool window that had the keyboard gives it back to the window that opened it as it
+// closes: the window manager would hand it to whichever window it picks (often the main window).
+void returnKeyboardToOpener(QWidget* window)
+{
+    if (QApplication::activeWindow() != window || !window->parentWidget() || isPopup(window))
+        return;
+    QPointer<QWidget> opener = window->parentWidget()->window();
+    // Once the window is unmapped, so that the request is not overtaken by the window manager's own choice.
+    QTimer::singleShot(0, opener, [opener] {
+        if (!opener || !opener->isVisible() || opener->isMinimized())
+            return;
+        opener->raise();
+        opener->activateWindow();
+    });
 }
 
 class WindowRules final : public QObject {
@@ -56,8 +78,11 @@ protected:
             }
             return false;
         case QEvent::Hide:
-            if (auto* widget = qobject_cast<QWidget*>(watched); widget && !event->spontaneous() && floatsOnItsOwn(widget))
-                floatingWindowGone();
+            if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->isWindow() && !event->spontaneous()) {
+                if (floatsOnItsOwn(widget))
+                    floatingWindowGone();
+                returnKeyboardToOpener(widget);
+            }
             return false;
         case QEvent::KeyPress:
             // A key press reaches the window itself only when none of its controls took it.
