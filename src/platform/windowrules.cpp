@@ -39,18 +39,53 @@ bool isPlainEscape(const QEvent* event)
 
 // A dialog or tool window that had the keyboard gives it back to the window that opened it as it
 // closes: the window manager would hand it to whichever window it picks (often the main window).
+// The window of the program that had the keyboard last (Qt lets go of it before the hide event).
+QPointer<QWidget>& lastActive()
+{
+    static QPointer<QWidget> window;
+    return window;
+}
+
+// The opener owed the keyboard until it has it. A window manager that falls back to another
+// window once the closed one is gone (openbox) does so after the first request, and refuses a
+// request older than its own choice: the request goes again once that choice is known.
+QPointer<QWidget>& owedKeyboard()
+{
+    static QPointer<QWidget> window;
+    return window;
+}
+
+void activateOpener()
+{
+    QWidget* opener = owedKeyboard();
+    if (!opener || !opener->isVisible() || opener->isMinimized()) {
+        owedKeyboard() = nullptr;
+        return;
+    }
+    opener->raise();
+    opener->activateWindow();
+}
+
 void returnKeyboardToOpener(QWidget* window)
 {
-    if (QApplication::activeWindow() != window || !window->parentWidget() || isPopup(window))
+    if (lastActive() != window || !window->parentWidget() || isPopup(window))
         return;
-    QPointer<QWidget> opener = window->parentWidget()->window();
-    // Once the window is unmapped, so that the request is not overtaken by the window manager's own choice.
-    QTimer::singleShot(0, opener, [opener] {
-        if (!opener || !opener->isVisible() || opener->isMinimized())
-            return;
-        opener->raise();
-        opener->activateWindow();
-    });
+    owedKeyboard() = window->parentWidget()->window();
+    // Once the window is unmapped.
+    QTimer::singleShot(0, owedKeyboard(), &activateOpener);
+}
+
+// A window of the program took the keyboard: the debt is paid, or the window manager chose
+// another window than the opener.
+void windowActivated(QWidget* window)
+{
+    lastActive() = window;
+    if (!owedKeyboard())
+        return;
+    if (window == owedKeyboard())
+        owedKeyboard() = nullptr;
+    else
+        QTimer::singleShot(0, owedKeyboard(), &activateOpener);
 }
 
 class WindowRules final : public QObject {
@@ -69,6 +104,7 @@ protected:
                 const QWindow* handle = widget->windowHandle();
                 // The show event comes before the window is mapped; the hint goes with the map.
                 if (!handle || !handle->isVisible()) {
+                    owedKeyboard() = nullptr;   // the new window takes the keyboard instead
                     ownPlaceForOwnerlessWindow(widget);
                     keepAboveFloatingWindows(widget);
                     raiseAboveFloatingWindowsOnceMapped(widget);
@@ -83,6 +119,10 @@ protected:
                     floatingWindowGone();
                 returnKeyboardToOpener(widget);
             }
+            return false;
+        case QEvent::WindowActivate:
+            if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->isWindow())
+                windowActivated(widget);
             return false;
         case QEvent::KeyPress:
             // A key press reaches the window itself only when none of its controls took it.
