@@ -22,6 +22,32 @@ namespace {
 
 using namespace vm::test::desktop;
 
+// The button of `window` a reader calls `name`.
+QAbstractButton* buttonNamed(const QWidget* window, const QString& name)
+{
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
+        if ((button->accessibleName() == name || button->objectName() == name) && button->isVisible())
+            return button;
+    return nullptr;
+}
+
+// Picks `file` in the real file dialog the next step opens, as a user would, once it is up.
+void pickInFileDialog(const QString& file)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(50);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, file] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !listed(dialog))
+            return;
+        timer->deleteLater();
+        dialog->setDirectory(QFileInfo(file).absolutePath());
+        dialog->selectFile(QFileInfo(file).fileName());
+        QMetaObject::invokeMethod(dialog, "done", Qt::QueuedConnection, Q_ARG(int, QDialog::Accepted));
+    });
+    timer->start();
+}
+
 void mouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButtons buttons)
 {
     const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
@@ -54,6 +80,42 @@ QString keyboardText(QWidget* expected)
 class DialogFocusTest : public QObject {
     Q_OBJECT
 private slots:
+    // A file dialog a dialog opened hands the keyboard back to it.
+    void browseGivesTheKeyboardBack_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("browse");
+        QTest::newRow("style sheet wizard") << "mnuWiz1" << "Color/Images" << "Browse";
+        QTest::newRow("hyperlink") << "mnuInsert15" << "" << "Toolbar2";
+    }
+    void browseGivesTheKeyboardBack()
+    {
+        VM_ON_PRIVATE_DESKTOP(120000);
+        QFETCH(QString, item);
+        QFETCH(QString, page);
+        QFETCH(QString, browse);
+        vm::test::LoadedMainWindow main;
+        QVERIFY(QTest::qWaitForWindowExposed(&main.frame(), kWaitMs));
+        QPointer<QWidget> opened = openFrom(main.frame(), item);
+        QVERIFY(opened);
+        QVERIFY2(hasTheKeyboard(opened), qPrintable(keyboardText(opened)));
+        if (!page.isEmpty()) {
+            auto* pages = opened->findChild<QTreeWidget*>(QStringLiteral("TR1"));
+            QVERIFY(pages);
+            const QList<QTreeWidgetItem*> found = pages->findItems(page, Qt::MatchExactly | Qt::MatchRecursive);
+            QVERIFY(!found.isEmpty());
+            pages->setCurrentItem(found.first());
+        }
+        QAbstractButton* button = buttonNamed(opened, browse);
+        QVERIFY(button && button->isVisible());
+        vm::setDialogs(nullptr);
+        pickInFileDialog(vm::test::fixture(QStringLiteral("imagemap/map.gif")));
+        button->click();
+        QVERIFY2(hasTheKeyboard(opened), qPrintable(keyboardText(opened)));
+        delete opened.data();
+    }
+
     // The link dialog of the Image Mapper hands the keyboard back to the mapper.
     void linkDialogGivesTheKeyboardBack()
     {
