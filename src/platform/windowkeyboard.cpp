@@ -1,0 +1,76 @@
+#include "platform/windowkeyboard.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+namespace vm {
+
+namespace {
+
+bool isPopup(const QWidget* window)
+{
+    const Qt::WindowType type = window->windowType();
+    return type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen;
+}
+
+// The window of the program that had the keyboard last (Qt lets go of it before the hide event).
+QPointer<QWidget>& lastActive()
+{
+    static QPointer<QWidget> window;
+    return window;
+}
+
+QPointer<QWidget>& owed()
+{
+    static QPointer<QWidget> window;
+    return window;
+}
+
+void ask(QWidget* window)
+{
+    if (!window || !window->isVisible() || window->isMinimized())
+        return;
+    window->raise();
+    window->activateWindow();
+}
+
+// Asks once the events at hand are done (the closed window unmapped, the manager's choice known).
+void askSoon(QWidget* window)
+{
+    QTimer::singleShot(0, window, [window = QPointer<QWidget>(window)] { ask(window); });
+}
+
+} // namespace
+
+void keyboardOnShow(QWidget* window)
+{
+    const bool takesKeyboard = !isPopup(window) && !window->testAttribute(Qt::WA_ShowWithoutActivating)
+                               && (window->parentWidget() || qobject_cast<QDialog*>(window));
+    owed() = takesKeyboard ? window : nullptr;
+}
+
+void keyboardOnHide(QWidget* window)
+{
+    if (owed() == window)
+        owed() = nullptr;
+    if (lastActive() != window || !window->parentWidget() || isPopup(window))
+        return;
+    owed() = window->parentWidget()->window();
+    askSoon(owed());
+}
+
+void keyboardOnActivate(QWidget* window)
+{
+    lastActive() = window;
+    if (!owed())
+        return;
+    // Asked again once only: a user who then picks another window keeps it.
+    if (window != owed())
+        askSoon(owed());
+    owed() = nullptr;
+}
+
+}

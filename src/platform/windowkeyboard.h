@@ -1,0 +1,22 @@
+#pragma once
+
+class QWidget;
+
+namespace vm {
+
+// Where the keyboard goes as the program's windows come and go, called for every window by the
+// window rules (windowrules.h):
+// - a dialog or tool window that is mapped is owed the keyboard (unless shown without
+//   activating);
+// - a window that had the keyboard owes it, as it closes, to the window that opened it;
+// - a window owed the keyboard is asked for it again, once, when the window manager hands it to
+//   another window of the program first. A manager that keeps focus where the user worked last,
+//   or falls back to a window of its choice once the closed one is gone (openbox), does so after
+//   the first request and refuses a request older than its own choice.
+// Nothing is taken from other programs: a debt is asked for only as a window of the program
+// takes the keyboard.
+void keyboardOnShow(QWidget* window);
+void keyboardOnHide(QWidget* window);
+void keyboardOnActivate(QWidget* window);
+
+}
