@@ -1,6 +1,7 @@
 #include "platform/windowrules.h"
 
 #include "platform/comboboxnames.h"
+#include "platform/formbuddies.h"
 #include "platform/windowkeyboard.h"
 #include "platform/windowontop.h"
 
@@ -49,6 +50,7 @@ protected:
                 // The show event comes before the window is mapped; the hint goes with the map.
                 if (!handle || !handle->isVisible()) {
                     keyboardOnShow(widget);
+                    buddyFormLabels(widget);
                     ownPlaceForOwnerlessWindow(widget);
                     keepAboveFloatingWindows(widget);
                     raiseAboveFloatingWindowsOnceMapped(widget);

@@ -4,6 +4,16 @@
 #include "editor/editorcontrol.h"
 #include "loadedmainwindow.h"
 #include "openedwindows.h"
+#include "app/frmaeditb.h"
+#include "app/frmwebapp.h"
+#include "dialogs/classificationdialog.h"
+#include "dialogs/fontfamilydialog.h"
+#include "utilities/frmpagedlg.h"
+#include "utilities/frmsetfilt.h"
+#include "wizards/csswizard/frmcssperc.h"
+#include "wizards/framesets/frmframes.h"
+#include "wizards/imagemap/frmpicurl.h"
+#include "wizards/menu/frmmenunaslov.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -25,12 +35,14 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <functional>
+#include <memory>
+
 namespace {
 
 // Items that leave the program, close the documents or hand the page to another program.
 const QStringList kLeftOut = {
-    "mnuExit",      "mnuFile_Close", "mnuW1",     "mnuFile_Mail", "mnuFile_DV", "mnuHelp1",
-    "mnuHelp3",     "mnuFile_Revert",
+    "mnuExit", "mnuFile_Close", "mnuW1", "mnuFile_Mail", "mnuFile_DV", "mnuHelp1", "mnuHelp3", "mnuFile_Revert",
 };
 
 QString spoken(QWidget* widget)
@@ -97,8 +109,9 @@ QStringList nameFaults(QWidget* window)
             faults << describe(window, widget) + QStringLiteral(" is named by its object name");
         else if (!shown.isEmpty() && name == shown)
             faults << describe(window, widget) + QStringLiteral(" is named by its value \"%1\"").arg(shown);
-        if (const auto* view = qobject_cast<const QAbstractItemView*>(widget); view && view->model()) {
-            // Each row is spoken by its first cell.
+        if (const auto* view = qobject_cast<const QAbstractItemView*>(widget);
+            view && view->model() && view->editTriggers() == QAbstractItemView::NoEditTriggers) {
+            // Each row of a list is spoken by its first cell (a grid to fill in has blank ones).
             const QAbstractItemModel* model = view->model();
             for (int row = 0; row < std::min(model->rowCount(view->rootIndex()), 50); ++row) {
                 const QModelIndex cell = model->index(row, 0, view->rootIndex());
@@ -138,7 +151,7 @@ QStringList tabFaults(QWidget* window)
     return faults;
 }
 
-void collectItems(const QMenu* menu, QList<QAction*>& items)
+void collectItems(const QMenu* menu, QList<QPointer<QAction>>& items)
 {
     for (QAction* action : menu->actions()) {
         if (action->menu())
@@ -147,6 +160,23 @@ void collectItems(const QMenu* menu, QList<QAction*>& items)
             items << action;
     }
 }
+
+// Windows that other windows open (a button, a tool bar, a second step), built as they open them.
+const struct {
+    const char* name;
+    std::function<QWidget*()> make;
+} kSecondWindows[] = {
+    {"Create Hyperlink", [] { return new vm::imagemap::frmPicUrl(nullptr); }},
+    {"Add Menus", [] { return new vm::menu::frmMenuNaslov(nullptr, {}); }},
+    {"style sheet units", [] { return new frmCssPerc(nullptr); }},
+    {"font families", [] { return new vm::elementdialogs::FontFamilyDialog; }},
+    {"classification", [] { return new vm::elementdialogs::ClassificationDialog; }},
+    {"browsers", [] { return new frmAEditB(nullptr); }},
+    {"web application", [] { return new frmWebApp(nullptr); }},
+    {"page setup of the printed text", [] { return new vm::frmPageDlg([] {}, nullptr); }},
+    {"frames", [] { return new frmFrames(nullptr); }},
+    {"file filter", [] { return new frmsetfilt(nullptr, [] {}); }},
+};
 
 } // namespace
 
@@ -162,7 +192,7 @@ private slots:
         ActiveDocument()->cdm1->SetSel({0, 3, 0, 6});
 
         QStringList faults = nameFaults(&main.frame());
-        QList<QAction*> items;
+        QList<QPointer<QAction>> items;
         for (QAction* top : main.frame().menuBar()->actions())
             if (top->menu())
                 collectItems(top->menu(), items);
@@ -173,6 +203,11 @@ private slots:
             if (!seen.contains(title)) {
                 seen.insert(title);
                 faults << nameFaults(window) << tabFaults(window);
+                // The window's own menus reach further windows (the FTP window's accounts...).
+                if (auto* bar = window->findChild<QMenuBar*>(); bar && window != &main.frame())
+                    for (QAction* top : bar->actions())
+                        if (top->menu())
+                            collectItems(top->menu(), items);
             }
             if (auto* dialog = qobject_cast<QDialog*>(window))
                 dialog->reject();
@@ -187,7 +222,8 @@ private slots:
                 look(window);
         });
         modal.start();
-        for (const QPointer<QAction> item : items) {
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            const QPointer<QAction> item = items.at(i);
             if (!item || !item->isEnabled() || kLeftOut.contains(item->objectName()))
                 continue;
             const QWidgetList before = QApplication::topLevelWidgets();
@@ -199,6 +235,23 @@ private slots:
         for (const QString& fault : faults)
             qWarning("%s", qPrintable(fault));
         QVERIFY2(faults.isEmpty(), qPrintable(QString::number(faults.size()) + QStringLiteral(" controls are not spoken or reached")));
+    }
+
+    void secondWindowsSpeakTheirControls_data()
+    {
+        QTest::addColumn<int>("index");
+        for (int i = 0; i < int(std::size(kSecondWindows)); ++i)
+            QTest::newRow(kSecondWindows[i].name) << i;
+    }
+    void secondWindowsSpeakTheirControls()
+    {
+        QFETCH(int, index);
+        vm::test::LoadedMainWindow main;
+        main.dialogs().setMismatchHandler([](const QString&) {});
+        std::unique_ptr<QWidget> window(kSecondWindows[index].make());
+        window->show();
+        const QStringList faults = nameFaults(window.get()) + tabFaults(window.get());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     void colourButtonsSayTheirColour_data()
