@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 namespace vm {
 
@@ -50,6 +51,15 @@ void keyboardOnShow(QWidget* window)
     const bool takesKeyboard = !isPopup(window) && !window->testAttribute(Qt::WA_ShowWithoutActivating)
                                && (window->parentWidget() || qobject_cast<QDialog*>(window));
     owed() = takesKeyboard ? window : nullptr;
+}
+
+void keyboardOnExpose(QWindow* handle)
+{
+    QWidget* window = owed();
+    if (!window || window->windowHandle() != handle || !handle->isExposed() || QApplication::activeWindow() == window
+        || QGuiApplication::applicationState() != Qt::ApplicationActive)
+        return;
+    askSoon(window);
 }
 
 void keyboardOnHide(QWidget* window)

@@ -1,13 +1,14 @@
 #pragma once
 
 class QWidget;
+class QWindow;
 
 namespace vm {
 
 // Where the keyboard goes as the program's windows come and go, called for every window by the
 // window rules (windowrules.h):
-// - a dialog or tool window that is mapped is owed the keyboard (unless shown without
-//   activating);
+// - a dialog or tool window that is shown is owed the keyboard (unless shown without
+//   activating), and asks for it once mapped (exposed) while the program has the keyboard;
 // - a window that had the keyboard owes it, as it closes, to the window that opened it;
 // - a window owed the keyboard is asked for it again, once, when the window manager hands it to
 //   another window of the program first. A manager that keeps focus where the user worked last,
@@ -16,6 +17,7 @@ namespace vm {
 // Nothing is taken from other programs: a debt is asked for only as a window of the program
 // takes the keyboard.
 void keyboardOnShow(QWidget* window);
+void keyboardOnExpose(QWindow* window);
 void keyboardOnHide(QWidget* window);
 void keyboardOnActivate(QWidget* window);
 

@@ -66,6 +66,10 @@ protected:
                 keyboardOnHide(widget);
             }
             return false;
+        case QEvent::Expose:
+            if (auto* handle = qobject_cast<QWindow*>(watched))
+                keyboardOnExpose(handle);
+            return false;
         case QEvent::WindowActivate:
             if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->isWindow())
                 keyboardOnActivate(widget);
