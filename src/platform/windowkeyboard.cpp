@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -24,10 +25,27 @@ QPointer<QWidget>& lastActive()
     return window;
 }
 
-QPointer<QWidget>& owed()
+// The window owed the keyboard, and since when. The debt lasts a moment only: the window
+// manager's own choices come at once, a user's later.
+struct Debt {
+    QPointer<QWidget> window;
+    QElapsedTimer since;
+};
+
+constexpr qint64 kDebtMs = 1500;
+
+Debt& debt()
 {
-    static QPointer<QWidget> window;
-    return window;
+    static Debt d;
+    return d;
+}
+
+QPointer<QWidget>& owed() { return debt().window; }
+
+void owe(QWidget* window)
+{
+    debt().window = window;
+    debt().since.start();
 }
 
 void ask(QWidget* window)
@@ -50,7 +68,7 @@ void keyboardOnShow(QWidget* window)
 {
     const bool takesKeyboard = !isPopup(window) && !window->testAttribute(Qt::WA_ShowWithoutActivating)
                                && (window->parentWidget() || qobject_cast<QDialog*>(window));
-    owed() = takesKeyboard ? window : nullptr;
+    owe(takesKeyboard ? window : nullptr);
 }
 
 void keyboardOnExpose(QWindow* handle)
@@ -68,7 +86,7 @@ void keyboardOnHide(QWidget* window)
         owed() = nullptr;
     if (lastActive() != window || !window->parentWidget() || isPopup(window))
         return;
-    owed() = window->parentWidget()->window();
+    owe(window->parentWidget()->window());
     askSoon(owed());
 }
 
@@ -77,10 +95,11 @@ void keyboardOnActivate(QWidget* window)
     lastActive() = window;
     if (!owed())
         return;
-    // Asked again once only: a user who then picks another window keeps it.
-    if (window != owed())
-        askSoon(owed());
-    owed() = nullptr;
+    if (window == owed() || debt().since.elapsed() > kDebtMs) {
+        owed() = nullptr;
+        return;
+    }
+    askSoon(owed());
 }
 
 }
