@@ -5,6 +5,7 @@
 #include "platform/viewrows.h"
 
 #include <QActionGroup>
+#include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -67,6 +68,9 @@ DateTimeDialog::DateTimeDialog(const QLocale& locale)
     m_calendar = new QCalendarWidget;
     m_calendar->setObjectName(QStringLiteral("MonthView1"));
     m_calendar->setAccessibleName(QStringLiteral("Calendar"));
+    // The days' grid inside takes the keyboard.
+    if (auto* days = m_calendar->findChild<QAbstractItemView*>())
+        days->setAccessibleName(m_calendar->accessibleName());
     m_calendar->setLocale(locale);
     m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     row->addWidget(m_calendar);

@@ -8,6 +8,7 @@
 #include "platform/controllibrary.h"
 #include "platform/dialogservice.h"
 #include "platform/windowontop.h"
+#include "platform/colourbuttonname.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -59,7 +60,7 @@ ColourSwatch::ColourSwatch(const QString& objectName, QWidget* parent) : QToolBu
 {
     setObjectName(objectName);
     setToolTip(QStringLiteral("Click to change color"));
-    setAccessibleName(QStringLiteral("Click to change color"));
+    nameColourButton(this, QColor(), QStringLiteral("Color"));
     setAutoRaise(false);
     setFixedSize(22, 20);
     setAutoFillBackground(true);
@@ -69,6 +70,7 @@ ColourSwatch::ColourSwatch(const QString& objectName, QWidget* parent) : QToolBu
 void ColourSwatch::setColour(const QColor& colour)
 {
     m_colour = colour;
+    nameColourButton(this, colour);
     const QColor shown = colour.isValid() ? colour : palette().color(QPalette::Button);
     setStyleSheet(QStringLiteral("QToolButton { background-color: %1; border: 1px solid palette(dark); }").arg(shown.name()));
 }

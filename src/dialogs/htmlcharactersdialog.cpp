@@ -74,6 +74,9 @@ void CharacterGridDialog::FillSpecialCharGrid()
     for (int r = 0; r < int(rows.size()); ++r) {
         for (int c = 0; c < 4; ++c)
             m_grid->setItem(r, c, new QTableWidgetItem(characterCell(rows[std::size_t(r)], c)));
+        // A character that shows nothing is spoken by what it is.
+        if (characterCell(rows[std::size_t(r)], 0).trimmed().isEmpty())
+            m_grid->item(r, 0)->setData(Qt::AccessibleTextRole, characterCell(rows[std::size_t(r)], 1));
     }
 }
 

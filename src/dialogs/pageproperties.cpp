@@ -6,6 +6,7 @@
 #include "document/documents.h"
 #include "document/documentwindow.h"
 #include "document/insertion.h"
+#include "platform/colourbuttonname.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -33,6 +34,7 @@ PagePropertiesDialog::PagePropertiesDialog() : ElementDialog(QStringLiteral("frm
     for (const Slot& s : boxes) {
         m_colours[s.index] = addLine(grid, s.row, s.column, QLatin1String(s.label), QStringLiteral("txttbg%1").arg(s.index));
         m_swatches[s.index] = new ColourSwatch(QStringLiteral("lbltbg%1").arg(s.index));
+        nameColourButton(m_swatches[s.index], m_swatches[s.index]->colour(), QLatin1String(s.label));
         grid->addWidget(m_swatches[s.index], s.row, s.column + 2);
         connect(m_swatches[s.index], &QToolButton::clicked, this,
                 [this, i = s.index] { m_picker->open(m_swatches[i], m_colours[i], i >= 2); });

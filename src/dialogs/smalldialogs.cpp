@@ -4,6 +4,7 @@
 #include "dialogs/markup.h"
 #include "dialogs/rulepreview.h"
 #include "document/insertion.h"
+#include "platform/colourbuttonname.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -30,6 +31,7 @@ ColourSwatch* addColourBox(QWidget* dialog, QGridLayout* grid, int row, const QS
 {
     *box = addLine(grid, row, 0, label, QStringLiteral("txttbg"));
     auto* swatch = new ColourSwatch(QStringLiteral("lbltbg"));
+    nameColourButton(swatch, swatch->colour(), label);
     grid->addWidget(swatch, row, 2);
     followTypedColour(*box, swatch);
     QObject::connect(swatch, &QToolButton::clicked, dialog, [dialog, box = *box, swatch] { pickColourInto(dialog, box, swatch); });

@@ -6,6 +6,7 @@
 #include "document/documents.h"
 #include "document/documentwindow.h"
 #include "document/insertion.h"
+#include "platform/colourbuttonname.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -49,6 +50,7 @@ TableDialog::TableDialog() : ElementDialog(QStringLiteral("frmHW5"), QStringLite
     for (int i = 0; i < 2; ++i) {
         m_colours[i] = addLine(grid, 4 + i, 0, QLatin1String(colourLabels[i]), QStringLiteral("txttbg%1").arg(i));
         m_swatches[i] = new ColourSwatch(QStringLiteral("lbltbg%1").arg(i));
+        nameColourButton(m_swatches[i], m_swatches[i]->colour(), QLatin1String(colourLabels[i]));
         grid->addWidget(m_swatches[i], 4 + i, 2);
         connect(m_swatches[i], &QToolButton::clicked, this, [this, i] { m_picker->open(m_swatches[i], m_colours[i]); });
     }

@@ -33,6 +33,9 @@ DocumentWindow::DocumentWindow(int slot, QWidget* parent)
     setWindowTitle(QStringLiteral("Untitled"));
     cdm1 = new EditorControl(this);
     cdm1->setObjectName(QStringLiteral("cdm1"));
+    // The text is spoken under the document's name.
+    cdm1->setAccessibleName(windowTitle());
+    connect(this, &QWidget::windowTitleChanged, cdm1, &QWidget::setAccessibleName);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(cdm1);

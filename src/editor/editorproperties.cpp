@@ -79,6 +79,7 @@ private:
         auto* page = new QWidget;
         m_colorTable = new QTableWidget(EditorControl::ColorSlots, 2);
         m_colorTable->setHorizontalHeaderLabels({tr("Element"), tr("Colour")});
+        m_colorTable->setAccessibleName(tr("Colours"));
         m_colorTable->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
         m_colorTable->verticalHeader()->hide();
         m_colorTable->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -142,6 +143,7 @@ private:
 
         auto* styles = new QTableWidget(EditorControl::FontStyleSlots, 4);
         styles->setHorizontalHeaderLabels({tr("Element"), tr("Bold"), tr("Italic"), tr("Underline")});
+        styles->setAccessibleName(tr("Font styles"));
         styles->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
         styles->verticalHeader()->hide();
         styles->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -211,6 +213,7 @@ private:
         auto* page = new QWidget;
         m_keys = new QTreeWidget;
         m_keys->setHeaderLabels({tr("Command"), tr("Keys")});
+        m_keys->setAccessibleName(tr("Commands and keys"));
         m_keys->setRootIsDecorated(false);
         m_keys->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
         auto* keyEdit = new QKeySequenceEdit;
@@ -258,7 +261,10 @@ private:
         auto* layout = new QVBoxLayout(page);
         layout->addWidget(m_keys);
         layout->addLayout(keyRow);
-        layout->addWidget(new QLabel(tr("Macros:")));
+        auto* macrosLabel = new QLabel(tr("Macros:"));
+        macrosLabel->setBuddy(m_macroList);
+        m_macroList->setAccessibleName(tr("Macros"));
+        layout->addWidget(macrosLabel);
         layout->addLayout(macroRow);
         fillKeys();
         return page;

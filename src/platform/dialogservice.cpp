@@ -73,6 +73,15 @@ QString withOnlyFilterEnding(const QString& file, const QString& pipes)
 
 namespace {
 
+// Message texts keep the CR LF line ends of the program's tables; a box shows and speaks a
+// line break where they stand, never the characters.
+QString shownText(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
 QString titleOr(const QString& title)
 {
     return title.isEmpty() ? QStringLiteral("Velmorane") : title;
@@ -189,7 +198,7 @@ public:
     {
         static const QMessageBox::Icon icons[] = {QMessageBox::NoIcon, QMessageBox::Critical, QMessageBox::Question,
                                                   QMessageBox::Warning, QMessageBox::Information};
-        Guarded box(new QMessageBox(icons[int(request.icon)], titleOr(request.title), request.text,
+        Guarded box(new QMessageBox(icons[int(request.icon)], titleOr(request.title), shownText(request.text),
                                     QMessageBox::NoButton, parent));
         QList<std::pair<QMessageBox::StandardButton, MsgAnswer>> buttons;
         switch (request.buttons) {
@@ -225,7 +234,7 @@ public:
     {
         Guarded dialog(new QInputDialog(parent));
         dialog->setWindowTitle(titleOr(title));
-        dialog->setLabelText(prompt);
+        dialog->setLabelText(shownText(prompt));
         dialog->setTextValue(defaultText);
         return accepted(dialog.exec()) ? std::optional<QString>(dialog->textValue()) : std::nullopt;
     }

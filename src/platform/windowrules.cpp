@@ -1,6 +1,9 @@
 #include "platform/windowrules.h"
 
 #include "platform/windowframe.h"
+#include "platform/comboboxnames.h"
+#include "platform/formbuddies.h"
+#include "platform/windowkeyboard.h"
 #include "platform/windowontop.h"
 
 #include <QApplication>
@@ -47,6 +50,8 @@ protected:
                 // The show event comes before the window is mapped; the hint goes with the map.
                 if (!handle || !handle->isVisible()) {
                     keepInsideAvailableScreen(widget);
+                    keyboardOnShow(widget);
+                    buddyFormLabels(widget);
                     ownPlaceForOwnerlessWindow(widget);
                     keepAboveFloatingWindows(widget);
                     raiseAboveFloatingWindowsOnceMapped(widget);
@@ -56,8 +61,19 @@ protected:
             }
             return false;
         case QEvent::Hide:
-            if (auto* widget = qobject_cast<QWidget*>(watched); widget && !event->spontaneous() && floatsOnItsOwn(widget))
-                floatingWindowGone();
+            if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->isWindow() && !event->spontaneous()) {
+                if (floatsOnItsOwn(widget))
+                    floatingWindowGone();
+                keyboardOnHide(widget);
+            }
+            return false;
+        case QEvent::Expose:
+            if (auto* handle = qobject_cast<QWindow*>(watched))
+                keyboardOnExpose(handle);
+            return false;
+        case QEvent::WindowActivate:
+            if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->isWindow())
+                keyboardOnActivate(widget);
             return false;
         case QEvent::KeyPress:
             // A key press reaches the window itself only when none of its controls took it.
@@ -82,6 +98,7 @@ void installWindowRules()
         return;
     installed = new WindowRules(app);
     app->installEventFilter(installed);
+    installComboBoxNames();
 }
 
 }

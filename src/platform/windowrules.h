@@ -12,6 +12,10 @@ namespace vm {
 //   (releaseKeptAboveWindows); a modeless one without an owner is a window of its own
 //   (ownPlaceForOwnerlessWindow);
 // - every window opens inside the available screen area (keepInsideAvailableScreen);
+// - the keyboard goes to a new dialog or tool window and back to the opener of one that closes
+//   (windowkeyboard.h);
+// - a form row's label names the row's box (buddyFormLabels), a combo box is spoken by its label
+//   (installComboBoxNames);
 // - Esc that no control of a tool window took closes the window, as it closes a dialog.
 // Installed once, at start-up; installing again does nothing.
 void installWindowRules();

@@ -1,7 +1,9 @@
 #include "platform/dialogservice.h"
 #include "support/scripteddialogs.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QLabel>
 #include <QDialog>
 #include <QFile>
 #include <QFileDialog>
@@ -250,6 +252,33 @@ private slots:
         });
         ask(kind, &asker, dir.path());
         QTRY_COMPARE(QApplication::activeWindow(), &asker);
+    }
+
+    // The program's texts carry CR LF; a box speaks a line break, never a carriage return.
+    void lineEndsAreSpokenAsBreaks_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("message box") << 0;
+        QTest::newRow("input box") << 1;
+    }
+    void lineEndsAreSpokenAsBreaks()
+    {
+        QFETCH(int, kind);
+        QWidget main;
+        main.show();
+        const QString text = QStringLiteral("The text in [a.htm] has changed.\r\nDo you want to save the changes?");
+        QStringList spoken;
+        whileModal([&spoken](QWidget* modal) {
+            for (QLabel* label : modal->findChildren<QLabel*>())
+                if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(label))
+                    spoken << face->text(QAccessible::Name);
+        });
+        if (kind == 0)
+            dialogs().message(&main, MsgIcon::Question, MsgButtons::YesNoCancel, "", text);
+        else
+            dialogs().input(&main, text, "", "");
+        const QString expected = QStringLiteral("The text in [a.htm] has changed.\nDo you want to save the changes?");
+        QVERIFY2(spoken.contains(expected), qPrintable(spoken.join(" | ")));
     }
 
     void realServiceIsBackAfterwards()

@@ -35,13 +35,22 @@ private slots:
         };
         const QImage one = tinted(QImage(1, 1, QImage::Format_ARGB32_Premultiplied));
         QImage image(400, 400, QImage::Format_ARGB32_Premultiplied);
-        const qint64 used = vm::test::addressSpaceInUse();
-        QVERIFY(used > 0);
-        const rlimit limit{rlim_t(used + (512 << 10)), rlim_t(used + (512 << 10))};
-        QCOMPARE(setrlimit(RLIMIT_AS, &limit), 0);
-        pthread_t thread;
-        QVERIFY2(pthread_create(&thread, nullptr, [](void*) -> void* { return nullptr; }, nullptr) != 0,
-                 "the limit leaves room for a thread");
+        // A thread of the process that ends between the measure and the limit frees its stack and
+        // leaves room: measure again until the limit holds.
+        bool noRoom = false;
+        for (int attempt = 0; attempt < 20 && !noRoom; ++attempt) {
+            const qint64 used = vm::test::addressSpaceInUse();
+            QVERIFY(used > 0);
+            rlimit limit{};
+            QCOMPARE(getrlimit(RLIMIT_AS, &limit), 0);
+            limit.rlim_cur = rlim_t(used + (512 << 10));
+            QCOMPARE(setrlimit(RLIMIT_AS, &limit), 0);
+            pthread_t thread;
+            noRoom = pthread_create(&thread, nullptr, [](void*) -> void* { return nullptr; }, nullptr) != 0;
+            if (!noRoom)
+                pthread_join(thread, nullptr);
+        }
+        QVERIFY2(noRoom, "the limit leaves room for a thread");
         image = tinted(std::move(image));
         QCOMPARE(image.pixel(0, 399), one.pixel(0, 0));
     }

@@ -86,14 +86,14 @@ QComboBox* makeFolderBox(QWidget* parent, const QString& name)
     return box;
 }
 
-QTreeWidget* makeList(QWidget* parent, const QStringList& headers, const char* name)
+QTreeWidget* makeList(QWidget* parent, const QStringList& headers, const char* name, const QString& spoken)
 {
     auto* list = new QTreeWidget(parent);
     list->setObjectName(QLatin1String(name));
     list->setHeaderLabels(headers);
     list->setRootIsDecorated(false);
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    list->setAccessibleName(QLatin1String(name));
+    list->setAccessibleName(spoken);
     list->setUniformRowHeights(true);
     list->header()->setSectionsClickable(true);
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -222,10 +222,13 @@ void frmFTP2::buildLayout()
     setCentralWidget(central);
     cmbLocalDir = makeFolderBox(central, QStringLiteral("Local folder"));
     cmbRemoteDir = makeFolderBox(central, QStringLiteral("Remote folder"));
-    lvwLocal = makeList(central, {QStringLiteral("Name"), QStringLiteral("Size"), QStringLiteral("Date")}, "lvwLocal");
-    lvwRemote = makeList(central, {QStringLiteral("Name"), QStringLiteral("Size"), QStringLiteral("Date"), QStringLiteral("Permission")}, "lvwRemote");
+    lvwLocal = makeList(central, {QStringLiteral("Name"), QStringLiteral("Size"), QStringLiteral("Date")}, "lvwLocal",
+                        QStringLiteral("Local files"));
+    lvwRemote = makeList(central, {QStringLiteral("Name"), QStringLiteral("Size"), QStringLiteral("Date"), QStringLiteral("Permission")}, "lvwRemote",
+                         QStringLiteral("Remote files"));
     lvwStatus = makeList(central, {QStringLiteral("Status"), QStringLiteral("Local"), QStringLiteral("Size"),
-                                   QStringLiteral("Direction"), QStringLiteral("Remote"), QStringLiteral("Host")}, "lvwStatus");
+                                   QStringLiteral("Direction"), QStringLiteral("Remote"), QStringLiteral("Host")}, "lvwStatus",
+                         QStringLiteral("Transfers"));
     const int widths[] = {2822, 4586, 1764, 1764, 5291, 3598};
     for (int i = 0; i < 6; ++i)
         lvwStatus->setColumnWidth(i, px(widths[i]));

@@ -34,6 +34,8 @@ QTreeWidgetItem* makeItem(const PaneRow& r)
     item->setData(0, TagRole, r.tag);
     if (r.icon != QLatin1String("Cdup"))
         item->setFlags(item->flags() | Qt::ItemIsEditable);
+    else
+        item->setData(0, Qt::AccessibleTextRole, QStringLiteral("Parent folder"));
     // What an interrupted upload left on the server says what it is.
     if (const QString what = isFolderIcon(r.icon) ? QString() : serverTemporaryText(r.texts.value(0)); !what.isEmpty()) {
         for (int c = 0; c < r.texts.size(); ++c)

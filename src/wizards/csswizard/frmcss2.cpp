@@ -6,6 +6,7 @@
 #include "platform/itemactivate.h"
 #include "platform/windowontop.h"
 #include "wizards/csswizard/valuespinner.h"
+#include "platform/colourbuttonname.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -121,6 +122,7 @@ void setButtonColor(QPushButton* button, const QColor& color, bool hideText)
         palette.setColor(QPalette::ButtonText, color);
     button->setPalette(palette);
     button->setAutoFillBackground(true);
+    vm::nameColourButton(button, color);
     button->setStyleSheet(QStringLiteral("background-color: %1; color: %2; border: 1px solid gray;")
                               .arg(color.name(), hideText ? color.name() : color.name()));
 }
@@ -130,7 +132,7 @@ QPushButton* makeColorLabel(QWidget* parent, const char* name, const QString& ca
 {
     auto* label = new QPushButton(hideText ? value : QString(), parent);
     label->setObjectName(QString::fromLatin1(name));
-    label->setAccessibleName(caption);
+    vm::nameColourButton(label, QColor(value), caption);
     label->setToolTip(QStringLiteral("Click to change color"));
     label->setCursor(Qt::PointingHandCursor);
     label->setMinimumSize(48, 20);

@@ -108,6 +108,7 @@ ImageMapCanvas::ImageMapCanvas(ImageMapEditor& editor, QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     viewport()->setMouseTracking(true);
+    setAccessibleName(QStringLiteral("Picture"));
     viewport()->setAccessibleName(QStringLiteral("Picture"));
     setAccessibleName(QStringLiteral("Picture"));
     setAccessibleDescription(QStringLiteral(

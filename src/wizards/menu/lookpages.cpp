@@ -1,4 +1,5 @@
 #include "wizards/menu/lookpages.h"
+#include "platform/colourbuttonname.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -123,7 +124,7 @@ QToolButton* swatch(const QString& name, const QString& rowCaption)
 {
     auto* button = new QToolButton;
     button->setObjectName(name);
-    button->setAccessibleName(spoken(rowCaption) + QStringLiteral(" color"));
+    nameColourButton(button, QColor(), spoken(rowCaption) + QStringLiteral(" color"));
     button->setToolTip(QStringLiteral("Click to change color"));
     button->setCursor(Qt::PointingHandCursor);
     button->setFixedSize(28, 20);
@@ -197,7 +198,8 @@ FormattingWidgets buildFormattingFrame(QWidget* owner, const MenuLook& look)
             QCheckBox* box = checkBox(QStringLiteral("Check%1").arg(5 + i),
                                       k == 0 ? QStringLiteral("Bold") : QStringLiteral("Italic"),
                                       values[i]);
-            box->setAccessibleDescription(QStringLiteral("Level %1").arg(level + 1));
+            // Two rows of the same two boxes: each is spoken with its level.
+            box->setAccessibleName(QStringLiteral("Level %1 %2").arg(level + 1).arg(box->text().remove(u'&')));
             w.boldItalic[std::size_t(i)] = box;
             row->addWidget(box);
         }
@@ -335,6 +337,7 @@ void paintSwatch(QToolButton* swatch, const QString& colourText)
     const QColor colour = QColor::fromString(colourText.trimmed());
     if (!colour.isValid())
         return;
+    nameColourButton(swatch, colour);
     swatch->setStyleSheet(
         QStringLiteral("QToolButton { background-color: %1; border: 1px solid palette(dark); }")
             .arg(colour.name()));

@@ -1,0 +1,178 @@
+// Where the keyboard is after a dialog opened by a dialog closes, and when a window opens: as a
+// real window manager hands it out, on a private X server under openbox.
+#include "editor/editorcontrol.h"
+#include "loadedmainwindow.h"
+#include "privatedesktop.h"
+#include "wizards/imagemap/frmpichotspot.h"
+#include "wizards/imagemap/frmpicurl.h"
+#include "wizards/imagemap/imagemapcanvas.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+using namespace vm::test::desktop;
+
+// The button of `window` a reader calls `name`.
+QAbstractButton* buttonNamed(const QWidget* window, const QString& name)
+{
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
+        if ((button->accessibleName() == name || button->objectName() == name) && button->isVisible())
+            return button;
+    return nullptr;
+}
+
+// Picks `file` in the real file dialog the next step opens, as a user would, once it is up.
+void pickInFileDialog(const QString& file)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(50);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, file] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !listed(dialog))
+            return;
+        timer->deleteLater();
+        dialog->setDirectory(QFileInfo(file).absolutePath());
+        dialog->selectFile(QFileInfo(file).fileName());
+        QMetaObject::invokeMethod(dialog, "done", Qt::QueuedConnection, Q_ARG(int, QDialog::Accepted));
+    });
+    timer->start();
+}
+
+void mouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButtons buttons)
+{
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, pos, w->mapToGlobal(pos), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(w, &event);
+}
+
+// Whether `window` is what the window manager and the program say has the keyboard, with a
+// control of it focused, once the window manager is done.
+bool hasTheKeyboard(QWidget* window)
+{
+    return QTest::qWaitFor([&] {
+        QWidget* focus = QApplication::focusWidget();
+        return activeWindow() == xid(window) && QApplication::activeWindow() == window && focus
+               && focus->window() == window;
+    }, kSettleMs);
+}
+
+QString keyboardText(QWidget* expected)
+{
+    QWidget* focus = QApplication::focusWidget();
+    return QStringLiteral("expected %1 (%2); X active %3, Qt active %4, focus %5")
+        .arg(expected->windowTitle(), QString::number(xid(expected), 16), QString::number(activeWindow(), 16),
+             QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle() : QStringLiteral("none"),
+             focus ? QString::fromLatin1(focus->metaObject()->className()) + u' ' + focus->objectName() : QStringLiteral("none"));
+}
+
+} // namespace
+
+class DialogFocusTest : public QObject {
+    Q_OBJECT
+private slots:
+    // A file dialog a dialog opened hands the keyboard back to it.
+    void browseGivesTheKeyboardBack_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("browse");
+        QTest::newRow("style sheet wizard") << "mnuWiz1" << "Color/Images" << "Browse";
+        QTest::newRow("hyperlink") << "mnuInsert15" << "" << "Toolbar2";
+    }
+    void browseGivesTheKeyboardBack()
+    {
+        VM_ON_PRIVATE_DESKTOP();
+        QFETCH(QString, item);
+        QFETCH(QString, page);
+        QFETCH(QString, browse);
+        vm::test::LoadedMainWindow main;
+        QVERIFY(QTest::qWaitForWindowExposed(&main.frame(), kWaitMs));
+        QPointer<QWidget> opened = openFrom(main.frame(), item);
+        QVERIFY(opened);
+        QVERIFY2(hasTheKeyboard(opened), qPrintable(keyboardText(opened)));
+        if (!page.isEmpty()) {
+            auto* pages = opened->findChild<QTreeWidget*>(QStringLiteral("TR1"));
+            QVERIFY(pages);
+            const QList<QTreeWidgetItem*> found = pages->findItems(page, Qt::MatchExactly | Qt::MatchRecursive);
+            QVERIFY(!found.isEmpty());
+            pages->setCurrentItem(found.first());
+        }
+        QAbstractButton* button = buttonNamed(opened, browse);
+        QVERIFY(button && button->isVisible());
+        vm::setDialogs(nullptr);
+        pickInFileDialog(vm::test::fixture(QStringLiteral("imagemap/map.gif")));
+        button->click();
+        QVERIFY2(hasTheKeyboard(opened), qPrintable(keyboardText(opened)));
+        delete opened.data();
+    }
+
+    // The link dialog of the Image Mapper hands the keyboard back to the mapper.
+    void linkDialogGivesTheKeyboardBack()
+    {
+        VM_ON_PRIVATE_DESKTOP();
+        vm::test::LoadedMainWindow main;
+        QVERIFY(QTest::qWaitForWindowExposed(&main.frame(), kWaitMs));
+        QPointer<QWidget> opened = openFrom(main.frame(), QStringLiteral("mnuHtm7"));
+        auto* mapper = qobject_cast<vm::imagemap::frmPicHotspot*>(opened.data());
+        QVERIFY(mapper);
+        QVERIFY2(hasTheKeyboard(mapper), qPrintable(keyboardText(mapper)));
+        main.dialogs().expectOpenFile({vm::test::fixture(QStringLiteral("imagemap/map.gif"))});
+        mapper->toolAction(2)->trigger();
+        mapper->toolAction(7)->trigger();
+        QWidget* picture = mapper->canvas()->viewport();
+        mouse(picture, QEvent::MouseMove, {10, 20}, Qt::NoButton);
+        mouse(picture, QEvent::MouseButtonPress, {10, 20}, Qt::LeftButton);
+        mouse(picture, QEvent::MouseMove, {110, 70}, Qt::LeftButton);
+        mouse(picture, QEvent::MouseButtonRelease, {110, 70}, Qt::NoButton);
+        mapper->toolAction(13)->trigger();
+        vm::imagemap::frmPicUrl* link = mapper->linkDialog();
+        QVERIFY(link && link->isVisible());
+        QVERIFY2(hasTheKeyboard(link), qPrintable(keyboardText(link)));
+        link->Text1->setCurrentText(QStringLiteral("page.html"));
+        link->Command2->click();
+        QVERIFY2(hasTheKeyboard(mapper), qPrintable(keyboardText(mapper)));
+        delete opened.data();
+    }
+
+    // A window opened over a floating one has the keyboard from the first time.
+    void newWindowHasTheKeyboard_data()
+    {
+        QTest::addColumn<QString>("floating");
+        QTest::addColumn<QString>("item");
+        QTest::newRow("Word Count over Find") << "mnuFind1" << "mnuTools7";
+        QTest::newRow("Word Count over the style sheet wizard") << "mnuWiz1" << "mnuTools7";
+    }
+    void newWindowHasTheKeyboard()
+    {
+        VM_ON_PRIVATE_DESKTOP();
+        QFETCH(QString, floating);
+        QFETCH(QString, item);
+        vm::test::LoadedMainWindow main;
+        QVERIFY(QTest::qWaitForWindowExposed(&main.frame(), kWaitMs));
+        ActiveDocument()->cdm1->SetText(QStringLiteral("<p>one two</p>"));
+        QPointer<QWidget> below = openFrom(main.frame(), floating);
+        QVERIFY(below);
+        QVERIFY2(hasTheKeyboard(below), qPrintable(keyboardText(below)));
+        QPointer<QWidget> opened = openFrom(main.frame(), item);
+        QVERIFY(opened);
+        QVERIFY2(hasTheKeyboard(opened), qPrintable(keyboardText(opened)));
+        // Esc reaches it.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(!opened || !opened->isVisible(), kSettleMs);
+        delete opened.data();
+        delete below.data();
+    }
+};
+
+QTEST_MAIN(DialogFocusTest)
+#include "dialog_focus.moc"
