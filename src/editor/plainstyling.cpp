@@ -1,40 +1,110 @@
 #include "editor/plainstyling.h"
 
+#include <QChar>
+
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace plainstyling {
 
 namespace {
-bool isAscii(char c) { return (static_cast<unsigned char>(c) & 0x80) == 0; }
-bool startsCharacter(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool startsCharacter(unsigned char c) { return (c & 0xC0) != 0x80; }
 
-bool isRightToLeft(char32_t c)
+struct Decoded {
+    char32_t c;
+    int length;
+};
+
+// The code point at text[i]; a byte that starts no valid sequence stands for itself.
+Decoded decode(const unsigned char* text, long size, long i)
 {
-    return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF)
-        || (c >= 0x10800 && c <= 0x10FFF) || (c >= 0x1E800 && c <= 0x1EFFF) || c == 0x200F || c == 0x202B
-        || c == 0x202E || c == 0x2067;
+    const unsigned char lead = text[i];
+    if (lead < 0x80)
+        return {lead, 1};
+    const int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    if (length == 1)
+        return {0xFFFD, 1};
+    char32_t c = length == 4 ? lead & 0x07 : length == 3 ? lead & 0x0F : lead & 0x1F;
+    int k = 1;
+    for (; k < length && i + k < size && (text[i + k] & 0xC0) == 0x80; ++k)
+        c = (c << 6) | (text[i + k] & 0x3F);
+    return k == length ? Decoded{c, length} : Decoded{0xFFFD, k};
 }
 
-// Whether the UTF-8 text holds a right-to-left character (or mark).
-bool holdsRightToLeft(const char* text, long size)
+// What a character does to the direction of the text around it.
+enum class Bidi { Left, Right, Neutral, Number, Transparent, Explicit };
+
+Bidi bidiOf(char32_t c)
 {
-    for (long i = 0; i < size;) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        }
-        const int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-        char32_t c = length == 4 ? lead & 0x07 : length == 3 ? lead & 0x0F : lead & 0x1F;
-        for (int k = 1; k < length && i + k < size; ++k)
-            c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-        if (isRightToLeft(c))
-            return true;
-        i += length;
+    if (c < 0x80) {
+        if ((c | 0x20) >= 'a' && (c | 0x20) <= 'z')
+            return Bidi::Left;
+        return c >= '0' && c <= '9' ? Bidi::Number : Bidi::Neutral;
     }
-    return false;
+    switch (QChar::direction(c)) {
+    case QChar::DirL:
+        return Bidi::Left;
+    case QChar::DirR:
+    case QChar::DirAL:
+        return Bidi::Right;
+    case QChar::DirEN:
+    case QChar::DirAN:
+        return Bidi::Number;
+    case QChar::DirNSM:
+    case QChar::DirBN:
+        return Bidi::Transparent;
+    case QChar::DirLRE:
+    case QChar::DirLRO:
+    case QChar::DirRLE:
+    case QChar::DirRLO:
+    case QChar::DirPDF:
+    case QChar::DirLRI:
+    case QChar::DirRLI:
+    case QChar::DirFSI:
+    case QChar::DirPDI:
+        return Bidi::Explicit;
+    default:
+        return Bidi::Neutral;
+    }
+}
+
+bool isRightToLeftOpening(char32_t c) { return c == 0x202B || c == 0x202E || c == 0x2067; }
+
+bool joins(char32_t c)
+{
+    const auto type = QChar::joiningType(c);
+    return type == QChar::Joining_Dual || type == QChar::Joining_Right || type == QChar::Joining_Left
+        || type == QChar::Joining_Causing;
+}
+
+bool isRegionalIndicator(char32_t c) { return c >= 0x1F1E6 && c <= 0x1F1FF; }
+
+// How the run in hand ends, for where its logical end is drawn.
+enum class Tail {
+    Left,          // no right-to-left letter since its last left-to-right one: drawn at its right
+    Right,         // in a right-to-left letter: drawn inside that word
+    RightNeutral,  // right-to-left, then blanks or punctuation only: these go to the right end
+    RightNumber,   // right-to-left, then digits or embeddings: drawn inside
+};
+
+Tail after(Tail tail, Bidi bidi)
+{
+    switch (bidi) {
+    case Bidi::Left:
+        return Tail::Left;
+    case Bidi::Right:
+        return Tail::Right;
+    case Bidi::Transparent:
+        return tail;
+    case Bidi::Neutral:
+        return tail == Tail::Right ? Tail::RightNeutral : tail;
+    case Bidi::Number:
+        return tail == Tail::Left ? tail : Tail::RightNumber;
+    case Bidi::Explicit:
+        return Tail::RightNumber;
+    }
+    return tail;
 }
 }
 
@@ -42,28 +112,85 @@ long shortRunBytes(long size) { return 1 + size / (16L << 20); }
 
 long positionCacheEntries(long size) { return std::clamp(size / 64, 1L << 16, 1L << 20); }
 
+bool startsCluster(char32_t previous, char32_t c, long pairedFlags)
+{
+    if (c >= 0x80) {
+        switch (QChar::category(c)) {
+        case QChar::Mark_NonSpacing:
+        case QChar::Mark_SpacingCombining:
+        case QChar::Mark_Enclosing:
+        case QChar::Other_Format:
+            return false;
+        default:
+            break;
+        }
+        if ((c >= 0x1F3FB && c <= 0x1F3FF) || (c >= 0x1160 && c <= 0x11FF) || (c >= 0xD7B0 && c <= 0xD7FF))
+            return false;
+        if (isRegionalIndicator(c) && pairedFlags % 2 == 1)
+            return false;
+    }
+    if (previous < 0x80)
+        return true;
+    if (QChar::category(previous) == QChar::Other_Format || QChar::combiningClass(previous) == 9
+        || (previous >= 0x1100 && previous <= 0x115F) || (previous >= 0xA960 && previous <= 0xA97F))
+        return false;
+    return !(c >= 0x80 && joins(previous) && joins(c));
+}
+
+bool holdsRightToLeft(const char* line, long size)
+{
+    const auto* text = reinterpret_cast<const unsigned char*>(line);
+    for (long i = 0; i < size;) {
+        for (std::uint64_t word; i + 8 <= size; i += 8) {
+            std::memcpy(&word, text + i, 8);
+            if (word & 0x8080808080808080u)
+                break;
+        }
+        if (i >= size)
+            break;
+        if (text[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        const Decoded d = decode(text, size, i);
+        if (bidiOf(d.c) == Bidi::Right || isRightToLeftOpening(d.c))
+            return true;
+        i += d.length;
+    }
+    return false;
+}
+
 void styleLine(const char* line, long size, char* styles)
 {
-    if (size < LongLine) {
+    const bool directional = holdsRightToLeft(line, size);
+    if (size < LongLine && !directional) {
         std::memset(styles, 0, size_t(size));
         return;
     }
-    // A piece is laid out as a paragraph of its own, in the direction of its first letter: one
-    // that starts with right-to-left letters would be measured from its right. Such lines keep
-    // runs of about RunBytes that end after a blank.
-    const bool wholeWords = holdsRightToLeft(line, size);
+    const auto* text = reinterpret_cast<const unsigned char*>(line);
     const long shortRun = shortRunBytes(size);
     char style = 1;
-    long held = 0; // bytes in the run in hand
-    for (long i = 0; i < size; ++i) {
-        const bool ends = wholeWords ? held >= RunBytes && i > 0 && isBlank(line[i - 1])
-                                     : held >= shortRun && isAscii(line[i]);
-        if (i == 0 || ends || (held >= 2 * RunBytes && startsCharacter(line[i]))) {
+    long held = 0;         // bytes in the run in hand
+    char32_t previous = 0; // the character before
+    long flags = 0;        // regional indicators in a row before this character
+    Tail tail = Tail::Left;
+    for (long i = 0; i < size;) {
+        const Decoded d = decode(text, size, i);
+        const Bidi bidi = directional ? bidiOf(d.c) : Bidi::Neutral;
+        bool cut = i == 0 || (held >= 2 * RunBytes && startsCharacter(text[i]));
+        if (!cut && held >= shortRun && startsCharacter(text[i]) && startsCluster(previous, d.c, flags))
+            cut = !directional || (bidi == Bidi::Left && (tail == Tail::Left || tail == Tail::RightNeutral));
+        if (cut) {
             style ^= 1;
             held = 0;
+            tail = Tail::Left;
         }
-        styles[i] = style;
-        ++held;
+        std::memset(styles + i, style, size_t(d.length));
+        held += d.length;
+        tail = after(tail, bidi);
+        flags = isRegionalIndicator(d.c) ? flags + 1 : 0;
+        previous = d.c;
+        i += d.length;
     }
 }
 }
