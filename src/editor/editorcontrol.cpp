@@ -69,8 +69,8 @@ void installEditorAccessibility()
 }
 
 // Character counts along a line as Scintilla makes them, without its walk of one call per
-// character, which made every caret move on a long line cost as much as the line. An ASCII byte
-// is always a character of its own; stretches of other bytes are left to Scintilla.
+// character, which made every caret move on a long line cost as much as the line: ASCII bytes
+// eight at a time, other bytes by the rules Scintilla steps over them by.
 const unsigned char* bytesOf(SB& editor, long from, long to)
 {
     return reinterpret_cast<const unsigned char*>(editor.SendScintilla(SB::SCI_GETRANGEPOINTER, from, to - from));
@@ -89,20 +89,53 @@ long asciiEnd(const unsigned char* text, long at, long size)
     return at;
 }
 
-// The characters from `from` to `to`, both character starts.
+// The bytes the editor steps over as one character at text[0], `available` bytes on: a valid
+// UTF-8 sequence whole; a stray, cut, overlong or surrogate sequence, or a non-character, one
+// byte at a time.
+int stepBytes(const unsigned char* text, long available)
+{
+    const unsigned char lead = text[0];
+    const int length = lead < 0xC2 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF5 ? 4 : 1;
+    if (length == 1 || length > available)
+        return 1;
+    for (int k = 1; k < length; ++k)
+        if ((text[k] & 0xC0) != 0x80)
+            return 1;
+    if (length == 3) {
+        const bool overlong = lead == 0xE0 && (text[1] & 0xE0) == 0x80;
+        const bool surrogate = lead == 0xED && (text[1] & 0xE0) == 0xA0;
+        const bool nonCharacter = lead == 0xEF
+            && ((text[1] == 0xBF && text[2] >= 0xBE) || (text[1] == 0xB7 && text[2] >= 0x90 && text[2] <= 0xAF));
+        return overlong || surrogate || nonCharacter ? 1 : 3;
+    }
+    if (length == 4) {
+        const bool nonCharacter = (text[1] & 0x0F) == 0x0F && text[2] == 0xBF && text[3] >= 0xBE;
+        const bool beyond = lead == 0xF4 && text[1] > 0x8F;
+        const bool overlong = lead == 0xF0 && (text[1] & 0xF0) == 0x80;
+        return nonCharacter || beyond || overlong ? 1 : 4;
+    }
+    return length;
+}
+
+// The characters from `from`, a character start, to `to`; a character that `to` falls inside
+// is not counted.
 long countCharacters(SB& editor, long from, long to)
 {
-    const unsigned char* text = bytesOf(editor, from, to);
+    // A character may run on past `to`.
+    const long available = std::min<long>(to + 3, editor.SendScintilla(SB::SCI_GETLENGTH)) - from;
+    const unsigned char* text = bytesOf(editor, from, from + available);
+    const long size = to - from;
     long count = 0;
-    for (long i = 0; i < to - from;) {
-        long j = asciiEnd(text, i, to - from);
-        count += j - i;
-        i = j;
-        while (j < to - from && text[j] >= 0x80)
-            ++j;
-        if (j > i)
-            count += editor.SendScintilla(SB::SCI_COUNTCHARACTERS, from + i, from + j);
-        i = j;
+    for (long i = 0; i < size; ++count) {
+        if (text[i] < 0x80) {
+            const long j = asciiEnd(text, i, size);
+            count += j - i - 1;
+            i = j;
+            continue;
+        }
+        i += stepBytes(text + i, available - i);
+        if (i > size)
+            break;
     }
     return count;
 }
@@ -111,21 +144,17 @@ long countCharacters(SB& editor, long from, long to)
 long advanceCharacters(SB& editor, long from, long to, long count)
 {
     const unsigned char* text = bytesOf(editor, from, to);
+    const long size = to - from;
     long i = 0;
-    while (i < to - from && count > 0) {
-        const long ascii = std::min(asciiEnd(text, i, to - from), i + count);
-        count -= ascii - i;
-        i = ascii;
-        if (i == to - from || count == 0)
-            break;
-        long j = i;
-        while (j < to - from && text[j] >= 0x80)
-            ++j;
-        const long held = editor.SendScintilla(SB::SCI_COUNTCHARACTERS, from + i, from + j);
-        if (count < held)
-            return editor.SendScintilla(SB::SCI_POSITIONRELATIVE, from + i, count);
-        count -= held;
-        i = j;
+    while (i < size && count > 0) {
+        if (text[i] < 0x80) {
+            const long ascii = std::min(asciiEnd(text, i, size), i + count);
+            count -= ascii - i;
+            i = ascii;
+        } else {
+            i += stepBytes(text + i, size - i);
+            --count;
+        }
     }
     return from + i;
 }

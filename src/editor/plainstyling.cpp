@@ -71,14 +71,50 @@ Bidi bidiOf(char32_t c)
 
 bool isRightToLeftOpening(char32_t c) { return c == 0x202B || c == 0x202E || c == 0x2067; }
 
-bool joins(char32_t c)
+// Whether `c` may be a right-to-left letter or opening: the blocks that hold them.
+bool mayBeRightToLeft(char32_t c)
 {
-    const auto type = QChar::joiningType(c);
-    return type == QChar::Joining_Dual || type == QChar::Joining_Right || type == QChar::Joining_Left
-        || type == QChar::Joining_Causing;
+    return (c >= 0x0590 && c <= 0x08FF) || (c >= 0x200F && c <= 0x2067) || (c >= 0xFB1D && c <= 0xFEFF)
+        || (c >= 0x10800 && c <= 0x10FFF) || (c >= 0x1E800 && c <= 0x1EFFF);
 }
 
 bool isRegionalIndicator(char32_t c) { return c >= 0x1F1E6 && c <= 0x1F1FF; }
+
+// What a character does to the clusters around it.
+struct Traits {
+    bool extends = false;   // belongs to the cluster before it
+    bool holdsNext = false; // the character after it belongs to its cluster
+    bool joins = false;     // a letter that joins its neighbours
+    bool flag = false;      // a regional indicator
+};
+
+Traits traitsOf(char32_t c)
+{
+    Traits t;
+    if (c < 0x80)
+        return t;
+    const auto category = QChar::category(c);
+    const bool mark = category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining;
+    t.extends = mark || category == QChar::Mark_Enclosing || category == QChar::Other_Format
+        || (c >= 0x1F3FB && c <= 0x1F3FF) || (c >= 0x1160 && c <= 0x11FF) || (c >= 0xD7B0 && c <= 0xD7FF);
+    t.holdsNext = category == QChar::Other_Format || (mark && QChar::combiningClass(c) == 9)
+        || (c >= 0x1100 && c <= 0x115F) || (c >= 0xA960 && c <= 0xA97F);
+    // Letters join only in these blocks (Arabic to N'Ko and Syriac, Mongolian, Phags-pa, the
+    // historic scripts of the supplementary plane, Adlam).
+    if ((c >= 0x0600 && c <= 0x08FF) || (c >= 0x1800 && c <= 0x18AF) || (c >= 0xA840 && c <= 0xA87F)
+        || (c >= 0x10800 && c <= 0x10FFF) || (c >= 0x1E900 && c <= 0x1E95F)) {
+        const auto type = QChar::joiningType(c);
+        t.joins = type == QChar::Joining_Dual || type == QChar::Joining_Right || type == QChar::Joining_Left
+            || type == QChar::Joining_Causing;
+    }
+    t.flag = isRegionalIndicator(c);
+    return t;
+}
+
+bool startsCluster(const Traits& previous, const Traits& t, long pairedFlags)
+{
+    return !t.extends && !previous.holdsNext && !(previous.joins && t.joins) && !(t.flag && pairedFlags % 2 == 1);
+}
 
 // How the run in hand ends, for where its logical end is drawn.
 enum class Tail {
@@ -114,27 +150,7 @@ long positionCacheEntries(long size) { return std::clamp(size / 64, 1L << 16, 1L
 
 bool startsCluster(char32_t previous, char32_t c, long pairedFlags)
 {
-    if (c >= 0x80) {
-        switch (QChar::category(c)) {
-        case QChar::Mark_NonSpacing:
-        case QChar::Mark_SpacingCombining:
-        case QChar::Mark_Enclosing:
-        case QChar::Other_Format:
-            return false;
-        default:
-            break;
-        }
-        if ((c >= 0x1F3FB && c <= 0x1F3FF) || (c >= 0x1160 && c <= 0x11FF) || (c >= 0xD7B0 && c <= 0xD7FF))
-            return false;
-        if (isRegionalIndicator(c) && pairedFlags % 2 == 1)
-            return false;
-    }
-    if (previous < 0x80)
-        return true;
-    if (QChar::category(previous) == QChar::Other_Format || QChar::combiningClass(previous) == 9
-        || (previous >= 0x1100 && previous <= 0x115F) || (previous >= 0xA960 && previous <= 0xA97F))
-        return false;
-    return !(c >= 0x80 && joins(previous) && joins(c));
+    return startsCluster(traitsOf(previous), traitsOf(c), pairedFlags);
 }
 
 bool holdsRightToLeft(const char* line, long size)
@@ -153,7 +169,7 @@ bool holdsRightToLeft(const char* line, long size)
             continue;
         }
         const Decoded d = decode(text, size, i);
-        if (bidiOf(d.c) == Bidi::Right || isRightToLeftOpening(d.c))
+        if (mayBeRightToLeft(d.c) && (bidiOf(d.c) == Bidi::Right || isRightToLeftOpening(d.c)))
             return true;
         i += d.length;
     }
@@ -171,14 +187,15 @@ void styleLine(const char* line, long size, char* styles)
     const long shortRun = shortRunBytes(size);
     char style = 1;
     long held = 0;         // bytes in the run in hand
-    char32_t previous = 0; // the character before
+    Traits previous;       // of the character before
     long flags = 0;        // regional indicators in a row before this character
     Tail tail = Tail::Left;
     for (long i = 0; i < size;) {
         const Decoded d = decode(text, size, i);
         const Bidi bidi = directional ? bidiOf(d.c) : Bidi::Neutral;
+        const Traits traits = traitsOf(d.c);
         bool cut = i == 0 || (held >= 2 * RunBytes && startsCharacter(text[i]));
-        if (!cut && held >= shortRun && startsCharacter(text[i]) && startsCluster(previous, d.c, flags))
+        if (!cut && held >= shortRun && startsCharacter(text[i]) && startsCluster(previous, traits, flags))
             cut = !directional || (bidi == Bidi::Left && (tail == Tail::Left || tail == Tail::RightNeutral));
         if (cut) {
             style ^= 1;
@@ -188,8 +205,8 @@ void styleLine(const char* line, long size, char* styles)
         std::memset(styles + i, style, size_t(d.length));
         held += d.length;
         tail = after(tail, bidi);
-        flags = isRegionalIndicator(d.c) ? flags + 1 : 0;
-        previous = d.c;
+        flags = traits.flag ? flags + 1 : 0;
+        previous = traits;
         i += d.length;
     }
 }

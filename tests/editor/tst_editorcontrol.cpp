@@ -199,6 +199,10 @@ void EditorControlTest::columnsCountAsTheEditorDoes_data()
     QTest::newRow("stray and cut bytes") << QByteArray("a\xFF\x80" "b\xE2\x82" "c\xED\xA0\x80" "d\xEF\xBF\xBE" "e\xC3");
     QTest::newRow("long ASCII stretches") << QByteArray("0123456789abcdefg\xE2\x82\xAC" "0123456789abcdefghijklmnop\xC3\xA9xyz");
     QTest::newRow("starts and ends outside ASCII") << QByteArray("\xC3\xA9\xE2\x82\xAC x \xE2\x82\xAC");
+    QTest::newRow("overlong, beyond the last and non-characters")
+        << QByteArray("a\xE0\x80\x80" "b\xF0\x8F\xBF\xBF" "c\xF4\x90\x80\x80" "d\xF5\x80" "e\xEF\xB7\x90"
+                      "f\xEF\xB7\xB0" "g\xEF\xBF\xBF" "h\xF0\x9F\xBF\xBE" "i\xF4\x8F\xBF\xBD" "j\xC1\xBF" "k\xEF\xBF\xBD");
+    QTest::newRow("only outside ASCII") << QByteArray("\xE6\xBC\xA2\xE5\xAD\x97\xC3\xA9\xF0\x9F\x98\x80\xCC\x81");
 }
 
 // Columns are the editor's own characters: a column taken from a position and a position from
