@@ -119,13 +119,15 @@ bool startsCluster(const Traits& previous, const Traits& t, long pairedFlags)
 // How the run in hand ends, for where its logical end is drawn.
 enum class Tail {
     Left,          // no right-to-left letter since its last left-to-right one: drawn at its right
-    Right,         // in a right-to-left letter: drawn inside that word
-    RightNeutral,  // right-to-left, then blanks or punctuation only: these go to the right end
-    RightNumber,   // right-to-left, then digits or embeddings: drawn inside
+    Right,         // in a right-to-left letter or digits after one: drawn inside that word
+    RightNeutral,  // right-to-left, then blanks or punctuation: these go to the right end
+    Embedded,      // holds an explicit embedding or isolate: never cut but at the bound
 };
 
 Tail after(Tail tail, Bidi bidi)
 {
+    if (tail == Tail::Embedded)
+        return tail;
     switch (bidi) {
     case Bidi::Left:
         return Tail::Left;
@@ -136,9 +138,9 @@ Tail after(Tail tail, Bidi bidi)
     case Bidi::Neutral:
         return tail == Tail::Right ? Tail::RightNeutral : tail;
     case Bidi::Number:
-        return tail == Tail::Left ? tail : Tail::RightNumber;
+        return tail == Tail::Left ? tail : Tail::Right;
     case Bidi::Explicit:
-        return Tail::RightNumber;
+        return Tail::Embedded;
     }
     return tail;
 }

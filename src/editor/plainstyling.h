@@ -17,9 +17,9 @@
 // right-to-left letter, or ends in one, is measured narrower than it is drawn and what follows
 // is drawn over it. A line that holds right-to-left text (at any length) is therefore cut only
 // before a left-to-right letter, and only where the run in hand ends in that direction (its
-// last strong letter left-to-right, or only blanks and punctuation after its last right-to-left
-// one): right-to-left words stay whole with the letters around them, laid out as a
-// left-to-right paragraph lays them out. Short lines of other text keep one style.
+// last strong letter left-to-right, or blanks or punctuation after its last right-to-left word
+// and the digits after it): right-to-left words stay whole with the letters around them, laid
+// out as a left-to-right paragraph lays them out. Short lines of other text keep one style.
 namespace plainstyling {
 // A run ends at a character start once it holds twice RunBytes bytes.
 inline constexpr long RunBytes = 1024;

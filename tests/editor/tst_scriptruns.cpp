@@ -57,6 +57,7 @@ void ScriptRunsTest::longLinesRunShortInAnyScript_data()
     QTest::newRow("emoji sequences and flags") << QString("👩‍💻 👍🏽 🇫🇷🇩🇪 ") << false;
     QTest::newRow("Latin, Hebrew and Arabic") << QString("<p>שלום עולם</p> word مرحبا بكم text ") << true;
     QTest::newRow("pointed Hebrew") << QString("a בְּרֵאשִׁית b ") << true;
+    QTest::newRow("numbers after right-to-left words") << QString("<p>עמוד 12 שנת 2024</p> x ١٢ מילה 3.5 ") << true;
 }
 
 // Each edit of a line measures it again run by run, and only runs under 30 bytes that recur
@@ -84,10 +85,13 @@ void ScriptRunsTest::longLinesRunShortInAnyScript()
 
 void ScriptRunsTest::mixedDirectionLineDrawsInOrder_data()
 {
+    QTest::addColumn<QString>("piece");
     QTest::addColumn<int>("times"); // the piece repeated into one line
-    const int piece = int(QString("<p>שלום עולם</p> מילים text مرحبا بكم ").toUtf8().size());
-    QTest::newRow("a line of a few hundred bytes") << 600 / piece;
-    QTest::newRow("a long line") << int(3 * plainstyling::LongLine / piece);
+    const QString words("<p>שלום עולם</p> מילים text مرحبا بكم ");
+    const QString numbers("<p>עמוד 12 שנת 2024</p> x ١٢ מילה 3.5 ");
+    QTest::newRow("a line of a few hundred bytes") << words << int(600 / words.toUtf8().size());
+    QTest::newRow("a long line") << words << int(3 * plainstyling::LongLine / words.toUtf8().size());
+    QTest::newRow("numbers in right-to-left text") << numbers << int(3 * plainstyling::LongLine / numbers.toUtf8().size());
 }
 
 // On a left-to-right line, right-to-left words are drawn each in its place: the left-to-right
@@ -95,9 +99,10 @@ void ScriptRunsTest::mixedDirectionLineDrawsInOrder_data()
 // drawn after them all.
 void ScriptRunsTest::mixedDirectionLineDrawsInOrder()
 {
+    QFETCH(QString, piece);
     QFETCH(int, times);
     EditorControl editor;
-    editor.SetText(QString("<p>שלום עולם</p> מילים text مرحبا بكم ").repeated(times) + "\nend\n");
+    editor.SetText(piece.repeated(times) + "\nend\n");
     editor.resize(600, 200);
     editor.grab();
     const long lineEnd = editor.SendScintilla(SB::SCI_GETLINEENDPOSITION, 0L);
