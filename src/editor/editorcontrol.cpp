@@ -169,9 +169,26 @@ bool isTypingKey(const QKeyEvent* e)
 }
 }
 
+// Scintilla shows a byte that starts no valid UTF-8 character as its hex code, keyed by that
+// byte, and while any such mark is keyed by a byte it looks up every character that starts with
+// that byte as it lays a line out: on a long line of CJK text that lookup was a fifth of an
+// edit. The text here is valid UTF-8 (files are decoded into it) but for lone surrogates read
+// from UTF-16, which start with 0xED: the marks of the other lead bytes of valid characters go,
+// and those of 0xED, of trail bytes, of C1 controls (0xC2) and of the line and paragraph
+// separators (0xE2) stay.
+void EditorControl::dropUnusedByteMarks()
+{
+    for (int lead = 0xC3; lead <= 0xF4; ++lead)
+        if (lead != 0xE2 && lead != 0xED) {
+            const char key[2] = {char(lead), 0};
+            SendScintilla(SCI_CLEARREPRESENTATION, reinterpret_cast<uintptr_t>(key), 0L);
+        }
+}
+
 EditorControl::EditorControl(QWidget* parent) : QsciScintilla(parent)
 {
     setUtf8(true);
+    dropUnusedByteMarks();
     setWrapMode(WrapNone);
     setEolMode(EolUnix);
     // Long lines: no width tracking and a per-page layout cache keep loading linear.

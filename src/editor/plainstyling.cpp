@@ -192,13 +192,28 @@ void styleLine(const char* line, long size, char* styles)
     Traits previous;       // of the character before
     long flags = 0;        // regional indicators in a row before this character
     Tail tail = Tail::Left;
+    // The first letter with a direction at or after `strongAt` (size: none) and whether it runs
+    // left to right: a run may start only where the first such letter does.
+    long strongAt = -1;
+    bool strongLeft = true;
     for (long i = 0; i < size;) {
         const Decoded d = decode(text, size, i);
         const Bidi bidi = directional ? bidiOf(d.c) : Bidi::Neutral;
         const Traits traits = traitsOf(d.c);
         bool cut = i == 0 || (held >= 2 * RunBytes && startsCharacter(text[i]));
-        if (!cut && held >= shortRun && startsCharacter(text[i]) && startsCluster(previous, traits, flags))
-            cut = !directional || (bidi == Bidi::Left && (tail == Tail::Left || tail == Tail::RightNeutral));
+        if (!cut && held >= shortRun && startsCharacter(text[i]) && startsCluster(previous, traits, flags)) {
+            cut = !directional || tail == Tail::Left || tail == Tail::RightNeutral;
+            if (cut && directional && strongAt < i) {
+                Bidi next = Bidi::Neutral;
+                for (strongAt = i; strongAt < size; strongAt += decode(text, size, strongAt).length) {
+                    next = bidiOf(decode(text, size, strongAt).c);
+                    if (next == Bidi::Left || next == Bidi::Right || next == Bidi::Explicit)
+                        break;
+                }
+                strongLeft = strongAt == size || next == Bidi::Left;
+            }
+            cut = cut && (!directional || strongLeft);
+        }
         if (cut) {
             style ^= 1;
             held = 0;

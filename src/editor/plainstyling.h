@@ -16,10 +16,11 @@
 // letter, and takes where its logical end falls as its width: a run that starts with a
 // right-to-left letter, or ends in one, is measured narrower than it is drawn and what follows
 // is drawn over it. A line that holds right-to-left text (at any length) is therefore cut only
-// before a left-to-right letter, and only where the run in hand ends in that direction (its
-// last strong letter left-to-right, or blanks or punctuation after its last right-to-left word
-// and the digits after it): right-to-left words stay whole with the letters around them, laid
-// out as a left-to-right paragraph lays them out. Short lines of other text keep one style.
+// where the text after the cut starts left to right (its next letter with a direction is a
+// left-to-right one) and the run in hand ends so (its last strong letter left-to-right, or
+// blanks or punctuation after its last right-to-left word and the digits after it):
+// right-to-left words stay whole with what surrounds them, laid out as a left-to-right
+// paragraph lays them out. Short lines of other text keep one style.
 namespace plainstyling {
 // A run ends at a character start once it holds twice RunBytes bytes.
 inline constexpr long RunBytes = 1024;

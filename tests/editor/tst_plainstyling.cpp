@@ -35,11 +35,8 @@ void PlainStylingTest::styleLine_data()
     QTest::newRow("never inside a character") << "x" + repeated("\xE2\x82\xAC", 1400)
                                               << QList<long>{1} + QList<long>(1400, 3);
     const QByteArray word = QByteArray(RunBytes - 1, 'w') + " ";
-    QList<long> words;
-    for (int i = 0; i < 4; ++i)
-        words << QList<long>(RunBytes - 2, 1) << (i < 3 ? 2 : 6);
-    QTest::newRow("right-to-left text: cut before left-to-right letters") << word.repeated(4) + "\xD7\xA9\xD7\x9C"
-                                                                        << words;
+    QTest::newRow("right-to-left text: cut where left-to-right text follows")
+        << word.repeated(4) + "\xD7\xA9\xD7\x9C" << QList<long>(4 * RunBytes - 2, 1) + QList<long>{6};
     QTest::newRow("empty") << QByteArray() << QList<long>{};
 }
 

@@ -62,7 +62,7 @@ void ScriptRunsTest::longLinesRunShortInAnyScript_data()
 
 // Each edit of a line measures it again run by run, and only runs under 30 bytes that recur
 // are kept measured: in any script a long line must run short, in runs that recur, and never
-// cut a cluster; right-to-left words keep a left-to-right letter before them.
+// cut a cluster; no run starts right to left (it would be measured from its right).
 void ScriptRunsTest::longLinesRunShortInAnyScript()
 {
     QFETCH(QString, piece);
@@ -76,8 +76,9 @@ void ScriptRunsTest::longLinesRunShortInAnyScript()
     for (const auto& [start, end] : runsOf(styles)) {
         QVERIFY2(end - start < 30, qPrintable(QStringLiteral("run at %1 of %2 bytes").arg(start).arg(end - start)));
         QVERIFY2(clusters.contains(start), qPrintable(QStringLiteral("run at %1 cuts a cluster").arg(start)));
-        if (mixed && start > 0)
-            QVERIFY2(isAsciiLetter(line.at(start)), qPrintable(QStringLiteral("run at %1").arg(start)));
+        if (mixed)
+            QVERIFY2(!QString::fromUtf8(line.mid(start, end - start)).isRightToLeft(),
+                     qPrintable(QStringLiteral("run at %1 starts right to left").arg(start)));
         distinct.insert(line.mid(start, end - start));
     }
     QVERIFY2(distinct.size() <= 2 * piece.size(), qPrintable(QString::number(distinct.size())));
