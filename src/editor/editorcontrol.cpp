@@ -22,6 +22,7 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -117,6 +118,37 @@ int stepBytes(const unsigned char* text, long available)
     return length;
 }
 
+// Eight bytes at a time where they hold only ASCII and valid two-byte sequences (most Latin,
+// Greek, Cyrillic, Hebrew and Arabic text): sets the characters they hold and the bytes they
+// take (nine when the eighth starts a sequence), or returns false.
+bool countWord(const unsigned char* text, long available, long* count, long* bytes)
+{
+    if (available < 9)
+        return false;
+    std::uint64_t word;
+    std::memcpy(&word, text, 8);
+    constexpr std::uint64_t high = 0x8080808080808080u;
+    const std::uint64_t top = word & high;
+    const std::uint64_t bit6 = (word << 1) & high;
+    const std::uint64_t bit5 = (word << 2) & high;
+    if (top & bit6 & bit5)
+        return false; // a lead of three or four bytes
+    const std::uint64_t trail = top & ~bit6;
+    const std::uint64_t lead = top & bit6;
+    // 0xC0 and 0xC1 lead overlong forms.
+    const std::uint64_t overlong = (word & 0xFEFEFEFEFEFEFEFEu) ^ 0xC0C0C0C0C0C0C0C0u;
+    if ((overlong - 0x0101010101010101u) & ~overlong & high)
+        return false;
+    if (trail != lead << 8)
+        return false; // a trail byte without its lead, or a lead without its trail
+    const bool leadLast = (lead >> 63) != 0;
+    if (leadLast && (text[8] & 0xC0) != 0x80)
+        return false;
+    *count = 8 - std::popcount(trail);
+    *bytes = leadLast ? 9 : 8;
+    return true;
+}
+
 // The characters from `from`, a character start, to `to`; a character that `to` falls inside
 // is not counted.
 long countCharacters(SB& editor, long from, long to)
@@ -127,6 +159,13 @@ long countCharacters(SB& editor, long from, long to)
     const long size = to - from;
     long count = 0;
     for (long i = 0; i < size; ++count) {
+        long held = 0;
+        long bytes = 0;
+        if (size - i >= 9 && countWord(text + i, available - i, &held, &bytes)) {
+            count += held - 1;
+            i += bytes;
+            continue;
+        }
         if (text[i] < 0x80) {
             const long j = asciiEnd(text, i, size);
             count += j - i - 1;
@@ -243,6 +282,11 @@ EditorControl::EditorControl(QWidget* parent) : QsciScintilla(parent)
         else if (!m_fullNotifications && !m_silent)
             emit change();
     });
+    // QScintilla's own handler of this notice asks for the caret's column, a walk of the line
+    // from its start character by character, at every caret move, only to announce it and to
+    // match braces: neither is used here, and on a long line of non-ASCII text the walk was a
+    // third of the cost of End.
+    disconnect(this, SIGNAL(SCN_UPDATEUI(int)), this, SLOT(handleUpdateUI(int)));
     // Without a lexer Scintilla leaves the styling to us (the container).
     connect(this, &SB::SCN_STYLENEEDED, this, &EditorControl::stylePlainText);
     // Caret moves are reported where they happen: selections set by code at once, typing,
