@@ -22,7 +22,6 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -144,7 +143,8 @@ bool countWord(const unsigned char* text, long available, long* count, long* byt
     const bool leadLast = (lead >> 63) != 0;
     if (leadLast && (text[8] & 0xC0) != 0x80)
         return false;
-    *count = 8 - std::popcount(trail);
+    // One bit a byte: their sum gathers in the top byte.
+    *count = 8 - long(((trail >> 7) * 0x0101010101010101u) >> 56);
     *bytes = leadLast ? 9 : 8;
     return true;
 }

@@ -91,7 +91,8 @@ struct Traits {
 Traits traitsOf(char32_t c)
 {
     Traits t;
-    if (c < 0x80)
+    // ASCII, CJK ideographs and Hangul syllables: letters that stand alone.
+    if (c < 0x80 || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7A3))
         return t;
     const auto category = QChar::category(c);
     const bool mark = category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining;
@@ -219,7 +220,8 @@ void styleLine(const char* line, long size, char* styles)
             held = 0;
             tail = Tail::Left;
         }
-        std::memset(styles + i, style, size_t(d.length));
+        for (int k = 0; k < d.length; ++k)
+            styles[i + k] = style;
         held += d.length;
         tail = after(tail, bidi);
         flags = traits.flag ? flags + 1 : 0;
