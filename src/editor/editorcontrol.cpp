@@ -159,6 +159,13 @@ long countCharacters(SB& editor, long from, long to)
     const long size = to - from;
     long count = 0;
     for (long i = 0; i < size; ++count) {
+        // Three-byte characters without special cases (most CJK text) one by one.
+        const unsigned char lead = text[i];
+        if (((lead >= 0xE1 && lead <= 0xEC) || lead == 0xEE) && size - i >= 3 && (text[i + 1] & 0xC0) == 0x80
+            && (text[i + 2] & 0xC0) == 0x80) {
+            i += 3;
+            continue;
+        }
         long held = 0;
         long bytes = 0;
         if (size - i >= 9 && countWord(text + i, available - i, &held, &bytes)) {
@@ -371,7 +378,13 @@ EditorRange EditorControl::GetSel(bool normalise) const
         std::swap(anchor, caret);
     EditorRange r;
     lineColumnOf(anchor, &r.StartLineNo, &r.StartColNo);
-    lineColumnOf(caret, &r.EndLineNo, &r.EndColNo);
+    // A column is a count from the line's start: an empty selection counts once.
+    if (caret == anchor) {
+        r.EndLineNo = r.StartLineNo;
+        r.EndColNo = r.StartColNo;
+    } else {
+        lineColumnOf(caret, &r.EndLineNo, &r.EndColNo);
+    }
     return r;
 }
 

@@ -207,6 +207,9 @@ void EditorControlTest::columnsCountAsTheEditorDoes_data()
     QTest::newRow("a lead at the eighth byte") << QByteArray("abcdefg\xC3\xA9xyzabcdefgh" "abcdefg\xC3" "xyzabcdefgh");
     QTest::newRow("stray bytes among two-byte text")
         << QByteArray("abcdefg\x80hijklmnop\xC3\xA9\xC3\xA9\xC0\x80\xC3\xA9zzzz\xC3\xC3\xA9\xA9" "abcdefghij");
+    QTest::newRow("three-byte text and its special cases")
+        << QByteArray("\xE6\xBC\xA2\xE5\xAD\x97\xE3\x81\x8B\xEE\x80\x80\xE0\xA4\x95\xED\x9F\xBF\xEF\xBC\x81"
+                      "\xE6\xBC" "a\xE6" "\xE6\xBC\xA2");
     QTest::newRow("only outside ASCII") << QByteArray("\xE6\xBC\xA2\xE5\xAD\x97\xC3\xA9\xF0\x9F\x98\x80\xCC\x81");
 }
 
