@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -92,14 +93,25 @@ void typeKey(EditorControl& editor, Qt::Key key, const QString& text)
     QCoreApplication::processEvents();
 }
 
-// Per-keystroke times: manual time for the mean, p99 as a counter.
+double threadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// Per-keystroke times: manual time for the mean, p99 and the median CPU time of the thread (the
+// steadier figure on a busy machine) as counters.
 void timeKeystrokes(benchmark::State& state, EditorControl& editor, const std::function<void()>& keystroke)
 {
     std::vector<double> times;
+    std::vector<double> cpu;
     for (auto _ : state) {
         QElapsedTimer timer;
         timer.start();
+        const double cpu0 = threadCpuSeconds();
         keystroke();
+        cpu.push_back(threadCpuSeconds() - cpu0);
         const double seconds = timer.nsecsElapsed() / 1e9;
         state.SetIterationTime(seconds);
         times.push_back(seconds);
@@ -111,6 +123,9 @@ void timeKeystrokes(benchmark::State& state, EditorControl& editor, const std::f
     std::sort(times.begin(), times.end());
     if (!times.empty())
         state.counters["p99_ms"] = times[size_t(double(times.size() - 1) * 0.99)] * 1000;
+    std::sort(cpu.begin(), cpu.end());
+    if (!cpu.empty())
+        state.counters["cpu_ms"] = cpu[cpu.size() / 2] * 1000;
 }
 
 void setUpEditor(EditorControl& editor, const QString& language)
@@ -164,6 +179,30 @@ static void BM_TypeAtEndOfOneLine(benchmark::State& state)
     timeKeystrokes(state, editor, [&] { typeKey(editor, Qt::Key_A, "a"); });
 }
 BENCHMARK(BM_TypeAtEndOfOneLine)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A key at the end of a one-line 10 MB plain file whose text is ASCII (Arg 0), accented Latin
+// (1), kanji and kana (2) or Latin, Hebrew and Arabic words (3), as long_line.sh makes them.
+static void BM_TypeAtEndOfOneLineScript(benchmark::State& state)
+{
+    static const char* const texts[] = {
+        "Row %1 &amp; <b>bold</b> text <!-- note -->",
+        "Ligne %1 &amp; <b>élève</b> naïve à côté, œuvre déjà vue <!-- noté -->",
+        "行 %1 &amp; <b>漢字</b>とかなとカナの文字、日本語の文。<!-- 注 -->",
+        "Row %1 &amp; <b>שלום</b> עולם text مرحبا بكم words <!-- note -->",
+    };
+    QByteArray line;
+    for (int i = 0; line.size() < 10 * 1024 * 1024; ++i)
+        line += "<p class=\"row\" id=\"r" + QByteArray::number(i) + "\">"
+                + QString::fromUtf8(texts[state.range(0)]).arg(i).toUtf8() + "</p> ";
+    const QString path = writeFixture("script.txt", line);
+    EditorControl editor;
+    setUpEditor(editor, "");
+    editor.OpenFile(path);
+    editor.SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+    settle(editor);
+    timeKeystrokes(state, editor, [&] { typeKey(editor, Qt::Key_A, "a"); });
+}
+BENCHMARK(BM_TypeAtEndOfOneLineScript)->DenseRange(0, 3)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // A one-line 10 MB file, plain (Arg 0) or HTML (Arg 1): what a caret blink at the start of the
 // line costs (the repaint of the caret's spot), and Ctrl+End.

@@ -1,17 +1,19 @@
 #!/bin/bash
-# A one-line text file of each size in SIZES (megabytes; "10 20 40 100") with no colouring, in
-# the real program under Xvfb, beside juffed on the same file and beside our program on the
-# same bytes named .html (coloured): once the window is open and quiet, the CPU share while it
-# sits idle for 5 s (the caret blinking), the longest stretch its interface thread stayed busy
-# in that time (a stall the user would feel); then End, Home, Ctrl+End and one key typed at the
-# end of the line, each timed from the key until the program is quiet again (the line laid out
-# and painted) with the CPU time it took; and the peak resident size.
+# A one-line text file of each size in SIZES (megabytes; "10 20 40 100") and each script in
+# KINDS ("ascii latin cjk mixed": markup with ASCII text, with accented Latin, with kanji and
+# kana, with Latin, Hebrew and Arabic words) with no colouring, in the real program under Xvfb,
+# beside juffed on the same file and, for ASCII, beside our program on the same bytes named
+# .html (coloured): once the window is open and quiet, the CPU share while it sits idle for 5 s
+# (the caret blinking), the longest stretch its interface thread stayed busy in that time (a
+# stall the user would feel); then End, Home, Ctrl+End and one key typed at the end of the
+# line, each timed from the key until the program is quiet again (the line laid out and
+# painted) with the CPU time it took; and the peak resident size.
 # One warm-up run of each, then RUNS (5) runs taking turns; medians and the ratios of ours to
-# the .html copy and to juffed close each size.
-# Usage: bench/long_line.sh [BUILD_DIR] [RUNS] [BASELINE_BUILD_DIR] [SIZES]
+# the .html copy, to the ASCII line of the same size and to juffed close each size and script.
+# Usage: bench/long_line.sh [BUILD_DIR] [RUNS] [BASELINE_BUILD_DIR] [SIZES] [KINDS]
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
-build=${1:-$here/../build}; runs=${2:-5}; baseline=${3:-}; sizes=${4:-10 20 40 100}
+build=${1:-$here/../build}; runs=${2:-5}; baseline=${3:-}; sizes=${4:-10 20 40 100}; kinds=${5:-ascii latin cjk mixed}
 source "$here/gui_bench_lib.sh"
 need_programs long_line "$build" "$baseline"
 command -v juffed >/dev/null && peer=juffed || { peer=; echo "juffed is not installed (apt-get install -y juffed): no comparison"; }
@@ -67,41 +69,60 @@ run() {
 }
 ours() {
   run "$1" "Velmorane" "$2/src/app/velmorane" "$dir/long.txt"
-  [ "$1" != velmorane ] || run html "Velmorane" "$2/src/app/velmorane" "$dir/long.html"
+  [ "$1" != velmorane ] || [ "$kind" != ascii ] || run html "Velmorane" "$2/src/app/velmorane" "$dir/long.html"
 }
 juffed_run() { run juffed "JuffEd" juffed "$dir/long.txt"; }
-# median FIELD NAME: the median of a field of NAME's runs (fields counted as awk counts them).
+# median FIELD NAME [DIR]: the median of a field of NAME's runs (fields counted as awk counts
+# them), kept in DIR ($dir).
 median() {
-  awk -v f="$1" '{ print $f }' "$dir/$2.runs" 2>/dev/null | sort -n \
+  awk -v f="$1" '{ print $f }' "${3:-$dir}/$2.runs" 2>/dev/null | sort -n \
     | awk '{ v[NR] = $1 } END { if (!NR) print "none"; else printf "%.3f\n", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 # Fields of a run line: idle cpu 4, longest busy 8, end 11 (cpu 14), ctrl+end 17 (cpu 20),
 # key 23 (cpu 26), peak 29.
+# ratio NAME PEER [PEER_DIR] [LABEL]: medians of NAME's runs against PEER's (kept in PEER_DIR).
 ratio() {
-  local a b out="$1 against $2:" what f
+  local a b out="$1 against ${4:-$2}:" what f pd=${3:-$dir}
   for what in end:11 ctrl+end:17 key:23; do
-    f=${what#*:}; a=$(median $f "$1"); b=$(median $f "$2")
+    f=${what#*:}; a=$(median $f "$1"); b=$(median $f "$2" "$pd")
     if [ "$a" = none ] || [ "$b" = none ] || [ "$(echo "$b == 0" | bc)" = 1 ]; then out="$out ${what%%:*} -"; continue; fi
-    out="$out ${what%%:*} $(echo "scale=2; $a / $b" | bc) x (cpu $(echo "scale=2; $(median $((f + 3)) "$1") / $(median $((f + 3)) "$2")" | bc) x),"
+    out="$out ${what%%:*} $(echo "scale=2; $a / $b" | bc) x (cpu $(echo "scale=2; $(median $((f + 3)) "$1") / $(median $((f + 3)) "$2" "$pd")" | bc) x),"
   done
-  echo "$out idle cpu $(median 4 "$1") % against $(median 4 "$2") %"
+  echo "$out idle cpu $(median 4 "$1") % against $(median 4 "$2" "$pd") %"
+}
+
+# line KIND BYTES: a line of markup of about BYTES bytes whose text is in the script KIND.
+line() {
+  local text
+  case $1 in
+    ascii) text='Row %d &amp; <b>bold</b> text <!-- note -->' ;;
+    latin) text='Ligne %d &amp; <b>élève</b> naïve à côté, œuvre déjà vue <!-- noté -->' ;;
+    cjk) text='行 %d &amp; <b>漢字</b>とかなとカナの文字、日本語の文。<!-- 注 -->' ;;
+    mixed) text='Row %d &amp; <b>שלום</b> עולם text مرحبا بكم words <!-- note -->' ;;
+  esac
+  LC_ALL=C awk -v bytes="$2" -v text="$text" 'BEGIN { n = 0; for (i = 0; n < bytes; i++) {
+    s = sprintf("<p class=\"row\" id=\"r%d\">" text "</p> ", i, i)
+    printf "%s", s; n += length(s) } }'
 }
 
 for mb in $sizes; do
-  dir=$top/$mb; mkdir -p "$dir"
-  awk -v bytes=$((mb * 1048576)) 'BEGIN { n = 0; for (i = 0; n < bytes; i++) {
-    s = sprintf("<p class=\"row\" id=\"r%d\">Row %d &amp; <b>bold</b> text <!-- note --></p> ", i, i)
-    printf "%s", s; n += length(s) } }' > "$dir/long.txt"
-  cp "$dir/long.txt" "$dir/long.html"
-  echo "== $mb MB"
-  take_turns "$runs" ours "${peer:+juffed_run}" "$runs runs"
-  for name in velmorane html ${baseline:+baseline} $peer; do
-    echo "$mb MB $name: median idle cpu $(median 4 "$name") %, longest busy $(median 8 "$name") ms," \
-      "end $(median 11 "$name") s, ctrl+end $(median 17 "$name") s, key $(median 23 "$name") s" \
-      "(cpu $(median 14 "$name") / $(median 20 "$name") / $(median 26 "$name") s), peak $(median 29 "$name") MB;" \
-      "$(cat "$dir/$name.runs" 2>/dev/null | wc -l) runs timed, $(cat "$dir/$name.dropped" 2>/dev/null | wc -l) dropped"
+  for kind in $kinds; do
+    dir=$top/$mb/$kind; mkdir -p "$dir"
+    line $kind $((mb * 1048576)) > "$dir/long.txt"
+    [ "$kind" != ascii ] || cp "$dir/long.txt" "$dir/long.html"
+    echo "== $mb MB $kind"
+    take_turns "$runs" ours "${peer:+juffed_run}" "$runs runs"
+    for name in velmorane html ${baseline:+baseline} $peer; do
+      [ -e "$dir/$name.runs" ] || [ -e "$dir/$name.dropped" ] || continue
+      echo "$mb MB $kind $name: median idle cpu $(median 4 "$name") %, longest busy $(median 8 "$name") ms," \
+        "end $(median 11 "$name") s, ctrl+end $(median 17 "$name") s, key $(median 23 "$name") s" \
+        "(cpu $(median 14 "$name") / $(median 20 "$name") / $(median 26 "$name") s), peak $(median 29 "$name") MB;" \
+        "$(cat "$dir/$name.runs" 2>/dev/null | wc -l) runs timed, $(cat "$dir/$name.dropped" 2>/dev/null | wc -l) dropped"
+    done
+    if [ "$kind" = ascii ]; then ratio velmorane html
+    elif [ -e "$top/$mb/ascii/velmorane.runs" ]; then ratio velmorane velmorane "$top/$mb/ascii" "the ASCII line"
+    fi
+    [ -z "$peer" ] || for name in velmorane ${baseline:+baseline}; do ratio $name juffed; done
+    rm -f "$dir/long.txt" "$dir/long.html"
   done
-  ratio velmorane html
-  [ -z "$peer" ] || for name in velmorane ${baseline:+baseline}; do ratio $name juffed; done
-  rm -f "$dir/long.txt" "$dir/long.html"
 done

@@ -69,8 +69,8 @@ void installEditorAccessibility()
 }
 
 // Character counts along a line as Scintilla makes them, without its walk of one call per
-// character, which made every caret move on a long line cost as much as the line. An ASCII byte
-// is always a character of its own; stretches of other bytes are left to Scintilla.
+// character, which made every caret move on a long line cost as much as the line: ASCII bytes
+// eight at a time, other bytes by the rules Scintilla steps over them by.
 const unsigned char* bytesOf(SB& editor, long from, long to)
 {
     return reinterpret_cast<const unsigned char*>(editor.SendScintilla(SB::SCI_GETRANGEPOINTER, from, to - from));
@@ -89,20 +89,99 @@ long asciiEnd(const unsigned char* text, long at, long size)
     return at;
 }
 
-// The characters from `from` to `to`, both character starts.
+// The bytes the editor steps over as one character at text[0], `available` bytes on: a valid
+// UTF-8 sequence whole; a stray, cut, overlong or surrogate sequence, or a non-character, one
+// byte at a time.
+int stepBytes(const unsigned char* text, long available)
+{
+    const unsigned char lead = text[0];
+    const int length = lead < 0xC2 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF5 ? 4 : 1;
+    if (length == 1 || length > available)
+        return 1;
+    for (int k = 1; k < length; ++k)
+        if ((text[k] & 0xC0) != 0x80)
+            return 1;
+    if (length == 3) {
+        const bool overlong = lead == 0xE0 && (text[1] & 0xE0) == 0x80;
+        const bool surrogate = lead == 0xED && (text[1] & 0xE0) == 0xA0;
+        const bool nonCharacter = lead == 0xEF
+            && ((text[1] == 0xBF && text[2] >= 0xBE) || (text[1] == 0xB7 && text[2] >= 0x90 && text[2] <= 0xAF));
+        return overlong || surrogate || nonCharacter ? 1 : 3;
+    }
+    if (length == 4) {
+        const bool nonCharacter = (text[1] & 0x0F) == 0x0F && text[2] == 0xBF && text[3] >= 0xBE;
+        const bool beyond = lead == 0xF4 && text[1] > 0x8F;
+        const bool overlong = lead == 0xF0 && (text[1] & 0xF0) == 0x80;
+        return nonCharacter || beyond || overlong ? 1 : 4;
+    }
+    return length;
+}
+
+// Eight bytes at a time where they hold only ASCII and valid two-byte sequences (most Latin,
+// Greek, Cyrillic, Hebrew and Arabic text): sets the characters they hold and the bytes they
+// take (nine when the eighth starts a sequence), or returns false.
+bool countWord(const unsigned char* text, long available, long* count, long* bytes)
+{
+    if (available < 9)
+        return false;
+    std::uint64_t word;
+    std::memcpy(&word, text, 8);
+    constexpr std::uint64_t high = 0x8080808080808080u;
+    const std::uint64_t top = word & high;
+    const std::uint64_t bit6 = (word << 1) & high;
+    const std::uint64_t bit5 = (word << 2) & high;
+    if (top & bit6 & bit5)
+        return false; // a lead of three or four bytes
+    const std::uint64_t trail = top & ~bit6;
+    const std::uint64_t lead = top & bit6;
+    // 0xC0 and 0xC1 lead overlong forms.
+    const std::uint64_t overlong = (word & 0xFEFEFEFEFEFEFEFEu) ^ 0xC0C0C0C0C0C0C0C0u;
+    if ((overlong - 0x0101010101010101u) & ~overlong & high)
+        return false;
+    if (trail != lead << 8)
+        return false; // a trail byte without its lead, or a lead without its trail
+    const bool leadLast = (lead >> 63) != 0;
+    if (leadLast && (text[8] & 0xC0) != 0x80)
+        return false;
+    // One bit a byte: their sum gathers in the top byte.
+    *count = 8 - long(((trail >> 7) * 0x0101010101010101u) >> 56);
+    *bytes = leadLast ? 9 : 8;
+    return true;
+}
+
+// The characters from `from`, a character start, to `to`; a character that `to` falls inside
+// is not counted.
 long countCharacters(SB& editor, long from, long to)
 {
-    const unsigned char* text = bytesOf(editor, from, to);
+    // A character may run on past `to`.
+    const long available = std::min<long>(to + 3, editor.SendScintilla(SB::SCI_GETLENGTH)) - from;
+    const unsigned char* text = bytesOf(editor, from, from + available);
+    const long size = to - from;
     long count = 0;
-    for (long i = 0; i < to - from;) {
-        long j = asciiEnd(text, i, to - from);
-        count += j - i;
-        i = j;
-        while (j < to - from && text[j] >= 0x80)
-            ++j;
-        if (j > i)
-            count += editor.SendScintilla(SB::SCI_COUNTCHARACTERS, from + i, from + j);
-        i = j;
+    for (long i = 0; i < size; ++count) {
+        // Three-byte characters without special cases (most CJK text) one by one.
+        const unsigned char lead = text[i];
+        if (((lead >= 0xE1 && lead <= 0xEC) || lead == 0xEE) && size - i >= 3 && (text[i + 1] & 0xC0) == 0x80
+            && (text[i + 2] & 0xC0) == 0x80) {
+            i += 3;
+            continue;
+        }
+        long held = 0;
+        long bytes = 0;
+        if (size - i >= 9 && countWord(text + i, available - i, &held, &bytes)) {
+            count += held - 1;
+            i += bytes;
+            continue;
+        }
+        if (text[i] < 0x80) {
+            const long j = asciiEnd(text, i, size);
+            count += j - i - 1;
+            i = j;
+            continue;
+        }
+        i += stepBytes(text + i, available - i);
+        if (i > size)
+            break;
     }
     return count;
 }
@@ -111,21 +190,17 @@ long countCharacters(SB& editor, long from, long to)
 long advanceCharacters(SB& editor, long from, long to, long count)
 {
     const unsigned char* text = bytesOf(editor, from, to);
+    const long size = to - from;
     long i = 0;
-    while (i < to - from && count > 0) {
-        const long ascii = std::min(asciiEnd(text, i, to - from), i + count);
-        count -= ascii - i;
-        i = ascii;
-        if (i == to - from || count == 0)
-            break;
-        long j = i;
-        while (j < to - from && text[j] >= 0x80)
-            ++j;
-        const long held = editor.SendScintilla(SB::SCI_COUNTCHARACTERS, from + i, from + j);
-        if (count < held)
-            return editor.SendScintilla(SB::SCI_POSITIONRELATIVE, from + i, count);
-        count -= held;
-        i = j;
+    while (i < size && count > 0) {
+        if (text[i] < 0x80) {
+            const long ascii = std::min(asciiEnd(text, i, size), i + count);
+            count -= ascii - i;
+            i = ascii;
+        } else {
+            i += stepBytes(text + i, size - i);
+            --count;
+        }
     }
     return from + i;
 }
@@ -140,9 +215,26 @@ bool isTypingKey(const QKeyEvent* e)
 }
 }
 
+// Scintilla shows a byte that starts no valid UTF-8 character as its hex code, keyed by that
+// byte, and while any such mark is keyed by a byte it looks up every character that starts with
+// that byte as it lays a line out: on a long line of CJK text that lookup was a fifth of an
+// edit. The text here is valid UTF-8 (files are decoded into it) but for lone surrogates read
+// from UTF-16, which start with 0xED: the marks of the other lead bytes of valid characters go,
+// and those of 0xED, of trail bytes, of C1 controls (0xC2) and of the line and paragraph
+// separators (0xE2) stay.
+void EditorControl::dropUnusedByteMarks()
+{
+    for (int lead = 0xC3; lead <= 0xF4; ++lead)
+        if (lead != 0xE2 && lead != 0xED) {
+            const char key[2] = {char(lead), 0};
+            SendScintilla(SCI_CLEARREPRESENTATION, reinterpret_cast<uintptr_t>(key), 0L);
+        }
+}
+
 EditorControl::EditorControl(QWidget* parent) : QsciScintilla(parent)
 {
     setUtf8(true);
+    dropUnusedByteMarks();
     setWrapMode(WrapNone);
     setEolMode(EolUnix);
     // Long lines: no width tracking and a per-page layout cache keep loading linear.
@@ -197,6 +289,11 @@ EditorControl::EditorControl(QWidget* parent) : QsciScintilla(parent)
         else if (!m_fullNotifications && !m_silent)
             emit change();
     });
+    // QScintilla's own handler of this notice asks for the caret's column, a walk of the line
+    // from its start character by character, at every caret move, only to announce it and to
+    // match braces: neither is used here, and on a long line of non-ASCII text the walk was a
+    // third of the cost of End.
+    disconnect(this, SIGNAL(SCN_UPDATEUI(int)), this, SLOT(handleUpdateUI(int)));
     // Without a lexer Scintilla leaves the styling to us (the container).
     connect(this, &SB::SCN_STYLENEEDED, this, &EditorControl::stylePlainText);
     // Caret moves are reported where they happen: selections set by code at once, typing,
@@ -281,7 +378,13 @@ EditorRange EditorControl::GetSel(bool normalise) const
         std::swap(anchor, caret);
     EditorRange r;
     lineColumnOf(anchor, &r.StartLineNo, &r.StartColNo);
-    lineColumnOf(caret, &r.EndLineNo, &r.EndColNo);
+    // A column is a count from the line's start: an empty selection counts once.
+    if (caret == anchor) {
+        r.EndLineNo = r.StartLineNo;
+        r.EndColNo = r.StartColNo;
+    } else {
+        lineColumnOf(caret, &r.EndLineNo, &r.EndColNo);
+    }
     return r;
 }
 

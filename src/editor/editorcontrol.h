@@ -205,6 +205,7 @@ public:
 
 private:
     friend class EditorCommandRunner;
+    void dropUnusedByteMarks();
     void applyColors();
     void applyFontAndStyles();
     void applyOption(EditorOption option);

@@ -199,6 +199,18 @@ void EditorControlTest::columnsCountAsTheEditorDoes_data()
     QTest::newRow("stray and cut bytes") << QByteArray("a\xFF\x80" "b\xE2\x82" "c\xED\xA0\x80" "d\xEF\xBF\xBE" "e\xC3");
     QTest::newRow("long ASCII stretches") << QByteArray("0123456789abcdefg\xE2\x82\xAC" "0123456789abcdefghijklmnop\xC3\xA9xyz");
     QTest::newRow("starts and ends outside ASCII") << QByteArray("\xC3\xA9\xE2\x82\xAC x \xE2\x82\xAC");
+    QTest::newRow("overlong, beyond the last and non-characters")
+        << QByteArray("a\xE0\x80\x80" "b\xF0\x8F\xBF\xBF" "c\xF4\x90\x80\x80" "d\xF5\x80" "e\xEF\xB7\x90"
+                      "f\xEF\xB7\xB0" "g\xEF\xBF\xBF" "h\xF0\x9F\xBF\xBE" "i\xF4\x8F\xBF\xBD" "j\xC1\xBF" "k\xEF\xBF\xBD");
+    QTest::newRow("two-byte text, eight bytes at a time")
+        << QByteArray("caf\xC3\xA9 na\xC3\xAFve \xC3\xA0 c\xC3\xB4t\xC3\xA9, \xC5\x93uvre d\xC3\xA9j\xC3\xA0 \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D x");
+    QTest::newRow("a lead at the eighth byte") << QByteArray("abcdefg\xC3\xA9xyzabcdefgh" "abcdefg\xC3" "xyzabcdefgh");
+    QTest::newRow("stray bytes among two-byte text")
+        << QByteArray("abcdefg\x80hijklmnop\xC3\xA9\xC3\xA9\xC0\x80\xC3\xA9zzzz\xC3\xC3\xA9\xA9" "abcdefghij");
+    QTest::newRow("three-byte text and its special cases")
+        << QByteArray("\xE6\xBC\xA2\xE5\xAD\x97\xE3\x81\x8B\xEE\x80\x80\xE0\xA4\x95\xED\x9F\xBF\xEF\xBC\x81"
+                      "\xE6\xBC" "a\xE6" "\xE6\xBC\xA2");
+    QTest::newRow("only outside ASCII") << QByteArray("\xE6\xBC\xA2\xE5\xAD\x97\xC3\xA9\xF0\x9F\x98\x80\xCC\x81");
 }
 
 // Columns are the editor's own characters: a column taken from a position and a position from

@@ -31,12 +31,12 @@ void PlainStylingTest::styleLine_data()
     QList<long> marked(LongLine, 1);
     marked << 3 << 1;
     QTest::newRow("a mark stays with its base") << longAscii + "e\xCC\x81" + "z" << marked;
-    QTest::newRow("non-ASCII cut at a character start") << repeated("\xC3\xA9", LongLine)
-                                                        << QList<long>{2 * RunBytes, 2 * RunBytes, 2 * RunBytes, 2 * RunBytes};
-    QTest::newRow("never inside a character") << "x" + repeated("\xE2\x82\xAC", 1400) << QList<long>{2050, 2049, 102};
+    QTest::newRow("non-ASCII cut at a character start") << repeated("\xC3\xA9", LongLine) << QList<long>(LongLine, 2);
+    QTest::newRow("never inside a character") << "x" + repeated("\xE2\x82\xAC", 1400)
+                                              << QList<long>{1} + QList<long>(1400, 3);
     const QByteArray word = QByteArray(RunBytes - 1, 'w') + " ";
-    QTest::newRow("right-to-left text: runs end after a blank") << word.repeated(4) + "\xD7\xA9\xD7\x9C"
-                                                               << QList<long>{RunBytes, RunBytes, RunBytes, RunBytes, 4};
+    QTest::newRow("right-to-left text: cut where left-to-right text follows")
+        << word.repeated(4) + "\xD7\xA9\xD7\x9C" << QList<long>(4 * RunBytes - 2, 1) + QList<long>{6};
     QTest::newRow("empty") << QByteArray() << QList<long>{};
 }
 
