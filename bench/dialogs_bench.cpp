@@ -5,7 +5,7 @@
 #include "dialogs/colourdialog.h"
 #include "dialogs/fontfamilydialog.h"
 #include "dialogs/markup.h"
-#include "platform/screensampler.h"
+#include "platform/windows/screensampler.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 // Menu wizard timings on a menu of 30 top items x 15 level-1 items x 5 level-2 items: all
 // eight texts of the file set, and a whole Generate (eight files and eleven picture copies)
 // into a folder in /dev/shm when it exists. (The item script itself: menumodel_bench.)
-#include "platform/dialogservice.h"
-#include "platform/shellfiles.h"
+#include "platform/system/shellfiles.h"
+#include "platform/windows/dialogservice.h"
 #include "wizards/menu/menufiles.h"
 #include "wizards/menu/menugeneration.h"
 #include "wizards/menu/menumodel.h"

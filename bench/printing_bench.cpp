@@ -3,8 +3,8 @@
 //   drawn at fit; 100 pages to PDF through the page document and through the editor's
 //   code printing; a 1 MB rich-text file converted and loaded.
 #include "editor/editorcontrol.h"
-#include "platform/dialogservice.h"
-#include "platform/pagedocument.h"
+#include "platform/text/pagedocument.h"
+#include "platform/windows/dialogservice.h"
 #include "utilities/frmprntpreview.h"
 #include "utilities/pageprinting.h"
 

@@ -1,7 +1,7 @@
 // Settings reads, writes and list work as the program does them per window set-up, per
 // Customize and per keystroke. Targets: 64 reads < 0.5 ms, 65 writes with one flush < 20 ms,
 // loading 300 FTP accounts < 10 ms, de-duplicating 300 / 5,000 items < 0.1 ms / 2 ms.
-#include "platform/registrystore.h"
+#include "platform/store/registrystore.h"
 #include "settings/listutils.h"
 #include "settings/regsettings.h"
 

@@ -1,7 +1,7 @@
 #include "app/frmaddbrows.h"
 
 #include "app/frmaeditb.h"
-#include "platform/dialogservice.h"
+#include "platform/windows/dialogservice.h"
 
 #include <QFileInfo>
 #include <QGridLayout>

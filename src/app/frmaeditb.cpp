@@ -1,9 +1,9 @@
 #include "app/frmaeditb.h"
 
 #include "app/frmaddbrows.h"
-#include "platform/nestedloop.h"
-#include "platform/viewfollow.h"
-#include "platform/viewrows.h"
+#include "platform/windows/nestedloop.h"
+#include "platform/windows/viewfollow.h"
+#include "platform/windows/viewrows.h"
 #include "settings/programslist.h"
 
 #include <QHBoxLayout>

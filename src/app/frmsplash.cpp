@@ -1,11 +1,12 @@
 #include "app/frmsplash.h"
 
 #include "app/productinfo.h"
-#include "platform/busycursor.h"
-#include "platform/dialogservice.h"
-#include "platform/failure.h"
-#include "platform/mail.h"
-#include "platform/shellopen.h"
+#include "platform/files/failure.h"
+#include "platform/system/failurereport.h"
+#include "platform/system/mail.h"
+#include "platform/system/shellopen.h"
+#include "platform/windows/busycursor.h"
+#include "platform/windows/dialogservice.h"
 
 #include <QApplication>
 #include <QIcon>

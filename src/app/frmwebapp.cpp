@@ -2,9 +2,9 @@
 
 #include "document/documents.h"
 #include "document/documentwindow.h"
-#include "platform/dialogservice.h"
-#include "platform/failure.h"
-#include "platform/shellopen.h"
+#include "platform/files/failure.h"
+#include "platform/system/shellopen.h"
+#include "platform/windows/dialogservice.h"
 #include "utilities/browseforfolder.h"
 
 #include <QApplication>

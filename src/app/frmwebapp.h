@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/registrystore.h"
+#include "platform/store/registrystore.h"
 
 #include <QDialog>
 #include <QString>

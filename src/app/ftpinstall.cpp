@@ -5,7 +5,7 @@
 #include "app/ftpmoduleloader.h"
 #include "app/toolwindowopener.h"
 #include "document/documentwindow.h"
-#include "platform/dialogservice.h"
+#include "platform/windows/dialogservice.h"
 
 #include <QPointer>
 

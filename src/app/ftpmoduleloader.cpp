@@ -1,6 +1,6 @@
 #include "app/ftpmoduleloader.h"
 
-#include "platform/modulecheck.h"
+#include "platform/system/modulecheck.h"
 #include "velmorane-ftp_digest.h"
 
 #include <QCoreApplication>

@@ -2,11 +2,11 @@
 #include "app/frmmain.h"
 #include "app/menuskin.h"
 #include "app/startup.h"
-#include "platform/dialogservice.h"
-#include "platform/paintthread.h"
-#include "platform/paths.h"
-#include "platform/registrystore.h"
-#include "platform/singleinstance.h"
+#include "platform/files/paths.h"
+#include "platform/store/registrystore.h"
+#include "platform/system/singleinstance.h"
+#include "platform/windows/dialogservice.h"
+#include "platform/windows/paintthread.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "app/menuicons.h"
 
-#include "platform/themeicon.h"
+#include "platform/windows/themeicon.h"
 
 #include <QFile>
 #include <array>

@@ -7,7 +7,7 @@
 #include "document/documentwindow.h"
 #include "document/insertchardialog.h"
 #include "editor/editorcontrol.h"
-#include "platform/dialogservice.h"
+#include "platform/windows/dialogservice.h"
 #include "settings/registrylayout.h"
 #include "settings/regsettings.h"
 

@@ -9,7 +9,7 @@
 #include "document/insertion.h"
 #include "editor/editorcommands.h"
 #include "editor/editorcontrol.h"
-#include "platform/dialogservice.h"
+#include "platform/windows/dialogservice.h"
 
 #include <QMenu>
 

@@ -3,10 +3,10 @@
 #include "document/documents.h"
 #include "document/documentwindow.h"
 #include "editor/editorcontrol.h"
-#include "platform/dialogservice.h"
-#include "platform/paths.h"
-#include "platform/shellopen.h"
-#include "platform/textfile.h"
+#include "platform/files/paths.h"
+#include "platform/system/shellopen.h"
+#include "platform/text/textfile.h"
+#include "platform/windows/dialogservice.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -6,7 +6,7 @@
 #include "document/insertion.h"
 #include "document/markuppath.h"
 #include "editor/editorcontrol.h"
-#include "platform/dialogservice.h"
+#include "platform/windows/dialogservice.h"
 
 
 namespace vm::app {

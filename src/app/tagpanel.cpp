@@ -6,7 +6,7 @@
 #include "document/documents.h"
 #include "document/insertion.h"
 #include "editor/editorcontrol.h"
-#include "platform/viewfollow.h"
+#include "platform/windows/viewfollow.h"
 #include "tagpanel/formtree.h"
 #include "tagpanel/headelements.h"
 #include "tagpanel/insertionrules.h"

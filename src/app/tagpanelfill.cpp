@@ -1,6 +1,6 @@
 #include "app/tagpanelfill.h"
 
-#include "platform/viewrows.h"
+#include "platform/windows/viewrows.h"
 
 #include <QFile>
 #include <QHash>

@@ -2,7 +2,7 @@
 
 #include "app/tagpanel.h"
 #include "app/tagpanelfill.h"
-#include "platform/dialogservice.h"
+#include "platform/windows/dialogservice.h"
 #include "xmlref/schemareference.h"
 #include "xmlref/schematree.h"
 

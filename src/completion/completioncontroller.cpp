@@ -7,8 +7,8 @@
 #include "document/documentwindow.h"
 #include "document/insertion.h"
 #include "editor/editorcontrol.h"
-#include "platform/dialogservice.h"
-#include "platform/viewrows.h"
+#include "platform/windows/dialogservice.h"
+#include "platform/windows/viewrows.h"
 
 #include <QListWidget>
 #include <QScopedValueRollback>

@@ -2,10 +2,10 @@
 
 #include "dialogs/formparts.h"
 #include "document/insertion.h"
-#include "platform/screensampler.h"
-#include "platform/themeicon.h"
-#include "platform/windowframe.h"
-#include "platform/windowontop.h"
+#include "platform/windows/screensampler.h"
+#include "platform/windows/themeicon.h"
+#include "platform/windows/windowframe.h"
+#include "platform/windows/windowontop.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 #include "dialogs/datetimedialog.h"
 
 #include "document/insertion.h"
-#include "platform/itemactivate.h"
-#include "platform/viewrows.h"
+#include "platform/windows/itemactivate.h"
+#include "platform/windows/viewrows.h"
 
 #include <QActionGroup>
 #include <QAbstractItemView>

@@ -1,7 +1,7 @@
 #include "dialogs/elementdialog.h"
 
 #include "dialogs/formparts.h"
-#include "platform/dialogservice.h"
+#include "platform/windows/dialogservice.h"
 
 #include <QBoxLayout>
 #include <QPushButton>

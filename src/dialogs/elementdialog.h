@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/dialogservice.h"
+#include "platform/windows/dialogservice.h"
 
 #include <QDialog>
 

@@ -4,7 +4,7 @@
 #include "dialogs/languagecodes.h"
 #include "dialogs/markup.h"
 #include "document/insertion.h"
-#include "platform/windowframe.h"
+#include "platform/windows/windowframe.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -5,10 +5,10 @@
 #include "document/insertion.h"
 #include "document/documentwindow.h"
 #include "document/markuppath.h"
-#include "platform/controllibrary.h"
-#include "platform/dialogservice.h"
-#include "platform/windowontop.h"
-#include "platform/colourbuttonname.h"
+#include "platform/system/controllibrary.h"
+#include "platform/windows/colourbuttonname.h"
+#include "platform/windows/dialogservice.h"
+#include "platform/windows/windowontop.h"
 
 #include <QComboBox>
 #include <QDialog>

@@ -1,6 +1,6 @@
 #include "dialogs/htmlcharacters.h"
 
-#include "platform/textfile.h"
+#include "platform/text/textfile.h"
 
 namespace vm::elementdialogs {
 namespace {

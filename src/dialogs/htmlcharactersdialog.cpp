@@ -2,8 +2,8 @@
 
 #include "dialogs/htmlcharacters.h"
 #include "document/insertion.h"
-#include "platform/itemactivate.h"
-#include "platform/viewfollow.h"
+#include "platform/windows/itemactivate.h"
+#include "platform/windows/viewfollow.h"
 
 #include <QClipboard>
 #include <QGroupBox>

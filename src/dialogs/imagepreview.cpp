@@ -1,5 +1,5 @@
 #include "dialogs/imagepreview.h"
-#include "platform/regularfile.h"
+#include "platform/files/regularfile.h"
 
 #include "dialogs/markup.h"
 

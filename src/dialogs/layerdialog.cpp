@@ -5,7 +5,7 @@
 #include "dialogs/imagepreview.h"
 #include "dialogs/markup.h"
 #include "document/insertion.h"
-#include "platform/windowframe.h"
+#include "platform/windows/windowframe.h"
 
 #include <QComboBox>
 #include <QEvent>

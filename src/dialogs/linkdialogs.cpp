@@ -3,7 +3,7 @@
 #include "dialogs/formparts.h"
 #include "dialogs/markup.h"
 #include "document/insertion.h"
-#include "platform/firstfield.h"
+#include "platform/windows/firstfield.h"
 #include "settings/listutils.h"
 
 #include <QComboBox>

@@ -17,7 +17,7 @@
 #include "document/documents.h"
 #include "document/documentwindow.h"
 #include "editor/editorcontrol.h"
-#include "platform/firstfield.h"
+#include "platform/windows/firstfield.h"
 
 #include <QHash>
 #include <QPointer>

@@ -4,7 +4,7 @@
 #include "dialogs/markup.h"
 #include "dialogs/rulepreview.h"
 #include "document/insertion.h"
-#include "platform/colourbuttonname.h"
+#include "platform/windows/colourbuttonname.h"
 
 #include <QCheckBox>
 #include <QComboBox>

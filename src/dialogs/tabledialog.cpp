@@ -6,7 +6,7 @@
 #include "document/documents.h"
 #include "document/documentwindow.h"
 #include "document/insertion.h"
-#include "platform/colourbuttonname.h"
+#include "platform/windows/colourbuttonname.h"
 
 #include <QComboBox>
 #include <QGridLayout>

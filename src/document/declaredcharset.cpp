@@ -2,7 +2,7 @@
 
 #include "document/documentwindow.h"
 #include "editor/editorcontrol.h"
-#include "platform/charsetdeclarations.h"
+#include "platform/text/charsetdeclarations.h"
 
 QByteArrayView editorBytes(const EditorControl& editor)
 {

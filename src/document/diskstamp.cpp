@@ -2,7 +2,7 @@
 
 #include "document/documents.h"
 #include "document/documentwindow.h"
-#include "platform/dialogservice.h"
+#include "platform/windows/dialogservice.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,8 +5,8 @@
 #include "document/insertionapply.h"
 #include "document/selectiontransforms.h"
 #include "editor/editorcontrol.h"
-#include "platform/busycursor.h"
-#include "platform/dialogservice.h"
+#include "platform/windows/busycursor.h"
+#include "platform/windows/dialogservice.h"
 
 #include <QApplication>
 #include <QCursor>

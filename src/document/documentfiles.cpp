@@ -7,10 +7,10 @@
 #include "document/openfilter.h"
 #include "document/recentfiles.h"
 #include "editor/editorcontrol.h"
-#include "platform/charsetdeclarations.h"
-#include "platform/dialogservice.h"
-#include "platform/saveasutf8.h"
-#include "platform/textfile.h"
+#include "platform/text/charsetdeclarations.h"
+#include "platform/text/saveasutf8.h"
+#include "platform/text/textfile.h"
+#include "platform/windows/dialogservice.h"
 #include "syntax/languageforfile.h"
 
 #include <QDir>

@@ -3,8 +3,8 @@
 #include "document/insertionapply.h"
 #include "editor/editorcommands.h"
 #include "editor/editorcontrol.h"
-#include "platform/paths.h"
-#include "platform/textfile.h"
+#include "platform/files/paths.h"
+#include "platform/text/textfile.h"
 
 #include <QDir>
 

@@ -1,7 +1,7 @@
 #include "document/documents.h"
 
 #include "document/documentwindow.h"
-#include "platform/writtenfiles.h"
+#include "platform/files/writtenfiles.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>

@@ -14,7 +14,7 @@
 #include "syntax/registerlanguages.h"
 #define VM_HAVE_REGISTER_LANGUAGES 1
 #endif
-#include "platform/dialogservice.h"
+#include "platform/windows/dialogservice.h"
 
 #include <QCloseEvent>
 #include <QVBoxLayout>

@@ -2,7 +2,7 @@
 
 #include "document/diskstamp.h"
 #include "editor/editorrange.h"
-#include "platform/textfile.h"
+#include "platform/text/textfile.h"
 
 #include <QPointer>
 #include <QString>

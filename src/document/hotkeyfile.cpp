@@ -1,9 +1,9 @@
 #include "document/hotkeyfile.h"
-#include "platform/regularfile.h"
+#include "platform/files/regularfile.h"
 
 #include "editor/editorglobals.h"
-#include "platform/paths.h"
-#include "platform/textfile.h"
+#include "platform/files/paths.h"
+#include "platform/text/textfile.h"
 
 #include <QDir>
 #include <QFile>

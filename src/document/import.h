@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/converters.h"
+#include "platform/text/converters.h"
 
 #include <QString>
 

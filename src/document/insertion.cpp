@@ -4,7 +4,7 @@
 #include "document/documentwindow.h"
 #include "document/insertionapply.h"
 #include "editor/editorcontrol.h"
-#include "platform/dialogservice.h"
+#include "platform/windows/dialogservice.h"
 
 #include <QColor>
 

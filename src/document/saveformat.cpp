@@ -3,8 +3,8 @@
 #include "document/declaredcharset.h"
 #include "document/documents.h"
 #include "editor/editorcontrol.h"
-#include "platform/charsetdeclarations.h"
-#include "platform/dialogservice.h"
+#include "platform/text/charsetdeclarations.h"
+#include "platform/windows/dialogservice.h"
 
 #include <QDir>
 

@@ -1,5 +1,5 @@
 #include "document/selectiontransforms.h"
-#include "platform/regularfile.h"
+#include "platform/files/regularfile.h"
 
 #include <QCollator>
 #include <QFile>

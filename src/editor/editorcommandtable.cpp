@@ -5,7 +5,7 @@
 #include "editor/genericlexer.h"
 #include "editor/macrorecorder.h"
 #include "editor/textops.h"
-#include "platform/dialogservice.h"
+#include "platform/windows/dialogservice.h"
 
 #include <QApplication>
 #include <QPointer>

@@ -6,7 +6,7 @@
 #include "editor/macrorecorder.h"
 #include "editor/plainstyling.h"
 #include "editor/slotmap.h"
-#include "platform/saveasutf8.h"
+#include "platform/text/saveasutf8.h"
 
 #include <Qsci/qscicommandset.h>
 #include <Qsci/qscilexer.h>

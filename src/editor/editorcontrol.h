@@ -3,7 +3,7 @@
 #include "editor/editorcommands.h"
 #include "editor/editorglobals.h"
 #include "editor/editorrange.h"
-#include "platform/textfile.h"
+#include "platform/text/textfile.h"
 
 #include <Qsci/qsciscintilla.h>
 

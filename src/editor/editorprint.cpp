@@ -2,8 +2,8 @@
 
 #include "editor/editorcontrol.h"
 #include "editor/slotmap.h"
-#include "platform/dialogservice.h"
-#include "platform/printfile.h"
+#include "platform/text/printfile.h"
+#include "platform/windows/dialogservice.h"
 
 #include <Qsci/qsciprinter.h>
 

@@ -2,10 +2,10 @@
 
 #include "editor/editorcontrol.h"
 #include "editor/slotmap.h"
-#include "platform/dialogservice.h"
-#include "platform/itemactivate.h"
-#include "platform/nestedloop.h"
-#include "platform/viewrows.h"
+#include "platform/windows/dialogservice.h"
+#include "platform/windows/itemactivate.h"
+#include "platform/windows/nestedloop.h"
+#include "platform/windows/viewrows.h"
 
 #include <QCheckBox>
 #include <QDialog>

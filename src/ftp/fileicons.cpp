@@ -1,6 +1,6 @@
 #include "ftp/fileicons.h"
 
-#include "platform/themeicon.h"
+#include "platform/windows/themeicon.h"
 
 #include <QHash>
 

@@ -5,7 +5,7 @@
 #include "ftp/client/ftpwalks.h"
 #include "ftp/ftprules.h"
 #include "ftp/modftpglob.h"
-#include "platform/linkrule.h"
+#include "platform/files/linkrule.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "settings/clsregistryroutines.h"
 
-#include "platform/failure.h"
-#include "platform/registrystore.h"
+#include "platform/files/failure.h"
+#include "platform/store/registrystore.h"
 
 #include <QRegularExpression>
 #include <QtEndian>

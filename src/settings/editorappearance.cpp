@@ -1,7 +1,7 @@
 #include "settings/editorappearance.h"
 
 #include "editor/editorcontrol.h"
-#include "platform/registrystore.h"
+#include "platform/store/registrystore.h"
 #include "settings/regsettings.h"
 
 #include <QRegularExpression>

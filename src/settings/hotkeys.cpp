@@ -1,7 +1,7 @@
 #include "settings/hotkeys.h"
 
 #include "editor/editorglobals.h"
-#include "platform/registrystore.h"
+#include "platform/store/registrystore.h"
 #include "settings/clsregistryroutines.h"
 
 #include <QCoreApplication>

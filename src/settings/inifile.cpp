@@ -1,7 +1,7 @@
 #include "settings/inifile.h"
 
-#include "platform/failure.h"
-#include "platform/textfile.h"
+#include "platform/files/failure.h"
+#include "platform/text/textfile.h"
 
 #include <QFile>
 #include <QFileInfo>

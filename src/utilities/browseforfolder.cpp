@@ -1,6 +1,6 @@
 #include "utilities/browseforfolder.h"
 
-#include "platform/dialogservice.h"
+#include "platform/windows/dialogservice.h"
 
 #include <QDir>
 #include <QFileInfo>

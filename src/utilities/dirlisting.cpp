@@ -1,6 +1,6 @@
 #include "utilities/dirlisting.h"
 
-#include "platform/textfile.h"
+#include "platform/text/textfile.h"
 #include "utilities/folderreader.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "utilities/folderreader.h"
 
-#include "platform/failure.h"
+#include "platform/files/failure.h"
 #include "utilities/namefilter.h"
 
 #include <QFile>

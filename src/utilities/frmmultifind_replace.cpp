@@ -1,10 +1,10 @@
 // The replace page of frmMultiFind.
 #include "utilities/frmmultifind.h"
 
-#include "platform/dialogservice.h"
-#include "platform/itemactivate.h"
-#include "platform/threadstart.h"
-#include "platform/viewrows.h"
+#include "platform/system/threadstart.h"
+#include "platform/windows/dialogservice.h"
+#include "platform/windows/itemactivate.h"
+#include "platform/windows/viewrows.h"
 #include "utilities/browseforfolder.h"
 #include "utilities/filetoolhooks.h"
 #include "utilities/fileruns.h"

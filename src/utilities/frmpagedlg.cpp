@@ -1,6 +1,6 @@
 #include "utilities/frmpagedlg.h"
 
-#include "platform/dialogservice.h"
+#include "platform/windows/dialogservice.h"
 #include "settings/registrylayout.h"
 #include "settings/regsettings.h"
 

@@ -1,7 +1,7 @@
 #include "utilities/frmprncode.h"
 
 #include "editor/editorcontrol.h"
-#include "platform/dialogservice.h"
+#include "platform/windows/dialogservice.h"
 #include "utilities/pageprinting.h"
 
 #include <QCheckBox>

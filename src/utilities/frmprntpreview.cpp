@@ -1,7 +1,7 @@
 #include "utilities/frmprntpreview.h"
 
-#include "platform/pagedocument.h"
-#include "platform/nestedloop.h"
+#include "platform/text/pagedocument.h"
+#include "platform/windows/nestedloop.h"
 #include "utilities/pageprinting.h"
 
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "utilities/frmsetfilt.h"
 
-#include "platform/dialogservice.h"
+#include "platform/windows/dialogservice.h"
 #include "utilities/formparts.h"
 #include "utilities/replacefilter.h"
 

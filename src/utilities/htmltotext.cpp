@@ -1,6 +1,6 @@
 #include "utilities/htmltotext.h"
 
-#include "platform/textfile.h"
+#include "platform/text/textfile.h"
 
 #include <QList>
 #include <algorithm>

@@ -1,9 +1,9 @@
 #include "utilities/pageprinting.h"
 
-#include "platform/dialogservice.h"
-#include "platform/pagedocument.h"
-#include "platform/printfile.h"
-#include "platform/textfile.h"
+#include "platform/text/pagedocument.h"
+#include "platform/text/printfile.h"
+#include "platform/text/textfile.h"
+#include "platform/windows/dialogservice.h"
 
 #include <QAbstractPrintDialog>
 #include <QApplication>

@@ -1,12 +1,12 @@
 #include "utilities/replaceinfile.h"
 
-#include "platform/charsetdeclarations.h"
-#include "platform/charsets.h"
-#include "platform/failure.h"
-#include "platform/linkrule.h"
-#include "platform/regularfile.h"
-#include "platform/staletemporaries.h"
-#include "platform/textfile.h"
+#include "platform/files/failure.h"
+#include "platform/files/linkrule.h"
+#include "platform/files/regularfile.h"
+#include "platform/files/staletemporaries.h"
+#include "platform/text/charsetdeclarations.h"
+#include "platform/text/charsets.h"
+#include "platform/text/textfile.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/savefile.h"
+#include "platform/files/savefile.h"
 
 #include <QList>
 #include <QSet>

@@ -1,7 +1,7 @@
 #include "utilities/searchfile.h"
 
-#include "platform/regularfile.h"
-#include "platform/textfile.h"
+#include "platform/files/regularfile.h"
+#include "platform/text/textfile.h"
 #include "utilities/replaceinfile.h"
 
 #include <QCoreApplication>

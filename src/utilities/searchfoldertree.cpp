@@ -1,6 +1,6 @@
 #include "utilities/searchfoldertree.h"
 
-#include "platform/threadstart.h"
+#include "platform/system/threadstart.h"
 #include "utilities/folderreader.h"
 #include "utilities/namefilter.h"
 #include "utilities/searchfile.h"

@@ -12,7 +12,7 @@
 #include "document/insertion.h"
 #include "document/printing.h"
 #include "editor/editorcontrol.h"
-#include "platform/dialogservice.h"
+#include "platform/windows/dialogservice.h"
 #include "proofing/hooks/documenthooks.h"
 #include "proofing/tidy/tidyruns.h"
 #include "proofing/xml/frmparse.h"

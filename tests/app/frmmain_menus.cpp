@@ -8,7 +8,7 @@
 #include "document/recentfiles.h"
 #include "editor/editorcontrol.h"
 #include "editor/editorglobals.h"
-#include "platform/registrystore.h"
+#include "platform/store/registrystore.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
 

@@ -4,7 +4,7 @@
 #include "document/documents.h"
 #include "document/documentwindow.h"
 #include "document/recentfiles.h"
-#include "platform/registrystore.h"
+#include "platform/store/registrystore.h"
 #include "settings/registrylayout.h"
 #include "settings/regsettings.h"
 #include "support/scripteddialogs.h"

@@ -8,7 +8,7 @@
 #include "document/documentwindow.h"
 #include "editor/editorglobals.h"
 #include "loadedmainwindow.h"
-#include "platform/registrystore.h"
+#include "platform/store/registrystore.h"
 #include "support/damagedlibrary.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"

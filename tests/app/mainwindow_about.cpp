@@ -5,8 +5,8 @@
 #include "app/menuicons.h"
 #include "app/productinfo.h"
 #include "app/startup.h"
-#include "platform/mail.h"
-#include "platform/registrystore.h"
+#include "platform/store/registrystore.h"
+#include "platform/system/mail.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
 

@@ -7,7 +7,7 @@
 #include "document/documents.h"
 #include "document/documentwindow.h"
 #include "editor/editorcontrol.h"
-#include "platform/textfile.h"
+#include "platform/text/textfile.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
 #include "tagpanel/tagtree.h"

@@ -1,5 +1,5 @@
-#include "platform/iconraster.h"
-#include "platform/themeicon.h"
+#include "platform/windows/iconraster.h"
+#include "platform/windows/themeicon.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "platform/controllibrary.h"
+#include "platform/system/controllibrary.h"
 #include "support/damagedlibrary.h"
 #include "support/scripteddialogs.h"
 

@@ -1,8 +1,8 @@
 // Every element dialog opens with the keyboard in its first field, so what is typed straight
 // after it opens lands there; a dialog shown again starts there again.
 #include "dialogs/openers.h"
-#include "platform/firstfield.h"
-#include "platform/windowrules.h"
+#include "platform/windows/firstfield.h"
+#include "platform/windows/windowrules.h"
 #include "support/testhome.h"
 
 #include <QApplication>

@@ -8,7 +8,7 @@
 #include "document/documentwindow.h"
 #include "editor/editorcontrol.h"
 #include "editor/editorrange.h"
-#include "platform/screensampler.h"
+#include "platform/windows/screensampler.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
 

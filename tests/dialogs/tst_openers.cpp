@@ -1,5 +1,5 @@
 #include "dialogs/openers.h"
-#include "platform/windowrules.h"
+#include "platform/windows/windowrules.h"
 #include "support/testhome.h"
 
 #include <QApplication>

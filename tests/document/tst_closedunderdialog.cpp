@@ -4,7 +4,7 @@
 #include "document/documents.h"
 #include "document/documentwindow.h"
 #include "editor/editorcontrol.h"
-#include "platform/dialogservice.h"
+#include "platform/windows/dialogservice.h"
 #include "support/testhome.h"
 
 #include <QAbstractButton>

@@ -5,7 +5,7 @@
 #include "document/documentwindow.h"
 #include "document/printing.h"
 #include "editor/editorcontrol.h"
-#include "platform/dialogservice.h"
+#include "platform/windows/dialogservice.h"
 #include "support/testhome.h"
 
 #include <QAbstractButton>

@@ -1,5 +1,5 @@
 #include "editor/editorcontrol.h"
-#include "platform/registrystore.h"
+#include "platform/store/registrystore.h"
 #include "settings/editorappearance.h"
 #include "settings/regsettings.h"
 #include "support/testhome.h"

@@ -1,7 +1,7 @@
 #include "editor/editorcontrol.h"
 #include "editor/editorprint.h"
 #include "editor/textops.h"
-#include "platform/dialogservice.h"
+#include "platform/windows/dialogservice.h"
 #include "support/pdfpages.h"
 #include "support/scripteddialogs.h"
 

@@ -1,7 +1,7 @@
 #include "editor/editorcontrol.h"
 #include "editor/editorglobals.h"
 #include "editor/keytable.h"
-#include "platform/registrystore.h"
+#include "platform/store/registrystore.h"
 #include "settings/clsregistryroutines.h"
 #include "settings/hotkeys.h"
 #include "support/scripteddialogs.h"

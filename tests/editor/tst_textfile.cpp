@@ -1,7 +1,7 @@
-#include "platform/charsetdeclarations.h"
-#include "platform/charsets.h"
-#include "platform/savefile.h"
-#include "platform/textfile.h"
+#include "platform/files/savefile.h"
+#include "platform/text/charsetdeclarations.h"
+#include "platform/text/charsets.h"
+#include "platform/text/textfile.h"
 
 #include <QDir>
 #include <QFile>

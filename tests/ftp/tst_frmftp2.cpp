@@ -3,7 +3,7 @@
 #include "ftp/forms/frmtransfer.h"
 #include "ftp/forms/ftphooks.h"
 #include "ftp/modftpglob.h"
-#include "platform/writtenfiles.h"
+#include "platform/files/writtenfiles.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
 

@@ -1,6 +1,6 @@
 #include "ftp/ftpsettings.h"
 #include "ftp/modftpglob.h"
-#include "platform/registrystore.h"
+#include "platform/store/registrystore.h"
 #include "settings/registrylayout.h"
 #include "settings/regsettings.h"
 #include "support/scripteddialogs.h"

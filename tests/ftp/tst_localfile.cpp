@@ -1,5 +1,5 @@
 #include "ftp/client/localfile.h"
-#include "platform/filemode.h"
+#include "platform/files/filemode.h"
 #include "support/fatmount.h"
 
 #include <QtTest>

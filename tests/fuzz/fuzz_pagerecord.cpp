@@ -1,7 +1,7 @@
 // Any bytes as a page-record file: the load either fails with a reason or gives pages that
 // lay out and draw in bounded time.
 #include "fuzzinput.h"
-#include "platform/pagedocument.h"
+#include "platform/text/pagedocument.h"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -1,7 +1,7 @@
 // Any bytes as a settings file: the store starts, and every key and value it lists can be read.
 #include "fuzzinput.h"
-#include "platform/dialogservice.h"
-#include "platform/registrystore.h"
+#include "platform/store/registrystore.h"
+#include "platform/windows/dialogservice.h"
 
 #include <QCoreApplication>
 

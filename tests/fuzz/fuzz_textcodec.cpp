@@ -1,8 +1,8 @@
 // Any bytes the codec accepts come back byte for byte from an unedited open and save, and a
 // page whose declarations are rewritten to UTF-8 declares UTF-8.
-#include "platform/charsetdeclarations.h"
-#include "platform/charsets.h"
-#include "platform/textfile.h"
+#include "platform/text/charsetdeclarations.h"
+#include "platform/text/charsets.h"
+#include "platform/text/textfile.h"
 
 #include <cstddef>
 #include <cstdint>

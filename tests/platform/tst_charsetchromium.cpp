@@ -1,6 +1,6 @@
 // Pages read as headless Chromium reads them: the text of a page whose charset is declared
 // far down its head, or not where a browser takes it, comes out as the browser shows it.
-#include "platform/textfile.h"
+#include "platform/text/textfile.h"
 
 #include "support/childprocess.h"
 

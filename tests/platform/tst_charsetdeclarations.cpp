@@ -1,9 +1,9 @@
 // Where a page's charset declaration is found: the HTML prescan, checked step by step against
 // the standard's algorithm written out here, the parser's <meta> anywhere in the head, and the
 // declarations of server pages, style sheets and XML files.
-#include "platform/charsetdeclarations.h"
-#include "platform/charsets.h"
-#include "platform/textfile.h"
+#include "platform/text/charsetdeclarations.h"
+#include "platform/text/charsets.h"
+#include "platform/text/textfile.h"
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>

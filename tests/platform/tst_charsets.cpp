@@ -1,5 +1,5 @@
-#include "platform/charsets.h"
-#include "platform/textfile.h"
+#include "platform/text/charsets.h"
+#include "platform/text/textfile.h"
 
 #include "support/childprocess.h"
 #include "support/testhome.h"

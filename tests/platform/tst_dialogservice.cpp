@@ -1,4 +1,4 @@
-#include "platform/dialogservice.h"
+#include "platform/windows/dialogservice.h"
 #include "support/scripteddialogs.h"
 
 #include <QAccessible>

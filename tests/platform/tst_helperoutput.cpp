@@ -1,4 +1,4 @@
-#include "platform/helperoutput.h"
+#include "platform/system/helperoutput.h"
 #include "support/testhome.h"
 
 #include <QDir>

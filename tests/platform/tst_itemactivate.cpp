@@ -1,6 +1,6 @@
 // Opening a view's entry by Enter does what a double click does, and only that: the window's
 // default button stays unpressed.
-#include "platform/itemactivate.h"
+#include "platform/windows/itemactivate.h"
 
 #include <QDialog>
 #include <QListWidget>

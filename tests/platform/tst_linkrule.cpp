@@ -1,4 +1,4 @@
-#include "platform/linkrule.h"
+#include "platform/files/linkrule.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "platform/mail.h"
+#include "platform/system/mail.h"
 #include "support/mailerenvironment.h"
 #include "support/testhome.h"
 

@@ -1,4 +1,4 @@
-#include "platform/paintthread.h"
+#include "platform/windows/paintthread.h"
 #include "support/ownprocess.h"
 #include "support/threadlimit.h"
 

@@ -1,4 +1,4 @@
-#include "platform/paths.h"
+#include "platform/files/paths.h"
 #include "support/childprocess.h"
 #include "support/testhome.h"
 

@@ -1,5 +1,5 @@
-#include "platform/paths.h"
-#include "platform/registrystore.h"
+#include "platform/files/paths.h"
+#include "platform/store/registrystore.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
 

@@ -1,5 +1,5 @@
-#include "platform/paths.h"
-#include "platform/runfolders.h"
+#include "platform/files/paths.h"
+#include "platform/files/runfolders.h"
 #include "support/testhome.h"
 
 #include <QDir>

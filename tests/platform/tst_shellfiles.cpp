@@ -1,7 +1,7 @@
-#include "platform/failure.h"
-#include "platform/paths.h"
-#include "platform/shellfiles.h"
-#include "platform/shellopen.h"
+#include "platform/files/failure.h"
+#include "platform/files/paths.h"
+#include "platform/system/shellfiles.h"
+#include "platform/system/shellopen.h"
 #include "support/testhome.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "platform/shellopen.h"
+#include "platform/system/shellopen.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
 

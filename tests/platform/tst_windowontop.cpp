@@ -1,5 +1,5 @@
-#include "platform/windowontop.h"
-#include "platform/windowrules.h"
+#include "platform/windows/windowontop.h"
+#include "platform/windows/windowrules.h"
 #include "support/scripteddialogs.h"
 
 #include <QDialog>

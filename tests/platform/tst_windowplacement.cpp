@@ -1,6 +1,6 @@
 // Every window opens inside the available area of a 1600x1000 screen, whatever position it
 // was given or the platform would give it.
-#include "platform/windowrules.h"
+#include "platform/windows/windowrules.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,6 +1,6 @@
 // The installed pages and XML files, and a few of our own, through our Tidy engine and XML
 // parse and through the command-line tools on the same bytes and settings: both must agree.
-#include "platform/textfile.h"
+#include "platform/text/textfile.h"
 #include "proofing/tidy/tidyengine.h"
 #include "proofing/tidy/tidyoptions.h"
 #include "proofing/tidy/tidyreport.h"

@@ -1,7 +1,7 @@
 #include "proofingframe.h"
 
-#include "platform/mail.h"
-#include "platform/paths.h"
+#include "platform/files/paths.h"
+#include "platform/system/mail.h"
 #include "proofing/hooks/documenthooks.h"
 #include "proofing/wordcount/frmwordcountscript.h"
 #include "proofing/wordcount/wordcount.h"

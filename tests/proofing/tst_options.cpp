@@ -1,5 +1,5 @@
-#include "platform/dialogservice.h"
-#include "platform/registrystore.h"
+#include "platform/store/registrystore.h"
+#include "platform/windows/dialogservice.h"
 #include "proofing/options/frmopcijenovo.h"
 #include "proofing/options/optiontables.h"
 #include "settings/registrylayout.h"

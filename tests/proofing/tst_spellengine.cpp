@@ -1,4 +1,4 @@
-#include "platform/paths.h"
+#include "platform/files/paths.h"
 #include "proofing/spelling/spellengine.h"
 #include "support/ownprocess.h"
 #include "support/testhome.h"

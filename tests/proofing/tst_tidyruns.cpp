@@ -1,6 +1,6 @@
 #include "proofingframe.h"
 
-#include "platform/textfile.h"
+#include "platform/text/textfile.h"
 #include "proofing/tidy/frmwar.h"
 #include "proofing/tidy/tidyruns.h"
 #include "settings/registrylayout.h"

@@ -7,7 +7,7 @@
 #include "proofing/xml/xmltreemodel.h"
 #include "proofing/xml/xmlworker.h"
 #include "editor/textcopy.h"
-#include "platform/paintthread.h"
+#include "platform/windows/paintthread.h"
 #include "support/childprocess.h"
 #include "support/ownprocess.h"
 #include "support/scripteddialogs.h"

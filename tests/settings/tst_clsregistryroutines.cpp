@@ -1,5 +1,5 @@
-#include "platform/failure.h"
-#include "platform/registrystore.h"
+#include "platform/files/failure.h"
+#include "platform/store/registrystore.h"
 #include "settings/clsregistryroutines.h"
 #include "support/testhome.h"
 

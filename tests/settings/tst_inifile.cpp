@@ -1,4 +1,4 @@
-#include "platform/failure.h"
+#include "platform/files/failure.h"
 #include "settings/inifile.h"
 #include "support/testhome.h"
 

@@ -1,6 +1,6 @@
 #include "support/mailerenvironment.h"
 
-#include "platform/mail.h"
+#include "platform/system/mail.h"
 
 #include <QDir>
 #include <QFile>

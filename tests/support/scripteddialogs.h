@@ -14,7 +14,7 @@
 // comes when none is left) fails the current test at once, quoting its text, and is answered
 // with Cancel (or the nearest "no": No, an empty path, std::nullopt, false).
 
-#include "platform/dialogservice.h"
+#include "platform/windows/dialogservice.h"
 
 #include <QList>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "support/testhome.h"
 
-#include "platform/registrystore.h"
+#include "platform/store/registrystore.h"
 #include "support/scripteddialogs.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "platform/folderdialog.h"
+#include "platform/windows/folderdialog.h"
 #include "support/scripteddialogs.h"
 #include "utilities/browseforfolder.h"
 

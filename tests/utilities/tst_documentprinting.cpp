@@ -2,7 +2,7 @@
 #include "document/documentwindow.h"
 #include "document/printing.h"
 #include "editor/editorcontrol.h"
-#include "platform/pagedocument.h"
+#include "platform/text/pagedocument.h"
 #include "settings/registrylayout.h"
 #include "settings/regsettings.h"
 #include "support/childprocess.h"

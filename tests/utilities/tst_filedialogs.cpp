@@ -1,4 +1,4 @@
-#include "platform/registrystore.h"
+#include "platform/store/registrystore.h"
 #include "settings/registrylayout.h"
 #include "settings/regsettings.h"
 #include "support/ownprocess.h"

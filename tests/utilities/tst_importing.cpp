@@ -3,7 +3,7 @@
 #include "document/import.h"
 #include "document/printing.h"
 #include "editor/editorcontrol.h"
-#include "platform/pagedocument.h"
+#include "platform/text/pagedocument.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
 #include "utilities/htmlmarks.h"

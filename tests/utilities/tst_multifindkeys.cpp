@@ -1,6 +1,6 @@
 // Multiple Find & Replace from the keyboard alone: it opens on what to find, and the list of
 // files not searched and opening a found or listed file have keys as well as clicks.
-#include "platform/firstfield.h"
+#include "platform/windows/firstfield.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
 #include "utilities/filetoolhooks.h"

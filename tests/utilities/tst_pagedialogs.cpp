@@ -5,7 +5,7 @@
 #include "utilities/frmpagedlg.h"
 #include "utilities/frmprncode.h"
 #include "utilities/frmprntpreview.h"
-#include "platform/pagedocument.h"
+#include "platform/text/pagedocument.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "platform/pagedocument.h"
+#include "platform/text/pagedocument.h"
 #include "settings/registrylayout.h"
 #include "settings/regsettings.h"
 #include "support/childprocess.h"

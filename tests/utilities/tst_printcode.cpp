@@ -1,5 +1,5 @@
 #include "editor/editorcontrol.h"
-#include "platform/dialogservice.h"
+#include "platform/windows/dialogservice.h"
 #include "support/childprocess.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"

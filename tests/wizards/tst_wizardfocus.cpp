@@ -2,7 +2,7 @@
 // style-sheet wizard's font lists close by keys as a popup list does.
 #include "document/documents.h"
 #include "document/documentwindow.h"
-#include "platform/firstfield.h"
+#include "platform/windows/firstfield.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
 #include "wizards/csswizard/frmcss2.h"

@@ -4,7 +4,7 @@
 // Writes OUT_DIR/NAME-SIDE.raw for each: the SVG's own size and the picture's size (four
 // 32-bit numbers), then the picture as premultiplied ARGB32, drawn exactly as the program
 // would draw it.
-#include "platform/iconraster.h"
+#include "platform/windows/iconraster.h"
 
 #include <QDir>
 #include <QFileInfo>

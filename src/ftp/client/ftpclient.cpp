@@ -4,8 +4,8 @@
 #include "ftp/client/ftpwalks.h"
 #include "ftp/client/localfile.h"
 #include "ftp/client/listingparser.h"
-#include "platform/nestedloop.h"
-#include "platform/threadstart.h"
+#include "platform/system/threadstart.h"
+#include "platform/windows/nestedloop.h"
 
 #include <QEventLoop>
 #include <QFileInfo>

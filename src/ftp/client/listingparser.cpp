@@ -1,6 +1,6 @@
 #include "ftp/client/listingparser.h"
 
-#include "platform/textfile.h"
+#include "platform/text/textfile.h"
 
 #include <QDateTime>
 #include <QStringDecoder>

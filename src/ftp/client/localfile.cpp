@@ -1,10 +1,10 @@
 #include "ftp/client/localfile.h"
 
-#include "platform/failure.h"
-#include "platform/filemode.h"
-#include "platform/regularfile.h"
-#include "platform/savefile.h"
-#include "platform/staletemporaries.h"
+#include "platform/files/failure.h"
+#include "platform/files/filemode.h"
+#include "platform/files/regularfile.h"
+#include "platform/files/savefile.h"
+#include "platform/files/staletemporaries.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 #include "ftp/client/localfolder.h"
 
-#include "platform/failure.h"
-#include "platform/folderentries.h"
-#include "platform/linkrule.h"
-#include "platform/regularfile.h"
+#include "platform/files/failure.h"
+#include "platform/files/folderentries.h"
+#include "platform/files/linkrule.h"
+#include "platform/files/regularfile.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "ftp/client/servertemporary.h"
 
 #include "ftp/client/listingparser.h"
-#include "platform/staletemporaries.h"
+#include "platform/files/staletemporaries.h"
 
 #include <cctype>
 

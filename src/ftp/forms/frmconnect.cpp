@@ -4,8 +4,8 @@
 #include "ftp/ftprules.h"
 #include "ftp/ftpsettings.h"
 #include "ftp/modftpglob.h"
-#include "platform/dialogservice.h"
-#include "platform/itemactivate.h"
+#include "platform/windows/dialogservice.h"
+#include "platform/windows/itemactivate.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -5,11 +5,11 @@
 #include "ftp/forms/panedelegate.h"
 #include "ftp/modftpglob.h"
 #include "ftp/ftpsettings.h"
-#include "platform/dialogservice.h"
-#include "platform/shellfiles.h"
-#include "platform/themeicon.h"
-#include "platform/viewfollow.h"
-#include "platform/viewrows.h"
+#include "platform/system/shellfiles.h"
+#include "platform/windows/dialogservice.h"
+#include "platform/windows/themeicon.h"
+#include "platform/windows/viewfollow.h"
+#include "platform/windows/viewrows.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -8,8 +8,8 @@
 #include "ftp/forms/ftphooks.h"
 #include "ftp/forms/panedelegate.h"
 #include "ftp/modftpglob.h"
-#include "platform/dialogservice.h"
-#include "platform/viewrows.h"
+#include "platform/windows/dialogservice.h"
+#include "platform/windows/viewrows.h"
 
 #include <QComboBox>
 #include <QDir>

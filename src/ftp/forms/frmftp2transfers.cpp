@@ -6,10 +6,10 @@
 #include "ftp/forms/ftphooks.h"
 #include "ftp/forms/panedelegate.h"
 #include "ftp/modftpglob.h"
-#include "platform/dialogservice.h"
-#include "platform/nestedloop.h"
-#include "platform/shellopen.h"
-#include "platform/writtenfiles.h"
+#include "platform/files/writtenfiles.h"
+#include "platform/system/shellopen.h"
+#include "platform/windows/dialogservice.h"
+#include "platform/windows/nestedloop.h"
 
 #include <QApplication>
 #include <QComboBox>

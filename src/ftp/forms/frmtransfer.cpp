@@ -2,7 +2,7 @@
 
 #include "ftp/ftprules.h"
 #include "ftp/modftpglob.h"
-#include "platform/windowframe.h"
+#include "platform/windows/windowframe.h"
 
 #include <QCheckBox>
 #include <QLabel>

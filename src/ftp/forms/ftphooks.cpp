@@ -2,7 +2,7 @@
 
 #include "ftp/forms/frmconnect.h"
 #include "ftp/forms/frmtransfer.h"
-#include "platform/nestedloop.h"
+#include "platform/windows/nestedloop.h"
 
 #include <QApplication>
 

@@ -2,9 +2,9 @@
 
 #include "document/documentwindow.h"
 #include "editor/editorcontrol.h"
-#include "platform/busycursor.h"
-#include "platform/dialogservice.h"
-#include "platform/mail.h"
+#include "platform/system/mail.h"
+#include "platform/windows/busycursor.h"
+#include "platform/windows/dialogservice.h"
 #include "proofing/tidy/tidyruns.h"
 #include "proofing/toolwindow.h"
 #include "proofing/wordcount/frmwordcountscript.h"

@@ -1,6 +1,6 @@
 #include "proofing/spelling/batchform.h"
 
-#include "platform/dialogservice.h"
+#include "platform/windows/dialogservice.h"
 #include "proofing/spelling/boxtext.h"
 #include "proofing/spelling/spellingsession.h"
 

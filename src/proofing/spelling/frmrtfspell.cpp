@@ -3,7 +3,7 @@
 #include "document/documents.h"
 #include "document/documentwindow.h"
 #include "editor/editorcontrol.h"
-#include "platform/dialogservice.h"
+#include "platform/windows/dialogservice.h"
 #include "proofing/spelling/boxtext.h"
 #include "proofing/spelling/spellingcheckerform2.h"
 #include "proofing/spelling/trackedrange.h"

@@ -2,7 +2,7 @@
 
 #include "proofing/spelling/spelloptions.h"
 
-#include "platform/privatecopies.h"
+#include "platform/files/privatecopies.h"
 
 #include <QFile>
 #include <QHash>

@@ -1,9 +1,9 @@
 #include "proofing/spelling/spellingcheckerform2.h"
 
-#include "platform/busycursor.h"
-#include "platform/dialogservice.h"
-#include "platform/itemactivate.h"
-#include "platform/viewrows.h"
+#include "platform/windows/busycursor.h"
+#include "platform/windows/dialogservice.h"
+#include "platform/windows/itemactivate.h"
+#include "platform/windows/viewrows.h"
 #include "proofing/spelling/batchform.h"
 #include "proofing/spelling/userdictionariesdialog.h"
 #include "settings/registrylayout.h"

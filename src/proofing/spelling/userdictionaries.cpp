@@ -1,7 +1,7 @@
 #include "proofing/spelling/userdictionaries.h"
-#include "platform/regularfile.h"
+#include "platform/files/regularfile.h"
 
-#include "platform/paths.h"
+#include "platform/files/paths.h"
 #include "syntax/languagedefinitions.h"
 #include "syntax/wordlists.h"
 

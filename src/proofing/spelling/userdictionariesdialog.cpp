@@ -1,7 +1,7 @@
 #include "proofing/spelling/userdictionariesdialog.h"
 
-#include "platform/dialogservice.h"
-#include "platform/viewrows.h"
+#include "platform/windows/dialogservice.h"
+#include "platform/windows/viewrows.h"
 #include "proofing/spelling/userdictionaries.h"
 
 #include <QComboBox>

@@ -2,7 +2,7 @@
 
 #include "document/documents.h"
 #include "document/documentwindow.h"
-#include "platform/windowframe.h"
+#include "platform/windows/windowframe.h"
 #include "proofing/tidy/tidyruns.h"
 #include "proofing/toolwindow.h"
 

@@ -3,9 +3,9 @@
 #include "document/documentwindow.h"
 #include "document/sizetext.h"
 #include "editor/editorcontrol.h"
-#include "platform/busycursor.h"
-#include "platform/textfile.h"
-#include "platform/windowframe.h"
+#include "platform/text/textfile.h"
+#include "platform/windows/busycursor.h"
+#include "platform/windows/windowframe.h"
 #include "proofing/toolwindow.h"
 
 #include <QApplication>

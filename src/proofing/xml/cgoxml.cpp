@@ -1,7 +1,7 @@
 #include "proofing/xml/cgoxml.h"
-#include "platform/regularfile.h"
+#include "platform/files/regularfile.h"
 
-#include "platform/textfile.h"
+#include "platform/text/textfile.h"
 
 #include <QFile>
 

@@ -2,7 +2,7 @@
 
 #include "proofing/xml/xmlsourceline.h"
 #include "proofing/xml/xmlworker.h"
-#include "platform/regularfile.h"
+#include "platform/files/regularfile.h"
 
 #include <QDir>
 #include <QFileInfo>

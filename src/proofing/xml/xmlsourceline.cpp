@@ -1,6 +1,6 @@
 #include "proofing/xml/xmlsourceline.h"
 
-#include "platform/textfile.h"
+#include "platform/text/textfile.h"
 
 #include <QRegularExpression>
 #include <QStringDecoder>

@@ -1,6 +1,6 @@
 #include "proofing/xml/xmlworker.h"
 
-#include "platform/threadstart.h"
+#include "platform/system/threadstart.h"
 
 #include <libxml/parser.h>
 

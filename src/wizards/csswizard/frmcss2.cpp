@@ -2,11 +2,11 @@
 
 #include "document/insertion.h"
 #include "document/markuppath.h"
-#include "platform/dialogservice.h"
-#include "platform/itemactivate.h"
-#include "platform/windowontop.h"
+#include "platform/windows/dialogservice.h"
+#include "platform/windows/itemactivate.h"
+#include "platform/windows/windowontop.h"
 #include "wizards/csswizard/valuespinner.h"
-#include "platform/colourbuttonname.h"
+#include "platform/windows/colourbuttonname.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 #include "wizards/imagemap/frmpichotspot.h"
 
 #include "document/insertion.h"
-#include "platform/busycursor.h"
-#include "platform/dialogservice.h"
+#include "platform/windows/busycursor.h"
+#include "platform/windows/dialogservice.h"
 #include "wizards/imagemap/frmpicurl.h"
 #include "wizards/imagemap/imagemapcanvas.h"
 #include "wizards/imagemap/imagemapicons.h"

@@ -1,8 +1,8 @@
 #include "wizards/imagemap/frmpicurl.h"
 
 #include "document/markuppath.h"
-#include "platform/dialogservice.h"
-#include "platform/firstfield.h"
+#include "platform/windows/dialogservice.h"
+#include "platform/windows/firstfield.h"
 #include "settings/listutils.h"
 #include "wizards/filelink.h"
 #include "wizards/imagemap/imagemapicons.h"

@@ -1,7 +1,7 @@
 #include "wizards/imagemap/imagemapeditor.h"
 
 #include "document/markuppath.h"
-#include "platform/dialogservice.h"
+#include "platform/windows/dialogservice.h"
 #include "wizards/imagemap/editorterms.h"
 #include "wizards/imagemap/picturefacts.h"
 

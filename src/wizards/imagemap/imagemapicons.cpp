@@ -1,6 +1,6 @@
 #include "wizards/imagemap/imagemapicons.h"
 
-#include "platform/themeicon.h"
+#include "platform/windows/themeicon.h"
 
 // A resource inside a static library must be registered by hand.
 static void initImageMapIcons() { Q_INIT_RESOURCE(imagemapicons); }

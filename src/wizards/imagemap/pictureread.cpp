@@ -1,6 +1,6 @@
 #include "wizards/imagemap/pictureread.h"
 
-#include "platform/regularfile.h"
+#include "platform/files/regularfile.h"
 #include "wizards/imagemap/picturefacts.h"
 
 #include <QDir>

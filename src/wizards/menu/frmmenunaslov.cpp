@@ -1,8 +1,8 @@
 #include "wizards/menu/frmmenunaslov.h"
 
 #include "document/markuppath.h"
-#include "platform/dialogservice.h"
-#include "platform/nestedloop.h"
+#include "platform/windows/dialogservice.h"
+#include "platform/windows/nestedloop.h"
 #include "wizards/filelink.h"
 #include "settings/listutils.h"
 

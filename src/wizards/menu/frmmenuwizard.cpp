@@ -1,7 +1,7 @@
 #include "wizards/menu/frmmenuwizard.h"
 
-#include "platform/dialogservice.h"
-#include "platform/viewrows.h"
+#include "platform/windows/dialogservice.h"
+#include "platform/windows/viewrows.h"
 #include "wizards/menu/frmmenunaslov.h"
 #include "wizards/menu/generatepage.h"
 #include "wizards/menu/lookcontrols.h"

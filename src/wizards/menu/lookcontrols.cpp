@@ -1,6 +1,6 @@
 #include "wizards/menu/lookcontrols.h"
 
-#include "platform/dialogservice.h"
+#include "platform/windows/dialogservice.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -1,5 +1,5 @@
 #include "wizards/menu/lookpages.h"
-#include "platform/colourbuttonname.h"
+#include "platform/windows/colourbuttonname.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

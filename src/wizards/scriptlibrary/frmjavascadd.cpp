@@ -1,9 +1,9 @@
 #include "wizards/scriptlibrary/frmjavascadd.h"
 
 #include "document/insertion.h"
-#include "platform/dialogservice.h"
-#include "platform/viewrows.h"
-#include "platform/windowontop.h"
+#include "platform/windows/dialogservice.h"
+#include "platform/windows/viewrows.h"
+#include "platform/windows/windowontop.h"
 #include "wizards/scriptlibrary/frmnewjsb.h"
 
 #include <QCheckBox>

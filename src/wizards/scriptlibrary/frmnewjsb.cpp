@@ -1,7 +1,7 @@
 #include "wizards/scriptlibrary/frmnewjsb.h"
 
-#include "platform/dialogservice.h"
-#include "platform/windowontop.h"
+#include "platform/windows/dialogservice.h"
+#include "platform/windows/windowontop.h"
 #include "wizards/scriptlibrary/frmjavascadd.h"
 
 #include <QFrame>

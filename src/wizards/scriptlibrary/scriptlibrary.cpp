@@ -1,7 +1,7 @@
 #include "wizards/scriptlibrary/scriptlibrary.h"
 
-#include "platform/failure.h"
-#include "platform/paths.h"
+#include "platform/files/failure.h"
+#include "platform/files/paths.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,8 +3,8 @@
 #include "wizards/menu/menugeneration.h"
 
 #include "examplemenu.h"
-#include "platform/paths.h"
-#include "platform/shellfiles.h"
+#include "platform/files/paths.h"
+#include "platform/system/shellfiles.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
 

@@ -4,7 +4,7 @@
 #include "wizards/menu/frmmenuwizard.h"
 #include "wizards/menu/generatepage.h"
 
-#include "platform/shellfiles.h"
+#include "platform/system/shellfiles.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
 

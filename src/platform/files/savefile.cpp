@@ -1,0 +1,886 @@
+#include "platform/files/savefile.h"
+
+#include "platform/files/failure.h"
+#include "platform/files/filemode.h"
+#include "platform/files/linkrule.h"
+#include "platform/files/paths.h"
+#include "platform/files/regularfile.h"
+#include "platform/files/staletemporaries.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace vm::savefile {
+namespace {
+bool refuseBeside = false;
+std::function<void()> beforePutBack;
+std::function<void()> beforeInPlaceWrite;
+std::function<void(KeepStep)> onKeepStep;
+
+void keepStep(KeepStep step)
+{
+    if (onKeepStep)
+        onKeepStep(step);
+}
+
+QString tr(const char* text) { return QCoreApplication::translate("TextFile", text); }
+
+// A write that stopped short: full disk, file-size limit, or a size that did not come out.
+bool isShortWrite(int e) { return e == EFBIG || e == ENOSPC || e == EIO; }
+
+// Why the new bytes could not be written, for a file whose old bytes are still in place.
+QString unwrittenReason(int e)
+{
+    return isShortWrite(e) ? tr("not all of the new text could be written (%1)").arg(errnoText(e)) : errnoText(e);
+}
+
+// A file to write: its folder, held by the caller for the whole write, and its name there.
+struct Where {
+    int dir = -1;
+    QByteArray name;
+    QString folder;   // the folder's path, for messages and records
+    QString path() const { return pathOf(name); }
+    QString pathOf(const QByteArray& n) const
+    {
+        return (folder.endsWith(u'/') ? folder : folder + u'/') + QFile::decodeName(n);
+    }
+};
+
+// Writes everything or returns the errno of the failing write; a file-size limit shows up
+// as a short write followed by EFBIG (SIGXFSZ is ignored by the program).
+int writeAll(int fd, const char* data, qint64 size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size_t(size));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (n == 0)
+            return EIO;
+        data += n;
+        size -= n;
+    }
+    return 0;
+}
+
+// Writes, syncs (unless a run syncs all its files at once) and checks the size of an open
+// file; 0 or the errno of the failing step.
+int fillFile(int fd, const QByteArray& bytes, bool sync = true)
+{
+    if (int e = writeAll(fd, bytes.constData(), bytes.size()))
+        return e;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return errno;
+    // Only a file that held more is cut: FAT through FUSE refuses any cut.
+    if (st.st_size != bytes.size() && (::ftruncate(fd, bytes.size()) != 0 || ::fstat(fd, &st) != 0))
+        return errno;
+    if (sync && ::fsync(fd) != 0)
+        return errno;
+    return st.st_size == bytes.size() ? 0 : EIO;
+}
+
+int closeChecked(int fd)
+{
+    return ::close(fd) == 0 ? 0 : errno;
+}
+
+void removeLeftovers(const Where& where)
+{
+    removeStaleTemporaries(where.dir, {QFile::decodeName(where.name)});
+}
+
+// A new file of the user's only, at a hidden name beside `where` that nothing held before.
+int createTemporary(const Where& where, QByteArray* name)
+{
+    const QByteArray prefix = QFile::encodeName(QFileInfo(temporaryPrefix(QFile::decodeName(where.name))).fileName());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        *name = prefix + randomTemporarySuffix();
+        const int fd = ::openat(where.dir, name->constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+// The old bytes of a file being written in place, kept in the lasting folder with a record
+// naming the file, and locked while the write lasts.
+struct KeptCopy {
+    QByteArray copy;
+    int fd = -1;
+    QByteArray record() const { return copy + ".file"; }
+};
+
+// Writes a small file of the private folder at a name nothing holds; 0 or the errno (EEXIST:
+// the name is taken). A record cut short names no copy: the copy is made after it.
+int writeRecord(const QByteArray& path, const QByteArray& bytes)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return errno;
+    int e = fillFile(fd, bytes);
+    if (const int closed = closeChecked(fd); e == 0)
+        e = closed;
+    if (e != 0)
+        ::unlink(path.constData());
+    return e;
+}
+
+// The copy is still at its name, with its record: a start that took it for a crash's leftover
+// before it was locked has not removed it.
+bool stillKept(const KeptCopy& kept)
+{
+    struct stat mine {}, there {};
+    return ::fstat(kept.fd, &mine) == 0 && ::lstat(kept.copy.constData(), &there) == 0 && regularfile::sameFile(mine, there)
+        && ::access(kept.record().constData(), F_OK) == 0;
+}
+
+// The record goes first, naming a copy not made yet, so that a kill at any point leaves no copy
+// without its record. It holds the old size: a copy cut short, whose file was not touched yet,
+// is known for one at the next start.
+int makeKeptCopy(const QString& target, qint64 oldSize, KeptCopy* kept)
+{
+    // The name stays well inside the file-name limit.
+    const QByteArray base = QFile::encodeName(
+        QDir(keptCopiesDir()).filePath(QFileInfo(target).fileName().left(100) + QStringLiteral(".old-")));
+    const QByteArray record = QFile::encodeName(QFileInfo(target).absoluteFilePath()) + '\0' + QByteArray::number(oldSize);
+    int e = EEXIST;
+    for (int attempt = 0; attempt < 100 && e == EEXIST; ++attempt) {
+        kept->copy = base + randomTemporarySuffix();
+        if ((e = writeRecord(kept->record(), record)) != 0)
+            continue;
+        kept->fd = ::open(kept->copy.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        e = kept->fd < 0 ? errno : ::flock(kept->fd, LOCK_EX) != 0 ? errno : stillKept(*kept) ? 0 : EEXIST;
+        if (e == 0)
+            return 0;
+        if (kept->fd >= 0)
+            ::close(kept->fd);
+        kept->fd = -1;
+        ::unlink(kept->record().constData());
+    }
+    return e;
+}
+
+bool keepCopy(const QString& target, const QByteArray& old, KeptCopy* kept, QString* why)
+{
+    if (!paths::ensurePrivateDir(keptCopiesDir(), why))
+        return false;
+    int e = makeKeptCopy(target, old.size(), kept);
+    if (e != 0) {
+        *why = errnoText(e);
+        return false;
+    }
+    e = fillFile(kept->fd, old);
+    // On disk before the file itself is touched: a power cut must not take both.
+    if (e == 0 && ::fsync(kept->fd) != 0)
+        e = errno;
+    if (e == 0)
+        return true;
+    *why = errnoText(e);
+    ::unlink(kept->copy.constData());
+    ::unlink(kept->record().constData());
+    ::close(kept->fd);
+    return false;
+}
+
+// The write ended: the copy goes, or, when it is the only whole one left and has been named
+// to the user, stays without its record.
+void releaseCopy(const KeptCopy& kept, bool keepFile)
+{
+    if (!keepFile)
+        ::unlink(kept.copy.constData());
+    ::unlink(kept.record().constData());
+    ::close(kept.fd);
+}
+
+// The in-place path: keep a copy of the old bytes in the lasting folder, write the new ones
+// into the file itself, and put the old ones back if anything fails. The old bytes are handed
+// to previous when asked for; *changed tells a failure that left the file without its old bytes.
+// Only the very file `seen` describes is written: in a folder of another user's, its owner may
+// have put a link, a pipe or another file at the name since.
+bool writeInPlace(const Where& where, const struct stat& seen, const QByteArray& bytes, std::optional<int> mode,
+                  QString* reason, QByteArray* previous = nullptr, bool* changed = nullptr)
+{
+    const QString target = where.path();
+    const int fd = regularfile::openAt(where.dir, where.name.constData(), O_RDWR | O_NOFOLLOW, &seen, nullptr, reason);
+    if (fd < 0)
+        return false;
+    QByteArray old;
+    if (QString why; !regularfile::readAll(fd, &old, &why)) {
+        *reason = tr("cannot keep a copy of the old file: %1").arg(why);
+        ::close(fd);
+        return false;
+    }
+
+    KeptCopy kept;
+    if (QString why; !keepCopy(target, old, &kept, &why)) {
+        *reason = tr("cannot keep a copy of the old file: %1").arg(why);
+        ::close(fd);
+        return false;
+    }
+
+    if (beforeInPlaceWrite)
+        beforeInPlaceWrite();
+    int e = ::lseek(fd, 0, SEEK_SET) < 0 ? errno : fillFile(fd, bytes);
+    if (e != 0) {
+        const int restored = ::lseek(fd, 0, SEEK_SET) < 0 ? errno : fillFile(fd, old);
+        ::close(fd);
+        releaseCopy(kept, restored != 0);
+        if (restored != 0) {
+            *reason = tr("%1; the old file could not be put back either (%2), its copy is %3")
+                          .arg(errnoText(e), errnoText(restored), QFile::decodeName(kept.copy));
+            if (changed)
+                *changed = true;
+            return false;
+        }
+        *reason = tr("the file on disk is unchanged; %1").arg(unwrittenReason(e));
+        return false;
+    }
+    if (mode)
+        changeMode(fd, mode_t(*mode));
+    e = closeChecked(fd);
+    releaseCopy(kept, false);
+    if (e != 0) {
+        *reason = errnoText(e);
+        if (changed)
+            *changed = true;
+        return false;
+    }
+    if (previous)
+        *previous = std::move(old);
+    return true;
+}
+}
+
+QString refusalAt(int dirFd, const QByteArray& name)
+{
+    struct stat st {};
+    if (::fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return {};
+    if (S_ISDIR(st.st_mode))
+        return tr("it is a folder");
+    // Mode bits, not access(): root may write anything, but a read-only file stays read-only.
+    if (!(st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)))
+        return tr("the file is read-only");
+    return {};
+}
+
+QString keptCopiesDir() { return QDir(paths::dataDir()).filePath(QStringLiteral("save-copies")); }
+
+QList<LeftCopy> takeLeftCopies()
+{
+    QList<LeftCopy> left;
+    const QDir dir(keptCopiesDir());
+    const QStringList records = dir.entryList({QStringLiteral("*.old-\?\?\?\?\?\?.file")}, QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QString& name : records) {
+        const QString record = dir.filePath(name);
+        const QString copy = record.chopped(5);
+        // The file's path, then (from this version on) the size of its old bytes.
+        QByteArray content;
+        if (!regularfile::read(record, &content, nullptr))
+            continue;
+        const qsizetype end = content.indexOf('\0');
+        bool sized = false;
+        const qint64 oldSize = end < 0 ? -1 : content.mid(end + 1).toLongLong(&sized);
+        const int fd = regularfile::openAt(AT_FDCWD, QFile::encodeName(copy).constData(), O_RDONLY | O_NOFOLLOW,
+                                           nullptr, nullptr, nullptr);
+        if (fd < 0) {
+            // The write ended and its copy went, or was cut off before the copy was made.
+            if (errno == ENOENT)
+                QFile::remove(record);
+            continue;
+        }
+        // A save of a run still alive holds its copy.
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);
+            continue;
+        }
+        struct stat st {};
+        if (sized && ::fstat(fd, &st) == 0 && st.st_size < oldSize) {
+            // Cut off while the copy was made: the file itself was not touched yet.
+            QFile::remove(copy);
+        } else {
+            left.append({QFile::decodeName(end < 0 ? content : content.left(end)), copy});
+        }
+        QFile::remove(record);
+        ::close(fd);
+    }
+    return left;
+}
+
+QString temporaryPrefix(const QString& target)
+{
+    const QFileInfo info(target);
+    return info.absoluteDir().filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".velmorane-"));
+}
+
+void refuseTemporaryBesideForTests(bool refuse) { refuseBeside = refuse; }
+
+void beforePutBackForTests(std::function<void()> hook) { beforePutBack = std::move(hook); }
+
+void beforeInPlaceWriteForTests(std::function<void()> hook) { beforeInPlaceWrite = std::move(hook); }
+
+void onKeepStepForTests(std::function<void(KeepStep)> hook) { onKeepStep = std::move(hook); }
+
+namespace {
+// A file written beside its target and not yet renamed over it; no temporary name when the
+// folder refuses one and the bytes go in place at commit.
+struct Staged {
+    Where where;
+    struct stat seen {};   // the target as it was looked at
+    QByteArray tempName;   // in the target's folder
+    bool inPlace = false;
+    std::optional<int> inPlaceMode;   // a copy written in place: narrowed to its ceiling
+    bool targetIntact = false;   // a failed staging that wrote nothing but its temporary
+};
+
+// `mode` is the new file's mode when given; `ceiling` the most a copy of another file may have.
+bool stage(const Where& where, const QByteArray& bytes, std::optional<int> mode, Staged* out, QString* reason,
+           std::optional<mode_t> ceiling = std::nullopt, bool sync = true)
+{
+    out->where = where;
+    struct stat& st = out->seen;
+    // Never through a link: the caller resolved the name, and one planted since is replaced.
+    const bool exists = ::fstatat(where.dir, where.name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+
+    QByteArray tempName;
+    const int fd = refuseBeside ? (errno = EACCES, -1) : createTemporary(where, &tempName);
+    if (fd < 0) {
+        const int why = errno;
+        // A folder the user may not write, holding a file the user may write.
+        if ((why == EACCES || why == EPERM) && exists && S_ISREG(st.st_mode)
+            && ::faccessat(where.dir, where.name.constData(), W_OK, 0) == 0) {
+            out->inPlace = true;
+            if (ceiling && (st.st_mode & ~*ceiling & 07777))
+                out->inPlaceMode = int(st.st_mode & 07777 & *ceiling);
+            return true;
+        }
+        *reason = errnoText(why);
+        return false;
+    }
+
+    mode_t wanted = mode ? mode_t(*mode) : exists && S_ISREG(st.st_mode) ? (st.st_mode & 07777) : defaultNewFileMode();
+    if (ceiling)
+        wanted &= *ceiling;
+    int e = changeMode(fd, wanted) != 0 ? errno : fillFile(fd, bytes, sync);
+    if (const int closed = closeChecked(fd); e == 0)
+        e = closed;
+    if (e != 0) {
+        ::unlinkat(where.dir, tempName.constData(), 0);
+        *reason = unwrittenReason(e);
+        out->targetIntact = true;
+        return false;
+    }
+    out->tempName = tempName;
+    return true;
+}
+
+bool commit(const Staged& staged, const QByteArray& bytes, std::optional<int> mode, QString* reason)
+{
+    const Where& w = staged.where;
+    if (staged.inPlace)
+        return writeInPlace(w, staged.seen, bytes, staged.inPlaceMode ? staged.inPlaceMode : mode, reason);
+    if (::renameat(w.dir, staged.tempName.constData(), w.dir, w.name.constData()) != 0) {
+        *reason = errnoText(errno);
+        ::unlinkat(w.dir, staged.tempName.constData(), 0);
+        return false;
+    }
+    removeLeftovers(w);
+    return true;
+}
+
+void discard(const Staged& staged)
+{
+    if (!staged.tempName.isEmpty())
+        ::unlinkat(staged.where.dir, staged.tempName.constData(), 0);
+}
+
+// A file of a set that already holds its new bytes, and what brings its old state back.
+struct Replaced {
+    Where where;
+    struct stat seen {};    // in place: the file written
+    QByteArray kept;        // hidden name beside the target that holds the old file
+    bool created = false;   // there was no file before
+    bool inPlace = false;
+    QByteArray oldBytes;    // in place: the bytes to write back
+    bool failedChanged = false;   // in place: failed, and the file no longer holds its old bytes
+};
+
+// Keeps the old file under a hidden name in the temporaries' pattern (one left behind by a
+// crash goes with the next save of the file): a second link to it, or a copy where the file
+// system refuses the link. 0 or the errno of the failing step.
+int keepOld(const Where& where, const struct stat& st, QByteArray* kept)
+{
+    const QByteArray prefix = QFile::encodeName(QFileInfo(temporaryPrefix(QFile::decodeName(where.name))).fileName());
+    int e = EEXIST;
+    for (int attempt = 0; attempt < 100 && e == EEXIST; ++attempt) {
+        *kept = prefix + randomTemporarySuffix();
+        e = ::linkat(where.dir, where.name.constData(), where.dir, kept->constData(), 0) == 0 ? 0 : errno;
+    }
+    if (e == 0 || !S_ISREG(st.st_mode))
+        return e;
+    const int oldFd = regularfile::openAt(where.dir, where.name.constData(), O_RDONLY | O_NOFOLLOW, &st, nullptr, nullptr);
+    if (oldFd < 0)
+        return errno;
+    QByteArray bytes;
+    const bool read = regularfile::readAll(oldFd, &bytes, nullptr);
+    ::close(oldFd);
+    if (!read)
+        return EIO;
+    const int fd = createTemporary(where, kept);
+    if (fd < 0)
+        return errno;
+    e = changeMode(fd, st.st_mode & 07777) != 0 ? errno : fillFile(fd, bytes);
+    if (const int closed = closeChecked(fd); e == 0)
+        e = closed;
+    if (e != 0)
+        ::unlinkat(where.dir, kept->constData(), 0);
+    return e;
+}
+
+// Puts the new bytes of a staged file in place and notes how to undo it.
+bool replace(const Staged& staged, const QByteArray& bytes, Replaced* out, QString* reason)
+{
+    const Where& w = staged.where;
+    out->where = w;
+    if (staged.inPlace) {
+        out->inPlace = true;
+        out->seen = staged.seen;
+        return writeInPlace(w, staged.seen, bytes, std::nullopt, reason, &out->oldBytes, &out->failedChanged);
+    }
+    struct stat st {};
+    if (::fstatat(w.dir, w.name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno != ENOENT) {
+            *reason = errnoText(errno);
+            discard(staged);
+            return false;
+        }
+        out->created = true;
+    } else if (!S_ISDIR(st.st_mode)) {
+        if (const int e = keepOld(w, st, &out->kept)) {
+            *reason = tr("the old file could not be kept aside (%1)").arg(errnoText(e));
+            out->kept.clear();
+            discard(staged);
+            return false;
+        }
+    }
+    if (::renameat(w.dir, staged.tempName.constData(), w.dir, w.name.constData()) != 0) {
+        *reason = errnoText(errno);
+        discard(staged);
+        if (!out->kept.isEmpty())
+            ::unlinkat(w.dir, out->kept.constData(), 0);
+        return false;
+    }
+    return true;
+}
+
+// Brings back the old state of replaced files; the ones that keep their new bytes, each with
+// the reason, in the order given.
+QStringList putBack(const QList<Replaced>& done)
+{
+    QStringList stillNew;
+    for (auto it = done.crbegin(); it != done.crend(); ++it) {
+        const Where& w = it->where;
+        QString why;
+        if (it->inPlace) {
+            writeInPlace(w, it->seen, it->oldBytes, std::nullopt, &why);
+        } else if (it->created) {
+            if (::unlinkat(w.dir, w.name.constData(), 0) != 0)
+                why = errnoText(errno);
+        } else if (!it->kept.isEmpty() && ::renameat(w.dir, it->kept.constData(), w.dir, w.name.constData()) != 0) {
+            why = errnoText(errno);
+            if (::faccessat(w.dir, it->kept.constData(), F_OK, AT_SYMLINK_NOFOLLOW) == 0)
+                why = tr("%1; the old file is kept as %2").arg(why, w.pathOf(it->kept));
+        }
+        if (!why.isEmpty())
+            stillNew.prepend(tr("%1 (%2)").arg(w.path(), why));
+    }
+    return stillNew;
+}
+
+// Holds the folder of `target` by the path rule: a link of another user in it is never followed.
+bool holdFolder(const QString& target, linkrule::HeldFolder* folder, Where* where, QString* reason)
+{
+    const QFileInfo info(target);
+    *folder = linkrule::openFolder(info.absolutePath(), reason);
+    if (!folder->isOpen())
+        return false;
+    where->dir = folder->fd();
+    where->name = QFile::encodeName(info.fileName());
+    where->folder = folder->path();
+    if (where->name.isEmpty() || where->name == "." || where->name == "..") {
+        *reason = errnoText(EISDIR);
+        return false;
+    }
+    return true;
+}
+}
+
+namespace {
+bool writeWithin(const QString& target, const QByteArray& bytes, std::optional<int> mode, std::optional<mode_t> ceiling,
+                 QString* reason)
+{
+    QString ignored;
+    if (!reason)
+        reason = &ignored;
+    linkrule::HeldFolder folder;
+    Where where;
+    if (!holdFolder(target, &folder, &where, reason))
+        return false;
+    Staged staged;
+    if (!stage(where, bytes, mode, &staged, reason, ceiling)) {
+        // Only the temporary file was written; say so, lest a short write read as damage.
+        struct stat st {};
+        if (staged.targetIntact && ::fstatat(where.dir, where.name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+            *reason = tr("the file on disk is unchanged; %1").arg(*reason);
+        return false;
+    }
+    return commit(staged, bytes, mode, reason);
+}
+}
+
+bool write(const QString& target, const QByteArray& bytes, std::optional<int> mode, QString* reason)
+{
+    return writeWithin(target, bytes, mode, std::nullopt, reason);
+}
+
+bool writeCopy(const QString& target, const QByteArray& bytes, mode_t sourceMode, QString* reason)
+{
+    return writeWithin(target, bytes, std::nullopt, copyMode(sourceMode), reason);
+}
+
+bool writeSet(const QList<FileBytes>& files, QString* reason, int* failed)
+{
+    QString ignored;
+    if (!reason)
+        reason = &ignored;
+    auto failAt = [failed](qsizetype i) {
+        if (failed)
+            *failed = int(i);
+        return false;
+    };
+    std::vector<linkrule::HeldFolder> folders(size_t(files.size()));
+    QList<Staged> staged;
+    staged.reserve(files.size());
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        Staged one;
+        Where where;
+        if (!holdFolder(files.at(i).target, &folders[size_t(i)], &where, reason)
+            || !stage(where, files.at(i).bytes, std::nullopt, &one, reason)) {
+            for (const Staged& s : staged)
+                discard(s);
+            *reason = tr("%1; no file was changed").arg(*reason);
+            return failAt(i);
+        }
+        staged.append(one);
+    }
+    QList<Replaced> done;
+    for (qsizetype i = 0; i < staged.size(); ++i) {
+        Replaced one;
+        if (replace(staged.at(i), files.at(i).bytes, &one, reason)) {
+            done.append(one);
+            continue;
+        }
+        for (qsizetype j = i + 1; j < staged.size(); ++j)
+            discard(staged.at(j));
+        if (beforePutBack)
+            beforePutBack();
+        QStringList stillNew = putBack(done);
+        // Its reason leads the message.
+        if (one.failedChanged)
+            stillNew << staged.at(i).where.path();
+        *reason = stillNew.isEmpty()
+            ? tr("%1; no file was changed").arg(*reason)
+            : tr("%1; these files already hold the new text and could not be put back: %2")
+                  .arg(*reason, stillNew.join(QStringLiteral("; ")));
+        return failAt(i);
+    }
+    for (const Replaced& r : done) {
+        if (!r.kept.isEmpty())
+            ::unlinkat(r.where.dir, r.kept.constData(), 0);
+        removeLeftovers(r.where);
+    }
+    return true;
+}
+
+namespace {
+// Gives the very file `seen` describes, at `from`, the further name `to` in place of what `to`
+// held: first a hidden name beside `to` (which a later run clears as a leftover), then renamed
+// over it. 0 or the errno of the failing step (ESTALE: another file is at `from`).
+int linkAs(const Where& from, const struct stat& seen, const Where& to)
+{
+    const QByteArray prefix = QFile::encodeName(QFileInfo(temporaryPrefix(QFile::decodeName(to.name))).fileName());
+    QByteArray name;
+    int e = EEXIST;
+    for (int attempt = 0; attempt < 100 && e == EEXIST; ++attempt) {
+        name = prefix + randomTemporarySuffix();
+        e = ::linkat(from.dir, from.name.constData(), to.dir, name.constData(), 0) == 0 ? 0 : errno;
+    }
+    if (e != 0)
+        return e;   // a failed link made no name
+    struct stat st {};
+    if (::fstatat(to.dir, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !regularfile::sameFile(st, seen))
+        e = ESTALE;
+    if (e == 0)
+        keepStep(KeepStep::Linked);
+    if (e == 0 && ::renameat(to.dir, name.constData(), to.dir, to.name.constData()) != 0)
+        e = errno;
+    if (e != 0) {
+        ::unlinkat(to.dir, name.constData(), 0);
+        return e;
+    }
+    keepStep(KeepStep::Kept);
+    return 0;
+}
+
+// Writes a copy of the very file `seen` describes, at `from`, to `to` as writeCopy() does.
+bool copyAs(const Where& from, const struct stat& seen, const Where& to, QString* reason)
+{
+    const int fd = regularfile::openAt(from.dir, from.name.constData(), O_RDONLY | O_NOFOLLOW, &seen, nullptr, reason);
+    if (fd < 0)
+        return false;
+    QByteArray bytes;
+    const bool read = regularfile::readAll(fd, &bytes, reason);
+    ::close(fd);
+    Staged staged;
+    return read && stage(to, bytes, std::nullopt, &staged, reason, copyMode(seen.st_mode))
+        && commit(staged, bytes, std::nullopt, reason);
+}
+
+struct BatchItem {
+    Staged staged;
+    QByteArray bytes;   // kept only for a file written in place
+    std::optional<int> mode;
+    bool open = false;   // staged, neither put in place nor discarded
+    std::optional<Where> keptLink;   // a further name of the file it replaces, until it is replaced
+};
+
+// A file kept under a further name that it then did not give up to its new bytes: the name
+// becomes a copy, lest a later write in place change both; failing that, it goes.
+void separateKept(BatchItem& item)
+{
+    if (!item.keptLink)
+        return;
+    const Where to = *std::exchange(item.keptLink, std::nullopt);
+    if (QString why; copyAs(item.staged.where, item.staged.seen, to, &why))
+        return;
+    struct stat st {};
+    if (::fstatat(to.dir, to.name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && regularfile::sameFile(st, item.staged.seen))
+        ::unlinkat(to.dir, to.name.constData(), 0);
+}
+
+struct BatchFolder {
+    linkrule::HeldFolder held;
+    QSet<QString> written;   // names given new bytes in it
+    bool synced = true;      // its new names are on disk
+};
+}
+
+struct Batch::State {
+    std::vector<BatchItem> items;
+    std::map<QString, BatchFolder> folders;
+
+    // A new name in a folder, for the leftovers of earlier writes to be looked for at the end.
+    void wrote(const Where& w)
+    {
+        for (auto& [path, folder] : folders)
+            if (folder.held.fd() == w.dir) {
+                folder.written.insert(QFile::decodeName(w.name));
+                folder.synced = false;
+            }
+    }
+
+    // The target's folder, held once per run.
+    bool folderOf(const QString& target, Where* where, QString* reason)
+    {
+        const QFileInfo info(target);
+        const QString folder = info.absolutePath();
+        auto it = folders.find(folder);
+        if (it == folders.end()) {
+            linkrule::HeldFolder held = linkrule::openFolder(folder, reason);
+            if (!held.isOpen())
+                return false;
+            it = folders.emplace(folder, BatchFolder{std::move(held), {}}).first;
+        }
+        where->dir = it->second.held.fd();
+        where->folder = it->second.held.path();
+        where->name = QFile::encodeName(info.fileName());
+        if (where->name.isEmpty() || where->name == "." || where->name == "..") {
+            *reason = errnoText(EISDIR);
+            return false;
+        }
+        return true;
+    }
+};
+
+Batch::Batch() : m(std::make_unique<State>()) {}
+
+bool Batch::resolve(const QString& path, QString* target, QString* reason)
+{
+    Where where;
+    linkrule::Place place;
+    if (!m->folderOf(path, &where, reason) || !linkrule::resolveIn(where.dir, where.folder, where.name, &place, reason))
+        return false;
+    *target = place.path();
+    *reason = refusalAt(place.folder.fd(), place.name);
+    return reason->isEmpty();
+}
+
+Batch::~Batch()
+{
+    for (const BatchItem& item : m->items)
+        if (item.open)
+            savefile::discard(item.staged);
+    finish();
+}
+
+int Batch::stage(const QString& target, const QByteArray& bytes, std::optional<mode_t> copyOf, QString* reason)
+{
+    Where where;
+    if (!m->folderOf(target, &where, reason))
+        return -1;
+    BatchItem item;
+    if (!savefile::stage(where, bytes, std::nullopt, &item.staged, reason, copyOf ? std::optional(copyMode(*copyOf)) : std::nullopt,
+                         false)) {
+        if (item.staged.targetIntact)
+            *reason = tr("the file on disk is unchanged; %1").arg(*reason);
+        return -1;
+    }
+    if (item.staged.inPlace) {
+        item.bytes = bytes;
+        item.mode = item.staged.inPlaceMode;
+    }
+    item.open = true;
+    m->items.push_back(std::move(item));
+    return int(m->items.size() - 1);
+}
+
+bool Batch::sync(QString* reason)
+{
+    // One sync of each file system holding staged files: their bytes are on disk before any
+    // of them takes its target's name.
+    std::vector<dev_t> done;
+    for (const BatchItem& item : m->items) {
+        if (!item.open || item.staged.inPlace)
+            continue;
+        struct stat st {};
+        if (::fstat(item.staged.where.dir, &st) != 0)
+            continue;
+        if (std::find(done.begin(), done.end(), st.st_dev) != done.end())
+            continue;
+        done.push_back(st.st_dev);
+        // The folder is held by O_PATH, which syncs nothing; one it may pass but not read is
+        // synced with everything else.
+        const int fd = ::openat(item.staged.where.dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) {
+            ::sync();
+            continue;
+        }
+        const int e = ::syncfs(fd) == 0 ? 0 : errno;
+        ::close(fd);
+        if (e != 0) {
+            *reason = errnoText(e);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Batch::commit(int index, QString* reason)
+{
+    BatchItem& item = m->items.at(size_t(index));
+    item.open = false;
+    const Staged& staged = item.staged;
+    if (staged.inPlace)
+        return writeInPlace(staged.where, staged.seen, item.bytes, item.mode, reason);
+    const Where& w = staged.where;
+    if (::renameat(w.dir, staged.tempName.constData(), w.dir, w.name.constData()) != 0) {
+        *reason = errnoText(errno);
+        ::unlinkat(w.dir, staged.tempName.constData(), 0);
+        separateKept(item);
+        return false;
+    }
+    item.keptLink.reset();   // the kept name holds the old file alone now
+    m->wrote(w);
+    return true;
+}
+
+bool Batch::keepOld(int index, const QString& target, QString* reason)
+{
+    BatchItem& item = m->items.at(size_t(index));
+    const Staged& staged = item.staged;
+    Where to;
+    if (!m->folderOf(target, &to, reason))
+        return false;
+    // A file written in place keeps its inode: a second name of it would take the new bytes too.
+    if (!staged.inPlace) {
+        const int e = linkAs(staged.where, staged.seen, to);
+        if (e == 0) {
+            item.keptLink = to;
+            m->wrote(to);
+            return true;
+        }
+        if (e == ESTALE) {
+            *reason = regularfile::replacedText();
+            return false;
+        }
+        // Another file system, or one without links: a copy.
+    }
+    if (!copyAs(staged.where, staged.seen, to, reason))
+        return false;
+    m->wrote(to);
+    return true;
+}
+
+void Batch::discard(int index)
+{
+    BatchItem& item = m->items.at(size_t(index));
+    if (item.open)
+        savefile::discard(item.staged);
+    item.open = false;
+    separateKept(item);
+}
+
+void Batch::syncFolders()
+{
+    for (auto& [path, folder] : m->folders) {
+        if (folder.synced)
+            continue;
+        if (const int fd = ::openat(folder.held.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0) {
+            ::fsync(fd);
+            ::close(fd);
+        }
+        folder.synced = true;
+    }
+}
+
+void Batch::finish()
+{
+    for (BatchItem& item : m->items)
+        separateKept(item);
+    // The new names on disk, and each folder listed once for what earlier runs left.
+    syncFolders();
+    for (auto& [path, folder] : m->folders) {
+        if (folder.written.isEmpty())
+            continue;
+        removeStaleTemporaries(folder.held.fd(), folder.written);
+        folder.written.clear();
+    }
+    m->items.clear();
+}
+}

@@ -1,0 +1,60 @@
+#include "platform/text/printfile.h"
+
+#include "platform/files/paths.h"
+#include "platform/files/regularfile.h"
+#include "platform/text/textfile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QPrinter>
+#include <QTemporaryFile>
+
+namespace vm {
+
+namespace {
+QString tr(const char* text) { return QCoreApplication::translate("PrintToFile", text); }
+}
+
+PrintToFile::PrintToFile(QPrinter& printer, const QString& source)
+    : m_printer(printer), m_target(printer.outputFileName()), m_source(source)
+{
+    if (m_target.isEmpty())
+        return;
+    // A name of the run's private folder, which no other user can reach; else a fresh file of
+    // the user's alone in the system's, which the sticky folder keeps others from replacing.
+    for (const QString& folder : {paths::tempDir(), QDir::tempPath()}) {
+        QTemporaryFile file(folder + QStringLiteral("/velmorane-print-XXXXXX.pdf"));
+        file.setAutoRemove(false);
+        if (!folder.isEmpty() && file.open()) {
+            m_temporary = file.fileName();
+            break;
+        }
+    }
+    // With no temporary name the print fails at the print system's open; never the chosen name.
+    m_printer.setOutputFileName(m_temporary.isEmpty() ? paths::tempDir() + QStringLiteral("/missing/print.pdf") : m_temporary);
+}
+
+PrintToFile::~PrintToFile()
+{
+    if (!m_target.isEmpty())
+        m_printer.setOutputFileName(m_target);
+    if (!m_temporary.isEmpty())
+        QFile::remove(m_temporary);
+}
+
+bool PrintToFile::finish(QString* error)
+{
+    if (m_target.isEmpty())
+        return true;
+    QByteArray bytes;
+    QString why = tr("no temporary file");
+    if (m_temporary.isEmpty() || !regularfile::read(m_temporary, &bytes, &why)) {
+        if (error)
+            *error = tr("%1 could not be written: the printed pages were not kept (%2).").arg(m_target, why);
+        return false;
+    }
+    return textfile::writeCopyAtomic(m_target, bytes, m_source, error);
+}
+
+}

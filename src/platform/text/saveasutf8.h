@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/text/textfile.h"
+
+#include <QString>
+
+class QWidget;
+
+namespace vm::textfile {
+
+// The one question before a text is saved in a format that cannot hold it: whether to save it
+// as UTF-8 instead. `declared`, when not empty, is the charset label the page declares, which
+// a Yes also rewrites to UTF-8, and the question says so. True for Yes.
+bool askSaveAsUtf8(QWidget* parent, const Format& format, const QString& declared);
+}

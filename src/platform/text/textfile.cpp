@@ -1,0 +1,511 @@
+#include "platform/text/textfile.h"
+
+#include "platform/files/linkrule.h"
+#include "platform/files/regularfile.h"
+#include "platform/files/savefile.h"
+#include "platform/text/charsetdeclarations.h"
+#include "platform/text/charsets.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <array>
+#include <new>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+#include <sys/stat.h>
+
+namespace vm::textfile {
+namespace {
+
+// 0x80..0x9F of Windows-1252; the five bytes it leaves undefined map to the C1 control of
+// the same number so every byte survives a load and save.
+constexpr std::array<char16_t, 32> kHighControls = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+char16_t cp1252ToUnicode(uchar byte)
+{
+    return (byte >= 0x80 && byte <= 0x9F) ? kHighControls[byte - 0x80] : char16_t(byte);
+}
+
+int unicodeToCp1252(char16_t ch)
+{
+    if (ch < 0x80 || (ch >= 0xA0 && ch <= 0xFF))
+        return ch;
+    for (int i = 0; i < int(kHighControls.size()); ++i)
+        if (kHighControls[i] == ch)
+            return 0x80 + i;
+    return -1;
+}
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
+bool isValidUtf8(const QByteArray& bytes)
+{
+    const auto* p = reinterpret_cast<const uchar*>(bytes.constData());
+    const auto* end = p + bytes.size();
+    while (p < end) {
+        const uchar c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        int extra;
+        uint min;
+        uint cp;
+        if ((c & 0xE0) == 0xC0) {
+            extra = 1; min = 0x80; cp = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            extra = 2; min = 0x800; cp = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            extra = 3; min = 0x10000; cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (end - p <= extra)
+            return false;
+        for (int i = 1; i <= extra; ++i) {
+            if ((p[i] & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (p[i] & 0x3F);
+        }
+        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        p += extra + 1;
+    }
+    return true;
+}
+
+// UTF-16 <-> the editor's UTF-8. A surrogate without its partner has no UTF-8 form; it
+// travels as the three-byte form of its code unit (ED A0..BF xx), which the editor keeps as
+// it is, and comes back as the same unit. A U+FEFF at the start is text, not a mark.
+void appendUtf8(QByteArray& out, char32_t cp)
+{
+    if (cp < 0x80) {
+        out += char(cp);
+    } else if (cp < 0x800) {
+        out += char(0xC0 | (cp >> 6));
+        out += char(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += char(0xE0 | (cp >> 12));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    } else {
+        out += char(0xF0 | (cp >> 18));
+        out += char(0x80 | ((cp >> 12) & 0x3F));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    }
+}
+
+QByteArray utf16ToUtf8(const QByteArray& body, bool le)
+{
+    const qsizetype units = body.size() / 2;
+    const auto unit = [&](qsizetype i) {
+        const uchar a = uchar(body[2 * i]);
+        const uchar b = uchar(body[2 * i + 1]);
+        return le ? char16_t(a | (b << 8)) : char16_t((a << 8) | b);
+    };
+    QByteArray out;
+    out.reserve(body.size() * 3 / 2);
+    for (qsizetype i = 0; i < units; ++i) {
+        const char16_t u = unit(i);
+        if (QChar::isHighSurrogate(u) && i + 1 < units && QChar::isLowSurrogate(unit(i + 1))) {
+            appendUtf8(out, QChar::surrogateToUcs4(u, unit(i + 1)));
+            ++i;
+        } else {
+            appendUtf8(out, u);
+        }
+    }
+    return out;
+}
+
+void appendUtf16(QByteArray& out, char16_t u, bool le)
+{
+    out += char(le ? (u & 0xFF) : (u >> 8));
+    out += char(le ? (u >> 8) : (u & 0xFF));
+}
+
+QByteArray utf8ToUtf16(const QByteArray& utf8, bool le)
+{
+    QByteArray out;
+    out.reserve(utf8.size() * 2);
+    const auto* p = reinterpret_cast<const uchar*>(utf8.constData());
+    const auto* end = p + utf8.size();
+    while (p < end) {
+        const uchar c = *p;
+        int extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
+        char32_t cp = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
+        bool ok = extra >= 0 && end - p > extra;
+        for (int i = 1; ok && i <= extra; ++i) {
+            ok = (p[i] & 0xC0) == 0x80;
+            cp = (cp << 6) | (p[i] & 0x3F);
+        }
+        if (!ok || cp > 0x10FFFF) {
+            appendUtf16(out, 0xFFFD, le);   // the editor never holds such bytes
+            ++p;
+            continue;
+        }
+        if (cp >= 0x10000) {
+            appendUtf16(out, QChar::highSurrogate(cp), le);
+            appendUtf16(out, QChar::lowSurrogate(cp), le);
+        } else {
+            appendUtf16(out, char16_t(cp), le);
+        }
+        p += extra + 1;
+    }
+    return out;
+}
+
+QString tr(const char* text) { return QCoreApplication::translate("TextFile", text); }
+
+const QByteArray kUtf8Bom("\xEF\xBB\xBF", 3);
+const QByteArray kUtf16LEBom("\xFF\xFE", 2);
+const QByteArray kUtf16BEBom("\xFE\xFF", 2);
+
+constexpr qint64 kLargestFile = qint64(1) << 30;
+}
+
+QString fromWindows1252(const QByteArray& bytes)
+{
+    QString out(bytes.size(), Qt::Uninitialized);
+    auto* dst = reinterpret_cast<char16_t*>(out.data());
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        dst[i] = cp1252ToUnicode(uchar(bytes[i]));
+    return out;
+}
+
+QByteArray toWindows1252(const QString& text, bool* lossless)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    bool all = true;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const int b = unicodeToCp1252(text[i].unicode());
+        if (b >= 0) {
+            out += char(b);
+            continue;
+        }
+        all = false;
+        out += '?';
+        // A surrogate pair is one character and becomes one '?'.
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+    }
+    if (lossless)
+        *lossless = all;
+    return out;
+}
+
+LineEnd firstLineEnd(const QByteArray& text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n')
+            return LineEnd::LF;
+        if (text[i] == '\r')
+            return (i + 1 < text.size() && text[i + 1] == '\n') ? LineEnd::CRLF : LineEnd::CR;
+    }
+    return LineEnd::LF;
+}
+
+QByteArray lineEndBytes(LineEnd lineEnd)
+{
+    switch (lineEnd) {
+    case LineEnd::CRLF: return QByteArrayLiteral("\r\n");
+    case LineEnd::CR: return QByteArrayLiteral("\r");
+    case LineEnd::LF: break;
+    }
+    return QByteArrayLiteral("\n");
+}
+
+bool decode(const QByteArray& bytes, Decoded* out, QString* error, QStringView fileName)
+{
+    Decoded d;
+    if (bytes.startsWith(kUtf16LEBom) || bytes.startsWith(kUtf16BEBom)) {
+        const bool le = bytes.startsWith(kUtf16LEBom);
+        const QByteArray body = bytes.mid(2);
+        if (body.size() % 2 != 0) {
+            if (error)
+                *error = tr("The file is not valid UTF-16: it has an odd number of bytes.");
+            return false;
+        }
+        d.utf8 = utf16ToUtf8(body, le);
+        d.format.encoding = le ? Encoding::Utf16LE : Encoding::Utf16BE;
+        d.format.bom = true;
+    } else {
+        if (bytes.contains('\0')) {
+            if (error)
+                *error = tr("The file holds NUL bytes; it looks like a binary file, not text.");
+            return false;
+        }
+        // The declaration is ASCII in every charset it may name.
+        const auto declared = [&] {
+            return formatForLabel(charsets::declaredLabel(bytes, charsets::readingOf(fileName)));
+        };
+        const bool utf8 = isValidUtf8(bytes);
+        Format named;
+        if (!utf8 || bytes.contains('\x1B')) {
+            named = declared();
+            if (utf8 && named.charset != "ISO-2022-JP")   // 7-bit Japanese: only its declaration tells it from ASCII
+                named = {};
+        }
+        if (named.encoding == Encoding::Named && charsets::toUtf8(named.charset, bytes, &d.utf8)) {
+            d.format = named;
+        } else if (utf8) {
+            d.format.encoding = Encoding::Utf8;
+            d.format.bom = bytes.startsWith(kUtf8Bom);
+            d.utf8 = d.format.bom ? bytes.mid(3) : bytes;
+        } else {
+            d.format.encoding = Encoding::Windows1252;
+            d.utf8 = fromWindows1252(bytes).toUtf8();
+        }
+    }
+    d.format.lineEnd = firstLineEnd(d.utf8);
+    *out = std::move(d);
+    return true;
+}
+
+Format formatForLabel(QStringView label)
+{
+    Format format;
+    const QByteArray encoding = charsets::encodingForLabel(label);
+    if (encoding == "windows-1252") {
+        format.encoding = Encoding::Windows1252;
+    } else if (charsets::isConvertible(encoding)) {
+        format.encoding = Encoding::Named;
+        format.charset = encoding;
+    }
+    return format;
+}
+
+Format formatToWrite(const Format& read, bool fromFile, QStringView labelWhenRead, QStringView labelNow)
+{
+    const bool changed = !labelNow.isEmpty()
+                         && charsets::encodingForLabel(labelNow) != charsets::encodingForLabel(labelWhenRead);
+    if (fromFile && !changed)
+        return read;
+    Format format = read;
+    const Format declared = formatForLabel(labelNow);
+    format.encoding = declared.encoding;
+    format.charset = declared.charset;
+    format.bom = false;
+    return format;
+}
+
+QString readNotice(const QString& path, const Format& read, QStringView declaredLabel)
+{
+    const QByteArray encoding = charsets::encodingForLabel(declaredLabel);
+    const Format declared = formatForLabel(declaredLabel);
+    const bool known = encoding == "UTF-8" || declared.encoding != Encoding::Utf8;
+    if (!known || read.bom || (declared.encoding == read.encoding && declared.charset == read.charset))
+        return {};
+    const QString name = encodingName(declared);
+    if (read.encoding == Encoding::Utf8)
+        return tr("%1 declares the charset %2, but its bytes are UTF-8: it was read as UTF-8 and is saved so. "
+                  "Browsers read it as %2; change its declaration to utf-8 for them to show it as it shows here.")
+            .arg(path, name);
+    return tr("%1 declares the charset %2, but its bytes do not read as %2 and back unchanged: it was read as %3, "
+              "and its bytes are saved back as they were.")
+        .arg(path, name, encodingName(read));
+}
+
+QString encodingName(const Format& format)
+{
+    switch (format.encoding) {
+    case Encoding::Utf8: return QStringLiteral("UTF-8");
+    case Encoding::Utf16LE: return QStringLiteral("UTF-16LE");
+    case Encoding::Utf16BE: return QStringLiteral("UTF-16BE");
+    case Encoding::Windows1252: return QStringLiteral("Windows-1252");
+    case Encoding::Named: break;
+    }
+    return QString::fromLatin1(format.charset);
+}
+
+bool canEncode(const QByteArray& utf8, const Format& format)
+{
+    if (format.encoding != Encoding::Windows1252 && format.encoding != Encoding::Named)
+        return true;
+    // Plain ASCII every charset holds; the shifts (ESC, SO, SI) that ISO-2022-JP reserves are checked.
+    const bool ascii = std::all_of(utf8.cbegin(), utf8.cend(),
+                                   [](char c) { return uchar(c) < 0x80 && c != '\x1B' && c != '\x0E' && c != '\x0F'; });
+    if (ascii)
+        return true;
+    bool lossless = false;
+    if (format.encoding == Encoding::Named)
+        charsets::fromUtf8(format.charset, utf8, &lossless);
+    else
+        toWindows1252(QString::fromUtf8(utf8), &lossless);
+    return lossless;
+}
+
+QByteArray encode(const QByteArray& utf8, const Format& format)
+{
+    switch (format.encoding) {
+    case Encoding::Utf8:
+        return format.bom ? kUtf8Bom + utf8 : utf8;
+    case Encoding::Windows1252:
+        return toWindows1252(QString::fromUtf8(utf8));
+    case Encoding::Named:
+        return charsets::fromUtf8(format.charset, utf8);
+    case Encoding::Utf16LE:
+    case Encoding::Utf16BE: {
+        const bool le = format.encoding == Encoding::Utf16LE;
+        return (format.bom ? (le ? kUtf16LEBom : kUtf16BEBom) : QByteArray()) + utf8ToUtf16(utf8, le);
+    }
+    }
+    return utf8;
+}
+
+bool readFile(const QString& path, Decoded* out, QString* error)
+{
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        if (error)
+            *error = tr("The file %1 does not exist.").arg(path);
+        return false;
+    }
+    if (info.isDir()) {
+        if (error)
+            *error = tr("%1 is a folder, not a file.").arg(path);
+        return false;
+    }
+    if (info.size() > kLargestFile) {
+        if (error)
+            *error = tr("The file %1 is too large to open (%2 MB).").arg(path).arg(info.size() >> 20);
+        return false;
+    }
+    QString why;
+    const int fd = regularfile::open(path, O_RDONLY, &why);
+    if (fd < 0) {
+        if (error)
+            *error = tr("Cannot open %1: %2").arg(path, why);
+        return false;
+    }
+    QByteArray bytes;
+    const bool read = regularfile::readAll(fd, &bytes, &why);
+    const int readErrno = errno;
+    ::close(fd);
+    if (!read) {
+        if (error)
+            *error = readErrno == ENOMEM ? tr("The file %1 is too large to load into memory.").arg(path)
+                                         : tr("Cannot read %1: %2").arg(path, why);
+        return false;
+    }
+    QString reason;
+    if (!decode(bytes, out, &reason, path)) {
+        if (error)
+            *error = tr("Cannot open %1: %2").arg(path, reason);
+        return false;
+    }
+    return true;
+}
+
+bool canSave(const QString& path, QString* target, QString* reason)
+{
+    // The user's own links are saved through; a link of another user, at any part of the
+    // path, is refused by the path rule.
+    linkrule::Place place;
+    QString why;
+    if (!linkrule::resolve(path, &place, &why)) {
+        if (target)
+            *target = path;
+        if (reason)
+            *reason = why;
+        return false;
+    }
+    why = savefile::refusalAt(place.folder.fd(), place.name);
+    if (target)
+        *target = place.path();
+    if (reason)
+        *reason = why;
+    return why.isEmpty();
+}
+
+namespace {
+// canSave, with the reason as a save reports it.
+bool saveTarget(const QString& path, QString* target, QString* error)
+{
+    QString reason;
+    if (canSave(path, target, &reason))
+        return true;
+    if (error)
+        *error = tr("Cannot save %1: %2.").arg(path, reason);
+    return false;
+}
+}
+
+namespace {
+// A save by the shared checks; a copy of a file (sourceMode given) never wider than that file.
+bool writeChecked(const QString& path, const QByteArray& bytes, std::optional<mode_t> sourceMode, QString* error)
+{
+    QString target;
+    if (!saveTarget(path, &target, error))
+        return false;
+    QString reason;
+    const bool written = sourceMode ? savefile::writeCopy(target, bytes, *sourceMode, &reason)
+                                    : savefile::write(target, bytes, std::nullopt, &reason);
+    if (!written) {
+        if (error)
+            *error = tr("Cannot save %1: %2").arg(path, reason);
+        return false;
+    }
+    return true;
+}
+}
+
+bool writeFileAtomic(const QString& path, const QByteArray& bytes, QString* error)
+{
+    return writeChecked(path, bytes, std::nullopt, error);
+}
+
+bool writeCopyAtomic(const QString& path, const QByteArray& bytes, const QString& source, QString* error)
+{
+    struct stat st {};
+    const bool known = !source.isEmpty() && ::stat(QFile::encodeName(source).constData(), &st) == 0;
+    return writeChecked(path, bytes, known ? std::optional<mode_t>(st.st_mode) : std::nullopt, error);
+}
+
+bool writeFilesAtomic(const QList<savefile::FileBytes>& files, QString* error, int* failed)
+{
+    QList<savefile::FileBytes> targets = files;
+    for (qsizetype i = 0; i < targets.size(); ++i) {
+        if (!saveTarget(files.at(i).target, &targets[i].target, error)) {
+            if (failed)
+                *failed = int(i);
+            return false;
+        }
+    }
+    QString reason;
+    int index = 0;
+    if (!savefile::writeSet(targets, &reason, &index)) {
+        if (error)
+            *error = tr("Cannot save %1: %2").arg(files.at(index).target, reason);
+        if (failed)
+            *failed = index;
+        return false;
+    }
+    return true;
+}
+
+bool readText(const QString& path, QString* text, Format* format, QString* error)
+{
+    Decoded d;
+    if (!readFile(path, &d, error))
+        return false;
+    *text = QString::fromUtf8(d.utf8);
+    if (format)
+        *format = d.format;
+    return true;
+}
+
+bool writeText(const QString& path, const QString& text, const Format& format, QString* error)
+{
+    return writeFileAtomic(path, encode(text.toUtf8(), format), error);
+}
+}

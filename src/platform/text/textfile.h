@@ -1,0 +1,96 @@
+#pragma once
+
+#include "platform/files/savefile.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+
+// The one codec for user text files: every open and save of a user file goes through here.
+// Text is carried as UTF-8 bytes so an editor can take it without a QString round trip.
+namespace vm::textfile {
+
+// Named: a charset of vm::charsets, named in Format::charset.
+enum class Encoding { Utf8, Utf16LE, Utf16BE, Windows1252, Named };
+enum class LineEnd { LF, CRLF, CR };
+
+struct Format {
+    Encoding encoding = Encoding::Utf8;
+    bool bom = false;             // a byte-order mark was read, and is written back
+    LineEnd lineEnd = LineEnd::LF; // style of the first line end; LF when the text has none
+    QByteArray charset;           // Encoding::Named: the encoding, as vm::charsets names it
+};
+
+struct Decoded {
+    QByteArray utf8; // the text without its BOM, line ends untouched
+    Format format;
+};
+
+// Bytes -> text. UTF-16 needs a BOM; valid UTF-8 stays UTF-8; other bytes are read in the
+// charset the text declares when they convert both ways in it, else as Windows-1252.
+// NUL bytes without a UTF-16 BOM are refused as binary. Returns false with the reason.
+// The file's name says how browsers read its declaration (charsets::readingOf).
+bool decode(const QByteArray& bytes, Decoded* out, QString* error = nullptr, QStringView fileName = {});
+
+// Text (UTF-8) -> bytes in the given format, BOM included. Characters the format cannot
+// hold come out as '?'; ask canEncode first.
+QByteArray encode(const QByteArray& utf8, const Format& format);
+
+// True when every character of the text has a byte form in the format.
+bool canEncode(const QByteArray& utf8, const Format& format);
+
+// The format a page that declares this charset label is written in: Windows-1252 for its
+// labels (latin1, us-ascii...), a convertible charset by its name, anything else UTF-8.
+Format formatForLabel(QStringView label);
+
+// The format a text read from a file in `read` is written in. A text that said nothing of its
+// charset when read (new, or pure ASCII: fromFile false) is written as it declares. A file keeps
+// the encoding it was read in, byte for byte, unless its declaration now names another
+// encoding than `labelWhenRead` did: then the declaration decides. Labels as
+// charsets::declaredLabel gives them; a declaration taken away leaves the file's encoding.
+Format formatToWrite(const Format& read, bool fromFile, QStringView labelWhenRead, QStringView labelNow);
+
+// What the user is told once after a file's non-ASCII bytes were read otherwise than the
+// charset they declare says (not valid in it, or valid UTF-8 under another charset); "" when
+// they agree, or the declaration names no charset browsers know.
+QString readNotice(const QString& path, const Format& read, QStringView declaredLabel);
+
+// The encoding's name for messages ("Windows-1252", "KOI8-R").
+QString encodingName(const Format& format);
+
+// Windows-1252 single bytes <-> Unicode, all 256 bytes round-trip.
+QString fromWindows1252(const QByteArray& bytes);
+QByteArray toWindows1252(const QString& text, bool* lossless = nullptr);
+
+// The first line end of the text (LF when there is none).
+LineEnd firstLineEnd(const QByteArray& text);
+QByteArray lineEndBytes(LineEnd lineEnd);
+
+// Reads and decodes a file; missing files, folders, unreadable and binary files fail with a reason.
+bool readFile(const QString& path, Decoded* out, QString* error = nullptr);
+
+// Whether a save of path may go ahead, asked before anything is written. A link of the user's
+// own is saved through to the file it points to (*target), so the link stays a link; a link of
+// another user, at any part of the path, is refused (see linkrule.h). An existing target
+// that is a folder, or has no write bit, is refused with the reason ("the file is read-only").
+bool canSave(const QString& path, QString* target = nullptr, QString* reason = nullptr);
+
+// Writes bytes atomically: a temporary file beside the target, then a rename over it.
+// Keeps the target's permissions, writes through the user's own link to its target and refuses a
+// read-only existing file. On failure the original is untouched and the reason returned.
+bool writeFileAtomic(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
+// Writes a copy of the file `source` (a template, snippet, preview or print copy of a page) as
+// writeFileAtomic does, never readable by more people than `source` itself. An empty or
+// missing source (an untitled page) gives the default for new files.
+bool writeCopyAtomic(const QString& path, const QByteArray& bytes, const QString& source, QString* error = nullptr);
+
+// Writes several files with the same checks, all or none: when one cannot be written, every
+// target keeps its old bytes. The reason names the file that failed, *failed its index.
+bool writeFilesAtomic(const QList<savefile::FileBytes>& files, QString* error = nullptr,
+                      int* failed = nullptr);
+
+// Convenience for callers that work with QString: decode/encode whole files.
+bool readText(const QString& path, QString* text, Format* format = nullptr, QString* error = nullptr);
+bool writeText(const QString& path, const QString& text, const Format& format = {}, QString* error = nullptr);
+}

@@ -1,0 +1,320 @@
+#include "platform/windows/dialogservice.h"
+
+#include "platform/windows/folderdialog.h"
+#include "platform/windows/nestedloop.h"
+#include "platform/windows/writetarget.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <memory>
+
+namespace vm {
+
+DialogService::~DialogService() = default;
+
+MsgAnswer DialogService::message(QWidget* parent, MsgIcon icon, MsgButtons buttons, const QString& title,
+                                 const QString& text)
+{
+    MessageRequest request;
+    request.icon = icon;
+    request.buttons = buttons;
+    request.title = title;
+    request.text = text;
+    return message(parent, request);
+}
+
+QString qtFilterFromPipes(const QString& pipes)
+{
+    const QStringList parts = pipes.split(QLatin1Char('|'));
+    QStringList filters;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns = parts.at(i + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (QString& p : patterns)
+            p = p.trimmed();
+        patterns.removeAll(QString());
+        if (patterns.isEmpty())
+            continue;
+        // Qt takes the patterns from the last parentheses, so they go at the end.
+        filters << parts.at(i).trimmed() + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
+namespace {
+// ".vmt" for a filter of one type with one ending ("Template (*.vmt)|*.vmt"), else "".
+QString onlyFilterEnding(const QString& pipes)
+{
+    const QStringList parts = pipes.split(QLatin1Char('|'));
+    if (parts.size() != 2)
+        return QString();
+    static const QRegularExpression oneEnding(QStringLiteral(R"(^\*(\.[^*?\[;/]+)$)"));
+    return oneEnding.match(parts.at(1).trimmed()).captured(1);
+}
+}
+
+QString withOnlyFilterEnding(const QString& file, const QString& pipes)
+{
+    const QString ending = onlyFilterEnding(pipes);
+    if (file.isEmpty() || ending.isEmpty() || file.endsWith(ending, Qt::CaseInsensitive) || file.endsWith(QLatin1Char('/')))
+        return file;
+    return file + ending;
+}
+
+namespace {
+
+// Message texts keep the CR LF line ends of the program's tables; a box shows and speaks a
+// line break where they stand, never the characters.
+QString shownText(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+QString titleOr(const QString& title)
+{
+    return title.isEmpty() ? QStringLiteral("Velmorane") : title;
+}
+
+// The n-th (from 1) filter of a converted list, to preselect it.
+QString nthFilter(const QString& qtFilter, int n)
+{
+    return qtFilter.split(QStringLiteral(";;")).value(n - 1);
+}
+
+} // namespace
+
+namespace {
+
+// A save dialog asks about the name chosen by confirmWriteTarget, in place of its own question.
+class SaveFileDialog final : public QFileDialog {
+public:
+    SaveFileDialog(QWidget* parent, const QString& title, const QString& directory, const QString& filter,
+                   QString pipes)
+        : QFileDialog(parent, title, directory, filter), m_pipes(std::move(pipes))
+    {
+    }
+
+    void accept() override
+    {
+        const QStringList files = selectedFiles();
+        // A folder is opened by the dialog itself. The name asked about is the name that will be
+        // written, the filter's only ending included.
+        if (files.size() == 1 && !QFileInfo(files.first()).isDir()
+            && !confirmWriteTarget(this, withOnlyFilterEnding(files.first(), m_pipes), windowTitle()))
+            return;
+        QFileDialog::accept();
+    }
+
+private:
+    QString m_pipes;
+};
+
+}
+
+std::unique_ptr<QFileDialog> makeFileDialog(QWidget* parent, const FileDialogRequest& request, bool save)
+{
+    const QString filter = qtFilterFromPipes(request.filter);
+    std::unique_ptr<QFileDialog> dialog;
+    if (save)
+        dialog = std::make_unique<SaveFileDialog>(parent, request.title, request.directory, filter, request.filter);
+    else
+        dialog = std::make_unique<QFileDialog>(parent, request.title, request.directory, filter);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    // The descriptions name their patterns already; Qt's own list would repeat them.
+    dialog->setOption(QFileDialog::HideNameFilterDetails);
+    dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    if (save) {
+        dialog->setFileMode(QFileDialog::AnyFile);
+        dialog->setOption(QFileDialog::DontConfirmOverwrite);
+        // The name typed is checked with the ending it will be saved under.
+        dialog->setDefaultSuffix(onlyFilterEnding(request.filter).mid(1));
+    }
+    else {
+        dialog->setFileMode(request.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    }
+    if (!filter.isEmpty())
+        dialog->selectNameFilter(nthFilter(filter, request.filterIndex));
+    if (!request.fileName.isEmpty())
+        dialog->selectFile(request.fileName);
+    return dialog;
+}
+
+namespace {
+
+// A modal dialog whose parent may be deleted while it runs (the parent window closed from
+// outside, e.g. through the accessibility interface) and take the dialog with it: held by a
+// QPointer, deleted here only when it is still there.
+template <class Dialog>
+class Guarded {
+public:
+    explicit Guarded(Dialog* dialog) : m_dialog(dialog) {}
+    ~Guarded() { delete m_dialog.data(); }
+    Guarded(const Guarded&) = delete;
+    Guarded& operator=(const Guarded&) = delete;
+
+    // The dialog's result code; nullopt when it went with its parent.
+    std::optional<int> exec()
+    {
+        const int code = runModal(*m_dialog);
+        return m_dialog ? std::optional<int>(code) : std::nullopt;
+    }
+    Dialog* operator->() const { return m_dialog.data(); }
+
+private:
+    QPointer<Dialog> m_dialog;
+};
+
+bool accepted(const std::optional<int>& code) { return code == QDialog::Accepted; }
+
+FileDialogResult runFileDialog(QWidget* parent, const FileDialogRequest& request, QFileDialog::AcceptMode mode)
+{
+    Guarded dialog(makeFileDialog(parent, request, mode == QFileDialog::AcceptSave).release());
+    const QString filter = qtFilterFromPipes(request.filter);
+    FileDialogResult result;
+    if (!accepted(dialog.exec()))
+        return result;
+    result.accepted = true;
+    result.files = dialog->selectedFiles();
+    const int index = filter.split(QStringLiteral(";;")).indexOf(dialog->selectedNameFilter());
+    result.filterIndex = index >= 0 ? index + 1 : request.filterIndex;
+    return result;
+}
+
+class QtDialogs final : public DialogService {
+public:
+    MsgAnswer message(QWidget* parent, const MessageRequest& request) override
+    {
+        static const QMessageBox::Icon icons[] = {QMessageBox::NoIcon, QMessageBox::Critical, QMessageBox::Question,
+                                                  QMessageBox::Warning, QMessageBox::Information};
+        Guarded box(new QMessageBox(icons[int(request.icon)], titleOr(request.title), shownText(request.text),
+                                    QMessageBox::NoButton, parent));
+        QList<std::pair<QMessageBox::StandardButton, MsgAnswer>> buttons;
+        switch (request.buttons) {
+        case MsgButtons::OK: buttons = {{QMessageBox::Ok, MsgAnswer::OK}}; break;
+        case MsgButtons::OKCancel: buttons = {{QMessageBox::Ok, MsgAnswer::OK}, {QMessageBox::Cancel, MsgAnswer::Cancel}}; break;
+        case MsgButtons::AbortRetryIgnore:
+            buttons = {{QMessageBox::Abort, MsgAnswer::Abort}, {QMessageBox::Retry, MsgAnswer::Retry},
+                       {QMessageBox::Ignore, MsgAnswer::Ignore}};
+            break;
+        case MsgButtons::YesNoCancel:
+            buttons = {{QMessageBox::Yes, MsgAnswer::Yes}, {QMessageBox::No, MsgAnswer::No},
+                       {QMessageBox::Cancel, MsgAnswer::Cancel}};
+            break;
+        case MsgButtons::YesNo: buttons = {{QMessageBox::Yes, MsgAnswer::Yes}, {QMessageBox::No, MsgAnswer::No}}; break;
+        case MsgButtons::RetryCancel: buttons = {{QMessageBox::Retry, MsgAnswer::Retry}, {QMessageBox::Cancel, MsgAnswer::Cancel}}; break;
+        }
+        for (int i = 0; i < buttons.size(); ++i) {
+            box->addButton(buttons.at(i).first);
+            if (i + 1 == request.defaultButton)
+                box->setDefaultButton(buttons.at(i).first);
+        }
+        // A box that went with its parent counts as closed.
+        const auto clicked = QMessageBox::StandardButton(box.exec().value_or(QMessageBox::NoButton));
+        for (const auto& [button, answer] : buttons)
+            if (button == clicked)
+                return answer;
+        // Closing the box: Cancel when there is one, else the only button (OK).
+        return buttons.size() == 1 ? buttons.first().second : MsgAnswer::Cancel;
+    }
+
+    std::optional<QString> input(QWidget* parent, const QString& prompt, const QString& title,
+                                 const QString& defaultText) override
+    {
+        Guarded dialog(new QInputDialog(parent));
+        dialog->setWindowTitle(titleOr(title));
+        dialog->setLabelText(shownText(prompt));
+        dialog->setTextValue(defaultText);
+        return accepted(dialog.exec()) ? std::optional<QString>(dialog->textValue()) : std::nullopt;
+    }
+
+    FileDialogResult openFile(QWidget* parent, const FileDialogRequest& request) override
+    {
+        return runFileDialog(parent, request, QFileDialog::AcceptOpen);
+    }
+
+    FileDialogResult saveFile(QWidget* parent, const FileDialogRequest& request) override
+    {
+        return runFileDialog(parent, request, QFileDialog::AcceptSave);
+    }
+
+    QString folder(QWidget* parent, const QString& title, const QString& directory, const QString& root) override
+    {
+        Guarded dialog(new FolderDialog(parent, title, directory, root));
+        return accepted(dialog.exec()) ? dialog->selectedFolder() : QString();
+    }
+
+    std::optional<QColor> color(QWidget* parent, const QColor& initial, const QString& title) override
+    {
+        Guarded dialog(new QColorDialog(initial, parent));
+        dialog->setOption(QColorDialog::DontUseNativeDialog);
+        if (!title.isEmpty())
+            dialog->setWindowTitle(title);
+        return accepted(dialog.exec()) ? std::optional<QColor>(dialog->selectedColor()) : std::nullopt;
+    }
+
+    std::optional<QFont> font(QWidget* parent, const QFont& initial, const QString& title) override
+    {
+        Guarded dialog(new QFontDialog(initial, parent));
+        dialog->setOption(QFontDialog::DontUseNativeDialog);
+        if (!title.isEmpty())
+            dialog->setWindowTitle(title);
+        return accepted(dialog.exec()) ? std::optional<QFont>(dialog->selectedFont()) : std::nullopt;
+    }
+
+    bool print(QWidget* parent, QPrinter& printer) override
+    {
+        Guarded dialog(new QPrintDialog(&printer, parent));
+        checkPrintFileFirst(dialog.operator->());
+        return accepted(dialog.exec());
+    }
+
+    bool pageSetup(QWidget* parent, QPrinter& printer) override
+    {
+        Guarded dialog(new QPageSetupDialog(&printer, parent));
+        return accepted(dialog.exec());
+    }
+};
+
+DialogService* g_installed = nullptr;
+}
+
+DialogService& dialogs()
+{
+    static QtDialogs real;
+    return g_installed ? *g_installed : real;
+}
+
+void setDialogs(DialogService* service) { g_installed = service; }
+
+namespace {
+std::unique_ptr<QPrinter>& printerSlot()
+{
+    static std::unique_ptr<QPrinter> printer;
+    return printer;
+}
+}
+
+QPrinter& programPrinter()
+{
+    auto& printer = printerSlot();
+    if (!printer) {
+        printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        // Gone before the application object, whose print system it uses.
+        qAddPostRoutine([] { printerSlot().reset(); });
+    }
+    return *printer;
+}
+
+}
