@@ -3,7 +3,7 @@
 
 Headless Chromium decodes each of the 256 bytes of every single-byte charset browsers know
 (TextDecoder, the same decoder its pages are read with). From that reading this writes
-  src/platform/charsettables.cpp       the high half (0x80-0xFF) of each charset, for the program
+  src/platform/text/charsettables.cpp       the high half (0x80-0xFF) of each charset, for the program
   tests/data/platform/charsets-chromium.txt   all 256 bytes of each, the tests' expected reading
 A byte Chromium reads as U+FFFD is no character of the charset.
 
@@ -82,7 +82,7 @@ def expected_text(tables):
 
 def source_text(tables):
     out = ["// Written by tools/make-charset-tables.py from Chromium's reading of each byte; do not edit.",
-           '#include "platform/charsettables.h"', "", "namespace vm::charsets {", "",
+           '#include "platform/text/charsettables.h"', "", "namespace vm::charsets {", "",
            "const std::array<SingleByteTable, %d> kSingleByteTables = {{" % len(tables)]
     for name, points in tables.items():
         out.append(f'    {{"{name}", {{')
@@ -101,7 +101,7 @@ def main():
         check(name, points)
     (ROOT / "tests/data/platform/charsets-chromium.txt").write_text(expected_text(tables))
     program = {name: points for name, points in tables.items() if name not in TESTS_ONLY}
-    (ROOT / "src/platform/charsettables.cpp").write_text(source_text(program))
+    (ROOT / "src/platform/text/charsettables.cpp").write_text(source_text(program))
 
 
 if __name__ == "__main__":
