@@ -5,8 +5,10 @@
 #include <QApplication>
 #include <QLabel>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QListView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -279,6 +281,34 @@ private slots:
             dialogs().input(&main, text, "", "");
         const QString expected = QStringLiteral("The text in [a.htm] has changed.\nDo you want to save the changes?");
         QVERIFY2(spoken.contains(expected), qPrintable(spoken.join(" | ")));
+    }
+
+    // A folder's name typed in the name box and Enter opens the folder and empties the box,
+    // so the file name typed next is not appended to the folder's.
+    void typedFolderEmptiesTheNameBox_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::newRow("save") << true;
+        QTest::newRow("open") << false;
+    }
+    void typedFolderEmptiesTheNameBox()
+    {
+        QFETCH(bool, save);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("site")));
+        FileDialogRequest request;
+        request.filter = QStringLiteral("HTML|*.htm;*.html");
+        request.directory = dir.path();
+        const std::unique_ptr<QFileDialog> dialog = makeFileDialog(nullptr, request, save);
+        dialog->open();
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        name->setText(QStringLiteral("site"));
+        QVERIFY(QMetaObject::invokeMethod(dialog.get(), "accept"));
+        QTRY_COMPARE(dialog->directory().absolutePath(), QDir(dir.filePath(QStringLiteral("site"))).absolutePath());
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(name->text(), QString());
+        dialog->reject();
     }
 
     void realServiceIsBackAfterwards()

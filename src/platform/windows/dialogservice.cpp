@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -109,12 +110,18 @@ public:
     void accept() override
     {
         const QStringList files = selectedFiles();
+        const bool folder = files.size() == 1 && QFileInfo(files.first()).isDir();
         // A folder is opened by the dialog itself. The name asked about is the name that will be
         // written, the filter's only ending included.
-        if (files.size() == 1 && !QFileInfo(files.first()).isDir()
+        if (files.size() == 1 && !folder
             && !confirmWriteTarget(this, withOnlyFilterEnding(files.first(), m_pipes), windowTitle()))
             return;
         QFileDialog::accept();
+        // A folder typed and entered leaves its name in the box, as the open dialog does not;
+        // the name typed next would be appended to it.
+        if (folder)
+            if (auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                name->clear();
     }
 
 private:
