@@ -234,6 +234,8 @@ private slots:
         }
         for (const QString& fault : faults)
             qWarning("%s", qPrintable(fault));
+        qInfo() << seen.size() << "windows looked at from" << items.size() << "menu items";
+        QVERIFY(seen.size() > 30);
         QVERIFY2(faults.isEmpty(), qPrintable(QString::number(faults.size()) + QStringLiteral(" controls are not spoken or reached")));
     }
 

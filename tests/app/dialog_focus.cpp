@@ -18,6 +18,8 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <memory>
+
 namespace {
 
 using namespace vm::test::desktop;
@@ -31,21 +33,25 @@ QAbstractButton* buttonNamed(const QWidget* window, const QString& name)
     return nullptr;
 }
 
-// Picks `file` in the real file dialog the next step opens, as a user would, once it is up.
-void pickInFileDialog(const QString& file)
+// Picks `file` in the real file dialog the next step opens, as a user would, once it is up;
+// what it returns turns true then.
+std::shared_ptr<bool> pickInFileDialog(const QString& file)
 {
+    auto picked = std::make_shared<bool>(false);
     auto* timer = new QTimer;
     timer->setInterval(50);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, file] {
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, file, picked] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         if (!dialog || !listed(dialog))
             return;
+        *picked = true;
         timer->deleteLater();
         dialog->setDirectory(QFileInfo(file).absolutePath());
         dialog->selectFile(QFileInfo(file).fileName());
         QMetaObject::invokeMethod(dialog, "done", Qt::QueuedConnection, Q_ARG(int, QDialog::Accepted));
     });
     timer->start();
+    return picked;
 }
 
 void mouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButtons buttons)
@@ -110,8 +116,11 @@ private slots:
         QAbstractButton* button = buttonNamed(opened, browse);
         QVERIFY(button && button->isVisible());
         vm::setDialogs(nullptr);
-        pickInFileDialog(vm::test::fixture(QStringLiteral("imagemap/map.gif")));
+        const std::shared_ptr<bool> picked = pickInFileDialog(vm::test::fixture(QStringLiteral("imagemap/map.gif")));
         button->click();
+        // A Browse that opened no file dialog would leave nothing to check.
+        QTRY_VERIFY(*picked);
+        QVERIFY(opened);
         QVERIFY2(hasTheKeyboard(opened), qPrintable(keyboardText(opened)));
         delete opened.data();
     }

@@ -3,6 +3,7 @@
 #include "dialogs/openers.h"
 #include "platform/windows/firstfield.h"
 #include "platform/windows/windowrules.h"
+#include "support/focusname.h"
 #include "support/testhome.h"
 
 #include <QApplication>
@@ -12,21 +13,7 @@
 #include <QtTest>
 
 using vm::elementdialogs::openElementDialog;
-
-namespace {
-
-// The control that has the keyboard, a combo box's line standing for the box.
-QString focusName()
-{
-    QWidget* focus = QApplication::focusWidget();
-    if (!focus)
-        return QString();
-    if (auto* combo = qobject_cast<QComboBox*>(focus->parentWidget()); combo && combo->lineEdit() == focus)
-        focus = combo;
-    return focus->objectName().isEmpty() ? QString::fromLatin1(focus->metaObject()->className()) : focus->objectName();
-}
-
-}
+using vm::test::focusName;
 
 class FirstFieldTest : public QObject {
     Q_OBJECT

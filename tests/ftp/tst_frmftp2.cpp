@@ -642,8 +642,8 @@ private slots:
         w.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w, vm::test::kLongWaitMs));
         w.connectCommand();
-        for (const QString& status : {"Upload", "Download"})
-            new QTreeWidgetItem(w.lvwStatus, {status});
+        for (const char* status : {"Upload", "Download"})
+            new QTreeWidgetItem(w.lvwStatus, {QString::fromLatin1(status)});
         QTreeWidget* list = pane == "remote" ? w.lvwRemote : pane == "status" ? w.lvwStatus : w.lvwLocal;
         list->setFocus();
         QTRY_VERIFY(list->hasFocus());

@@ -8,6 +8,15 @@
 
 #include "support/childprocess.h"
 
+// QtTest waits twice as long again after a wait that ran out, only to tell how much longer it
+// would have taken (and fails even then): a wait of the long wait would end after three, past
+// a test program's limit, which kills it without its reason. Here a wait ends at its time.
+#undef QTRY_IMPL
+#define QTRY_IMPL(expr, timeout)                                      \
+    const int qt_test_step = timeout < 350 ? timeout / 7 + 1 : 50;    \
+    const int qt_test_timeoutValue = timeout;                         \
+    { QTRY_LOOP_IMPL(expr, qt_test_timeoutValue, qt_test_step) }
+
 #undef QTRY_VERIFY
 #undef QTRY_VERIFY2
 #undef QTRY_COMPARE

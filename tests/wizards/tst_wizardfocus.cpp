@@ -4,6 +4,7 @@
 #include "document/documentwindow.h"
 #include "platform/windows/firstfield.h"
 #include "support/scripteddialogs.h"
+#include "support/focusname.h"
 #include "support/testhome.h"
 #include "wizards/csswizard/frmcss2.h"
 #include "wizards/csswizard/frmcssperc.h"
@@ -25,18 +26,9 @@
 
 #include <functional>
 
-namespace {
+using vm::test::focusName;
 
-// The control that has the keyboard, a combo box's line standing for the box.
-QString focusName()
-{
-    QWidget* focus = QApplication::focusWidget();
-    if (!focus)
-        return QString();
-    if (auto* combo = qobject_cast<QComboBox*>(focus->parentWidget()); combo && combo->lineEdit() == focus)
-        focus = combo;
-    return focus->objectName().isEmpty() ? QString::fromLatin1(focus->metaObject()->className()) : focus->objectName();
-}
+namespace {
 
 using Opener = std::function<QWidget*(QWidget* owner)>;
 

@@ -9,10 +9,11 @@
 // system's converter (iconv). Windows-1252 is not converted here: textfile keeps its own table.
 namespace vm::charsets {
 
-// The label of the declaration that decides the text's charset (see charsetdeclarations.h):
-// a server page's directive, a style sheet's leading @charset, the meta the HTML prescan
-// takes, an XML declaration at the start. Lower case; a CODEPAGE number reads as the label
-// of its charset ("cp" + number when it has none). "" when none.
+// The label of the declaration that decides the text's charset, read as HTML (see
+// charsetdeclarations.h): a server page's directive, a style sheet's leading @charset, the
+// meta the HTML prescan takes, else the first one in the head, an XML declaration at the
+// start. Lower case; a CODEPAGE number reads as the label of its charset ("cp" + number when
+// it has none). "" when none.
 QString declaredLabel(QStringView text);
 
 // The encoding a label names, by the browsers' label table ("latin1", "us-ascii" and
@@ -32,7 +33,8 @@ bool toUtf8(const QByteArray& encoding, const QByteArray& bytes, QByteArray* utf
 
 // UTF-8 -> bytes in a convertible encoding; a character it cannot hold comes out as '?'
 // and clears *lossless. A single-byte charset holds a character it has no byte for when it
-// holds its canonical decomposition ("ế" in windows-1258 as "ê" and a combining acute). ISO-2022-JP holds no ESC, SO or SI of its own: they would read back
-// as a change of character set.
+// holds its canonical decomposition ("ế" in windows-1258 as "ê" and a combining acute).
+// ISO-2022-JP holds no ESC, SO or SI of its own: they would read back as a change of
+// character set.
 QByteArray fromUtf8(const QByteArray& encoding, const QByteArray& utf8, bool* lossless = nullptr);
 }

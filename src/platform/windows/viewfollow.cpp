@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
+#include <QPointer>
 
 namespace vm {
 
@@ -9,13 +10,14 @@ namespace {
 
 // `update`, run only while neither the view nor the context is being destroyed: a window's
 // destructor deletes its views, and a view its model, which signals on the way out. An object
-// under destruction answers with the class whose destructor runs, no longer its own.
+// under destruction answers with the class whose destructor runs, no longer its own. A model
+// the view does not own may outlive it and signal on: then the view is gone altogether.
 std::function<void()> whileBothLive(QAbstractItemView* view, QObject* context, std::function<void()> update)
 {
     const QMetaObject* viewType = view->metaObject();
     const QMetaObject* contextType = context->metaObject();
-    return [view, context, viewType, contextType, update = std::move(update)] {
-        if (view->metaObject()->inherits(viewType) && context->metaObject()->inherits(contextType))
+    return [view = QPointer<QAbstractItemView>(view), context, viewType, contextType, update = std::move(update)] {
+        if (view && view->metaObject()->inherits(viewType) && context->metaObject()->inherits(contextType))
             update();
     };
 }
