@@ -120,23 +120,32 @@ public:
         m_previous = qgetenv("DISPLAY");
         qputenv("DISPLAY", m_display.toLocal8Bit());
         m_manager.setProcessChannelMode(QProcess::MergedChannels);
-        m_manager.start(QStringLiteral("openbox"), {"--sm-disable"});
-        if (!m_manager.waitForStarted(kWaitMs)) {
-            m_missing = m_manager.error() == QProcess::FailedToStart;
-            m_why = QStringLiteral("openbox cannot be started: ") + m_manager.errorString();
-            return;
-        }
-        // The window manager is running once it has named itself on the root window.
-        while (clock.elapsed() < kWaitMs && m_manager.state() == QProcess::Running) {
-            const std::optional<QString> check = output(QStringLiteral("xprop"), {"-root", "_NET_SUPPORTING_WM_CHECK"});
-            if (check && check->contains(QLatin1String("window id")))
+        // A fresh server can refuse a client for a moment while many start at once: openbox
+        // that ends at once is started again, a few times.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            m_manager.start(QStringLiteral("openbox"), {"--sm-disable"});
+            if (!m_manager.waitForStarted(kWaitMs)) {
+                m_missing = m_manager.error() == QProcess::FailedToStart;
+                m_why = QStringLiteral("openbox cannot be started: ") + m_manager.errorString();
                 return;
-            QTest::qWait(100);
+            }
+            // The window manager is running once it has named itself on the root window.
+            while (clock.elapsed() < kWaitMs && m_manager.state() == QProcess::Running) {
+                const std::optional<QString> check = output(QStringLiteral("xprop"), {"-root", "_NET_SUPPORTING_WM_CHECK"});
+                if (check && check->contains(QLatin1String("window id"))) {
+                    m_why.clear();
+                    return;
+                }
+                QTest::qWait(100);
+            }
+            m_why = m_manager.state() == QProcess::NotRunning
+                        ? QStringLiteral("openbox ended (exit code %1) before it took the display").arg(m_manager.exitCode())
+                        : QStringLiteral("openbox did not take the display within %1 s").arg(kWaitMs / 1000);
+            m_why += QStringLiteral(": ") + QString::fromLocal8Bit(m_manager.readAll()).trimmed();
+            if (m_manager.state() != QProcess::NotRunning)
+                return;
+            QTest::qWait(500);
         }
-        m_why = m_manager.state() == QProcess::NotRunning
-                    ? QStringLiteral("openbox ended (exit code %1) before it took the display").arg(m_manager.exitCode())
-                    : QStringLiteral("openbox did not take the display within %1 s").arg(kWaitMs / 1000);
-        m_why += QStringLiteral(": ") + QString::fromLocal8Bit(m_manager.readAll()).trimmed();
     }
     ~PrivateDesktop()
     {

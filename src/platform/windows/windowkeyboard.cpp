@@ -74,8 +74,11 @@ void keyboardOnShow(QWidget* window)
 void keyboardOnExpose(QWindow* handle)
 {
     QWidget* window = owed();
-    if (!window || window->windowHandle() != handle || !handle->isExposed() || QApplication::activeWindow() == window
-        || QGuiApplication::applicationState() != Qt::ApplicationActive)
+    if (!window || window->windowHandle() != handle || !handle->isExposed())
+        return;
+    // The moment counts from the map: on a busy machine the map comes long after the show.
+    debt().since.start();
+    if (QApplication::activeWindow() == window || QGuiApplication::applicationState() != Qt::ApplicationActive)
         return;
     askSoon(window);
 }
@@ -95,11 +98,13 @@ void keyboardOnActivate(QWidget* window)
     lastActive() = window;
     if (!owed())
         return;
-    if (window == owed() || debt().since.elapsed() > kDebtMs) {
+    if (debt().since.elapsed() > kDebtMs) {
         owed() = nullptr;
         return;
     }
-    askSoon(owed());
+    // The window manager may hand the keyboard on once more after the new window had it.
+    if (window != owed())
+        askSoon(owed());
 }
 
 }
