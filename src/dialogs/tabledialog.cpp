@@ -38,11 +38,13 @@ TableDialog::TableDialog() : ElementDialog(QStringLiteral("frmHW5"), QStringLite
     m_height = addLine(grid, 2, 0, QStringLiteral("H"), QStringLiteral("txtH"));
     m_heightUnit = new QComboBox;
     m_heightUnit->setObjectName(QStringLiteral("cmbH"));
-    for (auto [unit, initial, row] : {std::tuple{m_widthUnit, "%", 1}, std::tuple{m_heightUnit, "px", 2}}) {
+    // Each unit box is spoken with the size it belongs to.
+    for (auto [unit, initial, row, name] :
+         {std::tuple{m_widthUnit, "%", 1, "W unit"}, std::tuple{m_heightUnit, "px", 2, "H unit"}}) {
         unit->setEditable(true);
         unit->addItems({"px", "%"});
         unit->setCurrentText(QLatin1String(initial));
-        unit->setAccessibleName(QStringLiteral("Unit"));
+        unit->setAccessibleName(QLatin1String(name));
         grid->addWidget(unit, row, 2);
     }
     m_border = addLine(grid, 3, 0, QStringLiteral("Border"), QStringLiteral("txtBrdr"), QStringLiteral("0"));
