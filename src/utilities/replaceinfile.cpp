@@ -318,28 +318,42 @@ bool ReplaceBatch::keepBackup(const Ready& ready, QString* error)
 
 QList<std::pair<QString, ReplaceResult>> ReplaceBatch::flush()
 {
-    QList<std::pair<QString, ReplaceResult>> done;
     QString synced;
     const bool durable = m_writer.sync(&synced);
+    const auto commit = [this](Ready& ready) {
+        QString why;
+        if (m_writer.commit(ready.target, &why)) {
+            ready.result.written = true;
+            return;
+        }
+        ready.result.error = why == regularfile::replacedText() ? tr("the file changed while it was being processed")
+                                                                : tr("Cannot save %1: %2").arg(ready.path, why);
+        m_writer.discard(ready.target);
+    };
+    // Files written in place go last: the old bytes of all of them are kept durably at once.
+    std::vector<Ready*> inPlace;
     for (Ready& ready : m_ready) {
         ReplaceResult& result = ready.result;
-        QString why;
         FileStamp now;
-        const bool backup = !ready.backup.isEmpty();
-        if (!durable) {
+        if (!durable)
             result.error = tr("Cannot save %1: %2").arg(ready.path, synced);
-        } else if (!stamp(ready.path, &now) || !(now == ready.before)) {
+        else if (!stamp(ready.path, &now) || !(now == ready.before))
             result.error = tr("the file changed while it was being processed");
-        } else if (backup && !keepBackup(ready, &result.error)) {
-        } else if (!m_writer.commit(ready.target, &why)) {
-            result.error = tr("Cannot save %1: %2").arg(ready.path, why);
+        else if (!ready.backup.isEmpty() && !keepBackup(ready, &result.error)) {
+        } else if (m_writer.writesInPlace(ready.target)) {
+            inPlace.push_back(&ready);
+            continue;
         } else {
-            result.written = true;
+            commit(ready);
+            continue;
         }
-        if (!result.written)
-            m_writer.discard(ready.target);
-        done.append({ready.path, result});
+        m_writer.discard(ready.target);
     }
+    for (Ready* ready : inPlace)
+        commit(*ready);
+    QList<std::pair<QString, ReplaceResult>> done;
+    for (const Ready& ready : m_ready)
+        done.append({ready.path, ready.result});
     m_ready.clear();
     m_writer.syncFolders();
     return done;

@@ -2,6 +2,8 @@
 
 #include "platform/files/failure.h"
 #include "platform/files/filemode.h"
+#include "platform/files/filling.h"
+#include "platform/files/keptcopies.h"
 #include "platform/files/linkrule.h"
 #include "platform/files/paths.h"
 #include "platform/files/regularfile.h"
@@ -14,7 +16,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,47 +60,6 @@ struct Where {
     }
 };
 
-// Writes everything or returns the errno of the failing write; a file-size limit shows up
-// as a short write followed by EFBIG (SIGXFSZ is ignored by the program).
-int writeAll(int fd, const char* data, qint64 size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size_t(size));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        if (n == 0)
-            return EIO;
-        data += n;
-        size -= n;
-    }
-    return 0;
-}
-
-// Writes, syncs (unless a run syncs all its files at once) and checks the size of an open
-// file; 0 or the errno of the failing step.
-int fillFile(int fd, const QByteArray& bytes, bool sync = true)
-{
-    if (int e = writeAll(fd, bytes.constData(), bytes.size()))
-        return e;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0)
-        return errno;
-    // Only a file that held more is cut: FAT through FUSE refuses any cut.
-    if (st.st_size != bytes.size() && (::ftruncate(fd, bytes.size()) != 0 || ::fstat(fd, &st) != 0))
-        return errno;
-    if (sync && ::fsync(fd) != 0)
-        return errno;
-    return st.st_size == bytes.size() ? 0 : EIO;
-}
-
-int closeChecked(int fd)
-{
-    return ::close(fd) == 0 ? 0 : errno;
-}
-
 void removeLeftovers(const Where& where)
 {
     removeStaleTemporaries(where.dir, {QFile::decodeName(where.name)});
@@ -118,149 +78,80 @@ int createTemporary(const Where& where, QByteArray* name)
     return -1;
 }
 
-// The old bytes of a file being written in place, kept in the lasting folder with a record
-// naming the file, and locked while the write lasts.
-struct KeptCopy {
-    QByteArray copy;
-    int fd = -1;
-    QByteArray record() const { return copy + ".file"; }
+// Opens the very file `seen` describes for writing in place, and reads its old bytes: in a
+// folder of another user's, its owner may have put a link, a pipe or another file at the name
+// since. The descriptor, or -1 with the reason.
+int openInPlace(const Where& where, const struct stat& seen, QByteArray* old, QString* reason)
+{
+    const int fd = regularfile::openAt(where.dir, where.name.constData(), O_RDWR | O_NOFOLLOW, &seen, nullptr, reason);
+    if (fd < 0)
+        return -1;
+    if (QString why; !regularfile::readAll(fd, old, &why)) {
+        *reason = tr("cannot keep a copy of the old file: %1").arg(why);
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+enum class Overwritten {
+    Yes,
+    PutBack,     // failed, the old bytes back in place
+    Torn,        // failed, and the old bytes could not be put back: they are in the copy alone
+    Unclosed,    // written, but the close failed
 };
 
-// Writes a small file of the private folder at a name nothing holds; 0 or the errno (EEXIST:
-// the name is taken). A record cut short names no copy: the copy is made after it.
-int writeRecord(const QByteArray& path, const QByteArray& bytes)
+// Writes bytes into the file opened by openInPlace() and closes it; a failure puts the old
+// bytes back. Unsynced where the caller syncs its files at once. `copy` is where the old bytes
+// are kept, named when they could not be put back.
+Overwritten overwrite(int fd, const QByteArray& bytes, const QByteArray& old, std::optional<int> mode, bool sync,
+                      const QString& copy, QString* reason)
 {
-    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return errno;
-    int e = fillFile(fd, bytes);
-    if (const int closed = closeChecked(fd); e == 0)
-        e = closed;
-    if (e != 0)
-        ::unlink(path.constData());
-    return e;
-}
-
-// The copy is still at its name, with its record: a start that took it for a crash's leftover
-// before it was locked has not removed it.
-bool stillKept(const KeptCopy& kept)
-{
-    struct stat mine {}, there {};
-    return ::fstat(kept.fd, &mine) == 0 && ::lstat(kept.copy.constData(), &there) == 0 && regularfile::sameFile(mine, there)
-        && ::access(kept.record().constData(), F_OK) == 0;
-}
-
-// The record goes first, naming a copy not made yet, so that a kill at any point leaves no copy
-// without its record. It holds the old size: a copy cut short, whose file was not touched yet,
-// is known for one at the next start.
-int makeKeptCopy(const QString& target, qint64 oldSize, KeptCopy* kept)
-{
-    // The name stays well inside the file-name limit.
-    const QByteArray base = QFile::encodeName(
-        QDir(keptCopiesDir()).filePath(QFileInfo(target).fileName().left(100) + QStringLiteral(".old-")));
-    const QByteArray record = QFile::encodeName(QFileInfo(target).absoluteFilePath()) + '\0' + QByteArray::number(oldSize);
-    int e = EEXIST;
-    for (int attempt = 0; attempt < 100 && e == EEXIST; ++attempt) {
-        kept->copy = base + randomTemporarySuffix();
-        if ((e = writeRecord(kept->record(), record)) != 0)
-            continue;
-        kept->fd = ::open(kept->copy.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        e = kept->fd < 0 ? errno : ::flock(kept->fd, LOCK_EX) != 0 ? errno : stillKept(*kept) ? 0 : EEXIST;
-        if (e == 0)
-            return 0;
-        if (kept->fd >= 0)
-            ::close(kept->fd);
-        kept->fd = -1;
-        ::unlink(kept->record().constData());
-    }
-    return e;
-}
-
-bool keepCopy(const QString& target, const QByteArray& old, KeptCopy* kept, QString* why)
-{
-    if (!paths::ensurePrivateDir(keptCopiesDir(), why))
-        return false;
-    int e = makeKeptCopy(target, old.size(), kept);
+    if (beforeInPlaceWrite)
+        beforeInPlaceWrite();
+    int e = ::lseek(fd, 0, SEEK_SET) < 0 ? errno : fillFile(fd, bytes, sync);
     if (e != 0) {
-        *why = errnoText(e);
-        return false;
+        const int restored = ::lseek(fd, 0, SEEK_SET) < 0 ? errno : fillFile(fd, old, sync);
+        ::close(fd);
+        if (restored != 0) {
+            *reason = tr("%1; the old file could not be put back either (%2), its copy is %3")
+                          .arg(errnoText(e), errnoText(restored), copy);
+            return Overwritten::Torn;
+        }
+        *reason = tr("the file on disk is unchanged; %1").arg(unwrittenReason(e));
+        return Overwritten::PutBack;
     }
-    e = fillFile(kept->fd, old);
-    // On disk before the file itself is touched: a power cut must not take both.
-    if (e == 0 && ::fsync(kept->fd) != 0)
-        e = errno;
-    if (e == 0)
-        return true;
-    *why = errnoText(e);
-    ::unlink(kept->copy.constData());
-    ::unlink(kept->record().constData());
-    ::close(kept->fd);
-    return false;
-}
-
-// The write ended: the copy goes, or, when it is the only whole one left and has been named
-// to the user, stays without its record.
-void releaseCopy(const KeptCopy& kept, bool keepFile)
-{
-    if (!keepFile)
-        ::unlink(kept.copy.constData());
-    ::unlink(kept.record().constData());
-    ::close(kept.fd);
+    if (mode)
+        changeMode(fd, mode_t(*mode));
+    if ((e = closeChecked(fd)) != 0) {
+        *reason = errnoText(e);
+        return Overwritten::Unclosed;
+    }
+    return Overwritten::Yes;
 }
 
 // The in-place path: keep a copy of the old bytes in the lasting folder, write the new ones
 // into the file itself, and put the old ones back if anything fails. The old bytes are handed
 // to previous when asked for; *changed tells a failure that left the file without its old bytes.
-// Only the very file `seen` describes is written: in a folder of another user's, its owner may
-// have put a link, a pipe or another file at the name since.
 bool writeInPlace(const Where& where, const struct stat& seen, const QByteArray& bytes, std::optional<int> mode,
                   QString* reason, QByteArray* previous = nullptr, bool* changed = nullptr)
 {
-    const QString target = where.path();
-    const int fd = regularfile::openAt(where.dir, where.name.constData(), O_RDWR | O_NOFOLLOW, &seen, nullptr, reason);
+    QByteArray old;
+    const int fd = openInPlace(where, seen, &old, reason);
     if (fd < 0)
         return false;
-    QByteArray old;
-    if (QString why; !regularfile::readAll(fd, &old, &why)) {
+    kept::Copy kept;
+    if (QString why; !kept::keep(where.path(), old, &kept, &why)) {
         *reason = tr("cannot keep a copy of the old file: %1").arg(why);
         ::close(fd);
         return false;
     }
-
-    KeptCopy kept;
-    if (QString why; !keepCopy(target, old, &kept, &why)) {
-        *reason = tr("cannot keep a copy of the old file: %1").arg(why);
-        ::close(fd);
+    const Overwritten done = overwrite(fd, bytes, old, mode, true, QFile::decodeName(kept.path), reason);
+    kept::release(kept, done == Overwritten::Torn);
+    if (changed)
+        *changed = done == Overwritten::Torn || done == Overwritten::Unclosed;
+    if (done != Overwritten::Yes)
         return false;
-    }
-
-    if (beforeInPlaceWrite)
-        beforeInPlaceWrite();
-    int e = ::lseek(fd, 0, SEEK_SET) < 0 ? errno : fillFile(fd, bytes);
-    if (e != 0) {
-        const int restored = ::lseek(fd, 0, SEEK_SET) < 0 ? errno : fillFile(fd, old);
-        ::close(fd);
-        releaseCopy(kept, restored != 0);
-        if (restored != 0) {
-            *reason = tr("%1; the old file could not be put back either (%2), its copy is %3")
-                          .arg(errnoText(e), errnoText(restored), QFile::decodeName(kept.copy));
-            if (changed)
-                *changed = true;
-            return false;
-        }
-        *reason = tr("the file on disk is unchanged; %1").arg(unwrittenReason(e));
-        return false;
-    }
-    if (mode)
-        changeMode(fd, mode_t(*mode));
-    e = closeChecked(fd);
-    releaseCopy(kept, false);
-    if (e != 0) {
-        *reason = errnoText(e);
-        if (changed)
-            *changed = true;
-        return false;
-    }
     if (previous)
         *previous = std::move(old);
     return true;
@@ -278,49 +169,6 @@ QString refusalAt(int dirFd, const QByteArray& name)
     if (!(st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)))
         return tr("the file is read-only");
     return {};
-}
-
-QString keptCopiesDir() { return QDir(paths::dataDir()).filePath(QStringLiteral("save-copies")); }
-
-QList<LeftCopy> takeLeftCopies()
-{
-    QList<LeftCopy> left;
-    const QDir dir(keptCopiesDir());
-    const QStringList records = dir.entryList({QStringLiteral("*.old-\?\?\?\?\?\?.file")}, QDir::Files | QDir::Hidden, QDir::Name);
-    for (const QString& name : records) {
-        const QString record = dir.filePath(name);
-        const QString copy = record.chopped(5);
-        // The file's path, then (from this version on) the size of its old bytes.
-        QByteArray content;
-        if (!regularfile::read(record, &content, nullptr))
-            continue;
-        const qsizetype end = content.indexOf('\0');
-        bool sized = false;
-        const qint64 oldSize = end < 0 ? -1 : content.mid(end + 1).toLongLong(&sized);
-        const int fd = regularfile::openAt(AT_FDCWD, QFile::encodeName(copy).constData(), O_RDONLY | O_NOFOLLOW,
-                                           nullptr, nullptr, nullptr);
-        if (fd < 0) {
-            // The write ended and its copy went, or was cut off before the copy was made.
-            if (errno == ENOENT)
-                QFile::remove(record);
-            continue;
-        }
-        // A save of a run still alive holds its copy.
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            ::close(fd);
-            continue;
-        }
-        struct stat st {};
-        if (sized && ::fstat(fd, &st) == 0 && st.st_size < oldSize) {
-            // Cut off while the copy was made: the file itself was not touched yet.
-            QFile::remove(copy);
-        } else {
-            left.append({QFile::decodeName(end < 0 ? content : content.left(end)), copy});
-        }
-        QFile::remove(record);
-        ::close(fd);
-    }
-    return left;
 }
 
 QString temporaryPrefix(const QString& target)
@@ -648,19 +496,38 @@ int linkAs(const Where& from, const struct stat& seen, const Where& to)
     return 0;
 }
 
-// Writes a copy of the very file `seen` describes, at `from`, to `to` as writeCopy() does.
-bool copyAs(const Where& from, const struct stat& seen, const Where& to, QString* reason)
+// Reads the very file `seen` describes, at `from`, into *bytes and stages a copy of it at `to`
+// as writeCopy() does (unsynced where the caller syncs its files at once).
+bool stageCopy(const Where& from, const struct stat& seen, const Where& to, Staged* staged, QByteArray* bytes,
+               QString* reason, bool sync = true)
 {
     const int fd = regularfile::openAt(from.dir, from.name.constData(), O_RDONLY | O_NOFOLLOW, &seen, nullptr, reason);
     if (fd < 0)
         return false;
-    QByteArray bytes;
-    const bool read = regularfile::readAll(fd, &bytes, reason);
+    const bool read = regularfile::readAll(fd, bytes, reason);
     ::close(fd);
-    Staged staged;
-    return read && stage(to, bytes, std::nullopt, &staged, reason, copyMode(seen.st_mode))
-        && commit(staged, bytes, std::nullopt, reason);
+    return read && stage(to, *bytes, std::nullopt, staged, reason, copyMode(seen.st_mode), sync);
 }
+
+// Writes a copy of the very file `seen` describes, at `from`, to `to` as writeCopy() does.
+bool copyAs(const Where& from, const struct stat& seen, const Where& to, QString* reason)
+{
+    Staged staged;
+    QByteArray bytes;
+    return stageCopy(from, seen, to, &staged, &bytes, reason) && commit(staged, bytes, std::nullopt, reason);
+}
+
+// The one durable copy of the old bytes of a file a batch writes in place: its backup, or a
+// private copy where it has none.
+struct OldCopy {
+    QString path;
+    bool privateCopy = false;   // goes once the batch's new bytes are durable
+    bool stays = false;         // the file could not be put back: the copy is all that is left
+    QByteArray digest;          // of the old bytes, to tell a file changed since
+    std::optional<Staged> unnamed;   // a backup still at its temporary name, until synced
+    bool ready = false;         // durable at its name, and recorded: the file may be touched
+    QString failed;             // why it could not be kept
+};
 
 struct BatchItem {
     Staged staged;
@@ -668,6 +535,7 @@ struct BatchItem {
     std::optional<int> mode;
     bool open = false;   // staged, neither put in place nor discarded
     std::optional<Where> keptLink;   // a further name of the file it replaces, until it is replaced
+    std::optional<OldCopy> oldCopy;   // written in place: where its old bytes are kept
 };
 
 // A file kept under a further name that it then did not give up to its new bytes: the name
@@ -689,11 +557,37 @@ struct BatchFolder {
     QSet<QString> written;   // names given new bytes in it
     bool synced = true;      // its new names are on disk
 };
+
+// The number of distinct file systems in `folders`, each synced once; 0 or the errno.
+int syncFileSystems(const std::vector<int>& folders)
+{
+    std::vector<dev_t> done;
+    for (const int dir : folders) {
+        struct stat st {};
+        if (::fstat(dir, &st) != 0 || std::find(done.begin(), done.end(), st.st_dev) != done.end())
+            continue;
+        done.push_back(st.st_dev);
+        if (const int e = syncFileSystemAt(dir))
+            return e;
+    }
+    return 0;
+}
 }
 
 struct Batch::State {
     std::vector<BatchItem> items;
     std::map<QString, BatchFolder> folders;
+    // Files written in place keep their old bytes in one copy each, all made durable at once
+    // before the first of them is touched, and listed in one record until their new bytes are
+    // durable too (also synced at once).
+    kept::RunRecord record;
+    std::vector<size_t> recorded;   // the items it lists
+    std::vector<int> writtenInPlace;   // the folders of files written in place, not synced since
+
+    bool keepInPlace(BatchItem& item, const Where& to, QString* reason);
+    void keepCopiesDurably();
+    bool commitInPlace(BatchItem& item, QString* reason);
+    void endRecord();
 
     // A new name in a folder, for the leftovers of earlier writes to be looked for at the end.
     void wrote(const Where& w)
@@ -729,6 +623,150 @@ struct Batch::State {
 };
 
 Batch::Batch() : m(std::make_unique<State>()) {}
+
+// Stages a copy of the old bytes of a file written in place at `to`, its backup: named, synced
+// and recorded with the others before any of them is touched.
+bool Batch::State::keepInPlace(BatchItem& item, const Where& to, QString* reason)
+{
+    OldCopy copy;
+    QByteArray old;
+    Staged staged;
+    if (!stageCopy(item.staged.where, item.staged.seen, to, &staged, &old, reason, false))
+        return false;
+    // A backup folder that takes no temporary file either: the backup is written in place, durably.
+    if (staged.inPlace && !savefile::commit(staged, old, std::nullopt, reason))
+        return false;
+    if (!staged.inPlace)
+        copy.unnamed = staged;
+    copy.path = to.path();
+    copy.digest = kept::digest(old);
+    if (!record.add(item.staged.where.path(), copy.path, false, item.bytes, reason)) {
+        if (copy.unnamed)
+            savefile::discard(*copy.unnamed);
+        return false;
+    }
+    item.oldCopy = std::move(copy);
+    recorded.push_back(size_t(&item - items.data()));
+    wrote(to);
+    return true;
+}
+
+// Gives every open file written in place without a copy of its old bytes a private one; then
+// one sync of each file system holding copies, their names, and the record marked ready.
+void Batch::State::keepCopiesDurably()
+{
+    for (size_t i = 0; i < items.size(); ++i) {
+        BatchItem& item = items[i];
+        if (!item.open || !item.staged.inPlace || item.oldCopy)
+            continue;
+        OldCopy copy;
+        copy.privateCopy = true;
+        QByteArray old;
+        QString why;
+        const Where& w = item.staged.where;
+        const int fd = regularfile::openAt(w.dir, w.name.constData(), O_RDONLY | O_NOFOLLOW, &item.staged.seen, nullptr, &why);
+        const bool read = fd >= 0 && regularfile::readAll(fd, &old, &why);
+        if (fd >= 0)
+            ::close(fd);
+        if (read && record.writeCopy(w.path(), old, &copy.path, &why)) {
+            copy.digest = kept::digest(old);
+            if (!record.add(w.path(), copy.path, true, item.bytes, &why))
+                copy.failed = why;
+        } else {
+            copy.failed = why;
+        }
+        item.oldCopy = std::move(copy);
+        recorded.push_back(i);
+    }
+    std::vector<BatchItem*> pending;
+    std::vector<int> folders{record.folderFd()};
+    for (const size_t i : recorded) {
+        OldCopy& copy = *items[i].oldCopy;
+        if (!copy.ready && copy.failed.isEmpty()) {
+            pending.push_back(&items[i]);
+            if (copy.unnamed)
+                folders.push_back(copy.unnamed->where.dir);
+        }
+    }
+    if (pending.empty())
+        return;
+    int e = syncFileSystems(folders);
+    std::vector<int> named;
+    for (BatchItem* item : pending) {
+        OldCopy& copy = *item->oldCopy;
+        if (e != 0 || !copy.unnamed)
+            continue;
+        const Staged& s = *copy.unnamed;
+        if (::renameat(s.where.dir, s.tempName.constData(), s.where.dir, s.where.name.constData()) != 0) {
+            copy.failed = errnoText(errno);
+            savefile::discard(s);
+        } else if (std::find(named.begin(), named.end(), s.where.dir) == named.end()) {
+            named.push_back(s.where.dir);
+        }
+        copy.unnamed.reset();
+    }
+    for (auto it = named.begin(); e == 0 && it != named.end(); ++it)
+        e = syncFolder(*it);
+    QString why = errnoText(e);
+    const bool ready = e == 0 && record.markReady(&why);
+    for (BatchItem* item : pending) {
+        OldCopy& copy = *item->oldCopy;
+        if (copy.failed.isEmpty() && !ready)
+            copy.failed = why;
+        copy.ready = copy.failed.isEmpty();
+    }
+}
+
+// Puts the new bytes of a file in place, its old ones kept durably first; unsynced, as its
+// neighbours are.
+bool Batch::State::commitInPlace(BatchItem& item, QString* reason)
+{
+    keepCopiesDurably();
+    const QByteArray bytes = std::exchange(item.bytes, {});
+    OldCopy& copy = *item.oldCopy;
+    if (!copy.ready) {
+        *reason = tr("the file on disk is unchanged; cannot keep a copy of the old file: %1").arg(copy.failed);
+        return false;
+    }
+    QByteArray old;
+    const Where& w = item.staged.where;
+    const int fd = openInPlace(w, item.staged.seen, &old, reason);
+    if (fd < 0)
+        return false;
+    if (kept::digest(old) != copy.digest) {
+        ::close(fd);
+        *reason = regularfile::replacedText();
+        return false;
+    }
+    const Overwritten done = overwrite(fd, bytes, old, item.mode, false, copy.path, reason);
+    copy.stays = done == Overwritten::Torn;
+    if (done != Overwritten::PutBack)
+        writtenInPlace.push_back(w.dir);
+    return done == Overwritten::Yes;
+}
+
+// Once the files written in place are durable: the record and the private copies go.
+void Batch::State::endRecord()
+{
+    if (!writtenInPlace.empty()) {
+        // A failed sync leaves the record for the next start to check the files by.
+        if (syncFileSystems(writtenInPlace) != 0)
+            return;
+        writtenInPlace.clear();
+    }
+    if (recorded.empty() || std::any_of(recorded.begin(), recorded.end(), [this](size_t i) { return items[i].open; }))
+        return;
+    for (const size_t i : recorded) {
+        const OldCopy& copy = *items[i].oldCopy;
+        if (copy.unnamed)
+            savefile::discard(*copy.unnamed);
+        if (copy.privateCopy && !copy.stays && !copy.path.isEmpty())
+            QFile::remove(copy.path);
+    }
+    recorded.clear();
+    record.remove();
+}
+
 
 bool Batch::resolve(const QString& path, QString* target, QString* reason)
 {
@@ -774,29 +812,13 @@ bool Batch::sync(QString* reason)
 {
     // One sync of each file system holding staged files: their bytes are on disk before any
     // of them takes its target's name.
-    std::vector<dev_t> done;
-    for (const BatchItem& item : m->items) {
-        if (!item.open || item.staged.inPlace)
-            continue;
-        struct stat st {};
-        if (::fstat(item.staged.where.dir, &st) != 0)
-            continue;
-        if (std::find(done.begin(), done.end(), st.st_dev) != done.end())
-            continue;
-        done.push_back(st.st_dev);
-        // The folder is held by O_PATH, which syncs nothing; one it may pass but not read is
-        // synced with everything else.
-        const int fd = ::openat(item.staged.where.dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0) {
-            ::sync();
-            continue;
-        }
-        const int e = ::syncfs(fd) == 0 ? 0 : errno;
-        ::close(fd);
-        if (e != 0) {
-            *reason = errnoText(e);
-            return false;
-        }
+    std::vector<int> folders;
+    for (const BatchItem& item : m->items)
+        if (item.open && !item.staged.inPlace)
+            folders.push_back(item.staged.where.dir);
+    if (const int e = syncFileSystems(folders)) {
+        *reason = errnoText(e);
+        return false;
     }
     return true;
 }
@@ -807,7 +829,7 @@ bool Batch::commit(int index, QString* reason)
     item.open = false;
     const Staged& staged = item.staged;
     if (staged.inPlace)
-        return writeInPlace(staged.where, staged.seen, item.bytes, item.mode, reason);
+        return m->commitInPlace(item, reason);
     const Where& w = staged.where;
     if (::renameat(w.dir, staged.tempName.constData(), w.dir, w.name.constData()) != 0) {
         *reason = errnoText(errno);
@@ -819,6 +841,8 @@ bool Batch::commit(int index, QString* reason)
     m->wrote(w);
     return true;
 }
+
+bool Batch::writesInPlace(int index) const { return m->items.at(size_t(index)).staged.inPlace; }
 
 bool Batch::keepOld(int index, const QString& target, QString* reason)
 {
@@ -840,6 +864,8 @@ bool Batch::keepOld(int index, const QString& target, QString* reason)
             return false;
         }
         // Another file system, or one without links: a copy.
+    } else if (item.open && !item.oldCopy) {
+        return m->keepInPlace(item, to, reason);
     }
     if (!copyAs(staged.where, staged.seen, to, reason))
         return false;
@@ -853,6 +879,7 @@ void Batch::discard(int index)
     if (item.open)
         savefile::discard(item.staged);
     item.open = false;
+    item.bytes.clear();
     separateKept(item);
 }
 
@@ -861,12 +888,10 @@ void Batch::syncFolders()
     for (auto& [path, folder] : m->folders) {
         if (folder.synced)
             continue;
-        if (const int fd = ::openat(folder.held.fd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0) {
-            ::fsync(fd);
-            ::close(fd);
-        }
+        syncFolder(folder.held.fd());
         folder.synced = true;
     }
+    m->endRecord();
 }
 
 void Batch::finish()

@@ -65,7 +65,14 @@ public:
     int stage(const QString& target, const QByteArray& bytes, std::optional<mode_t> copyOf, QString* reason);
     // Makes every staged file durable. False with the reason: then nothing may be committed.
     bool sync(QString* reason);
-    // Puts a staged (and synced) file in its target's place; false with the reason.
+    // Whether the staged file goes into its target in place (its folder takes no temporary).
+    bool writesInPlace(int index) const;
+    // Puts a staged (and synced) file in its target's place; false with the reason. A file
+    // written in place first has its old bytes kept: the copies of all files staged in place
+    // (their backups, where keepOld() made them, else private copies) are made durable at once
+    // before the first of them is touched, and its new bytes are synced with the others by
+    // syncFolders(); a crash in between leaves a record by which the next start names each
+    // file that holds neither its old nor its new bytes (takeLeftCopies()).
     bool commit(int index, QString* reason);
     // Keeps the file that the staged file `index` replaces under the further name `target`, in
     // place of what target held (a backup), never readable by more people than the file. Where
@@ -77,7 +84,7 @@ public:
     bool keepOld(int index, const QString& target, QString* reason);
     // Drops a staged file: its target stays as it is.
     void discard(int index);
-    // The new names made durable in their folders.
+    // The new names made durable in their folders, and the files written in place.
     void syncFolders();
     // The same, and the leftovers of earlier writes removed: each folder listed once.
     void finish();

@@ -1,0 +1,334 @@
+#include "platform/files/keptcopies.h"
+
+#include "platform/files/failure.h"
+#include "platform/files/filling.h"
+#include "platform/files/paths.h"
+#include "platform/files/regularfile.h"
+#include "platform/files/savefile.h"
+#include "platform/files/staletemporaries.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vm::savefile {
+namespace kept {
+namespace {
+// Writes a small file of the private folder at a name nothing holds; 0 or the errno (EEXIST:
+// the name is taken). A record cut short names no copy: the copy is made after it.
+int writeRecord(const QByteArray& path, const QByteArray& bytes)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return errno;
+    int e = fillFile(fd, bytes);
+    if (const int closed = closeChecked(fd); e == 0)
+        e = closed;
+    if (e != 0)
+        ::unlink(path.constData());
+    return e;
+}
+
+// The copy is still at its name, with its record: a start that took it for a crash's leftover
+// before it was locked has not removed it.
+bool stillKept(const Copy& kept)
+{
+    struct stat mine {}, there {};
+    return ::fstat(kept.fd, &mine) == 0 && ::lstat(kept.path.constData(), &there) == 0 && regularfile::sameFile(mine, there)
+        && ::access(kept.record().constData(), F_OK) == 0;
+}
+
+// A name for a copy of target's bytes; it stays well inside the file-name limit.
+QString copyBase(const QString& target)
+{
+    return QFileInfo(target).fileName().left(100) + QStringLiteral(".old-");
+}
+
+// The record goes first, naming a copy not made yet, so that a kill at any point leaves no copy
+// without its record. It holds the old size: a copy cut short, whose file was not touched yet,
+// is known for one at the next start.
+int makeKeptCopy(const QString& target, qint64 oldSize, Copy* kept)
+{
+    const QByteArray base = QFile::encodeName(QDir(keptCopiesDir()).filePath(copyBase(target)));
+    const QByteArray record = QFile::encodeName(QFileInfo(target).absoluteFilePath()) + '\0' + QByteArray::number(oldSize);
+    int e = EEXIST;
+    for (int attempt = 0; attempt < 100 && e == EEXIST; ++attempt) {
+        kept->path = base + randomTemporarySuffix();
+        if ((e = writeRecord(kept->record(), record)) != 0)
+            continue;
+        kept->fd = ::open(kept->path.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        e = kept->fd < 0 ? errno : ::flock(kept->fd, LOCK_EX) != 0 ? errno : stillKept(*kept) ? 0 : EEXIST;
+        if (e == 0)
+            return 0;
+        if (kept->fd >= 0)
+            ::close(kept->fd);
+        kept->fd = -1;
+        ::unlink(kept->record().constData());
+    }
+    return e;
+}
+
+// A new file of the private folder held as dirFd, at a name of `prefix`, six letters and
+// `suffix`; its descriptor, or -1 with errno.
+int createIn(int dirFd, const QByteArray& prefix, const QByteArray& suffix, QByteArray* name)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        *name = prefix + randomTemporarySuffix() + suffix;
+        const int fd = ::openat(dirFd, name->constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+constexpr char kRunPrefix[] = "run-";
+constexpr char kRunSuffix[] = ".pages";
+constexpr char kEntry[] = "page";
+constexpr char kReady[] = "ready";
+
+// The files a crashed run's record lists that hold neither their old nor their new bytes, with
+// their copies; the private copies of the others go.
+QList<LeftCopy> checkRun(const QByteArray& content)
+{
+    struct Entry {
+        QString target, copy;
+        bool privateCopy = false;
+        qint64 newSize = -1;
+        QByteArray newDigest;
+    };
+    QList<Entry> pending, ready;
+    const QList<QByteArray> fields = content.split('\0');
+    for (qsizetype i = 0; i < fields.size(); ++i) {
+        if (fields.at(i) == kReady) {
+            ready += pending;
+            pending.clear();
+        } else if (fields.at(i) == kEntry && i + 5 < fields.size()) {
+            pending.append({QFile::decodeName(fields.at(i + 1)), QFile::decodeName(fields.at(i + 2)), fields.at(i + 3) == "1",
+                            fields.at(i + 4).toLongLong(), fields.at(i + 5)});
+            i += 5;
+        }
+    }
+    QList<LeftCopy> left;
+    // Not ready: no file was touched yet.
+    for (const Entry& one : std::as_const(pending))
+        if (one.privateCopy)
+            QFile::remove(one.copy);
+    for (const Entry& one : std::as_const(ready)) {
+        QByteArray now, old;
+        const bool read = regularfile::read(one.target, &now, nullptr);
+        const bool whole = read
+            && ((now.size() == one.newSize && digest(now) == one.newDigest)
+                || (regularfile::read(one.copy, &old, nullptr) && old == now));
+        if (whole) {
+            if (one.privateCopy)
+                QFile::remove(one.copy);
+        } else if (QFileInfo::exists(one.copy)) {
+            left.append({one.target, one.copy});
+        }
+    }
+    return left;
+}
+}
+
+bool keep(const QString& target, const QByteArray& old, Copy* kept, QString* why)
+{
+    if (!paths::ensurePrivateDir(keptCopiesDir(), why))
+        return false;
+    int e = makeKeptCopy(target, old.size(), kept);
+    if (e != 0) {
+        *why = errnoText(e);
+        return false;
+    }
+    // Synced: on disk before the file itself is touched, lest a power cut take both.
+    e = fillFile(kept->fd, old);
+    if (e == 0)
+        return true;
+    *why = errnoText(e);
+    ::unlink(kept->path.constData());
+    ::unlink(kept->record().constData());
+    ::close(kept->fd);
+    return false;
+}
+
+void release(const Copy& kept, bool keepFile)
+{
+    if (!keepFile)
+        ::unlink(kept.path.constData());
+    ::unlink(kept.record().constData());
+    ::close(kept.fd);
+}
+
+QByteArray digest(const QByteArray& bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex();
+}
+
+static bool writeUnsynced(int dirFd, const QString& folder, const QString& target, const QByteArray& old, QString* path,
+                          QString* why)
+{
+    QByteArray name;
+    const int fd = createIn(dirFd, QFile::encodeName(copyBase(target)), {}, &name);
+    int e = fd < 0 ? errno : fillFile(fd, old, false);
+    if (fd >= 0) {
+        if (const int closed = closeChecked(fd); e == 0)
+            e = closed;
+        if (e != 0)
+            ::unlinkat(dirFd, name.constData(), 0);
+    }
+    if (e != 0) {
+        *why = errnoText(e);
+        return false;
+    }
+    *path = QDir(folder).filePath(QFile::decodeName(name));
+    return true;
+}
+
+RunRecord::~RunRecord() { close(); }
+
+void RunRecord::close()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    if (m_dirFd >= 0)
+        ::close(m_dirFd);
+    m_fd = m_dirFd = -1;
+}
+
+bool RunRecord::open(QString* why)
+{
+    if (m_fd >= 0)
+        return true;
+    m_folder = keptCopiesDir();
+    if (!paths::ensurePrivateDir(m_folder, why))
+        return false;
+    m_dirFd = ::open(QFile::encodeName(m_folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    int e = m_dirFd < 0 ? errno : EEXIST;
+    for (int attempt = 0; attempt < 100 && e == EEXIST; ++attempt) {
+        m_fd = createIn(m_dirFd, kRunPrefix, kRunSuffix, &m_name);
+        if (m_fd < 0) {
+            e = errno;
+            break;
+        }
+        // Locked at its name: a start that took it for a crash's leftover before it was locked
+        // has not removed it.
+        struct stat mine {}, there {};
+        e = ::flock(m_fd, LOCK_EX) != 0 ? errno
+            : ::fstat(m_fd, &mine) == 0 && ::fstatat(m_dirFd, m_name.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0
+                    && regularfile::sameFile(mine, there)
+            ? 0
+            : EEXIST;
+        if (e != 0) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+    }
+    if (e != 0) {
+        *why = errnoText(e);
+        close();
+    }
+    return e == 0;
+}
+
+bool RunRecord::writeCopy(const QString& target, const QByteArray& old, QString* path, QString* why)
+{
+    return open(why) && writeUnsynced(m_dirFd, m_folder, target, old, path, why);
+}
+
+bool RunRecord::add(const QString& target, const QString& copy, bool privateCopy, const QByteArray& newBytes, QString* why)
+{
+    if (!open(why))
+        return false;
+    const QByteArray entry = QByteArray(kEntry) + '\0' + QFile::encodeName(QFileInfo(target).absoluteFilePath()) + '\0'
+        + QFile::encodeName(copy) + '\0' + (privateCopy ? "1" : "0") + '\0' + QByteArray::number(newBytes.size()) + '\0'
+        + digest(newBytes) + '\0';
+    if (const int e = writeAll(m_fd, entry.constData(), entry.size())) {
+        *why = errnoText(e);
+        return false;
+    }
+    return true;
+}
+
+bool RunRecord::markReady(QString* why)
+{
+    const QByteArray mark = QByteArray(kReady) + '\0';
+    int e = m_fd < 0 ? EBADF : writeAll(m_fd, mark.constData(), mark.size());
+    if (e == 0 && ::fsync(m_fd) != 0)
+        e = errno;
+    if (e != 0)
+        *why = errnoText(e);
+    return e == 0;
+}
+
+void RunRecord::remove()
+{
+    if (m_fd >= 0)
+        ::unlinkat(m_dirFd, m_name.constData(), 0);
+    close();
+}
+}
+
+QString keptCopiesDir() { return QDir(paths::dataDir()).filePath(QStringLiteral("save-copies")); }
+
+QList<LeftCopy> takeLeftCopies()
+{
+    QList<LeftCopy> left;
+    const QDir dir(keptCopiesDir());
+    const QStringList records = dir.entryList({QStringLiteral("*.old-\?\?\?\?\?\?.file")}, QDir::Files | QDir::Hidden, QDir::Name);
+    for (const QString& name : records) {
+        const QString record = dir.filePath(name);
+        const QString copy = record.chopped(5);
+        // The file's path, then (from this version on) the size of its old bytes.
+        QByteArray content;
+        if (!regularfile::read(record, &content, nullptr))
+            continue;
+        const qsizetype end = content.indexOf('\0');
+        bool sized = false;
+        const qint64 oldSize = end < 0 ? -1 : content.mid(end + 1).toLongLong(&sized);
+        const int fd = regularfile::openAt(AT_FDCWD, QFile::encodeName(copy).constData(), O_RDONLY | O_NOFOLLOW,
+                                           nullptr, nullptr, nullptr);
+        if (fd < 0) {
+            // The write ended and its copy went, or was cut off before the copy was made.
+            if (errno == ENOENT)
+                QFile::remove(record);
+            continue;
+        }
+        // A save of a run still alive holds its copy.
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd);
+            continue;
+        }
+        struct stat st {};
+        if (sized && ::fstat(fd, &st) == 0 && st.st_size < oldSize) {
+            // Cut off while the copy was made: the file itself was not touched yet.
+            QFile::remove(copy);
+        } else {
+            left.append({QFile::decodeName(end < 0 ? content : content.left(end)), copy});
+        }
+        QFile::remove(record);
+        ::close(fd);
+    }
+    const QString runs = QStringLiteral("%1\?\?\?\?\?\?%2").arg(QLatin1String(kept::kRunPrefix), QLatin1String(kept::kRunSuffix));
+    for (const QString& name : dir.entryList({runs}, QDir::Files | QDir::Hidden, QDir::Name)) {
+        const int fd = regularfile::openAt(AT_FDCWD, QFile::encodeName(dir.filePath(name)).constData(), O_RDONLY | O_NOFOLLOW,
+                                           nullptr, nullptr, nullptr);
+        if (fd < 0)
+            continue;
+        // A run still alive holds its record.
+        QByteArray content;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && regularfile::readAll(fd, &content, nullptr)) {
+            left += kept::checkRun(content);
+            QFile::remove(dir.filePath(name));
+        }
+        ::close(fd);
+    }
+    return left;
+}
+}

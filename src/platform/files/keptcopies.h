@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The old bytes of files written in place, kept in the lasting per-user folder keptCopiesDir()
+// with records naming the files, so that a crash that cut a write short is named at the next
+// start (takeLeftCopies()).
+namespace vm::savefile::kept {
+
+// The copy of one file's old bytes and its record, locked while the write lasts.
+struct Copy {
+    QByteArray path;
+    int fd = -1;
+    QByteArray record() const { return path + ".file"; }
+};
+
+// Keeps `old`, target's bytes, durably, before the file is touched. False with the reason.
+bool keep(const QString& target, const QByteArray& old, Copy* copy, QString* why);
+
+// The write ended: the copy goes, or, when it is the only whole one left and has been named
+// to the user, stays without its record.
+void release(const Copy& copy, bool keepFile);
+
+// What tells a file's bytes apart after a crash.
+QByteArray digest(const QByteArray& bytes);
+
+// The record of a batch's files written in place: where the old bytes of each are kept and
+// what its new bytes come to. Entries count once marked ready, their copies durable before any
+// of the files is touched; the next start names each file they list that holds neither its old
+// nor its new bytes. Locked while the batch lasts.
+class RunRecord {
+public:
+    RunRecord() = default;
+    ~RunRecord();   // closes it; the record stays
+    RunRecord(const RunRecord&) = delete;
+    RunRecord& operator=(const RunRecord&) = delete;
+
+    // Writes `old`, target's bytes, to a new file of the private folder without syncing it: the
+    // batch makes all its copies durable at once. Its path, or false with the reason.
+    bool writeCopy(const QString& target, const QByteArray& old, QString* path, QString* why);
+    // Notes where target's old bytes are kept (in the private folder, going with the record, or
+    // not), and its new bytes; unsynced, as the copies are. False with the reason.
+    bool add(const QString& target, const QString& copy, bool privateCopy, const QByteArray& newBytes, QString* why);
+    // The folder the record is in, held, for its file system to be synced with the copies.
+    int folderFd() const { return m_dirFd; }
+    bool isOpen() const { return m_fd >= 0; }
+    // Marks the entries so far ready and makes the record durable. False with the reason.
+    bool markReady(QString* why);
+    // Every file it lists holds its new bytes durably, or had its outcome told: it goes.
+    void remove();
+
+private:
+    bool open(QString* why);
+    void close();
+    QString m_folder;
+    QByteArray m_name;
+    int m_fd = -1;
+    int m_dirFd = -1;
+};
+}
