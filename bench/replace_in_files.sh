@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # Replace in Files against `sed -i.bak` on the same files, in the same run:
 #   bench/replace_in_files.sh [BUILD_DIR] [RUNS] [FILES...]
-# FILES (default "1000 10000") pages of 20 KB with 10 matches each, in one folder, on the file
-# system of $TMPDIR. Each run gets fresh copies (made and synced before timing); ours is
-# replace_in_files_driver (the dialog's ReplaceRun, backups on, every file durable before it
-# ends), sed the command line making .bak copies. Medians of RUNS (5) of wall and CPU time (user +
-# system), their ratios, and the load: on a busy machine a process that waits for the disk waits
-# for a processor again after it, so give the CPU ratio beside the wall one.
+# FILES (default "1000 10000") pages in one folder, on the file system of $TMPDIR; SCALES
+# (default "1", e.g. "1 10") their sizes in 20 KB, with 10 matches each 20 KB. Each run gets
+# fresh copies (made and synced before timing) for three commands: ours (replace_in_files_driver:
+# the dialog's ReplaceRun, backups on, every file durable before it ends) in a folder that takes
+# temporary files, where each page is replaced by a rename; ours in a folder that refuses them
+# (a folder the user may not write, holding pages and a backup folder the user may), where each
+# page is written in place; and sed, the command line making .bak copies. As root, ours runs
+# as the user nobody, whom no folder's mode is waived for. Medians of RUNS (5) of wall and CPU
+# time (user + system), their ratios, and the load: on a busy machine a process that waits for
+# the disk waits for a processor again after it, so give the CPU ratio beside the wall one.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 build="${1:-$here/../build}"
@@ -14,13 +18,22 @@ runs="${2:-5}"
 shift $(( $# >= 2 ? 2 : $# ))
 counts=("$@")
 ((${#counts[@]})) || counts=(1000 10000)
-driver="$build/bench/replace_in_files_driver"
-[[ -x "$driver" ]] || { echo "build $driver first (cmake --build $build --target replace_in_files_driver)" >&2; exit 1; }
+read -ra scales <<<"${SCALES:-1}"
+driver="$(realpath "$build/bench/replace_in_files_driver" 2>/dev/null || true)"
+[[ -x "$driver" ]] || { echo "build $build/bench/replace_in_files_driver first (cmake --build $build --target replace_in_files_driver)" >&2; exit 1; }
 work="$(mktemp -d "${TMPDIR:-/tmp}/replace-bench-XXXXXX")"
-trap 'rm -rf "$work"' EXIT
+trap 'chmod -R u+w "$work" 2>/dev/null; rm -rf "$work"' EXIT
+chmod 0755 "$work"
 
-page="$work/page.html"
-python3 - "$page" <<'PY'
+# Ours runs as a user of its own; as root, nobody.
+as_user=()
+if ((EUID == 0)); then
+    as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+fi
+mkdir -p "$work/home"
+((EUID == 0)) && chown 65534:65534 "$work/home"
+
+python3 - "$work/page.html" <<'PY'
 import sys
 line = "<p>Some text of a page, with a foo in it and more words to fill the line.</p>\n"
 body = "".join(line if i % 26 else line.replace("foo", "bar") for i in range(260))
@@ -35,27 +48,48 @@ PY
 # Runs a command, appends "wall cpu" in seconds to the file $1.
 timed() { local out=$1; shift; /usr/bin/time -f '%e %U %S' -o "$out.t" "$@" >/dev/null; awk '{print $1, $2 + $3}' "$out.t" >>"$out"; }
 median() { sort -g | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
-fresh() {   # fresh copies of the page in $1, on disk before timing starts
+# Fresh copies ($2 pages of $3 × 20 KB) in $1, on disk before timing starts; for ours ($4 set),
+# the user's: with "in-place" the folder then refuses new files, its backup folder takes them.
+fresh() {
+    chmod -R u+w "$1" 2>/dev/null || true
     rm -rf "$1"; mkdir -p "$1"
-    python3 -c 'import sys; b = open(sys.argv[1], "rb").read()
-for i in range(int(sys.argv[3])): open(f"{sys.argv[2]}/page{i}.html", "wb").write(b)' "$page" "$1" "$2"
+    python3 -c 'import sys; b = open(sys.argv[1], "rb").read() * int(sys.argv[4])
+for i in range(int(sys.argv[3])): open(f"{sys.argv[2]}/page{i}.html", "wb").write(b)' "$work/page.html" "$1" "$2" "$3"
+    if [[ -n "${4:-}" ]]; then
+        mkdir "$1/backup"
+        ((EUID == 0)) && chown -R 65534:65534 "$1"
+        [[ "$4" == in-place ]] && chmod 0555 "$1"
+    fi
     sync
 }
+ours() { env VELMORANE_HOME="$work/home" "${as_user[@]}" "$driver" "$1" foo bar; }
+stat3() { cut -d' ' -f"$2" "$1" | median; }
 
 echo "load at start: $(cut -d' ' -f1-3 /proc/loadavg)   file system: $(stat -f -c %T "$work")"
 for n in "${counts[@]}"; do
-    : >"$work/ours.times"; : >"$work/sed.times"
-    for ((r = 0; r < runs; r++)); do
-        fresh "$work/ours" "$n"
-        timed "$work/ours.times" "$driver" "$work/ours" foo bar
-        fresh "$work/sed" "$n"
-        timed "$work/sed.times" sh -c 'cd "$1" && exec sed -i.bak "s/foo/bar/gI" -- page*.html' sh "$work/sed"
-        [[ -f "$work/ours/backup/page0.html" ]] || { echo "no backup was made" >&2; exit 1; }
-        cmp -s "$work/ours/page0.html" "$work/sed/page0.html" || { echo "ours and sed differ" >&2; exit 1; }
+    for scale in "${scales[@]}"; do
+        for c in rename in-place sed; do : >"$work/$c.times"; done
+        for ((r = 0; r < runs; r++)); do
+            for c in rename in-place; do
+                fresh "$work/$c" "$n" "$scale" "$c"
+                timed "$work/$c.times" ours "$work/$c"
+                [[ -f "$work/$c/backup/page0.html" ]] || { echo "$c: no backup was made" >&2; exit 1; }
+            done
+            fresh "$work/sed" "$n" "$scale"
+            timed "$work/sed.times" sh -c 'cd "$1" && exec sed -i.bak "s/foo/bar/gI" -- page*.html' sh "$work/sed"
+            for c in rename in-place; do
+                cmp -s "$work/$c/page0.html" "$work/sed/page0.html" || { echo "$c: ours and sed differ" >&2; exit 1; }
+                cmp -s "$work/$c/page$((n - 1)).html" "$work/sed/page$((n - 1)).html" || { echo "$c: ours and sed differ" >&2; exit 1; }
+            done
+            [[ -z "$(ls -A "$work/home/data/save-copies" 2>/dev/null)" ]] || { echo "in-place: copies left behind" >&2; exit 1; }
+        done
+        rw=$(stat3 "$work/rename.times" 1); rc=$(stat3 "$work/rename.times" 2)
+        iw=$(stat3 "$work/in-place.times" 1); ic=$(stat3 "$work/in-place.times" 2)
+        sw=$(stat3 "$work/sed.times" 1); sc=$(stat3 "$work/sed.times" 2)
+        printf '%6d files of %4d KB: by rename %.2f s (CPU %.2f s), in place %.2f s (CPU %.2f s), sed -i.bak %.2f s (CPU %.2f s)\n' \
+            "$n" "$((20 * scale))" "$rw" "$rc" "$iw" "$ic" "$sw" "$sc"
+        printf '%28s in place / by rename: wall %.2f, CPU %.2f; by rename / sed: wall %.2f, CPU %.2f\n' "" \
+            "$(echo "$iw / $rw" | bc -l)" "$(echo "$ic / $rc" | bc -l)" "$(echo "$rw / $sw" | bc -l)" "$(echo "$rc / $sc" | bc -l)"
     done
-    ow=$(cut -d' ' -f1 "$work/ours.times" | median); oc=$(cut -d' ' -f2 "$work/ours.times" | median)
-    sw=$(cut -d' ' -f1 "$work/sed.times" | median); sc=$(cut -d' ' -f2 "$work/sed.times" | median)
-    printf '%6d files: ours %.2f s (CPU %.2f s), sed -i.bak %.2f s (CPU %.2f s): ratio wall %.2f, CPU %.2f\n' \
-        "$n" "$ow" "$oc" "$sw" "$sc" "$(echo "$ow / $sw" | bc -l)" "$(echo "$oc / $sc" | bc -l)"
 done
 echo "load at end: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -10,11 +10,31 @@
 #include <QTest>
 #include <functional>
 #include <optional>
+#include <set>
 #include <csignal>
 #include <grp.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+// Every sync asked of the system passes here first, for a test to see what it made durable:
+// the descriptor synced, or -1 for a whole file system.
+namespace {
+std::function<void(int)> onSync;
+void seeSync(int fd)
+{
+    if (onSync)
+        onSync(fd);
+}
+}
+extern "C" {
+int fsync(int fd) { seeSync(fd); return int(::syscall(SYS_fsync, fd)); }
+int fdatasync(int fd) { seeSync(fd); return int(::syscall(SYS_fdatasync, fd)); }
+int syncfs(int fd) noexcept { seeSync(-1); return int(::syscall(SYS_syncfs, fd)); }
+void sync() noexcept { seeSync(-1); ::syscall(SYS_sync); }
+}
 
 namespace {
 
@@ -54,6 +74,72 @@ int runAs(uid_t uid, const std::function<int()>& work)
     }
     const std::optional<int> status = vm::test::waitForForked(child);
     return status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
+}
+
+// What the syncs seen so far made durable of the files in `folders` holding one of `texts`: each
+// such file's bytes, and the name it has.
+struct DurableCopies {
+    QStringList folders;
+    QList<QByteArray> texts;
+    std::set<std::pair<dev_t, ino_t>> data;     // files synced while holding a text
+    std::set<std::pair<QString, ino_t>> names;   // names synced while naming such a file
+
+    // The files holding text i, with what they are.
+    QList<std::pair<QString, struct stat>> holding(qsizetype i) const
+    {
+        QList<std::pair<QString, struct stat>> found;
+        for (const QString& folder : folders)
+            for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) {
+                const QString path = QDir(folder).filePath(name);
+                QFile f(path);
+                struct stat st {};
+                if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && f.open(QIODevice::ReadOnly)
+                    && f.readAll() == texts.at(i))
+                    found.append({path, st});
+            }
+        return found;
+    }
+    void synced(int fd)
+    {
+        struct stat st {};
+        if (fd >= 0 && ::fstat(fd, &st) != 0)
+            return;
+        for (qsizetype i = 0; i < texts.size(); ++i)
+            for (const auto& [path, file] : holding(i)) {
+                struct stat folder {};
+                ::stat(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &folder);
+                if (fd < 0 || (S_ISREG(st.st_mode) && same(st, file)))
+                    data.insert({file.st_dev, file.st_ino});
+                if (fd < 0 || (S_ISDIR(st.st_mode) && same(st, folder)))
+                    names.insert({path, file.st_ino});
+            }
+    }
+    static bool same(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+    // Text i is on disk, whole and named, whatever happens next.
+    bool kept(qsizetype i) const
+    {
+        for (const auto& [path, file] : holding(i))
+            if (data.count({file.st_dev, file.st_ino}) && names.count({path, file.st_ino}))
+                return true;
+        return false;
+    }
+};
+
+// Pages of the user nobody, with `texts`, in a folder of root's that takes no new file of
+// theirs (so that their pages are written in place) beside a backup folder of theirs; their
+// home is `home`. The pages' paths, or none when no second user can be had.
+QStringList pagesWrittenInPlace(const QTemporaryDir& site, const QTemporaryDir& home, const QList<QByteArray>& texts)
+{
+    if (::geteuid() != 0 || ::chmod(QFile::encodeName(site.path()).constData(), 0755) != 0
+        || !QDir(site.path()).mkdir("backup") || !giveTo(site.filePath("backup"), 65534) || !giveTo(home.path(), 65534))
+        return {};
+    QStringList pages;
+    for (const QByteArray& text : texts) {
+        pages << site.filePath(QString("page%1.htm").arg(pages.size()));
+        if (!writeBytes(pages.last(), text) || !giveTo(pages.last(), 65534))
+            return {};
+    }
+    return pages;
 }
 
 // The hidden names in a folder (temporaries and what interrupted writes left).
@@ -416,6 +502,118 @@ private slots:
         QCOMPARE(readBytes(page), QByteArray("one baz\n"));
         QCOMPARE(readBytes(backup), QByteArray("one bar\n"));
         QCOMPARE(hiddenIn(site.filePath("backup")), QStringList());
+    }
+
+    // Each page written in place (its folder takes no temporary file) has its old text on disk,
+    // whole and at a name, before its new text goes in: in its backup, or, without one, in the
+    // program's own copy.
+    void oldTextIsDurableBeforeThePageIsTouched_data()
+    {
+        QTest::addColumn<bool>("backup");
+        QTest::newRow("with backups") << true;
+        QTest::newRow("without backups") << false;
+    }
+    void oldTextIsDurableBeforeThePageIsTouched()
+    {
+        QFETCH(bool, backup);
+        QTemporaryDir site, home;
+        const QList<QByteArray> olds{"first foo\n", "second foo\n", "third foo\n"};
+        const QStringList pages = pagesWrittenInPlace(site, home, olds);
+        if (pages.isEmpty())
+            QSKIP("a second user needs root");
+        const int code = runAs(65534, [&] {
+            qputenv("VELMORANE_HOME", home.path().toUtf8());
+            DurableCopies copies{{backup ? site.filePath("backup") : vm::savefile::keptCopiesDir()}, olds, {}, {}};
+            onSync = [&](int fd) { copies.synced(fd); };
+            int touched = 0;
+            bool kept = true;
+            vm::savefile::beforeInPlaceWriteForTests([&] { kept = kept && copies.kept(touched++); });
+            vm::ReplaceOptions options;
+            options.backup = backup;
+            vm::ReplaceBatch batch(options);
+            for (const QString& page : pages) {
+                vm::ReplaceResult r;
+                if (!batch.add(page, "foo", "bar", &r))
+                    return 1;
+            }
+            for (const auto& [path, result] : batch.flush())
+                if (!result.written) {
+                    qWarning("%s", qPrintable(result.error));
+                    return 1;
+                }
+            return touched == pages.size() && kept ? 0 : 2;
+        });
+        QCOMPARE(code, 0);
+        QCOMPARE(readBytes(pages.at(2)), QByteArray("third bar\n"));
+    }
+
+    // A run killed while it writes pages in place, between two pages or in the middle of one:
+    // each page holds its old or its new text, or is named at the next start with a whole copy
+    // of its old text, which stays; nothing else is named or left in the program's copies.
+    void killWhileWritingInPlace_data()
+    {
+        QTest::addColumn<bool>("backup");
+        QTest::addColumn<bool>("midPage");
+        QTest::newRow("with backups, between pages") << true << false;
+        QTest::newRow("with backups, within a page") << true << true;
+        QTest::newRow("without backups, between pages") << false << false;
+        QTest::newRow("without backups, within a page") << false << true;
+    }
+    void killWhileWritingInPlace()
+    {
+        QFETCH(bool, backup);
+        QFETCH(bool, midPage);
+        QTemporaryDir site, home;
+        const QList<QByteArray> olds{"first foo\n", "second foo\n", "third foo\n"};
+        const QStringList pages = pagesWrittenInPlace(site, home, olds);
+        if (pages.isEmpty())
+            QSKIP("a second user needs root");
+        const QString longer(3000, u'x');
+        runAs(65534, [&] {
+            qputenv("VELMORANE_HOME", home.path().toUtf8());
+            int touched = 0;
+            vm::savefile::beforeInPlaceWriteForTests([&] {
+                if (++touched < 2)
+                    return;
+                if (!midPage)
+                    ::_exit(3);
+                // The second page is cut off part way.
+                std::signal(SIGXFSZ, SIG_DFL);
+                rlimit small {};
+                getrlimit(RLIMIT_FSIZE, &small);
+                small.rlim_cur = 1000;
+                setrlimit(RLIMIT_FSIZE, &small);
+            });
+            vm::ReplaceOptions options;
+            options.backup = backup;
+            vm::ReplaceBatch batch(options);
+            for (const QString& page : pages) {
+                vm::ReplaceResult r;
+                batch.add(page, "foo", longer, &r);
+            }
+            batch.flush();
+            return 0;
+        });
+        QCOMPARE(readBytes(pages.at(0)), QByteArray("first " + longer.toLatin1() + "\n"));
+        QCOMPARE(readBytes(pages.at(2)), olds.at(2));
+        if (backup)
+            for (int i = 0; i < 3; ++i)
+                QCOMPARE(readBytes(site.filePath(QString("backup/page%1.htm").arg(i))), olds.at(i));
+        qputenv("VELMORANE_HOME", home.path().toUtf8());
+        const QList<vm::savefile::LeftCopy> left = vm::savefile::takeLeftCopies();
+        const QStringList kept = QDir(vm::savefile::keptCopiesDir()).entryList(QDir::Files | QDir::Hidden);
+        qunsetenv("VELMORANE_HOME");
+        if (!midPage) {
+            QCOMPARE(readBytes(pages.at(1)), olds.at(1));
+            QCOMPARE(left.size(), 0);
+            QCOMPARE(kept, QStringList());
+            return;
+        }
+        QVERIFY(readBytes(pages.at(1)).startsWith("second xxx"));
+        QCOMPARE(left.size(), 1);
+        QCOMPARE(left.first().target, pages.at(1));
+        QCOMPARE(readBytes(left.first().copy), olds.at(1));
+        QCOMPARE(kept, backup ? QStringList() : QStringList{QFileInfo(left.first().copy).fileName()});
     }
 
     // A run killed while it keeps a page's old file as its backup, by a second name of the page

@@ -826,10 +826,13 @@ bool Batch::sync(QString* reason)
 bool Batch::commit(int index, QString* reason)
 {
     BatchItem& item = m->items.at(size_t(index));
-    item.open = false;
     const Staged& staged = item.staged;
-    if (staged.inPlace)
-        return m->commitInPlace(item, reason);
+    if (staged.inPlace) {
+        const bool done = m->commitInPlace(item, reason);
+        item.open = false;
+        return done;
+    }
+    item.open = false;
     const Where& w = staged.where;
     if (::renameat(w.dir, staged.tempName.constData(), w.dir, w.name.constData()) != 0) {
         *reason = errnoText(errno);
