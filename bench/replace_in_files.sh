@@ -62,7 +62,7 @@ for i in range(int(sys.argv[3])): open(f"{sys.argv[2]}/page{i}.html", "wb").writ
     fi
     sync
 }
-ours() { env VELMORANE_HOME="$work/home" "${as_user[@]}" "$driver" "$1" foo bar; }
+ours=(env VELMORANE_HOME="$work/home" "${as_user[@]}" "$driver")
 stat3() { cut -d' ' -f"$2" "$1" | median; }
 
 echo "load at start: $(cut -d' ' -f1-3 /proc/loadavg)   file system: $(stat -f -c %T "$work")"
@@ -72,7 +72,7 @@ for n in "${counts[@]}"; do
         for ((r = 0; r < runs; r++)); do
             for c in rename in-place; do
                 fresh "$work/$c" "$n" "$scale" "$c"
-                timed "$work/$c.times" ours "$work/$c"
+                timed "$work/$c.times" "${ours[@]}" "$work/$c" foo bar
                 [[ -f "$work/$c/backup/page0.html" ]] || { echo "$c: no backup was made" >&2; exit 1; }
             done
             fresh "$work/sed" "$n" "$scale"

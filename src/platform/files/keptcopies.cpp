@@ -7,6 +7,7 @@
 #include "platform/files/savefile.h"
 #include "platform/files/staletemporaries.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -231,7 +232,8 @@ bool RunRecord::open(QString* why)
         }
     }
     if (e != 0) {
-        *why = errnoText(e);
+        *why = QCoreApplication::translate("TextFile", "the record of the files written in place cannot be made in %1 (%2)")
+                   .arg(m_folder, errnoText(e));
         close();
     }
     return e == 0;

@@ -15,7 +15,8 @@
 // (".<name>.velmorane-XXXXXX") is written, synced and renamed over it, so the target is
 // either the old or the new file. Where the folder refuses a temporary file but the target
 // itself is writable, the bytes go in place after a copy of the old file is kept in a lasting
-// per-user folder until the write ends; any failure puts the copy back, and a crash leaves it
+// per-user folder until the write ends (a batch keeps one copy per file, its backup where it
+// makes one, all made durable at once); any failure puts the copy back, and a crash leaves it
 // for the next start to name. A full write is checked by size,
 // so a full disk or a file-size limit never leaves a truncated target. After a successful
 // save, temporaries of earlier interrupted saves of the same target are removed.
