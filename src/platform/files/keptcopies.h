@@ -49,6 +49,8 @@ public:
     bool markReady(QString* why);
     // Every file it lists holds its new bytes durably, or had its outcome told: it goes.
     void remove();
+    // Closes it, leaving it for the next start.
+    void leave() { close(); }
 
 private:
     bool open(QString* why);

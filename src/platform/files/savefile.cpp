@@ -558,7 +558,7 @@ struct BatchFolder {
     bool synced = true;      // its new names are on disk
 };
 
-// The number of distinct file systems in `folders`, each synced once; 0 or the errno.
+// Syncs each file system holding one of `folders` once; 0 or the errno of the first failure.
 int syncFileSystems(const std::vector<int>& folders)
 {
     std::vector<dev_t> done;
@@ -583,11 +583,13 @@ struct Batch::State {
     kept::RunRecord record;
     std::vector<size_t> recorded;   // the items it lists
     std::vector<int> writtenInPlace;   // the folders of files written in place, not synced since
+    size_t looked = 0;   // the items looked at for a copy of their old bytes
 
     bool keepInPlace(BatchItem& item, const Where& to, QString* reason);
     void keepCopiesDurably();
     bool commitInPlace(BatchItem& item, QString* reason);
     void endRecord();
+    void leaveRecord();
 
     // A new name in a folder, for the leftovers of earlier writes to be looked for at the end.
     void wrote(const Where& w)
@@ -655,7 +657,8 @@ bool Batch::State::keepInPlace(BatchItem& item, const Where& to, QString* reason
 // one sync of each file system holding copies, their names, and the record marked ready.
 void Batch::State::keepCopiesDurably()
 {
-    for (size_t i = 0; i < items.size(); ++i) {
+    // Items staged since the last look; one not given a copy then is not open in place.
+    for (size_t i = std::exchange(looked, items.size()); i < items.size(); ++i) {
         BatchItem& item = items[i];
         if (!item.open || !item.staged.inPlace || item.oldCopy)
             continue;
@@ -765,6 +768,17 @@ void Batch::State::endRecord()
     }
     recorded.clear();
     record.remove();
+}
+
+// A record that could not end (its files not synced) stays, with its copies, for the next
+// start to check the files by.
+void Batch::State::leaveRecord()
+{
+    for (const size_t i : recorded)
+        if (const OldCopy& copy = *items[i].oldCopy; copy.unnamed)
+            savefile::discard(*copy.unnamed);
+    recorded.clear();
+    record.leave();
 }
 
 
@@ -909,6 +923,8 @@ void Batch::finish()
         removeStaleTemporaries(folder.held.fd(), folder.written);
         folder.written.clear();
     }
+    m->leaveRecord();
     m->items.clear();
+    m->looked = 0;
 }
 }
