@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHashFunctions>
 
 #include <cerrno>
 #include <cstring>
@@ -517,13 +518,19 @@ bool copyAs(const Where& from, const struct stat& seen, const Where& to, QString
     return stageCopy(from, seen, to, &staged, &bytes, reason) && commit(staged, bytes, std::nullopt, reason);
 }
 
+// Tells bytes apart within one run, far faster than a digest that must outlive it.
+size_t sameRunHash(const QByteArray& bytes)
+{
+    return qHashBits(bytes.constData(), size_t(bytes.size()), QHashSeed::globalSeed());
+}
+
 // The one durable copy of the old bytes of a file a batch writes in place: its backup, or a
 // private copy where it has none.
 struct OldCopy {
     QString path;
     bool privateCopy = false;   // goes once the batch's new bytes are durable
     bool stays = false;         // the file could not be put back: the copy is all that is left
-    QByteArray digest;          // of the old bytes, to tell a file changed since
+    size_t oldHash = 0;         // of the old bytes, to tell a file changed since (in this run)
     std::optional<Staged> unnamed;   // a backup still at its temporary name, until synced
     bool ready = false;         // durable at its name, and recorded: the file may be touched
     QString failed;             // why it could not be kept
@@ -641,7 +648,7 @@ bool Batch::State::keepInPlace(BatchItem& item, const Where& to, QString* reason
     if (!staged.inPlace)
         copy.unnamed = staged;
     copy.path = to.path();
-    copy.digest = kept::digest(old);
+    copy.oldHash = sameRunHash(old);
     if (!record.add(item.staged.where.path(), copy.path, false, item.bytes, reason)) {
         if (copy.unnamed)
             savefile::discard(*copy.unnamed);
@@ -672,7 +679,7 @@ void Batch::State::keepCopiesDurably()
         if (fd >= 0)
             ::close(fd);
         if (read && record.writeCopy(w.path(), old, &copy.path, &why)) {
-            copy.digest = kept::digest(old);
+            copy.oldHash = sameRunHash(old);
             if (!record.add(w.path(), copy.path, true, item.bytes, &why))
                 copy.failed = why;
         } else {
@@ -736,7 +743,7 @@ bool Batch::State::commitInPlace(BatchItem& item, QString* reason)
     const int fd = openInPlace(w, item.staged.seen, &old, reason);
     if (fd < 0)
         return false;
-    if (kept::digest(old) != copy.digest) {
+    if (sameRunHash(old) != copy.oldHash) {
         ::close(fd);
         *reason = regularfile::replacedText();
         return false;
