@@ -527,7 +527,7 @@ private slots:
             onSync = [&](int fd) { copies.synced(fd); };
             int touched = 0;
             bool kept = true;
-            vm::savefile::beforeInPlaceWriteForTests([&] { kept = kept && copies.kept(touched++); });
+            vm::savefile::beforeInPlaceWriteForTests([&] { kept = copies.kept(touched++) && kept; });
             vm::ReplaceOptions options;
             options.backup = backup;
             vm::ReplaceBatch batch(options);
