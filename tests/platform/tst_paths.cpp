@@ -1,3 +1,4 @@
+#include "platform/files/filemode.h"
 #include "platform/files/paths.h"
 #include "support/childprocess.h"
 #include "support/testhome.h"
@@ -8,6 +9,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -223,6 +225,23 @@ private slots:
             QCOMPARE(entries(), before);
             QCOMPARE(mode(run), modeBefore);
         }
+    }
+
+    // A file system that takes a mode change without keeping it leaves the private folder open
+    // to others: it is not used.
+    void privateFolderThatKeepsNoModeIsRefused()
+    {
+        test::TestHome home;
+        const QString runtime = QDir(home.path()).filePath("runtime");
+        QCOMPARE(::mkdir(QFile::encodeName(runtime).constData(), 0755), 0);
+        QCOMPARE(::chmod(QFile::encodeName(runtime).constData(), 0755), 0);
+        failModeChangesForTests(ENOSYS);
+        QString why;
+        const QString dir = paths::runtimeDir(&why);
+        failModeChangesForTests(0);
+        QCOMPARE(dir, QString());
+        QVERIFY2(why.contains(runtime), qPrintable(why));
+        QCOMPARE(mode(runtime), 0755);
     }
 
     void programData()

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <csignal>
 #include <grp.h>
 #include <sys/stat.h>
@@ -416,6 +417,81 @@ private slots:
         QCOMPARE(readBytes(page), QByteArray("one baz\n"));
         QCOMPARE(readBytes(backup), QByteArray("one bar\n"));
         QCOMPARE(hiddenIn(site.filePath("backup")), QStringList());
+    }
+
+    // In a shared folder (2777) another user made backup/, or put a file of theirs in the
+    // user's backup/, before the run: the run refuses it, naming them, and neither their file
+    // nor the user's page changes.
+    void backupNeverTakesAnotherUsersFolderOrFile_data()
+    {
+        QTest::addColumn<bool>("theirFolder");
+        QTest::addColumn<int>("folderMode");
+        QTest::addColumn<bool>("theirFile");
+        QTest::addColumn<QString>("named");   // relative to the shared folder
+        QTest::newRow("their backup/ holding their page") << true << 0755 << true << "The folder %1/backup belongs to user nobody";
+        QTest::newRow("their backup/ open to all") << true << 0777 << false << "The folder %1/backup belongs to user nobody";
+        QTest::newRow("own backup/ holding their page") << false << 0777 << true << "%1/backup/page.htm belongs to user nobody";
+    }
+    void backupNeverTakesAnotherUsersFolderOrFile()
+    {
+        QFETCH(bool, theirFolder);
+        QFETCH(int, folderMode);
+        QFETCH(bool, theirFile);
+        QFETCH(QString, named);
+        if (::geteuid() != 0)
+            QSKIP("a second user needs root");
+        const uid_t user = 65533, other = 65534;
+        QTemporaryDir site, home;
+        QVERIFY(site.isValid() && home.isValid());
+        QCOMPARE(::chmod(QFile::encodeName(site.path()).constData(), 02777), 0);
+        QVERIFY(giveTo(home.path(), user));
+        const QString page = site.filePath("page.htm"), folder = site.filePath("backup"), theirs = folder + "/page.htm";
+        QVERIFY(writeBytes(page, "one foo\n"));
+        QCOMPARE(::chmod(QFile::encodeName(page).constData(), 0600), 0);
+        QVERIFY(giveTo(page, user));
+        QVERIFY(QDir(site.path()).mkdir("backup"));
+        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), mode_t(folderMode)), 0);
+        QVERIFY(giveTo(folder, theirFolder ? other : user));
+        if (theirFile) {
+            QVERIFY(writeBytes(theirs, "theirs"));
+            QCOMPARE(::chmod(QFile::encodeName(theirs).constData(), 0666), 0);
+            QVERIFY(giveTo(theirs, other));
+        }
+        const QString expected = named.arg(site.path());
+        const int code = runAs(user, [&] {
+            qputenv("VELMORANE_HOME", home.path().toUtf8());
+            const vm::ReplaceResult r = vm::ReplaceInFile(page, "foo", "bar", {});
+            qWarning("%s", qPrintable(r.error));
+            return r.written ? 2 : r.error.contains(expected) ? 0 : 1;
+        });
+        QCOMPARE(code, 0);
+        QCOMPARE(readBytes(page), QByteArray("one foo\n"));
+        if (theirFile) {
+            QCOMPARE(readBytes(theirs), QByteArray("theirs"));
+            QCOMPARE(statOf(theirs).st_uid, other);
+        } else {
+            QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+        }
+    }
+
+    // Another user's page, writable by the user, is backed up as the user's own copy: a second
+    // name of their file would be theirs, and the next run could not replace it.
+    void backupOfAnotherUsersPageIsTheUsersCopy()
+    {
+        if (::geteuid() != 0)
+            QSKIP("giving a file to another user needs root");
+        QVERIFY(writeBytes(file(), "one foo\n"));
+        QCOMPARE(::chmod(QFile::encodeName(file()).constData(), 0666), 0);
+        QVERIFY(giveTo(file(), 65534));
+        for (const auto& [from, to] : {std::pair{"foo", "bar"}, std::pair{"bar", "baz"}}) {
+            const QByteArray old = readBytes(file());
+            const vm::ReplaceResult r = vm::ReplaceInFile(file(), from, to, {});
+            QVERIFY2(r.written, qPrintable(r.error));
+            QCOMPARE(readBytes(backup()), old);
+            QCOMPARE(statOf(backup()).st_uid, ::geteuid());
+            QCOMPARE(int(statOf(backup()).st_nlink), 1);
+        }
+        QCOMPARE(readBytes(file()), QByteArray("one baz\n"));
     }
 
     // A run killed while it keeps a page's old file as its backup, by a second name of the page

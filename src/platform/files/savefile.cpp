@@ -3,6 +3,7 @@
 #include "platform/files/failure.h"
 #include "platform/files/filemode.h"
 #include "platform/files/linkrule.h"
+#include "platform/files/ownership.h"
 #include "platform/files/paths.h"
 #include "platform/files/regularfile.h"
 #include "platform/files/staletemporaries.h"
@@ -236,6 +237,13 @@ bool writeInPlace(const Where& where, const struct stat& seen, const QByteArray&
 
     if (beforeInPlaceWrite)
         beforeInPlaceWrite();
+    // The mode first: new bytes in a file left wider than asked would reach those it shuts out.
+    if (mode && changeMode(fd, mode_t(*mode)) != 0) {
+        *reason = tr("the file on disk is unchanged; its mode could not be changed (%1)").arg(errnoText(errno));
+        ::close(fd);
+        releaseCopy(kept, false);
+        return false;
+    }
     int e = ::lseek(fd, 0, SEEK_SET) < 0 ? errno : fillFile(fd, bytes);
     if (e != 0) {
         const int restored = ::lseek(fd, 0, SEEK_SET) < 0 ? errno : fillFile(fd, old);
@@ -251,8 +259,6 @@ bool writeInPlace(const Where& where, const struct stat& seen, const QByteArray&
         *reason = tr("the file on disk is unchanged; %1").arg(unwrittenReason(e));
         return false;
     }
-    if (mode)
-        changeMode(fd, mode_t(*mode));
     e = closeChecked(fd);
     releaseCopy(kept, false);
     if (e != 0) {
@@ -357,6 +363,11 @@ bool stage(const Where& where, const QByteArray& bytes, std::optional<int> mode,
     struct stat& st = out->seen;
     // Never through a link: the caller resolved the name, and one planted since is replaced.
     const bool exists = ::fstatat(where.dir, where.name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    // A copy is a file of the program's own: never one that another user has put at its name.
+    if (exists && ceiling) {
+        if (*reason = ownership::fileRefusal(st, where.path()); !reason->isEmpty())
+            return false;
+    }
 
     QByteArray tempName;
     const int fd = refuseBeside ? (errno = EACCES, -1) : createTemporary(where, &tempName);
@@ -827,8 +838,13 @@ bool Batch::keepOld(int index, const QString& target, QString* reason)
     Where to;
     if (!m->folderOf(target, &to, reason))
         return false;
+    if (*reason = ownership::folderRefusal(to.dir, to.folder); !reason->isEmpty())
+        return false;
+    if (*reason = ownership::nameRefusal(to.dir, to.name, to.path()); !reason->isEmpty())
+        return false;
     // A file written in place keeps its inode: a second name of it would take the new bytes too.
-    if (!staged.inPlace) {
+    // Another user's file under the kept name would be theirs, not the user's: a copy.
+    if (!staged.inPlace && staged.seen.st_uid == ::geteuid()) {
         const int e = linkAs(staged.where, staged.seen, to);
         if (e == 0) {
             item.keptLink = to;
