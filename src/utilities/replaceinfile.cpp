@@ -2,7 +2,6 @@
 
 #include "platform/files/failure.h"
 #include "platform/files/linkrule.h"
-#include "platform/files/ownership.h"
 #include "platform/files/regularfile.h"
 #include "platform/files/staletemporaries.h"
 #include "platform/text/charsetdeclarations.h"
@@ -110,15 +109,6 @@ bool makeBackupFolder(const QString& path, QString* error)
     struct stat st {};
     if (::fstatat(parent.fd(), "backup", &st, 0) != 0 || !S_ISDIR(st.st_mode)) {
         *error = tr("no backup could be made: %1 is not a folder").arg(folder);
-        return false;
-    }
-    // A folder of that name another user made first is theirs, not the run's.
-    reason.clear();
-    const linkrule::HeldFolder held = linkrule::openFolder(folder, &reason);
-    if (held.isOpen())
-        reason = ownership::folderRefusal(held.fd(), folder);
-    if (!reason.isEmpty()) {
-        *error = tr("no backup could be made: %1").arg(reason);
         return false;
     }
     return true;
