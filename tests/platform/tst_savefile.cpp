@@ -482,12 +482,16 @@ private slots:
     void copyNeverTakesAnotherUsersFile_data()
     {
         QTest::addColumn<bool>("inPlace");
-        QTest::newRow("by rename") << false;
-        QTest::newRow("in place") << true;
+        QTest::addColumn<bool>("untitled");   // a copy of a page not saved yet
+        QTest::newRow("by rename") << false << false;
+        QTest::newRow("in place") << true << false;
+        QTest::newRow("untitled page, by rename") << false << true;
+        QTest::newRow("untitled page, in place") << true << true;
     }
     void copyNeverTakesAnotherUsersFile()
     {
         QFETCH(bool, inPlace);
+        QFETCH(bool, untitled);
         if (::geteuid() != 0)
             QSKIP("giving a file to another user needs root");
         vm::test::TestHome home;
@@ -499,7 +503,7 @@ private slots:
         QCOMPARE(::chown(native.constData(), 65534, 65534), 0);
         vm::savefile::refuseTemporaryBesideForTests(inPlace);
         QString reason;
-        QVERIFY(!vm::textfile::writeCopyAtomic(copy, "DBPASS=x", page, &reason));
+        QVERIFY(!vm::textfile::writeCopyAtomic(copy, "DBPASS=x", untitled ? QString() : page, &reason));
         QVERIFY2(reason.contains(copy + " belongs to user nobody"), qPrintable(reason));
         QCOMPARE(contents(copy), QByteArray("theirs"));
         struct stat st {};

@@ -468,7 +468,8 @@ bool writeCopyAtomic(const QString& path, const QByteArray& bytes, const QString
 {
     struct stat st {};
     const bool known = !source.isEmpty() && ::stat(QFile::encodeName(source).constData(), &st) == 0;
-    return writeChecked(path, bytes, known ? std::optional<mode_t>(st.st_mode) : std::nullopt, error);
+    // A copy of an untitled page is still a copy: no wider than the user's default.
+    return writeChecked(path, bytes, known ? st.st_mode : mode_t(0777), error);
 }
 
 bool writeFilesAtomic(const QList<savefile::FileBytes>& files, QString* error, int* failed)
