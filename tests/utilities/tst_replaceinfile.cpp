@@ -428,8 +428,9 @@ private slots:
         QTest::addColumn<int>("folderMode");
         QTest::addColumn<bool>("theirFile");
         QTest::addColumn<QString>("named");   // relative to the shared folder
-        QTest::newRow("their backup/ holding their page") << true << 0755 << true << "The folder %1/backup belongs to user nobody";
-        QTest::newRow("their backup/ open to all") << true << 0777 << false << "The folder %1/backup belongs to user nobody";
+        const QString folder = "The folder %1/backup belongs to user nobody";
+        QTest::newRow("their backup/ holding their page") << true << 0755 << true << folder;
+        QTest::newRow("their backup/ open to all") << true << 0777 << false << folder;
         QTest::newRow("own backup/ holding their page") << false << 0777 << true << "%1/backup/page.htm belongs to user nobody";
     }
     void backupNeverTakesAnotherUsersFolderOrFile()

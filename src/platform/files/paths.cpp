@@ -221,7 +221,8 @@ bool writePrivateFile(const QString& path, const QByteArray& bytes, QString* err
     // A folder made wider by hand (or by an older version) is narrowed again; the file
     // itself gets 0600 from the write.
     struct stat st {};
-    if (held && ::fstat(folder.fd(), &st) == 0 && (st.st_mode & 077) != 0 && changeMode(folder.fd(), st.st_mode & 0700) != 0)
+    if (held && ::fstat(folder.fd(), &st) == 0 && (st.st_mode & 077) != 0
+        && changeMode(folder.fd(), st.st_mode & 0700) != 0)
         held = refuseWithErrno(&why, dir);
     if (!held) {
         if (error)
