@@ -143,7 +143,9 @@ QList<Declaration> declarations(QByteArrayView whole, Reading reading)
 
 QString decidingLabel(const QList<Declaration>& found, Reading reading)
 {
-    const auto decides = [reading](const Declaration& d) { return reading == Reading::Html || d.kind != Kind::Meta; };
+    const auto decides = [reading](const Declaration& d) {
+        return d.kind != Kind::UnreadMeta && (reading == Reading::Html || d.kind != Kind::Meta);
+    };
     const auto first = std::find_if(found.begin(), found.end(), decides);
     if (first == found.end())
         return {};

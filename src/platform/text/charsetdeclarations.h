@@ -19,6 +19,8 @@ struct Declaration {
         StyleSheet,       // @charset "..."; as a style sheet's very first bytes
         Meta,             // <meta charset> or <meta http-equiv="Content-Type" content="...charset=...">
         XmlDeclaration,   // <?xml ... encoding="..."?> at the start, also one a PHP echo writes
+        UnreadMeta,       // a meta whose first charset no browser knows but a later one does:
+                          // the standard reads nothing there, some browsers the later one
     };
     struct Span {
         qsizetype position = 0;
@@ -57,7 +59,7 @@ std::optional<Declaration> prescan(QByteArrayView text);
 
 // The <meta>s that change the page's charset as the HTML parser meets them: any in the head
 // however far down (markup in comments, scripts, styles and titles is passed over), and any in
-// the first 1024 bytes.
+// the first 1024 bytes. The UnreadMetas among them decide nothing.
 QList<Declaration> parsedMetas(QByteArrayView text);
 
 // The label that decides, as charsets::declaredLabel gives it ("" when none). XML takes no

@@ -116,6 +116,17 @@ public:
         }
         if (end > start)
             m_spans += {start, end - start};
+        m_knownCharset = m_knownCharset || (a.name == "charset" && knownLabel(value));
+    }
+    // A meta no reading takes that still names a known charset in a charset attribute.
+    std::optional<Declaration> unread(QByteArrayView text) const
+    {
+        if (!m_knownCharset)
+            return std::nullopt;
+        const Declaration::Span first = m_spans.first();
+        Declaration d = metaDeclaration(text, first.position, first.position + first.length);
+        d.kind = Declaration::Kind::UnreadMeta;
+        return declaring(d);
     }
     // The meta's declaration, with its other labels.
     Declaration declaring(Declaration d) const
@@ -128,6 +139,7 @@ public:
 
 private:
     QList<Declaration::Span> m_spans;
+    bool m_knownCharset = false;
 };
 
 // What a step of the prescan met. Running out of bytes ends the whole prescan: a tag or value
@@ -509,6 +521,8 @@ QList<Declaration> parsedMetas(QByteArrayView text)
             Declaration d;
             if (!endTag && tag.name == "meta" && parsedMeta(text, tag, &d))
                 found += d;
+            else if (const auto unread = !endTag && tag.name == "meta" ? tag.labels.unread(text) : std::nullopt)
+                found += *unread;
             inHead = inHead && !leavesHead(tag.name, endTag);
             i = endTag ? tag.end : afterStartTag(text, tag);
             if (i < 0)
