@@ -1510,12 +1510,14 @@ void DocumentWindowTest::undefinedByteThroughYes()
     QVERIFY(doc->mnuFileSave());
     QCOMPARE(readBytes(path), "\xDC" + original);
     typeAtStart(doc, QString(QChar(0x0416)));   // one it does not
+    const QByteArray copy = bytesForCopy(*doc);   // a preview's, asking nothing
     m_dialogs->expectMessage(MsgAnswer::Yes, "The 2 bytes that windows-1253 leaves undefined are written as \uFFFD");
     QVERIFY(doc->mnuFileSave());
     QCOMPARE(m_dialogs->messageTexts().last().count(QStringLiteral("undefined")), 1);
     QCOMPARE(QString::fromUtf8(readBytes(path)),
              QString::fromUtf8("\xD0\x96\xCE\xAC<meta charset=\"utf-8\">\r\n<p>\xCE\x9A\xCE\xB1\xCE\xBB\xCE\xB7\xCE\xBC\xCE\xAD"
                                "\xCF\x81\xCE\xB1\xEF\xBF\xBD\xEF\xBF\xBD</p>\r\n"));
+    QCOMPARE(copy, readBytes(path));
 }
 
 QTEST_MAIN(DocumentWindowTest)

@@ -380,9 +380,10 @@ private slots:
         QTest::newRow("@charset") << QByteArray("@charset \"koi8-r\";\np{}") << "a.css" << "koi8-r"
                                   << QByteArray("@charset \"utf-8\";\np{}");
         // Only as the very first bytes.
-        for (const QByteArray& before : {QByteArray("/* a */"), QByteArray("\n"), QByteArray("p{}")}) {
-            const QByteArray sheet = before + "@charset \"koi8-r\";\np{}";
-            QTest::newRow(("@charset after " + before.toPercentEncoding()).constData()) << sheet << "a.css" << "" << sheet;
+        const std::pair<const char*, QByteArray> before[] = {{"a comment", "/* a */"}, {"a line end", "\n"}, {"a rule", "p{}"}};
+        for (const auto& [what, text] : before) {
+            const QByteArray sheet = text + "@charset \"koi8-r\";\np{}";
+            QTest::newRow(qPrintable(u"@charset after "_s + QLatin1String(what))) << sheet << "a.css" << "" << sheet;
         }
         const QByteArray xhtml = "<?xml version=\"1.0\" encoding=\"koi8-r\"?>\n<html><head><meta charset=\"windows-1251\"/>";
         const QByteArray utf8Xhtml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<html><head><meta charset=\"utf-8\"/>";
