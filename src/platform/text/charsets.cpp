@@ -217,7 +217,7 @@ bool tableToUtf8(const SingleByteTable& table, const QByteArray& bytes, QByteArr
     for (const char c : bytes) {
         const char16_t u = character(uchar(c));
         if (u < 0x80) {
-            *dst++ = c;
+            *dst++ = char(u);
             continue;
         }
         if (u < 0x800) {

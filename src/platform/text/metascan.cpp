@@ -270,7 +270,8 @@ bool readTag(QByteArrayView text, qsizetype at, Tag* tag)
     while (i < n && !isSpace(text[i]) && text[i] != '/' && text[i] != '>')
         tag->name += lower(text[i++]);
     const auto add = [tag, text](Attribute a) {
-        tag->labels.add(text, a);
+        if (tag->name == "meta")
+            tag->labels.add(text, a);
         if ((a.name == "charset" || a.name == "http-equiv" || a.name == "content") && !tag->attribute(a.name))
             tag->attributes += std::move(a);
     };
