@@ -322,8 +322,8 @@ QString readNotice(const QString& path, const Format& read, QStringView declared
 {
     const bool unicode = read.encoding == Encoding::Utf8 || read.bom;
     if (declaredLabel.isEmpty() && !unicode && charsets::readingOf(path) == charsets::Reading::Xml)
-        return tr("%1 is read as XML, which takes its charset from an XML declaration and not from a <meta>. It has "
-                  "none, so browsers read it as UTF-8, but its bytes are not UTF-8: browsers show an encoding error. "
+        return tr("%1 is read as XML, which takes its charset from an XML declaration, never from a meta element. "
+                  "It has none, so browsers read it as UTF-8, but its bytes are not UTF-8: browsers show an encoding error. "
                   "It was read as %2, and its bytes are saved back as they were; declare %2 in an XML declaration, "
                   "or save it as UTF-8, for browsers to show it.")
             .arg(path, encodingName(read));
