@@ -138,6 +138,13 @@ private slots:
         QTest::newRow("koi8-r declared past 4 KB, made utf-8") << farHead + "\xF0\xD2" << "koi8-r" << "utf-8" << false
                                                               << QByteArray(farHead).replace("koi8-r", "utf-8") + "\xD0\x9F\xD1\x80"
                                                               << 1;
+        // A byte windows-1253 leaves undefined stays; in UTF-8 it is what browsers showed.
+        const QByteArray greek = "<meta charset=windows-1253>\xCA\xE1\xAA ";
+        QTest::newRow("windows-1253 page with an undefined byte") << greek + "foo" << foo << QString(QChar(0x03B1)) << false
+                                                                  << greek + "\xE1" << 1;
+        QTest::newRow("windows-1253 page with an undefined byte, made utf-8")
+            << greek << "windows-1253" << "utf-8" << false << QByteArray("<meta charset=utf-8>\xCE\x9A\xCE\xB1\xEF\xBF\xBD ")
+            << 1;
         QTest::newRow("no match") << QByteArray("abc\r\n") << foo << "x" << false << QByteArray("abc\r\n") << 0;
         QTest::newRow("same text") << QByteArray("foo") << foo << "foo" << true << QByteArray("foo") << 1;
         QTest::newRow("NUL file: unchanged") << QByteArray("foo\0", 4) << foo << "x" << false << QByteArray("foo\0", 4) << 0;
