@@ -79,13 +79,14 @@ QString canonicalOrClean(const QString& path)
 bool prepareFormat(DocumentWindow& doc, vm::textfile::Format* format)
 {
     *format = saveFormat(doc);
-    if (vm::textfile::canEncode(doc.cdm1->Text().toUtf8(), *format))
+    const QByteArray text = doc.cdm1->Text().toUtf8();
+    if (vm::textfile::canEncode(text, *format))
         return true;
     const QString declared = declaredCharset(doc);
-    if (!vm::textfile::askSaveAsUtf8(frame(), *format, declared) || doc.isClosed())
+    if (!vm::textfile::askSaveAsUtf8(frame(), *format, declared, text) || doc.isClosed())
         return false;
     declareUtf8(doc);
-    *format = {vm::textfile::Encoding::Utf8, false, format->lineEnd, {}};
+    *format = vm::textfile::utf8Instead(*format);
     return true;
 }
 

@@ -65,7 +65,8 @@ QByteArray bytesForCopy(const DocumentWindow& doc)
     const QByteArray utf8 = text.toUtf8();
     if (vm::textfile::canEncode(utf8, format))
         return vm::textfile::encode(utf8, format);
-    return vm::charsets::withUtf8Declarations(text.toUtf8(), vm::charsets::readingOf(doc.pageFile()));
+    return vm::textfile::encode(vm::charsets::withUtf8Declarations(utf8, vm::charsets::readingOf(doc.pageFile())),
+                                vm::textfile::utf8Instead(format));
 }
 
 void followDeclaredCharset(DocumentWindow& doc)

@@ -815,12 +815,12 @@ bool EditorControl::SaveFile(const QString& path, QString* error)
     };
     vm::textfile::Format format = m_format;
     if (!vm::textfile::canEncode(text(), format)) {
-        if (!vm::textfile::askSaveAsUtf8(this, format, QString())) {
+        if (!vm::textfile::askSaveAsUtf8(this, format, QString(), text())) {
             if (error)
                 *error = tr("The save was cancelled.");
             return false;
         }
-        format = {vm::textfile::Encoding::Utf8, false, format.lineEnd, {}};
+        format = vm::textfile::utf8Instead(format);
     }
     if (!vm::textfile::writeFileAtomic(path, vm::textfile::encode(text(), format), error))
         return false;

@@ -161,6 +161,7 @@ private slots:
     void writtenFileReachesItsDocument();
     void copiesOfAPrivatePage_data();
     void copiesOfAPrivatePage();
+    void undefinedByteThroughYes();
 
 private:
     DocumentWindow* openCopy(const QString& fixtureName);
@@ -1492,6 +1493,31 @@ void DocumentWindowTest::copiesOfAPrivatePage()
     struct stat st {};
     QCOMPARE(::stat(QFile::encodeName(target).constData(), &st), 0);
     QCOMPARE(int(st.st_mode & 0777), page);
+}
+
+// A Greek page with a byte windows-1253 leaves undefined keeps its text and that byte through
+// saves; "save as UTF-8" writes what browsers showed, the byte as U+FFFD, and says so once.
+void DocumentWindowTest::undefinedByteThroughYes()
+{
+    const QString path = m_dir.filePath("greek.html");
+    const QByteArray head = "<meta charset=\"windows-1253\">\r\n<p>";
+    const QByteArray original = head + "\xCA\xE1\xEB\xE7\xEC\xDD\xF1\xE1\xAA\xAA</p>\r\n";
+    DocumentWindow* doc = openWritten(path, original);
+    QVERIFY(doc);
+    QVERIFY(doc->mnuFileSave());
+    QCOMPARE(readBytes(path), original);
+    typeAtStart(doc, QString(QChar(0x03AC)));   // a Greek letter windows-1253 holds
+    QVERIFY(doc->mnuFileSave());
+    QCOMPARE(readBytes(path), "\xDC" + original);
+    typeAtStart(doc, QString(QChar(0x0416)));   // one it does not
+    const QByteArray copy = bytesForCopy(*doc);   // a preview's, asking nothing
+    m_dialogs->expectMessage(MsgAnswer::Yes, "The 2 bytes that windows-1253 leaves undefined are written as \uFFFD");
+    QVERIFY(doc->mnuFileSave());
+    QCOMPARE(m_dialogs->messageTexts().last().count(QStringLiteral("undefined")), 1);
+    QCOMPARE(QString::fromUtf8(readBytes(path)),
+             QString::fromUtf8("\xD0\x96\xCE\xAC<meta charset=\"utf-8\">\r\n<p>\xCE\x9A\xCE\xB1\xCE\xBB\xCE\xB7\xCE\xBC\xCE\xAD"
+                               "\xCF\x81\xCE\xB1\xEF\xBF\xBD\xEF\xBF\xBD</p>\r\n"));
+    QCOMPARE(copy, readBytes(path));
 }
 
 QTEST_MAIN(DocumentWindowTest)

@@ -31,6 +31,7 @@ private slots:
     void unchangedSaveIsByteIdentical();
     void charactersOutsideWindows1252AskFirst_data();
     void charactersOutsideWindows1252AskFirst();
+    void undefinedByteSavedAsUtf8AsShown();
     void textEditedUnderTheQuestionIsSavedWhole();
     void saveKeepsLinkAndPermissions();
     void failedSaveKeepsOriginal();
@@ -113,6 +114,24 @@ void EditorControlTest::charactersOutsideWindows1252AskFirst()
     QCOMPARE(editor.SaveFile(target, &error), answer == int(vm::MsgAnswer::Yes));
     QCOMPARE(readAll(target), expected);
     QCOMPARE(dialogs.pending(), 0);
+}
+
+// A byte the page's charset leaves undefined goes into UTF-8 as the U+FFFD browsers showed,
+// which the question says.
+void EditorControlTest::undefinedByteSavedAsUtf8AsShown()
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath("greek.html");
+    writeAll(target, "<meta charset=\"windows-1253\">\xCA\xE1\xAA");
+    EditorControl editor;
+    QVERIFY(editor.OpenFile(target));
+    editor.SetCaretPos(0, 0);
+    editor.SetSelText(QString(QChar(0x0416)));
+    vm::test::ScriptedDialogs dialogs;
+    dialogs.expectMessage(vm::MsgAnswer::Yes, "The byte that windows-1253 leaves undefined is written as \uFFFD");
+    QString error;
+    QVERIFY2(editor.SaveFile(target, &error), qPrintable(error));
+    QCOMPARE(readAll(target), "\xD0\x96<meta charset=\"windows-1253\">\xCE\x9A\xCE\xB1\xEF\xBF\xBD");
 }
 
 // The text may change while the question is up (the editor stays live under it): what is written

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 using namespace vm::textfile;
+using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(Encoding)
 Q_DECLARE_METATYPE(LineEnd)
@@ -30,6 +31,10 @@ private slots:
     void declaredCharset_data();
     void declaredCharset();
     void namedCharsetLosesNothingSilently();
+    void undefinedByteKeptThroughSaves_data();
+    void undefinedByteKeptThroughSaves();
+    void xmlReadAsXml_data();
+    void xmlReadAsXml();
     void declarationWhereBrowsersFindIt_data();
     void declarationWhereBrowsersFindIt();
     void utf8Declarations_data();
@@ -258,6 +263,86 @@ void TextFileTest::namedCharsetLosesNothingSilently()
     QVERIFY(!canEncode(QByteArray("a\x1B$B"), jis));
     QVERIFY(!canEncode(QByteArray("\x0E"), jis));
     QCOMPARE(encode(QByteArray("\xE6\x97\xA5\x1B(J"), jis), QByteArray("\x1B$BF|\x1B(B?(J"));
+}
+
+void TextFileTest::undefinedByteKeptThroughSaves_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QByteArray>("charset");
+    QTest::addColumn<QString>("shown");   // the text after the declaration, as browsers show it
+    QTest::newRow("windows-1253 0xAA") << QByteArray("<meta charset=\"windows-1253\">\xCA\xE1\xEB\xE7\xEC\xDD\xF1\xE1 "
+                                                     "\xEA\xFC\xF3\xEC\xE5\xAA")
+                                       << QByteArray("windows-1253")
+                                       << QString::fromUtf8("\xCE\x9A\xCE\xB1\xCE\xBB\xCE\xB7\xCE\xBC\xCE\xAD\xCF\x81\xCE\xB1 "
+                                                            "\xCE\xBA\xCF\x8C\xCF\x83\xCE\xBC\xCE\xB5\xEF\xBF\xBD");
+    QTest::newRow("ISO-8859-8 0xBF") << QByteArray("<meta charset=\"iso-8859-8\">\xF9\xEC\xE5\xED\xBF")
+                                     << QByteArray("ISO-8859-8")
+                                     << QString::fromUtf16(u"\u05E9\u05DC\u05D5\u05DD\uFFFD");
+}
+
+// A page with a byte its charset leaves undefined reads in that charset, is saved back byte
+// for byte, and as UTF-8 shows what browsers showed.
+void TextFileTest::undefinedByteKeptThroughSaves()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, shown);
+    Decoded d;
+    QVERIFY(decode(bytes, &d));
+    QCOMPARE(d.format.encoding, Encoding::Named);
+    QTEST(d.format.charset, "charset");
+    QVERIFY(canEncode(d.utf8, d.format));
+    QCOMPARE(encode(d.utf8, d.format), bytes);
+    QCOMPARE(readNotice(u"p.html"_s, d.format, vm::charsets::declaredLabel(d.utf8, vm::charsets::Reading::Html)), QString());
+
+    const Format utf8 = utf8Instead(d.format);
+    QCOMPARE(keptBytesReplaced(d.utf8, utf8), 1);
+    const QByteArray saved = encode(vm::charsets::withUtf8Declarations(d.utf8), utf8);
+    QCOMPARE(QString::fromUtf8(saved), "<meta charset=\"utf-8\">" + shown);
+    QCOMPARE(encode(d.utf8 + "\xF0\x9F\x98\x80", utf8Instead(d.format)).right(7), "\xEF\xBF\xBD\xF0\x9F\x98\x80");
+    // Also in UTF-16, and nowhere else than in a text read so.
+    Format utf16 = d.format;
+    utf16.encoding = Encoding::Utf16LE;
+    QCOMPARE(encode(d.utf8, utf16).right(2), "\xFD\xFF");
+    QCOMPARE(keptBytesReplaced(d.utf8, Format{}), 0);
+    QCOMPARE(encode(d.utf8, Format{}), d.utf8);
+}
+
+void TextFileTest::xmlReadAsXml_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<Encoding>("read");
+    QTest::addColumn<Encoding>("written");   // once typed into, when the file said nothing of its charset
+    QTest::addColumn<bool>("told");
+    const QByteArray head = "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><meta charset=\"koi8-r\"/></head><p>";
+    QTest::newRow("xhtml, KOI8-R bytes") << "p.xhtml" << head + "\xF0\xD2" << Encoding::Named << Encoding::Named << true;
+    QTest::newRow("xhtml, UTF-8 bytes") << "p.xhtml" << head + "\xD0\x9F" << Encoding::Utf8 << Encoding::Utf8 << false;
+    QTest::newRow("xhtml, ASCII") << "p.xhtml" << head + "Hi" << Encoding::Utf8 << Encoding::Utf8 << false;
+    QTest::newRow("xhtml, no meta, not UTF-8") << "p.xhtml" << QByteArray("<a>\xF0</a>") << Encoding::Windows1252
+                                               << Encoding::Windows1252 << true;
+    QTest::newRow("html, KOI8-R bytes") << "p.html" << head + "\xF0\xD2" << Encoding::Named << Encoding::Named << false;
+    QTest::newRow("html, ASCII") << "p.html" << head + "Hi" << Encoding::Utf8 << Encoding::Named << false;
+}
+
+// XML takes its charset from an XML declaration, never from a <meta>: without one it is
+// UTF-8, and a file that is not is read as its <meta> meant it, with a word that browsers
+// cannot read it.
+void TextFileTest::xmlReadAsXml()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, told);
+    Decoded d;
+    QVERIFY(decode(bytes, &d, nullptr, fileName));
+    QTEST(d.format.encoding, "read");
+    const vm::charsets::Reading reading = vm::charsets::readingOf(fileName);
+    const QString label = vm::charsets::declaredLabel(d.utf8, reading);
+    const bool ascii = std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return uchar(c) < 0x80; });
+    QTEST(formatToWrite(d.format, !ascii, label, label).encoding, "written");
+    const QString notice = ascii ? QString() : readNotice(fileName, d.format, label);
+    QVERIFY2(notice.isEmpty() != told, qPrintable(notice));
+    if (told)
+        QVERIFY(notice.contains(u"browsers show an encoding error"_s));
 }
 
 void TextFileTest::declarationWhereBrowsersFindIt_data()

@@ -1,5 +1,6 @@
 // Pages read as headless Chromium reads them: the text of a page whose charset is declared
 // far down its head, or not where a browser takes it, comes out as the browser shows it.
+#include "platform/text/charsetdeclarations.h"
 #include "platform/text/textfile.h"
 
 #include "support/childprocess.h"
@@ -129,6 +130,36 @@ private slots:
         const QString text = QString::fromUtf8(decoded.utf8);
         const qsizetype start = text.indexOf("<p id=t>") + 8;
         QCOMPARE(text.mid(start, text.indexOf("</p>", start) - start), chromium);
+    }
+
+    // A page with a byte its charset leaves undefined, saved as UTF-8, shows what it showed.
+    void savedAsUtf8ShowsWhatChromiumShowed_data()
+    {
+        QTest::addColumn<QByteArray>("head");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("windows-1253 0xAA") << QByteArray("<meta charset=\"windows-1253\">")
+                                           << QByteArray("\xCA\xE1\xEB\xE7\xEC\xDD\xF1\xE1 \xEA\xFC\xF3\xEC\xE5\xAA");
+        QTest::newRow("ISO-8859-8 0xBF") << QByteArray("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-8\">")
+                                         << QByteArray("\xF9\xEC\xE5\xED\xBF!");
+    }
+    void savedAsUtf8ShowsWhatChromiumShowed()
+    {
+        QFETCH(QByteArray, head);
+        QFETCH(QByteArray, body);
+        const std::shared_ptr<Page> original = page(head, body);
+        vm::textfile::Decoded decoded;
+        QVERIFY(vm::textfile::decode(original->bytes, &decoded));
+        const std::shared_ptr<Page> saved = page({}, {});
+        saved->bytes = vm::textfile::encode(vm::charsets::withUtf8Declarations(decoded.utf8),
+                                            vm::textfile::utf8Instead(decoded.format));
+        load(*original);
+        load(*saved);
+        QString failure;
+        const QString shown = chromiumText(*original, &failure);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QVERIFY(shown.contains(QChar(0xFFFD)));
+        QCOMPARE(chromiumText(*saved, &failure), shown);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 };
 

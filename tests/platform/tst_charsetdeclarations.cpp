@@ -327,6 +327,14 @@ private slots:
         QTest::newRow("in an unclosed comment") << "<head><!--" + QByteArray(2000, 'x') + koi8 << "";
         QTest::newRow("a tag the text cuts short") << "<head>" + QByteArray(2000, ' ') + "<meta charset=koi8-r" << "";
         QTest::newRow("unknown label, then a known one") << QByteArray(2000, ' ') + "<meta charset=bogus>" + koi8 << "koi8-r";
+        // A label is trimmed of ASCII whitespace only.
+        QTest::newRow("label padded with a no-break space") << QByteArray("<meta charset=\"\xA0koi8-r\">") << "";
+        QTest::newRow("label padded with a vertical tab") << QByteArray("<meta charset=\"koi8-r\x0B\">") << "";
+        QTest::newRow("label padded with ASCII whitespace") << QByteArray("<meta charset=\"\t\f KOI8-R\r\n\">") << "koi8-r";
+        QTest::newRow("content label padded with a no-break space")
+            << QByteArray("<meta http-equiv=content-type content='text/html; charset=\"koi8-r\xA0\"'>") << "";
+        QTest::newRow("padded label far down the head") << "<head><!--" + QByteArray(2000, 'x') + "--><meta charset=\"\xA0koi8-r\">"
+                                                        << "";
     }
     void declarationWhereBrowsersMeetIt()
     {
@@ -357,6 +365,11 @@ private slots:
         QTest::newRow("PHP header with an unknown label")
             << QByteArray("<?php header('Content-Type: text/html; charset=x-mine'); ?>") << "a.php" << ""
             << QByteArray("<?php header('Content-Type: text/html; charset=x-mine'); ?>");
+        // Only the PHP block the page starts with runs before the page is sent.
+        const QByteArray later = "<p>Hi</p>\n<?php header('Content-Type: text/html; charset=koi8-r'); ?>";
+        QTest::newRow("PHP header() after the page began") << later << "a.php" << "" << later;
+        const QByteArray second = "<?php $a = 1; ?>\n<?php header('Content-Type: text/html; charset=koi8-r'); ?>";
+        QTest::newRow("PHP header() in a second block") << second << "a.php" << "" << second;
         QTest::newRow("PHP echoed XML declaration") << QByteArray("<?php echo '<?xml version=\"1.0\" encoding=\"koi8-r\"?>'; ?>")
                                                     << "a.php" << "koi8-r"
                                                     << QByteArray("<?php echo '<?xml version=\"1.0\" encoding=\"utf-8\"?>'; ?>");
@@ -366,11 +379,32 @@ private slots:
                                                       << QByteArray("@charset \"my-own\";\np{}");
         QTest::newRow("@charset") << QByteArray("@charset \"koi8-r\";\np{}") << "a.css" << "koi8-r"
                                   << QByteArray("@charset \"utf-8\";\np{}");
+        // Only as the very first bytes.
+        const std::pair<const char*, QByteArray> before[] = {{"a comment", "/* a */"}, {"a line end", "\n"}, {"a rule", "p{}"}};
+        for (const auto& [what, text] : before) {
+            const QByteArray sheet = text + "@charset \"koi8-r\";\np{}";
+            QTest::newRow(qPrintable(u"@charset after "_s + QLatin1String(what))) << sheet << "a.css" << "" << sheet;
+        }
         const QByteArray xhtml = "<?xml version=\"1.0\" encoding=\"koi8-r\"?>\n<html><head><meta charset=\"windows-1251\"/>";
         const QByteArray utf8Xhtml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<html><head><meta charset=\"utf-8\"/>";
         QTest::newRow("XHTML: the XML declaration over the meta") << xhtml << "a.xhtml" << "koi8-r" << utf8Xhtml;
         QTest::newRow("SVG reads as XML") << xhtml << "/p/a.b/pic.SVG" << "koi8-r" << utf8Xhtml;
         QTest::newRow("HTML: the meta over the XML declaration") << xhtml << "a.html" << "windows-1251" << utf8Xhtml;
+        // XML reads no meta, yet a rewrite leaves none that disagrees.
+        const QByteArray undeclared = "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=koi8-r\"/>";
+        QTest::newRow("XHTML without an XML declaration") << undeclared << "a.xhtml" << ""
+                                                          << QByteArray(undeclared).replace("koi8-r", "utf-8");
+        // Browsers differ on which charset of a meta counts: every one says UTF-8 after.
+        const QByteArray twice = "<meta charset=\"koi8-r\" charset=\"windows-1251\">";
+        const QByteArray twiceUtf8 = "<meta charset=\"utf-8\" charset=\"utf-8\">";
+        QTest::newRow("a meta with two charsets") << twice << "a.html" << "koi8-r" << twiceUtf8;
+        const QByteArray far = "<head><!--" + QByteArray(2000, 'x') + "-->";
+        QTest::newRow("a meta with two charsets far down") << far + twice << "a.html" << "koi8-r" << far + twiceUtf8;
+        QTest::newRow("a meta with a charset and a content's")
+            << QByteArray("<meta charset=koi8-r http-equiv=content-type content='text/html; charset=windows-1251'>") << "a.html"
+            << "koi8-r" << QByteArray("<meta charset=utf-8 http-equiv=content-type content='text/html; charset=utf-8'>");
+        QTest::newRow("a meta with an unknown charset, then a known one")
+            << QByteArray("<meta charset=bogus charset=koi8-r>") << "a.html" << "" << QByteArray("<meta charset=utf-8 charset=utf-8>");
     }
     void declarationsOfOtherFiles()
     {

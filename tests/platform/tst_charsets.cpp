@@ -179,6 +179,64 @@ window.onload = () => {
         QCOMPARE(told, lossless);
     }
 
+    // A byte the charset leaves undefined stays that byte, however the bytes around it would
+    // read as UTF-8; it is written back only where the charset leaves it undefined.
+    void undefinedBytesKept_data()
+    {
+        QTest::addColumn<QByteArray>("encoding");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qsizetype>("kept");
+        const auto kept = [](uchar byte) { return QChar(char16_t(charsets::kKeptByteBase + byte)); };
+        QTest::newRow("windows-1253 0xAA") << QByteArray("windows-1253") << QByteArray("\xCA\xE1\xAA.")
+                                           << QString::fromUtf16(u"\u039A\u03B1") + kept(0xAA) + '.' << qsizetype(1);
+        QTest::newRow("ISO-8859-8 0xBF") << QByteArray("ISO-8859-8") << QByteArray("\xE0\xBF") << QChar(0x05D0) + QString(kept(0xBF))
+                                         << qsizetype(1);
+        QTest::newRow("two that read as UTF-8 together") << QByteArray("ISO-8859-8") << QByteArray("\xC3\xBF")
+                                                         << QString(kept(0xC3)) + kept(0xBF) << qsizetype(2);
+    }
+    void undefinedBytesKept()
+    {
+        QFETCH(QByteArray, encoding);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        QByteArray utf8;
+        QVERIFY(!charsets::toUtf8(encoding, bytes, &utf8));   // not as a character
+        qsizetype kept = 0;
+        QVERIFY(charsets::toUtf8(encoding, bytes, &utf8, &kept));
+        QCOMPARE(QString::fromUtf8(utf8), text);
+        QTEST(kept, "kept");
+        qsizetype replaced = 0;
+        QCOMPARE(QString::fromUtf8(charsets::withKeptBytesAs(utf8, "\xEF\xBF\xBD", &replaced)),
+                 QString(text).replace(QRegularExpression(QStringLiteral("[\uF780-\uF7FF]")), QStringLiteral("\uFFFD")));
+        QCOMPARE(replaced, kept);
+        bool lossless = false;
+        QCOMPARE(charsets::fromUtf8(encoding, utf8, &lossless, true), bytes);
+        QVERIFY(lossless);
+    }
+
+    // A kept byte is no character: where the charset gives that byte a character, or holds no
+    // kept bytes, or has no single bytes, it cannot be written.
+    void keptByteWrittenOnlyAsUndefined_data()
+    {
+        QTest::addColumn<QByteArray>("encoding");
+        QTest::addColumn<bool>("keptBytes");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("where the byte is a character") << QByteArray("ISO-8859-8") << true << QByteArray("a?");
+        QTest::newRow("in a text that holds no kept bytes") << QByteArray("windows-1253") << false << QByteArray("a?");
+        QTest::newRow("multi-byte") << QByteArray("Shift_JIS") << true << QByteArray("a?");
+        QTest::newRow("multi-byte that holds private use") << QByteArray("gb18030") << true << QByteArray("a?");
+    }
+    void keptByteWrittenOnlyAsUndefined()
+    {
+        QFETCH(QByteArray, encoding);
+        QFETCH(bool, keptBytes);
+        const QByteArray utf8 = QString(u'a' + QString(QChar(char16_t(charsets::kKeptByteBase + 0xAA)))).toUtf8();
+        bool lossless = true;
+        QTEST(charsets::fromUtf8(encoding, utf8, &lossless, keptBytes), "bytes");
+        QVERIFY(!lossless);
+    }
+
     void brokenUtf8IsNoCharacter()
     {
         bool lossless = true;

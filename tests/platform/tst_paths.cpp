@@ -1,3 +1,4 @@
+#include "platform/files/filemode.h"
 #include "platform/files/paths.h"
 #include "support/childprocess.h"
 #include "support/testhome.h"
@@ -8,6 +9,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -223,6 +225,61 @@ private slots:
             QCOMPARE(entries(), before);
             QCOMPARE(mode(run), modeBefore);
         }
+    }
+
+    // A file system that takes a mode change without keeping it leaves the private folder open
+    // to others: it is not used.
+    void privateFolderThatKeepsNoModeIsRefused()
+    {
+        test::TestHome home;
+        const QString runtime = QDir(home.path()).filePath("runtime");
+        QCOMPARE(::mkdir(QFile::encodeName(runtime).constData(), 0755), 0);
+        QCOMPARE(::chmod(QFile::encodeName(runtime).constData(), 0755), 0);
+        failModeChangesForTests(ENOSYS);
+        QString why;
+        const QString dir = paths::runtimeDir(&why);
+        failModeChangesForTests(0);
+        QCOMPARE(dir, QString());
+        QVERIFY2(why.contains(runtime), qPrintable(why));
+        QCOMPARE(mode(runtime), 0755);
+    }
+
+    // A folder the program keeps its own files in is never another user's: refused with the
+    // owner named, left as it was, nothing written in it.
+    void folderOfAnotherUserIsNotTheProgramsOwn()
+    {
+        if (::geteuid() != 0)
+            QSKIP("giving a folder to another user needs root");
+        QTemporaryDir dir;
+        const QString sub = dir.filePath("sub");
+        const QByteArray native = QFile::encodeName(sub);
+        QCOMPARE(::mkdir(native.constData(), 0777), 0);
+        QCOMPARE(::chmod(native.constData(), 0777), 0);
+        QCOMPARE(::chown(native.constData(), 65534, 65534), 0);
+        const QString named = "The folder " + sub + " belongs to user nobody";
+        QString error;
+        QVERIFY(!paths::ensurePrivateDir(sub, &error));
+        QVERIFY2(error.contains(named), qPrintable(error));
+        QVERIFY(!paths::writePrivateFile(sub + "/f.json", "x", &error));
+        QVERIFY2(error.contains(named), qPrintable(error));
+        QVERIFY(!QFileInfo::exists(sub + "/f.json"));
+        QCOMPARE(mode(sub), 0777);
+    }
+
+    // A private folder that cannot be narrowed again takes no file, and the folder is named.
+    void privateFolderThatCannotBeNarrowedIsNamed()
+    {
+        QTemporaryDir dir;
+        const QString sub = dir.filePath("sub");
+        QCOMPARE(::mkdir(QFile::encodeName(sub).constData(), 0755), 0);
+        QCOMPARE(::chmod(QFile::encodeName(sub).constData(), 0755), 0);
+        failModeChangesForTests(EPERM);
+        QString error;
+        const bool written = paths::writePrivateFile(sub + "/f.json", "x", &error);
+        failModeChangesForTests(0);
+        QVERIFY(!written);
+        QVERIFY2(error.contains("cannot use the folder " + sub), qPrintable(error));
+        QVERIFY(!QFileInfo::exists(sub + "/f.json"));
     }
 
     void programData()

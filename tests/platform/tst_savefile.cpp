@@ -1,5 +1,6 @@
 #include "platform/files/filemode.h"
 #include "platform/files/paths.h"
+#include "platform/files/privatecopies.h"
 #include "platform/files/savefile.h"
 #include "platform/text/textfile.h"
 #include "support/childprocess.h"
@@ -17,6 +18,7 @@
 #include <optional>
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -473,6 +475,152 @@ private slots:
         QCOMPARE(::stat(QFile::encodeName(copy).constData(), &st), 0);
         QCOMPARE(int(st.st_mode & 0777), expected);
         QCOMPARE(contents(copy), QByteArray("DBPASS=x"));
+    }
+
+    // A copy is a file of the program's own: a name that holds another user's file is refused
+    // with its owner, by rename or in place, and their file keeps its bytes and owner.
+    void copyNeverTakesAnotherUsersFile_data()
+    {
+        QTest::addColumn<bool>("inPlace");
+        QTest::addColumn<bool>("untitled");   // a copy of a page not saved yet
+        QTest::newRow("by rename") << false << false;
+        QTest::newRow("in place") << true << false;
+        QTest::newRow("untitled page, by rename") << false << true;
+        QTest::newRow("untitled page, in place") << true << true;
+    }
+    void copyNeverTakesAnotherUsersFile()
+    {
+        QFETCH(bool, inPlace);
+        QFETCH(bool, untitled);
+        if (::geteuid() != 0)
+            QSKIP("giving a file to another user needs root");
+        vm::test::TestHome home;
+        QTemporaryDir dir;
+        const QString page = dir.filePath("secret.php"), copy = dir.filePath("copy.php");
+        QVERIFY(vm::savefile::write(page, "DBPASS=x", 0600, nullptr));
+        QVERIFY(vm::savefile::write(copy, "theirs", 0666, nullptr));
+        const QByteArray native = QFile::encodeName(copy);
+        QCOMPARE(::chown(native.constData(), 65534, 65534), 0);
+        vm::savefile::refuseTemporaryBesideForTests(inPlace);
+        QString reason;
+        QVERIFY(!vm::textfile::writeCopyAtomic(copy, "DBPASS=x", untitled ? QString() : page, &reason));
+        QVERIFY2(reason.contains(copy + " belongs to user nobody"), qPrintable(reason));
+        QCOMPARE(contents(copy), QByteArray("theirs"));
+        struct stat st {};
+        QCOMPARE(::stat(native.constData(), &st), 0);
+        QCOMPARE(st.st_uid, uid_t(65534));
+    }
+
+    // A copy written in place whose mode cannot be narrowed gets no new bytes: they would be
+    // readable by more people than the file they copy.
+    void inPlaceCopyWhoseModeCannotBeNarrowedIsRefused()
+    {
+        vm::test::TestHome home;
+        QTemporaryDir dir;
+        const QString page = dir.filePath("secret.php"), copy = dir.filePath("copy.php");
+        QVERIFY(vm::savefile::write(page, "DBPASS=x", 0600, nullptr));
+        QVERIFY(vm::savefile::write(copy, "older", 0664, nullptr));
+        vm::savefile::refuseTemporaryBesideForTests(true);
+        vm::failModeChangesForTests(EPERM);
+        QString reason;
+        QVERIFY(!vm::textfile::writeCopyAtomic(copy, "DBPASS=x", page, &reason));
+        QVERIFY2(reason.contains(QString::fromLocal8Bit(std::strerror(EPERM))), qPrintable(reason));
+        QCOMPARE(contents(copy), QByteArray("older"));
+    }
+
+    // A page's old file kept under a further name by a second link, then not replaced: the name
+    // becomes a copy at once (the page may be written in place next), or at the latest when the
+    // batch ends.
+    void keptNameIsSeparatedFromAFileNotReplaced_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::newRow("commit fails") << "commit";
+        QTest::newRow("discarded") << "discard";
+        QTest::newRow("batch ends uncommitted") << "finish";
+    }
+    void keptNameIsSeparatedFromAFileNotReplaced()
+    {
+        QFETCH(QString, end);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir("backup"));
+        const QString page = dir.filePath("page.htm"), kept = dir.filePath("backup/page.htm");
+        QVERIFY(vm::savefile::write(page, "old", std::nullopt, nullptr));
+        const auto links = [](const QString& path) {
+            struct stat st {};
+            return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_nlink) : -1;
+        };
+        {
+            vm::savefile::Batch batch;
+            QString reason;
+            const int index = batch.stage(page, "new", std::nullopt, &reason);
+            QVERIFY2(index >= 0, qPrintable(reason));
+            QVERIFY2(batch.keepOld(index, kept, &reason), qPrintable(reason));
+            QCOMPARE(links(page), 2);
+            if (end == "commit") {
+                // The staged file goes missing: its rename fails.
+                for (const QString& name : QDir(dir.path()).entryList({".page.htm.velmorane-*"}, QDir::Files | QDir::Hidden))
+                    QVERIFY(QFile::remove(dir.filePath(name)));
+                QVERIFY(!batch.commit(index, &reason));
+            } else if (end == "discard") {
+                batch.discard(index);
+            }
+            if (end != "finish")
+                QCOMPARE(links(page), 1);
+        }
+        QCOMPARE(links(page), 1);
+        QCOMPARE(links(kept), 1);
+        QCOMPARE(contents(page), QByteArray("old"));
+        QCOMPARE(contents(kept), QByteArray("old"));
+    }
+
+    // A file or folder held by O_PATH (one the user may pass but not read) takes no fchmod: its
+    // mode still changes.
+    void modeChangesThroughAPathDescriptor_data()
+    {
+        QTest::addColumn<bool>("folder");
+        QTest::newRow("file") << false;
+        QTest::newRow("folder") << true;
+    }
+    void modeChangesThroughAPathDescriptor()
+    {
+        QFETCH(bool, folder);
+        QTemporaryDir dir;
+        const QByteArray path = QFile::encodeName(dir.filePath("x"));
+        QVERIFY(folder ? ::mkdir(path.constData(), 0755) == 0 : vm::savefile::write(dir.filePath("x"), "x", 0644, nullptr));
+        const int fd = ::open(path.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        QVERIFY(fd >= 0);
+        const int changed = vm::changeMode(fd, 0700);
+        ::close(fd);
+        QCOMPARE(changed, 0);
+        struct stat st {};
+        QCOMPARE(::stat(path.constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 0777), 0700);
+    }
+
+    // Copies for a program that opens files by name are the user's alone, whatever the file's
+    // mode and the umask; they go with the object.
+    void privateCopiesAreTheUsersAlone()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("page.rtf");
+        QVERIFY(vm::savefile::write(file, "{\\rtf1 x}", 0666, nullptr));
+        QCOMPARE(::chmod(QFile::encodeName(file).constData(), 0666), 0);
+        const mode_t mask = ::umask(0);
+        QString why;
+        std::optional<vm::PrivateCopies> copies = vm::privateCopies({file}, &why);
+        ::umask(mask);
+        QVERIFY2(copies, qPrintable(why));
+        const QString copy = copies->paths.value(0);
+        QVERIFY(copy != file);
+        QCOMPARE(contents(copy), contents(file));
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(copy).constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 0777), 0600);
+        const QString folder = QFileInfo(copy).absolutePath();
+        QCOMPARE(::stat(QFile::encodeName(folder).constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 0777), 0700);
+        copies.reset();
+        QVERIFY(!QFileInfo::exists(folder));
     }
 
     // Opening a pipe or a device named like a page neither hangs nor reads without end: the

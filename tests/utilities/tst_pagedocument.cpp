@@ -96,6 +96,7 @@ private slots:
     void converterFailures_data();
     void converterFailures();
     void converterReadsWhatWasChecked();
+    void converterGetsAPrivateCopy();
     void picturesReadAsChecked_data();
     void picturesReadAsChecked();
     void passwordProtectedDoc();
@@ -470,6 +471,35 @@ void PageDocumentTest::converterReadsWhatWasChecked()
     QVERIFY2(ok, qPrintable(doc.errorString()));
     QVERIFY2(doc.text().contains(QStringLiteral("read as checked")), qPrintable(doc.text()));
     QVERIFY(QFileInfo(page).exists() && !QFileInfo(page).isFile());
+}
+
+// The converter opens by name what it is given: a copy of the page in a folder of the user's
+// alone, gone once the conversion ended.
+void PageDocumentTest::converterGetsAPrivateCopy()
+{
+    const QString bin = m_home->path() + QStringLiteral("/bin");
+    QVERIFY(QDir().mkpath(bin));
+    const QString page = m_home->path() + QStringLiteral("/page.rtf");
+    QFile file(page);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write("{\\rtf1 x}") > 0);
+    file.close();
+    QVERIFY(file.setPermissions(file.permissions() | QFile::ReadOther | QFile::ReadGroup));
+    QFile fake(bin + QStringLiteral("/unrtf"));
+    QVERIFY(fake.open(QIODevice::WriteOnly));
+    fake.write("#!/bin/sh\nfor a; do last=\"$a\"; done\nstat -c %a \"$(dirname \"$last\")\" \"$last\"\necho \"$last\"\n");
+    fake.close();
+    fake.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.toUtf8() + ':' + path);
+    PageDocument doc;
+    const bool ok = doc.load(page, PageLoadFormat::RichText);
+    qputenv("PATH", path);
+    QVERIFY2(ok, qPrintable(doc.errorString()));
+    const QStringList said = doc.text().simplified().split(QLatin1Char(' '));
+    QCOMPARE(said.size(), 3);
+    QCOMPARE(said.mid(0, 2), (QStringList{QStringLiteral("700"), QStringLiteral("600")}));
+    QVERIFY2(said.at(2) != page, qPrintable(said.at(2)));
+    QVERIFY(!QFileInfo::exists(said.at(2)));
 }
 
 // A picture of the page is read as the file it is; a pipe another user put in its place is left

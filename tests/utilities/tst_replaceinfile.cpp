@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <set>
+#include <utility>
 #include <csignal>
 #include <grp.h>
 #include <sys/resource.h>
@@ -223,6 +224,13 @@ private slots:
         QTest::newRow("koi8-r declared past 4 KB, made utf-8") << farHead + "\xF0\xD2" << "koi8-r" << "utf-8" << false
                                                               << QByteArray(farHead).replace("koi8-r", "utf-8") + "\xD0\x9F\xD1\x80"
                                                               << 1;
+        // A byte windows-1253 leaves undefined stays; in UTF-8 it is what browsers showed.
+        const QByteArray greek = "<meta charset=windows-1253>\xCA\xE1\xAA ";
+        QTest::newRow("windows-1253 page with an undefined byte") << greek + "foo" << foo << QString(QChar(0x03B1)) << false
+                                                                  << greek + "\xE1" << 1;
+        QTest::newRow("windows-1253 page with an undefined byte, made utf-8")
+            << greek << "windows-1253" << "utf-8" << false << QByteArray("<meta charset=utf-8>\xCE\x9A\xCE\xB1\xEF\xBF\xBD ")
+            << 1;
         QTest::newRow("no match") << QByteArray("abc\r\n") << foo << "x" << false << QByteArray("abc\r\n") << 0;
         QTest::newRow("same text") << QByteArray("foo") << foo << "foo" << true << QByteArray("foo") << 1;
         QTest::newRow("NUL file: unchanged") << QByteArray("foo\0", 4) << foo << "x" << false << QByteArray("foo\0", 4) << 0;
@@ -614,6 +622,82 @@ private slots:
         QCOMPARE(left.first().target, pages.at(1));
         QCOMPARE(readBytes(left.first().copy), olds.at(1));
         QCOMPARE(kept, backup ? QStringList() : QStringList{QFileInfo(left.first().copy).fileName()});
+    }
+
+    // In a shared folder (2777) another user made backup/, or put a file of theirs in the
+    // user's backup/, before the run: the run refuses it, naming them, and neither their file
+    // nor the user's page changes.
+    void backupNeverTakesAnotherUsersFolderOrFile_data()
+    {
+        QTest::addColumn<bool>("theirFolder");
+        QTest::addColumn<int>("folderMode");
+        QTest::addColumn<bool>("theirFile");
+        QTest::addColumn<QString>("named");   // relative to the shared folder
+        const QString folder = "The folder %1/backup belongs to user nobody";
+        QTest::newRow("their backup/ holding their page") << true << 0755 << true << folder;
+        QTest::newRow("their backup/ open to all") << true << 0777 << false << folder;
+        QTest::newRow("own backup/ holding their page") << false << 0777 << true << "%1/backup/page.htm belongs to user nobody";
+    }
+    void backupNeverTakesAnotherUsersFolderOrFile()
+    {
+        QFETCH(bool, theirFolder);
+        QFETCH(int, folderMode);
+        QFETCH(bool, theirFile);
+        QFETCH(QString, named);
+        if (::geteuid() != 0)
+            QSKIP("a second user needs root");
+        const uid_t user = 65533, other = 65534;
+        QTemporaryDir site, home;
+        QVERIFY(site.isValid() && home.isValid());
+        QCOMPARE(::chmod(QFile::encodeName(site.path()).constData(), 02777), 0);
+        QVERIFY(giveTo(home.path(), user));
+        const QString page = site.filePath("page.htm"), folder = site.filePath("backup"), theirs = folder + "/page.htm";
+        QVERIFY(writeBytes(page, "one foo\n"));
+        QCOMPARE(::chmod(QFile::encodeName(page).constData(), 0600), 0);
+        QVERIFY(giveTo(page, user));
+        QVERIFY(QDir(site.path()).mkdir("backup"));
+        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), mode_t(folderMode)), 0);
+        QVERIFY(giveTo(folder, theirFolder ? other : user));
+        if (theirFile) {
+            QVERIFY(writeBytes(theirs, "theirs"));
+            QCOMPARE(::chmod(QFile::encodeName(theirs).constData(), 0666), 0);
+            QVERIFY(giveTo(theirs, other));
+        }
+        const QString expected = named.arg(site.path());
+        const int code = runAs(user, [&] {
+            qputenv("VELMORANE_HOME", home.path().toUtf8());
+            const vm::ReplaceResult r = vm::ReplaceInFile(page, "foo", "bar", {});
+            qWarning("%s", qPrintable(r.error));
+            return r.written ? 2 : r.error.contains(expected) ? 0 : 1;
+        });
+        QCOMPARE(code, 0);
+        QCOMPARE(readBytes(page), QByteArray("one foo\n"));
+        if (theirFile) {
+            QCOMPARE(readBytes(theirs), QByteArray("theirs"));
+            QCOMPARE(statOf(theirs).st_uid, other);
+        } else {
+            QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+        }
+    }
+
+    // Another user's page, writable by the user, is backed up as the user's own copy: a second
+    // name of their file would be theirs, and the next run could not replace it.
+    void backupOfAnotherUsersPageIsTheUsersCopy()
+    {
+        if (::geteuid() != 0)
+            QSKIP("giving a file to another user needs root");
+        QVERIFY(writeBytes(file(), "one foo\n"));
+        QCOMPARE(::chmod(QFile::encodeName(file()).constData(), 0666), 0);
+        QVERIFY(giveTo(file(), 65534));
+        for (const auto& [from, to] : {std::pair{"foo", "bar"}, std::pair{"bar", "baz"}}) {
+            const QByteArray old = readBytes(file());
+            const vm::ReplaceResult r = vm::ReplaceInFile(file(), from, to, {});
+            QVERIFY2(r.written, qPrintable(r.error));
+            QCOMPARE(readBytes(backup()), old);
+            QCOMPARE(statOf(backup()).st_uid, ::geteuid());
+            QCOMPARE(int(statOf(backup()).st_nlink), 1);
+        }
+        QCOMPARE(readBytes(file()), QByteArray("one baz\n"));
     }
 
     // A run killed while it keeps a page's old file as its backup, by a second name of the page

@@ -3,6 +3,7 @@
 #include "platform/files/failure.h"
 #include "platform/files/filemode.h"
 #include "platform/files/linkrule.h"
+#include "platform/files/ownership.h"
 #include "platform/files/runfolders.h"
 #include "platform/files/savefile.h"
 
@@ -113,7 +114,9 @@ bool holdFolder(const QString& dir, linkrule::HeldFolder* out, QString* why, boo
     if (fd < 0)
         return errno == ELOOP || errno == ENOTDIR ? refuse(why, NotAFolder, dir) : refuseWithErrno(why, dir);
     *out = linkrule::HeldFolder(fd, above.pathOf(name));
-    return true;
+    // The program keeps its own files here: another user's folder could hand them over.
+    *why = ownership::folderRefusal(fd, out->path());
+    return why->isEmpty();
 }
 
 // Narrows a held folder of the user's to 0700.
@@ -214,15 +217,18 @@ bool writePrivateFile(const QString& path, const QByteArray& bytes, QString* err
     const QString dir = QFileInfo(path).absolutePath();
     linkrule::HeldFolder folder;
     QString why;
-    if (!holdFolder(dir, &folder, &why, true)) {
+    bool held = holdFolder(dir, &folder, &why, true);
+    // A folder made wider by hand (or by an older version) is narrowed again; the file
+    // itself gets 0600 from the write.
+    struct stat st {};
+    if (held && ::fstat(folder.fd(), &st) == 0 && (st.st_mode & 077) != 0
+        && changeMode(folder.fd(), st.st_mode & 0700) != 0)
+        held = refuseWithErrno(&why, dir);
+    if (!held) {
         if (error)
             *error = why;
         return false;
     }
-    // A folder made wider by hand (or by an older version) is narrowed again; the file
-    // itself gets 0600 from the write.
-    if (struct stat st {}; ::fstat(folder.fd(), &st) == 0 && (st.st_mode & 077) != 0)
-        changeMode(folder.fd(), st.st_mode & 0700);
     return savefile::write(path, bytes, 0600, error);
 }
 

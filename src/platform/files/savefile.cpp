@@ -5,6 +5,7 @@
 #include "platform/files/filling.h"
 #include "platform/files/keptcopies.h"
 #include "platform/files/linkrule.h"
+#include "platform/files/ownership.h"
 #include "platform/files/paths.h"
 #include "platform/files/regularfile.h"
 #include "platform/files/staletemporaries.h"
@@ -97,7 +98,7 @@ int openInPlace(const Where& where, const struct stat& seen, QByteArray* old, QS
 
 enum class Overwritten {
     Yes,
-    PutBack,     // failed, the old bytes back in place
+    PutBack,     // failed, the old bytes in place
     Torn,        // failed, and the old bytes could not be put back: they are in the copy alone
     Unclosed,    // written, but the close failed
 };
@@ -110,6 +111,12 @@ Overwritten overwrite(int fd, const QByteArray& bytes, const QByteArray& old, st
 {
     if (beforeInPlaceWrite)
         beforeInPlaceWrite();
+    // The mode first: new bytes in a file left wider than asked would reach those it shuts out.
+    if (mode && changeMode(fd, mode_t(*mode)) != 0) {
+        *reason = tr("the file on disk is unchanged; its mode could not be changed (%1)").arg(errnoText(errno));
+        ::close(fd);
+        return Overwritten::PutBack;
+    }
     int e = ::lseek(fd, 0, SEEK_SET) < 0 ? errno : fillFile(fd, bytes, sync);
     if (e != 0) {
         const int restored = ::lseek(fd, 0, SEEK_SET) < 0 ? errno : fillFile(fd, old, sync);
@@ -122,8 +129,6 @@ Overwritten overwrite(int fd, const QByteArray& bytes, const QByteArray& old, st
         *reason = tr("the file on disk is unchanged; %1").arg(unwrittenReason(e));
         return Overwritten::PutBack;
     }
-    if (mode)
-        changeMode(fd, mode_t(*mode));
     if ((e = closeChecked(fd)) != 0) {
         *reason = errnoText(e);
         return Overwritten::Unclosed;
@@ -206,6 +211,11 @@ bool stage(const Where& where, const QByteArray& bytes, std::optional<int> mode,
     struct stat& st = out->seen;
     // Never through a link: the caller resolved the name, and one planted since is replaced.
     const bool exists = ::fstatat(where.dir, where.name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    // A copy is a file of the program's own: never one that another user has put at its name.
+    if (exists && ceiling) {
+        if (*reason = ownership::fileRefusal(st, where.path()); !reason->isEmpty())
+            return false;
+    }
 
     QByteArray tempName;
     const int fd = refuseBeside ? (errno = EACCES, -1) : createTemporary(where, &tempName);
@@ -875,8 +885,13 @@ bool Batch::keepOld(int index, const QString& target, QString* reason)
     Where to;
     if (!m->folderOf(target, &to, reason))
         return false;
+    if (*reason = ownership::folderRefusal(to.dir, to.folder); !reason->isEmpty())
+        return false;
+    if (*reason = ownership::nameRefusal(to.dir, to.name, to.path()); !reason->isEmpty())
+        return false;
     // A file written in place keeps its inode: a second name of it would take the new bytes too.
-    if (!staged.inPlace) {
+    // Another user's file under the kept name would be theirs, not the user's: a copy.
+    if (!staged.inPlace && staged.seen.st_uid == ::geteuid()) {
         const int e = linkAs(staged.where, staged.seen, to);
         if (e == 0) {
             item.keptLink = to;
@@ -888,7 +903,7 @@ bool Batch::keepOld(int index, const QString& target, QString* reason)
             return false;
         }
         // Another file system, or one without links: a copy.
-    } else if (item.open && !item.oldCopy) {
+    } else if (staged.inPlace && item.open && !item.oldCopy) {
         return m->keepInPlace(item, to, reason);
     }
     if (!copyAs(staged.where, staged.seen, to, reason))

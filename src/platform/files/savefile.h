@@ -36,6 +36,7 @@ QString refusalAt(int dirFd, const QByteArray& name);
 // Writes a copy of a file whose mode is `sourceMode` (a backup, a template or snippet made from
 // a page, a preview or print copy) as write() does, never wider than copyMode() allows: a copy
 // is never readable by more people than the file it copies, whatever an older copy allowed.
+// A copy never takes a name that holds a file of another user.
 bool writeCopy(const QString& target, const QByteArray& bytes, mode_t sourceMode, QString* reason);
 
 struct FileBytes {
@@ -81,6 +82,8 @@ public:
     // as a rename to a backup name keeps it); where the commit writes into the file in place,
     // or no link can be made, a copy of its bytes: a second name would take the new bytes too.
     // A kept name the commit did not separate from the file (failed, discarded) becomes a copy.
+    // The kept name is the user's own: a folder or file of another user there is refused, and
+    // the old file of another user is kept as a copy, not as a second name of theirs.
     // False with the reason: another file at the staged target's name, a refused write...
     bool keepOld(int index, const QString& target, QString* reason);
     // Drops a staged file: its target stays as it is.

@@ -44,7 +44,7 @@ void addMatches(QList<Declaration>& out, const QRegularExpression& pattern, QStr
         for (int g = 1; g <= m.lastCapturedIndex(); ++g) {
             if (m.capturedLength(g) > 0) {
                 out += {g == codePageGroup ? Kind::CodePage : Kind::ServerDirective, m.capturedStart(g),
-                        m.capturedLength(g), m.captured(g)};
+                        m.capturedLength(g), m.captured(g), {}};
                 break;
             }
         }
@@ -89,7 +89,7 @@ QList<Declaration> serverDeclarations(QStringView text)
     for (const QRegularExpressionMatch& m : phpCall.globalMatch(block.capturedView())) {
         const int group = m.capturedLength(2) > 0 ? 2 : 4;
         if (knownLabel(m.capturedView(group)))
-            out += {Kind::ServerDirective, m.capturedStart(group), m.capturedLength(group), m.captured(group)};
+            out += {Kind::ServerDirective, m.capturedStart(group), m.capturedLength(group), m.captured(group), {}};
     }
     return out;
 }
@@ -99,7 +99,7 @@ QList<Declaration> leadingDeclaration(QStringView text, const QRegularExpression
     QList<Declaration> out;
     const QRegularExpressionMatch m = pattern.match(text);
     if (m.hasMatch())
-        out += {kind, m.capturedStart(1), m.capturedLength(1), m.captured(1)};
+        out += {kind, m.capturedStart(1), m.capturedLength(1), m.captured(1), {}};
     return out;
 }
 } // namespace
@@ -141,17 +141,27 @@ QList<Declaration> declarations(QByteArrayView whole, Reading reading)
     return out;
 }
 
-QString decidingLabel(const QList<Declaration>& found)
+QString decidingLabel(const QList<Declaration>& found, Reading reading)
 {
-    if (found.isEmpty())
+    const auto decides = [reading](const Declaration& d) {
+        return d.kind != Kind::UnreadMeta && (reading == Reading::Html || d.kind != Kind::Meta);
+    };
+    const auto first = std::find_if(found.begin(), found.end(), decides);
+    if (first == found.end())
         return {};
-    const Declaration& first = found.first();
-    return first.kind == Kind::CodePage ? codePageLabel(first.label) : first.label.trimmed().toLower();
+    return first->kind == Kind::CodePage ? codePageLabel(first->label) : normalizedLabel(first->label);
 }
 
 QString declaredLabel(QByteArrayView text, Reading reading)
 {
-    return decidingLabel(declarations(text, reading));
+    return decidingLabel(declarations(text, reading), reading);
+}
+
+QString labelToReadBy(QByteArrayView text, Reading reading)
+{
+    const QList<Declaration> found = declarations(text, reading);
+    const QString deciding = decidingLabel(found, reading);
+    return deciding.isEmpty() ? decidingLabel(found) : deciding;
 }
 
 QString declaredLabel(QStringView text)
@@ -161,17 +171,20 @@ QString declaredLabel(QStringView text)
 
 QList<Rewrite> utf8Rewrites(QByteArrayView text, Reading reading)
 {
-    QList<Declaration> found = declarations(text, reading);
-    std::sort(found.begin(), found.end(), [](const Declaration& a, const Declaration& b) { return a.position > b.position; });
+    const QList<Declaration> found = declarations(text, reading);
     QList<Rewrite> out;
     for (const Declaration& d : found) {
-        if (!out.isEmpty() && out.last().position == d.position)
-            continue;   // one label found by two readings
-        out += {d.position, d.length,
-                d.kind == Kind::CodePage         ? QByteArrayView("65001")
-                : d.kind == Kind::XmlDeclaration ? QByteArrayView("UTF-8")
-                                                 : QByteArrayView("utf-8")};
+        const QByteArrayView utf8 = d.kind == Kind::CodePage         ? QByteArrayView("65001")
+                                    : d.kind == Kind::XmlDeclaration ? QByteArrayView("UTF-8")
+                                                                     : QByteArrayView("utf-8");
+        out += {d.position, d.length, utf8};
+        for (const Declaration::Span& other : d.others)
+            out += {other.position, other.length, utf8};
     }
+    std::sort(out.begin(), out.end(), [](const Rewrite& a, const Rewrite& b) { return a.position > b.position; });
+    // One label found by two readings is rewritten once.
+    out.erase(std::unique(out.begin(), out.end(), [](const Rewrite& a, const Rewrite& b) { return a.position == b.position; }),
+              out.end());
     return out;
 }
 

@@ -19,11 +19,18 @@ struct Declaration {
         StyleSheet,       // @charset "..."; as a style sheet's very first bytes
         Meta,             // <meta charset> or <meta http-equiv="Content-Type" content="...charset=...">
         XmlDeclaration,   // <?xml ... encoding="..."?> at the start, also one a PHP echo writes
+        UnreadMeta,       // a meta whose first charset no browser knows but a later one does:
+                          // the standard reads nothing there, some browsers the later one
+    };
+    struct Span {
+        qsizetype position = 0;
+        qsizetype length = 0;
     };
     Kind kind = Kind::Meta;
     qsizetype position = 0;  // of the label in the text, in bytes
     qsizetype length = 0;
     QString label;           // as written
+    QList<Span> others;      // a meta's other charset labels (a second charset, a content's)
 };
 
 // The part of a text the HTML prescan reads: its first 1024 bytes.
@@ -52,14 +59,20 @@ std::optional<Declaration> prescan(QByteArrayView text);
 
 // The <meta>s that change the page's charset as the HTML parser meets them: any in the head
 // however far down (markup in comments, scripts, styles and titles is passed over), and any in
-// the first 1024 bytes.
+// the first 1024 bytes. The UnreadMetas among them decide nothing.
 QList<Declaration> parsedMetas(QByteArrayView text);
 
-// The label that decides, as charsets::declaredLabel gives it ("" when none).
-QString decidingLabel(const QList<Declaration>& found);
+// The label that decides, as charsets::declaredLabel gives it ("" when none). XML takes no
+// <meta>: without a server's header or an XML declaration it reads as UTF-8.
+QString decidingLabel(const QList<Declaration>& found, Reading reading = Reading::Html);
 QString declaredLabel(QByteArrayView text, Reading reading);
 
-// An edit that makes a declaration say UTF-8.
+// The label bytes that are not UTF-8 are read by: the deciding one, else, in an XML file, its
+// <meta>'s, which its author meant (browsers show an encoding error there instead; readNotice
+// says so).
+QString labelToReadBy(QByteArrayView text, Reading reading);
+
+// An edit that makes a declaration say UTF-8; every charset label on a meta is one.
 struct Rewrite {
     qsizetype position = 0;
     qsizetype length = 0;

@@ -191,27 +191,35 @@ int32_t nextCodePoint(const char* p, const char* end, qsizetype* size)
     return cp < kShortest[length] ? -1 : cp;   // an overlong form is no character
 }
 
-// Single-byte charset -> UTF-8 by its table; false at a byte that is no character of it.
-bool tableToUtf8(const SingleByteTable& table, const QByteArray& bytes, QByteArray* utf8)
+// Single-byte charset -> UTF-8 by its table; false at a byte that is no character of it,
+// unless `kept` counts such bytes, kept as characters of their own.
+bool tableToUtf8(const SingleByteTable& table, const QByteArray& bytes, QByteArray* utf8, qsizetype* kept)
 {
+    const auto character = [&](uchar byte) -> char16_t {
+        if (byte < 0x80)
+            return byte;
+        const char16_t u = table.high[byte - 0x80];
+        return u == 0 && kept ? char16_t(kKeptByteBase + byte) : u;
+    };
     // Measured first: a large file is held once, at its size.
     qsizetype size = 0;
+    qsizetype undefined = 0;
     for (const char c : bytes) {
         const uchar byte = uchar(c);
-        const char16_t u = byte < 0x80 ? byte : table.high[byte - 0x80];
+        const char16_t u = character(byte);
         if (u == 0 && byte != 0)
             return false;
+        undefined += byte >= 0x80 && table.high[byte - 0x80] == 0;
         size += u < 0x80 ? 1 : u < 0x800 ? 2 : 3;
     }
     QByteArray out(size, Qt::Uninitialized);
     char* dst = out.data();
     for (const char c : bytes) {
-        const uchar byte = uchar(c);
-        if (byte < 0x80) {
-            *dst++ = c;
+        const char16_t u = character(uchar(c));
+        if (u < 0x80) {
+            *dst++ = char(u);
             continue;
         }
-        const char16_t u = table.high[byte - 0x80];
         if (u < 0x800) {
             *dst++ = char(0xC0 | (u >> 6));
         } else {
@@ -221,7 +229,15 @@ bool tableToUtf8(const SingleByteTable& table, const QByteArray& bytes, QByteArr
         *dst++ = char(0x80 | (u & 0x3F));
     }
     *utf8 = std::move(out);
+    if (kept)
+        *kept = undefined;
     return true;
+}
+
+// The byte a kept-byte character stands for; -1 for any other code point.
+int keptByte(int32_t cp)
+{
+    return cp >= int32_t(kKeptByteBase + 0x80) && cp <= int32_t(kKeptByteBase + 0xFF) ? int(cp - kKeptByteBase) : -1;
 }
 
 // Each BMP character's byte in a single-byte charset, 0 where it has none (NUL is ASCII's own);
@@ -277,7 +293,7 @@ QByteArray decomposedBytes(const ByteMap& bytes, char32_t cp)
 }
 
 // UTF-8 -> bytes of a single-byte charset; a character it cannot hold comes out as '?'.
-QByteArray utf8ToTable(const SingleByteTable& table, const QByteArray& utf8, bool* lossless)
+QByteArray utf8ToTable(const SingleByteTable& table, const QByteArray& utf8, bool* lossless, bool keptBytes)
 {
     const ByteMap& bytes = bytesByCharacter(table);
     // One byte for each character, which takes at least one: only a decomposition needs more room.
@@ -293,12 +309,15 @@ QByteArray utf8ToTable(const SingleByteTable& table, const QByteArray& utf8, boo
             continue;
         }
         const int32_t cp = nextCodePoint(p, end, &size);
-        const int byte = cp < 0 ? -1 : byteOf(bytes, char32_t(cp));
+        const int kept = keptBytes ? keptByte(cp) : -1;
+        const int byte = kept >= 0 ? (table.high[kept - 0x80] == 0 ? kept : -1)
+                         : cp < 0  ? -1
+                                   : byteOf(bytes, char32_t(cp));
         if (byte >= 0) {
             *dst++ = char(byte);
             continue;
         }
-        const QByteArray decomposed = cp < 0 ? QByteArray() : decomposedBytes(bytes, char32_t(cp));
+        const QByteArray decomposed = cp < 0 || kept >= 0 ? QByteArray() : decomposedBytes(bytes, char32_t(cp));
         if (decomposed.isEmpty())
             all = false;
         const QByteArray written = decomposed.isEmpty() ? QByteArray("?") : decomposed;
@@ -318,9 +337,49 @@ QByteArray utf8ToTable(const SingleByteTable& table, const QByteArray& utf8, boo
 
 } // namespace
 
+QString normalizedLabel(QStringView label)
+{
+    const auto blank = [](QChar c) {
+        return c == u'\t' || c == u'\n' || c == u'\f' || c == u'\r' || c == u' ';
+    };
+    while (!label.isEmpty() && blank(label.front()))
+        label = label.sliced(1);
+    while (!label.isEmpty() && blank(label.back()))
+        label.chop(1);
+    QString out = label.toString();
+    for (QChar& c : out)
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + 0x20);
+    return out;
+}
+
 QByteArray encodingForLabel(QStringView label)
 {
-    return labels().value(label.trimmed().toString().toLower());
+    return labels().value(normalizedLabel(label));
+}
+
+QByteArray withKeptBytesAs(const QByteArray& utf8, QByteArrayView replacement, qsizetype* count)
+{
+    QByteArray out;
+    qsizetype found = 0;
+    qsizetype from = 0;
+    // Each kept byte is EF 9E or EF 9F and one continuation byte.
+    for (qsizetype at = utf8.indexOf('\xEF'); at >= 0 && at + 2 < utf8.size(); at = utf8.indexOf('\xEF', at + 1)) {
+        const uchar second = uchar(utf8[at + 1]);
+        if ((second != 0x9E && second != 0x9F) || (uchar(utf8[at + 2]) & 0xC0) != 0x80)
+            continue;
+        out += QByteArrayView(utf8).sliced(from, at - from);
+        out += replacement;
+        from = at + 3;
+        ++found;
+        at += 2;
+    }
+    if (count)
+        *count = found;
+    if (found == 0)
+        return utf8;
+    out += QByteArrayView(utf8).sliced(from);
+    return out;
 }
 
 bool isConvertible(const QByteArray& encoding)
@@ -331,10 +390,12 @@ bool isConvertible(const QByteArray& encoding)
     return !name.isEmpty() && Converter("UTF-8", name).ok();
 }
 
-bool toUtf8(const QByteArray& encoding, const QByteArray& bytes, QByteArray* utf8)
+bool toUtf8(const QByteArray& encoding, const QByteArray& bytes, QByteArray* utf8, qsizetype* kept)
 {
     if (const SingleByteTable* table = singleByteTable(encoding))
-        return tableToUtf8(*table, bytes, utf8);   // one byte to one character and back: no check needed
+        return tableToUtf8(*table, bytes, utf8, kept);   // one byte to one character and back: no check needed
+    if (kept)
+        *kept = 0;
     const QByteArray name = converterName(encoding);
     if (name.isEmpty())
         return false;
@@ -364,10 +425,21 @@ bool toUtf8(const QByteArray& encoding, const QByteArray& bytes, QByteArray* utf
     return true;
 }
 
-QByteArray fromUtf8(const QByteArray& encoding, const QByteArray& utf8, bool* lossless)
+QByteArray fromUtf8(const QByteArray& encoding, const QByteArray& utf8, bool* lossless, bool keptBytes)
 {
     if (const SingleByteTable* table = singleByteTable(encoding))
-        return utf8ToTable(*table, utf8, lossless);
+        return utf8ToTable(*table, utf8, lossless, keptBytes);
+    if (keptBytes) {
+        // A multi-byte charset has no byte of its own for them: each is a '?'.
+        qsizetype kept = 0;
+        const QByteArray plain = withKeptBytesAs(utf8, "?", &kept);
+        if (kept > 0) {
+            const QByteArray out = fromUtf8(encoding, plain, lossless);
+            if (lossless)
+                *lossless = false;
+            return out;
+        }
+    }
     bool all = true;
     QByteArray out;
     const QByteArray name = converterName(encoding);

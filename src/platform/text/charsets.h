@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
@@ -20,6 +21,10 @@ QString declaredLabel(QStringView text);
 // "iso8859-1" all name "windows-1252"; "sjis" names "Shift_JIS"). "" for an unknown label.
 QByteArray encodingForLabel(QStringView label);
 
+// A label as the table is looked up by: ASCII whitespace (TAB LF FF CR SPACE) trimmed, ASCII
+// letters in lower case. Other characters, a no-break space or a vertical tab, stay.
+QString normalizedLabel(QStringView label);
+
 // Whether the encoding is one this module converts: a single-byte charset other than
 // Windows-1252, or a multi-byte one other than UTF-8 and UTF-16 that the system converter provides.
 bool isConvertible(const QByteArray& encoding);
@@ -29,12 +34,23 @@ bool isConvertible(const QByteArray& encoding);
 // back byte for byte. A single-byte charset reads byte by byte, as browsers read it: no letter
 // and accent are joined into one. In a multi-byte charset, bytes 0x80-0x9F that it leaves
 // undefined read as the C1 control of the same number and are written back as that byte.
-bool toUtf8(const QByteArray& encoding, const QByteArray& bytes, QByteArray* utf8);
+// With `kept` given, a single-byte charset's undefined byte reads as its kept byte (below)
+// instead of failing, and *kept counts them.
+bool toUtf8(const QByteArray& encoding, const QByteArray& bytes, QByteArray* utf8, qsizetype* kept = nullptr);
+
+// A byte that a single-byte charset leaves undefined is held in the text as a private-use
+// character of its own, U+F700 plus the byte, so that it is written back as that byte
+// (browsers show U+FFFD there). No single-byte charset names those characters.
+constexpr char32_t kKeptByteBase = 0xF700;
+// The text with each kept byte as `replacement` (UTF-8); *count tells how many there were.
+QByteArray withKeptBytesAs(const QByteArray& utf8, QByteArrayView replacement, qsizetype* count = nullptr);
 
 // UTF-8 -> bytes in a convertible encoding; a character it cannot hold comes out as '?'
 // and clears *lossless. A single-byte charset holds a character it has no byte for when it
 // holds its canonical decomposition ("ế" in windows-1258 as "ê" and a combining acute).
 // ISO-2022-JP holds no ESC, SO or SI of its own: they would read back as a change of
-// character set.
-QByteArray fromUtf8(const QByteArray& encoding, const QByteArray& utf8, bool* lossless = nullptr);
+// character set. With `keptBytes`, a kept byte is written as itself where the charset leaves
+// that byte undefined too, and is a character it cannot hold elsewhere.
+QByteArray fromUtf8(const QByteArray& encoding, const QByteArray& utf8, bool* lossless = nullptr,
+                    bool keptBytes = false);
 }

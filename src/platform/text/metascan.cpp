@@ -37,7 +37,7 @@ bool knownLabel(QByteArrayView label)
 
 Declaration metaDeclaration(QByteArrayView text, qsizetype start, qsizetype end)
 {
-    return {Declaration::Kind::Meta, start, end - start, QString::fromLatin1(text.sliced(start, end - start))};
+    return {Declaration::Kind::Meta, start, end - start, QString::fromLatin1(text.sliced(start, end - start)), {}};
 }
 
 // "Extract a character encoding from a meta element": the label after "charset=" in a
@@ -96,6 +96,50 @@ struct Attribute {
     QByteArray name;   // lower case
     qsizetype valueStart = 0;
     qsizetype valueEnd = 0;
+};
+
+// Every charset label a meta's attributes hold, repeated attributes included: browsers differ
+// on which of them counts, so a rewrite takes them all.
+class MetaLabels
+{
+public:
+    void add(QByteArrayView text, const Attribute& a)
+    {
+        qsizetype start = a.valueStart;
+        qsizetype end = a.valueEnd;
+        const QByteArrayView value = text.sliced(start, end - start);
+        if (a.name == "content" && charsetInContent(value, &start, &end)) {
+            start += a.valueStart;
+            end += a.valueStart;
+        } else if (a.name != "charset") {
+            return;
+        }
+        if (end > start)
+            m_spans += {start, end - start};
+        m_knownCharset = m_knownCharset || (a.name == "charset" && knownLabel(value));
+    }
+    // A meta no reading takes that still names a known charset in a charset attribute.
+    std::optional<Declaration> unread(QByteArrayView text) const
+    {
+        if (!m_knownCharset)
+            return std::nullopt;
+        const Declaration::Span first = m_spans.first();
+        Declaration d = metaDeclaration(text, first.position, first.position + first.length);
+        d.kind = Declaration::Kind::UnreadMeta;
+        return declaring(d);
+    }
+    // The meta's declaration, with its other labels.
+    Declaration declaring(Declaration d) const
+    {
+        for (const Declaration::Span& span : m_spans)
+            if (span.position != d.position)
+                d.others += span;
+        return d;
+    }
+
+private:
+    QList<Declaration::Span> m_spans;
+    bool m_knownCharset = false;
 };
 
 // What a step of the prescan met. Running out of bytes ends the whole prescan: a tag or value
@@ -171,14 +215,16 @@ Step prescanMeta(QByteArrayView text, qsizetype* at, std::optional<Declaration>*
     enum { None, Content, Charset } from = None;
     bool failed = false;   // a charset attribute naming no encoding
     Declaration declared;
+    MetaLabels labels;
     Attribute a;
     for (;;) {
         const Step step = getAttribute(text, at, &a);
         if (step != Step::Attribute) {
             if (step == Step::TagEnd && from != None && !failed && (from == Charset || gotPragma))
-                *found = declared;
+                *found = labels.declaring(declared);
             return step;
         }
+        labels.add(text, a);
         if (seen.contains(a.name))
             continue;
         seen += a.name;
@@ -199,11 +245,12 @@ Step prescanMeta(QByteArrayView text, qsizetype* at, std::optional<Declaration>*
 // ---- the parser's reading -------------------------------------------------------------------
 
 // A tag as the HTML tokenizer reads it: name lower case, the attributes a meta declares by
-// (the first of a name only: a tag may hold any number of others), and the index just past
-// its '>'.
+// (the first of a name only: a tag may hold any number of others), its charset labels, and
+// the index just past its '>'.
 struct Tag {
     QByteArray name;
     QList<Attribute> attributes;
+    MetaLabels labels;
     qsizetype end = 0;
 
     const Attribute* attribute(QByteArrayView wanted) const
@@ -222,7 +269,9 @@ bool readTag(QByteArrayView text, qsizetype at, Tag* tag)
     qsizetype i = at;
     while (i < n && !isSpace(text[i]) && text[i] != '/' && text[i] != '>')
         tag->name += lower(text[i++]);
-    const auto add = [tag](Attribute a) {
+    const auto add = [tag, text](Attribute a) {
+        if (tag->name == "meta")
+            tag->labels.add(text, a);
         if ((a.name == "charset" || a.name == "http-equiv" || a.name == "content") && !tag->attribute(a.name))
             tag->attributes += std::move(a);
     };
@@ -405,7 +454,7 @@ bool parsedMeta(QByteArrayView text, const Tag& tag, Declaration* out)
     }
     if (start == end || (fromContent && !gotPragma) || !knownLabel(text.sliced(start, end - start)))
         return false;
-    *out = metaDeclaration(text, start, end);
+    *out = tag.labels.declaring(metaDeclaration(text, start, end));
     return true;
 }
 } // namespace
@@ -473,6 +522,8 @@ QList<Declaration> parsedMetas(QByteArrayView text)
             Declaration d;
             if (!endTag && tag.name == "meta" && parsedMeta(text, tag, &d))
                 found += d;
+            else if (const auto unread = !endTag && tag.name == "meta" ? tag.labels.unread(text) : std::nullopt)
+                found += *unread;
             inHead = inHead && !leavesHead(tag.name, endTag);
             i = endTag ? tag.end : afterStartTag(text, tag);
             if (i < 0)

@@ -7,19 +7,31 @@
 
 namespace vm::textfile {
 
-bool askSaveAsUtf8(QWidget* parent, const Format& format, const QString& declared)
+bool askSaveAsUtf8(QWidget* parent, const Format& format, const QString& declared, const QByteArray& text)
 {
-    QString text = QCoreApplication::translate("TextFile",
+    QString question = QCoreApplication::translate("TextFile",
                                                "The text holds characters that %1 cannot store. "
                                                "Do you want to save it as UTF-8?")
                        .arg(encodingName(format));
+    // Said once, however many there are.
+    const qsizetype undefined = keptBytesReplaced(text, utf8Instead(format));
+    const QString charset = QString::fromLatin1(format.keptFrom);
+    if (undefined == 1)
+        question += QCoreApplication::translate("TextFile", "\n\nThe byte that %1 leaves undefined is written as "
+                                                            "\uFFFD, the replacement character browsers show for it.")
+                        .arg(charset);
+    else if (undefined > 1)
+        question += QCoreApplication::translate("TextFile", "\n\nThe %1 bytes that %2 leaves undefined are written as "
+                                                            "\uFFFD, the replacement character browsers show for them.")
+                        .arg(undefined)
+                        .arg(charset);
     if (!declared.isEmpty() && charsets::encodingForLabel(declared) != "UTF-8")
-        text += QCoreApplication::translate("TextFile",
+        question += QCoreApplication::translate("TextFile",
                                             "\n\nYes also changes the charset the page declares, %1, to UTF-8, "
                                             "so that browsers read the page as it is saved; Undo takes that "
                                             "change back.")
                     .arg(declared);
-    return vm::dialogs().message(parent, vm::MsgIcon::Exclamation, vm::MsgButtons::YesNo, QString(), text)
+    return vm::dialogs().message(parent, vm::MsgIcon::Exclamation, vm::MsgButtons::YesNo, QString(), question)
            == vm::MsgAnswer::Yes;
 }
 }

@@ -246,7 +246,7 @@ bool decode(const QByteArray& bytes, Decoded* out, QString* error, QStringView f
         }
         // The declaration is ASCII in every charset it may name.
         const auto declared = [&] {
-            return formatForLabel(charsets::declaredLabel(bytes, charsets::readingOf(fileName)));
+            return formatForLabel(charsets::labelToReadBy(bytes, charsets::readingOf(fileName)));
         };
         const bool utf8 = isValidUtf8(bytes);
         Format named;
@@ -255,8 +255,11 @@ bool decode(const QByteArray& bytes, Decoded* out, QString* error, QStringView f
             if (utf8 && named.charset != "ISO-2022-JP")   // 7-bit Japanese: only its declaration tells it from ASCII
                 named = {};
         }
-        if (named.encoding == Encoding::Named && charsets::toUtf8(named.charset, bytes, &d.utf8)) {
+        qsizetype kept = 0;
+        if (named.encoding == Encoding::Named && charsets::toUtf8(named.charset, bytes, &d.utf8, &kept)) {
             d.format = named;
+            if (kept > 0)
+                d.format.keptFrom = named.charset;
         } else if (utf8) {
             d.format.encoding = Encoding::Utf8;
             d.format.bom = bytes.startsWith(kUtf8Bom);
@@ -284,6 +287,23 @@ Format formatForLabel(QStringView label)
     return format;
 }
 
+Format utf8Instead(const Format& format)
+{
+    Format utf8;
+    utf8.lineEnd = format.lineEnd;
+    utf8.keptFrom = format.keptFrom;
+    return utf8;
+}
+
+qsizetype keptBytesReplaced(const QByteArray& utf8, const Format& format)
+{
+    const bool unicode = format.encoding != Encoding::Windows1252 && format.encoding != Encoding::Named;
+    qsizetype count = 0;
+    if (unicode && !format.keptFrom.isEmpty())
+        charsets::withKeptBytesAs(utf8, {}, &count);
+    return count;
+}
+
 Format formatToWrite(const Format& read, bool fromFile, QStringView labelWhenRead, QStringView labelNow)
 {
     const bool changed = !labelNow.isEmpty()
@@ -300,6 +320,13 @@ Format formatToWrite(const Format& read, bool fromFile, QStringView labelWhenRea
 
 QString readNotice(const QString& path, const Format& read, QStringView declaredLabel)
 {
+    const bool unicode = read.encoding == Encoding::Utf8 || read.bom;
+    if (declaredLabel.isEmpty() && !unicode && charsets::readingOf(path) == charsets::Reading::Xml)
+        return tr("%1 is read as XML, which takes its charset from an XML declaration, never from a meta element. "
+                  "It has none, so browsers read it as UTF-8, but its bytes are not UTF-8: browsers show an encoding error. "
+                  "It was read as %2, and its bytes are saved back as they were; declare %2 in an XML declaration, "
+                  "or save it as UTF-8, for browsers to show it.")
+            .arg(path, encodingName(read));
     const QByteArray encoding = charsets::encodingForLabel(declaredLabel);
     const Format declared = formatForLabel(declaredLabel);
     const bool known = encoding == "UTF-8" || declared.encoding != Encoding::Utf8;
@@ -338,7 +365,7 @@ bool canEncode(const QByteArray& utf8, const Format& format)
         return true;
     bool lossless = false;
     if (format.encoding == Encoding::Named)
-        charsets::fromUtf8(format.charset, utf8, &lossless);
+        charsets::fromUtf8(format.charset, utf8, &lossless, !format.keptFrom.isEmpty());
     else
         toWindows1252(QString::fromUtf8(utf8), &lossless);
     return lossless;
@@ -346,17 +373,19 @@ bool canEncode(const QByteArray& utf8, const Format& format)
 
 QByteArray encode(const QByteArray& utf8, const Format& format)
 {
+    // Unicode holds what browsers showed for a kept byte.
+    const auto shown = [&] { return format.keptFrom.isEmpty() ? utf8 : charsets::withKeptBytesAs(utf8, "\xEF\xBF\xBD"); };
     switch (format.encoding) {
     case Encoding::Utf8:
-        return format.bom ? kUtf8Bom + utf8 : utf8;
+        return format.bom ? kUtf8Bom + shown() : shown();
     case Encoding::Windows1252:
         return toWindows1252(QString::fromUtf8(utf8));
     case Encoding::Named:
-        return charsets::fromUtf8(format.charset, utf8);
+        return charsets::fromUtf8(format.charset, utf8, nullptr, !format.keptFrom.isEmpty());
     case Encoding::Utf16LE:
     case Encoding::Utf16BE: {
         const bool le = format.encoding == Encoding::Utf16LE;
-        return (format.bom ? (le ? kUtf16LEBom : kUtf16BEBom) : QByteArray()) + utf8ToUtf16(utf8, le);
+        return (format.bom ? (le ? kUtf16LEBom : kUtf16BEBom) : QByteArray()) + utf8ToUtf16(shown(), le);
     }
     }
     return utf8;
@@ -468,7 +497,8 @@ bool writeCopyAtomic(const QString& path, const QByteArray& bytes, const QString
 {
     struct stat st {};
     const bool known = !source.isEmpty() && ::stat(QFile::encodeName(source).constData(), &st) == 0;
-    return writeChecked(path, bytes, known ? std::optional<mode_t>(st.st_mode) : std::nullopt, error);
+    // A copy of an untitled page is still a copy: no wider than the user's default.
+    return writeChecked(path, bytes, known ? st.st_mode : mode_t(0777), error);
 }
 
 bool writeFilesAtomic(const QList<savefile::FileBytes>& files, QString* error, int* failed)

@@ -19,6 +19,10 @@ struct Format {
     bool bom = false;             // a byte-order mark was read, and is written back
     LineEnd lineEnd = LineEnd::LF; // style of the first line end; LF when the text has none
     QByteArray charset;           // Encoding::Named: the encoding, as vm::charsets names it
+    // The single-byte charset the text was read in when it held bytes that charset leaves
+    // undefined, now kept bytes (charsets::kKeptByteBase): written back as those bytes in that
+    // charset, as U+FFFD (what browsers showed) in UTF-8 and UTF-16.
+    QByteArray keptFrom;
 };
 
 struct Decoded {
@@ -39,6 +43,12 @@ QByteArray encode(const QByteArray& utf8, const Format& format);
 // True when every character of the text has a byte form in the format.
 bool canEncode(const QByteArray& utf8, const Format& format);
 
+// The format "save as UTF-8" writes a text read in `format` in.
+Format utf8Instead(const Format& format);
+
+// How many kept bytes (see Format::keptFrom) the text holds that `format` writes as U+FFFD.
+qsizetype keptBytesReplaced(const QByteArray& utf8, const Format& format);
+
 // The format a page that declares this charset label is written in: Windows-1252 for its
 // labels (latin1, us-ascii...), a convertible charset by its name, anything else UTF-8.
 Format formatForLabel(QStringView label);
@@ -52,7 +62,8 @@ Format formatToWrite(const Format& read, bool fromFile, QStringView labelWhenRea
 
 // What the user is told once after a file's non-ASCII bytes were read otherwise than the
 // charset they declare says (not valid in it, or valid UTF-8 under another charset); "" when
-// they agree, or the declaration names no charset browsers know.
+// they agree, or the declaration names no charset browsers know. An XML file that declares
+// nothing but is not UTF-8 is told too: browsers cannot read it.
 QString readNotice(const QString& path, const Format& read, QStringView declaredLabel);
 
 // The encoding's name for messages ("Windows-1252", "KOI8-R").
