@@ -159,7 +159,7 @@ QString notFetchedText() { return QStringLiteral("was not fetched (files on the 
 // validated against a DTD it did not read whole, so no rule it lacks is reported as broken.
 void noteUnreadDtd(xmlParserCtxtPtr ctxt, const QString& name, const QString& path, const QString& why)
 {
-    UnreadGrammar unread{UnreadGrammar::Dtd};
+    UnreadGrammar unread;
     const bool whole = ctxt->inSubset == 2 && ctxt->input == t_read->documentInput;
     if (ctxt->inSubset == 2 && ctxt->extSubURI)
         unread.name = QString::fromUtf8(reinterpret_cast<const char*>(ctxt->extSubURI));
@@ -530,14 +530,18 @@ QString problemText(const XmlParseError& problem, const QString& grammarPath)
 UnreadGrammar unread(UnreadGrammar::Kind kind, const QString& name)
 {
     QString path;
-    return {kind, name, !isLocal(name, &path)};
+    UnreadGrammar unread;
+    unread.kind = kind;
+    unread.name = name;
+    unread.remote = !isLocal(name, &path);
+    return unread;
 }
 
 XmlParseOutcome parse(const QByteArray& bytes, const QString& baseUrl, bool validate, XmlBytes kind, bool verdictOnly,
                       const StopRequest* stop = nullptr)
 {
     XmlParseOutcome outcome;
-    ParseRun run{&outcome, false, QFile::encodeName(baseUrl), nullptr};
+    ParseRun run{&outcome, false, QFile::encodeName(baseUrl), nullptr, {}};
     ParseRun* previousRun = t_run;
     t_run = &run;
     const LocalOnlyEntities localOnly;
@@ -546,7 +550,7 @@ XmlParseOutcome parse(const QByteArray& bytes, const QString& baseUrl, bool vali
     const QByteArray base = QFile::encodeName(baseUrl);
     const int common = baseParseOptions() | (kind == XmlBytes::DecodedText ? XML_PARSE_IGNORE_ENC : 0);
     QByteArray readAs;
-    DocRead read{nullptr, validate, baseUrl, verdictOnly, stop};
+    DocRead read{nullptr, validate, baseUrl, verdictOnly, stop, false, {}, nullptr, false};
     if (bytes.isEmpty()) {
         run.haveError = true;
         outcome.error.code = XML_ERR_DOCUMENT_EMPTY;
