@@ -597,6 +597,14 @@ private slots:
                                                            << dtdPart.arg("gone.ent", missing);
         QTest::newRow("dtd: entity file named by one read") << dtdDoc << QByteArray("<!ENTITY % rules SYSTEM \"outer.ent\">\n%rules;\n")
                                                             << dtdPart.arg("gone.ent", missing);
+        // What the unread part would have declared is not taken as missing.
+        QTest::newRow("dtd: entity of a missing file used")
+            << QByteArray("<!DOCTYPE note SYSTEM \"g.dtd\">\n<note><to>x</to><body>&sig;</body></note>") << entity("gone.ent")
+            << dtdPart.arg("gone.ent", missing);
+        QTest::newRow("remote dtd: its entity used")
+            << QByteArray("<!DOCTYPE note SYSTEM \"http://192.0.2.1/note.dtd\">\n<note>&nbsp;</note>") << QByteArray()
+            << "The DTD \"http://192.0.2.1/note.dtd\" was not fetched (files on the network are not read), "
+               "so the document was not validated against it.";
         QTest::newRow("dtd: read whole") << dtdDoc << QByteArray("<!ENTITY % rules SYSTEM \"rules.ent\">\n%rules;\n") << "";
         QTest::newRow("dtd in the document: entity file missing")
             << QByteArray("<!DOCTYPE note [<!ELEMENT note ANY><!ENTITY % more SYSTEM \"gone.ent\">%more;]>\n<note/>") << QByteArray()

@@ -50,6 +50,7 @@ struct ParseRun {
     QByteArray documentFile;                  // the name the parser gives the document's own text
     std::optional<XmlParseError>* grammar = nullptr; // while a schema is read: its first problem
     std::optional<UnreadGrammar> schemaPart;         // the first part of the schema that was not read
+    bool dtdUnread = false; // the DTD, or a part of it, was not read: what it declares is not known
 };
 
 thread_local ParseRun* t_run = nullptr;
@@ -68,6 +69,9 @@ void fillError(XmlParseError& out, const xmlError& e, const QByteArray& document
 void recordError(void*, xmlErrorPtr e)
 {
     if (!t_run || !e || e->level == XML_ERR_WARNING)
+        return;
+    // An entity the DTD may declare in what was not read: the verdict names what was not read.
+    if (e->code == XML_WAR_UNDECLARED_ENTITY && t_run->dtdUnread)
         return;
     if (t_run->grammar) {
         if (!*t_run->grammar)
@@ -172,6 +176,7 @@ void noteUnreadDtd(xmlParserCtxtPtr ctxt, const QString& name, const QString& pa
         unread.part = unread.remote ? name : path;
     if (!t_run->outcome->unreadGrammars.contains(unread))
         t_run->outcome->unreadGrammars << unread;
+    t_run->dtdUnread = true;
     ctxt->validate = 0;
 }
 
@@ -255,6 +260,8 @@ void internalSubsetValidating(void* context, const xmlChar* name, const xmlChar*
     const QString system = systemId ? QString::fromUtf8(reinterpret_cast<const char*>(systemId)) : QString();
     if (!system.isEmpty() && localReference(system, t_read->baseUrl).isEmpty()) {
         t_read->dtdNotLooked = true; // listed once the read ends
+        if (t_run)
+            t_run->dtdUnread = true;
         return;
     }
     // Whatever is there is read through the loader, which tells why it could not be.
@@ -541,7 +548,7 @@ XmlParseOutcome parse(const QByteArray& bytes, const QString& baseUrl, bool vali
                       const StopRequest* stop = nullptr)
 {
     XmlParseOutcome outcome;
-    ParseRun run{&outcome, false, QFile::encodeName(baseUrl), nullptr, {}};
+    ParseRun run{&outcome, false, QFile::encodeName(baseUrl), nullptr, {}, false};
     ParseRun* previousRun = t_run;
     t_run = &run;
     const LocalOnlyEntities localOnly;
