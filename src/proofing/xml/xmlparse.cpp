@@ -168,12 +168,12 @@ void noteUnreadDtd(xmlParserCtxtPtr ctxt, const QString& name, const QString& pa
     if (ctxt->inSubset == 2 && ctxt->extSubURI)
         unread.name = QString::fromUtf8(reinterpret_cast<const char*>(ctxt->extSubURI));
     unread.remote = path.isEmpty();
-    if (whole)
+    if (whole) {
         unread.problem = QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), why);
-    else if (!unread.remote)
+    } else {
         unread.problem = why;
-    if (!whole)
         unread.part = unread.remote ? name : path;
+    }
     if (!t_run->outcome->unreadGrammars.contains(unread))
         t_run->outcome->unreadGrammars << unread;
     t_run->dtdUnread = true;
