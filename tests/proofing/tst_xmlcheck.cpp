@@ -639,7 +639,11 @@ private slots:
         QFETCH(QByteArray, grammar);
         QFETCH(QString, line);
         // A pipe opened as a file would hang the check: the run is bounded.
-        VM_LIMITED_IN_OWN_PROCESS(vm::test::kLongWaitMs);
+        if (!vm::test::inOwnProcess()) {
+            const QString failure = vm::test::runInOwnProcess();
+            QVERIFY2(failure.isEmpty(), qPrintable(failure));
+            return;
+        }
         QTemporaryDir dir;
         QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
         QFile rules(dataDir() + "/note.dtd"), good(dataDir() + "/note.xsd");
