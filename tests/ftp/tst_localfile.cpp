@@ -1,5 +1,6 @@
 #include "ftp/client/localfile.h"
 #include "platform/files/filemode.h"
+#include "platform/files/linkrule.h"
 #include "support/fatmount.h"
 
 #include <QtTest>
@@ -16,6 +17,15 @@
 #include <unistd.h>
 
 using namespace vm::ftp;
+
+namespace {
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+}
 
 class TestLocalFile : public QObject {
     Q_OBJECT
@@ -92,6 +102,92 @@ private slots:
         if (root)
             ::setfsuid(0);
         QCOMPARE(sourceRefusal(source, path), path + ": cannot be read (" + QString::fromLocal8Bit(std::strerror(EACCES)) + ")");
+    }
+
+    // What an upload opens is the very file looked at, and one another user may have given a
+    // second name is not sent; page.html is the file or the user's own link to target.html.
+    void sourceOpenedAsLookedAt_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("refusal"); // after the path; "" when sent
+        const QString replaced = "another file took its place";
+        QTest::newRow("own link") << "link" << "";
+        QTest::newRow("own link, its file given to another user before the open") << "link, owner" << replaced;
+        QTest::newRow("own link, another file renamed over its file before the open") << "link, rename" << replaced;
+        QTest::newRow("own link, a pipe renamed over its file before the open") << "link, pipe" << replaced;
+        QTest::newRow("second name, in a folder others can write in")
+            << "second name, shared" << "a file with other names (hard links) in a folder other users can write in, not sent";
+        QTest::newRow("second name, in the user's own folder") << "second name" << "";
+    }
+    void sourceOpenedAsLookedAt()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QString, refusal);
+        if (setup.endsWith("owner") && ::geteuid() != 0)
+            QSKIP("giving a file to another owner needs root");
+        QTemporaryDir dir;
+        const QString page = dir.filePath("page.html"), target = dir.filePath("target.html");
+        writeFile(target, "page");
+        writeFile(dir.filePath("other.html"), "other");
+        QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath("pipe")).constData(), 0600), 0);
+        if (setup.startsWith("link"))
+            QVERIFY(QFile::link("target.html", page));
+        else
+            QCOMPARE(::link(QFile::encodeName(target).constData(), QFile::encodeName(page).constData()), 0);
+        if (setup.endsWith("shared"))
+            QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 01777), 0);
+        vm::linkrule::beforeOpenToSendForTests([&] {
+            const QByteArray to = QFile::encodeName(target);
+            if (setup.endsWith("owner"))
+                QCOMPARE(::chown(to.constData(), 65534, 65534), 0);
+            else if (setup.endsWith("rename"))
+                QCOMPARE(::rename(QFile::encodeName(dir.filePath("other.html")).constData(), to.constData()), 0);
+            else if (setup.endsWith("pipe"))
+                QCOMPARE(::rename(QFile::encodeName(dir.filePath("pipe")).constData(), to.constData()), 0);
+        });
+        QString why;
+        const LocalFolder folder = LocalFolder::open(dir.path(), &why);
+        QVERIFY2(folder.isOpen(), qPrintable(why));
+        LocalSource source = openSource(folder, "page.html");
+        vm::linkrule::beforeOpenToSendForTests({});
+        const int fd = source.fd;
+        QCOMPARE(sourceRefusal(source, page), refusal.isEmpty() ? QString() : page + ": " + refusal);
+        if (refusal.isEmpty()) {
+            char bytes[8] = {};
+            QCOMPARE(::read(fd, bytes, sizeof bytes), ssize_t(4));
+            QCOMPARE(QByteArray(bytes), QByteArray("page"));
+            ::close(fd);
+        }
+    }
+
+    // A download given up with nothing received removes its empty file, and only that very file.
+    void abandonRemovesOnlyItsOwnFile_data()
+    {
+        QTest::addColumn<QByteArray>("received");
+        QTest::addColumn<bool>("replaced"); // another file was put at its name meanwhile
+        QTest::addColumn<QByteArray>("left"); // at the name afterwards; "-" for nothing
+        QTest::newRow("nothing received") << QByteArray() << false << QByteArray("-");
+        QTest::newRow("some bytes received") << QByteArray("par") << false << QByteArray("par");
+        QTest::newRow("another file at its name") << QByteArray() << true << QByteArray("theirs");
+    }
+    void abandonRemovesOnlyItsOwnFile()
+    {
+        QFETCH(QByteArray, received);
+        QFETCH(bool, replaced);
+        QFETCH(QByteArray, left);
+        QTemporaryDir dir;
+        const QString target = dir.filePath("page.html");
+        LocalFile file;
+        QString reason;
+        QVERIFY2(file.open(target, LocalFile::Fresh, &reason), qPrintable(reason));
+        QCOMPARE(::write(file.descriptor(), received.constData(), size_t(received.size())), ssize_t(received.size()));
+        if (replaced) {
+            writeFile(dir.filePath("theirs"), "theirs");
+            QCOMPARE(::rename(QFile::encodeName(dir.filePath("theirs")).constData(), QFile::encodeName(target).constData()), 0);
+        }
+        file.abandon();
+        QFile there(target);
+        QCOMPARE(there.open(QIODevice::ReadOnly) ? there.readAll() : QByteArray("-"), left);
     }
 
     // A link of the user's own is sent as the file it leads to, opened as the very file looked

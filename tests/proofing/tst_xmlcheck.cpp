@@ -25,6 +25,7 @@
 
 #include <libxml/xmlmemory.h>
 
+#include <sys/fsuid.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -560,6 +561,131 @@ private slots:
         done = true;
         flipper.join();
         QVERIFY2(named > 0 && read > 0, qPrintable(QString("%1 checks met the pipe, %2 read the file").arg(named).arg(read)));
+    }
+
+    // A part of a DTD or schema that could not be loaded (a file of rules its entity names, an
+    // include, import or redefine, the grammar itself) leaves the check incomplete, naming the
+    // part and why; nothing the part would have declared is taken as broken.
+    void unreadGrammarPartsNamed_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QByteArray>("grammar"); // written as g.dtd and g.xsd beside the document
+        QTest::addColumn<QString>("line");       // "" for a pass; DIR/ stands for the folder
+        const QByteArray dtdDoc = "<!DOCTYPE note SYSTEM \"g.dtd\">\n<note><to>x</to><body>y</body></note>";
+        const QByteArray xsdDoc = "<note xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:noNamespaceSchemaLocation=\"g.xsd\">"
+                                  "<to>x</to><body>y</body></note>";
+        // Every rule the document needs, and more pulled in through an entity.
+        const QByteArray rules = "<!ELEMENT note (to, body)>\n<!ELEMENT to (#PCDATA)>\n<!ELEMENT body (#PCDATA)>\n";
+        const auto entity = [&](const char* file) { return rules + "<!ENTITY % more SYSTEM \"" + file + "\">\n%more;\n"; };
+        const auto schema = [](const QByteArray& body) { return "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">" + body + "</xs:schema>"; };
+        const QByteArray note = "<xs:element name=\"note\"/>";
+        const QString missing = QString::fromLocal8Bit(std::strerror(ENOENT));
+        const QString locked = QString::fromLocal8Bit(std::strerror(EACCES));
+        const QString pipe = "it is not a regular file";
+        const QString dtdPart = "The DTD \"g.dtd\" was not read whole: \"DIR/%1\" could not be read (%2), so the document was not validated against it.";
+        const QString xsdPart = "The schema \"g.xsd\" was not read whole: \"DIR/%1\" could not be read (%2), so the document was not validated against it.";
+        const QString whole = "The %1 \"%2\" could not be read (%2: %3), so the document was not validated against it.";
+        const QString remote = "The %1 was not read whole: \"%2\" was not fetched (files on the network are not read), "
+                               "so the document was not validated against it.";
+
+        QTest::newRow("dtd: entity file missing") << dtdDoc << entity("gone.ent") << dtdPart.arg("gone.ent", missing);
+        QTest::newRow("dtd: entity file a pipe") << dtdDoc << entity("pipe.ent") << dtdPart.arg("pipe.ent", pipe);
+        QTest::newRow("dtd: entity file unreadable") << dtdDoc << entity("locked.ent") << dtdPart.arg("locked.ent", locked);
+        QTest::newRow("dtd: entity file on the network")
+            << dtdDoc << entity("http://192.0.2.1/more.ent") << remote.arg("DTD \"g.dtd\"", "http://192.0.2.1/more.ent");
+        QTest::newRow("dtd: every rule in a missing file") << dtdDoc << QByteArray("<!ENTITY % rules SYSTEM \"gone.ent\">\n%rules;\n")
+                                                           << dtdPart.arg("gone.ent", missing);
+        QTest::newRow("dtd: entity file named by one read") << dtdDoc << QByteArray("<!ENTITY % rules SYSTEM \"outer.ent\">\n%rules;\n")
+                                                            << dtdPart.arg("gone.ent", missing);
+        // What the unread part would have declared is not taken as missing.
+        QTest::newRow("dtd: entity of a missing file used")
+            << QByteArray("<!DOCTYPE note SYSTEM \"g.dtd\">\n<note><to>x</to><body>&sig;</body></note>") << entity("gone.ent")
+            << dtdPart.arg("gone.ent", missing);
+        QTest::newRow("remote dtd: its entity used")
+            << QByteArray("<!DOCTYPE note SYSTEM \"http://192.0.2.1/note.dtd\">\n<note>&nbsp;</note>") << QByteArray()
+            << "The DTD \"http://192.0.2.1/note.dtd\" was not fetched (files on the network are not read), "
+               "so the document was not validated against it.";
+        QTest::newRow("dtd: read whole") << dtdDoc << QByteArray("<!ENTITY % rules SYSTEM \"rules.ent\">\n%rules;\n") << "";
+        QTest::newRow("dtd in the document: entity file missing")
+            << QByteArray("<!DOCTYPE note [<!ELEMENT note ANY><!ENTITY % more SYSTEM \"gone.ent\">%more;]>\n<note/>") << QByteArray()
+            << "The DTD in the document was not read whole: \"DIR/gone.ent\" could not be read (" + missing
+                   + "), so the document was not validated against it.";
+        QTest::newRow("dtd itself unreadable") << QByteArray("<!DOCTYPE note SYSTEM \"locked.dtd\">\n<note/>") << QByteArray()
+                                               << whole.arg("DTD", "locked.dtd", locked);
+        QTest::newRow("dtd itself a pipe") << QByteArray("<!DOCTYPE note SYSTEM \"pipe.dtd\">\n<note/>") << QByteArray()
+                                           << whole.arg("DTD", "pipe.dtd", pipe);
+
+        QTest::newRow("schema: include missing") << xsdDoc << schema("<xs:include schemaLocation=\"gone.xsd\"/>" + note)
+                                                 << xsdPart.arg("gone.xsd", missing);
+        QTest::newRow("schema: import missing") << xsdDoc << schema("<xs:import namespace=\"urn:x\" schemaLocation=\"gone.xsd\"/>" + note)
+                                                << xsdPart.arg("gone.xsd", missing);
+        QTest::newRow("schema: import on the network")
+            << xsdDoc << schema("<xs:import namespace=\"urn:x\" schemaLocation=\"http://192.0.2.1/x.xsd\"/>" + note)
+            << remote.arg("schema \"g.xsd\"", "http://192.0.2.1/x.xsd");
+        QTest::newRow("schema: redefine a pipe") << xsdDoc << schema("<xs:redefine schemaLocation=\"pipe.xsd\"/>" + note)
+                                                 << xsdPart.arg("pipe.xsd", pipe);
+        QTest::newRow("schema: include unreadable") << xsdDoc << schema("<xs:include schemaLocation=\"locked.xsd\"/>" + note)
+                                                    << xsdPart.arg("locked.xsd", locked);
+        QTest::newRow("schema: include named by one read") << xsdDoc << schema("<xs:include schemaLocation=\"mid.xsd\"/>")
+                                                           << xsdPart.arg("gone.xsd", missing);
+        QTest::newRow("schema: read whole") << xsdDoc << schema("<xs:include schemaLocation=\"good.xsd\"/>") << "";
+        const QByteArray xsi = "<note xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:noNamespaceSchemaLocation=";
+        QTest::newRow("schema itself unreadable") << xsi + "\"locked.xsd\"/>" << QByteArray() << whole.arg("schema", "locked.xsd", locked);
+        QTest::newRow("schema itself a pipe") << xsi + "\"pipe.xsd\"/>" << QByteArray() << whole.arg("schema", "pipe.xsd", pipe);
+    }
+    void unreadGrammarPartsNamed()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QByteArray, grammar);
+        QFETCH(QString, line);
+        // A pipe opened as a file would hang the check: the run is bounded.
+        if (!vm::test::inOwnProcess()) {
+            const QString failure = vm::test::runInOwnProcess();
+            QVERIFY2(failure.isEmpty(), qPrintable(failure));
+            return;
+        }
+        QTemporaryDir dir;
+        QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+        QFile rules(dataDir() + "/note.dtd"), good(dataDir() + "/note.xsd");
+        QVERIFY(rules.open(QIODevice::ReadOnly) && good.open(QIODevice::ReadOnly));
+        const QByteArray ruleText = rules.readAll();
+        const QByteArray schemaHead = "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">";
+        const QList<std::pair<QString, QByteArray>> files{
+            {"g.dtd", grammar},
+            {"g.xsd", grammar},
+            {"rules.ent", ruleText},
+            {"outer.ent", ruleText + "<!ENTITY % inner SYSTEM \"gone.ent\">\n%inner;\n"},
+            {"good.xsd", good.readAll()},
+            {"mid.xsd", schemaHead + "<xs:include schemaLocation=\"gone.xsd\"/><xs:element name=\"note\"/></xs:schema>"},
+            {"locked.ent", ""},
+            {"locked.dtd", ""},
+            {"locked.xsd", ""},
+        };
+        for (const auto& [name, bytes] : files) {
+            QFile f(dir.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+            if (name.startsWith("locked"))
+                QVERIFY(f.setPermissions({}));
+        }
+        for (const char* name : {"pipe.ent", "pipe.dtd", "pipe.xsd"})
+            QCOMPARE(mkfifo(QFile::encodeName(dir.filePath(name)).constData(), 0644), 0);
+        const QString path = writtenFile(dir, text);
+
+        // Root reads anything: the file system takes this thread for another user meanwhile.
+        const bool root = ::geteuid() == 0;
+        if (root)
+            ::setfsuid(65534);
+        const XmlParseOutcome checked = checkXml(text, path);
+        const XmlParseOutcome parsed = parseXml(text, path, true);
+        if (root)
+            ::setfsuid(0);
+        for (const XmlParseOutcome* outcome : {&checked, &parsed}) {
+            QVERIFY2(!outcome->failed, qPrintable(outcome->error.file + ": " + outcome->error.reason));
+            QStringList lines;
+            for (const UnreadGrammar& unread : outcome->unreadGrammars)
+                lines << unreadGrammarLine(unread);
+            QCOMPARE(lines.join('|'), QString(line).replace("DIR/", dir.path() + '/'));
+        }
     }
 
     // The check runs while the window answers, under a busy cursor; a second Validate drops

@@ -49,6 +49,8 @@ struct ParseRun {
     bool haveError = false;
     QByteArray documentFile;                  // the name the parser gives the document's own text
     std::optional<XmlParseError>* grammar = nullptr; // while a schema is read: its first problem
+    std::optional<UnreadGrammar> schemaPart;         // the first part of the schema that was not read
+    bool dtdUnread = false; // the DTD, or a part of it, was not read: what it declares is not known
 };
 
 thread_local ParseRun* t_run = nullptr;
@@ -67,6 +69,9 @@ void fillError(XmlParseError& out, const xmlError& e, const QByteArray& document
 void recordError(void*, xmlErrorPtr e)
 {
     if (!t_run || !e || e->level == XML_ERR_WARNING)
+        return;
+    // An entity the DTD may declare in what was not read: the verdict names what was not read.
+    if (e->code == XML_WAR_UNDECLARED_ENTITY && t_run->dtdUnread)
         return;
     if (t_run->grammar) {
         if (!*t_run->grammar)
@@ -92,6 +97,36 @@ bool isLocal(const QString& url, QString* path)
     }
     return false;
 }
+
+// One read of a document. With `validate`, a DOCTYPE whose DTD is internal or a local file
+// turns the read into a validating one as it is met, so that the document is parsed once.
+// With `pruning`, for a verdict alone, the tree is let go as it is built, so the document never
+// stands whole in memory: once an element ends, its parent's finished children are freed; in a
+// validating read, whose parent still checks its children, the content of the element itself.
+// The root stays, and nothing more is freed once the tree is needed after the read (the root
+// names a schema) or holds IDs or references to them (a later duplicate or reference is found
+// through the ones already read).
+struct DocRead {
+    xmlParserCtxtPtr ctxt = nullptr;
+    bool validate = false;
+    QString baseUrl;
+    bool pruning = false;
+    const StopRequest* stop = nullptr;
+    bool stopped = false;
+    QByteArray encoding; // the one the parser switched to; "" for none (read as UTF-8)
+    xmlParserInputPtr documentInput = nullptr; // the document's own text, once its DOCTYPE is met
+    bool dtdNotLooked = false; // its DTD is not local or not there: not read, not validated against
+};
+
+thread_local DocRead* t_read = nullptr;
+
+bool ownRead(void* context)
+{
+    // Entity content is parsed by a context of its own: it is left alone.
+    return t_read && t_read->ctxt == context;
+}
+
+bool prunes(void* context) { return ownRead(context) && t_read->pruning; }
 
 // A grammar or entity file as libxml2 would have opened it, from bytes read through the
 // regular-file open (which never waits on a pipe another user put in its place). Its name stays
@@ -122,44 +157,80 @@ XmlParseError unreadFileError(const QString& path, const QString& reason)
     return e;
 }
 
+QString notFetchedText() { return QStringLiteral("was not fetched (files on the network are not read)"); }
+
+// The document's DTD, or a part of it, that the parser failed to load: the document is not
+// validated against a DTD it did not read whole, so no rule it lacks is reported as broken.
+void noteUnreadDtd(xmlParserCtxtPtr ctxt, const QString& name, const QString& path, const QString& why)
+{
+    UnreadGrammar unread;
+    const bool whole = ctxt->inSubset == 2 && ctxt->input == t_read->documentInput;
+    if (ctxt->inSubset == 2 && ctxt->extSubURI)
+        unread.name = QString::fromUtf8(reinterpret_cast<const char*>(ctxt->extSubURI));
+    unread.remote = path.isEmpty();
+    if (whole) {
+        unread.problem = QStringLiteral("%1: %2").arg(QFileInfo(path).fileName(), why);
+    } else {
+        unread.problem = why;
+        unread.part = unread.remote ? name : path;
+    }
+    if (!t_run->outcome->unreadGrammars.contains(unread))
+        t_run->outcome->unreadGrammars << unread;
+    t_run->dtdUnread = true;
+    ctxt->validate = 0;
+}
+
+// Everything the parser asked for and did not get comes here: `path` is "" for a remote one;
+// `missing` for one that is not there.
+void noteUnread(xmlParserCtxtPtr ctxt, const QString& name, const QString& path, const QString& why, bool missing)
+{
+    if (!t_run)
+        return;
+    if (missing)
+        t_run->outcome->refusedFetches << name;
+    if (t_run->grammar) { // a schema's include, import or redefine
+        if (!t_run->schemaPart)
+            t_run->schemaPart = UnreadGrammar{UnreadGrammar::Schema, QString(), path.isEmpty(), why, path.isEmpty() ? name : path};
+        return;
+    }
+    if (ctxt && ctxt->inSubset != 0 && ownRead(ctxt)) {
+        noteUnreadDtd(ctxt, name, path, why);
+        return;
+    }
+    if (!missing && !t_run->haveError) {
+        // An entity of the document's own that is there, yet not readable as a file (a pipe,
+        // a folder, no permission): named as libxml2 words its own.
+        t_run->haveError = true;
+        t_run->outcome->error = unreadFileError(path, QStringLiteral("failed to load external entity \"%1\": %2").arg(name, why));
+    }
+}
+
 xmlParserInputPtr localOnlyLoader(const char* url, const char*, xmlParserCtxtPtr ctxt)
 {
     QString path;
     const QString name = QString::fromUtf8(url ? url : "");
+    if (!isLocal(name, &path)) {
+        noteUnread(ctxt, name, QString(), QString(), true);
+        return nullptr;
+    }
     QByteArray bytes;
     QString why;
-    if (!isLocal(name, &path) || (!vm::regularfile::read(path, &bytes, &why) && (errno == ENOENT || errno == ENOTDIR))) {
-        if (t_run)
-            t_run->outcome->refusedFetches << name;
-        return nullptr;
-    }
-    if (!why.isEmpty()) {
-        // There, yet not readable as a file (a pipe, a folder, no permission): the check says
-        // so, naming the file, rather than going on as if it had nothing to read.
-        if (t_run && t_run->grammar) {
-            if (!*t_run->grammar)
-                *t_run->grammar = unreadFileError(path, why);
-        } else if (t_run && !t_run->haveError) {
-            // As libxml2 words its own.
-            t_run->haveError = true;
-            t_run->outcome->error = unreadFileError(path, QStringLiteral("failed to load external entity \"%1\": %2").arg(name, why));
-        }
-        return nullptr;
-    }
-    return inputFromBytes(ctxt, bytes, url, path);
+    if (vm::regularfile::read(path, &bytes, &why))
+        return inputFromBytes(ctxt, bytes, url, path);
+    noteUnread(ctxt, name, path, why, errno == ENOENT || errno == ENOTDIR);
+    return nullptr;
 }
 
-// The local file a reference names, resolved against the document's folder, or "".
-// With `anyKind`, whatever is there under that name (a pipe, a folder...).
-QString localReference(const QString& reference, const QString& baseUrl, bool anyKind = false)
+// The local path a reference names, resolved against the document's folder, when something
+// is there (a file, or a pipe or folder the read then names); else "".
+QString localReference(const QString& reference, const QString& baseUrl)
 {
     QString path;
     if (reference.isEmpty() || !isLocal(reference, &path))
         return QString();
     if (QFileInfo(path).isRelative())
         path = QFileInfo(baseUrl).absoluteDir().filePath(path);
-    const QFileInfo there(path);
-    return there.isFile() || (anyKind && there.exists()) ? path : QString();
+    return QFileInfo::exists(path) ? path : QString();
 }
 
 QString schemaLocationOf(xmlDoc* doc)
@@ -181,43 +252,21 @@ QString schemaLocationOf(xmlDoc* doc)
     return QString();
 }
 
-// One read of a document. With `validate`, a DOCTYPE whose DTD is internal or a local file
-// turns the read into a validating one as it is met, so that the document is parsed once.
-// With `pruning`, for a verdict alone, the tree is let go as it is built, so the document never
-// stands whole in memory: once an element ends, its parent's finished children are freed; in a
-// validating read, whose parent still checks its children, the content of the element itself.
-// The root stays, and nothing more is freed once the tree is needed after the read (the root
-// names a schema) or holds IDs or references to them (a later duplicate or reference is found
-// through the ones already read).
-struct DocRead {
-    xmlParserCtxtPtr ctxt = nullptr;
-    bool validate = false;
-    QString baseUrl;
-    bool pruning = false;
-    const StopRequest* stop = nullptr;
-    bool stopped = false;
-    QByteArray encoding; // the one the parser switched to; "" for none (read as UTF-8)
-};
-
-thread_local DocRead* t_read = nullptr;
-
-bool ownRead(void* context)
-{
-    // Entity content is parsed by a context of its own: it is left alone.
-    return t_read && t_read->ctxt == context;
-}
-
-bool prunes(void* context) { return ownRead(context) && t_read->pruning; }
-
 void internalSubsetValidating(void* context, const xmlChar* name, const xmlChar* externalId, const xmlChar* systemId)
 {
     xmlSAX2InternalSubset(context, name, externalId, systemId);
     if (!ownRead(context) || !t_read->validate)
         return;
     const QString system = systemId ? QString::fromUtf8(reinterpret_cast<const char*>(systemId)) : QString();
-    if (!system.isEmpty() && localReference(system, t_read->baseUrl).isEmpty())
-        return; // not fetched: listed as refused once the read ends
+    if (!system.isEmpty() && localReference(system, t_read->baseUrl).isEmpty()) {
+        t_read->dtdNotLooked = true; // listed once the read ends
+        if (t_run)
+            t_run->dtdUnread = true;
+        return;
+    }
+    // Whatever is there is read through the loader, which tells why it could not be.
     auto* ctxt = static_cast<xmlParserCtxtPtr>(context);
+    t_read->documentInput = ctxt->input;
     ctxt->validate = 1;
     ctxt->loadsubset |= XML_DETECT_IDS;
     ctxt->options |= XML_PARSE_DTDLOAD | XML_PARSE_DTDVALID;
@@ -356,7 +405,7 @@ int readMemory(void* context, char* buffer, int length)
 
 // With `prune`, the bytes are read like a file, a piece at a time, rather than copied whole.
 // `encoding` gets the encoding the parser switched to ("" for none: it read UTF-8).
-XmlDocHandle readDoc(const QByteArray& bytes, const QByteArray& base, int options, DocRead read, QByteArray* encoding,
+XmlDocHandle readDoc(const QByteArray& bytes, const QByteArray& base, int options, DocRead& read, QByteArray* encoding,
                      bool* stopped)
 {
     read.ctxt = xmlNewParserCtxt();
@@ -384,7 +433,8 @@ XmlDocHandle readDoc(const QByteArray& bytes, const QByteArray& base, int option
     return doc;
 }
 
-// False when the schema could not be read; `problem` then gets its first problem, if one was told.
+// False when the schema could not be read whole; `problem` then gets its first problem, if one
+// was told, and the run its first part that was not read, if any.
 bool validateAgainstSchema(xmlDoc* doc, const QString& schemaPath, std::optional<XmlParseError>* problem)
 {
     QByteArray bytes;
@@ -406,7 +456,9 @@ bool validateAgainstSchema(xmlDoc* doc, const QString& schemaPath, std::optional
     xmlSchemaPtr schema = pctxt ? xmlSchemaParse(pctxt) : nullptr;
     if (t_run)
         t_run->grammar = nullptr;
-    if (schema) {
+    // A schema that compiled without one of its parts is not one to judge the document by.
+    const bool whole = schema && !(t_run && t_run->schemaPart);
+    if (whole) {
         xmlSchemaValidCtxtPtr vctxt = xmlSchemaNewValidCtxt(schema);
         xmlSchemaSetValidStructuredErrors(vctxt, recordError, nullptr);
         if (xmlSchemaValidateDoc(vctxt, doc) != 0 && t_run && !t_run->haveError) {
@@ -414,13 +466,14 @@ bool validateAgainstSchema(xmlDoc* doc, const QString& schemaPath, std::optional
             t_run->outcome->error.reason = QStringLiteral("The document does not match its schema.\r\n");
         }
         xmlSchemaFreeValidCtxt(vctxt);
-        xmlSchemaFree(schema);
     }
+    if (schema)
+        xmlSchemaFree(schema);
     if (pctxt)
         xmlSchemaFreeParserCtxt(pctxt);
     if (schemaDoc)
         xmlFreeDoc(schemaDoc);
-    return schema != nullptr;
+    return whole;
 }
 
 } // namespace
@@ -481,23 +534,21 @@ QString problemText(const XmlParseError& problem, const QString& grammarPath)
     return QStringLiteral("%1, line %2: %3").arg(file).arg(problem.line).arg(problem.reason.trimmed());
 }
 
-// A local one that is there but is no file says so, naming it.
-UnreadGrammar unread(UnreadGrammar::Kind kind, const QString& name, const QString& baseUrl)
+UnreadGrammar unread(UnreadGrammar::Kind kind, const QString& name)
 {
     QString path;
-    const bool remote = !isLocal(name, &path);
-    const QString there = remote ? QString() : localReference(name, baseUrl, true);
-    const QString problem = there.isEmpty() || QFileInfo(there).isFile()
-                                ? QString()
-                                : QStringLiteral("%1: %2").arg(QFileInfo(there).fileName(), vm::regularfile::notRegularText());
-    return {kind, name, remote, problem};
+    UnreadGrammar unread;
+    unread.kind = kind;
+    unread.name = name;
+    unread.remote = !isLocal(name, &path);
+    return unread;
 }
 
 XmlParseOutcome parse(const QByteArray& bytes, const QString& baseUrl, bool validate, XmlBytes kind, bool verdictOnly,
                       const StopRequest* stop = nullptr)
 {
     XmlParseOutcome outcome;
-    ParseRun run{&outcome, false, QFile::encodeName(baseUrl), nullptr};
+    ParseRun run{&outcome, false, QFile::encodeName(baseUrl), nullptr, {}, false};
     ParseRun* previousRun = t_run;
     t_run = &run;
     const LocalOnlyEntities localOnly;
@@ -506,13 +557,13 @@ XmlParseOutcome parse(const QByteArray& bytes, const QString& baseUrl, bool vali
     const QByteArray base = QFile::encodeName(baseUrl);
     const int common = baseParseOptions() | (kind == XmlBytes::DecodedText ? XML_PARSE_IGNORE_ENC : 0);
     QByteArray readAs;
+    DocRead read{nullptr, validate, baseUrl, verdictOnly, stop, false, {}, nullptr, false};
     if (bytes.isEmpty()) {
         run.haveError = true;
         outcome.error.code = XML_ERR_DOCUMENT_EMPTY;
         outcome.error.reason = QStringLiteral("Document is empty\r\n");
         outcome.error.line = 1;
     } else {
-        DocRead read{nullptr, validate, baseUrl, verdictOnly, stop, false, {}};
         outcome.doc = readDoc(bytes, base, common, read, &readAs, &outcome.stopped);
     }
     if (outcome.doc && validate) {
@@ -520,16 +571,18 @@ XmlParseOutcome parse(const QByteArray& bytes, const QString& baseUrl, bool vali
         const QString systemId = dtd && dtd->SystemID ? QString::fromUtf8(reinterpret_cast<const char*>(dtd->SystemID)) : QString();
         const QString schemaName = schemaLocationOf(outcome.doc.get());
         const QString schema = localReference(schemaName, baseUrl);
-        if (!systemId.isEmpty() && localReference(systemId, baseUrl).isEmpty()) {
+        if (read.dtdNotLooked) {
             outcome.refusedFetches << systemId;
-            outcome.unreadGrammars << unread(UnreadGrammar::Dtd, systemId, baseUrl);
+            outcome.unreadGrammars << unread(UnreadGrammar::Dtd, systemId);
         }
         std::optional<XmlParseError> schemaProblem;
         if (!run.haveError && !schemaName.isEmpty()
             && (schema.isEmpty() || !validateAgainstSchema(outcome.doc.get(), schema, &schemaProblem))) {
-            outcome.unreadGrammars << unread(UnreadGrammar::Schema, schemaName, baseUrl);
-            if (schemaProblem)
-                outcome.unreadGrammars.last().problem = problemText(*schemaProblem, schema);
+            UnreadGrammar unreadSchema = run.schemaPart ? *run.schemaPart : unread(UnreadGrammar::Schema, schemaName);
+            unreadSchema.name = schemaName;
+            if (!run.schemaPart && schemaProblem)
+                unreadSchema.problem = problemText(*schemaProblem, schema);
+            outcome.unreadGrammars << unreadSchema;
         }
     }
     if (outcome.doc && kind == XmlBytes::DecodedText && !outcome.doc->encoding) {
@@ -569,10 +622,13 @@ XmlParseOutcome checkXml(const QByteArray& bytes, const QString& baseUrl, const 
 QString unreadGrammarLine(const UnreadGrammar& grammar)
 {
     const QString what = grammar.kind == UnreadGrammar::Dtd ? QStringLiteral("DTD") : QStringLiteral("schema");
-    const QString why = grammar.remote ? QStringLiteral("was not fetched (files on the network are not read)")
-                                       : QStringLiteral("could not be read");
+    const QString which = grammar.name.isEmpty() ? QStringLiteral("The %1 in the document").arg(what)
+                                                 : QStringLiteral("The %1 \"%2\"").arg(what, grammar.name);
+    const QString why = grammar.remote ? notFetchedText() : QStringLiteral("could not be read");
     const QString problem = grammar.problem.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(grammar.problem);
-    return QStringLiteral("The %1 \"%2\" %3%4, so the document was not validated against it.").arg(what, grammar.name, why, problem);
+    const QString notRead = grammar.part.isEmpty() ? QStringLiteral("%1 %2%3").arg(which, why, problem)
+                                                   : QStringLiteral("%1 was not read whole: \"%2\" %3%4").arg(which, grammar.part, why, problem);
+    return notRead + QStringLiteral(", so the document was not validated against it.");
 }
 
 QString passedCheckVerdict(const QList<UnreadGrammar>& unread)

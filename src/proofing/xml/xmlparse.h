@@ -46,14 +46,15 @@ using XmlDocHandle = std::unique_ptr<xmlDoc, XmlDocDeleter>;
 // file's tree takes a tenth of its check to free, and nothing need wait for it.
 void freeInBackground(XmlDocHandle doc);
 
-// A DTD or schema the document names that was not read, so the document was not checked
-// against it.
+// A DTD or schema the document names that was not read, or not read whole, so the document
+// was not checked against it.
 struct UnreadGrammar {
     enum Kind { Dtd, Schema };
     Kind kind = Dtd;
-    QString name;        // as the document gives it
-    bool remote = false; // never fetched; else a local file that could not be read
-    QString problem;     // for a local file that does not parse: its first problem, with its line
+    QString name;        // as the document gives it; "" for the DTD inside the document
+    bool remote = false; // the one not read was never fetched; else a local file that could not be read
+    QString problem;     // why a local one was not read, or its first problem with its line
+    QString part;        // the piece of it that was not read (a path or URI); "" for the grammar itself
     bool operator==(const UnreadGrammar&) const = default;
 };
 
