@@ -12,6 +12,7 @@
 #include "utilities/folderreader.h"
 #include "utilities/formparts.h"
 #include "utilities/namefilter.h"
+#include "platform/windows/plaintext.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -222,7 +223,7 @@ void frmMultiFind::pollSearch()
         const QString shown = resultText(path, m_searchFolder);
         auto* item = new QStandardItem(resultIcon(shown), shown);
         item->setData(path, Qt::UserRole);
-        item->setToolTip(path);
+        item->setToolTip(vm::plainToolTip(path));
         rows << item;
     }
     if (!rows.isEmpty())

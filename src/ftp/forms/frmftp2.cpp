@@ -10,6 +10,7 @@
 #include "platform/windows/themeicon.h"
 #include "platform/windows/viewfollow.h"
 #include "platform/windows/viewrows.h"
+#include "platform/windows/plaintext.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -263,6 +264,8 @@ void frmFTP2::buildLayout()
     lblRate = new QLabel(central);
     lblFileName = new QLabel(central);
     lblFileSize = new QLabel(central);
+    // The transfer's file name comes from the server.
+    vm::keepLabelsPlain(central);
     lblRate->setFixedWidth(px(1215));
     lblFileName->setFixedWidth(px(1695));
     lblFileSize->setFixedWidth(px(975));

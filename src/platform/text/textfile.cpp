@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 
 #include <algorithm>
 #include <array>
@@ -168,8 +169,6 @@ QString tr(const char* text) { return QCoreApplication::translate("TextFile", te
 const QByteArray kUtf8Bom("\xEF\xBB\xBF", 3);
 const QByteArray kUtf16LEBom("\xFF\xFE", 2);
 const QByteArray kUtf16BEBom("\xFE\xFF", 2);
-
-constexpr qint64 kLargestFile = qint64(1) << 30;
 }
 
 QString fromWindows1252(const QByteArray& bytes)
@@ -362,6 +361,14 @@ QByteArray encode(const QByteArray& utf8, const Format& format)
     return utf8;
 }
 
+QString tooLargeText(const QString& path, qint64 size)
+{
+    const QLocale c = QLocale::c();
+    return tr("The file %1 is too large to open: it holds %2, and the editor takes files of up to %3.")
+        .arg(path, c.formattedDataSize(size, 1, QLocale::DataSizeTraditionalFormat),
+             c.formattedDataSize(kLargestDocument, 0, QLocale::DataSizeTraditionalFormat));
+}
+
 bool readFile(const QString& path, Decoded* out, QString* error)
 {
     const QFileInfo info(path);
@@ -375,16 +382,24 @@ bool readFile(const QString& path, Decoded* out, QString* error)
             *error = tr("%1 is a folder, not a file.").arg(path);
         return false;
     }
-    if (info.size() > kLargestFile) {
+    if (info.size() > kLargestDocument) {
         if (error)
-            *error = tr("The file %1 is too large to open (%2 MB).").arg(path).arg(info.size() >> 20);
+            *error = tooLargeText(path, info.size());
         return false;
     }
     QString why;
-    const int fd = regularfile::open(path, O_RDONLY, &why);
+    struct stat st {};
+    const int fd = regularfile::open(path, O_RDONLY, &why, &st);
     if (fd < 0) {
         if (error)
             *error = tr("Cannot open %1: %2").arg(path, why);
+        return false;
+    }
+    // What was opened may not be what was looked at.
+    if (st.st_size > kLargestDocument) {
+        ::close(fd);
+        if (error)
+            *error = tooLargeText(path, st.st_size);
         return false;
     }
     QByteArray bytes;

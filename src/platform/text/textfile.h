@@ -67,7 +67,15 @@ LineEnd firstLineEnd(const QByteArray& text);
 QByteArray lineEndBytes(LineEnd lineEnd);
 
 // Reads and decodes a file; missing files, folders, unreadable and binary files fail with a reason.
+// A file larger than kLargestDocument is refused before it is read, with tooLargeText().
 bool readFile(const QString& path, Decoded* out, QString* error = nullptr);
+
+// The largest file a document takes. The editor lays out and paints its text on the interface
+// thread, a long line at a time: a larger file (one line at worst) would leave the window dead.
+constexpr qint64 kLargestDocument = qint64(64) << 20;
+
+// Why a file of `size` bytes is not opened, naming its size and the limit.
+QString tooLargeText(const QString& path, qint64 size);
 
 // Whether a save of path may go ahead, asked before anything is written. A link of the user's
 // own is saved through to the file it points to (*target), so the link stays a link; a link of
