@@ -9,10 +9,10 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <new>
 #include <cerrno>
 #include <fcntl.h>
@@ -361,12 +361,23 @@ QByteArray encode(const QByteArray& utf8, const Format& format)
     return utf8;
 }
 
+namespace {
+// A size in megabytes (10^6 bytes) or gigabytes, rounded up: a file just over the limit never
+// reads as the limit itself.
+QString sizeText(qint64 size, int decimals)
+{
+    const bool giga = size >= 1'000'000'000;
+    const double unit = giga ? 1e9 : 1e6;
+    const double scale = std::pow(10.0, decimals);
+    const double value = std::ceil(double(size) / unit * scale) / scale;
+    return QStringLiteral("%1 %2").arg(value, 0, 'f', decimals).arg(giga ? QStringLiteral("GB") : QStringLiteral("MB"));
+}
+}
+
 QString tooLargeText(const QString& path, qint64 size)
 {
-    const QLocale c = QLocale::c();
     return tr("The file %1 is too large to open: it holds %2, and the editor takes files of up to %3.")
-        .arg(path, c.formattedDataSize(size, 1, QLocale::DataSizeTraditionalFormat),
-             c.formattedDataSize(kLargestDocument, 0, QLocale::DataSizeTraditionalFormat));
+        .arg(path, sizeText(size, 1), sizeText(kLargestDocument, 0));
 }
 
 bool readFile(const QString& path, Decoded* out, QString* error)

@@ -70,9 +70,10 @@ QByteArray lineEndBytes(LineEnd lineEnd);
 // A file larger than kLargestDocument is refused before it is read, with tooLargeText().
 bool readFile(const QString& path, Decoded* out, QString* error = nullptr);
 
-// The largest file a document takes. The editor lays out and paints its text on the interface
-// thread, a long line at a time: a larger file (one line at worst) would leave the window dead.
-constexpr qint64 kLargestDocument = qint64(64) << 20;
+// The largest file a document takes. The editor takes in and styles its text on the interface
+// thread, about a tenth of a second a megabyte and eight times the file in memory: a larger file
+// would leave the window dead for minutes (bench/time_open.sh on a one-line file).
+constexpr qint64 kLargestDocument = 64'000'000;
 
 // Why a file of `size` bytes is not opened, naming its size and the limit.
 QString tooLargeText(const QString& path, qint64 size);
