@@ -8,8 +8,8 @@
 #include "document/insertion.h"
 #include "editor/editorcontrol.h"
 #include "platform/windows/dialogservice.h"
-#include "platform/windows/viewrows.h"
 #include "platform/windows/plaintext.h"
+#include "platform/windows/viewrows.h"
 
 #include <QListWidget>
 #include <QScopedValueRollback>

@@ -8,9 +8,9 @@
 #include "platform/windows/busycursor.h"
 #include "platform/windows/dialogservice.h"
 #include "platform/windows/nestedloop.h"
+#include "platform/windows/plaintext.h"
 #include "utilities/htmlmarks.h"
 #include "utilities/pagesettings.h"
-#include "platform/windows/plaintext.h"
 
 #include <QProgressDialog>
 

@@ -4,6 +4,7 @@
 #include "platform/windows/dialogservice.h"
 #include "platform/windows/firstfield.h"
 #include "platform/windows/itemactivate.h"
+#include "platform/windows/plaintext.h"
 #include "platform/windows/viewrows.h"
 #include "utilities/browseforfolder.h"
 #include "utilities/filetoolhooks.h"
@@ -12,7 +13,6 @@
 #include "utilities/folderreader.h"
 #include "utilities/formparts.h"
 #include "utilities/namefilter.h"
-#include "platform/windows/plaintext.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

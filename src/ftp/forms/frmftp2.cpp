@@ -7,10 +7,10 @@
 #include "ftp/ftpsettings.h"
 #include "platform/system/shellfiles.h"
 #include "platform/windows/dialogservice.h"
+#include "platform/windows/plaintext.h"
 #include "platform/windows/themeicon.h"
 #include "platform/windows/viewfollow.h"
 #include "platform/windows/viewrows.h"
-#include "platform/windows/plaintext.h"
 
 #include <QAction>
 #include <QCloseEvent>

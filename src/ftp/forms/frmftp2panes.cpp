@@ -9,8 +9,8 @@
 #include "ftp/forms/panedelegate.h"
 #include "ftp/modftpglob.h"
 #include "platform/windows/dialogservice.h"
-#include "platform/windows/viewrows.h"
 #include "platform/windows/plaintext.h"
+#include "platform/windows/viewrows.h"
 
 #include <QComboBox>
 #include <QDir>

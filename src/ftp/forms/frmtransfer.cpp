@@ -2,8 +2,8 @@
 
 #include "ftp/ftprules.h"
 #include "ftp/modftpglob.h"
-#include "platform/windows/windowframe.h"
 #include "platform/windows/plaintext.h"
+#include "platform/windows/windowframe.h"
 
 #include <QCheckBox>
 #include <QLabel>
