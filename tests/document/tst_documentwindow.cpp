@@ -4,15 +4,18 @@
 #include "document/import.h"
 #include "document/insertchardialog.h"
 #include "document/insertion.h"
+#include "document/printing.h"
 #include "document/recentfiles.h"
 #include "editor/editorcontrol.h"
 #include "editor/editorglobals.h"
 #include "platform/files/writtenfiles.h"
 #include "platform/store/registrystore.h"
 #include "platform/text/charsets.h"
+#include "platform/text/pagedocument.h"
 #include "platform/text/textfile.h"
 #include "settings/registrylayout.h"
 #include "settings/regsettings.h"
+#include "support/ownprocess.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
 
@@ -120,6 +123,7 @@ private slots:
     void refusedOpens();
     void tooLargeFilesAreRefusedUnread_data();
     void tooLargeFilesAreRefusedUnread();
+    void importShowsTheFileNameAsItStands();
     void firstEditAfterLoadIsDirty();
     void templateRoundTrip();
     void revert();
@@ -555,6 +559,21 @@ void DocumentWindowTest::tooLargeFilesAreRefusedUnread()
     QCOMPARE(m_frame->count(), count);
     QCOMPARE(doc->cdm1->Text(), text);
     QVERIFY(doc->state().Dirty);
+}
+
+// A folder name that reads as markup naming a pipe: shown as markup, Qt would open the pipe by
+// its name and wait for good.
+void DocumentWindowTest::importShowsTheFileNameAsItStands()
+{
+    VM_LIMITED_IN_OWN_PROCESS(vm::test::kLongWaitMs);
+    const QString pipe = m_dir.filePath("pipe");
+    QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString folder = m_dir.filePath(QStringLiteral("<img src=\"%1\">").arg(pipe));
+    QVERIFY(QDir().mkpath(folder));
+    const QString page = folder + "/page.html";
+    writeBytes(page, "<p>imported</p>");
+    QVERIFY(LoadImportFile(ActiveDocument(), page, vm::PageLoadFormat::Html));
+    QVERIFY(txTemp(ActiveDocument()).text().contains("imported"));
 }
 
 void DocumentWindowTest::firstEditAfterLoadIsDirty()
