@@ -6,10 +6,10 @@
 # blink must cost no more on a longer line). One warm-up run of each, then RUNS rounds taking
 # turns; medians, the ratio to juffed and the load, for each size.
 # Target: ours within 1.2x juffed's at every size, on a quiet machine and on a busy one.
-# Usage: bench/idle_cpu.sh [BUILD_DIR] [RUNS] [SECS] [BASELINE_BUILD_DIR] [SIZES ("0 10 100")]
+# Usage: bench/idle_cpu.sh [BUILD_DIR] [RUNS] [SECS] [BASELINE_BUILD_DIR] [SIZES ("0 10 60")]
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
-build=${1:-$here/../build}; runs=${2:-5}; secs=${3:-20}; baseline=${4:-}; sizes=${5:-0 10 100}
+build=${1:-$here/../build}; runs=${2:-5}; secs=${3:-20}; baseline=${4:-}; sizes=${5:-0 10 60}
 source "$here/gui_bench_lib.sh"
 need_programs idle_cpu "$build" "$baseline"
 command -v juffed >/dev/null && peer=juffed || { peer=; echo "juffed is not installed (apt-get install -y juffed): no comparison"; }

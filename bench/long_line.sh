@@ -1,5 +1,5 @@
 #!/bin/bash
-# A one-line text file of each size in SIZES (megabytes; "10 20 40 100") and each script in
+# A one-line text file of each size in SIZES (megabytes; "10 20 40 60") and each script in
 # KINDS ("ascii latin cjk mixed": markup with ASCII text, with accented Latin, with kanji and
 # kana, with Latin, Hebrew and Arabic words) with no colouring, in the real program under Xvfb,
 # beside juffed on the same file and, for ASCII, beside our program on the same bytes named
@@ -13,7 +13,7 @@
 # Usage: bench/long_line.sh [BUILD_DIR] [RUNS] [BASELINE_BUILD_DIR] [SIZES] [KINDS]
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
-build=${1:-$here/../build}; runs=${2:-5}; baseline=${3:-}; sizes=${4:-10 20 40 100}; kinds=${5:-ascii latin cjk mixed}
+build=${1:-$here/../build}; runs=${2:-5}; baseline=${3:-}; sizes=${4:-10 20 40 60}; kinds=${5:-ascii latin cjk mixed}
 source "$here/gui_bench_lib.sh"
 need_programs long_line "$build" "$baseline"
 command -v juffed >/dev/null && peer=juffed || { peer=; echo "juffed is not installed (apt-get install -y juffed): no comparison"; }

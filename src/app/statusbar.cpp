@@ -1,4 +1,5 @@
 #include "app/statusbar.h"
+#include "platform/windows/plaintext.h"
 
 #include <QMouseEvent>
 #include <QStatusBar>
@@ -14,6 +15,7 @@ StatusBarPanels::StatusBarPanels(QStatusBar* bar) : QObject(bar)
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         label->setMinimumWidth(minimumWidths[i]);
         label->installEventFilter(this);
+        vm::keepLabelsPlain(label);
         m_labels[i] = label;
         // The size panel takes the rest of the bar.
         bar->addPermanentWidget(label, i == 2 ? 1 : 0);

@@ -8,6 +8,7 @@
 #include "document/insertion.h"
 #include "editor/editorcontrol.h"
 #include "platform/windows/dialogservice.h"
+#include "platform/windows/plaintext.h"
 #include "platform/windows/viewrows.h"
 
 #include <QListWidget>
@@ -472,7 +473,7 @@ void CompletionController::fillList(QListWidget* list, const QStringList& items)
         if (item->text() == kCssSeparator)
             item->setFlags(Qt::NoItemFlags);
         else if (item->text().size() > 12 && metrics.horizontalAdvance(item->text()) > room)
-            item->setToolTip(item->text());
+            item->setToolTip(vm::plainToolTip(item->text()));
     }
 }
 

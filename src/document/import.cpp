@@ -8,6 +8,7 @@
 #include "platform/windows/busycursor.h"
 #include "platform/windows/dialogservice.h"
 #include "platform/windows/nestedloop.h"
+#include "platform/windows/plaintext.h"
 #include "utilities/htmlmarks.h"
 #include "utilities/pagesettings.h"
 
@@ -49,8 +50,10 @@ bool LoadImportFile(DocumentWindow* window, const QString& path, vm::PageLoadFor
     bool cancelled = false;
     {
         BusyCursor busy;
-        QProgressDialog progress(QStringLiteral("Converting %1...").arg(path), QStringLiteral("Cancel"), 0, 0,
-                                 dialogParent());
+        // The label is made plain before it gets the file's name: the dialog lays it out at once.
+        QProgressDialog progress(QString(), QStringLiteral("Cancel"), 0, 0, dialogParent());
+        vm::keepLabelsPlain(&progress);
+        progress.setLabelText(QStringLiteral("Converting %1...").arg(path));
         progress.setWindowTitle(QStringLiteral("Import"));
         progress.setMinimumDuration(1000);
         progress.setWindowModality(Qt::WindowModal);

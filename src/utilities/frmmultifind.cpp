@@ -4,6 +4,7 @@
 #include "platform/windows/dialogservice.h"
 #include "platform/windows/firstfield.h"
 #include "platform/windows/itemactivate.h"
+#include "platform/windows/plaintext.h"
 #include "platform/windows/viewrows.h"
 #include "utilities/browseforfolder.h"
 #include "utilities/filetoolhooks.h"
@@ -222,7 +223,7 @@ void frmMultiFind::pollSearch()
         const QString shown = resultText(path, m_searchFolder);
         auto* item = new QStandardItem(resultIcon(shown), shown);
         item->setData(path, Qt::UserRole);
-        item->setToolTip(path);
+        item->setToolTip(vm::plainToolTip(path));
         rows << item;
     }
     if (!rows.isEmpty())

@@ -1,21 +1,26 @@
 #include "document/documents.h"
 #include "document/documentwindow.h"
 #include "document/hotkeyfile.h"
+#include "document/import.h"
 #include "document/insertchardialog.h"
 #include "document/insertion.h"
+#include "document/printing.h"
 #include "document/recentfiles.h"
 #include "editor/editorcontrol.h"
 #include "editor/editorglobals.h"
 #include "platform/files/writtenfiles.h"
 #include "platform/store/registrystore.h"
 #include "platform/text/charsets.h"
+#include "platform/text/pagedocument.h"
 #include "platform/text/textfile.h"
 #include "settings/registrylayout.h"
 #include "settings/regsettings.h"
+#include "support/ownprocess.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QComboBox>
 #include <QDialog>
 #include <QMdiArea>
@@ -116,6 +121,9 @@ private slots:
     void openAlreadyOpen();
     void refusedOpens_data();
     void refusedOpens();
+    void tooLargeFilesAreRefusedUnread_data();
+    void tooLargeFilesAreRefusedUnread();
+    void importShowsTheFileNameAsItStands();
     void firstEditAfterLoadIsDirty();
     void templateRoundTrip();
     void revert();
@@ -499,6 +507,74 @@ void DocumentWindowTest::refusedOpens()
     QVERIFY(LoadRecentFiles().isEmpty());
     if (kind == "missing")
         QCOMPARE(m_dialogs->requests().last().title, QString("Open File Error"));
+}
+
+// A file larger than the editor takes is refused by every way a document gets a file, with its
+// size and the limit, before it is read: reading and showing it would leave the window dead.
+void DocumentWindowTest::tooLargeFilesAreRefusedUnread_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<qint64>("size");
+    const qint64 justOver = vm::textfile::kLargestDocument + 2;
+    for (const char* way : {"open", "open as HTML", "template", "insert file", "revert", "import", "import RTF"})
+        QTest::newRow(way) << way << justOver;
+    QTest::newRow("open, 1 GB") << "open" << qint64(1'000'000'000);
+}
+
+void DocumentWindowTest::tooLargeFilesAreRefusedUnread()
+{
+    QFETCH(QString, way);
+    QFETCH(qint64, size);
+    // UTF-16 text of NULs, sparse: a text file as far as the decoding goes, costing no disk.
+    const QString path = m_dir.filePath(way == "import RTF" ? "large.rtf" : "large.html");
+    writeBytes(path, way == "revert" ? QByteArray("<p>small</p>") : QByteArray("\xFF\xFE"));
+    DocumentWindow* doc = ActiveDocument();
+    if (way == "revert") {
+        doc = OpenFileInNewDocument(path);
+        QVERIFY(doc);
+    }
+    QVERIFY(QFile(path).resize(size));
+    typeAtStart(doc, "keep");
+    const QString text = doc->cdm1->Text();
+    const int count = m_frame->count();
+    if (way == "revert")
+        m_dialogs->expectMessage(MsgAnswer::OK, "Revert to last saved version?");
+    if (way == "insert file")
+        m_dialogs->expectOpenFile({path});
+    m_dialogs->expectMessage(MsgAnswer::OK, vm::textfile::tooLargeText(path, size));
+    QElapsedTimer refusal;
+    refusal.start();
+    if (way == "open")
+        QVERIFY(!OpenDocumentFromUser(path, true));
+    else if (way == "open as HTML")
+        QVERIFY(!OpenFileAsHtml(path));
+    else if (way == "template")
+        QVERIFY(!OpenTemplateDocument(path));
+    else if (way == "insert file")
+        doc->InsText();
+    else if (way == "revert")
+        doc->FRevert();
+    else
+        QVERIFY(!LoadImportFile(doc, path, way == "import" ? vm::PageLoadFormat::Html : vm::PageLoadFormat::RichText));
+    qInfo("refused in %lld ms", refusal.elapsed());
+    QCOMPARE(m_frame->count(), count);
+    QCOMPARE(doc->cdm1->Text(), text);
+    QVERIFY(doc->state().Dirty);
+}
+
+// A folder name that reads as markup naming a pipe: shown as markup, Qt would open the pipe by
+// its name and wait for good.
+void DocumentWindowTest::importShowsTheFileNameAsItStands()
+{
+    VM_LIMITED_IN_OWN_PROCESS(vm::test::kLongWaitMs);
+    const QString pipe = m_dir.filePath("pipe");
+    QCOMPARE(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString folder = m_dir.filePath(QStringLiteral("<img src=\"%1\">").arg(pipe));
+    QVERIFY(QDir().mkpath(folder));
+    const QString page = folder + "/page.html";
+    writeBytes(page, "<p>imported</p>");
+    QVERIFY(LoadImportFile(ActiveDocument(), page, vm::PageLoadFormat::Html));
+    QVERIFY(txTemp(ActiveDocument()).text().contains("imported"));
 }
 
 void DocumentWindowTest::firstEditAfterLoadIsDirty()

@@ -1,4 +1,6 @@
 #include "platform/windows/dialogservice.h"
+#include "platform/windows/plaintext.h"
+#include "support/ownprocess.h"
 #include "support/scripteddialogs.h"
 
 #include <QAccessible>
@@ -13,9 +15,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QWidget>
 
 #include <functional>
+
+#include <sys/stat.h>
 
 using namespace vm;
 
@@ -281,6 +286,48 @@ private slots:
             dialogs().input(&main, text, "", "");
         const QString expected = QStringLiteral("The text in [a.htm] has changed.\nDo you want to save the changes?");
         QVERIFY2(spoken.contains(expected), qPrintable(spoken.join(" | ")));
+    }
+
+    // A file name is shown as it stands, never taken for markup: a picture that markup names is
+    // opened by Qt by its name, which waits for good on a pipe another user put there.
+    void outsideTextIsShownAsItStands_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("message box") << 0;
+        QTest::newRow("input box") << 1;
+        QTest::newRow("tool tip") << 2;
+    }
+    void outsideTextIsShownAsItStands()
+    {
+        QFETCH(int, kind);
+        VM_LIMITED_IN_OWN_PROCESS(test::kLongWaitMs);
+        QTemporaryDir dir;
+        const QString pipe = dir.filePath(QStringLiteral("pipe"));
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        const QString text = QStringLiteral("Error loading file: %1/<img src=\"%2\">.html").arg(dir.path(), pipe);
+        QWidget main;
+        main.show();
+        QStringList shown;
+        const auto read = [&shown](QWidget* window) {
+            for (QLabel* label : window->findChildren<QLabel*>())
+                if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(label))
+                    shown << face->text(QAccessible::Name);
+        };
+        if (kind == 2) {
+            QToolTip::showText(main.mapToGlobal(QPoint(5, 5)), plainToolTip(text), &main);
+            QTRY_VERIFY(QToolTip::isVisible());
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top->inherits("QTipLabel"))
+                    shown << QAccessible::queryAccessibleInterface(top)->text(QAccessible::Name);
+            QToolTip::hideText();
+        } else {
+            whileModal(read);
+            if (kind == 0)
+                dialogs().message(&main, MsgIcon::Critical, MsgButtons::OK, "", text);
+            else
+                dialogs().input(&main, text, "", "");
+        }
+        QVERIFY2(shown.contains(text), qPrintable(shown.join(" | ")));
     }
 
     // A folder's name typed in the name box and Enter opens the folder and empties the box,

@@ -503,21 +503,31 @@ void PageDocumentTest::converterGetsAPrivateCopy()
 }
 
 // A picture of the page is read as the file it is; a pipe another user put in its place is left
-// out rather than holding the layout for good.
+// out rather than holding the layout for good, however the page names it (Qt opens a name
+// itself when the document gives it no picture).
 void PageDocumentTest::picturesReadAsChecked_data()
 {
-    QTest::addColumn<bool>("pipe");
-    QTest::newRow("picture") << false;
-    QTest::newRow("pipe in its place") << true;
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("byUrl");
+    for (const bool byUrl : {true, false}) {
+        const char* naming = byUrl ? "file URL" : "path";
+        QTest::addRow("picture, %s", naming) << "picture" << byUrl;
+        QTest::addRow("pipe in its place, %s", naming) << "pipe" << byUrl;
+        QTest::addRow("no picture, %s", naming) << "text" << byUrl;
+    }
 }
 
 void PageDocumentTest::picturesReadAsChecked()
 {
-    QFETCH(bool, pipe);
+    QFETCH(QString, kind);
+    QFETCH(bool, byUrl);
     VM_LIMITED_IN_OWN_PROCESS(test::kLongWaitMs);
     const QString picture = m_home->path() + QStringLiteral("/red.png");
-    if (pipe) {
+    if (kind == u"pipe") {
         QCOMPARE(::mkfifo(QFile::encodeName(picture).constData(), 0600), 0);
+    } else if (kind == u"text") {
+        QFile text(picture);
+        QVERIFY(text.open(QIODevice::WriteOnly) && text.write("no picture") > 0);
     } else {
         QImage red(40, 40, QImage::Format_RGB32);
         red.fill(Qt::red);
@@ -526,7 +536,8 @@ void PageDocumentTest::picturesReadAsChecked()
     const QString page = m_home->path() + QStringLiteral("/page.html");
     QFile file(page);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QStringLiteral("<p>text</p><p><img src=\"%1\"></p>").arg(QUrl::fromLocalFile(picture).toString()).toUtf8());
+    const QString src = byUrl ? QUrl::fromLocalFile(picture).toString() : picture;
+    file.write(QStringLiteral("<p>text</p><p><img src=\"%1\"></p>").arg(src).toUtf8());
     file.close();
     PageDocument doc;
     QVERIFY2(doc.load(page, PageLoadFormat::Html), qPrintable(doc.errorString()));
@@ -541,7 +552,7 @@ void PageDocumentTest::picturesReadAsChecked()
     for (int y = 0; y < drawn.height(); ++y)
         for (int x = 0; x < drawn.width(); ++x)
             reds += drawn.pixel(x, y) == qRgb(255, 0, 0);
-    QCOMPARE(reds > 0, !pipe);
+    QCOMPARE(reds > 0, kind == u"picture");
 }
 
 void PageDocumentTest::passwordProtectedDoc()

@@ -7,6 +7,7 @@
 #include "ftp/ftpsettings.h"
 #include "platform/system/shellfiles.h"
 #include "platform/windows/dialogservice.h"
+#include "platform/windows/plaintext.h"
 #include "platform/windows/themeicon.h"
 #include "platform/windows/viewfollow.h"
 #include "platform/windows/viewrows.h"
@@ -263,6 +264,8 @@ void frmFTP2::buildLayout()
     lblRate = new QLabel(central);
     lblFileName = new QLabel(central);
     lblFileSize = new QLabel(central);
+    // The transfer's file name comes from the server.
+    vm::keepLabelsPlain(central);
     lblRate->setFixedWidth(px(1215));
     lblFileName->setFixedWidth(px(1695));
     lblFileSize->setFixedWidth(px(975));

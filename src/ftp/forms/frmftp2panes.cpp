@@ -9,6 +9,7 @@
 #include "ftp/forms/panedelegate.h"
 #include "ftp/modftpglob.h"
 #include "platform/windows/dialogservice.h"
+#include "platform/windows/plaintext.h"
 #include "platform/windows/viewrows.h"
 
 #include <QComboBox>
@@ -39,7 +40,7 @@ QTreeWidgetItem* makeItem(const PaneRow& r)
     // What an interrupted upload left on the server says what it is.
     if (const QString what = isFolderIcon(r.icon) ? QString() : serverTemporaryText(r.texts.value(0)); !what.isEmpty()) {
         for (int c = 0; c < r.texts.size(); ++c)
-            item->setToolTip(c, what);
+            item->setToolTip(c, vm::plainToolTip(what));
         item->setData(0, Qt::AccessibleDescriptionRole, what);
     }
     return item;
@@ -135,7 +136,7 @@ void frmFTP2::MarkLocalFolderBox(const QString& folder)
     if (!exists)
         pal.setColor(QPalette::Text, QColor(192, 0, 0));
     cmbLocalDir->setPalette(pal);
-    cmbLocalDir->setToolTip(why);
+    cmbLocalDir->setToolTip(vm::plainToolTip(why));
     cmbLocalDir->setAccessibleDescription(why);
 }
 

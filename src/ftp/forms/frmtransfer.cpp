@@ -2,6 +2,7 @@
 
 #include "ftp/ftprules.h"
 #include "ftp/modftpglob.h"
+#include "platform/windows/plaintext.h"
 #include "platform/windows/windowframe.h"
 
 #include <QCheckBox>
@@ -25,7 +26,10 @@ frmTransfer::frmTransfer(modftpglob& session, QWidget* parent) : QDialog(parent)
     cmdResume = new QPushButton(QStringLiteral("Resume"), this);
     cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
     chkSelectedAll = new QCheckBox(QStringLiteral("&All"), this);
-    lblMessage = new QLabel(transferPromptMessage(m_s), this);
+    lblMessage = new QLabel(this);
+    // The message names the server's file.
+    vm::keepLabelsPlain(lblMessage);
+    lblMessage->setText(transferPromptMessage(m_s));
     lblMessage->setWordWrap(true);
     lblMessage->setGeometry(px(120), px(120), px(3495), px(615));
     chkSelectedAll->setGeometry(px(3840), px(360), px(615) + 20, px(255));

@@ -1,6 +1,7 @@
 #include "platform/text/converters.h"
 #include "platform/files/privatecopies.h"
 #include "platform/files/regularfile.h"
+#include "platform/text/textfile.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -122,6 +123,10 @@ ConverterResult run(const ConverterCommand& cmd, const QString& workDir, const C
 ConverterResult convertToHtml(const QString& path, PageLoadFormat format, const ConverterOptions& options)
 {
     ConverterResult result;
+    if (const qint64 size = QFileInfo(path).size(); size > textfile::kLargestDocument) {
+        result.error = textfile::tooLargeText(path, size);
+        return result;
+    }
     // The converters open what they are given by name: they get a copy, so that a pipe put in
     // the file's place cannot hold them. Its path is absolute, so a name starting with '-' is
     // never an option.

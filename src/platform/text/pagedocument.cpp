@@ -1,5 +1,6 @@
 #include "platform/text/pagedocument.h"
 #include "platform/files/regularfile.h"
+#include "platform/text/checkedresources.h"
 
 #include "platform/text/textfile.h"
 
@@ -11,7 +12,6 @@
 #include <QTextFrame>
 #include <QTextFrameFormat>
 #include <QTextOption>
-#include <QUrl>
 
 #include <cmath>
 
@@ -47,28 +47,6 @@ bool saneGeometry(const PageRecord& r)
     return paper(r.paperWidth) && paper(r.paperHeight) && margins(r.left, r.right, r.paperWidth)
         && margins(r.top, r.bottom, r.paperHeight);
 }
-// Qt opens a local picture or style sheet of the text by its name, which waits for good on a
-// pipe another user put in a file's place: local ones are read through the regular-file open,
-// and one that is no regular file is left out.
-class CheckedResourceDocument : public QTextDocument {
-protected:
-    QVariant loadResource(int type, const QUrl& name) override
-    {
-        // Resolved as Qt resolves it: against the document's base, else the working folder.
-        const QUrl url = name.isRelative() && !baseUrl().isEmpty() ? baseUrl().resolved(name) : name;
-        if (!url.scheme().isEmpty() && !url.isLocalFile())
-            return QTextDocument::loadResource(type, name); // the program's own (qrc), or nothing
-        const QString path = url.isLocalFile() ? url.toLocalFile() : url.path();
-        if (path.isEmpty() || path.startsWith(QLatin1Char(':')))
-            return QTextDocument::loadResource(type, name);
-        QByteArray bytes;
-        if (!regularfile::read(path, &bytes, nullptr))
-            return QVariant();
-        if (type == ImageResource)
-            return bytes;
-        return QString::fromUtf8(bytes);
-    }
-};
 } // namespace
 
 PageDocument::PageDocument()
@@ -277,6 +255,10 @@ bool PageDocument::loadPageRecordFile(const QString& path, const ConverterOption
     QFile file;
     if (!regularfile::openForReading(&file, path, &m_error))
         return false;
+    if (file.size() > textfile::kLargestDocument) {
+        m_error = textfile::tooLargeText(path, file.size());
+        return false;
+    }
     QDataStream in(&file);
     in.setByteOrder(QDataStream::LittleEndian);
     qint32 tag = 0;

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <new>
 #include <cerrno>
 #include <fcntl.h>
@@ -168,8 +169,6 @@ QString tr(const char* text) { return QCoreApplication::translate("TextFile", te
 const QByteArray kUtf8Bom("\xEF\xBB\xBF", 3);
 const QByteArray kUtf16LEBom("\xFF\xFE", 2);
 const QByteArray kUtf16BEBom("\xFE\xFF", 2);
-
-constexpr qint64 kLargestFile = qint64(1) << 30;
 }
 
 QString fromWindows1252(const QByteArray& bytes)
@@ -391,6 +390,25 @@ QByteArray encode(const QByteArray& utf8, const Format& format)
     return utf8;
 }
 
+namespace {
+// A size in megabytes (10^6 bytes) or gigabytes, rounded up: a file just over the limit never
+// reads as the limit itself.
+QString sizeText(qint64 size, int decimals)
+{
+    const bool giga = size >= 1'000'000'000;
+    const double unit = giga ? 1e9 : 1e6;
+    const double scale = std::pow(10.0, decimals);
+    const double value = std::ceil(double(size) / unit * scale) / scale;
+    return QStringLiteral("%1 %2").arg(value, 0, 'f', decimals).arg(giga ? QStringLiteral("GB") : QStringLiteral("MB"));
+}
+}
+
+QString tooLargeText(const QString& path, qint64 size)
+{
+    return tr("The file %1 is too large to open: it holds %2, and the editor takes files of up to %3.")
+        .arg(path, sizeText(size, 1), sizeText(kLargestDocument, 0));
+}
+
 bool readFile(const QString& path, Decoded* out, QString* error)
 {
     const QFileInfo info(path);
@@ -404,16 +422,24 @@ bool readFile(const QString& path, Decoded* out, QString* error)
             *error = tr("%1 is a folder, not a file.").arg(path);
         return false;
     }
-    if (info.size() > kLargestFile) {
+    if (info.size() > kLargestDocument) {
         if (error)
-            *error = tr("The file %1 is too large to open (%2 MB).").arg(path).arg(info.size() >> 20);
+            *error = tooLargeText(path, info.size());
         return false;
     }
     QString why;
-    const int fd = regularfile::open(path, O_RDONLY, &why);
+    struct stat st {};
+    const int fd = regularfile::open(path, O_RDONLY, &why, &st);
     if (fd < 0) {
         if (error)
             *error = tr("Cannot open %1: %2").arg(path, why);
+        return false;
+    }
+    // What was opened may not be what was looked at.
+    if (st.st_size > kLargestDocument) {
+        ::close(fd);
+        if (error)
+            *error = tooLargeText(path, st.st_size);
         return false;
     }
     QByteArray bytes;

@@ -78,7 +78,16 @@ LineEnd firstLineEnd(const QByteArray& text);
 QByteArray lineEndBytes(LineEnd lineEnd);
 
 // Reads and decodes a file; missing files, folders, unreadable and binary files fail with a reason.
+// A file larger than kLargestDocument is refused before it is read, with tooLargeText().
 bool readFile(const QString& path, Decoded* out, QString* error = nullptr);
+
+// The largest file a document takes. The editor takes in and styles its text on the interface
+// thread, about a tenth of a second a megabyte and eight times the file in memory: a larger file
+// would leave the window dead for minutes (bench/time_open.sh on a one-line file).
+constexpr qint64 kLargestDocument = 64'000'000;
+
+// Why a file of `size` bytes is not opened, naming its size and the limit.
+QString tooLargeText(const QString& path, qint64 size);
 
 // Whether a save of path may go ahead, asked before anything is written. A link of the user's
 // own is saved through to the file it points to (*target), so the link stays a link; a link of

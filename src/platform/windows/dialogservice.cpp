@@ -2,6 +2,7 @@
 
 #include "platform/windows/folderdialog.h"
 #include "platform/windows/nestedloop.h"
+#include "platform/windows/plaintext.h"
 #include "platform/windows/writetarget.h"
 
 #include <QApplication>
@@ -205,8 +206,10 @@ public:
     {
         static const QMessageBox::Icon icons[] = {QMessageBox::NoIcon, QMessageBox::Critical, QMessageBox::Question,
                                                   QMessageBox::Warning, QMessageBox::Information};
-        Guarded box(new QMessageBox(icons[int(request.icon)], titleOr(request.title), shownText(request.text),
-                                    QMessageBox::NoButton, parent));
+        Guarded box(new QMessageBox(icons[int(request.icon)], titleOr(request.title), QString(), QMessageBox::NoButton,
+                                    parent));
+        keepLabelsPlain(box.operator->());
+        box->setText(shownText(request.text));
         QList<std::pair<QMessageBox::StandardButton, MsgAnswer>> buttons;
         switch (request.buttons) {
         case MsgButtons::OK: buttons = {{QMessageBox::Ok, MsgAnswer::OK}}; break;
@@ -241,6 +244,8 @@ public:
     {
         Guarded dialog(new QInputDialog(parent));
         dialog->setWindowTitle(titleOr(title));
+        dialog->setLabelText(QString()); // makes the label, which is made plain before it gets the prompt
+        keepLabelsPlain(dialog.operator->());
         dialog->setLabelText(shownText(prompt));
         dialog->setTextValue(defaultText);
         return accepted(dialog.exec()) ? std::optional<QString>(dialog->textValue()) : std::nullopt;

@@ -3,6 +3,7 @@
 #include "document/insertion.h"
 #include "platform/windows/busycursor.h"
 #include "platform/windows/dialogservice.h"
+#include "platform/windows/plaintext.h"
 #include "wizards/imagemap/frmpicurl.h"
 #include "wizards/imagemap/imagemapcanvas.h"
 #include "wizards/imagemap/imagemapicons.h"
@@ -78,6 +79,7 @@ frmPicHotspot::frmPicHotspot(QWidget* owner) : QWidget(owner, Qt::Tool)
         label->setObjectName(QStringLiteral("SB1Panel%1").arg(i + 1));
         label->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
         label->setMinimumWidth(i == 2 ? 80 : 160);
+        vm::keepLabelsPlain(label); // the picture's file name shows here
         SB1->addWidget(label, i == 2 ? 1 : 3);
         m_panels << label;
     }
