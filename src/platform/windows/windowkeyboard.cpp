@@ -25,9 +25,9 @@ QPointer<QWidget>& lastActive()
 }
 
 // The window owed the keyboard. The first activation settles the debt, whoever made it: the
-// owed window's pays it, another's (the user's or the window manager's choice) drops it. One
-// activation only does not: the window manager's own pick of a window once the closed one is
-// gone, which comes after the program's request and would otherwise override it.
+// owed window's pays it, another's (the user's or the window manager's choice) drops it. Only
+// the window manager's own pick once a closed window is gone does not: it comes after the
+// program's request and would override it, so the program asks once more.
 struct Debt {
     QPointer<QWidget> window;
     bool asked = false;
@@ -105,6 +105,16 @@ void keyboardOnActivate(QWidget* window)
         return;
     }
     owe(nullptr);
+}
+
+void keyboardOnLeave()
+{
+    // A window manager that falls back to no window, or to another program's, once the closed
+    // window is gone: that is its pick too.
+    if (owed() && debt().afterClose) {
+        debt().afterClose = false;
+        askSoon(owed());
+    }
 }
 
 }
