@@ -9,6 +9,7 @@
 #include "wizards/imagemap/imagemapcanvas.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -25,12 +26,15 @@ namespace {
 
 using namespace vm::test::desktop;
 
-// The button of `window` a reader calls `name`.
+// The button of `window` a reader calls `name`, or of that object name (its action's, on a tool bar).
 QAbstractButton* buttonNamed(const QWidget* window, const QString& name)
 {
-    for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
-        if ((button->accessibleName() == name || button->objectName() == name) && button->isVisible())
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+        const auto* tool = qobject_cast<QToolButton*>(button);
+        const bool actionNamed = tool && tool->defaultAction() && tool->defaultAction()->objectName() == name;
+        if ((button->accessibleName() == name || button->objectName() == name || actionNamed) && button->isVisible())
             return button;
+    }
     return nullptr;
 }
 
@@ -185,12 +189,17 @@ private slots:
         QTest::addColumn<QString>("control");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("key");
+        // Where the keyboard lands: the control, unless the window moves it on (to the field
+        // the command fills, by this object name).
+        QTest::addColumn<QString>("field");
         const QString picture = vm::test::fixture(QStringLiteral("imagemap/map.gif"));
-        QTest::newRow("style sheet wizard, file typed") << "mnuWiz1" << "Color/Images" << "Browse" << picture << "Return";
-        QTest::newRow("style sheet wizard, file cancelled") << "mnuWiz1" << "Color/Images" << "Browse" << "" << "Escape";
-        QTest::newRow("style sheet wizard, colour") << "mnuWiz1" << "Color/Images" << "lblcol0" << "" << "Return";
-        QTest::newRow("hyperlink, file typed") << "mnuInsert15" << "" << "Toolbar2" << picture << "Return";
-        QTest::newRow("multiple find, folder") << "mnuFind3" << "" << "Browse for Folder" << "" << "Return";
+        QTest::newRow("style sheet wizard, file typed") << "mnuWiz1" << "Color/Images" << "Browse" << picture << "Return" << "";
+        QTest::newRow("style sheet wizard, file cancelled") << "mnuWiz1" << "Color/Images" << "Browse" << "" << "Escape" << "";
+        QTest::newRow("style sheet wizard, colour") << "mnuWiz1" << "Color/Images" << "lblcol0" << "" << "Return" << "";
+        QTest::newRow("hyperlink, file typed") << "mnuInsert15" << "" << "Toolbar2" << picture << "Return" << "";
+        QTest::newRow("multiple find, folder") << "mnuFind3" << "" << "Browse for Folder" << "" << "Return" << "";
+        // Over a tool window, which the window manager passes over when it picks a window itself.
+        QTest::newRow("image mapper, file cancelled") << "mnuHtm7" << "" << "Toolbar1_2" << "" << "Escape" << "picZ";
     }
     void nestedDialogByKeysGivesTheKeyboardBack()
     {
@@ -200,6 +209,7 @@ private slots:
         QFETCH(QString, control);
         QFETCH(QString, typed);
         QFETCH(QString, key);
+        QFETCH(QString, field);
         vm::test::LoadedMainWindow main;
         QVERIFY(QTest::qWaitForWindowExposed(&main.frame(), kWaitMs));
         QPointer<QWidget> opened = openFrom(main.frame(), item);
@@ -217,7 +227,9 @@ private slots:
         QTRY_VERIFY(*answered);
         QTRY_VERIFY(!QApplication::activeModalWidget() || QApplication::activeModalWidget() == opened);
         QVERIFY2(hasTheKeyboard(opened), qPrintable(keyboardText(opened)));
-        QCOMPARE(QApplication::focusWidget(), button);
+        QWidget* expected = field.isEmpty() ? button : opened->findChild<QWidget*>(field);
+        QVERIFY(expected);
+        QCOMPARE(QApplication::focusWidget(), expected);
         delete opened.data();
     }
 
@@ -275,6 +287,36 @@ private slots:
             QVERIFY2(keepsTheKeyboard(target), qPrintable(keyboardText(target)));
         }
         delete tool.data();
+    }
+
+    // A window opened from the menus by keys has the keyboard once the menu is gone.
+    void openedByMenuKeysHasTheKeyboard_data()
+    {
+        QTest::addColumn<QStringList>("keys");
+        QTest::newRow("FTP") << QStringList{"alt+t", "f"};
+        QTest::newRow("Image Mapper") << QStringList{"alt+t", "h", "i"};
+        QTest::newRow("Word Count") << QStringList{"alt+t", "w"};
+        QTest::newRow("Find") << QStringList{"alt+s", "f"};
+    }
+    void openedByMenuKeysHasTheKeyboard()
+    {
+        VM_ON_PRIVATE_DESKTOP();
+        QFETCH(QStringList, keys);
+        vm::test::LoadedMainWindow main;
+        QVERIFY(QTest::qWaitForWindowExposed(&main.frame(), kWaitMs));
+        QVERIFY(vm::app::installFtpFrom(main.frame(), {VM_FTP_MODULE}));
+        ActiveDocument()->cdm1->SetText(QStringLiteral("<p>one two</p>"));
+        QVERIFY2(hasTheKeyboard(&main.frame()), qPrintable(keyboardText(&main.frame())));
+        const QWidgetList before = QApplication::topLevelWidgets();
+        QVERIFY(pressKeys(keys));
+        QWidget* opened = nullptr;
+        QVERIFY(QTest::qWaitFor([&] {
+            const QWidgetList now = vm::test::shownSince(before);
+            opened = now.size() == 1 ? now.first() : nullptr;
+            return listed(opened);
+        }, kWaitMs));
+        QVERIFY2(hasTheKeyboard(opened), qPrintable(keyboardText(opened)));
+        delete opened;
     }
 
     // A window opened over a floating one has the keyboard from the first time.
