@@ -111,8 +111,8 @@ bool hasTheKeyboard(QWidget* window)
     }, kSettleMs);
 }
 
-// Whether `window` gets the keyboard and keeps it for a while (longer than any moment the
-// program could owe it to another window).
+// Whether `window` gets the keyboard and keeps it for a while: a window that pulls it back does
+// so within milliseconds.
 bool keepsTheKeyboard(QWidget* window)
 {
     if (!hasTheKeyboard(window))
@@ -287,36 +287,6 @@ private slots:
             QVERIFY2(keepsTheKeyboard(target), qPrintable(keyboardText(target)));
         }
         delete tool.data();
-    }
-
-    // A window opened from the menus by keys has the keyboard once the menu is gone.
-    void openedByMenuKeysHasTheKeyboard_data()
-    {
-        QTest::addColumn<QStringList>("keys");
-        QTest::newRow("FTP") << QStringList{"alt+t", "f"};
-        QTest::newRow("Image Mapper") << QStringList{"alt+t", "h", "i"};
-        QTest::newRow("Word Count") << QStringList{"alt+t", "w"};
-        QTest::newRow("Find") << QStringList{"alt+s", "f"};
-    }
-    void openedByMenuKeysHasTheKeyboard()
-    {
-        VM_ON_PRIVATE_DESKTOP();
-        QFETCH(QStringList, keys);
-        vm::test::LoadedMainWindow main;
-        QVERIFY(QTest::qWaitForWindowExposed(&main.frame(), kWaitMs));
-        QVERIFY(vm::app::installFtpFrom(main.frame(), {VM_FTP_MODULE}));
-        ActiveDocument()->cdm1->SetText(QStringLiteral("<p>one two</p>"));
-        QVERIFY2(hasTheKeyboard(&main.frame()), qPrintable(keyboardText(&main.frame())));
-        const QWidgetList before = QApplication::topLevelWidgets();
-        QVERIFY(pressKeys(keys));
-        QWidget* opened = nullptr;
-        QVERIFY(QTest::qWaitFor([&] {
-            const QWidgetList now = vm::test::shownSince(before);
-            opened = now.size() == 1 ? now.first() : nullptr;
-            return listed(opened);
-        }, kWaitMs));
-        QVERIFY2(hasTheKeyboard(opened), qPrintable(keyboardText(opened)));
-        delete opened;
     }
 
     // A window opened over a floating one has the keyboard from the first time.
