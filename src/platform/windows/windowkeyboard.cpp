@@ -92,6 +92,9 @@ void keyboardOnHide(QWidget* window)
 
 void keyboardReturnsTo(QWidget* window)
 {
+    // A window that closes while another program has the keyboard leaves it there.
+    if (QGuiApplication::applicationState() != Qt::ApplicationActive)
+        return;
     owe(window, true);
     askSoon(window);
 }
