@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -287,6 +288,33 @@ private slots:
             QVERIFY2(keepsTheKeyboard(target), qPrintable(keyboardText(target)));
         }
         delete tool.data();
+    }
+
+    // A tool window that closes while another program has the keyboard leaves it there.
+    void closingLeavesAnotherProgramsKeyboard()
+    {
+        VM_ON_PRIVATE_DESKTOP();
+        vm::test::LoadedMainWindow main;
+        QVERIFY(QTest::qWaitForWindowExposed(&main.frame(), kWaitMs));
+        QPointer<QWidget> tool = openFrom(main.frame(), QStringLiteral("mnuFind1"));
+        QVERIFY(tool);
+        QVERIFY2(hasTheKeyboard(tool), qPrintable(keyboardText(tool)));
+        QProcess other;
+        other.start(QStringLiteral("xmessage"), {"-title", "another program", "another program"});
+        QVERIFY(other.waitForStarted(kWaitMs));
+        // Picked as from a window list, through the window manager.
+        QVERIFY(output(QStringLiteral("xdotool"), {"search", "--sync", "--name", "^another program$", "windowactivate", "--sync"}));
+        const WId theirs = activeWindow();
+        QTRY_VERIFY(!QApplication::activeWindow());
+        tool->close();
+        QElapsedTimer held;
+        held.start();
+        while (held.elapsed() < 2500) {
+            QTest::qWait(50);
+            QCOMPARE(activeWindow(), theirs);
+        }
+        other.kill();
+        other.waitForFinished();
     }
 
     // A window opened over a floating one has the keyboard from the first time.

@@ -110,14 +110,4 @@ void keyboardOnActivate(QWidget* window)
     owe(nullptr);
 }
 
-void keyboardOnLeave()
-{
-    // A window manager that falls back to no window, or to another program's, once the closed
-    // window is gone: that is its pick too.
-    if (owed() && debt().afterClose) {
-        debt().afterClose = false;
-        askSoon(owed());
-    }
-}
-
 }

@@ -14,14 +14,12 @@ namespace vm {
 // the window manager chooses (Alt+Tab, a click, a pick from a window list) is undone, and a
 // window exposed again asks nothing. The one activation that does not settle it is the window
 // manager's own fallback once a closed window is gone (openbox picks by its focus order, after
-// the program asked; a manager may pick no window at all): the program asks once more, after it.
+// the program asked): the program asks once more, after it.
 // Nothing is taken from other programs.
 void keyboardOnShow(QWidget* window);
 void keyboardOnExpose(QWindow* window);
 void keyboardOnHide(QWidget* window);
 void keyboardOnActivate(QWidget* window);
-// The program lost the keyboard (no window of it is active).
-void keyboardOnLeave();
 
 // The keyboard goes back to `window` now that a window over it closed (a modal dialog's exec
 // ended), under the rule above.

@@ -75,10 +75,6 @@ protected:
             if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->isWindow())
                 keyboardOnActivate(widget);
             return false;
-        case QEvent::ApplicationStateChange:
-            if (static_cast<QApplicationStateChangeEvent*>(event)->applicationState() != Qt::ApplicationActive)
-                keyboardOnLeave();
-            return false;
         case QEvent::KeyPress:
             // A key press reaches the window itself only when none of its controls took it.
             if (auto* widget = qobject_cast<QWidget*>(watched); isToolWindow(widget) && isPlainEscape(event)) {
