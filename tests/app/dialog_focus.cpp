@@ -1,5 +1,6 @@
 // Where the keyboard is after a dialog opened by a dialog closes, and when a window opens: as a
 // real window manager hands it out, on a private X server under openbox.
+#include "app/ftpinstall.h"
 #include "editor/editorcontrol.h"
 #include "loadedmainwindow.h"
 #include "privatedesktop.h"
@@ -8,11 +9,13 @@
 #include "wizards/imagemap/imagemapcanvas.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -24,12 +27,15 @@ namespace {
 
 using namespace vm::test::desktop;
 
-// The button of `window` a reader calls `name`.
+// The button of `window` a reader calls `name`, or of that object name (its action's, on a tool bar).
 QAbstractButton* buttonNamed(const QWidget* window, const QString& name)
 {
-    for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
-        if ((button->accessibleName() == name || button->objectName() == name) && button->isVisible())
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+        const auto* tool = qobject_cast<QToolButton*>(button);
+        const bool actionNamed = tool && tool->defaultAction() && tool->defaultAction()->objectName() == name;
+        if ((button->accessibleName() == name || button->objectName() == name || actionNamed) && button->isVisible())
             return button;
+    }
     return nullptr;
 }
 
@@ -54,6 +60,40 @@ std::shared_ptr<bool> pickInFileDialog(const QString& file)
     return picked;
 }
 
+// Answers the next dialog that opens over `below` as a user does, once it has the keyboard: types
+// `typed`, then presses `key`; what it returns turns true then.
+std::shared_ptr<bool> answerByKeys(QWidget* below, const QString& typed, const QString& key)
+{
+    auto answered = std::make_shared<bool>(false);
+    auto* timer = new QTimer;
+    timer->setInterval(50);
+    QObject::connect(timer, &QTimer::timeout, timer, [=] {
+        QWidget* over = QApplication::activeModalWidget();
+        QWidget* focus = QApplication::focusWidget();
+        if (!over || over == below || !focus || focus->window() != over || activeWindow() != xid(over))
+            return;
+        timer->deleteLater();
+        if (!typed.isEmpty())
+            typeText(typed);
+        pressKeys({key});
+        *answered = true;
+    });
+    timer->start();
+    return answered;
+}
+
+// Shows the page of a dialog with a tree of pages.
+bool showPage(QWidget* dialog, const QString& page)
+{
+    auto* pages = dialog->findChild<QTreeWidget*>(QStringLiteral("TR1"));
+    const QList<QTreeWidgetItem*> found =
+        pages ? pages->findItems(page, Qt::MatchExactly | Qt::MatchRecursive) : QList<QTreeWidgetItem*>();
+    if (found.isEmpty())
+        return false;
+    pages->setCurrentItem(found.first());
+    return true;
+}
+
 void mouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButtons buttons)
 {
     const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
@@ -70,6 +110,22 @@ bool hasTheKeyboard(QWidget* window)
         return activeWindow() == xid(window) && QApplication::activeWindow() == window && focus
                && focus->window() == window;
     }, kSettleMs);
+}
+
+// Whether `window` gets the keyboard and keeps it for a while: a window that pulls it back does
+// so within milliseconds.
+bool keepsTheKeyboard(QWidget* window)
+{
+    if (!hasTheKeyboard(window))
+        return false;
+    QElapsedTimer held;
+    held.start();
+    while (held.elapsed() < 2500) {
+        QTest::qWait(50);
+        if (QApplication::activeWindow() != window || activeWindow() != xid(window))
+            return false;
+    }
+    return true;
 }
 
 QString keyboardText(QWidget* expected)
@@ -125,6 +181,59 @@ private slots:
         delete opened.data();
     }
 
+    // A dialog opened over a dialog and answered by keys in its real window, all through the X
+    // server: the dialog below has the keyboard again, on the control that opened the other.
+    void nestedDialogByKeysGivesTheKeyboardBack_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("key");
+        // Where the keyboard lands: the control, unless the window moves it on (to the field
+        // the command fills, by this object name).
+        QTest::addColumn<QString>("field");
+        const QString picture = vm::test::fixture(QStringLiteral("imagemap/map.gif"));
+        QTest::newRow("style sheet wizard, file typed") << "mnuWiz1" << "Color/Images" << "Browse" << picture << "Return" << "";
+        QTest::newRow("style sheet wizard, file cancelled") << "mnuWiz1" << "Color/Images" << "Browse" << "" << "Escape" << "";
+        QTest::newRow("style sheet wizard, colour") << "mnuWiz1" << "Color/Images" << "lblcol0" << "" << "Return" << "";
+        QTest::newRow("hyperlink, file typed") << "mnuInsert15" << "" << "Toolbar2" << picture << "Return" << "";
+        QTest::newRow("multiple find, folder") << "mnuFind3" << "" << "Browse for Folder" << "" << "Return" << "";
+        // Over a tool window, which the window manager passes over when it picks a window itself.
+        QTest::newRow("image mapper, file cancelled") << "mnuHtm7" << "" << "Toolbar1_2" << "" << "Escape" << "picZ";
+    }
+    void nestedDialogByKeysGivesTheKeyboardBack()
+    {
+        VM_ON_PRIVATE_DESKTOP();
+        QFETCH(QString, item);
+        QFETCH(QString, page);
+        QFETCH(QString, control);
+        QFETCH(QString, typed);
+        QFETCH(QString, key);
+        QFETCH(QString, field);
+        vm::test::LoadedMainWindow main;
+        QVERIFY(QTest::qWaitForWindowExposed(&main.frame(), kWaitMs));
+        QPointer<QWidget> opened = openFrom(main.frame(), item);
+        QVERIFY(opened);
+        QVERIFY2(hasTheKeyboard(opened), qPrintable(keyboardText(opened)));
+        if (!page.isEmpty())
+            QVERIFY(showPage(opened, page));
+        QAbstractButton* button = buttonNamed(opened, control);
+        QVERIFY(button && button->isVisible());
+        button->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), button);
+        vm::setDialogs(nullptr);
+        const std::shared_ptr<bool> answered = answerByKeys(opened, typed, key);
+        QVERIFY(pressKeys({"space"}));
+        QTRY_VERIFY(*answered);
+        QTRY_VERIFY(!QApplication::activeModalWidget() || QApplication::activeModalWidget() == opened);
+        QVERIFY2(hasTheKeyboard(opened), qPrintable(keyboardText(opened)));
+        QWidget* expected = field.isEmpty() ? button : opened->findChild<QWidget*>(field);
+        QVERIFY(expected);
+        QCOMPARE(QApplication::focusWidget(), expected);
+        delete opened.data();
+    }
+
     // The link dialog of the Image Mapper hands the keyboard back to the mapper.
     void linkDialogGivesTheKeyboardBack()
     {
@@ -151,6 +260,61 @@ private slots:
         link->Command2->click();
         QVERIFY2(hasTheKeyboard(mapper), qPrintable(keyboardText(mapper)));
         delete opened.data();
+    }
+
+    // Alt+Tab, through the window manager, goes back and forth between the document and a tool
+    // window that stays open, and the keyboard stays where it went.
+    void altTabKeepsTheUsersChoice_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::newRow("FTP") << "mnuTools1";
+        QTest::newRow("Find") << "mnuFind1";
+        QTest::newRow("Image Mapper") << "mnuHtm7";
+        QTest::newRow("Color Picker") << "mnuHtm6";
+    }
+    void altTabKeepsTheUsersChoice()
+    {
+        VM_ON_PRIVATE_DESKTOP();
+        QFETCH(QString, item);
+        vm::test::LoadedMainWindow main;
+        QVERIFY(QTest::qWaitForWindowExposed(&main.frame(), kWaitMs));
+        QVERIFY(vm::app::installFtpFrom(main.frame(), {VM_FTP_MODULE}));
+        QPointer<QWidget> tool = openFrom(main.frame(), item);
+        QVERIFY(tool);
+        QVERIFY2(hasTheKeyboard(tool), qPrintable(keyboardText(tool)));
+        QWidget* document = &main.frame();
+        for (QWidget* target : {document, tool.data(), document}) {
+            QVERIFY(pressKeys({"alt+Tab"}));
+            QVERIFY2(keepsTheKeyboard(target), qPrintable(keyboardText(target)));
+        }
+        delete tool.data();
+    }
+
+    // A tool window that closes while another program has the keyboard leaves it there.
+    void closingLeavesAnotherProgramsKeyboard()
+    {
+        VM_ON_PRIVATE_DESKTOP();
+        vm::test::LoadedMainWindow main;
+        QVERIFY(QTest::qWaitForWindowExposed(&main.frame(), kWaitMs));
+        QPointer<QWidget> tool = openFrom(main.frame(), QStringLiteral("mnuFind1"));
+        QVERIFY(tool);
+        QVERIFY2(hasTheKeyboard(tool), qPrintable(keyboardText(tool)));
+        QProcess other;
+        other.start(QStringLiteral("xmessage"), {"-title", "another program", "another program"});
+        QVERIFY(other.waitForStarted(kWaitMs));
+        // Picked as from a window list, through the window manager.
+        QVERIFY(output(QStringLiteral("xdotool"), {"search", "--sync", "--name", "^another program$", "windowactivate", "--sync"}));
+        const WId theirs = activeWindow();
+        QTRY_VERIFY(!QApplication::activeWindow());
+        tool->close();
+        QElapsedTimer held;
+        held.start();
+        while (held.elapsed() < 2500) {
+            QTest::qWait(50);
+            QCOMPARE(activeWindow(), theirs);
+        }
+        other.kill();
+        other.waitForFinished();
     }
 
     // A window opened over a floating one has the keyboard from the first time.

@@ -74,6 +74,18 @@ inline bool listed(const QWidget* window)
     return window && window->windowHandle() && stackingOrder().contains(xid(window));
 }
 
+// Keys pressed as a user presses them: through the X server, to whatever has its keyboard, the
+// window manager's own bindings included (xdotool names: "alt+Tab", "Return", "space").
+inline bool pressKeys(const QStringList& keys)
+{
+    return output(QStringLiteral("xdotool"), QStringList{"key", "--delay", "60"} + keys).has_value();
+}
+
+inline bool typeText(const QString& text)
+{
+    return output(QStringLiteral("xdotool"), {"type", "--delay", "20", text}).has_value();
+}
+
 // Runs a menu item; the one window it opened, once the window manager lists it.
 inline QWidget* openFrom(frmMain& frame, const QString& item)
 {

@@ -1,5 +1,7 @@
 #include "platform/windows/nestedloop.h"
 
+#include "platform/windows/windowkeyboard.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
@@ -145,10 +147,8 @@ KeyboardReturn::KeyboardReturn() : m_window(QApplication::activeWindow()) {}
 
 KeyboardReturn::~KeyboardReturn()
 {
-    if (!m_window || !m_window->isVisible() || m_window->isMinimized())
-        return;
-    m_window->raise();
-    m_window->activateWindow();
+    if (m_window)
+        keyboardReturnsTo(m_window);
 }
 
 int runModal(QDialog& dialog)

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -25,14 +24,15 @@ QPointer<QWidget>& lastActive()
     return window;
 }
 
-// The window owed the keyboard, and since when. The debt lasts a moment only: the window
-// manager's own choices come at once, a user's later.
+// The window owed the keyboard. The first activation settles the debt, whoever made it: the
+// owed window's pays it, another's (the user's or the window manager's choice) drops it. Only
+// the window manager's own pick once a closed window is gone does not: it comes after the
+// program's request and would override it, so the program asks once more.
 struct Debt {
     QPointer<QWidget> window;
-    QElapsedTimer since;
+    bool asked = false;
+    bool afterClose = false;
 };
-
-constexpr qint64 kDebtMs = 1500;
 
 Debt& debt()
 {
@@ -42,15 +42,12 @@ Debt& debt()
 
 QPointer<QWidget>& owed() { return debt().window; }
 
-void owe(QWidget* window)
-{
-    debt().window = window;
-    debt().since.start();
-}
+void owe(QWidget* window, bool afterClose = false) { debt() = {window, afterClose, afterClose}; }
 
+// Asks for a debt still open: an activation since settled it.
 void ask(QWidget* window)
 {
-    if (!window || !window->isVisible() || window->isMinimized())
+    if (!window || owed() != window || !window->isVisible() || window->isMinimized())
         return;
     window->raise();
     window->activateWindow();
@@ -74,10 +71,11 @@ void keyboardOnShow(QWidget* window)
 void keyboardOnExpose(QWindow* handle)
 {
     QWidget* window = owed();
-    if (!window || window->windowHandle() != handle || !handle->isExposed())
+    // Asked once, at the first map: the window manager's switcher covering and uncovering the
+    // window exposes it again.
+    if (!window || debt().asked || window->windowHandle() != handle || !handle->isExposed())
         return;
-    // The moment counts from the map: on a busy machine the map comes long after the show.
-    debt().since.start();
+    debt().asked = true;
     if (QApplication::activeWindow() == window || QGuiApplication::applicationState() != Qt::ApplicationActive)
         return;
     askSoon(window);
@@ -89,22 +87,27 @@ void keyboardOnHide(QWidget* window)
         owed() = nullptr;
     if (lastActive() != window || !window->parentWidget() || isPopup(window))
         return;
-    owe(window->parentWidget()->window());
-    askSoon(owed());
+    keyboardReturnsTo(window->parentWidget()->window());
+}
+
+void keyboardReturnsTo(QWidget* window)
+{
+    // A window that closes while another program has the keyboard leaves it there.
+    if (QGuiApplication::applicationState() != Qt::ApplicationActive)
+        return;
+    owe(window, true);
+    askSoon(window);
 }
 
 void keyboardOnActivate(QWidget* window)
 {
     lastActive() = window;
-    if (!owed())
-        return;
-    if (debt().since.elapsed() > kDebtMs) {
-        owed() = nullptr;
+    if (owed() && window != owed() && debt().afterClose) {
+        debt().afterClose = false;
+        askSoon(owed());
         return;
     }
-    // The window manager may hand the keyboard on once more after the new window had it.
-    if (window != owed())
-        askSoon(owed());
+    owe(nullptr);
 }
 
 }
