@@ -48,10 +48,14 @@ inline int forEveryWindowTheMenusOpen(frmMain& frame, const QStringList& leftOut
     QList<QPointer<QAction>> items;
     collectMenuBar(frame.menuBar(), items);
     QSet<QString> seen;
-    const auto visit = [&](QWidget* window) {
+    const auto visit = [&](QWidget* opened) {
+        // A look that waits may see the window go.
+        const QPointer<QWidget> window(opened);
         if (!seen.contains(window->windowTitle())) {
             seen.insert(window->windowTitle());
             look(window);
+            if (!window)
+                return;
             if (auto* bar = window->findChild<QMenuBar*>(); bar && window != &frame)
                 collectMenuBar(bar, items);
         }

@@ -1,10 +1,12 @@
 // The rules every window of the loaded program follows: what opens comes up above a floating
 // dialog, Esc closes the tool window that has the keyboard, every window fits a small screen.
 #include "app/ftpinstall.h"
+#include "platform/windows/windowrules.h"
 #include "editor/editorcontrol.h"
 #include "loadedmainwindow.h"
 #include "menuwindows.h"
 #include "openedwindows.h"
+#include "privatedesktop.h"
 #include "support/ownprocess.h"
 
 #include <QAction>
@@ -129,6 +131,39 @@ private slots:
         QTest::keyClick(keys, Qt::Key_Escape);
         QVERIFY(!tool || !tool->isVisible());
         delete tool.data();
+    }
+
+    // Under a window manager, which frames a window only as it maps it: the frame fits too.
+    void framedWindowsFitTheScreen_data()
+    {
+        QTest::addColumn<QRect>("asked");   // where the program puts a tool window
+        QTest::newRow("at the top edge") << QRect(200, 0, 500, 400);
+        QTest::newRow("above and left") << QRect(-300, -200, 500, 400);
+        QTest::newRow("off the bottom right") << QRect(1100, 900, 500, 400);
+        QTest::newRow("taller than the screen") << QRect(100, 100, 500, 1200);
+    }
+    void framedWindowsFitTheScreen()
+    {
+        VM_ON_PRIVATE_DESKTOP();
+        QFETCH(QRect, asked);
+        vm::installWindowRules();   // as the program does at start-up
+        QWidget owner;
+        owner.resize(600, 400);
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner, vm::test::desktop::kWaitMs));
+        QWidget tool(&owner, Qt::Tool);
+        tool.setMinimumSize(200, 150);
+        tool.resize(asked.size());
+        tool.move(asked.topLeft());
+        tool.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tool, vm::test::desktop::kWaitMs));
+        // Framed once the frame is known; the place is the window manager's by then.
+        const QWindow* handle = tool.windowHandle();
+        QTRY_VERIFY_WITH_TIMEOUT(handle->frameMargins().top() > 0, vm::test::desktop::kWaitMs);
+        const QRect available = tool.screen()->availableGeometry();
+        QTRY_VERIFY2(available.contains(handle->frameGeometry()),
+                     qPrintable(QStringLiteral("%1,%2 %3x%4").arg(handle->frameGeometry().x()).arg(handle->frameGeometry().y())
+                                    .arg(handle->frameGeometry().width()).arg(handle->frameGeometry().height())));
     }
 
     void everyWindowFitsTheScreen_data()

@@ -95,7 +95,9 @@ void keepInsideAvailableScreen(QWidget* window)
     const QMargins margins = expectedFrame(window, owner);
     if (margins.isNull() && !unframed().contains(window))
         unframed() << window;
-    QRect outer(window->pos(), window->size().grownBy(margins));
+    // Until the window manager has framed a window, Qt takes its position for the inside's.
+    const QPoint unknownFrame = window->pos() == window->geometry().topLeft() ? QPoint(margins.left(), margins.top()) : QPoint();
+    QRect outer(window->pos() - unknownFrame, window->size().grownBy(margins));
     // A dialog has placed itself by now, and a window shown before opens where it was last;
     // another window is centred on its owner (or the screen), as the platform would, but inside.
     static const char kShownBefore[] = "vmShownBefore";
@@ -131,7 +133,7 @@ void keepInsideAvailableScreen(QWidget* window)
         return;
     if (fitted.size() != outer.size())
         window->resize(fitted.size().shrunkBy(margins));
-    window->move(fitted.topLeft());
+    window->move(fitted.topLeft() + unknownFrame);
 }
 
 void keepInsideOnceFramed(QWindow* handle)
