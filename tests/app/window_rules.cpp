@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QTemporaryFile>
 #include <QTest>
+#include <QToolButton>
 #include <QWindow>
 
 namespace {
@@ -217,6 +218,17 @@ private slots:
         qInfo() << windows << "windows," << outside.size() << "not inside" << available;
         QVERIFY(windows > 30);
         QVERIFY2(outside.isEmpty(), qPrintable(outside.join(QStringLiteral("; "))));
+        // A window that grows while it is up stays inside too: the style sheet wizard's preview.
+        QPointer<QWidget> wizard = openFrom(main.frame(), QStringLiteral("mnuWiz1"));
+        QVERIFY(wizard);
+        QToolButton* preview = nullptr;
+        for (QToolButton* button : wizard->findChildren<QToolButton*>())
+            if (button->accessibleName() == QLatin1String("Toggle Preview"))
+                preview = button;
+        QVERIFY(preview);
+        preview->click();
+        QVERIFY2(available.contains(wizard->frameGeometry()), qPrintable(place(wizard)));
+        delete wizard.data();
     }
 };
 

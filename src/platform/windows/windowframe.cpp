@@ -96,7 +96,8 @@ void keepInsideAvailableScreen(QWidget* window)
     if (margins.isNull() && !unframed().contains(window))
         unframed() << window;
     // Until the window manager has framed a window, Qt takes its position for the inside's.
-    const QPoint unknownFrame = window->pos() == window->geometry().topLeft() ? QPoint(margins.left(), margins.top()) : QPoint();
+    const QWindow* handle = window->windowHandle();
+    const QPoint unknownFrame = handle && handle->frameMargins().isNull() ? QPoint(margins.left(), margins.top()) : QPoint();
     QRect outer(window->pos() - unknownFrame, window->size().grownBy(margins));
     // A dialog has placed itself by now, and a window shown before opens where it was last;
     // another window is centred on its owner (or the screen), as the platform would, but inside.
