@@ -16,6 +16,7 @@
 #include "platform/windows/dialogservice.h"
 #include "platform/windows/firstfield.h"
 #include "platform/windows/focuskeys.h"
+#include "platform/windows/windowrules.h"
 #include "settings/registrylayout.h"
 #include "settings/regsettings.h"
 #include "syntax/languageforfile.h"
@@ -57,6 +58,8 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     ++m_refreshBatches; // the refresh at the end covers everything built here
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Velmorane"));
+    // In place before the first show, which fits this size to the screen like any window's.
+    vm::installWindowRules();
     resize(1000, 700);
 
     m_splitter = new QSplitter(Qt::Horizontal, this);

@@ -1,14 +1,21 @@
 // The rules every window of the loaded program follows: what opens comes up above a floating
-// dialog, Esc closes the tool window that has the keyboard.
+// dialog, Esc closes the tool window that has the keyboard, every window fits a small screen.
 #include "app/ftpinstall.h"
+#include "platform/windows/windowrules.h"
 #include "editor/editorcontrol.h"
 #include "loadedmainwindow.h"
+#include "menuwindows.h"
 #include "openedwindows.h"
+#include "privatedesktop.h"
+#include "support/ownprocess.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QPointer>
+#include <QScreen>
+#include <QTemporaryFile>
 #include <QTest>
+#include <QToolButton>
 #include <QWindow>
 
 namespace {
@@ -26,6 +33,33 @@ QWidget* openFrom(frmMain& frame, const QString& item)
     const QWidgetList opened = shownSince(before);
     return opened.size() == 1 ? opened.first() : nullptr;
 }
+
+// Items that leave the program, close the documents or hand the page to another program.
+const QStringList kLeftOut = {
+    "mnuExit", "mnuFile_Close", "mnuW1", "mnuFile_Mail", "mnuFile_DV", "mnuHelp1", "mnuHelp3", "mnuFile_Revert",
+};
+
+// Sets an environment variable for as long as it lives.
+class EnvironmentSetting {
+public:
+    EnvironmentSetting(const char* name, const QByteArray& value)
+        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_previous(qgetenv(name))
+    {
+        qputenv(name, value);
+    }
+    ~EnvironmentSetting()
+    {
+        if (m_had)
+            qputenv(m_name, m_previous);
+        else
+            qunsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    bool m_had;
+    QByteArray m_previous;
+};
 
 bool onTopHint(const QWidget* window)
 {
@@ -98,6 +132,103 @@ private slots:
         QTest::keyClick(keys, Qt::Key_Escape);
         QVERIFY(!tool || !tool->isVisible());
         delete tool.data();
+    }
+
+    // Under a window manager, which frames a window only as it maps it: the frame fits too.
+    void framedWindowsFitTheScreen_data()
+    {
+        QTest::addColumn<QRect>("asked");   // where the program puts a tool window
+        QTest::newRow("at the top edge") << QRect(200, 0, 500, 400);
+        QTest::newRow("above and left") << QRect(-300, -200, 500, 400);
+        QTest::newRow("off the bottom right") << QRect(1100, 900, 500, 400);
+        QTest::newRow("taller than the screen") << QRect(100, 100, 500, 1200);
+    }
+    void framedWindowsFitTheScreen()
+    {
+        VM_ON_PRIVATE_DESKTOP();
+        QFETCH(QRect, asked);
+        vm::installWindowRules();   // as the program does at start-up
+        QWidget owner;
+        owner.resize(600, 400);
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner, vm::test::desktop::kWaitMs));
+        QWidget tool(&owner, Qt::Tool);
+        tool.setMinimumSize(200, 150);
+        tool.resize(asked.size());
+        tool.move(asked.topLeft());
+        tool.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tool, vm::test::desktop::kWaitMs));
+        // Framed once the frame is known; the place is the window manager's by then.
+        const QWindow* handle = tool.windowHandle();
+        QTRY_VERIFY_WITH_TIMEOUT(handle->frameMargins().top() > 0, vm::test::desktop::kWaitMs);
+        const QRect available = tool.screen()->availableGeometry();
+        QTRY_VERIFY2(available.contains(handle->frameGeometry()),
+                     qPrintable(QStringLiteral("%1,%2 %3x%4").arg(handle->frameGeometry().x()).arg(handle->frameGeometry().y())
+                                    .arg(handle->frameGeometry().width()).arg(handle->frameGeometry().height())));
+    }
+
+    void everyWindowFitsTheScreen_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<int>("scale");
+        QTest::newRow("1024x600") << QSize(1024, 600) << 1;
+        QTest::newRow("1600x1000 at scale 2") << QSize(1600, 1000) << 2;
+    }
+    void everyWindowFitsTheScreen()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(int, scale);
+        if (!vm::test::inOwnProcess()) {
+            // The offscreen platform with one screen of that size, in a run of its own.
+            QTemporaryFile screens;
+            QVERIFY(screens.open());
+            screens.write(QStringLiteral(R"({"screens": [{"name": "small", "x": 0, "y": 0, "width": %1, "height": %2,
+                                             "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
+                              .arg(screen.width())
+                              .arg(screen.height())
+                              .toUtf8());
+            screens.flush();
+            const EnvironmentSetting platform("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
+            const EnvironmentSetting factor("QT_SCALE_FACTOR", QByteArray::number(scale));
+            const QString failure = vm::test::runInOwnProcess(4 * vm::test::kLongWaitMs);
+            QVERIFY2(failure.isEmpty(), qPrintable(failure));
+            return;
+        }
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        QCOMPARE(available.size(), screen / scale);
+        vm::test::LoadedMainWindow main;
+        main.dialogs().setMismatchHandler([](const QString&) {});
+        QVERIFY(vm::app::installFtpFrom(main.frame(), {QStringLiteral(VM_FTP_MODULE)}));
+        const auto place = [](const QWidget* window) {
+            const QRect frame = window->frameGeometry();
+            return QStringLiteral("%1 (%2) at %3,%4 %5x%6")
+                .arg(window->windowTitle(), QString::fromLatin1(window->metaObject()->className()))
+                .arg(frame.x())
+                .arg(frame.y())
+                .arg(frame.width())
+                .arg(frame.height());
+        };
+        // The main window is fitted again once its frame is known.
+        QTRY_VERIFY2(available.contains(main.frame().frameGeometry()), qPrintable(place(&main.frame())));
+        QStringList outside;
+        const int windows = 1 + vm::test::forEveryWindowTheMenusOpen(main.frame(), kLeftOut, [&](QWidget* window) {
+            if (!available.contains(window->frameGeometry()))
+                outside << place(window);
+        });
+        qInfo() << windows << "windows," << outside.size() << "not inside" << available;
+        QVERIFY(windows > 30);
+        QVERIFY2(outside.isEmpty(), qPrintable(outside.join(QStringLiteral("; "))));
+        // A window that grows while it is up stays inside too: the style sheet wizard's preview.
+        QPointer<QWidget> wizard = openFrom(main.frame(), QStringLiteral("mnuWiz1"));
+        QVERIFY(wizard);
+        QToolButton* preview = nullptr;
+        for (QToolButton* button : wizard->findChildren<QToolButton*>())
+            if (button->accessibleName() == QLatin1String("Toggle Preview"))
+                preview = button;
+        QVERIFY(preview);
+        preview->click();
+        QVERIFY2(available.contains(wizard->frameGeometry()), qPrintable(place(wizard)));
+        delete wizard.data();
     }
 };
 

@@ -4,7 +4,11 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QScreen>
 #include <QTemporaryFile>
 #include <QTest>
@@ -61,6 +65,74 @@ private slots:
         // Only what had to change: a window that fits keeps its size.
         if (asked.width() <= 1600 && asked.height() <= 1000)
             QCOMPARE(window->size(), asked.size());
+    }
+
+    // A window whose content does not fit the screen scrolls it: the window fits, and the
+    // control at the far end comes into view when it takes the keyboard.
+    void largerContentScrolls_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QSize>("content");
+        QTest::addColumn<bool>("byTab");   // else straight to it, as a mnemonic goes
+        QTest::newRow("dialog laid out taller than the screen") << "laid out" << QSize(400, 1300) << true;
+        QTest::newRow("dialog laid out wider than the screen") << "laid out" << QSize(1900, 300) << true;
+        QTest::newRow("fixed dialog with placed controls") << "placed" << QSize(500, 1200) << true;
+        QTest::newRow("main window") << "main" << QSize(600, 1250) << true;
+        QTest::newRow("dialog, by mnemonic") << "laid out" << QSize(400, 1300) << false;
+    }
+    void largerContentScrolls()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QSize, content);
+        QFETCH(bool, byTab);
+        QWidget owner;
+        owner.resize(300, 200);
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner, vm::test::kLongWaitMs));
+        std::unique_ptr<QWidget> window;
+        QLineEdit* first = nullptr;
+        QPushButton* last = nullptr;
+        if (kind == "main") {
+            auto* main = new QMainWindow(&owner, Qt::Window);
+            auto* central = new QWidget;
+            auto* layout = new QVBoxLayout(central);
+            layout->addWidget(first = new QLineEdit);
+            auto* filler = new QLabel(QStringLiteral("filler"));
+            filler->setMinimumSize(content);
+            layout->addWidget(filler);
+            layout->addWidget(last = new QPushButton(QStringLiteral("Last")), 0, Qt::AlignLeft);
+            main->setCentralWidget(central);
+            window.reset(main);
+        } else {
+            window = std::make_unique<QDialog>(&owner);
+            if (kind == "placed") {
+                first = new QLineEdit(window.get());
+                first->setGeometry(10, 10, 200, 24);
+                last = new QPushButton(QStringLiteral("Last"), window.get());
+                last->setGeometry(10, content.height() - 40, 100, 30);
+                window->setFixedSize(content);
+            } else {
+                auto* layout = new QVBoxLayout(window.get());
+                layout->addWidget(first = new QLineEdit);
+                auto* filler = new QLabel(QStringLiteral("filler"));
+                filler->setMinimumSize(content);
+                layout->addWidget(filler);
+                layout->addWidget(last = new QPushButton(QStringLiteral("Last")), 0, Qt::AlignLeft);
+            }
+        }
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get(), vm::test::kLongWaitMs));
+        const QRect available = window->screen()->availableGeometry();
+        QVERIFY(available.contains(window->frameGeometry()));
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get(), vm::test::kLongWaitMs));
+        first->setFocus(Qt::TabFocusReason);
+        if (byTab)   // the controls' own order, the scroll area no stop of its own
+            QTest::keyClick(first, Qt::Key_Tab);
+        else
+            last->setFocus(Qt::ShortcutFocusReason);
+        QCOMPARE(window->focusWidget(), last);
+        QTRY_VERIFY(window->rect().contains(QRect(last->mapTo(window.get(), QPoint(0, 0)), last->size())));
     }
 };
 

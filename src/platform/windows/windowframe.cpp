@@ -1,8 +1,12 @@
 #include "platform/windows/windowframe.h"
 
+#include "platform/windows/scrolledcontent.h"
+
 #include <QApplication>
 #include <QDialog>
+#include <QPointer>
 #include <QScreen>
+#include <QTimer>
 #include <QVariant>
 #include <QWidget>
 #include <QWindow>
@@ -61,6 +65,13 @@ QMargins expectedFrame(const QWidget* window, const QWidget* owner)
     return {};
 }
 
+// Windows fitted without knowing their frame, until their first expose.
+QList<QPointer<QWidget>>& unframed()
+{
+    static QList<QPointer<QWidget>> windows;
+    return windows;
+}
+
 // The outer rectangle `frame` moved, and shrunk to no less than `minimum`, to lie inside
 // `available` where it can.
 QRect fittedInside(QRect frame, QRect available, QSize minimum)
@@ -82,7 +93,12 @@ void keepInsideAvailableScreen(QWidget* window)
         return;
     const QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
     const QMargins margins = expectedFrame(window, owner);
-    QRect outer(window->pos(), window->size().grownBy(margins));
+    if (margins.isNull() && !unframed().contains(window))
+        unframed() << window;
+    // Until the window manager has framed a window, Qt takes its position for the inside's.
+    const QWindow* handle = window->windowHandle();
+    const QPoint unknownFrame = handle && handle->frameMargins().isNull() ? QPoint(margins.left(), margins.top()) : QPoint();
+    QRect outer(window->pos() - unknownFrame, window->size().grownBy(margins));
     // A dialog has placed itself by now, and a window shown before opens where it was last;
     // another window is centred on its owner (or the screen), as the platform would, but inside.
     static const char kShownBefore[] = "vmShownBefore";
@@ -103,14 +119,40 @@ void keepInsideAvailableScreen(QWidget* window)
         screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
+    const QRect available = screen->availableGeometry();
+    // Content larger than the screen scrolls rather than reaching past its edge.
+    if (scrollContentLargerThan(window, available.size().shrunkBy(margins))) {
+        const QPoint centre = outer.center();
+        outer.setSize(window->size().grownBy(margins));
+        if (!placed)
+            outer.moveCenter(centre);
+    }
     const QSize frameMinimum = window->minimumSize().grownBy(margins);
-    const QRect fitted = fittedInside(outer, screen->availableGeometry(), frameMinimum);
+    const QRect fitted = fittedInside(outer, available, frameMinimum);
     // Left unplaced, the window manager may still put it partly off the screen.
     if (placed && fitted == outer)
         return;
     if (fitted.size() != outer.size())
         window->resize(fitted.size().shrunkBy(margins));
-    window->move(fitted.topLeft());
+    window->move(fitted.topLeft() + unknownFrame);
+}
+
+void keepInsideOnceFramed(QWindow* handle)
+{
+    QList<QPointer<QWidget>>& windows = unframed();
+    windows.removeAll(nullptr);
+    for (qsizetype i = 0; i < windows.size(); ++i) {
+        if (windows.at(i)->windowHandle() != handle)
+            continue;
+        const QPointer<QWidget> window = windows.takeAt(i);
+        // Once the expose is done; only the first one, so that a place the user chose stays.
+        if (handle->isExposed() && !handle->frameMargins().isNull())
+            QTimer::singleShot(0, window, [window] {
+                if (window && window->isVisible())
+                    keepInsideAvailableScreen(window);
+            });
+        return;
+    }
 }
 
 }

@@ -68,8 +68,10 @@ protected:
             }
             return false;
         case QEvent::Expose:
-            if (auto* handle = qobject_cast<QWindow*>(watched))
+            if (auto* handle = qobject_cast<QWindow*>(watched)) {
+                keepInsideOnceFramed(handle);
                 keyboardOnExpose(handle);
+            }
             return false;
         case QEvent::WindowActivate:
             if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->isWindow())

@@ -4,6 +4,7 @@
 #include "document/markuppath.h"
 #include "platform/windows/dialogservice.h"
 #include "platform/windows/itemactivate.h"
+#include "platform/windows/windowframe.h"
 #include "platform/windows/windowontop.h"
 #include "wizards/csswizard/valuespinner.h"
 #include "platform/windows/colourbuttonname.h"
@@ -24,7 +25,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QToolButton>
@@ -983,15 +983,9 @@ void frmCSS2::setPreviewShown(bool shown)
     refreshButton->setEnabled(shown);
     layout()->activate();
     resize(width(), height() + (shown ? change : -change));
-    if (shown) {
-        // Keep the grown window on the screen.
-        const QScreen* screen = this->screen();
-        const QRect available = screen ? screen->availableGeometry() : QRect();
-        if (available.isValid() && frameGeometry().bottom() > available.bottom())
-            move(x(), qMax(available.top(), y() - (frameGeometry().bottom() - available.bottom())));
-        if (available.isValid() && y() < available.top())
-            move(x(), available.top());
-    }
+    // The grown window stays on the screen, its content scrolled where it is too tall.
+    if (shown)
+        vm::keepInsideAvailableScreen(this);
 }
 
 void frmCSS2::refreshPreview()
