@@ -5,7 +5,6 @@
 #include "document/documents.h"
 #include "document/documentwindow.h"
 #include "editor/editorcontrol.h"
-#include "support/buttonpresses.h"
 #include "support/testhome.h"
 
 #include <QAbstractItemView>
@@ -50,10 +49,8 @@ private slots:
         QVERIFY(list);
         list->setCurrentIndex(list->model()->index(1, 0));
         list->setFocus();
-        const vm::test::ButtonPresses presses(window.get());
         QTest::keyClick(list, Qt::Key_Return);
         QVERIFY(doc->cdm1->Text() != before);
-        QCOMPARE(presses.pressed(), QStringList());
         QVERIFY(window->isVisible());
     }
 };

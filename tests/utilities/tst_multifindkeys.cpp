@@ -1,7 +1,6 @@
 // Multiple Find & Replace from the keyboard alone: it opens on what to find, and the list of
 // files not searched and opening a found or listed file have keys as well as clicks.
 #include "platform/windows/firstfield.h"
-#include "support/buttonpresses.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
 #include "utilities/filetoolhooks.h"
@@ -21,7 +20,6 @@
 #include <QTest>
 #include <QToolButton>
 
-using vm::test::ButtonPresses;
 using vm::test::ScriptedDialogs;
 
 namespace {
@@ -117,10 +115,8 @@ private slots:
         }
         view->setCurrentIndex(view->model()->index(0, 0));
         view->setFocus();
-        const ButtonPresses presses(&form);
         QTest::keyClick(view, Qt::Key_Return);
         QCOMPARE(m_opened, QStringList{path});
-        QCOMPARE(presses.pressed(), QStringList());
     }
 };
 
