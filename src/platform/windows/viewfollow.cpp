@@ -10,10 +10,11 @@ namespace {
 // The receiver of a view's follow-ups, gone as soon as the view or the context starts going.
 // A widget says `destroyed` before it deletes its children, and a view's own model is one of
 // them, which signals on the way out: by then the view is no view any more. A model the view
-// does not own may outlive it and signal on, reaching nothing.
+// does not own may outlive it and signal on, reaching nothing. No parent: as a child its end
+// would be told to the half-destroyed view.
 QObject* followGuard(QAbstractItemView* view, QObject* context)
 {
-    auto* guard = new QObject(view);
+    auto* guard = new QObject;
     const auto drop = [guard] { delete guard; };
     QObject::connect(view, &QObject::destroyed, guard, drop);
     if (context != view)
