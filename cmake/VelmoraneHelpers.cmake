@@ -28,9 +28,13 @@ function(vm_test name)
   target_link_libraries(${name} PRIVATE vm_testsupport Qt6::Test ${ARG_LIBS})
   # Every QTRY_ wait bounded by the tests' one long wait (see the header).
   target_compile_options(${name} PRIVATE "SHELL:-include ${CMAKE_SOURCE_DIR}/tests/support/trywait.h")
+  set(environment "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;VM_SOURCE_DIR=${CMAKE_SOURCE_DIR};VM_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data")
+  # The leak checker leaves the system libraries' own leaks out, in the programs these start too.
+  if(VELMORANE_SANITIZE)
+    list(APPEND environment "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp")
+  endif()
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;VM_SOURCE_DIR=${CMAKE_SOURCE_DIR};VM_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data")
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${environment}")
 endfunction()
 
 # vm_module_digest(CONSUMER MODULE MACRO) - a header "<MODULE>_digest.h" for CONSUMER defining

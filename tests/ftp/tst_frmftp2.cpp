@@ -619,6 +619,7 @@ private slots:
         QTest::newRow("remote, refilled") << "remote" << "Down" << true << QStringList{"Download"};
         // The local pane's states stay; Delete takes queue rows off.
         QTest::newRow("status list, arrows") << "status" << "Down" << false << QStringList{"Upload", "Delete"};
+        QTest::newRow("status list, Ctrl+Space lets the row go") << "status" << "Down Ctrl+Space" << false << QStringList{"Upload"};
     }
     void commandsFollowTheKeyboard()
     {

@@ -2,24 +2,24 @@
 
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
-#include <QPointer>
 
 namespace vm {
 
 namespace {
 
-// `update`, run only while neither the view nor the context is being destroyed: a window's
-// destructor deletes its views, and a view its model, which signals on the way out. An object
-// under destruction answers with the class whose destructor runs, no longer its own. A model
-// the view does not own may outlive it and signal on: then the view is gone altogether.
-std::function<void()> whileBothLive(QAbstractItemView* view, QObject* context, std::function<void()> update)
+// The receiver of a view's follow-ups, gone as soon as the view or the context starts going.
+// A widget says `destroyed` before it deletes its children, and a view's own model is one of
+// them, which signals on the way out: by then the view is no view any more. A model the view
+// does not own may outlive it and signal on, reaching nothing. No parent: as a child its end
+// would be told to the half-destroyed view.
+QObject* followGuard(QAbstractItemView* view, QObject* context)
 {
-    const QMetaObject* viewType = view->metaObject();
-    const QMetaObject* contextType = context->metaObject();
-    return [view = QPointer<QAbstractItemView>(view), context, viewType, contextType, update = std::move(update)] {
-        if (view && view->metaObject()->inherits(viewType) && context->metaObject()->inherits(contextType))
-            update();
-    };
+    auto* guard = new QObject;
+    const auto drop = [guard] { delete guard; };
+    QObject::connect(view, &QObject::destroyed, guard, drop);
+    if (context != view)
+        QObject::connect(context, &QObject::destroyed, guard, drop);
+    return guard;
 }
 
 }
@@ -29,7 +29,7 @@ void followCurrentItem(QAbstractItemView* view, QObject* context, std::function<
     QItemSelectionModel* selection = view ? view->selectionModel() : nullptr;
     if (!selection)
         return;
-    QObject::connect(selection, &QItemSelectionModel::currentChanged, context, whileBothLive(view, context, std::move(update)));
+    QObject::connect(selection, &QItemSelectionModel::currentChanged, followGuard(view, context), std::move(update));
 }
 
 void followSelection(QAbstractItemView* view, QObject* context, std::function<void()> update)
@@ -37,15 +37,16 @@ void followSelection(QAbstractItemView* view, QObject* context, std::function<vo
     QItemSelectionModel* selection = view ? view->selectionModel() : nullptr;
     if (!selection)
         return;
-    const std::function<void()> run = whileBothLive(view, context, std::move(update));
-    QObject::connect(selection, &QItemSelectionModel::currentChanged, context, run);
-    QObject::connect(selection, &QItemSelectionModel::selectionChanged, context, run);
+    QObject* guard = followGuard(view, context);
+    const std::function<void()> run = std::move(update);
+    QObject::connect(selection, &QItemSelectionModel::currentChanged, guard, run);
+    QObject::connect(selection, &QItemSelectionModel::selectionChanged, guard, run);
     // Removed rows leave the selection without a change signal of its own.
     const QAbstractItemModel* model = selection->model();
-    QObject::connect(model, &QAbstractItemModel::modelReset, context, run);
-    QObject::connect(model, &QAbstractItemModel::rowsInserted, context, run);
-    QObject::connect(model, &QAbstractItemModel::rowsRemoved, context, run);
-    QObject::connect(model, &QAbstractItemModel::layoutChanged, context, run);
+    QObject::connect(model, &QAbstractItemModel::modelReset, guard, run);
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, guard, run);
+    QObject::connect(model, &QAbstractItemModel::rowsRemoved, guard, run);
+    QObject::connect(model, &QAbstractItemModel::layoutChanged, guard, run);
 }
 
 }
