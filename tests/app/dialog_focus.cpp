@@ -72,6 +72,8 @@ std::shared_ptr<bool> answerByKeys(QWidget* below, const QString& typed, const Q
         QWidget* focus = QApplication::focusWidget();
         if (!over || over == below || !focus || focus->window() != over || activeWindow() != xid(over))
             return;
+        // Once only: a dialog that refuses the answer must fail the test, not be typed into again.
+        timer->stop();
         timer->deleteLater();
         if (!typed.isEmpty())
             typeText(typed);
