@@ -130,6 +130,24 @@ bool keepsTheKeyboard(QWidget* window)
     return true;
 }
 
+// Alt+Tab through the window manager until `target` has had the keyboard, even for a moment. A
+// window manager busy with other clients may let a switch go by; one that reached the target and
+// was pulled back counts as reached, so keepsTheKeyboard() still sees the pull.
+bool altTabReaches(QWidget* target)
+{
+    bool reached = false;
+    const QMetaObject::Connection watch = QObject::connect(
+        qApp, &QGuiApplication::focusWindowChanged, qApp,
+        [&](QWindow* window) { reached = reached || (window && window == target->windowHandle()); });
+    for (int tries = 0; tries < 3 && !reached; ++tries) {
+        if (!pressKeys({"alt+Tab"}))
+            break;
+        QTest::qWaitFor([&] { return reached; }, 10000);
+    }
+    QObject::disconnect(watch);
+    return reached;
+}
+
 QString keyboardText(QWidget* expected)
 {
     QWidget* focus = QApplication::focusWidget();
@@ -283,10 +301,12 @@ private slots:
         QVERIFY(vm::app::installFtpFrom(main.frame(), {VM_FTP_MODULE}));
         QPointer<QWidget> tool = openFrom(main.frame(), item);
         QVERIFY(tool);
-        QVERIFY2(hasTheKeyboard(tool), qPrintable(keyboardText(tool)));
+        // Held a moment first: an Alt+Tab sent before the window manager has put the new window
+        // first in its own order would cycle to that window rather than away from it.
+        QVERIFY2(keepsTheKeyboard(tool), qPrintable(keyboardText(tool)));
         QWidget* document = &main.frame();
         for (QWidget* target : {document, tool.data(), document}) {
-            QVERIFY(pressKeys({"alt+Tab"}));
+            QVERIFY2(altTabReaches(target), qPrintable(keyboardText(target)));
             QVERIFY2(keepsTheKeyboard(target), qPrintable(keyboardText(target)));
         }
         delete tool.data();
