@@ -688,6 +688,137 @@ private slots:
         }
     }
 
+    // A DTD read in part still proves what its read declarations alone decide: a content model
+    // (an element is declared once), an attribute type or a required attribute declared ahead
+    // of the unread part. What the unread part may declare, or declare first, is no error.
+    void dtdReadInPartProves_data()
+    {
+        QTest::addColumn<QByteArray>("dtd");      // g.dtd; %more; refers to a file that is not there
+        QTest::addColumn<QByteArray>("document"); // after <!DOCTYPE r SYSTEM "g.dtd"> and a line break
+        QTest::addColumn<int>("line");            // of the error; 0 for a pass
+        QTest::addColumn<QString>("reason");
+        const QByteArray more = "<!ENTITY % more SYSTEM \"gone.ent\">\n%more;\n";
+        const QByteArray a = "<!ELEMENT a EMPTY>\n<!ATTLIST a req CDATA #REQUIRED n (x|y) #IMPLIED f CDATA #FIXED \"v\" k ID #IMPLIED"
+                             " ref IDREF #IMPLIED>\n";
+        const QByteArray r = "<!ELEMENT r (a)>\n";
+        const QByteArray any = "<!ELEMENT r ANY>\n<!ELEMENT m (#PCDATA|a)*>\n";
+        // Proved by the read part.
+        QTest::newRow("content model") << r + a + more << QByteArray("<r>\n<a req=\"1\"/><a req=\"1\"/></r>") << 3
+                                       << "Element r content does not follow the DTD, expecting (a), got (a a)";
+        QTest::newRow("content model after the unread part") << more + r + a << QByteArray("<r>\n<a req=\"1\"/><a req=\"1\"/></r>") << 3
+                                                              << "Element r content does not follow the DTD, expecting (a), got (a a)";
+        QTest::newRow("content of an empty element") << any + a + more << QByteArray("<r>\n<a req=\"1\">t</a></r>") << 3
+                                                      << "Element a was declared EMPTY this one has content";
+        QTest::newRow("child not in mixed content") << any + a + more << QByteArray("<r>\n<m>t<z/></m></r>") << 3
+                                                    << "Element z is not declared in m list of possible children";
+        QTest::newRow("required attribute missing") << any + a + more << QByteArray("<r>\n<a/></r>") << 3
+                                                    << "Element a does not carry attribute req";
+        QTest::newRow("value not enumerated") << any + a + more << QByteArray("<r>\n<a req=\"1\" n=\"z\"/></r>") << 3
+                                              << "Value \"z\" for attribute n of a is not among the enumerated set";
+        QTest::newRow("fixed value differs") << any + a + more << QByteArray("<r>\n<a req=\"1\" f=\"w\"/></r>") << 3
+                                             << "Value for attribute f of a is different from default \"v\"";
+        QTest::newRow("ID twice") << any + a + more << QByteArray("<r><a req=\"1\" k=\"i\"/>\n<a req=\"1\" k=\"i\"/></r>") << 3
+                                  << "ID i already defined";
+        QTest::newRow("root not the one named") << any + a + more << QByteArray("<q/>") << 2 << "root and DTD name do not match 'q' and 'r'";
+        QTest::newRow("entity read ahead of the unread part")
+            << r + a + "<!ENTITY two \"<a req='1'/><a req='1'/>\">\n" + more << QByteArray("<r>\n&two;</r>") << 3
+            << "Element r content does not follow the DTD, expecting (a), got (CDATA)";
+        // What the unread part may make valid.
+        QTest::newRow("element not declared") << any + a + more << QByteArray("<r>\n<b/></r>") << 0 << "";
+        QTest::newRow("attribute not declared") << any + a + more << QByteArray("<r>\n<a req=\"1\" q=\"1\"/></r>") << 0 << "";
+        QTest::newRow("reference to an element's ID not declared")
+            << any + a + more << QByteArray("<r>\n<a req=\"1\" ref=\"x\"/><b id=\"x\"/></r>") << 0 << "";
+        QTest::newRow("content holds an entity not declared") << r + a + more << QByteArray("<r>\n&u;</r>") << 0 << "";
+        QTest::newRow("content holds an entity declared after the unread part")
+            << r + a + more + "<!ENTITY two \"<a req='1'/><a req='1'/>\">\n" << QByteArray("<r>\n&two;</r>") << 0 << "";
+        QTest::newRow("value holds an entity not declared") << any + a + more << QByteArray("<r>\n<a req=\"1\" n=\"&u;\"/></r>") << 0 << "";
+        QTest::newRow("value holds an entity declared after the unread part")
+            << any + a + more + "<!ENTITY z \"z\">\n" << QByteArray("<r>\n<a req=\"1\" n=\"&z;\"/></r>") << 0 << "";
+        QTest::newRow("required attribute declared after the unread part")
+            << any + "<!ELEMENT a EMPTY>\n" + more + "<!ATTLIST a req CDATA #REQUIRED>\n" << QByteArray("<r>\n<a/></r>") << 0 << "";
+        QTest::newRow("ID of an attribute declared after the unread part")
+            << any + a + "<!ELEMENT b EMPTY>\n" + more + "<!ATTLIST b k ID #IMPLIED>\n"
+            << QByteArray("<r><b k=\"i\"/>\n<a req=\"1\" k=\"i\"/></r>") << 0 << "";
+        QTest::newRow("ID repeats one of an entity declared after the unread part")
+            << any + a + more + "<!ENTITY e \"<a req='1' k='i'/>\">\n" << QByteArray("<r>&e;\n<a req=\"1\" k=\"i\"/></r>") << 0 << "";
+        QTest::newRow("content model cut by the unread part")
+            << "<!ENTITY % more SYSTEM \"gone.ent\">\n<!ELEMENT r (a %more;)>\n" + a << QByteArray("<r>\n<a req=\"1\"/><a req=\"1\"/></r>")
+            << 0 << "";
+        QTest::newRow("mixed content cut by the unread part")
+            << "<!ENTITY % more SYSTEM \"gone.ent\">\n<!ELEMENT r (#PCDATA|a %more;)*>\n" + a << QByteArray("<r>\n<z/></r>") << 0 << "";
+    }
+    void dtdReadInPartProves()
+    {
+        QFETCH(QByteArray, dtd);
+        QFETCH(QByteArray, document);
+        QFETCH(int, line);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        QFile grammar(dir.filePath("g.dtd"));
+        QVERIFY(grammar.open(QIODevice::WriteOnly) && grammar.write(dtd) == dtd.size());
+        grammar.close();
+        const QByteArray text = "<!DOCTYPE r SYSTEM \"g.dtd\">\n" + document;
+        const QString path = writtenFile(dir, text);
+        for (const XmlParseOutcome& outcome : {parseXml(text, path, true), checkXml(text, path)}) {
+            QCOMPARE(outcome.unreadGrammars.size(), 1);
+            QVERIFY2(outcome.failed == (line > 0), qPrintable(outcome.error.reason));
+            if (line == 0)
+                continue;
+            QCOMPARE(outcome.error.reason.trimmed(), reason);
+            QCOMPARE(outcome.error.line, line);
+            QCOMPARE(outcome.error.file, QString());
+        }
+    }
+
+    // The read part proves what the document declares itself beside a DTD that is not read at
+    // all: not there, on the network, or no file.
+    void internalSubsetProvesBesideAnUnreadDtd_data()
+    {
+        QTest::addColumn<QByteArray>("system");
+        QTest::newRow("not there") << QByteArray("gone.dtd");
+        QTest::newRow("on the network") << QByteArray("http://192.0.2.1/r.dtd");
+        QTest::newRow("a folder") << QByteArray("folder.dtd");
+    }
+    void internalSubsetProvesBesideAnUnreadDtd()
+    {
+        QFETCH(QByteArray, system);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir("folder.dtd"));
+        const QByteArray subset = "<!DOCTYPE r SYSTEM \"" + system + "\" [<!ELEMENT r (a)>]>\n";
+        for (const auto& [document, line] : {std::pair{QByteArray("<r>\n<a/><a/></r>"), 3}, std::pair{QByteArray("<r><a/></r>"), 0}}) {
+            const QByteArray text = subset + document;
+            const QString path = writtenFile(dir, text);
+            for (const XmlParseOutcome& outcome : {parseXml(text, path, true), checkXml(text, path)}) {
+                QCOMPARE(outcome.unreadGrammars.size(), 1);
+                QVERIFY2(outcome.failed == (line > 0), qPrintable(outcome.error.reason));
+                QCOMPARE(outcome.error.line, line);
+            }
+        }
+    }
+
+    // The window shows the error, marks its line and names what was not read.
+    void parserWindowShowsErrorBesideUnreadPart()
+    {
+        vm::test::TestHome home;
+        ProofingFrame frame;
+        QTemporaryDir dir;
+        QFile grammar(dir.filePath("g.dtd"));
+        QVERIFY(grammar.open(QIODevice::WriteOnly) && grammar.write("<!ELEMENT r (a)>\n<!ENTITY % more SYSTEM \"gone.ent\">\n%more;\n") > 0);
+        grammar.close();
+        DocumentWindow* doc = OpenFileInNewDocument(writtenFile(dir, "<!DOCTYPE r SYSTEM \"g.dtd\">\n<r>\n<a/><a/></r>\n"));
+        QVERIFY(doc);
+        frmParse* w = frmParse::showFor(doc);
+        QTRY_COMPARE(w->lb1->text(), QString("3"));
+        const QString report = w->txtOutput->toPlainText();
+        QVERIFY2(report.startsWith("ERROR Found! \n") && report.contains("Element r content does not follow the DTD"), qPrintable(report));
+        QVERIFY2(report.endsWith("Error Src: <a/><a/></r>\n\nValidation Incomplete\nThe DTD \"g.dtd\" was not read whole: \"" + dir.filePath("gone.ent")
+                                 + "\" could not be read (" + QString::fromLocal8Bit(std::strerror(ENOENT))
+                                 + "), so the document was not validated against it."),
+                 qPrintable(report));
+        QTRY_COMPARE(doc->cdm1->SelText(), QString("<a/><a/></r>\n"));
+        delete w;
+    }
+
     // The check runs while the window answers, under a busy cursor; a second Validate drops
     // the first check's verdict, and closing the window drops the check.
     void parserWindowAnswersWhileChecking()

@@ -245,7 +245,7 @@ void frmParse::showVerdict(const std::shared_ptr<ParseCheck>& check, const XmlOp
         return;
     }
     if (result.report) {
-        renderReport(txtOutput, parseErrorReport(*result.report));
+        renderReport(txtOutput, failedCheckReport(*result.report, result.unreadGrammars));
         if (!result.report->file.isEmpty()) { // the line is in the DTD or schema, not in the page
             m_styling.stop();
             return;

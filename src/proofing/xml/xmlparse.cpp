@@ -1,5 +1,6 @@
 #include "proofing/xml/xmlparse.h"
 
+#include "proofing/xml/dtdreadinpart.h"
 #include "proofing/xml/xmlsourceline.h"
 #include "proofing/xml/xmlworker.h"
 #include "platform/files/regularfile.h"
@@ -51,6 +52,7 @@ struct ParseRun {
     std::optional<XmlParseError>* grammar = nullptr; // while a schema is read: its first problem
     std::optional<UnreadGrammar> schemaPart;         // the first part of the schema that was not read
     bool dtdUnread = false; // the DTD, or a part of it, was not read: what it declares is not known
+    DtdReadInPart dtd;      // what the part that was read still proves
 };
 
 thread_local ParseRun* t_run = nullptr;
@@ -71,7 +73,13 @@ void recordError(void*, xmlErrorPtr e)
     if (!t_run || !e || e->level == XML_ERR_WARNING)
         return;
     // An entity the DTD may declare in what was not read: the verdict names what was not read.
-    if (e->code == XML_WAR_UNDECLARED_ENTITY && t_run->dtdUnread)
+    if (e->code == XML_WAR_UNDECLARED_ENTITY && t_run->dtdUnread) {
+        t_run->dtd.undeclaredReferenceMet();
+        return;
+    }
+    // So may be an element, an attribute, an ID or every declaration: only a rule the part read
+    // holds is broken.
+    if (t_run->dtdUnread && (e->code == XML_DTD_NO_DTD || (e->domain == XML_FROM_VALID && !t_run->dtd.proves(*e))))
         return;
     if (t_run->grammar) {
         if (!*t_run->grammar)
@@ -159,8 +167,29 @@ XmlParseError unreadFileError(const QString& path, const QString& reason)
 
 QString notFetchedText() { return QStringLiteral("was not fetched (files on the network are not read)"); }
 
-// The document's DTD, or a part of it, that the parser failed to load: the document is not
-// validated against a DTD it did not read whole, so no rule it lacks is reported as broken.
+// Whether the parameter entity reference just read in the DTD stands inside a declaration,
+// which then lacks the entity's text. Between declarations only blanks come after the end of
+// the last one; where that text is no longer held, it is taken to be inside.
+bool referenceWithinDeclaration(xmlParserCtxtPtr ctxt)
+{
+    const xmlParserInputPtr input = ctxt->input;
+    if (!input || !input->base || !input->cur)
+        return true;
+    const xmlChar* at = input->cur;
+    while (at > input->base && at[-1] != '%')
+        --at;
+    if (at == input->base)
+        return true;
+    --at;
+    while (at > input->base && xmlIsBlank_ch(at[-1]))
+        --at;
+    if (at == input->base)
+        return input->consumed != 0;
+    return at[-1] != '>' && at[-1] != '[';
+}
+
+// The document's DTD, or a part of it, that the parser failed to load: the document is
+// validated against what was read, and no rule the rest may hold is reported as broken.
 void noteUnreadDtd(xmlParserCtxtPtr ctxt, const QString& name, const QString& path, const QString& why)
 {
     UnreadGrammar unread;
@@ -177,7 +206,7 @@ void noteUnreadDtd(xmlParserCtxtPtr ctxt, const QString& name, const QString& pa
     if (!t_run->outcome->unreadGrammars.contains(unread))
         t_run->outcome->unreadGrammars << unread;
     t_run->dtdUnread = true;
-    ctxt->validate = 0;
+    t_run->dtd.partMet(!whole && referenceWithinDeclaration(ctxt));
 }
 
 // Everything the parser asked for and did not get comes here: `path` is "" for a remote one;
@@ -258,13 +287,14 @@ void internalSubsetValidating(void* context, const xmlChar* name, const xmlChar*
     if (!ownRead(context) || !t_read->validate)
         return;
     const QString system = systemId ? QString::fromUtf8(reinterpret_cast<const char*>(systemId)) : QString();
+    // One that is not there is not looked for (it is listed once the read ends), and the
+    // document is checked against what it declares itself; whatever is there is read through
+    // the loader, which tells why it could not be.
     if (!system.isEmpty() && localReference(system, t_read->baseUrl).isEmpty()) {
-        t_read->dtdNotLooked = true; // listed once the read ends
+        t_read->dtdNotLooked = true;
         if (t_run)
             t_run->dtdUnread = true;
-        return;
     }
-    // Whatever is there is read through the loader, which tells why it could not be.
     auto* ctxt = static_cast<xmlParserCtxtPtr>(context);
     t_read->documentInput = ctxt->input;
     ctxt->validate = 1;
@@ -273,12 +303,50 @@ void internalSubsetValidating(void* context, const xmlChar* name, const xmlChar*
     ctxt->vctxt.warning = nullptr;
 }
 
-void startElementKeepingSchema(void* context, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri,
-                               int namespaces, const xmlChar** namespaceList, int attributes, int defaulted,
-                               const xmlChar** attributeList)
+void externalSubsetUnlessNotLooked(void* context, const xmlChar* name, const xmlChar* externalId, const xmlChar* systemId)
 {
+    if (ownRead(context) && t_read->dtdNotLooked)
+        return;
+    xmlSAX2ExternalSubset(context, name, externalId, systemId);
+}
+
+DtdReadInPart* dtdReadInPart() { return t_run && t_run->dtdUnread ? &t_run->dtd : nullptr; }
+
+void entityDeclNoted(void* context, const xmlChar* name, int type, const xmlChar* publicId, const xmlChar* systemId,
+                     xmlChar* content)
+{
+    auto* ctxt = static_cast<xmlParserCtxtPtr>(context);
+    if (t_run && type != XML_INTERNAL_PARAMETER_ENTITY && type != XML_EXTERNAL_PARAMETER_ENTITY)
+        t_run->dtd.entityDeclared(ctxt->myDoc, reinterpret_cast<const char*>(name));
+    xmlSAX2EntityDecl(context, name, type, publicId, systemId, content);
+}
+
+void attributeDeclNoted(void* context, const xmlChar* element, const xmlChar* name, int type, int def,
+                        const xmlChar* defaultValue, xmlEnumerationPtr values)
+{
+    if (t_run)
+        t_run->dtd.attributeDeclared(reinterpret_cast<const char*>(element), type == XML_ATTRIBUTE_ID);
+    xmlSAX2AttributeDecl(context, element, name, type, def, defaultValue, values);
+}
+
+void referenceNoted(void* context, const xmlChar* name)
+{
+    if (DtdReadInPart* dtd = dtdReadInPart())
+        dtd->referenceMet(static_cast<xmlParserCtxtPtr>(context)->myDoc, reinterpret_cast<const char*>(name));
+    xmlSAX2Reference(context, name);
+}
+
+void startElementRead(void* context, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri, int namespaces,
+                      const xmlChar** namespaceList, int attributes, int defaulted, const xmlChar** attributeList)
+{
+    DtdReadInPart* dtd = dtdReadInPart();
+    if (dtd)
+        dtd->startTagBegins();
     xmlSAX2StartElementNs(context, localname, prefix, uri, namespaces, namespaceList, attributes, defaulted, attributeList);
     auto* ctxt = static_cast<xmlParserCtxtPtr>(context);
+    if (dtd)
+        dtd->startTagEnds(ctxt->node);
+    // A schema is read once the document is: its tree is kept.
     if (prunes(context) && ctxt->nodeNr == 1 && !schemaLocationOf(ctxt->myDoc).isEmpty())
         t_read->pruning = false;
 }
@@ -411,11 +479,15 @@ XmlDocHandle readDoc(const QByteArray& bytes, const QByteArray& base, int option
     read.ctxt = xmlNewParserCtxt();
     if (!read.ctxt)
         return {};
-    read.ctxt->sax->internalSubset = internalSubsetValidating;
-    if (read.pruning) {
-        read.ctxt->sax->startElementNs = startElementKeepingSchema;
-        read.ctxt->sax->endElementNs = endElementPruning;
-    }
+    xmlSAXHandler* sax = read.ctxt->sax;
+    sax->internalSubset = internalSubsetValidating;
+    sax->externalSubset = externalSubsetUnlessNotLooked;
+    sax->entityDecl = entityDeclNoted;
+    sax->attributeDecl = attributeDeclNoted;
+    sax->reference = referenceNoted;
+    sax->startElementNs = startElementRead;
+    if (read.pruning)
+        sax->endElementNs = endElementPruning;
     DocRead* previous = t_read;
     t_read = &read;
     XmlDocHandle doc;
@@ -548,7 +620,7 @@ XmlParseOutcome parse(const QByteArray& bytes, const QString& baseUrl, bool vali
                       const StopRequest* stop = nullptr)
 {
     XmlParseOutcome outcome;
-    ParseRun run{&outcome, false, QFile::encodeName(baseUrl), nullptr, {}, false};
+    ParseRun run{&outcome, false, QFile::encodeName(baseUrl), nullptr, {}, false, {}};
     ParseRun* previousRun = t_run;
     t_run = &run;
     const LocalOnlyEntities localOnly;
@@ -631,14 +703,21 @@ QString unreadGrammarLine(const UnreadGrammar& grammar)
     return notRead + QStringLiteral(", so the document was not validated against it.");
 }
 
+namespace {
+QString incompleteCheckText(const QList<UnreadGrammar>& unread)
+{
+    QString text = QStringLiteral("Validation Incomplete");
+    for (const UnreadGrammar& grammar : unread)
+        text += QLatin1Char('\n') + unreadGrammarLine(grammar);
+    return text;
+}
+}
+
 QString passedCheckVerdict(const QList<UnreadGrammar>& unread)
 {
     if (unread.isEmpty())
         return QStringLiteral("\nNo Errors Found");
-    QString text = QStringLiteral("\nValidation Incomplete");
-    for (const UnreadGrammar& grammar : unread)
-        text += QLatin1Char('\n') + unreadGrammarLine(grammar);
-    return text + QStringLiteral("\nThe rest of the check found no errors.");
+    return QLatin1Char('\n') + incompleteCheckText(unread) + QStringLiteral("\nThe rest of the check found no errors.");
 }
 
 QList<ReportRun> parseErrorReport(const XmlParseError& e)
@@ -660,6 +739,14 @@ QList<ReportRun> parseErrorReport(const XmlParseError& e)
         {QStringLiteral("Error Src: "), false, black},
         {e.srcText, true, black},
     };
+    return report;
+}
+
+QList<ReportRun> failedCheckReport(const XmlParseError& error, const QList<UnreadGrammar>& unread)
+{
+    QList<ReportRun> report = parseErrorReport(error);
+    if (!unread.isEmpty())
+        report << ReportRun{QStringLiteral("\r\n\r\n") + incompleteCheckText(unread).replace(QLatin1Char('\n'), QStringLiteral("\r\n")), false, {}};
     return report;
 }
 

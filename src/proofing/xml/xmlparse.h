@@ -103,4 +103,8 @@ struct ReportRun {
 };
 QList<ReportRun> parseErrorReport(const XmlParseError& error);
 
+// The report of a failed check: the error's, then, when a grammar was not read whole, the
+// heading that says the check is incomplete and a line for each grammar left unread.
+QList<ReportRun> failedCheckReport(const XmlParseError& error, const QList<UnreadGrammar>& unread);
+
 }
