@@ -741,6 +741,14 @@ private slots:
             << QByteArray("<r><b k=\"i\"/>\n<a req=\"1\" k=\"i\"/></r>") << 0 << "";
         QTest::newRow("ID repeats one of an entity declared after the unread part")
             << any + a + more + "<!ENTITY e \"<a req='1' k='i'/>\">\n" << QByteArray("<r>&e;\n<a req=\"1\" k=\"i\"/></r>") << 0 << "";
+        QTest::newRow("content model of a parameter entity declared after the unread part")
+            << more + "<!ENTITY % model \"(a)\">\n<!ELEMENT r %model;>\n" + a << QByteArray("<r>\n<a req=\"1\"/><a req=\"1\"/></r>") << 0 << "";
+        QTest::newRow("declaration in a section a parameter entity declared after the unread part keeps")
+            << more + "<!ENTITY % keep \"INCLUDE\">\n<![%keep;[\n<!ELEMENT r (a)>\n]]>\n" + a
+            << QByteArray("<r>\n<a req=\"1\"/><a req=\"1\"/></r>") << 0 << "";
+        QTest::newRow("content model of a parameter entity declared ahead of the unread part")
+            << "<!ENTITY % model \"(a)\">\n" + more + "<!ELEMENT r %model;>\n" + a << QByteArray("<r>\n<a req=\"1\"/><a req=\"1\"/></r>")
+            << 3 << "Element r content does not follow the DTD, expecting (a), got (a a)";
         QTest::newRow("content model cut by the unread part")
             << "<!ENTITY % more SYSTEM \"gone.ent\">\n<!ELEMENT r (a %more;)>\n" + a << QByteArray("<r>\n<a req=\"1\"/><a req=\"1\"/></r>")
             << 0 << "";

@@ -45,6 +45,19 @@ void DtdReadInPart::entityDeclared(xmlDoc* doc, const QByteArray& name)
         m_lateEntities.insert(name);
 }
 
+void DtdReadInPart::parameterEntityDeclared(xmlDoc* doc, const QByteArray& name)
+{
+    if (m_partMet && !xmlGetParameterEntity(doc, reinterpret_cast<const xmlChar*>(name.constData())))
+        m_lateParameterEntities.insert(name);
+}
+
+void DtdReadInPart::parameterReferenceMet(const QByteArray& name, bool declared)
+{
+    // Its text, which may make or keep any declaration, may be the unread part's.
+    if (m_partMet && (!declared || m_lateParameterEntities.contains(name)))
+        m_declarationCut = true;
+}
+
 void DtdReadInPart::attributeDeclared(const QByteArray& element, bool isId)
 {
     if (!m_partMet)

@@ -23,7 +23,10 @@ public:
 
     // As declarations are read, before the parser keeps them (a redeclaration is ignored).
     void entityDeclared(xmlDoc* doc, const QByteArray& name);
+    void parameterEntityDeclared(xmlDoc* doc, const QByteArray& name);
     void attributeDeclared(const QByteArray& element, bool isId);
+    // A parameter entity the DTD refers to; `declared` when it is.
+    void parameterReferenceMet(const QByteArray& name, bool declared);
 
     // As the document is read: a reference to an entity not declared (the parser keeps no
     // trace of it in an attribute value), a reference to one in content, and the start tag
@@ -44,6 +47,7 @@ private:
     bool m_partMet = false;
     bool m_declarationCut = false;
     QSet<QByteArray> m_lateEntities;         // first declared after an unread part
+    QSet<QByteArray> m_lateParameterEntities;
     QSet<QByteArray> m_lateAttributeOwners;  // elements given an attribute after an unread part
     bool m_lateId = false;                   // an ID attribute declared after an unread part
     bool m_undeclaredPending = false;        // since the last start tag

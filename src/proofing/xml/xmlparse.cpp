@@ -316,9 +316,19 @@ void entityDeclNoted(void* context, const xmlChar* name, int type, const xmlChar
                      xmlChar* content)
 {
     auto* ctxt = static_cast<xmlParserCtxtPtr>(context);
-    if (t_run && type != XML_INTERNAL_PARAMETER_ENTITY && type != XML_EXTERNAL_PARAMETER_ENTITY)
+    if (t_run && (type == XML_INTERNAL_PARAMETER_ENTITY || type == XML_EXTERNAL_PARAMETER_ENTITY))
+        t_run->dtd.parameterEntityDeclared(ctxt->myDoc, reinterpret_cast<const char*>(name));
+    else if (t_run)
         t_run->dtd.entityDeclared(ctxt->myDoc, reinterpret_cast<const char*>(name));
     xmlSAX2EntityDecl(context, name, type, publicId, systemId, content);
+}
+
+xmlEntityPtr parameterEntityNoted(void* context, const xmlChar* name)
+{
+    xmlEntityPtr entity = xmlSAX2GetParameterEntity(context, name);
+    if (t_run)
+        t_run->dtd.parameterReferenceMet(reinterpret_cast<const char*>(name), entity != nullptr);
+    return entity;
 }
 
 void attributeDeclNoted(void* context, const xmlChar* element, const xmlChar* name, int type, int def,
@@ -483,6 +493,7 @@ XmlDocHandle readDoc(const QByteArray& bytes, const QByteArray& base, int option
     sax->internalSubset = internalSubsetValidating;
     sax->externalSubset = externalSubsetUnlessNotLooked;
     sax->entityDecl = entityDeclNoted;
+    sax->getParameterEntity = parameterEntityNoted;
     sax->attributeDecl = attributeDeclNoted;
     sax->reference = referenceNoted;
     sax->startElementNs = startElementRead;
