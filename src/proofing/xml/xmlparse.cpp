@@ -346,6 +346,14 @@ void referenceNoted(void* context, const xmlChar* name)
     xmlSAX2Reference(context, name);
 }
 
+bool declaresMarkup(const xmlDoc* doc)
+{
+    for (const xmlDtd* dtd : {doc->intSubset, doc->extSubset})
+        if (dtd && (dtd->elements || dtd->attributes))
+            return true;
+    return false;
+}
+
 void startElementRead(void* context, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri, int namespaces,
                       const xmlChar** namespaceList, int attributes, int defaulted, const xmlChar** attributeList)
 {
@@ -356,6 +364,9 @@ void startElementRead(void* context, const xmlChar* localname, const xmlChar* pr
     auto* ctxt = static_cast<xmlParserCtxtPtr>(context);
     if (dtd)
         dtd->startTagEnds(ctxt->node);
+    // With no element or attribute declared in the part read, the root's name is all it proves.
+    if (dtd && ownRead(context) && ctxt->nodeNr == 1 && !declaresMarkup(ctxt->myDoc))
+        ctxt->validate = 0;
     // A schema is read once the document is: its tree is kept.
     if (prunes(context) && ctxt->nodeNr == 1 && !schemaLocationOf(ctxt->myDoc).isEmpty())
         t_read->pruning = false;
