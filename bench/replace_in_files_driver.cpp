@@ -1,24 +1,27 @@
 // Headless Replace in Files over the dialog's run (ReplaceRun: the files of one folder, case
-// off, backups on), until the run has ended and every file is written and durable.
-// Usage: replace_in_files_driver FOLDER SEARCH REPLACEMENT  -> prints files written, problems.
+// off, backups on unless "nobackup" follows), until the run has ended and every file is written
+// and durable.
+// Usage: replace_in_files_driver FOLDER SEARCH REPLACEMENT [nobackup]  -> prints files written, problems.
 #include "utilities/fileruns.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <cstdio>
+#include <cstring>
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: %s FOLDER SEARCH REPLACEMENT\n", argv[0]);
+    const bool backup = argc == 4;
+    if (argc != 4 && !(argc == 5 && std::strcmp(argv[4], "nobackup") == 0)) {
+        std::fprintf(stderr, "usage: %s FOLDER SEARCH REPLACEMENT [nobackup]\n", argv[0]);
         return 2;
     }
     const QDir folder(QString::fromLocal8Bit(argv[1]));
     QStringList paths;
     for (const QString& name : folder.entryList(QDir::Files, QDir::Name))
         paths << folder.filePath(name);
-    vm::ReplaceRun run(paths, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), false, true, {});
+    vm::ReplaceRun run(paths, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), false, backup, {});
     run.start();
     run.wait();
     const vm::ReplaceNews news = run.takeNews();

@@ -26,10 +26,23 @@ namespace {
 
 QString tr(const char* text) { return QCoreApplication::translate("ReplaceInFile", text); }
 
-bool isBreak(QChar c) { return c == u'\r' || c == u'\n'; }
+template <typename Char>
+bool isBreak(Char c)
+{
+    return c == u'\r' || c == u'\n';
+}
+
+// The n units of text from at, fewer where it ends.
+template <typename View>
+View part(View text, qsizetype at, qsizetype n)
+{
+    at = std::min(at, text.size());
+    return text.sliced(at, std::min(n, text.size() - at));
+}
 
 // Length of a line end at i (CR LF, LF or CR), 0 when there is none.
-qsizetype breakLength(QStringView text, qsizetype i)
+template <typename View>
+qsizetype breakLength(View text, qsizetype i)
 {
     if (i >= text.size() || !isBreak(text[i]))
         return 0;
@@ -46,7 +59,8 @@ QStringList searchPieces(const QString& search)
 }
 
 // Length of the match of the pieces at i, or -1.
-qsizetype matchAt(QStringView text, qsizetype i, const QStringList& pieces, Qt::CaseSensitivity cs)
+template <typename View, typename Piece>
+qsizetype matchAt(View text, qsizetype i, const QList<Piece>& pieces, Qt::CaseSensitivity cs)
 {
     qsizetype at = i;
     for (qsizetype k = 0; k < pieces.size(); ++k) {
@@ -56,12 +70,122 @@ qsizetype matchAt(QStringView text, qsizetype i, const QStringList& pieces, Qt::
                 return -1;
             at += br;
         }
-        const QString& piece = pieces.at(k);
-        if (text.mid(at, piece.size()).compare(piece, cs) != 0)
+        const Piece& piece = pieces.at(k);
+        if (part(text, at, piece.size()).compare(piece, cs) != 0)
             return -1;
         at += piece.size();
     }
     return at - i;
+}
+
+// The replace loop of either text kind, QString or UTF-8 bytes: find(at) gives the next place
+// where the first piece starts. The text itself when nothing matched.
+template <typename View, typename Text, typename Piece, typename Find>
+Text replaceMatches(const Text& text, const QList<Piece>& pieces, const Text& written, Qt::CaseSensitivity cs,
+                    const Find& find, int* count)
+{
+    const View haystack(text);
+    const Piece& first = pieces.first();
+    Text out;
+    qsizetype from = 0;   // start of the text not yet copied
+    qsizetype at = 0;
+    while (at < haystack.size()) {
+        // The next place where the first piece (or, when it is empty, a line break) starts.
+        qsizetype candidate = -1;
+        if (!first.isEmpty()) {
+            candidate = find(at);
+        } else {
+            for (qsizetype i = at; i < haystack.size(); ++i)
+                if (isBreak(haystack[i])) {
+                    candidate = i;
+                    break;
+                }
+        }
+        if (candidate < 0)
+            break;
+        const qsizetype length = pieces.size() == 1 ? first.size() : matchAt(haystack, candidate, pieces, cs);
+        if (length <= 0) {
+            at = candidate + 1;
+            continue;
+        }
+        if (out.isNull())
+            out.reserve(text.size() + written.size());
+        out.append(haystack.sliced(from, candidate - from));
+        out.append(written);
+        ++*count;
+        at = from = candidate + length;
+    }
+    if (*count == 0)
+        return text;
+    out.append(haystack.sliced(from));
+    return out;
+}
+
+// Where a piece of search bytes (not empty) next starts in a text, ASCII letters in either case
+// when cs says so. Each case of its first byte is looked for by memchr once as the search goes
+// on, so a common first letter costs no rescans.
+class PieceFinder {
+public:
+    PieceFinder(QByteArrayView text, QByteArrayView piece, Qt::CaseSensitivity cs)
+        : m_text(text)
+        , m_piece(piece)
+        , m_cs(cs)
+    {
+        const char c = piece.isEmpty() ? '\0' : piece.front();
+        m_firsts[0] = m_firsts[1] = c;
+        if (cs == Qt::CaseInsensitive && (c | 0x20) >= 'a' && (c | 0x20) <= 'z') {
+            m_firsts[0] = char(c | 0x20);
+            m_firsts[1] = char(c & ~0x20);
+        }
+    }
+
+    qsizetype indexIn(qsizetype from)
+    {
+        const qsizetype last = m_text.size() - m_piece.size();
+        while (from <= last) {
+            const qsizetype at = std::min(next(0, from), next(1, from));
+            if (at > last)
+                return -1;
+            if (m_text.sliced(at, m_piece.size()).compare(m_piece, m_cs) == 0)
+                return at;
+            from = at + 1;
+        }
+        return -1;
+    }
+
+private:
+    // The next place of first byte k at or after from; the text's size when there is none.
+    qsizetype next(int k, qsizetype from)
+    {
+        if (m_next[k] < from) {
+            const void* p = std::memchr(m_text.data() + from, m_firsts[k], size_t(m_text.size() - from));
+            m_next[k] = p ? static_cast<const char*>(p) - m_text.data() : m_text.size();
+        }
+        return m_next[k];
+    }
+
+    QByteArrayView m_text, m_piece;
+    Qt::CaseSensitivity m_cs;
+    char m_firsts[2] = {};
+    qsizetype m_next[2] = {-1, -1};
+};
+
+// Whether matching the UTF-8 bytes finds what matching the decoded text does. Case folding
+// outside ASCII is Unicode's alone, and two letters outside ASCII fold to ASCII ones: the long
+// s (U+017F) to s and the Kelvin sign (U+212A) to k.
+bool bytesMatchAsText(const QByteArray& utf8, const QString& search, bool matchCase)
+{
+    if (!search.isValidUtf16())
+        return false;
+    if (matchCase)
+        return true;
+    const bool ascii = std::all_of(search.cbegin(), search.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    if (!ascii)
+        return false;
+    const bool foldedInto = std::any_of(search.cbegin(), search.cend(), [](QChar c) {
+        return c.toLower() == u's' || c.toLower() == u'k';
+    });
+    return !foldedInto || (!utf8.contains("\xC5\xBF") && !utf8.contains("\xE2\x84\xAA"));
 }
 
 struct FileStamp {
@@ -86,6 +210,22 @@ bool stamp(const QString& path, FileStamp* out)
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return false;
     *out = stampOf(st);
+    return true;
+}
+
+// The text with its replacements, as UTF-8; false when nothing in it changed. The bytes are
+// matched as they are where that finds what matching the text does, sparing two conversions
+// of the whole text.
+bool replacedText(const QByteArray& utf8, const QString& search, const QString& replacement, bool matchCase,
+                  const QByteArray& lineEnd, QByteArray* out, int* count)
+{
+    if (replaceAllUtf8(utf8, search, replacement, matchCase, lineEnd, out, count))
+        return *count > 0 && *out != utf8;
+    const QString text = QString::fromUtf8(utf8);
+    const QString changed = replaceAll(text, search, replacement, matchCase, QString::fromLatin1(lineEnd), count);
+    if (*count == 0 || changed == text)
+        return false;
+    *out = changed.toUtf8();
     return true;
 }
 
@@ -160,43 +300,32 @@ QString replaceAll(const QString& text, const QString& search, const QString& re
         return text;
     const Qt::CaseSensitivity cs = matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
     const QStringList pieces = searchPieces(search);
-    QString written = searchPieces(replacement).join(lineEnd);
-    const QString& first = pieces.first();
     // Built once: a plain indexOf folds case one character at a time.
-    const QStringMatcher matcher(first, cs);
-    QString out;
-    qsizetype from = 0;   // start of the text not yet copied
-    qsizetype at = 0;
-    while (at < text.size()) {
-        // The next place where the first piece (or, when it is empty, a line break) starts.
-        qsizetype candidate = -1;
-        if (!first.isEmpty()) {
-            candidate = matcher.indexIn(text, at);
-        } else {
-            for (qsizetype i = at; i < text.size(); ++i)
-                if (isBreak(text[i])) {
-                    candidate = i;
-                    break;
-                }
-        }
-        if (candidate < 0)
-            break;
-        const qsizetype length = pieces.size() == 1 ? first.size() : matchAt(text, candidate, pieces, cs);
-        if (length <= 0) {
-            at = candidate + 1;
-            continue;
-        }
-        if (out.isNull())
-            out.reserve(text.size() + written.size());
-        out += QStringView(text).mid(from, candidate - from);
-        out += written;
-        ++*count;
-        at = from = candidate + length;
+    const QStringMatcher matcher(pieces.first(), cs);
+    return replaceMatches<QStringView>(text, pieces, searchPieces(replacement).join(lineEnd), cs,
+                                       [&](qsizetype at) { return matcher.indexIn(text, at); }, count);
+}
+
+bool replaceAllUtf8(const QByteArray& utf8, const QString& search, const QString& replacement, bool matchCase,
+                    const QByteArray& lineEnd, QByteArray* out, int* count)
+{
+    if (!bytesMatchAsText(utf8, search, matchCase))
+        return false;
+    *count = 0;
+    if (search.isEmpty()) {
+        *out = utf8;
+        return true;
     }
-    if (*count == 0)
-        return text;
-    out += QStringView(text).mid(from);
-    return out;
+    // Without case the pieces are ASCII, which a byte comparison without case takes as the text's does.
+    const Qt::CaseSensitivity cs = matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    QList<QByteArray> pieces;
+    for (const QString& piece : searchPieces(search))
+        pieces << piece.toUtf8();
+    const QByteArray written = searchPieces(replacement).join(QString::fromLatin1(lineEnd)).toUtf8();
+    PieceFinder finder(utf8, pieces.first(), cs);
+    *out = replaceMatches<QByteArrayView>(utf8, pieces, written, cs, [&](qsizetype at) { return finder.indexIn(at); },
+                                          count);
+    return true;
 }
 
 struct ReplaceBatch::Ready {
@@ -245,16 +374,12 @@ bool ReplaceBatch::add(const QString& path, const QString& search, const QString
     textfile::Decoded decoded;
     if (!textfile::decode(original, &decoded, &out->error, path))
         return false;
-    const QString text = QString::fromUtf8(decoded.utf8);
     // A file without line ends gets CR LF for a line break in the replacement.
     const bool hasLineEnd = decoded.utf8.contains('\n') || decoded.utf8.contains('\r');
-    const QString lineEnd = QString::fromLatin1(
-        textfile::lineEndBytes(hasLineEnd ? decoded.format.lineEnd : textfile::LineEnd::CRLF));
-
-    const QString changed = replaceAll(text, search, replacement, m_options.matchCase, lineEnd, &out->replacements);
-    if (out->replacements == 0 || changed == text)
+    const QByteArray lineEnd = textfile::lineEndBytes(hasLineEnd ? decoded.format.lineEnd : textfile::LineEnd::CRLF);
+    QByteArray utf8;
+    if (!replacedText(decoded.utf8, search, replacement, m_options.matchCase, lineEnd, &utf8, &out->replacements))
         return false;
-    const QByteArray utf8 = changed.toUtf8();
     // Pure ASCII says nothing of the page's charset, and a declaration the replacement changed
     // names the one it is now in: the declaration decides, as on a save.
     const bool ascii = std::all_of(original.cbegin(), original.cend(), [](char c) { return uchar(c) < 0x80; });

@@ -65,6 +65,13 @@ private:
 QString replaceAll(const QString& text, const QString& search, const QString& replacement, bool matchCase,
                    const QString& lineEnd, int* count);
 
+// replaceAll on a text's UTF-8 bytes, giving the UTF-8 of what replaceAll gives on the text;
+// an unpaired surrogate (its three-byte form), which a QString cannot carry, stays as it is.
+// False when only the text can tell the matches (a search without case that letters outside
+// ASCII may match); *out and *count are then untouched.
+bool replaceAllUtf8(const QByteArray& utf8, const QString& search, const QString& replacement, bool matchCase,
+                    const QByteArray& lineEnd, QByteArray* out, int* count);
+
 // A file's decoded text; false with the reason (binary, unreadable...).
 bool ReadFileLines(const QString& path, QString* text, QString* error);
 // Writes exactly the text (UTF-8, no line end added), atomically.

@@ -121,6 +121,15 @@ void TextFileTest::roundTrip_data()
                                        << fromWindows1252(all);
     QTest::newRow("overlong utf8 is cp1252") << QByteArray("\xC0\xAF") << Encoding::Windows1252 << false
                                              << LineEnd::LF << QString::fromUtf16(u"\u00C0\u00AF");
+    // A byte amid ASCII, at each place of an eight-byte word.
+    const QByteArray tail(8, 'z');
+    for (int run = 8; run < 16; ++run) {
+        const QByteArray ascii(run, 'a');
+        QTest::addRow("cp1252 byte after %d ASCII bytes", run) << ascii + "\xE9" + tail << Encoding::Windows1252 << false
+                                                               << LineEnd::LF << QString(ascii) + QChar(0xE9) + QString(tail);
+        QTest::addRow("utf8 after %d ASCII bytes", run) << ascii + "\xC3\xA4" + tail << Encoding::Utf8 << false
+                                                        << LineEnd::LF << QString(ascii) + QChar(0xE4) + QString(tail);
+    }
     QTest::newRow("utf16le") << QByteArray("\xFF\xFEh\0\xAC\x20\r\0\n\0", 10) << Encoding::Utf16LE << true
                              << LineEnd::CRLF << QString::fromUtf8("h€\r\n");
     QTest::newRow("utf16be surrogate") << QByteArray("\xFE\xFF\xD8\x3D\xDE\x00", 6) << Encoding::Utf16BE << true

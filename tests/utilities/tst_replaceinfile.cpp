@@ -193,6 +193,8 @@ private slots:
                                                << false << QByteArray("\x81\xE9 \xE9") << 1;
         QTest::newRow("utf-16") << QByteArray("\xFF\xFE" "f\0o\0o\0", 8) << foo << "ab" << false
                                 << QByteArray("\xFF\xFE" "a\0b\0", 6) << 1;
+        QTest::newRow("utf-16 unpaired surrogate kept") << QByteArray("\xFF\xFE\x00\xD8 \0f\0o\0o\0", 12) << foo << "ab"
+                                                        << false << QByteArray("\xFF\xFE\x00\xD8 \0a\0b\0", 10) << 1;
         QTest::newRow("replacement holds the search") << QByteArray("foo foo") << foo << "<b>foo</b>" << false
                                                       << QByteArray("<b>foo</b> <b>foo</b>") << 2;
         QTest::newRow("grown tail is scanned") << QByteArray("foo ab foo") << foo << "xxxxxxxxxxxxxxxx" << false
@@ -260,6 +262,56 @@ private slots:
         QCOMPARE(readBytes(backup()), changed ? in : QByteArray("<missing>"));
         if (!changed)
             QCOMPARE(QFileInfo(file()).lastModified(), before);
+    }
+
+    // Replacing in a text's UTF-8 bytes gives the bytes of replacing in the text, or leaves it
+    // to the text where case folding outside ASCII could tell otherwise.
+    void bytesReplaceAsText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QString>("replacement");
+        QTest::addColumn<bool>("matchCase");
+        QTest::addColumn<bool>("byBytes");
+        QTest::newRow("case off") << "Foo fOO foo bar" << "foo" << "x" << false << true;
+        QTest::newRow("first letter common, in both cases") << "ffFfoo F fo fFOO" << "foo" << "-" << false << true;
+        QTest::newRow("no letter first") << "<p> <P> <p>" << "<p>" << "<b>" << false << true;
+        QTest::newRow("case on") << "Foo FOO foo" << "FOO" << "x" << true << true;
+        QTest::newRow("letters outside ASCII around") << QString::fromUtf8("äöü foo ÄÖÜ Foo 𝄞") << "foo"
+                                                      << QString::fromUtf8("é𝄞") << false << true;
+        QTest::newRow("search outside ASCII, case on") << QString::fromUtf8("Straße STRASSE straße") << QString::fromUtf8("straße")
+                                                       << "x" << true << true;
+        QTest::newRow("search outside ASCII, case off") << QString::fromUtf8("Ärger ärger") << QString::fromUtf8("ärger")
+                                                        << "x" << false << false;
+        QTest::newRow("long s is an s") << QString::fromUtf8("ſ s S") << "s" << "x" << false << false;
+        QTest::newRow("Kelvin sign is a k") << QString::fromUtf8("\u212A k") << "K" << "x" << false << false;
+        QTest::newRow("long s, no s searched") << QString::fromUtf8("ſ a A") << "a" << "x" << false << true;
+        QTest::newRow("multi-line search") << "a\r\nB a\nb a\rb a\n\rb" << "A\nb" << "c" << false << true;
+        QTest::newRow("search opening with a line break") << "x\r\ny\nz\ry" << "\ny" << "Y" << false << true;
+        QTest::newRow("line break in replacement") << "foo" << "foo" << "1\n2\r3" << false << true;
+        QTest::newRow("match at the very end") << "abcfoo" << "foo" << "" << false << true;
+        QTest::newRow("cut off at the end") << "abcfo" << "foo" << "x" << false << true;
+        QTest::newRow("overlapping") << "aaaAa" << "aa" << "b" << false << true;
+        QTest::newRow("empty search") << "abc" << "" << "x" << false << true;
+    }
+    void bytesReplaceAsText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, search);
+        QFETCH(QString, replacement);
+        QFETCH(bool, matchCase);
+        QFETCH(bool, byBytes);
+        int textCount = -1;
+        const QString expected = vm::replaceAll(text, search, replacement, matchCase, "\r\n", &textCount);
+        QByteArray out = "untouched";
+        int count = -1;
+        QCOMPARE(vm::replaceAllUtf8(text.toUtf8(), search, replacement, matchCase, "\r\n", &out, &count), byBytes);
+        if (!byBytes) {
+            QCOMPARE(out, QByteArray("untouched"));
+            return;
+        }
+        QCOMPARE(out, expected.toUtf8());
+        QCOMPARE(count, textCount);
     }
 
     void failureLeavesTheFileAlone_data()

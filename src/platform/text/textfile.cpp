@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <new>
 #include <cerrno>
 #include <fcntl.h>
@@ -52,6 +54,11 @@ bool isValidUtf8(const QByteArray& bytes)
     const auto* p = reinterpret_cast<const uchar*>(bytes.constData());
     const auto* end = p + bytes.size();
     while (p < end) {
+        // ASCII, the bulk of a page, eight bytes at a time.
+        if (std::uint64_t word; end - p >= 8 && (std::memcpy(&word, p, 8), (word & 0x8080808080808080u) == 0)) {
+            p += 8;
+            continue;
+        }
         const uchar c = *p;
         if (c < 0x80) {
             ++p;
