@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/files/writers.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -39,6 +41,12 @@ QString refusalAt(int dirFd, const QByteArray& name);
 // A copy never takes a name that holds a file of another user.
 bool writeCopy(const QString& target, const QByteArray& bytes, mode_t sourceMode, QString* reason);
 
+// Writes bytes for `writer` by the rule the table of writers gives it (writers.h): the page
+// rule as write(), the own-file rule as writeCopy() of a file of mode `sourceMode` (none: a
+// file of no page, the user's default).
+bool writeAs(writers::Writer writer, const QString& target, const QByteArray& bytes, std::optional<mode_t> sourceMode,
+             QString* reason);
+
 struct FileBytes {
     QString target;
     QByteArray bytes;
@@ -51,6 +59,8 @@ struct FileBytes {
 // that no file was changed, or naming each file that could not be put back) and, in *failed,
 // the index of the file that failed.
 bool writeSet(const QList<FileBytes>& files, QString* reason, int* failed = nullptr);
+// The same for `writer`, by its rule: under the own-file rule no file may be another user's.
+bool writeSetAs(writers::Writer writer, const QList<FileBytes>& files, QString* reason, int* failed = nullptr);
 
 class Batch {
 public:

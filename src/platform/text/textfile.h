@@ -105,10 +105,19 @@ bool writeFileAtomic(const QString& path, const QByteArray& bytes, QString* erro
 // missing source (an untitled page) gives the default for new files.
 bool writeCopyAtomic(const QString& path, const QByteArray& bytes, const QString& source, QString* error = nullptr);
 
+// Writes bytes for `writer` with the same checks, by the rule the table of writers gives it
+// (platform/files/writers.h): a file of the program's own is never readable by more people
+// than `source`, the page it comes from (empty: none, the user's default).
+bool writeAs(writers::Writer writer, const QString& path, const QByteArray& bytes, const QString& source = QString(),
+             QString* error = nullptr);
+
 // Writes several files with the same checks, all or none: when one cannot be written, every
 // target keeps its old bytes. The reason names the file that failed, *failed its index.
 bool writeFilesAtomic(const QList<savefile::FileBytes>& files, QString* error = nullptr,
                       int* failed = nullptr);
+// The same for `writer`, by its rule.
+bool writeFilesAs(writers::Writer writer, const QList<savefile::FileBytes>& files, QString* error = nullptr,
+                  int* failed = nullptr);
 
 // Convenience for callers that work with QString: decode/encode whole files.
 bool readText(const QString& path, QString* text, Format* format = nullptr, QString* error = nullptr);
