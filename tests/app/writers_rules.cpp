@@ -199,6 +199,24 @@ private slots:
         for (const char* name : {"slide1.html", "slide2.html"})
             QCOMPARE(int(statOf(dir.filePath(name)).st_mode & 0777), 0600);
     }
+
+    // The menu wizard's files written in place, as in a folder that takes no temporary file:
+    // an older file of the user's left open to all is narrowed to the user's default first.
+    void ownFilesWrittenInPlaceAreNarrowed()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("menu_dom.js");
+        QVERIFY(writeBytes(file, "older", 0666, ::geteuid()));
+        const mode_t mask = ::umask(022);
+        vm::savefile::refuseTemporaryBesideForTests(true);
+        QString error;
+        const bool written = vm::textfile::writeFilesAs(Writer::MenuFiles, {{file, "menu"}}, &error);
+        vm::savefile::refuseTemporaryBesideForTests(false);
+        ::umask(mask);
+        QVERIFY2(written, qPrintable(error));
+        QCOMPARE(readBytes(file), QByteArray("menu"));
+        QCOMPARE(int(statOf(file).st_mode & 0777), 0644);
+    }
 };
 
 QTEST_GUILESS_MAIN(WritersRulesTest)
