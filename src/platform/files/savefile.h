@@ -27,7 +27,8 @@ namespace vm::savefile {
 // Writes bytes to target. Its folder is held by the path rule (linkrule.h), so a link of
 // another user above it is never followed; a link at the name itself is replaced, not
 // followed (resolving the user's own links is the caller's business). The new file
-// keeps the old one's mode, gets mode when given, else the default for new files.
+// keeps the old one's mode (another user's no wider than the umask), gets mode when given,
+// else the default for new files.
 // False with the real reason on failure; the target then holds its old bytes.
 bool write(const QString& target, const QByteArray& bytes, std::optional<int> mode, QString* reason);
 
