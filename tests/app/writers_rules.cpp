@@ -7,6 +7,7 @@
 #include "proofing/xml/cgoxml.h"
 #include "support/otheruser.h"
 #include "support/scripteddialogs.h"
+#include "support/testhome.h"
 #include "utilities/dirlisting.h"
 #include "utilities/replaceinfile.h"
 #include "wizards/menu/examplemenu.h"
@@ -204,6 +205,7 @@ private slots:
     // an older file of the user's left open to all is narrowed to the user's default first.
     void ownFilesWrittenInPlaceAreNarrowed()
     {
+        vm::test::TestHome home;   // the copy of the old bytes goes there
         QTemporaryDir dir;
         const QString file = dir.filePath("menu_dom.js");
         QVERIFY(writeBytes(file, "older", 0666, ::geteuid()));
