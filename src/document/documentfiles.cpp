@@ -450,7 +450,7 @@ void DocumentWindow::mnuFileSnippet()
 
 bool DocumentWindow::SacuvajFile(const QString& filenam, const QString& thetxt, QString* error)
 {
-    return vm::textfile::writeCopyAtomic(filenam, (thetxt + QStringLiteral("\r\n")).toUtf8(), pageFile(), error);
+    return vm::textfile::writeAs(vm::writers::Writer::Snippet, filenam, (thetxt + QStringLiteral("\r\n")).toUtf8(), pageFile(), error);
 }
 
 void DocumentWindow::mnuFileTemplate()
@@ -463,7 +463,7 @@ void DocumentWindow::mnuFileTemplate()
         return;
     QString error;
     const QByteArray bytes = vm::textfile::encode(cdm1->Text().toUtf8(), format);
-    if (!vm::textfile::writeCopyAtomic(path, bytes, pageFile(), &error))
+    if (!vm::textfile::writeAs(vm::writers::Writer::Template, path, bytes, pageFile(), &error))
         showSaveFailure(path, error);
 }
 

@@ -30,6 +30,6 @@ QString DocumentWindow::SaveTextForMail(EditorControl* editor)
     // The document's own text goes out as a save would write it, asking nothing and leaving
     // the document's encoding as it is.
     if (editor == cdm1)
-        return vm::textfile::writeFileAtomic(path, bytesForCopy(*this)) ? path : QString();
-    return editor->SaveFile(path) ? path : QString();
+        return vm::textfile::writeAs(vm::writers::Writer::MailCopy, path, bytesForCopy(*this), pageFile()) ? path : QString();
+    return editor->SaveFile(path, nullptr, vm::writers::Writer::MailCopy) ? path : QString();
 }

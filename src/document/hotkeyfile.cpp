@@ -25,7 +25,7 @@ bool SaveHotKeyFile(const QString& path, QString* error)
             *error = QStringLiteral("Cannot create the folder of %1.").arg(path);
         return false;
     }
-    return vm::textfile::writeFileAtomic(path, EditorGlobals::instance().GetHotKeyTable(), error);
+    return vm::textfile::writeAs(vm::writers::Writer::HotKeys, path, EditorGlobals::instance().GetHotKeyTable(), QString(), error);
 }
 
 bool LoadHotKeyFile(const QString& path, QString* error)

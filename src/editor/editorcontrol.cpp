@@ -806,7 +806,7 @@ bool EditorControl::OpenFile(const QString& path, QString* error)
     return true;
 }
 
-bool EditorControl::SaveFile(const QString& path, QString* error)
+bool EditorControl::SaveFile(const QString& path, QString* error, vm::writers::Writer writer)
 {
     // The text's bytes in place, taken again after the question: the text may change under it.
     const auto text = [this] {
@@ -822,7 +822,7 @@ bool EditorControl::SaveFile(const QString& path, QString* error)
         }
         format = vm::textfile::utf8Instead(format);
     }
-    if (!vm::textfile::writeFileAtomic(path, vm::textfile::encode(text(), format), error))
+    if (!vm::textfile::writeAs(writer, path, vm::textfile::encode(text(), format), QString(), error))
         return false;
     m_format = format;
     ++m_silent;

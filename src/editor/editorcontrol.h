@@ -150,7 +150,7 @@ public:
 
     // Files, through the one text codec. Loading fires no change and clears undo.
     bool OpenFile(const QString& path, QString* error = nullptr);
-    bool SaveFile(const QString& path, QString* error = nullptr);
+    bool SaveFile(const QString& path, QString* error = nullptr, vm::writers::Writer writer = vm::writers::Writer::PageSave);
     vm::textfile::Format fileFormat() const { return m_format; }
     void setFileFormat(const vm::textfile::Format& format) { m_format = format; }
 

@@ -189,7 +189,7 @@ bool INIFile::rewrite(const QStringList& lines)
     format.lineEnd = textfile::LineEnd::CRLF;
     const QByteArray bytes = textfile::encode(text.toUtf8(), format);
     QString error;
-    const bool ok = m_writer ? m_writer(m_file, bytes, &error) : textfile::writeFileAtomic(m_file, bytes, &error);
+    const bool ok = m_writer ? m_writer(m_file, bytes, &error) : textfile::writeAs(writers::Writer::ScriptText, m_file, bytes, QString(), &error);
     if (!ok)
         setCurrentError(Failure{75, programBaseName(), error});
     return ok;
@@ -306,7 +306,7 @@ void INIFile::CreateSection(const QString& sSectionName)
         + QStringLiteral("NewValue") + CrLf;
     const QByteArray bytes = textfile::encode(existing + piece.toUtf8(), format);
     QString error;
-    const bool ok = m_writer ? m_writer(m_file, bytes, &error) : textfile::writeFileAtomic(m_file, bytes, &error);
+    const bool ok = m_writer ? m_writer(m_file, bytes, &error) : textfile::writeAs(writers::Writer::ScriptText, m_file, bytes, QString(), &error);
     if (!ok)
         setCurrentError(Failure{75, programBaseName(), error});
 }

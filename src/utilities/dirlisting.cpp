@@ -99,7 +99,7 @@ QString listingText(const DirListing& listing)
 
 bool writeListingFile(const DirListing& listing, const QString& path, QString* error)
 {
-    return textfile::writeFileAtomic(path, listingText(listing).toUtf8(), error);
+    return textfile::writeAs(writers::Writer::FolderListing, path, listingText(listing).toUtf8(), QString(), error);
 }
 
 }

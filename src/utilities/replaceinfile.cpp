@@ -512,7 +512,7 @@ bool ReadFileLines(const QString& path, QString* text, QString* error)
 
 bool WriteFileText(const QString& path, const QString& text, QString* error)
 {
-    return textfile::writeFileAtomic(path, text.toUtf8(), error);
+    return textfile::writeAs(writers::Writer::ScriptText, path, text.toUtf8(), QString(), error);
 }
 
 }

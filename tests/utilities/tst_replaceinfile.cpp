@@ -1,6 +1,7 @@
 #include "utilities/replaceinfile.h"
 
 #include "support/childprocess.h"
+#include "support/otheruser.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,24 +59,8 @@ struct stat statOf(const QString& path)
     return st;
 }
 
-bool giveTo(const QString& path, uid_t uid)
-{
-    return ::lchown(QFile::encodeName(path).constData(), uid, uid) == 0;
-}
-
-// Runs `work` in a child process as the user `uid`, bounded; its exit code, or -1 when it did
-// not end by itself.
-int runAs(uid_t uid, const std::function<int()>& work)
-{
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(uid) != 0 || ::setuid(uid) != 0)
-            ::_exit(100);
-        ::_exit(work());
-    }
-    const std::optional<int> status = vm::test::waitForForked(child);
-    return status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
-}
+using vm::test::giveTo;
+using vm::test::runAs;
 
 // What the syncs seen so far made durable of the files in `folders` holding one of `texts`: each
 // such file's bytes, and the name it has.

@@ -229,7 +229,7 @@ bool writePrivateFile(const QString& path, const QByteArray& bytes, QString* err
             *error = why;
         return false;
     }
-    return savefile::write(path, bytes, 0600, error);
+    return savefile::writeAs(writers::Writer::PrivateFile, path, bytes, 0600, error);
 }
 
 QString tempDir()

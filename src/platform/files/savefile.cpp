@@ -9,6 +9,7 @@
 #include "platform/files/paths.h"
 #include "platform/files/regularfile.h"
 #include "platform/files/staletemporaries.h"
+#include "platform/files/writers.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -233,7 +234,10 @@ bool stage(const Where& where, const QByteArray& bytes, std::optional<int> mode,
         return false;
     }
 
-    mode_t wanted = mode ? mode_t(*mode) : exists && S_ISREG(st.st_mode) ? (st.st_mode & 07777) : defaultNewFileMode();
+    // The new file is the user's: another user's file at the name hands on no wider mode than
+    // the user gives new files (their 0666 would open the user's text to everyone).
+    const mode_t found = st.st_uid == ::geteuid() ? st.st_mode & 07777 : copyMode(st.st_mode);
+    mode_t wanted = mode ? mode_t(*mode) : exists && S_ISREG(st.st_mode) ? found : defaultNewFileMode();
     if (ceiling)
         wanted &= *ceiling;
     int e = changeMode(fd, wanted) != 0 ? errno : fillFile(fd, bytes, sync);
@@ -320,7 +324,7 @@ bool replace(const Staged& staged, const QByteArray& bytes, Replaced* out, QStri
     if (staged.inPlace) {
         out->inPlace = true;
         out->seen = staged.seen;
-        return writeInPlace(w, staged.seen, bytes, std::nullopt, reason, &out->oldBytes, &out->failedChanged);
+        return writeInPlace(w, staged.seen, bytes, staged.inPlaceMode, reason, &out->oldBytes, &out->failedChanged);
     }
     struct stat st {};
     if (::fstatat(w.dir, w.name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
@@ -423,8 +427,21 @@ bool writeCopy(const QString& target, const QByteArray& bytes, mode_t sourceMode
     return writeWithin(target, bytes, std::nullopt, copyMode(sourceMode), reason);
 }
 
-bool writeSet(const QList<FileBytes>& files, QString* reason, int* failed)
+bool writeAs(writers::Writer writer, const QString& target, const QByteArray& bytes, std::optional<mode_t> sourceMode,
+             QString* reason)
 {
+    if (writers::ruleOf(writer) == writers::Rule::Page)
+        return write(target, bytes, std::nullopt, reason);
+    // A file of no page: no wider than the user's default.
+    return writeCopy(target, bytes, sourceMode.value_or(0777), reason);
+}
+
+bool writeSetAs(writers::Writer writer, const QList<FileBytes>& files, QString* reason, int* failed)
+{
+    // Files of the program's own: no file of another user, none wider than the user's default.
+    std::optional<mode_t> ceiling;
+    if (writers::ruleOf(writer) == writers::Rule::Own)
+        ceiling = copyMode(0777);
     QString ignored;
     if (!reason)
         reason = &ignored;
@@ -440,7 +457,7 @@ bool writeSet(const QList<FileBytes>& files, QString* reason, int* failed)
         Staged one;
         Where where;
         if (!holdFolder(files.at(i).target, &folders[size_t(i)], &where, reason)
-            || !stage(where, files.at(i).bytes, std::nullopt, &one, reason)) {
+            || !stage(where, files.at(i).bytes, std::nullopt, &one, reason, ceiling)) {
             for (const Staged& s : staged)
                 discard(s);
             *reason = tr("%1; no file was changed").arg(*reason);
@@ -475,6 +492,11 @@ bool writeSet(const QList<FileBytes>& files, QString* reason, int* failed)
         removeLeftovers(r.where);
     }
     return true;
+}
+
+bool writeSet(const QList<FileBytes>& files, QString* reason, int* failed)
+{
+    return writeSetAs(writers::Writer::PageSave, files, reason, failed);
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/files/writers.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -25,7 +27,8 @@ namespace vm::savefile {
 // Writes bytes to target. Its folder is held by the path rule (linkrule.h), so a link of
 // another user above it is never followed; a link at the name itself is replaced, not
 // followed (resolving the user's own links is the caller's business). The new file
-// keeps the old one's mode, gets mode when given, else the default for new files.
+// keeps the old one's mode (another user's no wider than the umask), gets mode when given,
+// else the default for new files.
 // False with the real reason on failure; the target then holds its old bytes.
 bool write(const QString& target, const QByteArray& bytes, std::optional<int> mode, QString* reason);
 
@@ -39,6 +42,12 @@ QString refusalAt(int dirFd, const QByteArray& name);
 // A copy never takes a name that holds a file of another user.
 bool writeCopy(const QString& target, const QByteArray& bytes, mode_t sourceMode, QString* reason);
 
+// Writes bytes for `writer` by the rule the table of writers gives it (writers.h): the page
+// rule as write(), the own-file rule as writeCopy() of a file of mode `sourceMode` (none: a
+// file of no page, the user's default).
+bool writeAs(writers::Writer writer, const QString& target, const QByteArray& bytes, std::optional<mode_t> sourceMode,
+             QString* reason);
+
 struct FileBytes {
     QString target;
     QByteArray bytes;
@@ -51,6 +60,8 @@ struct FileBytes {
 // that no file was changed, or naming each file that could not be put back) and, in *failed,
 // the index of the file that failed.
 bool writeSet(const QList<FileBytes>& files, QString* reason, int* failed = nullptr);
+// The same for `writer`, by its rule: under the own-file rule no file may be another user's.
+bool writeSetAs(writers::Writer writer, const QList<FileBytes>& files, QString* reason, int* failed = nullptr);
 
 class Batch {
 public:

@@ -76,7 +76,7 @@ bool CopyLibraryImage(const QString& name, const QString& folder)
                                 .arg(name, QDir::toNativeSeparators(libraryImageFolder()), why));
     QString error;
     const QString target = QDir(folder).filePath(name);
-    if (!textfile::writeFileAtomic(target, bytes, &error))
+    if (!textfile::writeAs(writers::Writer::LibraryPicture, target, bytes, QString(), &error))
         return failWith(75, QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(target), error));
     return true;
 }

@@ -54,7 +54,7 @@ bool PrintToFile::finish(QString* error)
             *error = tr("%1 could not be written: the printed pages were not kept (%2).").arg(m_target, why);
         return false;
     }
-    return textfile::writeCopyAtomic(m_target, bytes, m_source, error);
+    return textfile::writeAs(writers::Writer::PrintedFile, m_target, bytes, m_source, error);
 }
 
 }

@@ -502,39 +502,34 @@ bool saveTarget(const QString& path, QString* target, QString* error)
 }
 }
 
-namespace {
-// A save by the shared checks; a copy of a file (sourceMode given) never wider than that file.
-bool writeChecked(const QString& path, const QByteArray& bytes, std::optional<mode_t> sourceMode, QString* error)
+bool writeAs(writers::Writer writer, const QString& path, const QByteArray& bytes, const QString& source, QString* error)
 {
     QString target;
     if (!saveTarget(path, &target, error))
         return false;
+    struct stat st {};
+    const bool known = !source.isEmpty() && ::stat(QFile::encodeName(source).constData(), &st) == 0;
     QString reason;
-    const bool written = sourceMode ? savefile::writeCopy(target, bytes, *sourceMode, &reason)
-                                    : savefile::write(target, bytes, std::nullopt, &reason);
-    if (!written) {
+    if (!savefile::writeAs(writer, target, bytes, known ? std::optional(st.st_mode) : std::nullopt, &reason)) {
         if (error)
             *error = tr("Cannot save %1: %2").arg(path, reason);
         return false;
     }
     return true;
 }
-}
 
 bool writeFileAtomic(const QString& path, const QByteArray& bytes, QString* error)
 {
-    return writeChecked(path, bytes, std::nullopt, error);
+    return writeAs(writers::Writer::PageSave, path, bytes, QString(), error);
 }
 
 bool writeCopyAtomic(const QString& path, const QByteArray& bytes, const QString& source, QString* error)
 {
-    struct stat st {};
-    const bool known = !source.isEmpty() && ::stat(QFile::encodeName(source).constData(), &st) == 0;
     // A copy of an untitled page is still a copy: no wider than the user's default.
-    return writeChecked(path, bytes, known ? st.st_mode : mode_t(0777), error);
+    return writeAs(writers::Writer::Template, path, bytes, source, error);
 }
 
-bool writeFilesAtomic(const QList<savefile::FileBytes>& files, QString* error, int* failed)
+bool writeFilesAs(writers::Writer writer, const QList<savefile::FileBytes>& files, QString* error, int* failed)
 {
     QList<savefile::FileBytes> targets = files;
     for (qsizetype i = 0; i < targets.size(); ++i) {
@@ -546,7 +541,7 @@ bool writeFilesAtomic(const QList<savefile::FileBytes>& files, QString* error, i
     }
     QString reason;
     int index = 0;
-    if (!savefile::writeSet(targets, &reason, &index)) {
+    if (!savefile::writeSetAs(writer, targets, &reason, &index)) {
         if (error)
             *error = tr("Cannot save %1: %2").arg(files.at(index).target, reason);
         if (failed)
@@ -554,6 +549,11 @@ bool writeFilesAtomic(const QList<savefile::FileBytes>& files, QString* error, i
         return false;
     }
     return true;
+}
+
+bool writeFilesAtomic(const QList<savefile::FileBytes>& files, QString* error, int* failed)
+{
+    return writeFilesAs(writers::Writer::PageSave, files, error, failed);
 }
 
 bool readText(const QString& path, QString* text, Format* format, QString* error)

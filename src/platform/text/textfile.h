@@ -95,20 +95,30 @@ QString tooLargeText(const QString& path, qint64 size);
 // that is a folder, or has no write bit, is refused with the reason ("the file is read-only").
 bool canSave(const QString& path, QString* target = nullptr, QString* reason = nullptr);
 
-// Writes bytes atomically: a temporary file beside the target, then a rename over it.
-// Keeps the target's permissions, writes through the user's own link to its target and refuses a
+// Writes bytes atomically: a temporary file beside the target, then a rename over it; the page
+// rule (writeAs with Writer::PageSave). Keeps the target's permissions (another user's no wider
+// than the umask), writes through the user's own link to its target and refuses a
 // read-only existing file. On failure the original is untouched and the reason returned.
 bool writeFileAtomic(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
 // Writes a copy of the file `source` (a template, snippet, preview or print copy of a page) as
-// writeFileAtomic does, never readable by more people than `source` itself. An empty or
-// missing source (an untitled page) gives the default for new files.
+// writeFileAtomic does, by the own-file rule: never readable by more people than `source`
+// itself. An empty or missing source (an untitled page) gives the default for new files.
 bool writeCopyAtomic(const QString& path, const QByteArray& bytes, const QString& source, QString* error = nullptr);
+
+// Writes bytes for `writer` with the same checks, by the rule the table of writers gives it
+// (platform/files/writers.h): a file of the program's own is never readable by more people
+// than `source`, the page it comes from (empty: none, the user's default).
+bool writeAs(writers::Writer writer, const QString& path, const QByteArray& bytes, const QString& source = QString(),
+             QString* error = nullptr);
 
 // Writes several files with the same checks, all or none: when one cannot be written, every
 // target keeps its old bytes. The reason names the file that failed, *failed its index.
 bool writeFilesAtomic(const QList<savefile::FileBytes>& files, QString* error = nullptr,
                       int* failed = nullptr);
+// The same for `writer`, by its rule.
+bool writeFilesAs(writers::Writer writer, const QList<savefile::FileBytes>& files, QString* error = nullptr,
+                  int* failed = nullptr);
 
 // Convenience for callers that work with QString: decode/encode whole files.
 bool readText(const QString& path, QString* text, Format* format = nullptr, QString* error = nullptr);

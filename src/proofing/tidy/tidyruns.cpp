@@ -113,6 +113,24 @@ QString errorLines(const TidyResult& result)
     return QStringLiteral("Tidy found errors and wrote nothing; the document is unchanged.\n") + lines.join(QLatin1Char('\n'));
 }
 
+}
+
+bool writeSlideFiles(const QString& page, const QStringList& slides, const QString& encoding, QString* failure)
+{
+    const QDir folder = QFileInfo(page).absoluteDir();
+    for (int i = 0; i < slides.size(); ++i) {
+        const QString path = folder.filePath(slideFileName(i + 1));
+        QString error;
+        // Names the program makes up: never another user's file, never wider than the page.
+        if (!vm::textfile::writeAs(vm::writers::Writer::Slides, path, encodeAs(slides[i], encoding), page, &error)) {
+            *failure = QStringLiteral("The slide %1 could not be written: %2").arg(QDir::toNativeSeparators(path), error);
+            return false;
+        }
+    }
+    return true;
+}
+
+namespace {
 void writeSlides(DocumentWindow* doc, const TidyRunOptions& run)
 {
     const TidyResult result = TidyEngine::run(doc->cdm1->Text(), run.options);
@@ -124,16 +142,11 @@ void writeSlides(DocumentWindow* doc, const TidyRunOptions& run)
         showFailure(errorLines(result));
         return;
     }
-    const QString encoding = outputEncodingOf(run.options);
-    const QDir folder = QFileInfo(doc->Caption()).absoluteDir();
-    const QStringList slides = splitIntoSlides(alignXmlDeclaration(result.output));
-    for (int i = 0; i < slides.size(); ++i) {
-        const QString path = folder.filePath(slideFileName(i + 1));
-        QString error;
-        if (!vm::textfile::writeFileAtomic(path, encodeAs(slides[i], encoding), &error)) {
-            showFailure(QStringLiteral("The slide %1 could not be written: %2").arg(QDir::toNativeSeparators(path), error));
-            return;
-        }
+    QString failure;
+    if (!writeSlideFiles(doc->pageFile(), splitIntoSlides(alignXmlDeclaration(result.output)), outputEncodingOf(run.options),
+                         &failure)) {
+        showFailure(failure);
+        return;
     }
     inform(vm::MsgButtons::OK, QString(),
            QStringLiteral("Splitting successfully done. Slides (HTML) files (slide1.html, slide2.html ...) are located in the original file (or last used) directory."));

@@ -3,6 +3,7 @@
 #include "proofing/tidy/tidyoptions.h"
 
 #include <QString>
+#include <QStringList>
 
 class DocumentWindow;
 
@@ -15,6 +16,10 @@ void runTidyCleanup(TidyRun run, DocumentWindow* doc);
 inline void RunHtmlTidy(DocumentWindow* doc) { runTidyCleanup(TidyRun::Html, doc); }
 inline void RunXhtmlTidy(DocumentWindow* doc) { runTidyCleanup(TidyRun::Xhtml, doc); }
 inline void RunXmlTidy(DocumentWindow* doc) { runTidyCleanup(TidyRun::Xml, doc); }
+
+// Writes `slides` as slide1.html, slide2.html ... beside `page`, in `encoding`. False with the
+// failure to show.
+bool writeSlideFiles(const QString& page, const QStringList& slides, const QString& encoding, QString* failure);
 
 // The reports: Tidy's findings in the warnings window, or, without findings, the clean-up.
 void TidHTMLErr(DocumentWindow* doc);

@@ -366,7 +366,7 @@ bool CGoXML::Save(const QString& fileName, QString* error) const
     }
     const QByteArray bytes(reinterpret_cast<const char*>(memory), size);
     xmlFree(memory);
-    return vm::textfile::writeFileAtomic(fileName, bytes, error);
+    return vm::textfile::writeAs(vm::writers::Writer::XmlDocument, fileName, bytes, QString(), error);
 }
 
 }

@@ -63,7 +63,7 @@ QString imagesFolderHelpText()
 
 bool SaveJS(const QString& text, const QString& folder, const QString& name, QString* error)
 {
-    return textfile::writeFileAtomic(QDir(folder).filePath(name), menuFileBytes(name, text), error);
+    return textfile::writeAs(writers::Writer::MenuFiles, QDir(folder).filePath(name), menuFileBytes(name, text), QString(), error);
 }
 
 MenuGeneration::MenuGeneration(QWidget* dialogParent) : parent_(dialogParent) {}
@@ -206,7 +206,7 @@ bool MenuGeneration::WriteMenuFiles(const MenuState& state, const QString& folde
         targets.append({QDir(folder).filePath(file.name), file.bytes});
     QString error;
     int failed = int(files->size());
-    const bool written = textfile::writeFilesAtomic(targets, &error, &failed);
+    const bool written = textfile::writeFilesAs(writers::Writer::MenuFiles, targets, &error, &failed);
     // The report lists the files up to the one that failed.
     for (int i = 0; i < files->size() && i <= failed; ++i)
         append(files->at(i).name + kCrLf);
