@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/files/savefile.h"
+#include "platform/text/charsets.h"
 
 #include <QByteArray>
 #include <QString>
@@ -23,6 +24,9 @@ struct Format {
     // undefined, now kept bytes (charsets::kKeptByteBase): written back as those bytes in that
     // charset, as U+FFFD (what browsers showed) in UTF-8 and UTF-16.
     QByteArray keptFrom;
+    // Encoding::Named: characters the file held in another byte form than the one written by
+    // default, written back so.
+    charsets::multibyte::Forms forms;
 };
 
 struct Decoded {
@@ -31,7 +35,8 @@ struct Decoded {
 };
 
 // Bytes -> text. UTF-16 needs a BOM; valid UTF-8 stays UTF-8; other bytes are read in the
-// charset the text declares when they convert both ways in it, else as Windows-1252.
+// charset the text declares, as browsers read it (a byte it gives no character is kept, see
+// Format::keptFrom), else as Windows-1252.
 // NUL bytes without a UTF-16 BOM are refused as binary. Returns false with the reason.
 // The file's name says how browsers read its declaration (charsets::readingOf).
 bool decode(const QByteArray& bytes, Decoded* out, QString* error = nullptr, QStringView fileName = {});
