@@ -141,6 +141,17 @@ private slots:
                                            << QByteArray("\xCA\xE1\xEB\xE7\xEC\xDD\xF1\xE1 \xEA\xFC\xF3\xEC\xE5\xAA");
         QTest::newRow("ISO-8859-8 0xBF") << QByteArray("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-8\">")
                                          << QByteArray("\xF9\xEC\xE5\xED\xBF!");
+        // Invalid sequences of the multi-byte charsets, each one U+FFFD however many bytes it holds.
+        const auto meta = [](const char* charset) { return "<meta charset=\"" + QByteArray(charset) + "\">"; };
+        QTest::newRow("shift_jis, a byte that is no character") << meta("shift_jis") << QByteArray("\x93\xFA\xA0\x96\x7B");
+        QTest::newRow("shift_jis, a lead and no trail") << meta("shift_jis") << QByteArray("\x93\xFA\x81\xFF\xFD\x96\x7B");
+        QTest::newRow("shift_jis, a lead before ASCII") << meta("shift_jis") << QByteArray("\x93\xFA\x81!");
+        QTest::newRow("euc-jp, JIS X 0212 cut short") << meta("euc-jp") << QByteArray("\xC6\xFC\x8F\xB0 \x8F\xA1\xFF\x8E\xE0");
+        QTest::newRow("gbk, four-byte codes broken") << meta("gbk") << QByteArray("\xD6\xD0\x84\x31\xA5\x30\x81\x30\x20\x81\x30\x81\x20");
+        QTest::newRow("big5, 0x80 and 0xFF") << meta("big5") << QByteArray("\xA4\xA4\xFF\x80\xA4\x20");
+        QTest::newRow("euc-kr 0x80") << meta("euc-kr") << QByteArray("\xC7\xD1\x80\xC7\xFF");
+        QTest::newRow("iso-2022-jp, stray bytes and escapes")
+            << meta("iso-2022-jp") << QByteArray("\x1B$BF|\x1B(B\x80\x1B$B\x1B(Bx\x1B(Zy\x1B$BF\n\x1B(B");
     }
     void savedAsUtf8ShowsWhatChromiumShowed()
     {

@@ -285,7 +285,7 @@ QByteArray withKeptBytesAs(const QByteArray& utf8, QByteArrayView replacement, q
         qsizetype end = at;
         for (; keptAt(end); end += 3)
             bytes += char(((uchar(utf8[end + 1]) & 0x03) << 6) | (uchar(utf8[end + 2]) & 0x3F));
-        const qsizetype shown = multibyte::knows(keptFrom) ? multibyte::read(keptFrom, bytes).errors : bytes.size();
+        const qsizetype shown = multibyte::knows(keptFrom) ? multibyte::errorsIn(keptFrom, bytes) : bytes.size();
         out += QByteArrayView(utf8).sliced(from, at - from);
         for (qsizetype i = 0; i < shown; ++i)
             out += replacement;

@@ -392,25 +392,34 @@ std::optional<JisState> escapeAt(const uchar* p, qsizetype left)
 void readIso2022Jp(Output& out, const Index& index, const uchar* p, qsizetype n)
 {
     JisState state = JisState::Ascii;
-    bool justSwitched = false;   // an escape with nothing after it: the next one is an error
+    qsizetype silent = -1;     // an escape nothing has been read after: the next one is an error
+    bool afterError = false;   // so is each escape after that, until something is read
     for (qsizetype i = 0; i < n;) {
         const uchar b = p[i];
         if (b == 0x1B) {
             const std::optional<JisState> to = escapeAt(p + i, n - i);
             if (!to) {
                 out.invalid(p + i, 1);   // what follows is read again in the state before
-                justSwitched = false;
+                silent = -1;
+                afterError = false;
                 ++i;
                 continue;
             }
-            if (justSwitched)
+            if (silent >= 0) {
+                out.invalid(p + silent, i + 3 - silent);   // both escapes, so that both are written back
+                silent = -1;
+                afterError = true;
+            } else if (afterError) {
                 out.invalid(p + i, 3);
+            } else {
+                silent = i;
+            }
             state = *to;
-            justSwitched = true;
             i += 3;
             continue;
         }
-        justSwitched = false;
+        silent = -1;
+        afterError = false;
         const bool shift = b == 0x0E || b == 0x0F;
         if (state == JisState::Jis0208) {
             if (!between(b, 0x21, 0x7E)) {
@@ -494,6 +503,12 @@ QByteArray writeIso2022Jp(const Index& index, QByteArrayView utf8, const Forms& 
         const int32_t cp = utf8::nextCodePoint(p, end, &size);
         const int held = heldBytes ? heldByte(cp) : -1;
         if (held >= 0) {
+            // A byte read as half a JIS X 0208 code goes back among them; a stray byte, in ASCII.
+            const bool inEscape = out.endsWith('\x1B') || (out.size() >= 2 && out[out.size() - 2] == '\x1B');
+            if (!inEscape && between(held, 0x21, 0x7E) && state != JisState::Jis0208 && state != JisState::Katakana)
+                switchTo(JisState::Jis0208);
+            else if (!inEscape && held >= 0x80)
+                switchTo(JisState::Ascii);
             out += char(held);
             // A held escape switched the reading, as it will again.
             const qsizetype at = out.size() - 3;
@@ -675,5 +690,14 @@ QByteArray write(const QByteArray& encoding, QByteArrayView utf8, const Forms& f
     if (lossless)
         *lossless = all;
     return out;
+}
+
+qsizetype errorsIn(const QByteArray& encoding, QByteArrayView held)
+{
+    // ISO-2022-JP holds a printable byte only as part of a JIS X 0208 code, so it was read in that state.
+    if (charsetOf(encoding) && charsetOf(encoding)->kind == Kind::Iso2022Jp && !held.isEmpty()
+        && between(uchar(held.front()), 0x21, 0x7E))
+        return read(encoding, QByteArray("\x1B$B").append(held)).errors;
+    return read(encoding, held).errors;
 }
 }

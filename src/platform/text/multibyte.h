@@ -27,6 +27,9 @@ struct Reading {
 // Bytes -> text as the browsers' decoder reads them; an invalid sequence's bytes are held.
 Reading read(const QByteArray& encoding, QByteArrayView bytes);
 
+// How many invalid sequences (each one U+FFFD to a browser) a run of held bytes was read as.
+qsizetype errorsIn(const QByteArray& encoding, QByteArrayView held);
+
 // Text -> bytes: each character in its form in `forms`, else as the browsers' encoder writes it,
 // else in a form browsers read as it (a character only the decoder knows, Big5's HKSCS rows).
 // With heldBytes a held byte (kKeptByteBase + byte) is written as that byte. A character

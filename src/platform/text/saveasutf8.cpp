@@ -16,13 +16,22 @@ bool askSaveAsUtf8(QWidget* parent, const Format& format, const QString& declare
     // Said once, however many there are.
     const qsizetype undefined = keptBytesReplaced(text, utf8Instead(format));
     const QString charset = QString::fromLatin1(format.keptFrom);
+    const bool sequences = charsets::multibyte::knows(format.keptFrom);
     if (undefined == 1)
-        question += QCoreApplication::translate("TextFile", "\n\nThe byte that %1 leaves undefined is written as "
-                                                            "\uFFFD, the replacement character browsers show for it.")
+        question += (sequences ? QCoreApplication::translate("TextFile", "\n\nThe byte sequence that %1 cannot read is "
+                                                                          "written as \uFFFD, the replacement character "
+                                                                          "browsers show for it.")
+                               : QCoreApplication::translate("TextFile", "\n\nThe byte that %1 leaves undefined is written "
+                                                                          "as \uFFFD, the replacement character browsers "
+                                                                          "show for it."))
                         .arg(charset);
     else if (undefined > 1)
-        question += QCoreApplication::translate("TextFile", "\n\nThe %1 bytes that %2 leaves undefined are written as "
-                                                            "\uFFFD, the replacement character browsers show for them.")
+        question += (sequences ? QCoreApplication::translate("TextFile", "\n\nThe %1 byte sequences that %2 cannot read "
+                                                                          "are written as \uFFFD, the replacement character "
+                                                                          "browsers show for them.")
+                               : QCoreApplication::translate("TextFile", "\n\nThe %1 bytes that %2 leaves undefined are "
+                                                                          "written as \uFFFD, the replacement character "
+                                                                          "browsers show for them."))
                         .arg(undefined)
                         .arg(charset);
     if (!declared.isEmpty() && charsets::encodingForLabel(declared) != "UTF-8")
