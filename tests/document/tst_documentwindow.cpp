@@ -20,6 +20,8 @@
 #include "support/testhome.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QComboBox>
 #include <QDialog>
@@ -175,6 +177,8 @@ private slots:
     void undefinedByteThroughMetaEdit();
     void multiByteOpensAsDeclared_data();
     void multiByteOpensAsDeclared();
+    void keptByteLeavesItsPageAsShown_data();
+    void keptByteLeavesItsPageAsShown();
 
 private:
     DocumentWindow* openCopy(const QString& fixtureName);
@@ -1672,6 +1676,48 @@ void DocumentWindowTest::multiByteOpensAsDeclared()
     pasteAtEnd(doc, "!");
     QVERIFY(doc->mnuFileSave());
     QCOMPARE(readBytes(path), original + "!");
+}
+
+void DocumentWindowTest::keptByteLeavesItsPageAsShown_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("copied") << "copy";
+    QTest::newRow("inserted from its file") << "insert";
+    QTest::newRow("typed where one is kept") << "paste";
+}
+
+// A byte its charset gives no character is the page's own: copied out of it, or its file
+// inserted elsewhere, it is the U+FFFD browsers showed; the same private-use character pasted
+// into a page that keeps one is a character, and only the kept one is a byte.
+void DocumentWindowTest::keptByteLeavesItsPageAsShown()
+{
+    QFETCH(QString, way);
+    const QString path = m_dir.filePath("held.html");
+    const QByteArray original = "<meta charset=\"shift_jis\"><p>\x93\xFA\xA0\x96\x7B</p>";
+    const QString shown = QString::fromUtf16(u"<meta charset=\"shift_jis\"><p>\u65E5\uFFFD\u672C</p>");
+    const QChar privateA0(0xF7A0);
+    if (way == "copy") {
+        DocumentWindow* doc = openWritten(path, original);
+        QVERIFY(doc);
+        doc->cdm1->selectAll();
+        doc->cdm1->Copy();
+        QCOMPARE(QGuiApplication::clipboard()->text(), shown);
+        return;
+    }
+    if (way == "insert") {
+        writeBytes(path, original);
+        DocumentWindow* doc = NewDocumentWindow();
+        m_dialogs->expectOpenFile({path});
+        doc->InsText();
+        QCOMPARE(doc->cdm1->Text(), shown);
+        return;
+    }
+    DocumentWindow* doc = openWritten(path, original);
+    QVERIFY(doc);
+    pasteAtEnd(doc, privateA0);
+    m_dialogs->expectMessage(MsgAnswer::Yes, "The byte sequence that Shift_JIS cannot read is written as \uFFFD");
+    QVERIFY(doc->mnuFileSave());
+    QCOMPARE(QString::fromUtf8(readBytes(path)), QString(shown).replace("shift_jis", "utf-8") + privateA0);
 }
 
 QTEST_MAIN(DocumentWindowTest)

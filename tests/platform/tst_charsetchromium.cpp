@@ -1,6 +1,7 @@
 // Pages read as headless Chromium reads them: the text of a page whose charset is declared
 // far down its head, or not where a browser takes it, comes out as the browser shows it.
 #include "platform/text/charsetdeclarations.h"
+#include "platform/text/charsets.h"
 #include "platform/text/textfile.h"
 
 #include "support/childprocess.h"
@@ -171,6 +172,68 @@ private slots:
         QVERIFY(shown.contains(QChar(0xFFFD)));
         QCOMPARE(chromiumText(*saved, &failure), shown);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    }
+
+    // A character with more than one code is written in the one Chromium's encoder writes (the
+    // query of a link in a page of that charset), where it writes one.
+    void writesAsChromiumWrites_data()
+    {
+        QTest::addColumn<QByteArray>("encoding");
+        QTest::addColumn<QList<char32_t>>("characters");
+        QTest::addColumn<std::shared_ptr<Page>>("page");
+        for (const QByteArray encoding : {"Shift_JIS", "EUC-JP", "GBK", "gb18030", "Big5", "EUC-KR"}) {
+            QHash<char32_t, int> codes;
+            for (int lead = 0x80; lead <= 0xFE; ++lead)
+                for (int trail = lead == 0x80 ? 0 : 0x40; trail <= (lead == 0x80 ? 0 : 0xFE); ++trail) {
+                    const QByteArray code = trail ? QByteArray(1, char(lead)) + char(trail) : QByteArray(1, char(lead));
+                    QByteArray utf8;
+                    const QList<uint> read = vm::charsets::toUtf8(encoding, code, &utf8) ? QString::fromUtf8("." + utf8).mid(1).toUcs4()
+                                                                                           : QList<uint>();
+                    if (read.size() == 1)
+                        ++codes[read.front()];
+                }
+            QList<char32_t> characters;
+            for (auto it = codes.cbegin(); it != codes.cend(); ++it)
+                if (it.value() > 1)
+                    characters << it.key();
+            std::sort(characters.begin(), characters.end());
+            QStringList points;
+            for (const char32_t c : characters)
+                points << QString::number(c);
+            m_pages += page({}, {});
+            m_pages.last()->bytes = "<html><head><meta charset=\"" + encoding + "\"></head><body><p id=t></p><script>"
+                                    "const a = document.createElement('a');"
+                                    "document.getElementById('t').textContent = [" + points.join(',').toLatin1() + "]"
+                                    ".map(c => { a.href = '?' + String.fromCodePoint(c); return a.search.slice(1); }).join(' ');"
+                                    "</script></body></html>";
+            QTest::newRow(encoding.constData()) << encoding << characters << m_pages.last();
+        }
+    }
+    void writesAsChromiumWrites()
+    {
+        QFETCH(QByteArray, encoding);
+        QFETCH(QList<char32_t>, characters);
+        QFETCH(std::shared_ptr<Page>, page);
+        QVERIFY(!characters.isEmpty() || encoding == "EUC-KR");
+        for (const auto& other : m_pages)
+            if (!other->started)
+                load(*other);
+        QString failure;
+        const QStringList written = chromiumText(*page, &failure).split(' ', Qt::SkipEmptyParts);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QCOMPARE(written.size(), characters.size());
+        QStringList differ;
+        for (qsizetype i = 0; i < characters.size(); ++i) {
+            const QByteArray chromium = QByteArray::fromPercentEncoding(written[i].toLatin1());
+            if (chromium.startsWith("&#"))
+                continue;   // Chromium writes it in no code: any that reads as it will do
+            const QByteArray ours = vm::charsets::fromUtf8(encoding, QString::fromUcs4(&characters[i], 1).toUtf8());
+            if (ours != chromium)
+                differ << QStringLiteral("U+%1: %2, Chromium %3")
+                              .arg(uint(characters[i]), 4, 16, QChar('0'))
+                              .arg(QString::fromLatin1(ours.toHex()), QString::fromLatin1(chromium.toHex()));
+        }
+        QVERIFY2(differ.isEmpty(), qPrintable(differ.join('\n')));
     }
 };
 

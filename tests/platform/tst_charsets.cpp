@@ -190,19 +190,19 @@ private slots:
             int characters = 0;
             for (const QByteArray& code : row.value()) {
                 QByteArray utf8;
-                qsizetype kept = 0;
+                QByteArray kept;
                 charsets::multibyte::Forms forms;
                 QVERIFY(charsets::toUtf8(encoding, code, &utf8, &kept, &forms));
                 bool lossless = false;
-                if (charsets::fromUtf8(encoding, utf8, &lossless, kept > 0, forms) != code || !lossless)
+                if (charsets::fromUtf8(encoding, utf8, &lossless, kept, forms) != code || !lossless)
                     differ << QStringLiteral("%1 is written back as %2")
                                   .arg(QString::fromLatin1(code.toHex()),
-                                       QString::fromLatin1(charsets::fromUtf8(encoding, utf8, nullptr, kept > 0, forms).toHex()));
+                                       QString::fromLatin1(charsets::fromUtf8(encoding, utf8, nullptr, kept, forms).toHex()));
                 QStringList points;
                 for (const char32_t cp : QString::fromUtf8("." + utf8).mid(1).toUcs4())   // a U+FEFF first is text
                     points << QString::number(cp, 16).toUpper();
-                cells << (kept > 0 ? QByteArray("-") : points.join(',').toLatin1());
-                characters += kept == 0;
+                cells << (!kept.isEmpty() ? QByteArray("-") : points.join(',').toLatin1());
+                characters += kept.isEmpty();
             }
             const QByteArray digest = QCryptographicHash::hash(cells.join(' '), QCryptographicHash::Sha1).toHex().left(16);
             const QByteArray got = QByteArray::number(characters) + ' ' + digest;
@@ -316,36 +316,42 @@ window.onload = () => {
         QFETCH(QString, text);
         QByteArray utf8;
         QVERIFY(!charsets::toUtf8(encoding, bytes, &utf8));   // not as a character
-        qsizetype kept = 0;
+        QByteArray kept;
         QVERIFY(charsets::toUtf8(encoding, bytes, &utf8, &kept));
         QCOMPARE(QString::fromUtf8(utf8), text);
-        QTEST(kept, "kept");
+        QTEST(kept.size(), "kept");
         qsizetype replaced = 0;
-        QCOMPARE(QString::fromUtf8(charsets::withKeptBytesAs(utf8, "\xEF\xBF\xBD", &replaced)),
+        QCOMPARE(QString::fromUtf8(charsets::withKeptBytesAs(utf8, kept, "\xEF\xBF\xBD", &replaced)),
                  QString(text).replace(QRegularExpression(QStringLiteral("[\uF780-\uF7FF]")), QStringLiteral("\uFFFD")));
-        QCOMPARE(replaced, kept);
+        QCOMPARE(replaced, kept.size());
         bool lossless = false;
-        QCOMPARE(charsets::fromUtf8(encoding, utf8, &lossless, true), bytes);
+        QCOMPARE(charsets::fromUtf8(encoding, utf8, &lossless, kept), bytes);
         QVERIFY(lossless);
     }
 
-    // A kept byte is no character: where the charset gives that byte a character, or holds no
-    // kept bytes, it cannot be written.
+    // A kept byte is no character: where the charset gives that byte a character, it cannot be
+    // written; the same character where the text kept no such byte is a character.
     void keptByteWrittenOnlyAsUndefined_data()
     {
         QTest::addColumn<QByteArray>("encoding");
-        QTest::addColumn<bool>("keptBytes");
+        QTest::addColumn<QByteArray>("kept");
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("where the byte is a character") << QByteArray("ISO-8859-8") << true << QByteArray("a?");
-        QTest::newRow("in a text that holds no kept bytes") << QByteArray("windows-1253") << false << QByteArray("a?");
+        QTest::newRow("where the byte is a character") << QByteArray("ISO-8859-8") << QByteArray("\xAA") << QByteArray("a?");
+        QTest::newRow("typed where other bytes are kept") << QByteArray("windows-1253") << QByteArray("\xD2") << QByteArray("a?");
+        QTest::newRow("typed after the same byte kept") << QByteArray("windows-1253") << QByteArray("\xAA")
+                                                        << QByteArray("a\xAA?");
+        QTest::newRow("typed in a multi-byte text") << QByteArray("Shift_JIS") << QByteArray("\xA0") << QByteArray("a?");
+        QTest::newRow("in a text that holds no kept bytes") << QByteArray("windows-1253") << QByteArray() << QByteArray("a?");
     }
     void keptByteWrittenOnlyAsUndefined()
     {
         QFETCH(QByteArray, encoding);
-        QFETCH(bool, keptBytes);
-        const QByteArray utf8 = QString(u'a' + QString(QChar(char16_t(charsets::kKeptByteBase + 0xAA)))).toUtf8();
+        QFETCH(QByteArray, kept);
+        const QString keptAA = QChar(char16_t(charsets::kKeptByteBase + 0xAA));
+        // The second of two is typed when the text kept one.
+        const QByteArray utf8 = (u'a' + (QByteArray(QTest::currentDataTag()).contains("same") ? keptAA + keptAA : keptAA)).toUtf8();
         bool lossless = true;
-        QTEST(charsets::fromUtf8(encoding, utf8, &lossless, keptBytes), "bytes");
+        QTEST(charsets::fromUtf8(encoding, utf8, &lossless, kept), "bytes");
         QVERIFY(!lossless);
     }
 

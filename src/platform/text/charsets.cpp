@@ -98,8 +98,8 @@ const SingleByteTable* singleByteTable(const QByteArray& encoding)
 }
 
 // Single-byte charset -> UTF-8 by its table; false at a byte that is no character of it,
-// unless `kept` counts such bytes, kept as characters of their own.
-bool tableToUtf8(const SingleByteTable& table, const QByteArray& bytes, QByteArray* utf8, qsizetype* kept)
+// unless `kept` takes such bytes, kept as characters of their own.
+bool tableToUtf8(const SingleByteTable& table, const QByteArray& bytes, QByteArray* utf8, QByteArray* kept)
 {
     const auto character = [&](uchar byte) -> char16_t {
         if (byte < 0x80)
@@ -135,15 +135,14 @@ bool tableToUtf8(const SingleByteTable& table, const QByteArray& bytes, QByteArr
         *dst++ = char(0x80 | (u & 0x3F));
     }
     *utf8 = std::move(out);
-    if (kept)
-        *kept = undefined;
+    if (kept) {
+        kept->clear();
+        kept->reserve(undefined);
+        for (const char c : bytes)
+            if (uchar(c) >= 0x80 && table.high[uchar(c) - 0x80] == 0)
+                *kept += c;
+    }
     return true;
-}
-
-// The byte a kept-byte character stands for; -1 for any other code point.
-int keptByte(int32_t cp)
-{
-    return cp >= int32_t(kKeptByteBase) && cp <= int32_t(kKeptByteBase + 0xFF) ? int(cp - kKeptByteBase) : -1;
 }
 
 // Each BMP character's byte in a single-byte charset, 0 where it has none (NUL is ASCII's own);
@@ -199,8 +198,9 @@ QByteArray decomposedBytes(const ByteMap& bytes, char32_t cp)
 }
 
 // UTF-8 -> bytes of a single-byte charset; a character it cannot hold comes out as '?'.
-QByteArray utf8ToTable(const SingleByteTable& table, const QByteArray& utf8, bool* lossless, bool keptBytes)
+QByteArray utf8ToTable(const SingleByteTable& table, const QByteArray& utf8, bool* lossless, QByteArrayView keptBytes)
 {
+    KeptBytes kept(keptBytes);
     const ByteMap& bytes = bytesByCharacter(table);
     // One byte for each character, which takes at least one: only a decomposition needs more room.
     QByteArray out(utf8.size(), Qt::Uninitialized);
@@ -215,15 +215,15 @@ QByteArray utf8ToTable(const SingleByteTable& table, const QByteArray& utf8, boo
             continue;
         }
         const int32_t cp = utf8::nextCodePoint(p, end, &size);
-        const int kept = keptBytes ? keptByte(cp) : -1;
-        const int byte = kept >= 0 ? (kept >= 0x80 && table.high[kept - 0x80] == 0 ? kept : -1)
+        const int keptByte = kept.byteOf(cp);
+        const int byte = keptByte >= 0 ? (keptByte >= 0x80 && table.high[keptByte - 0x80] == 0 ? keptByte : -1)
                          : cp < 0  ? -1
                                    : byteOf(bytes, char32_t(cp));
         if (byte >= 0) {
             *dst++ = char(byte);
             continue;
         }
-        const QByteArray decomposed = cp < 0 || kept >= 0 ? QByteArray() : decomposedBytes(bytes, char32_t(cp));
+        const QByteArray decomposed = cp < 0 || keptByte >= 0 ? QByteArray() : decomposedBytes(bytes, char32_t(cp));
         if (decomposed.isEmpty())
             all = false;
         const QByteArray written = decomposed.isEmpty() ? QByteArray("?") : decomposed;
@@ -264,27 +264,41 @@ QByteArray encodingForLabel(QStringView label)
     return labels().value(normalizedLabel(label));
 }
 
-QByteArray withKeptBytesAs(const QByteArray& utf8, QByteArrayView replacement, qsizetype* count,
+int KeptBytes::byteOf(int32_t cp)
+{
+    if (cp < int32_t(kKeptByteBase) || cp > int32_t(kKeptByteBase + 0xFF))
+        return -1;
+    const char byte = char(cp - kKeptByteBase);
+    const qsizetype at = m_kept.indexOf(byte, m_next);
+    if (at < 0)
+        return -1;
+    m_next = at + 1;
+    return uchar(byte);
+}
+
+QByteArray withKeptBytesAs(const QByteArray& utf8, QByteArrayView kept, QByteArrayView replacement, qsizetype* count,
                            const QByteArray& keptFrom)
 {
-    // Each kept byte is EF 9C..9F and one continuation byte.
+    KeptBytes bytesOf(kept);
+    // The kept byte at `at`, -1 for none: each is EF 9C..9F and one continuation byte.
     const auto keptAt = [&](qsizetype at) {
-        return at + 2 < utf8.size() && uchar(utf8[at]) == 0xEF && (uchar(utf8[at + 1]) & 0xFC) == 0x9C
-               && (uchar(utf8[at + 2]) & 0xC0) == 0x80;
+        if (at + 2 >= utf8.size() || uchar(utf8[at]) != 0xEF || (uchar(utf8[at + 1]) & 0xFC) != 0x9C)
+            return -1;
+        return bytesOf.byteOf(int32_t(kKeptByteBase) + (((uchar(utf8[at + 1]) & 0x03) << 6) | (uchar(utf8[at + 2]) & 0x3F)));
     };
     QByteArray out;
     qsizetype found = 0;
     qsizetype from = 0;
-    for (qsizetype at = utf8.indexOf('\xEF'); at >= 0; at = utf8.indexOf('\xEF', at)) {
-        if (!keptAt(at)) {
+    for (qsizetype at = kept.isEmpty() ? -1 : utf8.indexOf('\xEF'); at >= 0; at = utf8.indexOf('\xEF', at)) {
+        QByteArray bytes;
+        qsizetype end = at;
+        for (int byte; (byte = keptAt(end)) >= 0; end += 3)
+            bytes += char(byte);
+        if (bytes.isEmpty()) {
             ++at;
             continue;
         }
         // A run of kept bytes shows as many U+FFFD as the reading finds invalid sequences in it.
-        QByteArray bytes;
-        qsizetype end = at;
-        for (; keptAt(end); end += 3)
-            bytes += char(((uchar(utf8[end + 1]) & 0x03) << 6) | (uchar(utf8[end + 2]) & 0x3F));
         const qsizetype shown = multibyte::knows(keptFrom) ? multibyte::errorsIn(keptFrom, bytes) : bytes.size();
         out += QByteArrayView(utf8).sliced(from, at - from);
         for (qsizetype i = 0; i < shown; ++i)
@@ -305,7 +319,7 @@ bool isConvertible(const QByteArray& encoding)
     return singleByteTable(encoding) || multibyte::knows(encoding);
 }
 
-bool toUtf8(const QByteArray& encoding, const QByteArray& bytes, QByteArray* utf8, qsizetype* kept,
+bool toUtf8(const QByteArray& encoding, const QByteArray& bytes, QByteArray* utf8, QByteArray* kept,
             multibyte::Forms* forms)
 {
     if (const SingleByteTable* table = singleByteTable(encoding))
@@ -313,21 +327,21 @@ bool toUtf8(const QByteArray& encoding, const QByteArray& bytes, QByteArray* utf
     if (!multibyte::knows(encoding))
         return false;
     multibyte::Reading reading = multibyte::read(encoding, bytes);
-    if (reading.held > 0 && !kept)
+    if (!reading.held.isEmpty() && !kept)
         return false;
     if (kept)
-        *kept = reading.held;
+        *kept = std::move(reading.held);
     if (forms)
         *forms = std::move(reading.forms);
     *utf8 = std::move(reading.utf8);
     return true;
 }
 
-QByteArray fromUtf8(const QByteArray& encoding, const QByteArray& utf8, bool* lossless, bool keptBytes,
+QByteArray fromUtf8(const QByteArray& encoding, const QByteArray& utf8, bool* lossless, QByteArrayView kept,
                     const multibyte::Forms& forms)
 {
     if (const SingleByteTable* table = singleByteTable(encoding))
-        return utf8ToTable(*table, utf8, lossless, keptBytes);
-    return multibyte::write(encoding, utf8, forms, keptBytes, lossless);
+        return utf8ToTable(*table, utf8, lossless, kept);
+    return multibyte::write(encoding, utf8, forms, kept, lossless);
 }
 }

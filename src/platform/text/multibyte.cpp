@@ -255,7 +255,7 @@ public:
     void invalid(const uchar* bytes, qsizetype count)
     {
         ++m_reading.errors;
-        m_reading.held += count;
+        m_reading.held.append(reinterpret_cast<const char*>(bytes), count);
         for (qsizetype i = 0; i < count; ++i)
             utf8::append(m_reading.utf8, kKeptByteBase + bytes[i]);
     }
@@ -467,12 +467,6 @@ uint32_t formOf(const Forms& forms, char32_t cp)
     return it != forms.end() && it->first == cp ? it->second : 0;
 }
 
-// The held byte a character stands for; -1 for any other.
-int heldByte(int32_t cp)
-{
-    return cp >= int32_t(kKeptByteBase) && cp <= int32_t(kKeptByteBase + 0xFF) ? int(cp - kKeptByteBase) : -1;
-}
-
 // The single byte a character is written as in the charset, -1 for none.
 int singleByte(Kind kind, char32_t cp)
 {
@@ -485,8 +479,9 @@ int singleByte(Kind kind, char32_t cp)
     return -1;
 }
 
-QByteArray writeIso2022Jp(const Index& index, QByteArrayView utf8, const Forms& forms, bool heldBytes, bool* all)
+QByteArray writeIso2022Jp(const Index& index, QByteArrayView utf8, const Forms& forms, QByteArrayView heldBytes, bool* all)
 {
+    KeptBytes kept(heldBytes);
     QByteArray out;
     out.reserve(utf8.size());
     JisState state = JisState::Ascii;
@@ -501,7 +496,7 @@ QByteArray writeIso2022Jp(const Index& index, QByteArrayView utf8, const Forms& 
     const char* end = p + utf8.size();
     for (qsizetype size = 1; p < end; p += size) {
         const int32_t cp = utf8::nextCodePoint(p, end, &size);
-        const int held = heldBytes ? heldByte(cp) : -1;
+        const int held = kept.byteOf(cp);
         if (held >= 0) {
             // A byte read as half a JIS X 0208 code goes back among them; a stray byte, in ASCII.
             const bool inEscape = out.endsWith('\x1B') || (out.size() >= 2 && out[out.size() - 2] == '\x1B');
@@ -629,7 +624,8 @@ Reading read(const QByteArray& encoding, QByteArrayView bytes)
     return out.take();
 }
 
-QByteArray write(const QByteArray& encoding, QByteArrayView utf8, const Forms& forms, bool heldBytes, bool* lossless)
+QByteArray write(const QByteArray& encoding, QByteArrayView utf8, const Forms& forms, QByteArrayView heldBytes,
+                 bool* lossless)
 {
     bool all = true;
     const Charset* charset = charsetOf(encoding);
@@ -645,6 +641,7 @@ QByteArray write(const QByteArray& encoding, QByteArrayView utf8, const Forms& f
             *lossless = all;
         return out;
     }
+    KeptBytes kept(heldBytes);
     QByteArray out;
     out.reserve(utf8.size());
     const char* p = utf8.data();
@@ -656,7 +653,7 @@ QByteArray write(const QByteArray& encoding, QByteArrayView utf8, const Forms& f
             continue;
         }
         const int32_t cp = utf8::nextCodePoint(p, end, &size);
-        const int held = heldBytes ? heldByte(cp) : -1;
+        const int held = kept.byteOf(cp);
         if (held >= 0) {
             out += char(held);
             continue;

@@ -19,7 +19,7 @@ bool knows(const QByteArray& encoding);
 
 struct Reading {
     QByteArray utf8;
-    qsizetype held = 0;     // bytes of invalid sequences, each held as kKeptByteBase + byte
+    QByteArray held;        // bytes of invalid sequences in order, each held as kKeptByteBase + byte
     qsizetype errors = 0;   // invalid sequences: each is one U+FFFD to a browser
     Forms forms;
 };
@@ -32,8 +32,8 @@ qsizetype errorsIn(const QByteArray& encoding, QByteArrayView held);
 
 // Text -> bytes: each character in its form in `forms`, else as the browsers' encoder writes it,
 // else in a form browsers read as it (a character only the decoder knows, Big5's HKSCS rows).
-// With heldBytes a held byte (kKeptByteBase + byte) is written as that byte. A character
-// with no form comes out as '?' and clears *lossless.
-QByteArray write(const QByteArray& encoding, QByteArrayView utf8, const Forms& forms, bool heldBytes,
+// A held byte of `held` (charsets::KeptBytes) is written as that byte. A character with no
+// form comes out as '?' and clears *lossless.
+QByteArray write(const QByteArray& encoding, QByteArrayView utf8, const Forms& forms, QByteArrayView held,
                  bool* lossless = nullptr);
 }

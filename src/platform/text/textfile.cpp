@@ -236,12 +236,13 @@ bool decode(const QByteArray& bytes, Decoded* out, QString* error, QStringView f
             if (utf8 && named.charset != "ISO-2022-JP")   // 7-bit Japanese: only its declaration tells it from ASCII
                 named = {};
         }
-        qsizetype kept = 0;
+        QByteArray kept;
         charsets::multibyte::Forms forms;
         if (named.encoding == Encoding::Named && charsets::toUtf8(named.charset, bytes, &d.utf8, &kept, &forms)) {
             d.format = named;
             d.format.forms = std::move(forms);
-            if (kept > 0)
+            d.format.kept = std::move(kept);
+            if (!d.format.kept.isEmpty())
                 d.format.keptFrom = named.charset;
         } else if (utf8) {
             d.format.encoding = Encoding::Utf8;
@@ -275,6 +276,7 @@ Format utf8Instead(const Format& format)
     Format utf8;
     utf8.lineEnd = format.lineEnd;
     utf8.keptFrom = format.keptFrom;
+    utf8.kept = format.kept;
     return utf8;
 }
 
@@ -283,7 +285,7 @@ qsizetype keptBytesReplaced(const QByteArray& utf8, const Format& format)
     const bool unicode = format.encoding != Encoding::Windows1252 && format.encoding != Encoding::Named;
     qsizetype count = 0;
     if (unicode && !format.keptFrom.isEmpty())
-        charsets::withKeptBytesAs(utf8, {}, &count, format.keptFrom);
+        charsets::withKeptBytesAs(utf8, format.kept, {}, &count, format.keptFrom);
     return count;
 }
 
@@ -349,7 +351,7 @@ bool canEncode(const QByteArray& utf8, const Format& format)
         return true;
     bool lossless = false;
     if (format.encoding == Encoding::Named)
-        charsets::fromUtf8(format.charset, utf8, &lossless, !format.keptFrom.isEmpty(), format.forms);
+        charsets::fromUtf8(format.charset, utf8, &lossless, format.kept, format.forms);
     else
         toWindows1252(QString::fromUtf8(utf8), &lossless);
     return lossless;
@@ -359,7 +361,7 @@ QByteArray encode(const QByteArray& utf8, const Format& format)
 {
     // Unicode holds what browsers showed for a kept byte.
     const auto shown = [&] {
-        return format.keptFrom.isEmpty() ? utf8 : charsets::withKeptBytesAs(utf8, "\xEF\xBF\xBD", nullptr, format.keptFrom);
+        return charsets::withKeptBytesAs(utf8, format.kept, "\xEF\xBF\xBD", nullptr, format.keptFrom);
     };
     switch (format.encoding) {
     case Encoding::Utf8:
@@ -367,7 +369,7 @@ QByteArray encode(const QByteArray& utf8, const Format& format)
     case Encoding::Windows1252:
         return toWindows1252(QString::fromUtf8(utf8));
     case Encoding::Named:
-        return charsets::fromUtf8(format.charset, utf8, nullptr, !format.keptFrom.isEmpty(), format.forms);
+        return charsets::fromUtf8(format.charset, utf8, nullptr, format.kept, format.forms);
     case Encoding::Utf16LE:
     case Encoding::Utf16BE: {
         const bool le = format.encoding == Encoding::Utf16LE;

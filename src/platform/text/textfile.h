@@ -20,10 +20,12 @@ struct Format {
     bool bom = false;             // a byte-order mark was read, and is written back
     LineEnd lineEnd = LineEnd::LF; // style of the first line end; LF when the text has none
     QByteArray charset;           // Encoding::Named: the encoding, as vm::charsets names it
-    // The single-byte charset the text was read in when it held bytes that charset leaves
-    // undefined, now kept bytes (charsets::kKeptByteBase): written back as those bytes in that
-    // charset, as U+FFFD (what browsers showed) in UTF-8 and UTF-16.
+    // The charset the text was read in when it held bytes that charset gives no character, now
+    // kept bytes (charsets::kKeptByteBase): written back as those bytes in that charset, as
+    // U+FFFD (what browsers showed) in UTF-8 and UTF-16. `kept` are those bytes in order: only
+    // they are bytes (charsets::KeptBytes), the same characters typed or pasted are characters.
     QByteArray keptFrom;
+    QByteArray kept;
     // Encoding::Named: characters the file held in another byte form than the one written by
     // default, written back so.
     charsets::multibyte::Forms forms;
