@@ -519,7 +519,8 @@ QByteArray writeIso2022Jp(const Index& index, QByteArrayView utf8, const Forms& 
             continue;
         }
         if (cp < 0x80) {
-            if (state == JisState::Roman && cp != 0x5C && cp != 0x7E) {
+            // A line ends in ASCII, as mail and pages in this charset have it.
+            if (state == JisState::Roman && cp != 0x5C && cp != 0x7E && cp != '\n' && cp != '\r') {
                 out += char(cp);
                 continue;
             }
