@@ -13,16 +13,17 @@ ISO-2022-JP reads its two-byte codes by the same table as EUC-JP.
 Usage: tools/make-multibyte-tables.py [CHROMIUM]   (default: chromium)
 """
 import ctypes
-import hashlib
 import ctypes.util
-import html
+import hashlib
+import importlib.util
 import re
-import subprocess
 import sys
-import tempfile
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
+_spec = importlib.util.spec_from_file_location("single_byte", Path(__file__).with_name("make-charset-tables.py"))
+SINGLE_BYTE = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(SINGLE_BYTE)
 
 # Chromium's name, the converters the program may build on, and the codes read: a prefix
 # of bytes and the ranges of the bytes after it.
@@ -81,24 +82,15 @@ document.getElementById("results").textContent = rows.join("\\n");
 
 def chromium_reading(chromium):
     asked = [[name, [code.hex() for code in codes(name)]] for name in CHARSETS]
-    with tempfile.TemporaryDirectory() as tmp:
-        page = Path(tmp) / "page.html"
-        page.write_text(PAGE % repr(asked).replace("'", '"'))
-        dom = subprocess.run([chromium, "--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
-                              "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                              f"--user-data-dir={tmp}/profile", "--dump-dom", page.as_uri()],
-                             capture_output=True, text=True, timeout=600, check=True).stdout
-    match = re.search(r'<pre id="results">(.*)</pre>', dom, re.S)
-    if not match:
-        sys.exit("no results in Chromium's page: " + dom[:300])
+    lines = SINGLE_BYTE.results_of(chromium, PAGE % repr(asked).replace("'", '"'), timeout=600)
     readings = {}
-    for line, (name, asked_codes) in zip(html.unescape(match.group(1)).splitlines(), asked):
+    for line, (name, asked_codes) in zip(lines, asked):
         got, *cells = line.split(" ")
         if got != name or len(cells) != len(asked_codes):
             sys.exit(f"{name}: Chromium read other codes than asked")
         readings[name] = {bytes.fromhex(code): None if cell == "-" else [int(p, 16) for p in cell.split(",")]
                           for code, cell in zip(asked_codes, cells)}
-    # Chromium reads these four as a C1 control and a lone surrogate; the encoding standard,
+    # Chromium reads these four as a C1 control and a lone surrogate; the web's decoding rules,
     # and other browsers, as a letter and a combining mark.
     readings["Big5"].update({b"\x88\x62": [0xCA, 0x304], b"\x88\x64": [0xCA, 0x30C],
                              b"\x88\xa3": [0xEA, 0x304], b"\x88\xa5": [0xEA, 0x30C]})
