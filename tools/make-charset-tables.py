@@ -39,19 +39,24 @@ document.getElementById("results").textContent = rows.join("\\n");
 """
 
 
-def chromium_reading(chromium):
+def results_of(chromium, page_text, timeout=120):
+    """The lines a page writes into its <pre id="results">, as headless Chromium runs it."""
     with tempfile.TemporaryDirectory() as tmp:
         page = Path(tmp) / "page.html"
-        page.write_text(PAGE % repr(ENCODINGS).replace("'", '"'))
+        page.write_text(page_text)
         dom = subprocess.run([chromium, "--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
                               "--disable-background-networking", "--disable-component-update", "--disable-sync",
                               f"--user-data-dir={tmp}/profile", "--dump-dom", page.as_uri()],
-                             capture_output=True, text=True, timeout=120, check=True).stdout
+                             capture_output=True, text=True, timeout=timeout, check=True).stdout
     match = re.search(r'<pre id="results">(.*)</pre>', dom, re.S)
     if not match:
         sys.exit("no results in Chromium's page: " + dom[:300])
+    return html.unescape(match.group(1)).splitlines()
+
+
+def chromium_reading(chromium):
     tables = {}
-    for line in html.unescape(match.group(1)).splitlines():
+    for line in results_of(chromium, PAGE % repr(ENCODINGS).replace("'", '"')):
         name, *points = line.split()
         if len(points) != 256 or any(p.startswith("len") for p in points):
             sys.exit(f"{name}: a byte read as other than one UTF-16 unit")

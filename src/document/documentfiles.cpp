@@ -482,7 +482,8 @@ void insertFile(DocumentWindow* doc, const QString& filter, bool dropFinalBreak)
         showFailure(error);
         return;
     }
-    QString text = QString::fromUtf8(decoded.utf8);
+    // Bytes the file's charset gives no character are the file's own: here they are what browsers showed.
+    QString text = QString::fromUtf8(vm::textfile::encode(decoded.utf8, vm::textfile::utf8Instead(decoded.format)));
     if (dropFinalBreak) {
         if (text.endsWith(QLatin1String("\r\n")))
             text.chop(2);

@@ -6,6 +6,7 @@
 #include "editor/macrorecorder.h"
 #include "editor/plainstyling.h"
 #include "editor/slotmap.h"
+#include "platform/text/charsets.h"
 #include "platform/text/saveasutf8.h"
 
 #include <Qsci/qscicommandset.h>
@@ -596,6 +597,12 @@ EditorControl::BulkEdit::~BulkEdit()
 }
 void EditorControl::Cut() { cut(); }
 void EditorControl::Copy() { copy(); }
+
+QMimeData* EditorControl::toMimeData(const QByteArray& text, bool rectangular) const
+{
+    return QsciScintilla::toMimeData(
+        vm::charsets::withKeptBytesAs(text, m_format.kept, "\xEF\xBF\xBD", nullptr, m_format.keptFrom), rectangular);
+}
 void EditorControl::Paste() { paste(); }
 void EditorControl::ClearUndoBuffer() { SendScintilla(SCI_EMPTYUNDOBUFFER); }
 

@@ -188,6 +188,8 @@ protected:
     void inputMethodEvent(QInputMethodEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
+    // A copy or drag of the page's kept bytes takes what browsers showed for them.
+    QMimeData* toMimeData(const QByteArray& text, bool rectangular) const override;
 
 public:
     // Groups many edits: per-edit notifications (whose handling costs grow with the document)

@@ -20,6 +20,8 @@
 #include "support/testhome.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QComboBox>
 #include <QDialog>
@@ -169,7 +171,14 @@ private slots:
     void writtenFileReachesItsDocument();
     void copiesOfAPrivatePage_data();
     void copiesOfAPrivatePage();
+    void undefinedByteThroughYes_data();
     void undefinedByteThroughYes();
+    void undefinedByteThroughMetaEdit_data() { undefinedByteThroughYes_data(); }
+    void undefinedByteThroughMetaEdit();
+    void multiByteOpensAsDeclared_data();
+    void multiByteOpensAsDeclared();
+    void keptByteLeavesItsPageAsShown_data();
+    void keptByteLeavesItsPageAsShown();
 
 private:
     DocumentWindow* openCopy(const QString& fixtureName);
@@ -1390,9 +1399,6 @@ void DocumentWindowTest::bytesOtherThanDeclaredAreSaidOnce_data()
     QTest::addColumn<QString>("notice");
     QTest::newRow("not UTF-8 under a utf-8 meta") << QByteArray("<meta charset=\"utf-8\"><p>caf\xE9")
                                                   << "declares the charset UTF-8, but its bytes do not read as UTF-8";
-    // ED 40 reads as U+7E8A, which goes out as FA 5C: such a page is kept byte for byte.
-    QTest::newRow("CP932 NEC row") << QByteArray("<meta charset=\"shift_jis\"><p>\xED\x40")
-                                   << "it was read as Windows-1252, and its bytes are saved back as they were";
 }
 
 // Said once on opening; the bytes go back as they came, edited or not.
@@ -1571,29 +1577,147 @@ void DocumentWindowTest::copiesOfAPrivatePage()
     QCOMPARE(int(st.st_mode & 0777), page);
 }
 
-// A Greek page with a byte windows-1253 leaves undefined keeps its text and that byte through
-// saves; "save as UTF-8" writes what browsers showed, the byte as U+FFFD, and says so once.
+void DocumentWindowTest::undefinedByteThroughYes_data()
+{
+    QTest::addColumn<QByteArray>("label");
+    QTest::addColumn<QByteArray>("body");      // with bytes its charset gives no character
+    QTest::addColumn<QString>("held");         // a letter the charset holds...
+    QTest::addColumn<QByteArray>("heldBytes"); // ...and its bytes
+    QTest::addColumn<QString>("question");     // said once when a letter it cannot hold is saved
+    QTest::addColumn<QString>("shown");        // the body as browsers show it
+    QTest::newRow("windows-1253") << QByteArray("windows-1253") << QByteArray("\xCA\xE1\xEB\xE7\xEC\xDD\xF1\xE1\xAA\xAA")
+                                  << QString(QChar(0x03AC)) << QByteArray("\xDC")
+                                  << "The 2 bytes that windows-1253 leaves undefined are written as \uFFFD"
+                                  << QString::fromUtf8("\xCE\x9A\xCE\xB1\xCE\xBB\xCE\xB7\xCE\xBC\xCE\xAD\xCF\x81\xCE\xB1\uFFFD\uFFFD");
+    const QString once = QStringLiteral("The byte sequence that %1 cannot read is written as \uFFFD");
+    QTest::newRow("shift_jis") << QByteArray("shift_jis")
+                               << QByteArray("\x93\xFA\x96\x7B\x8C\xEA\xA0\x82\xCC\x83\x65\x83\x4C\x83\x58\x83\x67")
+                               << QString(QChar(0x3042)) << QByteArray("\x82\xA0") << once.arg("Shift_JIS")
+                               << QString::fromUtf16(u"\u65E5\u672C\u8A9E\uFFFD\u306E\u30C6\u30AD\u30B9\u30C8");
+    QTest::newRow("euc-jp") << QByteArray("euc-jp") << QByteArray("\xC6\xFC\xCB\xDC\x80\xB8\xEC") << QString(QChar(0x3042))
+                            << QByteArray("\xA4\xA2") << once.arg("EUC-JP") << QString::fromUtf16(u"\u65E5\u672C\uFFFD\u8A9E");
+    QTest::newRow("gbk") << QByteArray("gbk") << QByteArray("\xBC\xDB\xB8\xF1 \x80" "5 \xD6\xD0\xCE\xC4\xFF\xCE\xC4\xB1\xBE")
+                         << QString(QChar(0x4E2D)) << QByteArray("\xD6\xD0") << QString()   // GBK writes every character
+                         << QString::fromUtf16(u"\u4EF7\u683C \u20AC5 \u4E2D\u6587\uFFFD\u6587\u672C");
+    QTest::newRow("big5") << QByteArray("big5") << QByteArray("\xA4\xA4\xFF\xA4\xE5") << QString(QChar(0x4E2D))
+                          << QByteArray("\xA4\xA4") << once.arg("Big5") << QString::fromUtf16(u"\u4E2D\uFFFD\u6587");
+    QTest::newRow("euc-kr") << QByteArray("euc-kr") << QByteArray("\xC7\xD1\x80\xB1\xB9\xBE\xEE") << QString(QChar(0xD55C))
+                            << QByteArray("\xC7\xD1") << once.arg("EUC-KR") << QString::fromUtf16(u"\uD55C\uFFFD\uAD6D\uC5B4");
+}
+
+// A page with bytes its charset gives no character keeps its text and those bytes through saves;
+// "save as UTF-8" writes what browsers showed, each such byte or sequence as U+FFFD, and says so once.
 void DocumentWindowTest::undefinedByteThroughYes()
 {
-    const QString path = m_dir.filePath("greek.html");
-    const QByteArray head = "<meta charset=\"windows-1253\">\r\n<p>";
-    const QByteArray original = head + "\xCA\xE1\xEB\xE7\xEC\xDD\xF1\xE1\xAA\xAA</p>\r\n";
-    DocumentWindow* doc = openWritten(path, original);
+    QFETCH(QByteArray, label);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, held);
+    QFETCH(QByteArray, heldBytes);
+    QFETCH(QString, question);
+    QFETCH(QString, shown);
+    const QString path = m_dir.filePath("held.html");
+    const QByteArray original = "<meta charset=\"" + label + "\">\r\n<p>" + body + "</p>\r\n";
+    DocumentWindow* doc = openWritten(path, original);   // no notice: an unexpected message fails
     QVERIFY(doc);
     QVERIFY(doc->mnuFileSave());
     QCOMPARE(readBytes(path), original);
-    typeAtStart(doc, QString(QChar(0x03AC)));   // a Greek letter windows-1253 holds
+    typeAtStart(doc, held);
     QVERIFY(doc->mnuFileSave());
-    QCOMPARE(readBytes(path), "\xDC" + original);
-    typeAtStart(doc, QString(QChar(0x0416)));   // one it does not
+    QCOMPARE(readBytes(path), heldBytes + original);
+    if (question.isEmpty())
+        return;
+    typeAtStart(doc, QString(QChar(0x0E01)));   // a letter it does not hold
     const QByteArray copy = bytesForCopy(*doc);   // a preview's, asking nothing
-    m_dialogs->expectMessage(MsgAnswer::Yes, "The 2 bytes that windows-1253 leaves undefined are written as \uFFFD");
+    m_dialogs->expectMessage(MsgAnswer::Yes, question);
     QVERIFY(doc->mnuFileSave());
-    QCOMPARE(m_dialogs->messageTexts().last().count(QStringLiteral("undefined")), 1);
+    QCOMPARE(m_dialogs->messageTexts().last().count(QChar(0xFFFD)), 1);
     QCOMPARE(QString::fromUtf8(readBytes(path)),
-             QString::fromUtf8("\xD0\x96\xCE\xAC<meta charset=\"utf-8\">\r\n<p>\xCE\x9A\xCE\xB1\xCE\xBB\xCE\xB7\xCE\xBC\xCE\xAD"
-                               "\xCF\x81\xCE\xB1\xEF\xBF\xBD\xEF\xBF\xBD</p>\r\n"));
+             QChar(0x0E01) + held + "<meta charset=\"utf-8\">\r\n<p>" + shown + "</p>\r\n");
     QCOMPARE(copy, readBytes(path));
+}
+
+// The charset label edited to utf-8 by hand: the page is saved as UTF-8 as browsers showed it.
+void DocumentWindowTest::undefinedByteThroughMetaEdit()
+{
+    QFETCH(QByteArray, label);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, shown);
+    const QString path = m_dir.filePath("held.html");
+    DocumentWindow* doc = openWritten(path, "<meta charset=\"" + label + "\">\r\n<p>" + body + "</p>\r\n");
+    QVERIFY(doc);
+    doc->cdm1->SetText(doc->cdm1->Text().replace(QString::fromLatin1(label), "utf-8"));
+    QVERIFY(doc->mnuFileSave());
+    QCOMPARE(QString::fromUtf8(readBytes(path)), "<meta charset=\"utf-8\">\r\n<p>" + shown + "</p>\r\n");
+}
+
+void DocumentWindowTest::multiByteOpensAsDeclared_data()
+{
+    QTest::addColumn<QByteArray>("original");
+    QTest::addColumn<QString>("text");   // after the paragraph's start
+    QTest::newRow("gbk, the euro in one byte") << QByteArray("<meta charset=\"gbk\"><p>\xBC\xDB\xB8\xF1 \x80" "5 \xD6\xD0\xCE\xC4\xCE\xC4\xB1\xBE")
+                                               << QString::fromUtf16(u"\u4EF7\u683C \u20AC5 \u4E2D\u6587\u6587\u672C");
+    QTest::newRow("shift_jis, NEC and IBM rows") << QByteArray("<meta charset=\"shift_jis\"><p>\x93\xFA\x96\x7B\x8C\xEA \x87\x90 \xED\x40")
+                                                 << QString::fromUtf16(u"\u65E5\u672C\u8A9E \u2252 \u7E8A");
+    QTest::newRow("big5, an HKSCS row") << QByteArray("<meta charset=\"big5\"><p>\xA4\xA4\xA4\xE5 \x8E\x69")
+                                        << QString::fromUtf16(u"\u4E2D\u6587 \u7BB8");
+}
+
+// Pages in a multi-byte charset open in it with nothing to say, and are saved byte for byte.
+void DocumentWindowTest::multiByteOpensAsDeclared()
+{
+    QFETCH(QByteArray, original);
+    QFETCH(QString, text);
+    const QString path = m_dir.filePath("cjk.html");
+    DocumentWindow* doc = openWritten(path, original);
+    QVERIFY(doc);
+    QCOMPARE(doc->cdm1->Text().section("<p>", 1), text);
+    QVERIFY(doc->mnuFileSave());
+    QCOMPARE(readBytes(path), original);
+    pasteAtEnd(doc, "!");
+    QVERIFY(doc->mnuFileSave());
+    QCOMPARE(readBytes(path), original + "!");
+}
+
+void DocumentWindowTest::keptByteLeavesItsPageAsShown_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("copied") << "copy";
+    QTest::newRow("inserted from its file") << "insert";
+    QTest::newRow("typed where one is kept") << "paste";
+}
+
+// A byte its charset gives no character is the page's own: copied out of it, or its file
+// inserted elsewhere, it is the U+FFFD browsers showed; the same private-use character pasted
+// into a page that keeps one is a character, and only the kept one is a byte.
+void DocumentWindowTest::keptByteLeavesItsPageAsShown()
+{
+    QFETCH(QString, way);
+    const QString path = m_dir.filePath("held.html");
+    const QByteArray original = "<meta charset=\"shift_jis\"><p>\x93\xFA\xA0\x96\x7B</p>";
+    const QString shown = QString::fromUtf16(u"<meta charset=\"shift_jis\"><p>\u65E5\uFFFD\u672C</p>");
+    const QChar privateA0(0xF7A0);
+    if (way == "copy") {
+        DocumentWindow* doc = openWritten(path, original);
+        QVERIFY(doc);
+        doc->cdm1->selectAll();
+        doc->cdm1->Copy();
+        QCOMPARE(QGuiApplication::clipboard()->text(), shown);
+        return;
+    }
+    if (way == "insert") {
+        writeBytes(path, original);
+        DocumentWindow* doc = NewDocumentWindow();
+        m_dialogs->expectOpenFile({path});
+        doc->InsText();
+        QCOMPARE(doc->cdm1->Text(), shown);
+        return;
+    }
+    DocumentWindow* doc = openWritten(path, original);
+    QVERIFY(doc);
+    pasteAtEnd(doc, privateA0);
+    m_dialogs->expectMessage(MsgAnswer::Yes, "The byte sequence that Shift_JIS cannot read is written as \uFFFD");
+    QVERIFY(doc->mnuFileSave());
+    QCOMPARE(QString::fromUtf8(readBytes(path)), QString(shown).replace("shift_jis", "utf-8") + privateA0);
 }
 
 QTEST_MAIN(DocumentWindowTest)

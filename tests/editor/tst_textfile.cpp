@@ -216,8 +216,8 @@ void TextFileTest::declaredCharset_data()
                                    << Encoding::Windows1252 << QByteArray() << QString(QChar(0x20AC));
     QTest::newRow("@charset not first is no declaration") << QByteArray("p{}\n@charset \"koi8-r\";\xF0")
                                                           << Encoding::Windows1252 << QByteArray() << QString(QChar(0xF0));
-    QTest::newRow("bytes invalid in the declared charset") << meta + "shift_jis\">\x81" << Encoding::Windows1252
-                                                           << QByteArray() << QString(QChar(0x81));
+    QTest::newRow("bytes invalid in the declared charset") << meta + "shift_jis\">\x81" << Encoding::Named
+                                                           << QByteArray("Shift_JIS") << QString(QChar(0xF781));
     QTest::newRow("valid UTF-8 under a koi8-r declaration") << meta + "koi8-r\">" + privet.toUtf8() << Encoding::Utf8
                                                              << QByteArray() << privet;
     QTest::newRow("windows-1258 ending in a letter") << meta + "windows-1258\">Vi\xEA\xF2t" << Encoding::Named
@@ -227,9 +227,26 @@ void TextFileTest::declaredCharset_data()
     QTest::newRow("windows-1255 ending in a letter") << meta + "windows-1255\">\xF9\xEC\xE5\xED" << Encoding::Named
                                                      << QByteArray("windows-1255")
                                                      << QString::fromUtf16(u"\u05E9\u05DC\u05D5\u05DD");
-    QTest::newRow("CP932 NEC row reads as Windows-1252, bytes kept") << meta + "shift_jis\">\xED\x40"
-                                                                     << Encoding::Windows1252 << QByteArray()
-                                                                     << QString::fromUtf16(u"\u00ED\u0040");
+    // Characters with two codes, in the one browsers do not write: kept so.
+    QTest::newRow("shift_jis, IBM kanji in NEC's rows") << meta + "shift_jis\">\xED\x40" << Encoding::Named
+                                                        << QByteArray("Shift_JIS") << QString(QChar(0x7E8A));
+    QTest::newRow("shift_jis, NEC row 13") << meta + "shift_jis\">\x87\x90" << Encoding::Named << QByteArray("Shift_JIS")
+                                           << QString(QChar(0x2252));
+    QTest::newRow("gb18030, the euro as GBK writes it") << meta + "gb18030\">5\x80" << Encoding::Named
+                                                        << QByteArray("gb18030") << QString::fromUtf8("5\xE2\x82\xAC");
+    QTest::newRow("gbk, euro and a four-byte code") << meta + "gbk\">\x80\x81\x30\x81\x30" << Encoding::Named
+                                                    << QByteArray("GBK") << QString::fromUtf16(u"\u20AC\u0080");
+    QTest::newRow("big5, an HKSCS code") << meta + "big5\">\x8E\x69" << Encoding::Named << QByteArray("Big5")
+                                         << QString(QChar(0x7BB8));
+    QTest::newRow("big5, a letter and a mark in one code") << meta + "big5\">\x88\x62" << Encoding::Named
+                                                           << QByteArray("Big5") << QString::fromUtf16(u"\u00CA\u0304");
+    QTest::newRow("euc-jp, JIS X 0212") << meta + "euc-jp\">\x8F\xB0\xA1" << Encoding::Named << QByteArray("EUC-JP")
+                                        << QString(QChar(0x4E02));
+    QTest::newRow("euc-kr beyond KS X 1001") << meta + "euc-kr\">\x81\x41" << Encoding::Named << QByteArray("EUC-KR")
+                                             << QString(QChar(0xAC02));
+    QTest::newRow("iso-2022-jp, katakana and roman") << QByteArray("<meta charset=\"iso-2022-jp\">\x1B(I1\x1B(J\\\x1B(B")
+                                                     << Encoding::Named << QByteArray("ISO-2022-JP")
+                                                     << QString::fromUtf16(u"\uFF71\u00A5");
     QTest::newRow("unknown label") << meta + "x-nonsense\">\xE9" << Encoding::Windows1252 << QByteArray()
                                    << QString(QChar(0xE9));
     QTest::newRow("utf-16 label without a mark") << meta + "utf-16\">\xE9" << Encoding::Windows1252 << QByteArray()
@@ -287,6 +304,27 @@ void TextFileTest::undefinedByteKeptThroughSaves_data()
     QTest::newRow("ISO-8859-8 0xBF") << QByteArray("<meta charset=\"iso-8859-8\">\xF9\xEC\xE5\xED\xBF")
                                      << QByteArray("ISO-8859-8")
                                      << QString::fromUtf16(u"\u05E9\u05DC\u05D5\u05DD\uFFFD");
+    // An invalid sequence of a multi-byte charset: one U+FFFD for it, however many bytes it holds.
+    QTest::newRow("shift_jis, a byte that is no character") << QByteArray("<meta charset=\"shift_jis\">\x93\xFA\xA0\x96\x7B")
+                                                            << QByteArray("Shift_JIS") << QString::fromUtf16(u"\u65E5\uFFFD\u672C");
+    QTest::newRow("shift_jis, a lead and no trail") << QByteArray("<meta charset=\"shift_jis\">\x93\xFA\x81\xFF\x96\x7B")
+                                                    << QByteArray("Shift_JIS") << QString::fromUtf16(u"\u65E5\uFFFD\u672C");
+    QTest::newRow("shift_jis, a lead before ASCII") << QByteArray("<meta charset=\"shift_jis\">\x93\xFA\x81<")
+                                                    << QByteArray("Shift_JIS") << QString::fromUtf16(u"\u65E5\uFFFD<");
+    QTest::newRow("euc-jp, JIS X 0212 cut short") << QByteArray("<meta charset=\"euc-jp\">\xC6\xFC\x8F\xB0 ")
+                                                  << QByteArray("EUC-JP") << QString::fromUtf16(u"\u65E5\uFFFD ");
+    QTest::newRow("gbk, a four-byte code past the BMP's") << QByteArray("<meta charset=\"gbk\">\xD6\xD0\x84\x31\xA5\x30")
+                                                          << QByteArray("GBK") << QString::fromUtf16(u"\u4E2D\uFFFD");
+    QTest::newRow("gbk, a four-byte code cut short") << QByteArray("<meta charset=\"gbk\">\xD6\xD0\x81\x30\x20")
+                                                     << QByteArray("GBK") << QString::fromUtf16(u"\u4E2D\uFFFD0 ");
+    QTest::newRow("big5 0xFF") << QByteArray("<meta charset=\"big5\">\xA4\xA4\xFF") << QByteArray("Big5")
+                               << QString::fromUtf16(u"\u4E2D\uFFFD");
+    QTest::newRow("euc-kr 0x80") << QByteArray("<meta charset=\"euc-kr\">\xC7\xD1\x80") << QByteArray("EUC-KR")
+                                 << QString::fromUtf16(u"\uD55C\uFFFD");
+    QTest::newRow("iso-2022-jp, a byte past 7 bits") << QByteArray("<meta charset=\"iso-2022-jp\">\x1B$BF|\x1B(B\x80")
+                                                     << QByteArray("ISO-2022-JP") << QString::fromUtf16(u"\u65E5\uFFFD");
+    QTest::newRow("iso-2022-jp, two escapes in a row") << QByteArray("<meta charset=\"iso-2022-jp\">\x1B$B\x1B(Bx")
+                                                       << QByteArray("ISO-2022-JP") << QString::fromUtf16(u"\uFFFDx");
 }
 
 // A page with a byte its charset leaves undefined reads in that charset, is saved back byte
@@ -307,11 +345,13 @@ void TextFileTest::undefinedByteKeptThroughSaves()
     QCOMPARE(keptBytesReplaced(d.utf8, utf8), 1);
     const QByteArray saved = encode(vm::charsets::withUtf8Declarations(d.utf8), utf8);
     QCOMPARE(QString::fromUtf8(saved), "<meta charset=\"utf-8\">" + shown);
-    QCOMPARE(encode(d.utf8 + "\xF0\x9F\x98\x80", utf8Instead(d.format)).right(7), "\xEF\xBF\xBD\xF0\x9F\x98\x80");
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    QVERIFY(QString::fromUtf8(encode(d.utf8 + emoji.toUtf8(), utf8Instead(d.format))).endsWith(shown + emoji));
     // Also in UTF-16, and nowhere else than in a text read so.
     Format utf16 = d.format;
     utf16.encoding = Encoding::Utf16LE;
-    QCOMPARE(encode(d.utf8, utf16).right(2), "\xFD\xFF");
+    const QByteArray le = encode(d.utf8, utf16);
+    QVERIFY(QString::fromUtf16(reinterpret_cast<const char16_t*>(le.constData()), le.size() / 2).endsWith(shown));
     QCOMPARE(keptBytesReplaced(d.utf8, Format{}), 0);
     QCOMPARE(encode(d.utf8, Format{}), d.utf8);
 }

@@ -1,6 +1,7 @@
 // Pages read as headless Chromium reads them: the text of a page whose charset is declared
 // far down its head, or not where a browser takes it, comes out as the browser shows it.
 #include "platform/text/charsetdeclarations.h"
+#include "platform/text/charsets.h"
 #include "platform/text/textfile.h"
 
 #include "support/childprocess.h"
@@ -141,6 +142,17 @@ private slots:
                                            << QByteArray("\xCA\xE1\xEB\xE7\xEC\xDD\xF1\xE1 \xEA\xFC\xF3\xEC\xE5\xAA");
         QTest::newRow("ISO-8859-8 0xBF") << QByteArray("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=iso-8859-8\">")
                                          << QByteArray("\xF9\xEC\xE5\xED\xBF!");
+        // Invalid sequences of the multi-byte charsets, each one U+FFFD however many bytes it holds.
+        const auto meta = [](const char* charset) { return "<meta charset=\"" + QByteArray(charset) + "\">"; };
+        QTest::newRow("shift_jis, a byte that is no character") << meta("shift_jis") << QByteArray("\x93\xFA\xA0\x96\x7B");
+        QTest::newRow("shift_jis, a lead and no trail") << meta("shift_jis") << QByteArray("\x93\xFA\x81\xFF\xFD\x96\x7B");
+        QTest::newRow("shift_jis, a lead before ASCII") << meta("shift_jis") << QByteArray("\x93\xFA\x81!");
+        QTest::newRow("euc-jp, JIS X 0212 cut short") << meta("euc-jp") << QByteArray("\xC6\xFC\x8F\xB0 \x8F\xA1\xFF\x8E\xE0");
+        QTest::newRow("gbk, four-byte codes broken") << meta("gbk") << QByteArray("\xD6\xD0\x84\x31\xA5\x30\x81\x30\x20\x81\x30\x81\x20");
+        QTest::newRow("big5, 0x80 and 0xFF") << meta("big5") << QByteArray("\xA4\xA4\xFF\x80\xA4\x20");
+        QTest::newRow("euc-kr 0x80") << meta("euc-kr") << QByteArray("\xC7\xD1\x80\xC7\xFF");
+        QTest::newRow("iso-2022-jp, stray bytes and escapes")
+            << meta("iso-2022-jp") << QByteArray("\x1B$BF|\x1B(B\x80\x1B$B\x1B(Bx\x1B(Zy\x1B$BF\n\x1B(B");
     }
     void savedAsUtf8ShowsWhatChromiumShowed()
     {
@@ -160,6 +172,68 @@ private slots:
         QVERIFY(shown.contains(QChar(0xFFFD)));
         QCOMPARE(chromiumText(*saved, &failure), shown);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    }
+
+    // A character with more than one code is written in the one Chromium's encoder writes (the
+    // query of a link in a page of that charset), where it writes one.
+    void writesAsChromiumWrites_data()
+    {
+        QTest::addColumn<QByteArray>("encoding");
+        QTest::addColumn<QList<char32_t>>("characters");
+        QTest::addColumn<std::shared_ptr<Page>>("page");
+        for (const QByteArray encoding : {"Shift_JIS", "EUC-JP", "GBK", "gb18030", "Big5", "EUC-KR"}) {
+            QHash<char32_t, int> codes;
+            for (int lead = 0x80; lead <= 0xFE; ++lead)
+                for (int trail = lead == 0x80 ? 0 : 0x40; trail <= (lead == 0x80 ? 0 : 0xFE); ++trail) {
+                    const QByteArray code = trail ? QByteArray(1, char(lead)) + char(trail) : QByteArray(1, char(lead));
+                    QByteArray utf8;
+                    const QList<uint> read = vm::charsets::toUtf8(encoding, code, &utf8) ? QString::fromUtf8("." + utf8).mid(1).toUcs4()
+                                                                                           : QList<uint>();
+                    if (read.size() == 1)
+                        ++codes[read.front()];
+                }
+            QList<char32_t> characters;
+            for (auto it = codes.cbegin(); it != codes.cend(); ++it)
+                if (it.value() > 1)
+                    characters << it.key();
+            std::sort(characters.begin(), characters.end());
+            QStringList points;
+            for (const char32_t c : characters)
+                points << QString::number(c);
+            m_pages += page({}, {});
+            m_pages.last()->bytes = "<html><head><meta charset=\"" + encoding + "\"></head><body><p id=t></p><script>"
+                                    "const a = document.createElement('a');"
+                                    "document.getElementById('t').textContent = [" + points.join(',').toLatin1() + "]"
+                                    ".map(c => { a.href = '?' + String.fromCodePoint(c); return a.search.slice(1); }).join(' ');"
+                                    "</script></body></html>";
+            QTest::newRow(encoding.constData()) << encoding << characters << m_pages.last();
+        }
+    }
+    void writesAsChromiumWrites()
+    {
+        QFETCH(QByteArray, encoding);
+        QFETCH(QList<char32_t>, characters);
+        QFETCH(std::shared_ptr<Page>, page);
+        QVERIFY(!characters.isEmpty() || encoding == "EUC-KR");
+        for (const auto& other : m_pages)
+            if (!other->started)
+                load(*other);
+        QString failure;
+        const QStringList written = chromiumText(*page, &failure).split(' ', Qt::SkipEmptyParts);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QCOMPARE(written.size(), characters.size());
+        QStringList differ;
+        for (qsizetype i = 0; i < characters.size(); ++i) {
+            const QByteArray chromium = QByteArray::fromPercentEncoding(written[i].toLatin1());
+            if (chromium.startsWith("&#"))
+                continue;   // Chromium writes it in no code: any that reads as it will do
+            const QByteArray ours = vm::charsets::fromUtf8(encoding, QString::fromUcs4(&characters[i], 1).toUtf8());
+            if (ours != chromium)
+                differ << QStringLiteral("U+%1: %2, Chromium %3")
+                              .arg(uint(characters[i]), 4, 16, QChar('0'))
+                              .arg(QString::fromLatin1(ours.toHex()), QString::fromLatin1(chromium.toHex()));
+        }
+        QVERIFY2(differ.isEmpty(), qPrintable(differ.join('\n')));
     }
 };
 

@@ -4,6 +4,7 @@
 #include "support/childprocess.h"
 #include "support/testhome.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -47,6 +48,66 @@ QByteArray utf8Of(int codePoint)
 {
     const char32_t cp = char32_t(codePoint);
     return QString::fromUcs4(&cp, 1).toUtf8();
+}
+
+// Chromium's reading of each multi-byte charset, a row of codes at a time: row -> "count digest".
+using Rows = QMap<QByteArray, QByteArray>;
+QList<QPair<QByteArray, Rows>> chromiumRows()
+{
+    QList<QPair<QByteArray, Rows>> charsets;
+    QFile file(test::fixture("platform/multibyte-chromium.txt"));
+    if (!file.open(QIODevice::ReadOnly))
+        return charsets;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (line.isEmpty() || line.startsWith('#'))
+            continue;
+        const qsizetype space = line.indexOf(' ');
+        if (space < 0)
+            charsets.append({line, {}});
+        else
+            charsets.last().second.insert(line.left(space), line.mid(space + 1));
+    }
+    return charsets;
+}
+
+// Every code of a multi-byte charset the tables were made from, in rows: single bytes, then
+// each lead's codes (gb18030's four-byte ones by their first two bytes).
+QMap<QByteArray, QList<QByteArray>> multiByteCodes(const QByteArray& encoding)
+{
+    QMap<QByteArray, QList<QByteArray>> rows;
+    for (int b = 0x80; b < 0x100; ++b)
+        rows["-"].append(QByteArray(1, char(b)));
+    struct Range {
+        QByteArray prefix;
+        QList<QPair<int, int>> leads, trails;
+    };
+    const QList<QPair<int, int>> all = {{0x81, 0xFE}};
+    QList<Range> ranges;
+    if (encoding == "Shift_JIS")
+        ranges = {{{}, {{0x81, 0x9F}, {0xE0, 0xFC}}, {{0x40, 0x7E}, {0x80, 0xFC}}}};
+    else if (encoding == "EUC-JP")
+        ranges = {{{}, {{0x8E, 0x8E}, {0xA1, 0xFE}}, {{0xA1, 0xFE}}}, {"\x8F", {{0xA1, 0xFE}}, {{0xA1, 0xFE}}}};
+    else if (encoding == "gb18030")
+        ranges = {{{}, all, {{0x40, 0x7E}, {0x80, 0xFE}}}};
+    else if (encoding == "Big5")
+        ranges = {{{}, all, {{0x40, 0x7E}, {0xA1, 0xFE}}}};
+    else
+        ranges = {{{}, all, {{0x41, 0xFE}}}};
+    for (const Range& range : ranges)
+        for (const auto& [leadLow, leadHigh] : range.leads)
+            for (int lead = leadLow; lead <= leadHigh; ++lead)
+                for (const auto& [low, high] : range.trails)
+                    for (int trail = low; trail <= high; ++trail) {
+                        const QByteArray row = range.prefix + char(lead);
+                        rows[row.toHex().toUpper()].append(row + char(trail));
+                    }
+    if (encoding == "gb18030")
+        for (int a = 0x81; a <= 0x84; ++a)
+            for (int b = 0x30; b <= 0x39; ++b)
+                for (int c = 0x81; c <= 0xFE; ++c)
+                    for (int d = 0x30; d <= 0x39; ++d)
+                        rows[QByteArray::number((a << 8) | b, 16).toUpper()].append(QByteArray(1, char(a)) + char(b) + char(c) + char(d));
+    return rows;
 }
 }
 
@@ -98,6 +159,59 @@ private slots:
         QCOMPARE(decoded.utf8, meta + text);
         QVERIFY(textfile::canEncode(decoded.utf8, format));
         QCOMPARE(textfile::encode(decoded.utf8, decoded.format), meta + bytes);
+    }
+
+    void everyCodeAsChromiumReadsIt_data()
+    {
+        QTest::addColumn<QByteArray>("encoding");
+        QTest::addColumn<QByteArray>("table");
+        QTest::addColumn<Rows>("rows");
+        const auto charsets = chromiumRows();
+        QVERIFY2(charsets.size() == 5, "the expected multi-byte rows are missing or short");
+        for (const auto& [encoding, rows] : charsets) {
+            QTest::newRow(encoding.constData()) << encoding << encoding << rows;
+            if (encoding == "gb18030")
+                QTest::newRow("GBK") << QByteArray("GBK") << encoding << rows;   // the same decoder
+        }
+    }
+
+    // Each code on its own, as Chromium reads it (a row of codes at a time, against the digest of
+    // Chromium's reading of the row), and written back as the same code.
+    void everyCodeAsChromiumReadsIt()
+    {
+        QFETCH(QByteArray, encoding);
+        QFETCH(QByteArray, table);
+        QFETCH(Rows, rows);
+        const QMap<QByteArray, QList<QByteArray>> codes = multiByteCodes(table);
+        QCOMPARE(QList<QByteArray>(codes.keyBegin(), codes.keyEnd()), rows.keys());
+        QStringList differ;
+        for (auto row = codes.cbegin(); row != codes.cend(); ++row) {
+            QByteArrayList cells;
+            int characters = 0;
+            for (const QByteArray& code : row.value()) {
+                QByteArray utf8;
+                QByteArray kept;
+                charsets::multibyte::Forms forms;
+                QVERIFY(charsets::toUtf8(encoding, code, &utf8, &kept, &forms));
+                bool lossless = false;
+                if (charsets::fromUtf8(encoding, utf8, &lossless, kept, forms) != code || !lossless)
+                    differ << QStringLiteral("%1 is written back as %2")
+                                  .arg(QString::fromLatin1(code.toHex()),
+                                       QString::fromLatin1(charsets::fromUtf8(encoding, utf8, nullptr, kept, forms).toHex()));
+                QStringList points;
+                for (const char32_t cp : QString::fromUtf8("." + utf8).mid(1).toUcs4())   // a U+FEFF first is text
+                    points << QString::number(cp, 16).toUpper();
+                cells << (!kept.isEmpty() ? QByteArray("-") : points.join(',').toLatin1());
+                characters += kept.isEmpty();
+            }
+            const QByteArray digest = QCryptographicHash::hash(cells.join(' '), QCryptographicHash::Sha1).toHex().left(16);
+            const QByteArray got = QByteArray::number(characters) + ' ' + digest;
+            if (got != rows.value(row.key()))
+                differ << QStringLiteral("row %1: %2 characters, Chromium %3")
+                              .arg(QString::fromLatin1(row.key()), QString::number(characters),
+                                   QString::fromLatin1(rows.value(row.key()).split(' ').first()));
+        }
+        QVERIFY2(differ.isEmpty(), qPrintable(differ.join('\n')));
     }
 
     // Every character of each charset, saved in a page that declares it, as Chromium reads
@@ -202,38 +316,42 @@ window.onload = () => {
         QFETCH(QString, text);
         QByteArray utf8;
         QVERIFY(!charsets::toUtf8(encoding, bytes, &utf8));   // not as a character
-        qsizetype kept = 0;
+        QByteArray kept;
         QVERIFY(charsets::toUtf8(encoding, bytes, &utf8, &kept));
         QCOMPARE(QString::fromUtf8(utf8), text);
-        QTEST(kept, "kept");
+        QTEST(kept.size(), "kept");
         qsizetype replaced = 0;
-        QCOMPARE(QString::fromUtf8(charsets::withKeptBytesAs(utf8, "\xEF\xBF\xBD", &replaced)),
+        QCOMPARE(QString::fromUtf8(charsets::withKeptBytesAs(utf8, kept, "\xEF\xBF\xBD", &replaced)),
                  QString(text).replace(QRegularExpression(QStringLiteral("[\uF780-\uF7FF]")), QStringLiteral("\uFFFD")));
-        QCOMPARE(replaced, kept);
+        QCOMPARE(replaced, kept.size());
         bool lossless = false;
-        QCOMPARE(charsets::fromUtf8(encoding, utf8, &lossless, true), bytes);
+        QCOMPARE(charsets::fromUtf8(encoding, utf8, &lossless, kept), bytes);
         QVERIFY(lossless);
     }
 
-    // A kept byte is no character: where the charset gives that byte a character, or holds no
-    // kept bytes, or has no single bytes, it cannot be written.
+    // A kept byte is no character: where the charset gives that byte a character, it cannot be
+    // written; the same character where the text kept no such byte is a character.
     void keptByteWrittenOnlyAsUndefined_data()
     {
         QTest::addColumn<QByteArray>("encoding");
-        QTest::addColumn<bool>("keptBytes");
+        QTest::addColumn<QByteArray>("kept");
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("where the byte is a character") << QByteArray("ISO-8859-8") << true << QByteArray("a?");
-        QTest::newRow("in a text that holds no kept bytes") << QByteArray("windows-1253") << false << QByteArray("a?");
-        QTest::newRow("multi-byte") << QByteArray("Shift_JIS") << true << QByteArray("a?");
-        QTest::newRow("multi-byte that holds private use") << QByteArray("gb18030") << true << QByteArray("a?");
+        QTest::newRow("where the byte is a character") << QByteArray("ISO-8859-8") << QByteArray("\xAA") << QByteArray("a?");
+        QTest::newRow("typed where other bytes are kept") << QByteArray("windows-1253") << QByteArray("\xD2") << QByteArray("a?");
+        QTest::newRow("typed after the same byte kept") << QByteArray("windows-1253") << QByteArray("\xAA")
+                                                        << QByteArray("a\xAA?");
+        QTest::newRow("typed in a multi-byte text") << QByteArray("Shift_JIS") << QByteArray("\xA0") << QByteArray("a?");
+        QTest::newRow("in a text that holds no kept bytes") << QByteArray("windows-1253") << QByteArray() << QByteArray("a?");
     }
     void keptByteWrittenOnlyAsUndefined()
     {
         QFETCH(QByteArray, encoding);
-        QFETCH(bool, keptBytes);
-        const QByteArray utf8 = QString(u'a' + QString(QChar(char16_t(charsets::kKeptByteBase + 0xAA)))).toUtf8();
+        QFETCH(QByteArray, kept);
+        const QString keptAA = QChar(char16_t(charsets::kKeptByteBase + 0xAA));
+        // The second of two is typed when the text kept one.
+        const QByteArray utf8 = (u'a' + (QByteArray(QTest::currentDataTag()).contains("same") ? keptAA + keptAA : keptAA)).toUtf8();
         bool lossless = true;
-        QTEST(charsets::fromUtf8(encoding, utf8, &lossless, keptBytes), "bytes");
+        QTEST(charsets::fromUtf8(encoding, utf8, &lossless, kept), "bytes");
         QVERIFY(!lossless);
     }
 

@@ -194,6 +194,13 @@ private slots:
         QTest::newRow("utf-8 umlaut, case on") << QByteArray("x \xC3\xA4 y") << QString::fromUtf8("Ä") << true << false;
         QTest::newRow("cp1252 A-umlaut/a-umlaut") << QByteArray("x \xE4 y") << QString::fromUtf8("Ä") << false << true;
         QTest::newRow("cp1252 euro") << QByteArray("price 5\x80") << QString::fromUtf8("5€") << true << true;
+        // Pages in a multi-byte charset, read in it: GBK's one-byte euro, Shift_JIS's IBM rows.
+        QTest::newRow("gbk euro and words") << QByteArray("<meta charset=gbk>\xBC\xDB\xB8\xF1 \x80" "5 \xD6\xD0\xCE\xC4")
+                                            << QString::fromUtf16(u"\u20AC5 \u4E2D\u6587") << true << true;
+        QTest::newRow("shift_jis with an IBM kanji") << QByteArray("<meta charset=shift_jis>\x93\xFA\x96\x7B \xED\x40")
+                                                     << QString::fromUtf16(u"\u65E5\u672C \u7E8A") << true << true;
+        QTest::newRow("big5 with a byte that is no character") << QByteArray("<meta charset=big5>\xA4\xA4\xA4\xE5\xFF")
+                                                               << QString::fromUtf16(u"\u4E2D\u6587") << true << true;
         QTest::newRow("kelvin sign folds to k") << QByteArray("10 \xE2\x84\xAA") << "10 k" << false << true;
         QTest::newRow("long s folds to s") << QByteArray("Me\xC5\xBF") << "MES" << false << true;
         QTest::newRow("kelvin sign, case on") << QByteArray("10 \xE2\x84\xAA") << "10 k" << true << false;

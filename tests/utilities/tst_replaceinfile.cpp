@@ -218,6 +218,18 @@ private slots:
         QTest::newRow("windows-1253 page with an undefined byte, made utf-8")
             << greek << "windows-1253" << "utf-8" << false << QByteArray("<meta charset=utf-8>\xCE\x9A\xCE\xB1\xEF\xBF\xBD ")
             << 1;
+        // So does an invalid sequence of a multi-byte charset; Japanese words are found and written.
+        const QByteArray japanese = "<meta charset=shift_jis>\x93\xFA\x96\x7B\xA0\x8C\xEA ";
+        QTest::newRow("shift_jis page with an invalid byte") << japanese + "foo" << QString::fromUtf16(u"\u8A9E")
+                                                             << QString(QChar(0x3042)) << false << japanese.left(29) + "\x82\xA0 foo"
+                                                             << 1;
+        QTest::newRow("shift_jis page with an invalid byte, made utf-8")
+            << japanese << "shift_jis" << "utf-8" << false
+            << QByteArray("<meta charset=utf-8>\xE6\x97\xA5\xE6\x9C\xAC\xEF\xBF\xBD\xE8\xAA\x9E ") << 1;
+        const QByteArray chinese = "<meta charset=gbk>\xD6\xD0\xFF\xCE\xC4 ";
+        QTest::newRow("gbk page with an invalid byte, made utf-8")
+            << chinese << "gbk" << "utf-8" << false << QByteArray("<meta charset=utf-8>\xE4\xB8\xAD\xEF\xBF\xBD\xE6\x96\x87 ")
+            << 1;
         QTest::newRow("no match") << QByteArray("abc\r\n") << foo << "x" << false << QByteArray("abc\r\n") << 0;
         QTest::newRow("same text") << QByteArray("foo") << foo << "foo" << true << QByteArray("foo") << 1;
         QTest::newRow("NUL file: unchanged") << QByteArray("foo\0", 4) << foo << "x" << false << QByteArray("foo\0", 4) << 0;

@@ -1,14 +1,13 @@
 #include "platform/text/charsets.h"
 
 #include "platform/text/charsettables.h"
+#include "platform/text/utf8.h"
 
 #include <QHash>
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdint>
-#include <iconv.h>
 #include <memory>
 #include <mutex>
 #include <type_traits>
@@ -98,102 +97,9 @@ const SingleByteTable* singleByteTable(const QByteArray& encoding)
     return it == kSingleByteTables.end() ? nullptr : &*it;
 }
 
-// The system converter's name for a multi-byte encoding; "" for those this module leaves alone.
-// The browsers' decoders are the Windows supersets where the two differ (Shift_JIS, EUC-KR, GBK).
-QByteArray converterName(const QByteArray& encoding)
-{
-    static const QHash<QByteArray, QByteArray> names = {
-        {"GBK", "GB18030"},   {"gb18030", "GB18030"},         {"Big5", "BIG5-HKSCS"}, {"EUC-JP", "EUC-JP"},
-        {"ISO-2022-JP", "ISO-2022-JP"}, {"Shift_JIS", "CP932"}, {"EUC-KR", "CP949"},
-    };
-    return names.value(encoding);
-}
-
-class Converter
-{
-public:
-    Converter(const QByteArray& to, const QByteArray& from) : m_cd(iconv_open(to.constData(), from.constData())) {}
-    ~Converter()
-    {
-        if (ok())
-            iconv_close(m_cd);
-    }
-    Converter(const Converter&) = delete;
-    Converter& operator=(const Converter&) = delete;
-    bool ok() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
-
-    // Converts as much of [*in, end) as it can into out; returns errno of the stop (0 at the end).
-    int run(const char** in, const char* end, QByteArray& out)
-    {
-        char buffer[16384];
-        while (*in < end) {
-            char* src = const_cast<char*>(*in);
-            size_t left = size_t(end - *in);
-            char* dst = buffer;
-            size_t room = sizeof buffer;
-            const size_t r = iconv(m_cd, &src, &left, &dst, &room);
-            out.append(buffer, dst - buffer);
-            *in = src;
-            if (r == size_t(-1) && errno != E2BIG)
-                return errno;
-        }
-        return 0;
-    }
-
-    // Writes out what the converter holds back (ISO-2022-JP's shift back to ASCII), so that
-    // the next bytes stand on their own.
-    void finish(QByteArray& out)
-    {
-        char buffer[64];
-        char* dst = buffer;
-        size_t room = sizeof buffer;
-        iconv(m_cd, nullptr, nullptr, &dst, &room);
-        out.append(buffer, dst - buffer);
-    }
-
-private:
-    iconv_t m_cd;
-};
-
-// Whether a byte 0x80-0x9F on its own is no character of the encoding.
-bool undefinedByte(const QByteArray& name, uchar byte)
-{
-    Converter in("UTF-8", name);
-    QByteArray out;
-    const char b = char(byte);
-    const char* p = &b;
-    return in.ok() && in.run(&p, p + 1, out) == EILSEQ;
-}
-
-int utf8Length(uchar lead)
-{
-    return lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 1;
-}
-
-// The code point of the UTF-8 sequence at p, and its length in *size; -1 for a broken or
-// overlong sequence (its length as the lead byte tells, within end).
-int32_t nextCodePoint(const char* p, const char* end, qsizetype* size)
-{
-    const uchar lead = uchar(*p);
-    const int length = utf8Length(lead);
-    *size = std::min<qsizetype>(length, end - p);
-    if (length == 1)
-        return lead < 0x80 ? lead : -1;
-    if (*size < length)
-        return -1;
-    int32_t cp = lead & (0x7F >> length);
-    for (int i = 1; i < length; ++i) {
-        if ((uchar(p[i]) & 0xC0) != 0x80)
-            return -1;
-        cp = (cp << 6) | (uchar(p[i]) & 0x3F);
-    }
-    static constexpr int32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
-    return cp < kShortest[length] ? -1 : cp;   // an overlong form is no character
-}
-
 // Single-byte charset -> UTF-8 by its table; false at a byte that is no character of it,
-// unless `kept` counts such bytes, kept as characters of their own.
-bool tableToUtf8(const SingleByteTable& table, const QByteArray& bytes, QByteArray* utf8, qsizetype* kept)
+// unless `kept` takes such bytes, kept as characters of their own.
+bool tableToUtf8(const SingleByteTable& table, const QByteArray& bytes, QByteArray* utf8, QByteArray* kept)
 {
     const auto character = [&](uchar byte) -> char16_t {
         if (byte < 0x80)
@@ -229,15 +135,14 @@ bool tableToUtf8(const SingleByteTable& table, const QByteArray& bytes, QByteArr
         *dst++ = char(0x80 | (u & 0x3F));
     }
     *utf8 = std::move(out);
-    if (kept)
-        *kept = undefined;
+    if (kept) {
+        kept->clear();
+        kept->reserve(undefined);
+        for (const char c : bytes)
+            if (uchar(c) >= 0x80 && table.high[uchar(c) - 0x80] == 0)
+                *kept += c;
+    }
     return true;
-}
-
-// The byte a kept-byte character stands for; -1 for any other code point.
-int keptByte(int32_t cp)
-{
-    return cp >= int32_t(kKeptByteBase + 0x80) && cp <= int32_t(kKeptByteBase + 0xFF) ? int(cp - kKeptByteBase) : -1;
 }
 
 // Each BMP character's byte in a single-byte charset, 0 where it has none (NUL is ASCII's own);
@@ -293,8 +198,9 @@ QByteArray decomposedBytes(const ByteMap& bytes, char32_t cp)
 }
 
 // UTF-8 -> bytes of a single-byte charset; a character it cannot hold comes out as '?'.
-QByteArray utf8ToTable(const SingleByteTable& table, const QByteArray& utf8, bool* lossless, bool keptBytes)
+QByteArray utf8ToTable(const SingleByteTable& table, const QByteArray& utf8, bool* lossless, QByteArrayView keptBytes)
 {
+    KeptBytes kept(keptBytes);
     const ByteMap& bytes = bytesByCharacter(table);
     // One byte for each character, which takes at least one: only a decomposition needs more room.
     QByteArray out(utf8.size(), Qt::Uninitialized);
@@ -308,16 +214,16 @@ QByteArray utf8ToTable(const SingleByteTable& table, const QByteArray& utf8, boo
             size = 1;
             continue;
         }
-        const int32_t cp = nextCodePoint(p, end, &size);
-        const int kept = keptBytes ? keptByte(cp) : -1;
-        const int byte = kept >= 0 ? (table.high[kept - 0x80] == 0 ? kept : -1)
+        const int32_t cp = utf8::nextCodePoint(p, end, &size);
+        const int keptByte = kept.byteOf(cp);
+        const int byte = keptByte >= 0 ? (keptByte >= 0x80 && table.high[keptByte - 0x80] == 0 ? keptByte : -1)
                          : cp < 0  ? -1
                                    : byteOf(bytes, char32_t(cp));
         if (byte >= 0) {
             *dst++ = char(byte);
             continue;
         }
-        const QByteArray decomposed = cp < 0 || kept >= 0 ? QByteArray() : decomposedBytes(bytes, char32_t(cp));
+        const QByteArray decomposed = cp < 0 || keptByte >= 0 ? QByteArray() : decomposedBytes(bytes, char32_t(cp));
         if (decomposed.isEmpty())
             all = false;
         const QByteArray written = decomposed.isEmpty() ? QByteArray("?") : decomposed;
@@ -358,25 +264,51 @@ QByteArray encodingForLabel(QStringView label)
     return labels().value(normalizedLabel(label));
 }
 
-QByteArray withKeptBytesAs(const QByteArray& utf8, QByteArrayView replacement, qsizetype* count)
+int KeptBytes::byteOf(int32_t cp)
 {
+    if (cp < int32_t(kKeptByteBase) || cp > int32_t(kKeptByteBase + 0xFF))
+        return -1;
+    const char byte = char(cp - kKeptByteBase);
+    const qsizetype at = m_kept.indexOf(byte, m_next);
+    if (at < 0)
+        return -1;
+    m_next = at + 1;
+    return uchar(byte);
+}
+
+QByteArray withKeptBytesAs(const QByteArray& utf8, QByteArrayView kept, QByteArrayView replacement, qsizetype* count,
+                           const QByteArray& keptFrom)
+{
+    KeptBytes bytesOf(kept);
+    // The kept byte at `at`, -1 for none: each is EF 9C..9F and one continuation byte.
+    const auto keptAt = [&](qsizetype at) {
+        if (at + 2 >= utf8.size() || uchar(utf8[at]) != 0xEF || (uchar(utf8[at + 1]) & 0xFC) != 0x9C)
+            return -1;
+        return bytesOf.byteOf(int32_t(kKeptByteBase) + (((uchar(utf8[at + 1]) & 0x03) << 6) | (uchar(utf8[at + 2]) & 0x3F)));
+    };
     QByteArray out;
     qsizetype found = 0;
     qsizetype from = 0;
-    // Each kept byte is EF 9E or EF 9F and one continuation byte.
-    for (qsizetype at = utf8.indexOf('\xEF'); at >= 0 && at + 2 < utf8.size(); at = utf8.indexOf('\xEF', at + 1)) {
-        const uchar second = uchar(utf8[at + 1]);
-        if ((second != 0x9E && second != 0x9F) || (uchar(utf8[at + 2]) & 0xC0) != 0x80)
+    for (qsizetype at = kept.isEmpty() ? -1 : utf8.indexOf('\xEF'); at >= 0; at = utf8.indexOf('\xEF', at)) {
+        QByteArray bytes;
+        qsizetype end = at;
+        for (int byte; (byte = keptAt(end)) >= 0; end += 3)
+            bytes += char(byte);
+        if (bytes.isEmpty()) {
+            ++at;
             continue;
+        }
+        // A run of kept bytes shows as many U+FFFD as the reading finds invalid sequences in it.
+        const qsizetype shown = multibyte::knows(keptFrom) ? multibyte::errorsIn(keptFrom, bytes) : bytes.size();
         out += QByteArrayView(utf8).sliced(from, at - from);
-        out += replacement;
-        from = at + 3;
-        ++found;
-        at += 2;
+        for (qsizetype i = 0; i < shown; ++i)
+            out += replacement;
+        found += shown;
+        from = at = end;
     }
     if (count)
         *count = found;
-    if (found == 0)
+    if (from == 0)
         return utf8;
     out += QByteArrayView(utf8).sliced(from);
     return out;
@@ -384,112 +316,32 @@ QByteArray withKeptBytesAs(const QByteArray& utf8, QByteArrayView replacement, q
 
 bool isConvertible(const QByteArray& encoding)
 {
-    if (singleByteTable(encoding))
-        return true;
-    const QByteArray name = converterName(encoding);
-    return !name.isEmpty() && Converter("UTF-8", name).ok();
+    return singleByteTable(encoding) || multibyte::knows(encoding);
 }
 
-bool toUtf8(const QByteArray& encoding, const QByteArray& bytes, QByteArray* utf8, qsizetype* kept)
+bool toUtf8(const QByteArray& encoding, const QByteArray& bytes, QByteArray* utf8, QByteArray* kept,
+            multibyte::Forms* forms)
 {
     if (const SingleByteTable* table = singleByteTable(encoding))
         return tableToUtf8(*table, bytes, utf8, kept);   // one byte to one character and back: no check needed
+    if (!multibyte::knows(encoding))
+        return false;
+    multibyte::Reading reading = multibyte::read(encoding, bytes);
+    if (!reading.held.isEmpty() && !kept)
+        return false;
     if (kept)
-        *kept = 0;
-    const QByteArray name = converterName(encoding);
-    if (name.isEmpty())
-        return false;
-    Converter in("UTF-8", name);
-    if (!in.ok())
-        return false;
-    QByteArray out;
-    out.reserve(bytes.size() * 2);
-    const char* p = bytes.constData();
-    const char* end = p + bytes.size();
-    while (true) {
-        const int stop = in.run(&p, end, out);
-        if (stop == 0)
-            break;
-        const uchar byte = uchar(*p);
-        if (stop != EILSEQ || byte < 0x80 || byte > 0x9F)
-            return false;
-        out += char(0xC2);
-        out += char(byte);
-        ++p;
-    }
-    in.finish(out);
-    bool lossless = false;
-    if (fromUtf8(encoding, out, &lossless) != bytes || !lossless)
-        return false;
-    *utf8 = std::move(out);
+        *kept = std::move(reading.held);
+    if (forms)
+        *forms = std::move(reading.forms);
+    *utf8 = std::move(reading.utf8);
     return true;
 }
 
-QByteArray fromUtf8(const QByteArray& encoding, const QByteArray& utf8, bool* lossless, bool keptBytes)
+QByteArray fromUtf8(const QByteArray& encoding, const QByteArray& utf8, bool* lossless, QByteArrayView kept,
+                    const multibyte::Forms& forms)
 {
     if (const SingleByteTable* table = singleByteTable(encoding))
-        return utf8ToTable(*table, utf8, lossless, keptBytes);
-    if (keptBytes) {
-        // A multi-byte charset has no byte of its own for them: each is a '?'.
-        qsizetype kept = 0;
-        const QByteArray plain = withKeptBytesAs(utf8, "?", &kept);
-        if (kept > 0) {
-            const QByteArray out = fromUtf8(encoding, plain, lossless);
-            if (lossless)
-                *lossless = false;
-            return out;
-        }
-    }
-    bool all = true;
-    QByteArray out;
-    const QByteArray name = converterName(encoding);
-    Converter conv(name, "UTF-8");
-    if (!conv.ok()) {
-        if (lossless)
-            *lossless = false;
-        return out;
-    }
-    out.reserve(utf8.size());
-    std::array<signed char, 32> undefined;   // per byte 0x80-0x9F: -1 not yet known
-    undefined.fill(-1);
-    const auto convert = [&](const char* p, const char* end) {
-        while (true) {
-            const int stop = conv.run(&p, end, out);
-            if (stop == 0)
-                break;
-            conv.finish(out);
-            const uchar lead = uchar(*p);
-            // A C1 control stands for a byte the charset leaves undefined, as the file held it.
-            const uchar c1 = lead == 0xC2 && end - p >= 2 ? uchar(p[1]) : 0;
-            if (c1 >= 0x80 && c1 <= 0x9F) {
-                signed char& known = undefined[c1 - 0x80];
-                if (known < 0)
-                    known = undefinedByte(name, c1) ? 1 : 0;
-                if (known == 1) {
-                    out += char(c1);
-                    p += 2;
-                    continue;
-                }
-            }
-            all = false;
-            out += '?';
-            p += std::min<qsizetype>(utf8Length(lead), end - p);
-        }
-        conv.finish(out);
-    };
-    const char* p = utf8.constData();
-    const char* end = p + utf8.size();
-    if (name == "ISO-2022-JP") {
-        const auto isShift = [](char c) { return c == '\x1B' || c == '\x0E' || c == '\x0F'; };
-        for (const char* shift; (shift = std::find_if(p, end, isShift)) != end; p = shift + 1) {
-            convert(p, shift);
-            all = false;
-            out += '?';
-        }
-    }
-    convert(p, end);
-    if (lossless)
-        *lossless = all;
-    return out;
+        return utf8ToTable(*table, utf8, lossless, kept);
+    return multibyte::write(encoding, utf8, forms, kept, lossless);
 }
 }

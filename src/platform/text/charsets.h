@@ -1,13 +1,15 @@
 #pragma once
 
+#include "platform/text/multibyte.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
 // Character sets a page may declare, read as browsers read them: the single-byte ones by tables
-// taken from a browser's reading of every byte (charsettables.h), the multi-byte ones through the
-// system's converter (iconv). Windows-1252 is not converted here: textfile keeps its own table.
+// taken from a browser's reading of every byte (charsettables.h), the multi-byte ones by its
+// reading of every code (multibyte.h). Windows-1252 is not converted here: textfile keeps its own table.
 namespace vm::charsets {
 
 // The label of the declaration that decides the text's charset, read as HTML (see
@@ -26,31 +28,51 @@ QByteArray encodingForLabel(QStringView label);
 QString normalizedLabel(QStringView label);
 
 // Whether the encoding is one this module converts: a single-byte charset other than
-// Windows-1252, or a multi-byte one other than UTF-8 and UTF-16 that the system converter provides.
+// Windows-1252, or a multi-byte one other than UTF-8 and UTF-16.
 bool isConvertible(const QByteArray& encoding);
 
-// Bytes in a convertible encoding -> UTF-8. False when the bytes are not valid in it (a byte
-// a single-byte charset gives no character, which browsers show as U+FFFD), or would not come
-// back byte for byte. A single-byte charset reads byte by byte, as browsers read it: no letter
-// and accent are joined into one. In a multi-byte charset, bytes 0x80-0x9F that it leaves
-// undefined read as the C1 control of the same number and are written back as that byte.
-// With `kept` given, a single-byte charset's undefined byte reads as its kept byte (below)
-// instead of failing, and *kept counts them.
-bool toUtf8(const QByteArray& encoding, const QByteArray& bytes, QByteArray* utf8, qsizetype* kept = nullptr);
+// Bytes in a convertible encoding -> UTF-8, as browsers read them. False when the bytes are not
+// valid in it (a byte a single-byte charset gives no character, an invalid sequence of a
+// multi-byte one: browsers show U+FFFD). A single-byte charset reads byte by byte: no letter and
+// accent are joined into one. With `kept` given, such bytes read as kept bytes (below) instead
+// of failing, and *kept counts them. *forms gets the characters read in another byte form than
+// the one written by default, for fromUtf8 to write them back so. *kept gets the kept bytes in order.
+bool toUtf8(const QByteArray& encoding, const QByteArray& bytes, QByteArray* utf8, QByteArray* kept = nullptr,
+            multibyte::Forms* forms = nullptr);
 
-// A byte that a single-byte charset leaves undefined is held in the text as a private-use
-// character of its own, U+F700 plus the byte, so that it is written back as that byte
-// (browsers show U+FFFD there). No single-byte charset names those characters.
+// A byte that a single-byte charset leaves undefined, or a byte of a sequence invalid in a
+// multi-byte charset, is held in the text as a private-use character of its own, U+F700 plus
+// the byte, so that it is written back as that byte (browsers show U+FFFD there).
 constexpr char32_t kKeptByteBase = 0xF700;
-// The text with each kept byte as `replacement` (UTF-8); *count tells how many there were.
-QByteArray withKeptBytesAs(const QByteArray& utf8, QByteArrayView replacement, qsizetype* count = nullptr);
+
+// Picks out the kept bytes of a text: only the characters that stand for the bytes read from
+// its file (`kept`, in order; one deleted since is passed over) are bytes. The same
+// characters typed or pasted are characters.
+class KeptBytes
+{
+public:
+    explicit KeptBytes(QByteArrayView kept) : m_kept(kept) {}
+    // The byte the next character of the text stands for; -1 when it is a character.
+    int byteOf(int32_t cp);
+
+private:
+    QByteArrayView m_kept;
+    qsizetype m_next = 0;
+};
+
+// The text with each of its kept bytes (KeptBytes) as `replacement` (UTF-8); *count tells how many
+// were written. With `keptFrom` a multi-byte charset they were read in, a run of kept bytes is
+// one replacement for each invalid sequence browsers found in it.
+QByteArray withKeptBytesAs(const QByteArray& utf8, QByteArrayView kept, QByteArrayView replacement,
+                           qsizetype* count = nullptr, const QByteArray& keptFrom = {});
 
 // UTF-8 -> bytes in a convertible encoding; a character it cannot hold comes out as '?'
 // and clears *lossless. A single-byte charset holds a character it has no byte for when it
 // holds its canonical decomposition ("ế" in windows-1258 as "ê" and a combining acute).
 // ISO-2022-JP holds no ESC, SO or SI of its own: they would read back as a change of
-// character set. With `keptBytes`, a kept byte is written as itself where the charset leaves
-// that byte undefined too, and is a character it cannot hold elsewhere.
+// character set. A kept byte of `kept` (KeptBytes) is written as itself where a single-byte
+// charset leaves that byte undefined too (a character it cannot hold elsewhere), and in a
+// multi-byte charset always. `forms` are the byte forms the text was read in (toUtf8).
 QByteArray fromUtf8(const QByteArray& encoding, const QByteArray& utf8, bool* lossless = nullptr,
-                    bool keptBytes = false);
+                    QByteArrayView kept = {}, const multibyte::Forms& forms = {});
 }

@@ -16,15 +16,23 @@ bool askSaveAsUtf8(QWidget* parent, const Format& format, const QString& declare
     // Said once, however many there are.
     const qsizetype undefined = keptBytesReplaced(text, utf8Instead(format));
     const QString charset = QString::fromLatin1(format.keptFrom);
+    // A multi-byte charset's are sequences, one U+FFFD each.
+    const bool sequences = charsets::multibyte::knows(format.keptFrom);
+    const char* const one = sequences ? QT_TRANSLATE_NOOP("TextFile", "\n\nThe byte sequence that %1 cannot read is written "
+                                                                      "as \uFFFD, the replacement character browsers show "
+                                                                      "for it.")
+                                      : QT_TRANSLATE_NOOP("TextFile", "\n\nThe byte that %1 leaves undefined is written as "
+                                                                      "\uFFFD, the replacement character browsers show for it.");
+    const char* const many = sequences ? QT_TRANSLATE_NOOP("TextFile", "\n\nThe %1 byte sequences that %2 cannot read are "
+                                                                       "written as \uFFFD, the replacement character "
+                                                                       "browsers show for them.")
+                                       : QT_TRANSLATE_NOOP("TextFile", "\n\nThe %1 bytes that %2 leaves undefined are "
+                                                                       "written as \uFFFD, the replacement character "
+                                                                       "browsers show for them.");
     if (undefined == 1)
-        question += QCoreApplication::translate("TextFile", "\n\nThe byte that %1 leaves undefined is written as "
-                                                            "\uFFFD, the replacement character browsers show for it.")
-                        .arg(charset);
+        question += QCoreApplication::translate("TextFile", one).arg(charset);
     else if (undefined > 1)
-        question += QCoreApplication::translate("TextFile", "\n\nThe %1 bytes that %2 leaves undefined are written as "
-                                                            "\uFFFD, the replacement character browsers show for them.")
-                        .arg(undefined)
-                        .arg(charset);
+        question += QCoreApplication::translate("TextFile", many).arg(undefined).arg(charset);
     if (!declared.isEmpty() && charsets::encodingForLabel(declared) != "UTF-8")
         question += QCoreApplication::translate("TextFile",
                                             "\n\nYes also changes the charset the page declares, %1, to UTF-8, "

@@ -5,6 +5,7 @@
 #include "platform/files/savefile.h"
 #include "platform/text/charsetdeclarations.h"
 #include "platform/text/charsets.h"
+#include "platform/text/utf8.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -93,25 +94,6 @@ bool isValidUtf8(const QByteArray& bytes)
 // UTF-16 <-> the editor's UTF-8. A surrogate without its partner has no UTF-8 form; it
 // travels as the three-byte form of its code unit (ED A0..BF xx), which the editor keeps as
 // it is, and comes back as the same unit. A U+FEFF at the start is text, not a mark.
-void appendUtf8(QByteArray& out, char32_t cp)
-{
-    if (cp < 0x80) {
-        out += char(cp);
-    } else if (cp < 0x800) {
-        out += char(0xC0 | (cp >> 6));
-        out += char(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += char(0xE0 | (cp >> 12));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    } else {
-        out += char(0xF0 | (cp >> 18));
-        out += char(0x80 | ((cp >> 12) & 0x3F));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    }
-}
-
 QByteArray utf16ToUtf8(const QByteArray& body, bool le)
 {
     const qsizetype units = body.size() / 2;
@@ -125,10 +107,10 @@ QByteArray utf16ToUtf8(const QByteArray& body, bool le)
     for (qsizetype i = 0; i < units; ++i) {
         const char16_t u = unit(i);
         if (QChar::isHighSurrogate(u) && i + 1 < units && QChar::isLowSurrogate(unit(i + 1))) {
-            appendUtf8(out, QChar::surrogateToUcs4(u, unit(i + 1)));
+            utf8::append(out, QChar::surrogateToUcs4(u, unit(i + 1)));
             ++i;
         } else {
-            appendUtf8(out, u);
+            utf8::append(out, u);
         }
     }
     return out;
@@ -261,10 +243,13 @@ bool decode(const QByteArray& bytes, Decoded* out, QString* error, QStringView f
             if (utf8 && named.charset != "ISO-2022-JP")   // 7-bit Japanese: only its declaration tells it from ASCII
                 named = {};
         }
-        qsizetype kept = 0;
-        if (named.encoding == Encoding::Named && charsets::toUtf8(named.charset, bytes, &d.utf8, &kept)) {
+        QByteArray kept;
+        charsets::multibyte::Forms forms;
+        if (named.encoding == Encoding::Named && charsets::toUtf8(named.charset, bytes, &d.utf8, &kept, &forms)) {
             d.format = named;
-            if (kept > 0)
+            d.format.forms = std::move(forms);
+            d.format.kept = std::move(kept);
+            if (!d.format.kept.isEmpty())
                 d.format.keptFrom = named.charset;
         } else if (utf8) {
             d.format.encoding = Encoding::Utf8;
@@ -298,6 +283,7 @@ Format utf8Instead(const Format& format)
     Format utf8;
     utf8.lineEnd = format.lineEnd;
     utf8.keptFrom = format.keptFrom;
+    utf8.kept = format.kept;
     return utf8;
 }
 
@@ -306,7 +292,7 @@ qsizetype keptBytesReplaced(const QByteArray& utf8, const Format& format)
     const bool unicode = format.encoding != Encoding::Windows1252 && format.encoding != Encoding::Named;
     qsizetype count = 0;
     if (unicode && !format.keptFrom.isEmpty())
-        charsets::withKeptBytesAs(utf8, {}, &count);
+        charsets::withKeptBytesAs(utf8, format.kept, {}, &count, format.keptFrom);
     return count;
 }
 
@@ -320,6 +306,7 @@ Format formatToWrite(const Format& read, bool fromFile, QStringView labelWhenRea
     const Format declared = formatForLabel(labelNow);
     format.encoding = declared.encoding;
     format.charset = declared.charset;
+    format.forms = {};
     format.bom = false;
     return format;
 }
@@ -371,7 +358,7 @@ bool canEncode(const QByteArray& utf8, const Format& format)
         return true;
     bool lossless = false;
     if (format.encoding == Encoding::Named)
-        charsets::fromUtf8(format.charset, utf8, &lossless, !format.keptFrom.isEmpty());
+        charsets::fromUtf8(format.charset, utf8, &lossless, format.kept, format.forms);
     else
         toWindows1252(QString::fromUtf8(utf8), &lossless);
     return lossless;
@@ -380,14 +367,16 @@ bool canEncode(const QByteArray& utf8, const Format& format)
 QByteArray encode(const QByteArray& utf8, const Format& format)
 {
     // Unicode holds what browsers showed for a kept byte.
-    const auto shown = [&] { return format.keptFrom.isEmpty() ? utf8 : charsets::withKeptBytesAs(utf8, "\xEF\xBF\xBD"); };
+    const auto shown = [&] {
+        return charsets::withKeptBytesAs(utf8, format.kept, "\xEF\xBF\xBD", nullptr, format.keptFrom);
+    };
     switch (format.encoding) {
     case Encoding::Utf8:
         return format.bom ? kUtf8Bom + shown() : shown();
     case Encoding::Windows1252:
         return toWindows1252(QString::fromUtf8(utf8));
     case Encoding::Named:
-        return charsets::fromUtf8(format.charset, utf8, nullptr, !format.keptFrom.isEmpty());
+        return charsets::fromUtf8(format.charset, utf8, nullptr, format.kept, format.forms);
     case Encoding::Utf16LE:
     case Encoding::Utf16BE: {
         const bool le = format.encoding == Encoding::Utf16LE;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/files/savefile.h"
+#include "platform/text/charsets.h"
 
 #include <QByteArray>
 #include <QString>
@@ -19,10 +20,15 @@ struct Format {
     bool bom = false;             // a byte-order mark was read, and is written back
     LineEnd lineEnd = LineEnd::LF; // style of the first line end; LF when the text has none
     QByteArray charset;           // Encoding::Named: the encoding, as vm::charsets names it
-    // The single-byte charset the text was read in when it held bytes that charset leaves
-    // undefined, now kept bytes (charsets::kKeptByteBase): written back as those bytes in that
-    // charset, as U+FFFD (what browsers showed) in UTF-8 and UTF-16.
+    // The charset the text was read in when it held bytes that charset gives no character, now
+    // kept bytes (charsets::kKeptByteBase): written back as those bytes in that charset, as
+    // U+FFFD (what browsers showed) in UTF-8 and UTF-16. `kept` are those bytes in order: only
+    // they are bytes (charsets::KeptBytes), the same characters typed or pasted are characters.
     QByteArray keptFrom;
+    QByteArray kept;
+    // Encoding::Named: characters the file held in another byte form than the one written by
+    // default, written back so.
+    charsets::multibyte::Forms forms;
 };
 
 struct Decoded {
@@ -31,7 +37,8 @@ struct Decoded {
 };
 
 // Bytes -> text. UTF-16 needs a BOM; valid UTF-8 stays UTF-8; other bytes are read in the
-// charset the text declares when they convert both ways in it, else as Windows-1252.
+// charset the text declares, as browsers read it (a byte it gives no character is kept, see
+// Format::keptFrom), else as Windows-1252.
 // NUL bytes without a UTF-16 BOM are refused as binary. Returns false with the reason.
 // The file's name says how browsers read its declaration (charsets::readingOf).
 bool decode(const QByteArray& bytes, Decoded* out, QString* error = nullptr, QStringView fileName = {});

@@ -1,0 +1,701 @@
+#include "platform/text/multibyte.h"
+
+#include "platform/text/charsets.h"
+#include "platform/text/multibytetables.h"
+#include "platform/text/utf8.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+#include <array>
+#include <iconv.h>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace vm::charsets::multibyte {
+namespace {
+
+enum class Kind { ShiftJis, EucJp, Iso2022Jp, Gbk, Gb18030, Big5, EucKr };
+
+struct Charset {
+    const char* encoding;
+    Kind kind;
+    const char* table;   // the MultiByteTable it reads by
+};
+constexpr std::array kCharsets = {
+    Charset{"Shift_JIS", Kind::ShiftJis, "Shift_JIS"}, Charset{"EUC-JP", Kind::EucJp, "EUC-JP"},
+    Charset{"ISO-2022-JP", Kind::Iso2022Jp, "EUC-JP"},  Charset{"GBK", Kind::Gbk, "gb18030"},
+    Charset{"gb18030", Kind::Gb18030, "gb18030"},        Charset{"Big5", Kind::Big5, "Big5"},
+    Charset{"EUC-KR", Kind::EucKr, "EUC-KR"},
+};
+
+const Charset* charsetOf(const QByteArray& encoding)
+{
+    const auto it = std::find_if(kCharsets.begin(), kCharsets.end(), [&](const Charset& c) { return encoding == c.encoding; });
+    return it == kCharsets.end() ? nullptr : &*it;
+}
+
+bool between(int byte, int low, int high) { return byte >= low && byte <= high; }
+
+// gb18030's four-byte codes of the BMP, by pointer, and where its other planes start.
+constexpr int kFourByteBmp = 39420;
+constexpr int kFourBytePlanes = 189000;
+
+int fourBytePointer(uint32_t code)
+{
+    const int a = int(code >> 24), b = int((code >> 16) & 0xFF), c = int((code >> 8) & 0xFF), d = int(code & 0xFF);
+    return (((a - 0x81) * 10 + (b - 0x30)) * 126 + (c - 0x81)) * 10 + (d - 0x30);
+}
+
+uint32_t fourByteCode(int pointer)
+{
+    const int d = pointer % 10, c = pointer / 10 % 126, b = pointer / 1260 % 10, a = pointer / 12600;
+    return uint32_t(0x81 + a) << 24 | uint32_t(0x30 + b) << 16 | uint32_t(0x81 + c) << 8 | uint32_t(0x30 + d);
+}
+
+// Big5 codes that read as a letter and a combining mark, which no other code writes.
+struct Pair {
+    uint32_t code;
+    char32_t first, second;
+};
+constexpr std::array kBig5Pairs = {Pair{0x8862, 0x00CA, 0x0304}, Pair{0x8864, 0x00CA, 0x030C},
+                                   Pair{0x88A3, 0x00EA, 0x0304}, Pair{0x88A5, 0x00EA, 0x030C}};
+// Big5 characters the browsers' encoder writes in their last code.
+constexpr std::array<char32_t, 6> kBig5Last = {0x2550, 0x255E, 0x2561, 0x256A, 0x5341, 0x5345};
+
+// The codes of a charset, as the generator asks them: each lead and the bytes after it.
+struct CodeRange {
+    uint32_t prefix;
+    int leadLow, leadHigh;
+    std::array<std::pair<int, int>, 2> trails;
+};
+std::vector<CodeRange> codeRanges(const QByteArray& table)
+{
+    if (table == "Shift_JIS")
+        return {{0, 0x81, 0x9F, {{{0x40, 0x7E}, {0x80, 0xFC}}}}, {0, 0xE0, 0xFC, {{{0x40, 0x7E}, {0x80, 0xFC}}}}};
+    if (table == "EUC-JP")
+        return {{0, 0x8E, 0x8E, {{{0xA1, 0xFE}, {1, 0}}}}, {0, 0xA1, 0xFE, {{{0xA1, 0xFE}, {1, 0}}}},
+                {0x8F, 0xA1, 0xFE, {{{0xA1, 0xFE}, {1, 0}}}}};
+    if (table == "gb18030")
+        return {{0, 0x81, 0xFE, {{{0x40, 0x7E}, {0x80, 0xFE}}}}};
+    if (table == "Big5")
+        return {{0, 0x81, 0xFE, {{{0x40, 0x7E}, {0xA1, 0xFE}}}}};
+    return {{0, 0x81, 0xFE, {{{0x41, 0xFE}, {1, 0}}}}};   // EUC-KR
+}
+
+// A code as the system converter reads it on its own: one character, or 0.
+class CodeReader
+{
+public:
+    explicit CodeReader(const char* name) : m_cd(iconv_open("UTF-32LE", name)) {}
+    ~CodeReader()
+    {
+        if (m_cd != reinterpret_cast<iconv_t>(-1))
+            iconv_close(m_cd);
+    }
+    CodeReader(const CodeReader&) = delete;
+    CodeReader& operator=(const CodeReader&) = delete;
+
+    char32_t read(uint32_t code)
+    {
+        if (m_cd == reinterpret_cast<iconv_t>(-1))
+            return 0;
+        char in[4];
+        size_t left = 0;
+        for (int shift = 24; shift >= 0; shift -= 8)
+            if ((code >> shift) != 0)
+                in[left++] = char((code >> shift) & 0xFF);
+        unsigned char out[16];
+        char* src = in;
+        char* dst = reinterpret_cast<char*>(out);
+        size_t room = sizeof out;
+        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
+        if (iconv(m_cd, &src, &left, &dst, &room) == size_t(-1) || left != 0 || sizeof out - room != 4)
+            return 0;
+        return char32_t(out[0] | out[1] << 8 | out[2] << 16 | out[3] << 24);
+    }
+
+private:
+    iconv_t m_cd;
+};
+
+// A charset's codes both ways, made once at its first use.
+struct Index {
+    std::vector<char32_t> two = std::vector<char32_t>(0x10000);     // by the code's two bytes
+    std::vector<char32_t> three;                                     // EUC-JP 8F codes, by their last two
+    std::vector<char32_t> four;                                      // gb18030 four-byte codes, by pointer
+    QHash<char32_t, uint32_t> code;          // the code written for a character
+    std::vector<bool> written = std::vector<bool>(0x10000);   // two-byte codes that are that code
+
+    char32_t at(uint32_t c) const
+    {
+        if (c <= 0xFFFF)
+            return two[c];
+        if ((c >> 16) == 0x8F)
+            return three[c & 0xFFFF];
+        const int pointer = fourBytePointer(c);
+        return pointer < kFourByteBmp ? four[pointer] : 0;
+    }
+};
+
+void fill(Index& index, const MultiByteTable& table)
+{
+    CodeReader reader(table.converter);
+    for (const CodeRange& range : codeRanges(table.encoding)) {
+        if (range.prefix != 0)
+            index.three.resize(0x10000);
+        for (int lead = range.leadLow; lead <= range.leadHigh; ++lead)
+            for (const auto& [low, high] : range.trails)
+                for (int trail = low; trail <= high; ++trail) {
+                    const uint32_t code = range.prefix << 16 | uint32_t(lead) << 8 | uint32_t(trail);
+                    (range.prefix ? index.three[code & 0xFFFF] : index.two[code]) = reader.read(code);
+                }
+    }
+    if (QByteArrayView(table.encoding) == "gb18030") {
+        index.four.resize(kFourByteBmp);
+        for (int pointer = 0; pointer < kFourByteBmp; ++pointer)
+            index.four[pointer] = reader.read(fourByteCode(pointer));
+    }
+    for (const CodeReading& mended : table.mended) {
+        if (mended.code <= 0xFFFF)
+            index.two[mended.code] = mended.point;
+        else if ((mended.code >> 16) == 0x8F)
+            index.three[mended.code & 0xFFFF] = mended.point;
+        else
+            index.four[fourBytePointer(mended.code)] = mended.point;
+    }
+}
+
+// The code the browsers' encoder writes for each character; where it writes none, the first
+// code read as it, so that a page saved unchanged reads the same.
+void chooseCodes(Index& index, const QByteArray& table)
+{
+    QHash<char32_t, uint32_t> fallback;
+    const auto offer = [&](char32_t cp, uint32_t code, bool browserWrites) {
+        if (cp == 0)
+            return;
+        if (!browserWrites) {
+            fallback.insert(cp, code);   // keeps the first
+            return;
+        }
+        const bool last = table == "Big5" && std::find(kBig5Last.begin(), kBig5Last.end(), cp) != kBig5Last.end();
+        if (last || !index.code.contains(cp))
+            index.code.insert(cp, code);
+    };
+    for (uint32_t code = 0x8000; code <= 0xFFFF; ++code) {
+        const bool excluded = (table == "Shift_JIS" && between(int(code), 0xED40, 0xEEFC))   // NEC's copy of IBM's rows
+                              || (table == "Big5" && code < 0xA100)                             // HKSCS
+                              || (table == "gb18030" && index.two[code] == 0xE5E5);
+        offer(index.two[code], code, !excluded);
+    }
+    for (uint32_t low = 0; low < index.three.size(); ++low)
+        offer(index.three[low], 0x8F0000 | low, false);   // JIS X 0212: browsers read it, never write it
+    for (int pointer = 0; pointer < int(index.four.size()); ++pointer)
+        offer(index.four[pointer], fourByteCode(pointer), true);
+    for (auto it = fallback.cbegin(); it != fallback.cend(); ++it)
+        if (!index.code.contains(it.key()))
+            index.code.insert(it.key(), it.value());
+    for (auto it = index.code.cbegin(); it != index.code.cend(); ++it)
+        if (it.value() <= 0xFFFF)
+            index.written[it.value()] = true;
+}
+
+const Index& indexOf(const Charset& charset)
+{
+    static std::array<std::once_flag, kMultiByteTables.size()> made;
+    static std::array<std::unique_ptr<Index>, kMultiByteTables.size()> indexes;
+    const auto it = std::find_if(kMultiByteTables.begin(), kMultiByteTables.end(),
+                                 [&](const MultiByteTable& t) { return QByteArrayView(t.encoding) == charset.table; });
+    const size_t at = size_t(it - kMultiByteTables.begin());
+    std::call_once(made[at], [&] {
+        auto index = std::make_unique<Index>();
+        fill(*index, *it);
+        chooseCodes(*index, it->encoding);
+        indexes[at] = std::move(index);
+    });
+    return *indexes[at];
+}
+
+// The code written for a character, 0 for none.
+uint32_t codeFor(const Charset& charset, const Index& index, char32_t cp)
+{
+    if (charset.kind == Kind::Gbk && cp == 0x20AC)
+        return 0x80;
+    if (charset.kind == Kind::Gb18030 && cp >= 0x10000)
+        return fourByteCode(kFourBytePlanes + int(cp - 0x10000));
+    return index.code.value(cp);
+}
+
+// The text a decoder writes: characters, the forms they came in, and held invalid bytes.
+class Output
+{
+public:
+    Output(const Charset& charset, const Index& index, qsizetype size) : m_charset(charset), m_index(index)
+    {
+        m_reading.utf8.reserve(size * 3 / 2);
+    }
+
+    void character(char32_t cp) { utf8::append(m_reading.utf8, cp); }
+
+    // A character read from a code: noted when the code is not the one written for it.
+    void coded(char32_t cp, uint32_t code)
+    {
+        character(cp);
+        const bool written = code <= 0xFFFF && m_charset.kind != Kind::Gbk ? m_index.written[code]
+                                                                            : codeFor(m_charset, m_index, cp) == code;
+        if (!written && !m_noted.contains(cp)) {
+            m_noted.insert(cp);
+            m_reading.forms.append({cp, code});
+        }
+    }
+
+    void invalid(const uchar* bytes, qsizetype count)
+    {
+        ++m_reading.errors;
+        m_reading.held.append(reinterpret_cast<const char*>(bytes), count);
+        for (qsizetype i = 0; i < count; ++i)
+            utf8::append(m_reading.utf8, kKeptByteBase + bytes[i]);
+    }
+
+    Reading take()
+    {
+        std::sort(m_reading.forms.begin(), m_reading.forms.end());
+        return std::move(m_reading);
+    }
+
+private:
+    const Charset& m_charset;
+    const Index& m_index;
+    Reading m_reading;
+    QSet<char32_t> m_noted;
+};
+
+// Shift_JIS, EUC-KR, Big5 and EUC-JP's two-byte codes: a lead, a trail; a trail that is ASCII
+// and makes no character is read again on its own.
+void readLeadTrail(Output& out, const Index& index, const uchar* p, qsizetype n, qsizetype* i)
+{
+    const uchar lead = p[*i];
+    if (*i + 1 == n) {
+        out.invalid(p + *i, 1);
+        ++*i;
+        return;
+    }
+    const uchar trail = p[*i + 1];
+    const uint32_t code = uint32_t(lead) << 8 | trail;
+    if (const char32_t cp = index.two[code]) {
+        out.coded(cp, code);
+        *i += 2;
+        return;
+    }
+    const int length = trail < 0x80 ? 1 : 2;
+    out.invalid(p + *i, length);
+    *i += length;
+}
+
+void readBig5(Output& out, const Index& index, const uchar* p, qsizetype n, qsizetype* i)
+{
+    if (*i + 1 < n) {
+        const uint32_t code = uint32_t(p[*i]) << 8 | p[*i + 1];
+        const auto pair = std::find_if(kBig5Pairs.begin(), kBig5Pairs.end(), [&](const Pair& x) { return x.code == code; });
+        if (pair != kBig5Pairs.end()) {
+            out.character(pair->first);
+            out.character(pair->second);
+            *i += 2;
+            return;
+        }
+    }
+    readLeadTrail(out, index, p, n, i);
+}
+
+// EUC-JP's three-byte codes: 8F, a lead, a trail.
+void readJisX0212(Output& out, const Index& index, const uchar* p, qsizetype n, qsizetype* i)
+{
+    const qsizetype at = *i;
+    if (at + 1 == n || !between(p[at + 1], 0xA1, 0xFE)) {
+        const int length = at + 1 == n || p[at + 1] < 0x80 ? 1 : 2;
+        out.invalid(p + at, length);
+        *i += length;
+        return;
+    }
+    if (at + 2 == n) {
+        out.invalid(p + at, 2);
+        *i += 2;
+        return;
+    }
+    const uint32_t low = uint32_t(p[at + 1]) << 8 | p[at + 2];
+    if (const char32_t cp = index.three[low]) {
+        out.coded(cp, 0x8F0000 | low);
+        *i += 3;
+        return;
+    }
+    const int length = p[at + 2] < 0x80 ? 2 : 3;
+    out.invalid(p + at, length);
+    *i += length;
+}
+
+void readGb18030(Output& out, const Index& index, const uchar* p, qsizetype n, qsizetype* i)
+{
+    const qsizetype at = *i;
+    if (at + 1 < n && between(p[at + 1], 0x30, 0x39)) {
+        if (at + 2 == n) {
+            out.invalid(p + at, 2);
+            *i += 2;
+            return;
+        }
+        if (!between(p[at + 2], 0x81, 0xFE) || (at + 3 < n && !between(p[at + 3], 0x30, 0x39))) {
+            out.invalid(p + at, 1);   // the bytes after it are read again
+            *i += 1;
+            return;
+        }
+        if (at + 3 == n) {
+            out.invalid(p + at, 3);
+            *i += 3;
+            return;
+        }
+        const uint32_t code = uint32_t(p[at]) << 24 | uint32_t(p[at + 1]) << 16 | uint32_t(p[at + 2]) << 8 | p[at + 3];
+        const int pointer = fourBytePointer(code);
+        const char32_t cp = pointer < kFourByteBmp                                     ? index.four[pointer]
+                            : pointer >= kFourBytePlanes && pointer <= 1237575 ? char32_t(0x10000 + pointer - kFourBytePlanes)
+                                                                                       : 0;
+        if (cp)
+            out.coded(cp, code);
+        else
+            out.invalid(p + at, 4);
+        *i += 4;
+        return;
+    }
+    readLeadTrail(out, index, p, n, i);
+}
+
+// ISO-2022-JP: escapes switch between ASCII, JIS X 0201 Roman and katakana, and JIS X 0208.
+enum class JisState { Ascii, Roman, Katakana, Jis0208 };
+
+// The state an escape at p switches to, if it is one.
+std::optional<JisState> escapeAt(const uchar* p, qsizetype left)
+{
+    if (left < 3 || p[0] != 0x1B)
+        return std::nullopt;
+    if (p[1] == '(' && p[2] == 'B')
+        return JisState::Ascii;
+    if (p[1] == '(' && p[2] == 'J')
+        return JisState::Roman;
+    if (p[1] == '(' && p[2] == 'I')
+        return JisState::Katakana;
+    if (p[1] == '$' && (p[2] == '@' || p[2] == 'B'))
+        return JisState::Jis0208;
+    return std::nullopt;
+}
+
+void readIso2022Jp(Output& out, const Index& index, const uchar* p, qsizetype n)
+{
+    JisState state = JisState::Ascii;
+    qsizetype silent = -1;     // an escape nothing has been read after: the next one is an error
+    bool afterError = false;   // so is each escape after that, until something is read
+    for (qsizetype i = 0; i < n;) {
+        const uchar b = p[i];
+        if (b == 0x1B) {
+            const std::optional<JisState> to = escapeAt(p + i, n - i);
+            if (!to) {
+                out.invalid(p + i, 1);   // what follows is read again in the state before
+                silent = -1;
+                afterError = false;
+                ++i;
+                continue;
+            }
+            if (silent >= 0) {
+                out.invalid(p + silent, i + 3 - silent);   // both escapes, so that both are written back
+                silent = -1;
+                afterError = true;
+            } else if (afterError) {
+                out.invalid(p + i, 3);
+            } else {
+                silent = i;
+            }
+            state = *to;
+            i += 3;
+            continue;
+        }
+        silent = -1;
+        afterError = false;
+        const bool shift = b == 0x0E || b == 0x0F;
+        if (state == JisState::Jis0208) {
+            if (!between(b, 0x21, 0x7E)) {
+                out.invalid(p + i, 1);
+                ++i;
+            } else if (i + 1 == n || p[i + 1] == 0x1B) {
+                out.invalid(p + i, 1);
+                ++i;
+            } else {
+                const uint32_t code = uint32_t(b | 0x80) << 8 | (p[i + 1] | 0x80);
+                const char32_t cp = between(p[i + 1], 0x21, 0x7E) ? index.two[code] : 0;
+                if (cp)
+                    out.coded(cp, code);
+                else
+                    out.invalid(p + i, 2);
+                i += 2;
+            }
+            continue;
+        }
+        if (state == JisState::Katakana ? between(b, 0x21, 0x5F) : (b < 0x80 && !shift)) {
+            const char32_t cp = state == JisState::Katakana         ? char32_t(0xFF61 - 0x21 + b)
+                                : state == JisState::Roman && b == 0x5C ? char32_t(0x00A5)
+                                : state == JisState::Roman && b == 0x7E ? char32_t(0x203E)
+                                                                        : char32_t(b);
+            out.character(cp);
+        } else {
+            out.invalid(p + i, 1);
+        }
+        ++i;
+    }
+}
+
+// The bytes of a code, high first.
+void appendCode(QByteArray& out, uint32_t code)
+{
+    for (int shift = 24; shift > 0; shift -= 8)
+        if ((code >> shift) != 0)
+            out += char((code >> shift) & 0xFF);
+    out += char(code & 0xFF);
+}
+
+uint32_t formOf(const Forms& forms, char32_t cp)
+{
+    const auto it = std::lower_bound(forms.begin(), forms.end(), std::pair<char32_t, quint32>(cp, 0));
+    return it != forms.end() && it->first == cp ? it->second : 0;
+}
+
+// The single byte a character is written as in the charset, -1 for none.
+int singleByte(Kind kind, char32_t cp)
+{
+    if (cp < 0x80)
+        return int(cp);
+    if (kind == Kind::ShiftJis && cp == 0x80)
+        return 0x80;
+    if (kind == Kind::ShiftJis && between(int(cp), 0xFF61, 0xFF9F))
+        return int(cp - 0xFF61 + 0xA1);
+    return -1;
+}
+
+QByteArray writeIso2022Jp(const Index& index, QByteArrayView utf8, const Forms& forms, QByteArrayView heldBytes, bool* all)
+{
+    KeptBytes kept(heldBytes);
+    QByteArray out;
+    out.reserve(utf8.size());
+    JisState state = JisState::Ascii;
+    const auto switchTo = [&](JisState to) {
+        if (state == to)
+            return;
+        static constexpr const char* kEscapes[] = {"\x1B(B", "\x1B(J", "\x1B(I", "\x1B$B"};
+        out += kEscapes[int(to)];
+        state = to;
+    };
+    const char* p = utf8.data();
+    const char* end = p + utf8.size();
+    for (qsizetype size = 1; p < end; p += size) {
+        const int32_t cp = utf8::nextCodePoint(p, end, &size);
+        const int held = kept.byteOf(cp);
+        if (held >= 0) {
+            // A byte read as half a JIS X 0208 code goes back among them; a stray byte, in ASCII.
+            const bool inEscape = out.endsWith('\x1B') || (out.size() >= 2 && out[out.size() - 2] == '\x1B');
+            if (!inEscape && between(held, 0x21, 0x7E) && state != JisState::Jis0208 && state != JisState::Katakana)
+                switchTo(JisState::Jis0208);
+            else if (!inEscape && held >= 0x80)
+                switchTo(JisState::Ascii);
+            out += char(held);
+            // A held escape switched the reading, as it will again.
+            const qsizetype at = out.size() - 3;
+            if (at >= 0)
+                if (const auto to = escapeAt(reinterpret_cast<const uchar*>(out.constData()) + at, 3))
+                    state = *to;
+            continue;
+        }
+        if (cp == 0x1B || cp == 0x0E || cp == 0x0F || cp < 0) {
+            *all = false;   // a shift of its own would shift the reading
+            switchTo(JisState::Ascii);
+            out += '?';
+            continue;
+        }
+        if (cp < 0x80) {
+            // A line ends in ASCII, as mail and pages in this charset have it.
+            if (state == JisState::Roman && cp != 0x5C && cp != 0x7E && cp != '\n' && cp != '\r') {
+                out += char(cp);
+                continue;
+            }
+            switchTo(JisState::Ascii);
+            out += char(cp);
+            continue;
+        }
+        if (cp == 0x00A5 || cp == 0x203E) {
+            switchTo(JisState::Roman);
+            out += cp == 0x00A5 ? '\x5C' : '\x7E';
+            continue;
+        }
+        if (between(cp, 0xFF61, 0xFF9F)) {
+            switchTo(JisState::Katakana);
+            out += char(cp - 0xFF61 + 0x21);
+            continue;
+        }
+        uint32_t code = formOf(forms, char32_t(cp));
+        if (code == 0)
+            code = index.code.value(char32_t(cp));
+        if (code == 0 || code > 0xFFFF || code < 0xA1A1 || (code & 0xFF) < 0xA1) {
+            *all = false;
+            switchTo(JisState::Ascii);
+            out += '?';
+            continue;
+        }
+        switchTo(JisState::Jis0208);
+        out += char((code >> 8) & 0x7F);
+        out += char(code & 0x7F);
+    }
+    switchTo(JisState::Ascii);
+    return out;
+}
+} // namespace
+
+bool knows(const QByteArray& encoding)
+{
+    return charsetOf(encoding) != nullptr;
+}
+
+Reading read(const QByteArray& encoding, QByteArrayView bytes)
+{
+    const Charset* charset = charsetOf(encoding);
+    if (!charset)
+        return {};
+    const Index& index = indexOf(*charset);
+    Output out(*charset, index, bytes.size());
+    const auto* p = reinterpret_cast<const uchar*>(bytes.data());
+    const qsizetype n = bytes.size();
+    if (charset->kind == Kind::Iso2022Jp) {
+        readIso2022Jp(out, index, p, n);
+        return out.take();
+    }
+    for (qsizetype i = 0; i < n;) {
+        const uchar b = p[i];
+        const int single = b < 0x80 ? b
+                           : charset->kind == Kind::ShiftJis && b == 0x80          ? 0x80
+                           : charset->kind == Kind::ShiftJis && between(b, 0xA1, 0xDF) ? 0xFF61 + b - 0xA1
+                           : (charset->kind == Kind::Gbk || charset->kind == Kind::Gb18030) && b == 0x80 ? 0x20AC
+                                                                                                       : -1;
+        if (single >= 0) {
+            if (single == 0x20AC)
+                out.coded(char32_t(single), b);   // gb18030 writes it in two bytes
+            else
+                out.character(char32_t(single));
+            ++i;
+            continue;
+        }
+        switch (charset->kind) {
+        case Kind::ShiftJis:
+            if (between(b, 0x81, 0x9F) || between(b, 0xE0, 0xFC))
+                readLeadTrail(out, index, p, n, &i);
+            else
+                out.invalid(p + i++, 1);
+            break;
+        case Kind::EucJp:
+            if (b == 0x8F)
+                readJisX0212(out, index, p, n, &i);
+            else if (b == 0x8E || between(b, 0xA1, 0xFE))
+                readLeadTrail(out, index, p, n, &i);
+            else
+                out.invalid(p + i++, 1);
+            break;
+        case Kind::Gbk:
+        case Kind::Gb18030:
+            if (between(b, 0x81, 0xFE))
+                readGb18030(out, index, p, n, &i);
+            else
+                out.invalid(p + i++, 1);
+            break;
+        case Kind::Big5:
+        case Kind::EucKr:
+            if (between(b, 0x81, 0xFE))
+                (charset->kind == Kind::Big5 ? readBig5 : readLeadTrail)(out, index, p, n, &i);
+            else
+                out.invalid(p + i++, 1);
+            break;
+        case Kind::Iso2022Jp:
+            break;
+        }
+    }
+    return out.take();
+}
+
+QByteArray write(const QByteArray& encoding, QByteArrayView utf8, const Forms& forms, QByteArrayView heldBytes,
+                 bool* lossless)
+{
+    bool all = true;
+    const Charset* charset = charsetOf(encoding);
+    if (!charset) {
+        if (lossless)
+            *lossless = false;
+        return {};
+    }
+    const Index& index = indexOf(*charset);
+    if (charset->kind == Kind::Iso2022Jp) {
+        QByteArray out = writeIso2022Jp(index, utf8, forms, heldBytes, &all);
+        if (lossless)
+            *lossless = all;
+        return out;
+    }
+    KeptBytes kept(heldBytes);
+    QByteArray out;
+    out.reserve(utf8.size());
+    const char* p = utf8.data();
+    const char* end = p + utf8.size();
+    for (qsizetype size = 1; p < end; p += size) {
+        if (uchar(*p) < 0x80) {
+            out += *p;
+            size = 1;
+            continue;
+        }
+        const int32_t cp = utf8::nextCodePoint(p, end, &size);
+        const int held = kept.byteOf(cp);
+        if (held >= 0) {
+            out += char(held);
+            continue;
+        }
+        const int single = cp < 0 ? -1 : singleByte(charset->kind, char32_t(cp));
+        if (single >= 0) {
+            out += char(single);
+            continue;
+        }
+        uint32_t code = cp < 0 ? 0 : formOf(forms, char32_t(cp));
+        if (code == 0 && cp >= 0)
+            code = codeFor(*charset, index, char32_t(cp));
+        if (charset->kind == Kind::Big5 && p + size < end) {
+            // A letter and mark that only one code writes together.
+            qsizetype next = 0;
+            const int32_t mark = utf8::nextCodePoint(p + size, end, &next);
+            const auto pair = std::find_if(kBig5Pairs.begin(), kBig5Pairs.end(),
+                                           [&](const Pair& x) { return x.first == char32_t(cp) && x.second == char32_t(mark); });
+            if (pair != kBig5Pairs.end() && !index.code.contains(char32_t(mark))) {
+                code = pair->code;
+                size += next;
+            }
+        }
+        if (code == 0) {
+            all = false;
+            out += '?';
+            continue;
+        }
+        appendCode(out, code);
+    }
+    if (lossless)
+        *lossless = all;
+    return out;
+}
+
+qsizetype errorsIn(const QByteArray& encoding, QByteArrayView held)
+{
+    // ISO-2022-JP holds a printable byte only as part of a JIS X 0208 code, so it was read in that state.
+    if (charsetOf(encoding) && charsetOf(encoding)->kind == Kind::Iso2022Jp && !held.isEmpty()
+        && between(uchar(held.front()), 0x21, 0x7E))
+        return read(encoding, QByteArray("\x1B$B").append(held)).errors;
+    return read(encoding, held).errors;
+}
+}
