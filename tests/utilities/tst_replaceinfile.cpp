@@ -77,6 +77,19 @@ int runAs(uid_t uid, const std::function<int()>& work)
     return status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
 }
 
+// Acts as the user `uid` while it lives, as a later start of theirs does (the caller is root).
+struct ActingAs {
+    explicit ActingAs(uid_t uid) : ok(::setegid(uid) == 0 && ::seteuid(uid) == 0) {}
+    ~ActingAs()
+    {
+        ::seteuid(0);
+        ::setegid(0);
+    }
+    ActingAs(const ActingAs&) = delete;
+    ActingAs& operator=(const ActingAs&) = delete;
+    const bool ok;
+};
+
 // What the syncs seen so far made durable of the files in `folders` holding one of `texts`: each
 // such file's bytes, and the name it has.
 struct DurableCopies {
@@ -362,6 +375,28 @@ private slots:
         QCOMPARE(readBytes(backup()), QByteArray("foo"));
     }
 
+    // backup/ holds the old text of pages: the user's alone, whatever the umask or an older mode.
+    void backupFolderIsTheUsersAlone_data()
+    {
+        QTest::addColumn<int>("older");   // the mode of an older backup/, 0: none
+        QTest::newRow("made under umask 002") << 0;
+        QTest::newRow("an older one open to all") << 0777;
+    }
+    void backupFolderIsTheUsersAlone()
+    {
+        QFETCH(int, older);
+        const QByteArray folder = QFile::encodeName(m_dir.filePath("backup"));
+        if (older)
+            QCOMPARE(::mkdir(folder.constData(), mode_t(older)) || ::chmod(folder.constData(), mode_t(older)), 0);
+        QVERIFY(writeBytes(file(), "foo"));
+        const mode_t mask = ::umask(002);
+        const vm::ReplaceResult r = vm::ReplaceInFile(file(), "foo", "bar", {});
+        ::umask(mask);
+        QVERIFY2(r.written, qPrintable(r.error));
+        QCOMPARE(readBytes(backup()), QByteArray("foo"));
+        QCOMPARE(int(statOf(m_dir.filePath("backup")).st_mode & 0777), 0700);
+    }
+
     void writeFileTextWritesExactly()
     {
         QString error;
@@ -608,7 +643,12 @@ private slots:
             for (int i = 0; i < 3; ++i)
                 QCOMPARE(readBytes(site.filePath(QString("backup/page%1.htm").arg(i))), olds.at(i));
         qputenv("VELMORANE_HOME", home.path().toUtf8());
-        const QList<vm::savefile::LeftCopy> left = vm::savefile::takeLeftCopies();
+        QList<vm::savefile::LeftCopy> left;
+        {
+            const ActingAs user(65534);
+            QVERIFY(user.ok);
+            left = vm::savefile::takeLeftCopies();
+        }
         const QStringList kept = QDir(vm::savefile::keptCopiesDir()).entryList(QDir::Files | QDir::Hidden);
         qunsetenv("VELMORANE_HOME");
         if (!midPage) {
@@ -622,6 +662,59 @@ private slots:
         QCOMPARE(left.first().target, pages.at(1));
         QCOMPARE(readBytes(left.first().copy), olds.at(1));
         QCOMPARE(kept, backup ? QStringList() : QStringList{QFileInfo(left.first().copy).fileName()});
+    }
+
+    // A record in save-copies/ that another user could have put or written there (the folder
+    // widened by hand) is never acted on: it removes none of the user's files and names none.
+    // A record of the user's own removes no file outside save-copies/ as a copy of its own.
+    void keptCopiesRecordsAreTheUsersOwn_data()
+    {
+        QTest::addColumn<bool>("theirs");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("named");   // the record's torn page is named
+        QTest::newRow("another user's record") << true << 0644 << false;
+        QTest::newRow("the user's record, writable by all") << false << 0666 << false;
+        QTest::newRow("the user's record") << false << 0600 << true;
+    }
+    void keptCopiesRecordsAreTheUsersOwn()
+    {
+        QFETCH(bool, theirs);
+        QFETCH(int, mode);
+        QFETCH(bool, named);
+        if (::geteuid() != 0)
+            QSKIP("a second user needs root");
+        const uid_t user = 65534;
+        QTemporaryDir home;
+        QVERIFY(home.isValid() && giveTo(home.path(), user));
+        const QString copies = home.filePath("data/save-copies"), mine = home.filePath("mine.htm"),
+                      torn = home.filePath("torn.htm");
+        QVERIFY(QDir(home.path()).mkpath("data/save-copies"));
+        QCOMPARE(::chmod(QFile::encodeName(copies).constData(), 0777), 0);
+        QVERIFY(giveTo(home.filePath("data"), user) && giveTo(copies, user));
+        QVERIFY(writeBytes(mine, "the user's text") && giveTo(mine, user));
+        QVERIFY(writeBytes(torn, "cut") && giveTo(torn, user));
+        // Not ready: its copy is taken for one the run made and goes. Ready: its page is named.
+        const QByteArray record = QByteArrayList{"page", QFile::encodeName(torn), QFile::encodeName(mine), "0", "9", "0", "ready",
+                                                 "page", QFile::encodeName(home.filePath("other.htm")), QFile::encodeName(mine),
+                                                 "1", "3", "0", ""}
+                                      .join('\0');
+        const QString planted = copies + "/run-Ab12Cd.pages";
+        QVERIFY(writeBytes(planted, record));
+        QCOMPARE(::chmod(QFile::encodeName(planted).constData(), mode_t(mode)), 0);
+        QVERIFY(giveTo(planted, theirs ? 0 : user));
+        qputenv("VELMORANE_HOME", home.path().toUtf8());
+        QList<vm::savefile::LeftCopy> left;
+        {
+            const ActingAs acting(user);
+            QVERIFY(acting.ok);
+            left = vm::savefile::takeLeftCopies();
+        }
+        qunsetenv("VELMORANE_HOME");
+        QCOMPARE(readBytes(mine), QByteArray("the user's text"));
+        QCOMPARE(left.size(), named ? 1 : 0);
+        if (named)
+            QCOMPARE(left.first().target, torn);
+        QCOMPARE(int(statOf(copies).st_mode & 0777), 0700);
     }
 
     // In a shared folder (2777) another user made backup/, or put a file of theirs in the

@@ -90,14 +90,37 @@ int createIn(int dirFd, const QByteArray& prefix, const QByteArray& suffix, QByt
     return -1;
 }
 
+// A record of the private folder held as dirFd, opened for reading when it is the user's own and
+// nobody else can write it: what another user put there is never acted on. -1 otherwise.
+int openOwnRecord(int dirFd, const QByteArray& name)
+{
+    struct stat st {};
+    const int fd = regularfile::openAt(dirFd, name.constData(), O_RDONLY | O_NOFOLLOW, nullptr, &st, nullptr);
+    if (fd >= 0 && (st.st_uid != ::geteuid() || (st.st_mode & 022) != 0)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 constexpr char kRunPrefix[] = "run-";
 constexpr char kRunSuffix[] = ".pages";
 constexpr char kEntry[] = "page";
 constexpr char kReady[] = "ready";
 
+// A private copy a record lists goes, and only from the private folder held as dirFd, whatever
+// path the record holds.
+void removePrivateCopy(int dirFd, const QString& folder, const QString& copy)
+{
+    const QFileInfo info(copy);
+    const QByteArray name = QFile::encodeName(info.fileName());
+    if (info.path() == folder && !name.isEmpty() && name != "." && name != "..")
+        ::unlinkat(dirFd, name.constData(), 0);
+}
+
 // The files a crashed run's record lists that hold neither their old nor their new bytes, with
 // their copies; the private copies of the others go.
-QList<LeftCopy> checkRun(const QByteArray& content)
+QList<LeftCopy> checkRun(int dirFd, const QString& folder, const QByteArray& content)
 {
     struct Entry {
         QString target, copy;
@@ -121,7 +144,7 @@ QList<LeftCopy> checkRun(const QByteArray& content)
     // Not ready: no file was touched yet.
     for (const Entry& one : std::as_const(pending))
         if (one.privateCopy)
-            QFile::remove(one.copy);
+            removePrivateCopy(dirFd, folder, one.copy);
     for (const Entry& one : std::as_const(ready)) {
         QByteArray now, old;
         const bool read = regularfile::read(one.target, &now, nullptr);
@@ -130,7 +153,7 @@ QList<LeftCopy> checkRun(const QByteArray& content)
                 || (regularfile::read(one.copy, &old, nullptr) && old == now));
         if (whole) {
             if (one.privateCopy)
-                QFile::remove(one.copy);
+                removePrivateCopy(dirFd, folder, one.copy);
         } else if (QFileInfo::exists(one.copy)) {
             left.append({one.target, one.copy});
         }
@@ -141,7 +164,7 @@ QList<LeftCopy> checkRun(const QByteArray& content)
 
 bool keep(const QString& target, const QByteArray& old, Copy* kept, QString* why)
 {
-    if (!paths::ensurePrivateDir(keptCopiesDir(), why))
+    if (!paths::makePrivateDir(keptCopiesDir(), why))
         return false;
     int e = makeKeptCopy(target, old.size(), kept);
     if (e != 0) {
@@ -208,7 +231,7 @@ bool RunRecord::open(QString* why)
     if (m_fd >= 0)
         return true;
     m_folder = keptCopiesDir();
-    if (!paths::ensurePrivateDir(m_folder, why))
+    if (!paths::makePrivateDir(m_folder, why))
         return false;
     m_dirFd = ::open(QFile::encodeName(m_folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     int e = m_dirFd < 0 ? errno : EEXIST;
@@ -282,19 +305,30 @@ QString keptCopiesDir() { return QDir(paths::dataDir()).filePath(QStringLiteral(
 QList<LeftCopy> takeLeftCopies()
 {
     QList<LeftCopy> left;
-    const QDir dir(keptCopiesDir());
+    const QString folder = keptCopiesDir();
+    // A folder others could write in holds nothing to trust: narrowed first, or not read.
+    if (!QFileInfo::exists(folder) || !paths::makePrivateDir(folder))
+        return left;
+    const QDir dir(folder);
+    const int dirFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dirFd < 0)
+        return left;
     const QStringList records = dir.entryList({QStringLiteral("*.old-\?\?\?\?\?\?.file")}, QDir::Files | QDir::Hidden, QDir::Name);
     for (const QString& name : records) {
         const QString record = dir.filePath(name);
         const QString copy = record.chopped(5);
         // The file's path, then (from this version on) the size of its old bytes.
         QByteArray content;
-        if (!regularfile::read(record, &content, nullptr))
+        const int recordFd = kept::openOwnRecord(dirFd, QFile::encodeName(name));
+        const bool read = recordFd >= 0 && regularfile::readAll(recordFd, &content, nullptr);
+        if (recordFd >= 0)
+            ::close(recordFd);
+        if (!read)
             continue;
         const qsizetype end = content.indexOf('\0');
         bool sized = false;
         const qint64 oldSize = end < 0 ? -1 : content.mid(end + 1).toLongLong(&sized);
-        const int fd = regularfile::openAt(AT_FDCWD, QFile::encodeName(copy).constData(), O_RDONLY | O_NOFOLLOW,
+        const int fd = regularfile::openAt(dirFd, QFile::encodeName(name.chopped(5)).constData(), O_RDONLY | O_NOFOLLOW,
                                            nullptr, nullptr, nullptr);
         if (fd < 0) {
             // The write ended and its copy went, or was cut off before the copy was made.
@@ -319,18 +353,18 @@ QList<LeftCopy> takeLeftCopies()
     }
     const QString runs = QStringLiteral("%1\?\?\?\?\?\?%2").arg(QLatin1String(kept::kRunPrefix), QLatin1String(kept::kRunSuffix));
     for (const QString& name : dir.entryList({runs}, QDir::Files | QDir::Hidden, QDir::Name)) {
-        const int fd = regularfile::openAt(AT_FDCWD, QFile::encodeName(dir.filePath(name)).constData(), O_RDONLY | O_NOFOLLOW,
-                                           nullptr, nullptr, nullptr);
+        const int fd = kept::openOwnRecord(dirFd, QFile::encodeName(name));
         if (fd < 0)
             continue;
         // A run still alive holds its record.
         QByteArray content;
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && regularfile::readAll(fd, &content, nullptr)) {
-            left += kept::checkRun(content);
+            left += kept::checkRun(dirFd, folder, content);
             QFile::remove(dir.filePath(name));
         }
         ::close(fd);
     }
+    ::close(dirFd);
     return left;
 }
 }
