@@ -657,11 +657,33 @@ private slots:
             QCOMPARE(kept, QStringList());
             return;
         }
-        QVERIFY(readBytes(pages.at(1)).startsWith("second xxx"));
+        const QByteArray torn = readBytes(pages.at(1));
+        QVERIFY(torn.startsWith("second xxx"));
         QCOMPARE(left.size(), 1);
         QCOMPARE(left.first().target, pages.at(1));
         QCOMPARE(readBytes(left.first().copy), olds.at(1));
-        QCOMPARE(kept, backup ? QStringList() : QStringList{QFileInfo(left.first().copy).fileName()});
+        QCOMPARE(kept.filter(QRegularExpression("\\.old-")), backup ? QStringList() : QStringList{QFileInfo(left.first().copy).fileName()});
+        // The same run again never replaces the named copy: with backups the page waits until it
+        // is restored from it, and then the run goes ahead.
+        const auto rerun = [&] {
+            return runAs(65534, [&] {
+                qputenv("VELMORANE_HOME", home.path().toUtf8());
+                vm::ReplaceOptions options;
+                options.backup = backup;
+                const vm::ReplaceResult r = vm::ReplaceInFile(pages.at(1), "second", "2nd", options);
+                if (!r.written)
+                    qWarning("%s", qPrintable(r.error));
+                return r.written ? 0 : r.error.contains("restore") ? 1 : 2;
+            });
+        };
+        QCOMPARE(rerun(), backup ? 1 : 0);
+        QCOMPARE(readBytes(left.first().copy), olds.at(1));
+        if (!backup)
+            return;
+        QCOMPARE(readBytes(pages.at(1)), torn);
+        QVERIFY(writeBytes(pages.at(1), olds.at(1)));
+        QCOMPARE(rerun(), 0);
+        QCOMPARE(readBytes(pages.at(1)), QByteArray("2nd foo\n"));
     }
 
     // A record in save-copies/ that another user could have put or written there (the folder
