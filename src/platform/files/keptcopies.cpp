@@ -18,6 +18,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace vm::savefile {
 namespace kept {
@@ -105,6 +106,13 @@ int openOwnRecord(int dirFd, const QByteArray& name)
 
 constexpr char kRunPrefix[] = "run-";
 constexpr char kRunSuffix[] = ".pages";
+constexpr char kNamedPrefix[] = "named-";
+constexpr char kNamedSuffix[] = ".copy";
+
+QString recordPattern(const char* prefix, const char* suffix)
+{
+    return QStringLiteral("%1\?\?\?\?\?\?%2").arg(QLatin1String(prefix), QLatin1String(suffix));
+}
 constexpr char kEntry[] = "page";
 constexpr char kReady[] = "ready";
 
@@ -213,6 +221,96 @@ static bool writeUnsynced(int dirFd, const QString& folder, const QString& targe
     }
     *path = QDir(folder).filePath(QFile::decodeName(name));
     return true;
+}
+
+void NamedCopies::add(const QString& target, const QString& copy)
+{
+    struct stat st {};
+    QByteArray bytes;
+    const QString folder = keptCopiesDir();
+    if (::lstat(QFile::encodeName(copy).constData(), &st) != 0 || !regularfile::read(copy, &bytes, nullptr)
+        || !paths::makePrivateDir(folder))
+        return;
+    const Entry entry{{}, QFileInfo(target).absoluteFilePath(), copy, st.st_dev, st.st_ino, digest(bytes)};
+    const QByteArray content = QByteArrayList{QByteArray::number(quint64(entry.device)), QByteArray::number(quint64(entry.inode)),
+                                              entry.digest, QFile::encodeName(entry.target), QFile::encodeName(copy)}
+                                   .join('\0');
+    const int dirFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    QByteArray name;
+    const int fd = dirFd < 0 ? -1 : createIn(dirFd, kNamedPrefix, kNamedSuffix, &name);
+    if (fd >= 0) {
+        int e = fillFile(fd, content);
+        if (const int closed = closeChecked(fd); e == 0)
+            e = closed;
+        if (e != 0)
+            ::unlinkat(dirFd, name.constData(), 0);
+        else if (m_loaded)
+            m_entries.append({QDir(folder).filePath(QFile::decodeName(name)), entry.target, copy, entry.device, entry.inode, entry.digest});
+    }
+    if (dirFd >= 0)
+        ::close(dirFd);
+}
+
+void NamedCopies::load()
+{
+    if (std::exchange(m_loaded, true))
+        return;
+    const QString folder = keptCopiesDir();
+    const int dirFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dirFd < 0)
+        return;
+    for (const QString& name : QDir(folder).entryList({recordPattern(kNamedPrefix, kNamedSuffix)}, QDir::Files | QDir::Hidden)) {
+        const int fd = openOwnRecord(dirFd, QFile::encodeName(name));
+        QByteArray content;
+        const bool read = fd >= 0 && regularfile::readAll(fd, &content, nullptr);
+        if (fd >= 0)
+            ::close(fd);
+        const QList<QByteArray> fields = content.split('\0');
+        if (read && fields.size() == 5)
+            m_entries.append({QDir(folder).filePath(name), QFile::decodeName(fields.at(3)), QFile::decodeName(fields.at(4)),
+                              dev_t(fields.at(0).toULongLong()), ino_t(fields.at(1).toULongLong()), fields.at(2)});
+    }
+    ::close(dirFd);
+}
+
+// The copy is still the one named, with the text it had, and the file does not hold that text.
+bool NamedCopies::stillNamed(const Entry& entry)
+{
+    struct stat st {};
+    QByteArray copy, now;
+    return ::lstat(QFile::encodeName(entry.copy).constData(), &st) == 0 && st.st_dev == entry.device && st.st_ino == entry.inode
+        && regularfile::read(entry.copy, &copy, nullptr) && digest(copy) == entry.digest
+        && !(regularfile::read(entry.target, &now, nullptr) && now == copy);
+}
+
+QString NamedCopies::refusal(int dirFd, const QByteArray& name)
+{
+    load();
+    struct stat st {};
+    if (m_entries.isEmpty() || ::fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return {};
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        const Entry& entry = m_entries.at(i);
+        if (entry.device != st.st_dev || entry.inode != st.st_ino)
+            continue;
+        if (stillNamed(entry))
+            return QCoreApplication::translate("TextFile", "it holds the only earlier text of %1, which could not be written "
+                                                           "whole; restore that file from it, or move it away, first")
+                .arg(entry.target);
+        QFile::remove(entry.record);
+        m_entries.removeAt(i--);
+    }
+    return {};
+}
+
+void NamedCopies::prune()
+{
+    load();
+    for (qsizetype i = 0; i < m_entries.size(); ++i)
+        if (!stillNamed(m_entries.at(i))) {
+            QFile::remove(m_entries.at(i).record);
+            m_entries.removeAt(i--);
+        }
 }
 
 RunRecord::~RunRecord() { close(); }
@@ -351,15 +449,22 @@ QList<LeftCopy> takeLeftCopies()
         QFile::remove(record);
         ::close(fd);
     }
-    const QString runs = QStringLiteral("%1\?\?\?\?\?\?%2").arg(QLatin1String(kept::kRunPrefix), QLatin1String(kept::kRunSuffix));
-    for (const QString& name : dir.entryList({runs}, QDir::Files | QDir::Hidden, QDir::Name)) {
+    kept::NamedCopies named;
+    named.prune();
+    for (const QString& name : dir.entryList({kept::recordPattern(kept::kRunPrefix, kept::kRunSuffix)}, QDir::Files | QDir::Hidden,
+                                             QDir::Name)) {
         const int fd = kept::openOwnRecord(dirFd, QFile::encodeName(name));
         if (fd < 0)
             continue;
         // A run still alive holds its record.
         QByteArray content;
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && regularfile::readAll(fd, &content, nullptr)) {
-            left += kept::checkRun(dirFd, folder, content);
+            const QList<LeftCopy> torn = kept::checkRun(dirFd, folder, content);
+            // A copy outside the private folder (a backup) is one a later write could replace.
+            for (const LeftCopy& one : torn)
+                if (QFileInfo(one.copy).path() != folder)
+                    named.add(one.target, one.copy);
+            left += torn;
             QFile::remove(dir.filePath(name));
         }
         ::close(fd);
