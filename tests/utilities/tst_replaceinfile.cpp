@@ -739,6 +739,135 @@ private slots:
         QCOMPARE(int(statOf(copies).st_mode & 0777), 0700);
     }
 
+    // What the next start makes of a run's record after a kill: a page as long as its new text
+    // but holding other bytes is named; entries not yet marked ready name nothing, however their
+    // unsynced copies came out of a power cut, and those copies go.
+    void recordAfterAKill_data()
+    {
+        QTest::addColumn<bool>("beforeReady");
+        QTest::newRow("torn page as long as its new text") << false;
+        QTest::newRow("copies cut short before they were ready") << true;
+    }
+    void recordAfterAKill()
+    {
+        QFETCH(bool, beforeReady);
+        QTemporaryDir site, home;
+        const QList<QByteArray> olds{"first foo\n", "second foo\n"};
+        const QStringList pages = pagesWrittenInPlace(site, home, olds);
+        if (pages.isEmpty())
+            QSKIP("a second user needs root");
+        runAs(65534, [&] {
+            qputenv("VELMORANE_HOME", home.path().toUtf8());
+            if (beforeReady)
+                onSync = [](int) { ::_exit(3); };
+            int touched = 0;
+            vm::savefile::beforeInPlaceWriteForTests([&] {
+                if (++touched == 2)
+                    ::_exit(3);
+            });
+            vm::ReplaceOptions options;
+            options.backup = false;
+            vm::ReplaceBatch batch(options);
+            for (const QString& page : pages) {
+                vm::ReplaceResult r;
+                batch.add(page, "foo", "bar", &r);
+            }
+            batch.flush();
+            return 0;
+        });
+        qputenv("VELMORANE_HOME", home.path().toUtf8());
+        const QDir copies(vm::savefile::keptCopiesDir());
+        QVERIFY(!copies.entryList({"run-*"}, QDir::Files).isEmpty());
+        if (beforeReady) {
+            for (const QString& name : copies.entryList({"*.old-*"}, QDir::Files))
+                QVERIFY(QFile::resize(copies.filePath(name), 0));
+        } else {
+            QCOMPARE(readBytes(pages.at(0)), QByteArray("first bar\n"));
+            QVERIFY(writeBytes(pages.at(0), "first b\0\0\n"));
+        }
+        QList<vm::savefile::LeftCopy> left;
+        {
+            const ActingAs user(65534);
+            QVERIFY(user.ok);
+            left = vm::savefile::takeLeftCopies();
+        }
+        qunsetenv("VELMORANE_HOME");
+        if (beforeReady) {
+            QCOMPARE(left.size(), 0);
+            QCOMPARE(copies.entryList({"*.old-*"}, QDir::Files), QStringList());
+        } else {
+            QCOMPARE(left.size(), 1);
+            QCOMPARE(left.first().target, pages.at(0));
+            QCOMPARE(readBytes(left.first().copy), olds.at(0));
+        }
+    }
+
+    // A page changed by someone else after its old text was kept, before the run wrote it, keeps
+    // that change: the run says so and leaves it.
+    void pageChangedAfterItsCopyIsLeftAlone()
+    {
+        QTemporaryDir site, home;
+        const QStringList pages = pagesWrittenInPlace(site, home, {"first foo\n", "second foo\n"});
+        if (pages.isEmpty())
+            QSKIP("a second user needs root");
+        const int code = runAs(65534, [&] {
+            qputenv("VELMORANE_HOME", home.path().toUtf8());
+            vm::savefile::beforeInPlaceWriteForTests([&] {
+                if (readBytes(pages.at(1)) == "second foo\n")
+                    writeBytes(pages.at(1), "changed foo\n");
+            });
+            vm::ReplaceOptions options;
+            options.backup = false;
+            vm::ReplaceBatch batch(options);
+            for (const QString& page : pages) {
+                vm::ReplaceResult r;
+                if (!batch.add(page, "foo", "bar", &r))
+                    return 1;
+            }
+            const auto done = batch.flush();
+            return done.value(0).second.written && !done.value(1).second.written
+                    && done.value(1).second.error.contains("changed")
+                ? 0
+                : 2;
+        });
+        QCOMPARE(code, 0);
+        QCOMPARE(readBytes(pages.at(0)), QByteArray("first bar\n"));
+        QCOMPARE(readBytes(pages.at(1)), QByteArray("changed foo\n"));
+    }
+
+    // The run's record goes only once the pages' new text is on disk: a power cut after it went
+    // would leave a torn page that nothing names.
+    void newTextIsDurableBeforeTheRecordGoes()
+    {
+        QTemporaryDir site, home;
+        const QStringList pages = pagesWrittenInPlace(site, home, {"first foo\n", "second foo\n"});
+        if (pages.isEmpty())
+            QSKIP("a second user needs root");
+        const int code = runAs(65534, [&] {
+            qputenv("VELMORANE_HOME", home.path().toUtf8());
+            bool durable = false;
+            vm::savefile::beforeInPlaceWriteForTests([&] { durable = false; });
+            onSync = [&](int fd) {
+                struct stat st {};
+                durable = durable || fd < 0 || (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode));
+            };
+            vm::ReplaceOptions options;
+            options.backup = false;
+            vm::ReplaceBatch batch(options);
+            for (const QString& page : pages) {
+                vm::ReplaceResult r;
+                if (!batch.add(page, "foo", "bar", &r))
+                    return 1;
+            }
+            for (const auto& [path, result] : batch.flush())
+                if (!result.written)
+                    return 1;
+            const bool gone = QDir(vm::savefile::keptCopiesDir()).entryList(QDir::Files).isEmpty();
+            return durable && gone ? 0 : 2;
+        });
+        QCOMPARE(code, 0);
+    }
+
     // In a shared folder (2777) another user made backup/, or put a file of theirs in the
     // user's backup/, before the run: the run refuses it, naming them, and neither their file
     // nor the user's page changes.
