@@ -783,7 +783,7 @@ private slots:
                 QVERIFY(QFile::resize(copies.filePath(name), 0));
         } else {
             QCOMPARE(readBytes(pages.at(0)), QByteArray("first bar\n"));
-            QVERIFY(writeBytes(pages.at(0), "first b\0\0\n"));
+            QVERIFY(writeBytes(pages.at(0), QByteArray("first b\0\0\n", 10)));
         }
         QList<vm::savefile::LeftCopy> left;
         {
