@@ -868,6 +868,40 @@ private slots:
         QCOMPARE(code, 0);
     }
 
+    // A page that failed and could not get its old text back names its backup as the only copy
+    // of that text: a later run leaves both alone until the page is restored from it.
+    void backupNamedAsTheOnlyOldTextIsKept()
+    {
+        QTemporaryDir site, home;
+        const QByteArray old = "foo " + QByteArray(2000, 'o');
+        const QStringList pages = pagesWrittenInPlace(site, home, {old});
+        if (pages.isEmpty())
+            QSKIP("a second user needs root");
+        const int code = runAs(65534, [&] {
+            qputenv("VELMORANE_HOME", home.path().toUtf8());
+            // Once the old text is kept, a file-size limit stops the new text and the old.
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit was {};
+            getrlimit(RLIMIT_FSIZE, &was);
+            vm::savefile::beforeInPlaceWriteForTests([&] {
+                rlimit small = was;
+                small.rlim_cur = 1000;
+                setrlimit(RLIMIT_FSIZE, &small);
+            });
+            const vm::ReplaceResult first = vm::ReplaceInFile(pages.at(0), "foo", QString(5000, u'x'), {});
+            setrlimit(RLIMIT_FSIZE, &was);
+            vm::savefile::beforeInPlaceWriteForTests({});
+            if (first.written || !first.error.contains("could not be put back"))
+                return 1;
+            // The limit cuts the put-back where the old text already was; a tear leaves other bytes.
+            writeBytes(pages.at(0), "foo " + QByteArray(996, 'x'));
+            const vm::ReplaceResult second = vm::ReplaceInFile(pages.at(0), "foo", "bar", {});
+            return !second.written && second.error.contains("restore") ? 0 : 2;
+        });
+        QCOMPARE(code, 0);
+        QCOMPARE(readBytes(site.filePath("backup/page0.htm")), old);
+    }
+
     // In a shared folder (2777) another user made backup/, or put a file of theirs in the
     // user's backup/, before the run: the run refuses it, naming them, and neither their file
     // nor the user's page changes.
