@@ -77,18 +77,17 @@ int runAs(uid_t uid, const std::function<int()>& work)
     return status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
 }
 
-// Acts as the user `uid` while it lives, as a later start of theirs does (the caller is root).
-struct ActingAs {
-    explicit ActingAs(uid_t uid) : ok(::setegid(uid) == 0 && ::seteuid(uid) == 0) {}
-    ~ActingAs()
-    {
-        ::seteuid(0);
-        ::setegid(0);
-    }
-    ActingAs(const ActingAs&) = delete;
-    ActingAs& operator=(const ActingAs&) = delete;
-    const bool ok;
-};
+// What a start of the user `uid` is told of the runs cut short (the caller is root, and stays
+// so); none when it cannot act as them.
+std::optional<QList<vm::savefile::LeftCopy>> leftCopiesAs(uid_t uid)
+{
+    std::optional<QList<vm::savefile::LeftCopy>> left;
+    if (::setegid(uid) == 0 && ::seteuid(uid) == 0)
+        left = vm::savefile::takeLeftCopies();
+    ::seteuid(0);
+    ::setegid(0);
+    return left;
+}
 
 // What the syncs seen so far made durable of the files in `folders` holding one of `texts`: each
 // such file's bytes, and the name it has.
@@ -154,6 +153,34 @@ QStringList pagesWrittenInPlace(const QTemporaryDir& site, const QTemporaryDir& 
             return {};
     }
     return pages;
+}
+
+// Replaces `from` by `to` in the pages in one run: each page's result, none when a page could not
+// be taken into the run.
+QList<std::pair<QString, vm::ReplaceResult>> replaceInPages(const QStringList& pages, bool backup, const QString& from,
+                                                            const QString& to)
+{
+    vm::ReplaceOptions options;
+    options.backup = backup;
+    vm::ReplaceBatch batch(options);
+    for (const QString& page : pages) {
+        vm::ReplaceResult r;
+        if (!batch.add(page, from, to, &r))
+            return {};
+    }
+    return batch.flush();
+}
+
+// Every page of a run was written; the reason of each that was not is shown.
+bool allWritten(const QList<std::pair<QString, vm::ReplaceResult>>& results)
+{
+    bool all = !results.isEmpty();
+    for (const auto& [path, result] : results)
+        if (!result.written) {
+            qWarning("%s", qPrintable(result.error));
+            all = false;
+        }
+    return all;
 }
 
 // The hidden names in a folder (temporaries and what interrupted writes left).
@@ -571,19 +598,8 @@ private slots:
             int touched = 0;
             bool kept = true;
             vm::savefile::beforeInPlaceWriteForTests([&] { kept = copies.kept(touched++) && kept; });
-            vm::ReplaceOptions options;
-            options.backup = backup;
-            vm::ReplaceBatch batch(options);
-            for (const QString& page : pages) {
-                vm::ReplaceResult r;
-                if (!batch.add(page, "foo", "bar", &r))
-                    return 1;
-            }
-            for (const auto& [path, result] : batch.flush())
-                if (!result.written) {
-                    qWarning("%s", qPrintable(result.error));
-                    return 1;
-                }
+            if (!allWritten(replaceInPages(pages, backup, "foo", "bar")))
+                return 1;
             return touched == pages.size() && kept ? 0 : 2;
         });
         QCOMPARE(code, 0);
@@ -643,12 +659,9 @@ private slots:
             for (int i = 0; i < 3; ++i)
                 QCOMPARE(readBytes(site.filePath(QString("backup/page%1.htm").arg(i))), olds.at(i));
         qputenv("VELMORANE_HOME", home.path().toUtf8());
-        QList<vm::savefile::LeftCopy> left;
-        {
-            const ActingAs user(65534);
-            QVERIFY(user.ok);
-            left = vm::savefile::takeLeftCopies();
-        }
+        const std::optional<QList<vm::savefile::LeftCopy>> taken = leftCopiesAs(65534);
+        QVERIFY(taken);
+        const QList<vm::savefile::LeftCopy>& left = *taken;
         const QStringList kept = QDir(vm::savefile::keptCopiesDir()).entryList(QDir::Files | QDir::Hidden);
         qunsetenv("VELMORANE_HOME");
         if (!midPage) {
@@ -725,12 +738,9 @@ private slots:
         QCOMPARE(::chmod(QFile::encodeName(planted).constData(), mode_t(mode)), 0);
         QVERIFY(giveTo(planted, theirs ? 0 : user));
         qputenv("VELMORANE_HOME", home.path().toUtf8());
-        QList<vm::savefile::LeftCopy> left;
-        {
-            const ActingAs acting(user);
-            QVERIFY(acting.ok);
-            left = vm::savefile::takeLeftCopies();
-        }
+        const std::optional<QList<vm::savefile::LeftCopy>> taken = leftCopiesAs(user);
+        QVERIFY(taken);
+        const QList<vm::savefile::LeftCopy>& left = *taken;
         qunsetenv("VELMORANE_HOME");
         QCOMPARE(readBytes(mine), QByteArray("the user's text"));
         QCOMPARE(left.size(), named ? 1 : 0);
@@ -765,14 +775,7 @@ private slots:
                 if (++touched == 2)
                     ::_exit(3);
             });
-            vm::ReplaceOptions options;
-            options.backup = false;
-            vm::ReplaceBatch batch(options);
-            for (const QString& page : pages) {
-                vm::ReplaceResult r;
-                batch.add(page, "foo", "bar", &r);
-            }
-            batch.flush();
+            replaceInPages(pages, false, "foo", "bar");
             return 0;
         });
         qputenv("VELMORANE_HOME", home.path().toUtf8());
@@ -785,12 +788,9 @@ private slots:
             QCOMPARE(readBytes(pages.at(0)), QByteArray("first bar\n"));
             QVERIFY(writeBytes(pages.at(0), QByteArray("first b\0\0\n", 10)));
         }
-        QList<vm::savefile::LeftCopy> left;
-        {
-            const ActingAs user(65534);
-            QVERIFY(user.ok);
-            left = vm::savefile::takeLeftCopies();
-        }
+        const std::optional<QList<vm::savefile::LeftCopy>> taken = leftCopiesAs(65534);
+        QVERIFY(taken);
+        const QList<vm::savefile::LeftCopy>& left = *taken;
         qunsetenv("VELMORANE_HOME");
         if (beforeReady) {
             QCOMPARE(left.size(), 0);
@@ -816,15 +816,7 @@ private slots:
                 if (readBytes(pages.at(1)) == "second foo\n")
                     writeBytes(pages.at(1), "changed foo\n");
             });
-            vm::ReplaceOptions options;
-            options.backup = false;
-            vm::ReplaceBatch batch(options);
-            for (const QString& page : pages) {
-                vm::ReplaceResult r;
-                if (!batch.add(page, "foo", "bar", &r))
-                    return 1;
-            }
-            const auto done = batch.flush();
+            const auto done = replaceInPages(pages, false, "foo", "bar");
             return done.value(0).second.written && !done.value(1).second.written
                     && done.value(1).second.error.contains("changed")
                 ? 0
@@ -851,17 +843,8 @@ private slots:
                 struct stat st {};
                 durable = durable || fd < 0 || (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode));
             };
-            vm::ReplaceOptions options;
-            options.backup = false;
-            vm::ReplaceBatch batch(options);
-            for (const QString& page : pages) {
-                vm::ReplaceResult r;
-                if (!batch.add(page, "foo", "bar", &r))
-                    return 1;
-            }
-            for (const auto& [path, result] : batch.flush())
-                if (!result.written)
-                    return 1;
+            if (!allWritten(replaceInPages(pages, false, "foo", "bar")))
+                return 1;
             const bool gone = QDir(vm::savefile::keptCopiesDir()).entryList(QDir::Files).isEmpty();
             return durable && gone ? 0 : 2;
         });
