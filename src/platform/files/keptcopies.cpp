@@ -108,13 +108,13 @@ constexpr char kRunPrefix[] = "run-";
 constexpr char kRunSuffix[] = ".pages";
 constexpr char kNamedPrefix[] = "named-";
 constexpr char kNamedSuffix[] = ".copy";
+constexpr char kEntry[] = "page";
+constexpr char kReady[] = "ready";
 
 QString recordPattern(const char* prefix, const char* suffix)
 {
     return QStringLiteral("%1\?\?\?\?\?\?%2").arg(QLatin1String(prefix), QLatin1String(suffix));
 }
-constexpr char kEntry[] = "page";
-constexpr char kReady[] = "ready";
 
 // A private copy a record lists goes, and only from the private folder held as dirFd, whatever
 // path the record holds.
