@@ -2,6 +2,7 @@
 
 #include "platform/files/failure.h"
 #include "platform/files/linkrule.h"
+#include "platform/files/paths.h"
 #include "platform/files/regularfile.h"
 #include "platform/files/staletemporaries.h"
 #include "platform/text/charsetdeclarations.h"
@@ -229,29 +230,16 @@ bool replacedText(const QByteArray& utf8, const QString& search, const QString& 
     return true;
 }
 
-// Makes the backup folder beside path: in the file's folder as held by the path rule, so a link
-// another user planted is never followed (the backup itself is written by the rule too).
+// Makes the backup folder beside path, the user's alone (it holds the old text of pages), by the
+// path rule: a link another user planted is never followed (the backup itself is written by
+// the rule too).
 bool makeBackupFolder(const QString& path, QString* error)
 {
-    const QFileInfo info(path);
-    const QString folder = info.dir().filePath(QStringLiteral("backup"));
     QString reason;
-    const linkrule::HeldFolder parent = linkrule::openFolder(info.absolutePath(), &reason);
-    if (!parent.isOpen()) {
-        *error = tr("no backup could be made: %1: %2").arg(info.absolutePath(), reason);
-        return false;
-    }
-    if (::mkdirat(parent.fd(), "backup", 0777) != 0 && errno != EEXIST) {
-        *error = tr("no backup could be made: the folder %1 could not be created (%2)")
-                     .arg(folder, vm::errnoText(errno));
-        return false;
-    }
-    struct stat st {};
-    if (::fstatat(parent.fd(), "backup", &st, 0) != 0 || !S_ISDIR(st.st_mode)) {
-        *error = tr("no backup could be made: %1 is not a folder").arg(folder);
-        return false;
-    }
-    return true;
+    if (paths::makePrivateDir(QFileInfo(path).dir().filePath(QStringLiteral("backup")), &reason))
+        return true;
+    *error = tr("no backup could be made: %1").arg(reason);
+    return false;
 }
 
 // Whether the save that follows can replace the file, asked before its backup is made:

@@ -98,15 +98,20 @@ private slots:
         QCOMPARE(paths::tempDir(), temp);   // one per run
     }
 
+    // The run's temporary folder goes at exit; the folder holding such folders is narrowed again
+    // when it was made wider.
     void runTempIsRemovedAtExit()
     {
         test::TestHome home;
+        const QByteArray cache = QFile::encodeName(home.path() + "/cache");
+        QCOMPARE(::mkdir(cache.constData(), 0777) || ::chmod(cache.constData(), 0777), 0);
         const test::ChildRun child = test::runChild(QCoreApplication::applicationFilePath(), {"--run-temp"});
         QVERIFY2(child.ran(), qPrintable(child.failure));
         QCOMPARE(child.exitCode, 0);
         const QString temp = QString::fromUtf8(child.out);
         QVERIFY2(temp.startsWith(home.path() + "/cache/"), qPrintable(temp));
         QVERIFY(!QFileInfo::exists(temp));
+        QCOMPARE(mode(home.path() + "/cache"), 0700);
     }
 
     void privateFileIsWrittenWholeWithMode0600()

@@ -99,6 +99,8 @@ private slots:
     void converterGetsAPrivateCopy();
     void picturesReadAsChecked_data();
     void picturesReadAsChecked();
+    void styleSheetReadAsChecked_data();
+    void styleSheetReadAsChecked();
     void passwordProtectedDoc();
     void pageRecord();
     void impossiblePageRecords_data();
@@ -553,6 +555,43 @@ void PageDocumentTest::picturesReadAsChecked()
         for (int x = 0; x < drawn.width(); ++x)
             reds += drawn.pixel(x, y) == qRgb(255, 0, 0);
     QCOMPARE(reds > 0, kind == u"picture");
+}
+
+// A page's style sheet is read as the file it is; a pipe another user put in its place is left
+// out rather than holding the import for good.
+void PageDocumentTest::styleSheetReadAsChecked_data()
+{
+    QTest::addColumn<bool>("pipe");
+    QTest::addColumn<bool>("imported");   // by @import in a style element, else by a link
+    for (const bool imported : {false, true}) {
+        const char* naming = imported ? "imported" : "linked";
+        QTest::addRow("style sheet, %s", naming) << false << imported;
+        QTest::addRow("pipe in its place, %s", naming) << true << imported;
+    }
+}
+
+void PageDocumentTest::styleSheetReadAsChecked()
+{
+    QFETCH(bool, pipe);
+    QFETCH(bool, imported);
+    VM_LIMITED_IN_OWN_PROCESS(test::kLongWaitMs);
+    const QString sheet = m_home->path() + QStringLiteral("/style.css");
+    if (pipe) {
+        QCOMPARE(::mkfifo(QFile::encodeName(sheet).constData(), 0600), 0);
+    } else {
+        QFile css(sheet);
+        QVERIFY(css.open(QIODevice::WriteOnly) && css.write("p { color: #ff0000 }") > 0);
+    }
+    const QString page = m_home->path() + QStringLiteral("/page.html");
+    QFile file(page);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    const QString head = imported ? QStringLiteral("<style>@import url(\"%1\");</style>")
+                                  : QStringLiteral("<link rel=\"stylesheet\" type=\"text/css\" href=\"%1\">");
+    file.write(QStringLiteral("<html><head>%1</head><body><p>text</p></body></html>").arg(head.arg(sheet)).toUtf8());
+    file.close();
+    PageDocument doc;
+    QVERIFY2(doc.load(page, PageLoadFormat::Html), qPrintable(doc.errorString()));
+    QCOMPARE(doc.toHtml().contains(QLatin1String("color:#ff0000")), !pipe);
 }
 
 void PageDocumentTest::passwordProtectedDoc()

@@ -62,6 +62,18 @@ struct stat statOf(const QString& path)
 using vm::test::giveTo;
 using vm::test::runAs;
 
+// What a start of the user `uid` is told of the runs cut short (the caller is root, and stays
+// so); none when it cannot act as them.
+std::optional<QList<vm::savefile::LeftCopy>> leftCopiesAs(uid_t uid)
+{
+    std::optional<QList<vm::savefile::LeftCopy>> left;
+    if (::setegid(uid) == 0 && ::seteuid(uid) == 0)
+        left = vm::savefile::takeLeftCopies();
+    ::seteuid(0);
+    ::setegid(0);
+    return left;
+}
+
 // What the syncs seen so far made durable of the files in `folders` holding one of `texts`: each
 // such file's bytes, and the name it has.
 struct DurableCopies {
@@ -126,6 +138,34 @@ QStringList pagesWrittenInPlace(const QTemporaryDir& site, const QTemporaryDir& 
             return {};
     }
     return pages;
+}
+
+// Replaces `from` by `to` in the pages in one run: each page's result, none when a page could not
+// be taken into the run.
+QList<std::pair<QString, vm::ReplaceResult>> replaceInPages(const QStringList& pages, bool backup, const QString& from,
+                                                            const QString& to)
+{
+    vm::ReplaceOptions options;
+    options.backup = backup;
+    vm::ReplaceBatch batch(options);
+    for (const QString& page : pages) {
+        vm::ReplaceResult r;
+        if (!batch.add(page, from, to, &r))
+            return {};
+    }
+    return batch.flush();
+}
+
+// Every page of a run was written; the reason of each that was not is shown.
+bool allWritten(const QList<std::pair<QString, vm::ReplaceResult>>& results)
+{
+    bool all = !results.isEmpty();
+    for (const auto& [path, result] : results)
+        if (!result.written) {
+            qWarning("%s", qPrintable(result.error));
+            all = false;
+        }
+    return all;
 }
 
 // The hidden names in a folder (temporaries and what interrupted writes left).
@@ -411,6 +451,28 @@ private slots:
         QCOMPARE(readBytes(backup()), QByteArray("foo"));
     }
 
+    // backup/ holds the old text of pages: the user's alone, whatever the umask or an older mode.
+    void backupFolderIsTheUsersAlone_data()
+    {
+        QTest::addColumn<int>("older");   // the mode of an older backup/, 0: none
+        QTest::newRow("made under umask 002") << 0;
+        QTest::newRow("an older one open to all") << 0777;
+    }
+    void backupFolderIsTheUsersAlone()
+    {
+        QFETCH(int, older);
+        const QByteArray folder = QFile::encodeName(m_dir.filePath("backup"));
+        if (older)
+            QCOMPARE(::mkdir(folder.constData(), mode_t(older)) || ::chmod(folder.constData(), mode_t(older)), 0);
+        QVERIFY(writeBytes(file(), "foo"));
+        const mode_t mask = ::umask(002);
+        const vm::ReplaceResult r = vm::ReplaceInFile(file(), "foo", "bar", {});
+        ::umask(mask);
+        QVERIFY2(r.written, qPrintable(r.error));
+        QCOMPARE(readBytes(backup()), QByteArray("foo"));
+        QCOMPARE(int(statOf(m_dir.filePath("backup")).st_mode & 0777), 0700);
+    }
+
     void writeFileTextWritesExactly()
     {
         QString error;
@@ -585,19 +647,8 @@ private slots:
             int touched = 0;
             bool kept = true;
             vm::savefile::beforeInPlaceWriteForTests([&] { kept = copies.kept(touched++) && kept; });
-            vm::ReplaceOptions options;
-            options.backup = backup;
-            vm::ReplaceBatch batch(options);
-            for (const QString& page : pages) {
-                vm::ReplaceResult r;
-                if (!batch.add(page, "foo", "bar", &r))
-                    return 1;
-            }
-            for (const auto& [path, result] : batch.flush())
-                if (!result.written) {
-                    qWarning("%s", qPrintable(result.error));
-                    return 1;
-                }
+            if (!allWritten(replaceInPages(pages, backup, "foo", "bar")))
+                return 1;
             return touched == pages.size() && kept ? 0 : 2;
         });
         QCOMPARE(code, 0);
@@ -657,7 +708,9 @@ private slots:
             for (int i = 0; i < 3; ++i)
                 QCOMPARE(readBytes(site.filePath(QString("backup/page%1.htm").arg(i))), olds.at(i));
         qputenv("VELMORANE_HOME", home.path().toUtf8());
-        const QList<vm::savefile::LeftCopy> left = vm::savefile::takeLeftCopies();
+        const std::optional<QList<vm::savefile::LeftCopy>> taken = leftCopiesAs(65534);
+        QVERIFY(taken);
+        const QList<vm::savefile::LeftCopy>& left = *taken;
         const QStringList kept = QDir(vm::savefile::keptCopiesDir()).entryList(QDir::Files | QDir::Hidden);
         qunsetenv("VELMORANE_HOME");
         if (!midPage) {
@@ -666,11 +719,219 @@ private slots:
             QCOMPARE(kept, QStringList());
             return;
         }
-        QVERIFY(readBytes(pages.at(1)).startsWith("second xxx"));
+        const QByteArray torn = readBytes(pages.at(1));
+        QVERIFY(torn.startsWith("second xxx"));
         QCOMPARE(left.size(), 1);
         QCOMPARE(left.first().target, pages.at(1));
         QCOMPARE(readBytes(left.first().copy), olds.at(1));
-        QCOMPARE(kept, backup ? QStringList() : QStringList{QFileInfo(left.first().copy).fileName()});
+        QCOMPARE(kept.filter(QRegularExpression("\\.old-")), backup ? QStringList() : QStringList{QFileInfo(left.first().copy).fileName()});
+        // The same run again never replaces the named copy: with backups the page waits until it
+        // is restored from it, and then the run goes ahead.
+        const auto rerun = [&] {
+            return runAs(65534, [&] {
+                qputenv("VELMORANE_HOME", home.path().toUtf8());
+                vm::ReplaceOptions options;
+                options.backup = backup;
+                const vm::ReplaceResult r = vm::ReplaceInFile(pages.at(1), "second", "2nd", options);
+                if (!r.written)
+                    qWarning("%s", qPrintable(r.error));
+                return r.written ? 0 : r.error.contains("restore") ? 1 : 2;
+            });
+        };
+        QCOMPARE(rerun(), backup ? 1 : 0);
+        QCOMPARE(readBytes(left.first().copy), olds.at(1));
+        if (!backup)
+            return;
+        QCOMPARE(readBytes(pages.at(1)), torn);
+        QVERIFY(writeBytes(pages.at(1), olds.at(1)));
+        QCOMPARE(rerun(), 0);
+        QCOMPARE(readBytes(pages.at(1)), QByteArray("2nd foo\n"));
+    }
+
+    // A record in save-copies/ that another user could have put or written there (the folder
+    // widened by hand) is never acted on: it removes none of the user's files and names none.
+    // A record of the user's own removes no file outside save-copies/ as a copy of its own.
+    void keptCopiesRecordsAreTheUsersOwn_data()
+    {
+        QTest::addColumn<bool>("theirs");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("named");   // the record's torn page is named
+        QTest::newRow("another user's record") << true << 0644 << false;
+        QTest::newRow("the user's record, writable by all") << false << 0666 << false;
+        QTest::newRow("the user's record") << false << 0600 << true;
+    }
+    void keptCopiesRecordsAreTheUsersOwn()
+    {
+        QFETCH(bool, theirs);
+        QFETCH(int, mode);
+        QFETCH(bool, named);
+        if (::geteuid() != 0)
+            QSKIP("a second user needs root");
+        const uid_t user = 65534;
+        QTemporaryDir home;
+        QVERIFY(home.isValid() && giveTo(home.path(), user));
+        const QString copies = home.filePath("data/save-copies"), mine = home.filePath("mine.htm"),
+                      torn = home.filePath("torn.htm");
+        QVERIFY(QDir(home.path()).mkpath("data/save-copies"));
+        QCOMPARE(::chmod(QFile::encodeName(copies).constData(), 0777), 0);
+        QVERIFY(giveTo(home.filePath("data"), user) && giveTo(copies, user));
+        QVERIFY(writeBytes(mine, "the user's text") && giveTo(mine, user));
+        QVERIFY(writeBytes(torn, "cut") && giveTo(torn, user));
+        // Not ready: its copy is taken for one the run made and goes. Ready: its page is named.
+        const QByteArray record = QByteArrayList{"page", QFile::encodeName(torn), QFile::encodeName(mine), "0", "9", "0", "ready",
+                                                 "page", QFile::encodeName(home.filePath("other.htm")), QFile::encodeName(mine),
+                                                 "1", "3", "0", ""}
+                                      .join('\0');
+        const QString planted = copies + "/run-Ab12Cd.pages";
+        QVERIFY(writeBytes(planted, record));
+        QCOMPARE(::chmod(QFile::encodeName(planted).constData(), mode_t(mode)), 0);
+        QVERIFY(giveTo(planted, theirs ? 0 : user));
+        qputenv("VELMORANE_HOME", home.path().toUtf8());
+        const std::optional<QList<vm::savefile::LeftCopy>> taken = leftCopiesAs(user);
+        QVERIFY(taken);
+        const QList<vm::savefile::LeftCopy>& left = *taken;
+        qunsetenv("VELMORANE_HOME");
+        QCOMPARE(readBytes(mine), QByteArray("the user's text"));
+        QCOMPARE(left.size(), named ? 1 : 0);
+        if (named)
+            QCOMPARE(left.first().target, torn);
+        QCOMPARE(int(statOf(copies).st_mode & 0777), 0700);
+    }
+
+    // What the next start makes of a run's record after a kill: a page as long as its new text
+    // but holding other bytes is named; entries not yet marked ready name nothing, however their
+    // unsynced copies came out of a power cut, and those copies go.
+    void recordAfterAKill_data()
+    {
+        QTest::addColumn<bool>("beforeReady");
+        QTest::newRow("torn page as long as its new text") << false;
+        QTest::newRow("copies cut short before they were ready") << true;
+    }
+    void recordAfterAKill()
+    {
+        QFETCH(bool, beforeReady);
+        QTemporaryDir site, home;
+        const QList<QByteArray> olds{"first foo\n", "second foo\n"};
+        const QStringList pages = pagesWrittenInPlace(site, home, olds);
+        if (pages.isEmpty())
+            QSKIP("a second user needs root");
+        runAs(65534, [&] {
+            qputenv("VELMORANE_HOME", home.path().toUtf8());
+            if (beforeReady)
+                onSync = [](int) { ::_exit(3); };
+            int touched = 0;
+            vm::savefile::beforeInPlaceWriteForTests([&] {
+                if (++touched == 2)
+                    ::_exit(3);
+            });
+            replaceInPages(pages, false, "foo", "bar");
+            return 0;
+        });
+        qputenv("VELMORANE_HOME", home.path().toUtf8());
+        const QDir copies(vm::savefile::keptCopiesDir());
+        QVERIFY(!copies.entryList({"run-*"}, QDir::Files).isEmpty());
+        if (beforeReady) {
+            for (const QString& name : copies.entryList({"*.old-*"}, QDir::Files))
+                QVERIFY(QFile::resize(copies.filePath(name), 0));
+        } else {
+            QCOMPARE(readBytes(pages.at(0)), QByteArray("first bar\n"));
+            QVERIFY(writeBytes(pages.at(0), QByteArray("first b\0\0\n", 10)));
+        }
+        const std::optional<QList<vm::savefile::LeftCopy>> taken = leftCopiesAs(65534);
+        QVERIFY(taken);
+        const QList<vm::savefile::LeftCopy>& left = *taken;
+        qunsetenv("VELMORANE_HOME");
+        if (beforeReady) {
+            QCOMPARE(left.size(), 0);
+            QCOMPARE(copies.entryList({"*.old-*"}, QDir::Files), QStringList());
+        } else {
+            QCOMPARE(left.size(), 1);
+            QCOMPARE(left.first().target, pages.at(0));
+            QCOMPARE(readBytes(left.first().copy), olds.at(0));
+        }
+    }
+
+    // A page changed by someone else after its old text was kept, before the run wrote it, keeps
+    // that change: the run says so and leaves it.
+    void pageChangedAfterItsCopyIsLeftAlone()
+    {
+        QTemporaryDir site, home;
+        const QStringList pages = pagesWrittenInPlace(site, home, {"first foo\n", "second foo\n"});
+        if (pages.isEmpty())
+            QSKIP("a second user needs root");
+        const int code = runAs(65534, [&] {
+            qputenv("VELMORANE_HOME", home.path().toUtf8());
+            vm::savefile::beforeInPlaceWriteForTests([&] {
+                if (readBytes(pages.at(1)) == "second foo\n")
+                    writeBytes(pages.at(1), "changed foo\n");
+            });
+            const auto done = replaceInPages(pages, false, "foo", "bar");
+            return done.value(0).second.written && !done.value(1).second.written
+                    && done.value(1).second.error.contains("changed")
+                ? 0
+                : 2;
+        });
+        QCOMPARE(code, 0);
+        QCOMPARE(readBytes(pages.at(0)), QByteArray("first bar\n"));
+        QCOMPARE(readBytes(pages.at(1)), QByteArray("changed foo\n"));
+    }
+
+    // The run's record goes only once the pages' new text is on disk: a power cut after it went
+    // would leave a torn page that nothing names.
+    void newTextIsDurableBeforeTheRecordGoes()
+    {
+        QTemporaryDir site, home;
+        const QStringList pages = pagesWrittenInPlace(site, home, {"first foo\n", "second foo\n"});
+        if (pages.isEmpty())
+            QSKIP("a second user needs root");
+        const int code = runAs(65534, [&] {
+            qputenv("VELMORANE_HOME", home.path().toUtf8());
+            bool durable = false;
+            vm::savefile::beforeInPlaceWriteForTests([&] { durable = false; });
+            onSync = [&](int fd) {
+                struct stat st {};
+                durable = durable || fd < 0 || (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode));
+            };
+            if (!allWritten(replaceInPages(pages, false, "foo", "bar")))
+                return 1;
+            const bool gone = QDir(vm::savefile::keptCopiesDir()).entryList(QDir::Files).isEmpty();
+            return durable && gone ? 0 : 2;
+        });
+        QCOMPARE(code, 0);
+    }
+
+    // A page that failed and could not get its old text back names its backup as the only copy
+    // of that text: a later run leaves both alone until the page is restored from it.
+    void backupNamedAsTheOnlyOldTextIsKept()
+    {
+        QTemporaryDir site, home;
+        const QByteArray old = "foo " + QByteArray(2000, 'o');
+        const QStringList pages = pagesWrittenInPlace(site, home, {old});
+        if (pages.isEmpty())
+            QSKIP("a second user needs root");
+        const int code = runAs(65534, [&] {
+            qputenv("VELMORANE_HOME", home.path().toUtf8());
+            // Once the old text is kept, a file-size limit stops the new text and the old.
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit was {};
+            getrlimit(RLIMIT_FSIZE, &was);
+            vm::savefile::beforeInPlaceWriteForTests([&] {
+                rlimit small = was;
+                small.rlim_cur = 1000;
+                setrlimit(RLIMIT_FSIZE, &small);
+            });
+            const vm::ReplaceResult first = vm::ReplaceInFile(pages.at(0), "foo", QString(5000, u'x'), {});
+            setrlimit(RLIMIT_FSIZE, &was);
+            vm::savefile::beforeInPlaceWriteForTests({});
+            if (first.written || !first.error.contains("could not be put back"))
+                return 1;
+            // The limit cuts the put-back where the old text already was; a tear leaves other bytes.
+            writeBytes(pages.at(0), "foo " + QByteArray(996, 'x'));
+            const vm::ReplaceResult second = vm::ReplaceInFile(pages.at(0), "foo", "bar", {});
+            return !second.written && second.error.contains("restore") ? 0 : 2;
+        });
+        QCOMPARE(code, 0);
+        QCOMPARE(readBytes(site.filePath("backup/page0.htm")), old);
     }
 
     // In a shared folder (2777) another user made backup/, or put a file of theirs in the

@@ -18,6 +18,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace vm::savefile {
 namespace kept {
@@ -90,14 +91,44 @@ int createIn(int dirFd, const QByteArray& prefix, const QByteArray& suffix, QByt
     return -1;
 }
 
+// A record of the private folder held as dirFd, opened for reading when it is the user's own and
+// nobody else can write it: what another user put there is never acted on. -1 otherwise.
+int openOwnRecord(int dirFd, const QByteArray& name)
+{
+    struct stat st {};
+    const int fd = regularfile::openAt(dirFd, name.constData(), O_RDONLY | O_NOFOLLOW, nullptr, &st, nullptr);
+    if (fd >= 0 && (st.st_uid != ::geteuid() || (st.st_mode & 022) != 0)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 constexpr char kRunPrefix[] = "run-";
 constexpr char kRunSuffix[] = ".pages";
+constexpr char kNamedPrefix[] = "named-";
+constexpr char kNamedSuffix[] = ".copy";
 constexpr char kEntry[] = "page";
 constexpr char kReady[] = "ready";
 
+QString recordPattern(const char* prefix, const char* suffix)
+{
+    return QStringLiteral("%1\?\?\?\?\?\?%2").arg(QLatin1String(prefix), QLatin1String(suffix));
+}
+
+// A private copy a record lists goes, and only from the private folder held as dirFd, whatever
+// path the record holds.
+void removePrivateCopy(int dirFd, const QString& folder, const QString& copy)
+{
+    const QFileInfo info(copy);
+    const QByteArray name = QFile::encodeName(info.fileName());
+    if (info.path() == folder && !name.isEmpty() && name != "." && name != "..")
+        ::unlinkat(dirFd, name.constData(), 0);
+}
+
 // The files a crashed run's record lists that hold neither their old nor their new bytes, with
 // their copies; the private copies of the others go.
-QList<LeftCopy> checkRun(const QByteArray& content)
+QList<LeftCopy> checkRun(int dirFd, const QString& folder, const QByteArray& content)
 {
     struct Entry {
         QString target, copy;
@@ -121,7 +152,7 @@ QList<LeftCopy> checkRun(const QByteArray& content)
     // Not ready: no file was touched yet.
     for (const Entry& one : std::as_const(pending))
         if (one.privateCopy)
-            QFile::remove(one.copy);
+            removePrivateCopy(dirFd, folder, one.copy);
     for (const Entry& one : std::as_const(ready)) {
         QByteArray now, old;
         const bool read = regularfile::read(one.target, &now, nullptr);
@@ -130,7 +161,7 @@ QList<LeftCopy> checkRun(const QByteArray& content)
                 || (regularfile::read(one.copy, &old, nullptr) && old == now));
         if (whole) {
             if (one.privateCopy)
-                QFile::remove(one.copy);
+                removePrivateCopy(dirFd, folder, one.copy);
         } else if (QFileInfo::exists(one.copy)) {
             left.append({one.target, one.copy});
         }
@@ -141,7 +172,7 @@ QList<LeftCopy> checkRun(const QByteArray& content)
 
 bool keep(const QString& target, const QByteArray& old, Copy* kept, QString* why)
 {
-    if (!paths::ensurePrivateDir(keptCopiesDir(), why))
+    if (!paths::makePrivateDir(keptCopiesDir(), why))
         return false;
     int e = makeKeptCopy(target, old.size(), kept);
     if (e != 0) {
@@ -192,6 +223,96 @@ static bool writeUnsynced(int dirFd, const QString& folder, const QString& targe
     return true;
 }
 
+void NamedCopies::add(const QString& target, const QString& copy)
+{
+    struct stat st {};
+    QByteArray bytes;
+    const QString folder = keptCopiesDir();
+    if (::lstat(QFile::encodeName(copy).constData(), &st) != 0 || !regularfile::read(copy, &bytes, nullptr)
+        || !paths::makePrivateDir(folder))
+        return;
+    const Entry entry{{}, QFileInfo(target).absoluteFilePath(), copy, st.st_dev, st.st_ino, digest(bytes)};
+    const QByteArray content = QByteArrayList{QByteArray::number(quint64(entry.device)), QByteArray::number(quint64(entry.inode)),
+                                              entry.digest, QFile::encodeName(entry.target), QFile::encodeName(copy)}
+                                   .join('\0');
+    const int dirFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    QByteArray name;
+    const int fd = dirFd < 0 ? -1 : createIn(dirFd, kNamedPrefix, kNamedSuffix, &name);
+    if (fd >= 0) {
+        int e = fillFile(fd, content);
+        if (const int closed = closeChecked(fd); e == 0)
+            e = closed;
+        if (e != 0)
+            ::unlinkat(dirFd, name.constData(), 0);
+        else if (m_loaded)
+            m_entries.append({QDir(folder).filePath(QFile::decodeName(name)), entry.target, copy, entry.device, entry.inode, entry.digest});
+    }
+    if (dirFd >= 0)
+        ::close(dirFd);
+}
+
+void NamedCopies::load()
+{
+    if (std::exchange(m_loaded, true))
+        return;
+    const QString folder = keptCopiesDir();
+    const int dirFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dirFd < 0)
+        return;
+    for (const QString& name : QDir(folder).entryList({recordPattern(kNamedPrefix, kNamedSuffix)}, QDir::Files | QDir::Hidden)) {
+        const int fd = openOwnRecord(dirFd, QFile::encodeName(name));
+        QByteArray content;
+        const bool read = fd >= 0 && regularfile::readAll(fd, &content, nullptr);
+        if (fd >= 0)
+            ::close(fd);
+        const QList<QByteArray> fields = content.split('\0');
+        if (read && fields.size() == 5)
+            m_entries.append({QDir(folder).filePath(name), QFile::decodeName(fields.at(3)), QFile::decodeName(fields.at(4)),
+                              dev_t(fields.at(0).toULongLong()), ino_t(fields.at(1).toULongLong()), fields.at(2)});
+    }
+    ::close(dirFd);
+}
+
+// The copy is still the one named, with the text it had, and the file does not hold that text.
+bool NamedCopies::stillNamed(const Entry& entry)
+{
+    struct stat st {};
+    QByteArray copy, now;
+    return ::lstat(QFile::encodeName(entry.copy).constData(), &st) == 0 && st.st_dev == entry.device && st.st_ino == entry.inode
+        && regularfile::read(entry.copy, &copy, nullptr) && digest(copy) == entry.digest
+        && !(regularfile::read(entry.target, &now, nullptr) && now == copy);
+}
+
+QString NamedCopies::refusal(int dirFd, const QByteArray& name)
+{
+    load();
+    struct stat st {};
+    if (m_entries.isEmpty() || ::fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return {};
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        const Entry& entry = m_entries.at(i);
+        if (entry.device != st.st_dev || entry.inode != st.st_ino)
+            continue;
+        if (stillNamed(entry))
+            return QCoreApplication::translate("TextFile", "it holds the only earlier text of %1, which could not be written "
+                                                           "whole; restore that file from it, or move it away, first")
+                .arg(entry.target);
+        QFile::remove(entry.record);
+        m_entries.removeAt(i--);
+    }
+    return {};
+}
+
+void NamedCopies::prune()
+{
+    load();
+    for (qsizetype i = 0; i < m_entries.size(); ++i)
+        if (!stillNamed(m_entries.at(i))) {
+            QFile::remove(m_entries.at(i).record);
+            m_entries.removeAt(i--);
+        }
+}
+
 RunRecord::~RunRecord() { close(); }
 
 void RunRecord::close()
@@ -208,7 +329,7 @@ bool RunRecord::open(QString* why)
     if (m_fd >= 0)
         return true;
     m_folder = keptCopiesDir();
-    if (!paths::ensurePrivateDir(m_folder, why))
+    if (!paths::makePrivateDir(m_folder, why))
         return false;
     m_dirFd = ::open(QFile::encodeName(m_folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     int e = m_dirFd < 0 ? errno : EEXIST;
@@ -282,19 +403,30 @@ QString keptCopiesDir() { return QDir(paths::dataDir()).filePath(QStringLiteral(
 QList<LeftCopy> takeLeftCopies()
 {
     QList<LeftCopy> left;
-    const QDir dir(keptCopiesDir());
+    const QString folder = keptCopiesDir();
+    // A folder others could write in holds nothing to trust: narrowed first, or not read.
+    if (!QFileInfo::exists(folder) || !paths::makePrivateDir(folder))
+        return left;
+    const QDir dir(folder);
+    const int dirFd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dirFd < 0)
+        return left;
     const QStringList records = dir.entryList({QStringLiteral("*.old-\?\?\?\?\?\?.file")}, QDir::Files | QDir::Hidden, QDir::Name);
     for (const QString& name : records) {
         const QString record = dir.filePath(name);
         const QString copy = record.chopped(5);
         // The file's path, then (from this version on) the size of its old bytes.
         QByteArray content;
-        if (!regularfile::read(record, &content, nullptr))
+        const int recordFd = kept::openOwnRecord(dirFd, QFile::encodeName(name));
+        const bool read = recordFd >= 0 && regularfile::readAll(recordFd, &content, nullptr);
+        if (recordFd >= 0)
+            ::close(recordFd);
+        if (!read)
             continue;
         const qsizetype end = content.indexOf('\0');
         bool sized = false;
         const qint64 oldSize = end < 0 ? -1 : content.mid(end + 1).toLongLong(&sized);
-        const int fd = regularfile::openAt(AT_FDCWD, QFile::encodeName(copy).constData(), O_RDONLY | O_NOFOLLOW,
+        const int fd = regularfile::openAt(dirFd, QFile::encodeName(name.chopped(5)).constData(), O_RDONLY | O_NOFOLLOW,
                                            nullptr, nullptr, nullptr);
         if (fd < 0) {
             // The write ended and its copy went, or was cut off before the copy was made.
@@ -317,20 +449,27 @@ QList<LeftCopy> takeLeftCopies()
         QFile::remove(record);
         ::close(fd);
     }
-    const QString runs = QStringLiteral("%1\?\?\?\?\?\?%2").arg(QLatin1String(kept::kRunPrefix), QLatin1String(kept::kRunSuffix));
-    for (const QString& name : dir.entryList({runs}, QDir::Files | QDir::Hidden, QDir::Name)) {
-        const int fd = regularfile::openAt(AT_FDCWD, QFile::encodeName(dir.filePath(name)).constData(), O_RDONLY | O_NOFOLLOW,
-                                           nullptr, nullptr, nullptr);
+    kept::NamedCopies named;
+    named.prune();
+    for (const QString& name : dir.entryList({kept::recordPattern(kept::kRunPrefix, kept::kRunSuffix)}, QDir::Files | QDir::Hidden,
+                                             QDir::Name)) {
+        const int fd = kept::openOwnRecord(dirFd, QFile::encodeName(name));
         if (fd < 0)
             continue;
         // A run still alive holds its record.
         QByteArray content;
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && regularfile::readAll(fd, &content, nullptr)) {
-            left += kept::checkRun(content);
+            const QList<LeftCopy> torn = kept::checkRun(dirFd, folder, content);
+            // A copy outside the private folder (a backup) is one a later write could replace.
+            for (const LeftCopy& one : torn)
+                if (QFileInfo(one.copy).path() != folder)
+                    named.add(one.target, one.copy);
+            left += torn;
             QFile::remove(dir.filePath(name));
         }
         ::close(fd);
     }
+    ::close(dirFd);
     return left;
 }
 }

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
+
+#include <sys/types.h>
 
 // The old bytes of files written in place, kept in the lasting per-user folder keptCopiesDir()
 // with records naming the files, so that a crash that cut a write short is named at the next
@@ -24,6 +27,32 @@ void release(const Copy& copy, bool keepFile);
 
 // What tells a file's bytes apart after a crash.
 QByteArray digest(const QByteArray& bytes);
+
+// The copies named to the user as the only earlier text of a file (what a crash, or a write
+// that could not put the old bytes back, left). No later write replaces one until the user has
+// acted on it: restored the file from it, or moved or changed the copy.
+class NamedCopies {
+public:
+    // Records `copy` as named for `target`, durably, in the private folder.
+    void add(const QString& target, const QString& copy);
+    // Why the file at `name` in the folder held as dirFd may not be replaced: it is such a copy
+    // still. Empty when it may; a record the user has acted on goes.
+    QString refusal(int dirFd, const QByteArray& name);
+    // Drops the records the user has acted on.
+    void prune();
+
+private:
+    struct Entry {
+        QString record, target, copy;
+        dev_t device = 0;
+        ino_t inode = 0;
+        QByteArray digest;
+    };
+    void load();
+    static bool stillNamed(const Entry& entry);
+    bool m_loaded = false;
+    QList<Entry> m_entries;
+};
 
 // The record of a batch's files written in place: where the old bytes of each are kept and
 // what its new bytes come to. Entries count once marked ready, their copies durable before any

@@ -212,6 +212,17 @@ bool ensurePrivateDir(const QString& dir, QString* error)
     return false;
 }
 
+bool makePrivateDir(const QString& dir, QString* error)
+{
+    linkrule::HeldFolder folder;
+    QString why;
+    if (holdFolder(dir, &folder, &why, true) && narrow(folder, dir, &why))
+        return true;
+    if (error)
+        *error = why;
+    return false;
+}
+
 bool writePrivateFile(const QString& path, const QByteArray& bytes, QString* error)
 {
     const QString dir = QFileInfo(path).absolutePath();
@@ -238,7 +249,7 @@ QString tempDir()
     if (!dir) {
         QString error;
         const QString base = cacheDir();
-        if (ensurePrivateDir(base, &error))
+        if (makePrivateDir(base, &error))
             dir = runfolders::createHeld(base);
         if (!dir || !dir->isValid())
             dir = std::make_unique<QTemporaryDir>();   // system temp as the last resort

@@ -38,6 +38,10 @@ QString prepare();
 // Creates a folder and its missing parents with mode 0700. False with a reason on failure.
 bool ensurePrivateDir(const QString& dir, QString* error = nullptr);
 
+// The same for a folder that holds the program's records and copies: an existing one (or the
+// user's own link's folder) is narrowed to 0700, or refused with the folder named.
+bool makePrivateDir(const QString& dir, QString* error = nullptr);
+
 // Writes a per-user file atomically (temporary file + rename) with mode 0600, creating its
 // folder 0700. False with the reason; the old file is then untouched.
 bool writePrivateFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);

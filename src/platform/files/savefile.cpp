@@ -622,6 +622,7 @@ struct Batch::State {
     kept::RunRecord record;
     std::vector<size_t> recorded;   // the items it lists
     std::vector<int> writtenInPlace;   // the folders of files written in place, not synced since
+    kept::NamedCopies named;   // copies named as the only earlier text of a file: never replaced
     size_t looked = 0;   // the items looked at for a copy of their old bytes
 
     bool keepInPlace(BatchItem& item, const Where& to, QString* reason);
@@ -782,6 +783,8 @@ bool Batch::State::commitInPlace(BatchItem& item, QString* reason)
     }
     const Overwritten done = overwrite(fd, bytes, old, item.mode, false, copy.path, reason);
     copy.stays = done == Overwritten::Torn;
+    if (copy.stays && !copy.privateCopy)
+        named.add(w.path(), copy.path);
     if (done != Overwritten::PutBack)
         writtenInPlace.push_back(w.dir);
     return done == Overwritten::Yes;
@@ -910,6 +913,8 @@ bool Batch::keepOld(int index, const QString& target, QString* reason)
     if (*reason = ownership::folderRefusal(to.dir, to.folder); !reason->isEmpty())
         return false;
     if (*reason = ownership::nameRefusal(to.dir, to.name, to.path()); !reason->isEmpty())
+        return false;
+    if (*reason = m->named.refusal(to.dir, to.name); !reason->isEmpty())
         return false;
     // A file written in place keeps its inode: a second name of it would take the new bytes too.
     // Another user's file under the kept name would be theirs, not the user's: a copy.

@@ -94,7 +94,8 @@ public:
     // or no link can be made, a copy of its bytes: a second name would take the new bytes too.
     // A kept name the commit did not separate from the file (failed, discarded) becomes a copy.
     // The kept name is the user's own: a folder or file of another user there is refused, and
-    // the old file of another user is kept as a copy, not as a second name of theirs.
+    // the old file of another user is kept as a copy, not as a second name of theirs. A copy
+    // named to the user as a file's only earlier text (kept::NamedCopies) is never replaced.
     // False with the reason: another file at the staged target's name, a refused write...
     bool keepOld(int index, const QString& target, QString* reason);
     // Drops a staged file: its target stays as it is.
