@@ -1,10 +1,12 @@
 #include "platform/text/textfile.h"
 
+#include "platform/files/failure.h"
 #include "platform/files/linkrule.h"
 #include "platform/files/regularfile.h"
 #include "platform/files/savefile.h"
 #include "platform/text/charsetdeclarations.h"
 #include "platform/text/charsets.h"
+#include "platform/text/memorybudget.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -391,25 +393,74 @@ QByteArray encode(const QByteArray& utf8, const Format& format)
 }
 
 namespace {
-// A size in megabytes (10^6 bytes) or gigabytes, rounded up: a file just over the limit never
-// reads as the limit itself.
-QString sizeText(qint64 size, int decimals)
+constexpr qsizetype kPiece = qsizetype(4) << 20;
+
+// The longest line of what `fd` holds, read in pieces from its start without keeping them;
+// false when `progress` stopped it or the read failed (errno set).
+bool scanLongestLine(int fd, qint64 size, qint64* longest, const Progress& progress)
 {
-    const bool giga = size >= 1'000'000'000;
-    const double unit = giga ? 1e9 : 1e6;
-    const double scale = std::pow(10.0, decimals);
-    const double value = std::ceil(double(size) / unit * scale) / scale;
-    return QStringLiteral("%1 %2").arg(value, 0, 'f', decimals).arg(giga ? QStringLiteral("GB") : QStringLiteral("MB"));
-}
+    memorybudget::LongestLine lines;
+    QByteArray piece(kPiece, Qt::Uninitialized);
+    qint64 done = 0;
+    for (;;) {
+        const ssize_t n = ::read(fd, piece.data(), size_t(piece.size()));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        lines.add(piece.constData(), n);
+        done += n;
+        if (progress && !progress(done, 2 * size)) {
+            errno = ECANCELED;
+            return false;
+        }
+    }
+    *longest = lines.longest();
+    return ::lseek(fd, 0, SEEK_SET) == 0;
 }
 
-QString tooLargeText(const QString& path, qint64 size)
+// Reads `fd` to its end in pieces (a file that grows meanwhile is read whole); false when
+// `progress` stopped it (errno ECANCELED) or the read failed.
+bool readInPieces(int fd, qint64 size, QByteArray* bytes, const Progress& progress)
 {
-    return tr("The file %1 is too large to open: it holds %2, and the editor takes files of up to %3.")
-        .arg(path, sizeText(size, 1), sizeText(kLargestDocument, 0));
+    QByteArray out;
+    qsizetype used = 0;
+    try {
+        out.resize(qsizetype(size) + 1);
+        for (;;) {
+            if (used == out.size())
+                out.resize(out.size() * 2);
+            const ssize_t n = ::read(fd, out.data() + used, size_t(std::min(out.size() - used, kPiece)));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                return false;
+            if (n == 0)
+                break;
+            used += n;
+            if (progress && !progress(size + used, 2 * size)) {
+                errno = ECANCELED;
+                return false;
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        errno = ENOMEM;
+        return false;
+    }
+    out.truncate(used);
+    *bytes = std::move(out);
+    return true;
+}
 }
 
 bool readFile(const QString& path, Decoded* out, QString* error)
+{
+    return readFile(path, out, error, Progress());
+}
+
+bool readFile(const QString& path, Decoded* out, QString* error, const Progress& progress)
 {
     const QFileInfo info(path);
     if (!info.exists()) {
@@ -422,9 +473,10 @@ bool readFile(const QString& path, Decoded* out, QString* error)
             *error = tr("%1 is a folder, not a file.").arg(path);
         return false;
     }
-    if (info.size() > kLargestDocument) {
+    // A file that cannot fit even as short lines is refused unread, however large it is.
+    if (QString why = memorybudget::documentRefusal(path, info.size(), 0); !why.isEmpty()) {
         if (error)
-            *error = tooLargeText(path, info.size());
+            *error = why;
         return false;
     }
     QString why;
@@ -435,21 +487,25 @@ bool readFile(const QString& path, Decoded* out, QString* error)
             *error = tr("Cannot open %1: %2").arg(path, why);
         return false;
     }
-    // What was opened may not be what was looked at.
-    if (st.st_size > kLargestDocument) {
+    // What was opened may not be what was looked at; and its longest line, found before the
+    // file is held, says what it needs.
+    qint64 longest = 0;
+    bool read = scanLongestLine(fd, st.st_size, &longest, progress);
+    if (QString why = read ? memorybudget::documentRefusal(path, st.st_size, longest) : QString(); !why.isEmpty()) {
         ::close(fd);
         if (error)
-            *error = tooLargeText(path, st.st_size);
+            *error = why;
         return false;
     }
     QByteArray bytes;
-    const bool read = regularfile::readAll(fd, &bytes, &why);
+    read = read && readInPieces(fd, st.st_size, &bytes, progress);
     const int readErrno = errno;
     ::close(fd);
     if (!read) {
         if (error)
-            *error = readErrno == ENOMEM ? tr("The file %1 is too large to load into memory.").arg(path)
-                                         : tr("Cannot read %1: %2").arg(path, why);
+            *error = readErrno == ECANCELED ? QString()
+                     : readErrno == ENOMEM  ? tr("The file %1 is too large to load into memory.").arg(path)
+                                            : tr("Cannot read %1: %2").arg(path, errnoText(readErrno));
         return false;
     }
     QString reason;
