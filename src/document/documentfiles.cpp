@@ -79,9 +79,12 @@ QString canonicalOrClean(const QString& path)
 bool prepareFormat(DocumentWindow& doc, vm::textfile::Format* format)
 {
     *format = saveFormat(doc);
-    const QByteArray text = doc.cdm1->Text().toUtf8();
-    if (vm::textfile::canEncode(text, *format))
+    // The editor's own bytes, not a copy of a large text; the question below runs events, so
+    // it gets a copy.
+    const QByteArrayView bytes = editorBytes(*doc.cdm1);
+    if (vm::textfile::canEncode(QByteArray::fromRawData(bytes.data(), bytes.size()), *format))
         return true;
+    const QByteArray text = bytes.toByteArray();
     const QString declared = declaredCharset(doc);
     if (!vm::textfile::askSaveAsUtf8(frame(), *format, declared, text) || doc.isClosed())
         return false;

@@ -7,6 +7,7 @@
 #include "editor/plainstyling.h"
 #include "editor/slotmap.h"
 #include "platform/text/saveasutf8.h"
+#include "platform/windows/workprogress.h"
 
 #include <Qsci/qscicommandset.h>
 #include <Qsci/qscilexer.h>
@@ -18,6 +19,7 @@
 #include <QMimeData>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -775,11 +777,28 @@ bool EditorControl::WhitespaceVisible() const
 
 // ---- files ------------------------------------------------------------------------------
 
+namespace {
+// The end of a piece of text to put in the editor at once: a line end near `size` bytes from
+// `from`, so no character and no CR LF is split.
+qsizetype pieceEnd(const QByteArray& text, qsizetype from, qsizetype size)
+{
+    if (text.size() - from <= size)
+        return text.size();
+    const qsizetype lf = text.indexOf('\n', from + size);
+    return lf < 0 ? text.size() : lf + 1;
+}
+}
+
 bool EditorControl::OpenFile(const QString& path, QString* error)
 {
+    vm::WorkProgress progress(this, tr("Opening %1...").arg(QDir::toNativeSeparators(path)), true);
+    // Reading (its lines counted, then its bytes) is two thirds of the work, the editor's part the rest.
+    const auto reading = [&progress](qint64 done, qint64 total) { return progress.step(done, total + total / 2); };
     vm::textfile::Decoded decoded;
-    if (!vm::textfile::readFile(path, &decoded, error))
+    if (!vm::textfile::readFile(path, &decoded, error, reading))
         return false;
+    // From here the editor's old text is gone: the open goes to its end.
+    progress.keepGoing();
     ++m_silent;
     {
         BulkEdit bulk(*this);
@@ -789,8 +808,16 @@ bool EditorControl::OpenFile(const QString& path, QString* error)
         SendScintilla(SCI_SETEOLMODE, long(eol == vm::textfile::LineEnd::CRLF ? SC_EOL_CRLF
                                            : eol == vm::textfile::LineEnd::CR ? SC_EOL_CR
                                                                               : SC_EOL_LF));
-        // Raw UTF-8 straight into the document.
-        SendScintilla(SCI_APPENDTEXT, long(decoded.utf8.size()), decoded.utf8.constData());
+        // Raw UTF-8 straight into the document, in pieces so that the window stays painted.
+        const QByteArray& text = decoded.utf8;
+        SendScintilla(SCI_ALLOCATE, long(text.size()) + 1);
+        const qint64 total = 3 * text.size();
+        for (qsizetype at = 0; at < text.size();) {
+            const qsizetype end = pieceEnd(text, at, qsizetype(8) << 20);
+            SendScintilla(SCI_APPENDTEXT, long(end - at), text.constData() + at);
+            at = end;
+            progress.step(2 * text.size() + at, total);
+        }
         SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
         SendScintilla(SCI_EMPTYUNDOBUFFER);
         SendScintilla(SCI_SETSAVEPOINT);
@@ -822,7 +849,10 @@ bool EditorControl::SaveFile(const QString& path, QString* error)
         }
         format = vm::textfile::utf8Instead(format);
     }
-    if (!vm::textfile::writeFileAtomic(path, vm::textfile::encode(text(), format), error))
+    vm::WorkProgress progress(this, tr("Saving %1...").arg(QDir::toNativeSeparators(path)), false);
+    const QByteArray bytes = vm::textfile::encode(text(), format);
+    progress.step(1, 2);
+    if (!vm::textfile::writeFileAtomic(path, bytes, error))
         return false;
     m_format = format;
     ++m_silent;

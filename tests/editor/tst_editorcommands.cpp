@@ -25,6 +25,8 @@ private slots:
 
     void findNext_data();
     void findNext();
+    void findNextInALargeText_data();
+    void findNextInALargeText();
     void replaceAllIsOneUndoStep_data();
     void replaceAllIsOneUndoStep();
     void replaceNextEditsOnlyAChange_data();
@@ -91,6 +93,53 @@ void EditorCommandsTest::findNext()
     QCOMPARE(editor.FindNext(s, forward), message.isEmpty());
     QTEST(editor.SelText(), "selected");
     QTEST(editor.GetSel(true).StartColNo, "column");
+    QCOMPARE(dialogs.pending(), 0);
+}
+
+// A large text is searched a few megabytes of lines at a time: a match is found and selected
+// where it is wherever the pieces fall, with characters of several bytes before it.
+void EditorCommandsTest::findNextInALargeText_data()
+{
+    QTest::addColumn<int>("caretLine");
+    QTest::addColumn<bool>("wholeWord");
+    QTest::addColumn<bool>("wrap");
+    QTest::addColumn<int>("foundLine"); // -1: not found
+    QTest::addColumn<int>("foundColumn");
+    // 200,000 lines of 52 bytes, "€" first; "needle" on line 150,000, "needles" on line 30,000.
+    QTest::newRow("in a later piece") << 40'000 << false << true << 150'000 << 39;
+    QTest::newRow("whole word skips the longer one") << 0 << true << true << 150'000 << 39;
+    QTest::newRow("wraps to an earlier piece") << 160'000 << false << true << 30'000 << 39;
+    QTest::newRow("no wrap, none after the caret") << 160'000 << false << false << -1 << 0;
+}
+
+void EditorCommandsTest::findNextInALargeText()
+{
+    QFETCH(int, caretLine);
+    QFETCH(bool, wholeWord);
+    QFETCH(bool, wrap);
+    QFETCH(int, foundLine);
+    QFETCH(int, foundColumn);
+    QByteArray text;
+    for (int i = 0; i < 200'000; ++i) {
+        const QByteArray word = i == 150'000 ? "needle" : i == 30'000 ? "needles" : "nadle";
+        text += "\xE2\x82\xAC price " + QByteArray(30, 'x') + ' ' + word.leftJustified(10, ' ') + '\n';
+    }
+    EditorControl editor;
+    editor.SetText(QString::fromUtf8(text));
+    editor.SetCaretPos(caretLine, 3);
+    Search s;
+    s.text = "needle";
+    s.wholeWord = wholeWord;
+    s.wrap = wrap;
+    vm::test::ScriptedDialogs dialogs;
+    if (foundLine < 0)
+        dialogs.expectMessage(vm::MsgAnswer::OK, "Cannot find");
+    QCOMPARE(editor.FindNext(s, true), foundLine >= 0);
+    if (foundLine >= 0) {
+        QCOMPARE(editor.SelText(), "needle");
+        QCOMPARE(editor.GetSel(true).StartLineNo, foundLine);
+        QCOMPARE(editor.GetSel(true).StartColNo, foundColumn);
+    }
     QCOMPARE(dialogs.pending(), 0);
 }
 
