@@ -3,7 +3,7 @@
 # keys: under Xvfb with openbox, the program started on the file, then Ctrl+End and a key typed
 # at the end, Find of a word on the last line (Ctrl+F, the word, Enter) and Save (Ctrl+S). Each
 # step is timed from its key until the program is quiet again (under 10 ms of CPU in 300 ms),
-# with the CPU time it took; `window_ping` pings the main window all along, so the longest
+# with the CPU time it took; `window_ping` pings the main window all along (every 20 ms), so the longest
 # unanswered ping of a step is the longest the window stood dead, whatever the cause. The open
 # is timed from the start of the program (its stall from the window's first showing). The
 # saved file must be one byte longer; the peak resident size closes each run.
@@ -55,7 +55,7 @@ step() {
       *) xdotool key --clearmodifiers "$k" ;;
     esac
   done
-  end=($(quiet $run_pid 600))
+  end=($(quiet $run_pid 600)); [ -n "${BENCH_TRACE:-}" ] && echo "  step $1 done" >&2
   if [ "${end[0]}" = never ]; then line+=" $1 never"; return; fi
   line+=$(printf " %s %s s cpu %s s stall %s ms," "$1" "$(secs $(( end[0] - t0 )))" \
     "$(secs $(( end[1] - c0 )))" "$(stall $(ms $t0) $(ms ${end[0]}))")
@@ -72,9 +72,9 @@ run() {
     sleep 0.01
     kill -0 $run_pid 2>/dev/null || { echo "$name: dropped (ended before its window showed)"; rm -rf "$run_home"; return; }
   done
-  "$ping" "$w" > "$dir/ping" & pp=$!
+  "$ping" "$w" 20 > "$dir/ping" & pp=$!
   local shown; shown=$(now_ns)
-  end=($(quiet $run_pid 600))
+  end=($(quiet $run_pid 600)); [ -n "${BENCH_TRACE:-}" ] && echo "  step $1 done" >&2
   line=$(printf "%s: open %s s cpu %s s stall %s ms," "$name" "$(secs $(( end[0] - t0 )))" \
     "$(secs $(cpu_ns $run_pid))" "$(stall $(ms $shown) $(ms ${end[0]}))")
   xdotool windowfocus --sync "$w" 2>/dev/null || true
