@@ -78,6 +78,7 @@ run() {
   line=$(printf "%s: open %s s cpu %s s stall %s ms," "$name" "$(secs $(( end[0] - t0 )))" \
     "$(secs $(cpu_ns $run_pid))" "$(stall $(ms $shown) $(ms ${end[0]}))")
   xdotool windowfocus --sync "$w" 2>/dev/null || true
+  quiet $run_pid 60 >/dev/null
   step key ctrl+End type:x
   step find ctrl+f type:needleword Return
   xdotool key Escape; quiet $run_pid 60 >/dev/null

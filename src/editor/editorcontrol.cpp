@@ -6,6 +6,7 @@
 #include "editor/macrorecorder.h"
 #include "editor/plainstyling.h"
 #include "editor/slotmap.h"
+#include "platform/system/threadstart.h"
 #include "platform/text/saveasutf8.h"
 #include "platform/windows/workprogress.h"
 
@@ -24,7 +25,11 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 
+#include <chrono>
 #include <cstdint>
+#include <future>
+#include <memory>
+#include <thread>
 #include <cstring>
 
 namespace {
@@ -298,6 +303,9 @@ EditorControl::EditorControl(QWidget* parent) : QsciScintilla(parent)
     disconnect(this, SIGNAL(SCN_UPDATEUI(int)), this, SLOT(handleUpdateUI(int)));
     // Without a lexer Scintilla leaves the styling to us (the container).
     connect(this, &SB::SCN_STYLENEEDED, this, &EditorControl::stylePlainText);
+    // Text past the view is styled a slice at a time while the program is idle: a jump to the
+    // end of a large document would otherwise style it all at once, the window standing still.
+    SendScintilla(SCI_SETIDLESTYLING, long(SC_IDLESTYLING_ALL));
     // Caret moves are reported where they happen: selections set by code at once, typing,
     // clicks and drags after their event, other edits (undo, paste) in the same event-loop
     // turn. The repaint's notice catches anything else.
@@ -778,6 +786,9 @@ bool EditorControl::WhitespaceVisible() const
 // ---- files ------------------------------------------------------------------------------
 
 namespace {
+// Large texts go into and out of the editor in pieces of this size, the window painted between.
+constexpr qsizetype kTextPiece = qsizetype(8) << 20;
+
 // The end of a piece of text to put in the editor at once: a line end near `size` bytes from
 // `from`, so no character and no CR LF is split.
 qsizetype pieceEnd(const QByteArray& text, qsizetype from, qsizetype size)
@@ -813,7 +824,7 @@ bool EditorControl::OpenFile(const QString& path, QString* error)
         SendScintilla(SCI_ALLOCATE, long(text.size()) + 1);
         const qint64 total = 3 * text.size();
         for (qsizetype at = 0; at < text.size();) {
-            const qsizetype end = pieceEnd(text, at, qsizetype(8) << 20);
+            const qsizetype end = pieceEnd(text, at, kTextPiece);
             SendScintilla(SCI_APPENDTEXT, long(end - at), text.constData() + at);
             at = end;
             progress.step(2 * text.size() + at, total);
@@ -833,6 +844,53 @@ bool EditorControl::OpenFile(const QString& path, QString* error)
     return true;
 }
 
+namespace {
+// Bytes of their own, never a view of the editor's text: they go to another thread. A view is
+// copied a piece at a time, the window painted between pieces.
+QByteArray ownedCopy(const QByteArray& bytes, vm::WorkProgress& progress)
+{
+    if (bytes.isDetached())
+        return bytes;
+    QByteArray copy;
+    copy.reserve(bytes.size());
+    for (qsizetype at = 0; at < bytes.size(); at += kTextPiece) {
+        copy.append(bytes.constData() + at, std::min(kTextPiece, bytes.size() - at));
+        progress.step(at, 2 * bytes.size());
+    }
+    return copy;
+}
+
+// Writes on a thread of its own while the window stays painted and answering: a large file can
+// take seconds to reach the disk. Written here when no thread starts: the save matters more.
+bool writeWatched(const QString& path, const QByteArray& bytes, QString* error, vm::WorkProgress& progress)
+{
+    struct Outcome {
+        bool written = false;
+        QString error;
+        std::promise<void> finished;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    std::future<void> done = outcome->finished.get_future();
+    std::thread writer;
+    QString why;
+    const bool started = vm::startThread(
+        &writer,
+        [outcome, path, bytes] {
+            outcome->written = vm::textfile::writeFileAtomic(path, bytes, &outcome->error);
+            outcome->finished.set_value();
+        },
+        &why);
+    if (!started)
+        return vm::textfile::writeFileAtomic(path, bytes, error);
+    while (done.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+        progress.step(bytes.size(), 2 * bytes.size());
+    writer.join();
+    if (error)
+        *error = outcome->error;
+    return outcome->written;
+}
+}
+
 bool EditorControl::SaveFile(const QString& path, QString* error)
 {
     // The text's bytes in place, taken again after the question: the text may change under it.
@@ -850,9 +908,7 @@ bool EditorControl::SaveFile(const QString& path, QString* error)
         format = vm::textfile::utf8Instead(format);
     }
     vm::WorkProgress progress(this, tr("Saving %1...").arg(QDir::toNativeSeparators(path)), false);
-    const QByteArray bytes = vm::textfile::encode(text(), format);
-    progress.step(1, 2);
-    if (!vm::textfile::writeFileAtomic(path, bytes, error))
+    if (!writeWatched(path, ownedCopy(vm::textfile::encode(text(), format), progress), error, progress))
         return false;
     m_format = format;
     ++m_silent;

@@ -394,28 +394,42 @@ QByteArray encode(const QByteArray& utf8, const Format& format)
 
 namespace {
 constexpr qsizetype kPiece = qsizetype(4) << 20;
+// Lines are counted in pieces that stay in the processor's cache.
+constexpr qsizetype kScanPiece = qsizetype(256) << 10;
+
+// One read of at most `room` bytes, again when a signal broke it off; -1 on failure.
+ssize_t readSome(int fd, char* into, qsizetype room)
+{
+    ssize_t n = 0;
+    do
+        n = ::read(fd, into, size_t(room));
+    while (n < 0 && errno == EINTR);
+    return n;
+}
+
+// Tells `progress`; false, with errno ECANCELED, when it stops the read.
+bool goOn(const Progress& progress, qint64 done, qint64 total)
+{
+    if (!progress || progress(done, total))
+        return true;
+    errno = ECANCELED;
+    return false;
+}
 
 // The longest line of what `fd` holds, read in pieces from its start without keeping them;
 // false when `progress` stopped it or the read failed (errno set).
 bool scanLongestLine(int fd, qint64 size, qint64* longest, const Progress& progress)
 {
     memorybudget::LongestLine lines;
-    QByteArray piece(kPiece, Qt::Uninitialized);
+    QByteArray piece(kScanPiece, Qt::Uninitialized);
     qint64 done = 0;
-    for (;;) {
-        const ssize_t n = ::read(fd, piece.data(), size_t(piece.size()));
-        if (n < 0 && errno == EINTR)
-            continue;
+    for (ssize_t n; (n = readSome(fd, piece.data(), piece.size())) != 0;) {
         if (n < 0)
             return false;
-        if (n == 0)
-            break;
         lines.add(piece.constData(), n);
         done += n;
-        if (progress && !progress(done, 2 * size)) {
-            errno = ECANCELED;
+        if (!goOn(progress, done, 2 * size))
             return false;
-        }
     }
     *longest = lines.longest();
     return ::lseek(fd, 0, SEEK_SET) == 0;
@@ -429,21 +443,14 @@ bool readInPieces(int fd, qint64 size, QByteArray* bytes, const Progress& progre
     qsizetype used = 0;
     try {
         out.resize(qsizetype(size) + 1);
-        for (;;) {
-            if (used == out.size())
-                out.resize(out.size() * 2);
-            const ssize_t n = ::read(fd, out.data() + used, size_t(std::min(out.size() - used, kPiece)));
-            if (n < 0 && errno == EINTR)
-                continue;
+        for (ssize_t n; (n = readSome(fd, out.data() + used, std::min(out.size() - used, kPiece))) != 0;) {
             if (n < 0)
                 return false;
-            if (n == 0)
-                break;
             used += n;
-            if (progress && !progress(size + used, 2 * size)) {
-                errno = ECANCELED;
+            if (!goOn(progress, size + used, 2 * size))
                 return false;
-            }
+            if (used == out.size())
+                out.resize(out.size() * 2);
         }
     } catch (const std::bad_alloc&) {
         errno = ENOMEM;
