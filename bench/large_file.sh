@@ -1,12 +1,13 @@
 #!/bin/bash
 # A large XML page as the user meets it, beside Geany (a Debian editor) on the same file and
-# keys: under Xvfb with openbox, the program started on the file, then Ctrl+End and a key typed
-# at the end, Find of a word on the last line (Ctrl+F, the word, Enter) and Save (Ctrl+S). Each
-# step is timed from its key until the program is quiet again (under 10 ms of CPU in 300 ms),
-# with the CPU time it took; `window_ping` pings the main window all along (every 20 ms), so the longest
-# unanswered ping of a step is the longest the window stood dead, whatever the cause. The open
-# is timed from the start of the program (its stall from the window's first showing). The
-# saved file must be one byte longer; the peak resident size closes each run.
+# keys: under Xvfb with openbox, the program started on the file, then a click in the text,
+# Ctrl+End and a key typed at the end, Find of a word on the last line (Ctrl+F, the word, Enter)
+# and Save (Ctrl+S). Each step is timed from its key until the program is quiet again (under
+# 10 ms of CPU in 300 ms), with the CPU time it took; `window_ping` pings the main window all
+# along (every 20 ms), so the longest unanswered ping of a step is the longest the window stood
+# dead, whatever the cause. The open is timed from the start of the program (its stall from the
+# window's first showing). The saved file must be one byte longer; the peak resident size
+# closes each run.
 # Shapes: "lines" (records of about 100 bytes a line) and "one" (the same records on one line).
 # Usage: bench/large_file.sh [BUILD_DIR] [RUNS] [SIZES_MB] [SHAPES]
 # (BUILD_DIR defaults to build/ beside this folder; RUNS 3; SIZES_MB "50 64 150"; SHAPES
@@ -78,6 +79,8 @@ run() {
   line=$(printf "%s: open %s s cpu %s s stall %s ms," "$name" "$(secs $(( end[0] - t0 )))" \
     "$(secs $(cpu_ns $run_pid))" "$(stall $(ms $shown) $(ms ${end[0]}))")
   xdotool windowfocus --sync "$w" 2>/dev/null || true
+  # A click in the text gives it the keyboard (Geany may start with its side bar focused).
+  xdotool mousemove --window "$w" 500 350 click 1
   quiet $run_pid 60 >/dev/null
   step key ctrl+End type:x
   step find ctrl+f type:needleword Return

@@ -821,7 +821,9 @@ bool EditorControl::OpenFile(const QString& path, QString* error)
                                                                               : SC_EOL_LF));
         // Raw UTF-8 straight into the document, in pieces so that the window stays painted.
         const QByteArray& text = decoded.utf8;
-        SendScintilla(SCI_ALLOCATE, long(text.size()) + 1);
+        // Room for the text and for edits after it: a full buffer would be copied whole at the
+        // first key.
+        SendScintilla(SCI_ALLOCATE, long(text.size() + text.size() / 8 + (1 << 16)));
         const qint64 total = 3 * text.size();
         for (qsizetype at = 0; at < text.size();) {
             const qsizetype end = pieceEnd(text, at, kTextPiece);
