@@ -100,21 +100,27 @@ void EditorCommandsTest::findNext()
 // where it is wherever the pieces fall, with characters of several bytes before it.
 void EditorCommandsTest::findNextInALargeText_data()
 {
+    QTest::addColumn<QString>("what");
     QTest::addColumn<int>("caretLine");
+    QTest::addColumn<int>("caretColumn");
     QTest::addColumn<bool>("wholeWord");
     QTest::addColumn<bool>("wrap");
     QTest::addColumn<int>("foundLine"); // -1: not found
     QTest::addColumn<int>("foundColumn");
-    // 200,000 lines of 52 bytes, "€" first; "needle" on line 150,000, "needles" on line 30,000.
-    QTest::newRow("in a later piece") << 40'000 << false << true << 150'000 << 39;
-    QTest::newRow("whole word skips the longer one") << 0 << true << true << 150'000 << 39;
-    QTest::newRow("wraps to an earlier piece") << 160'000 << false << true << 30'000 << 39;
-    QTest::newRow("no wrap, none after the caret") << 160'000 << false << false << -1 << 0;
+    // 200,000 lines of 52 bytes, "€" first; "needle" at column 39 of line 150,000, "needles" of
+    // line 30,000.
+    QTest::newRow("in a later piece") << "needle" << 40'000 << 3 << false << true << 150'000 << 39;
+    QTest::newRow("whole word skips the longer one") << "needle" << 0 << 3 << true << true << 150'000 << 39;
+    QTest::newRow("wraps to an earlier piece") << "needle" << 160'000 << 3 << false << true << 30'000 << 39;
+    QTest::newRow("no wrap, none after the caret") << "needle" << 160'000 << 3 << false << false << -1 << 0;
+    QTest::newRow("whole word, caret inside a word") << "dle" << 150'000 << 42 << true << false << -1 << 0;
 }
 
 void EditorCommandsTest::findNextInALargeText()
 {
+    QFETCH(QString, what);
     QFETCH(int, caretLine);
+    QFETCH(int, caretColumn);
     QFETCH(bool, wholeWord);
     QFETCH(bool, wrap);
     QFETCH(int, foundLine);
@@ -126,9 +132,9 @@ void EditorCommandsTest::findNextInALargeText()
     }
     EditorControl editor;
     editor.SetText(QString::fromUtf8(text));
-    editor.SetCaretPos(caretLine, 3);
+    editor.SetCaretPos(caretLine, caretColumn);
     Search s;
-    s.text = "needle";
+    s.text = what;
     s.wholeWord = wholeWord;
     s.wrap = wrap;
     vm::test::ScriptedDialogs dialogs;
@@ -136,7 +142,7 @@ void EditorCommandsTest::findNextInALargeText()
         dialogs.expectMessage(vm::MsgAnswer::OK, "Cannot find");
     QCOMPARE(editor.FindNext(s, true), foundLine >= 0);
     if (foundLine >= 0) {
-        QCOMPARE(editor.SelText(), "needle");
+        QCOMPARE(editor.SelText(), what);
         QCOMPARE(editor.GetSel(true).StartLineNo, foundLine);
         QCOMPARE(editor.GetSel(true).StartColNo, foundColumn);
     }
