@@ -653,7 +653,7 @@ private slots:
     }
 
     // What a file needs is judged by its longest line and the memory free: a megabyte of short
-    // lines needs 71.2 MB with the program's own room, one long line of it 77.2 MB.
+    // lines needs 71.2 MB with the program's own room, one long line of it 80.2 MB.
     void memoryDecidesTheOpen_data()
     {
         QTest::addColumn<QByteArray>("line");
@@ -667,8 +667,8 @@ private slots:
                                                       << holds.arg("71.2 MB", "71.0 MB");
         QTest::newRow("lines ended by CR alone") << QByteArray(99, 'x') + '\r' << qint64(71'200'000) << "";
         QTest::newRow("one long line, room for short lines only") << longLine << qint64(75'000'000)
-                                                                  << holds.arg("77.2 MB", "75.0 MB");
-        QTest::newRow("one long line fits") << longLine << qint64(77'200'000) << "";
+                                                                  << holds.arg("80.2 MB", "75.0 MB");
+        QTest::newRow("one long line fits") << longLine << qint64(80'200'000) << "";
     }
     void memoryDecidesTheOpen()
     {

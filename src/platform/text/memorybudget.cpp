@@ -28,11 +28,11 @@ qint64 g_forTests = kNotSet;
 constexpr qint64 kSpare = qint64(64) << 20;
 
 // Measured with bench/large_file.sh (peak resident size after open, a key at the end, Find and
-// Save, less the program's own, per byte of the file: 3.0 bytes a byte for lines of a hundred
-// bytes, 8.4 for one line), with a fifth more for the allocator's slack: a line's layout (its
-// characters, styles and positions) costs 6 more for each byte of the longest line.
+// Save, less the program's own, per byte of the file: 3.3 bytes a byte for lines of a hundred
+// bytes, 11.4 for one line), with some room for the allocator's slack: a line's layout (its
+// characters, styles and positions) costs 9 more for each byte of the longest line.
 constexpr qint64 kDocumentBytesPerByte = 4;
-constexpr qint64 kLayoutBytesPerLineByte = 6;
+constexpr qint64 kLayoutBytesPerLineByte = 9;
 
 // A tree takes about three bytes for each byte of its file (node arrays and its text as UTF-16).
 constexpr qint64 kTreeBytesPerByte = 3;
