@@ -23,7 +23,7 @@ public:
     void reject() override
     {
         if (cancellable)
-            QProgressDialog::reject();
+            cancel();
     }
 
 protected:
