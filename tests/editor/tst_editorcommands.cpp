@@ -107,13 +107,13 @@ void EditorCommandsTest::findNextInALargeText_data()
     QTest::addColumn<bool>("wrap");
     QTest::addColumn<int>("foundLine"); // -1: not found
     QTest::addColumn<int>("foundColumn");
-    // 200,000 lines of 52 bytes, "€" first; "needle" at column 39 of line 150,000, "needles" of
-    // line 30,000.
-    QTest::newRow("in a later piece") << "needle" << 40'000 << 3 << false << true << 150'000 << 39;
-    QTest::newRow("whole word skips the longer one") << "needle" << 0 << 3 << true << true << 150'000 << 39;
-    QTest::newRow("wraps to an earlier piece") << "needle" << 160'000 << 3 << false << true << 30'000 << 39;
-    QTest::newRow("no wrap, none after the caret") << "needle" << 160'000 << 3 << false << false << -1 << 0;
-    QTest::newRow("whole word, caret inside a word") << "dle" << 150'000 << 42 << true << false << -1 << 0;
+    // 160,000 lines of 52 bytes, "€" first; "needle" at column 39 of line 140,000, "needles" of
+    // line 20,000.
+    QTest::newRow("in a later piece") << "needle" << 30'000 << 3 << false << true << 140'000 << 39;
+    QTest::newRow("whole word skips the longer one") << "needle" << 0 << 3 << true << true << 140'000 << 39;
+    QTest::newRow("wraps to an earlier piece") << "needle" << 150'000 << 3 << false << true << 20'000 << 39;
+    QTest::newRow("no wrap, none after the caret") << "needle" << 150'000 << 3 << false << false << -1 << 0;
+    QTest::newRow("whole word, caret inside a word") << "dle" << 140'000 << 42 << true << false << -1 << 0;
 }
 
 void EditorCommandsTest::findNextInALargeText()
@@ -125,13 +125,16 @@ void EditorCommandsTest::findNextInALargeText()
     QFETCH(bool, wrap);
     QFETCH(int, foundLine);
     QFETCH(int, foundColumn);
-    QByteArray text;
-    for (int i = 0; i < 200'000; ++i) {
-        const QByteArray word = i == 150'000 ? "needle" : i == 30'000 ? "needles" : "nadle";
-        text += "\xE2\x82\xAC price " + QByteArray(30, 'x') + ' ' + word.leftJustified(10, ' ') + '\n';
-    }
+    static const QByteArray text = [] {
+        QByteArray lines;
+        for (int i = 0; i < 160'000; ++i) {
+            const QByteArray word = i == 140'000 ? "needle" : i == 20'000 ? "needles" : "nadle";
+            lines += "\xE2\x82\xAC price " + QByteArray(30, 'x') + ' ' + word.leftJustified(10, ' ') + '\n';
+        }
+        return lines;
+    }();
     EditorControl editor;
-    editor.SetText(QString::fromUtf8(text));
+    editor.SendScintilla(QsciScintillaBase::SCI_SETTEXT, 0UL, text.constData());
     editor.SetCaretPos(caretLine, caretColumn);
     Search s;
     s.text = what;
