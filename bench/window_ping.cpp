@@ -3,12 +3,15 @@
 // line per answer: "<wall-clock ms when sent> <round trip ms>". A program answers a ping only
 // when its user-interface thread turns its event loop, so the round trips show its stalls as
 // the window sees them, whatever caused them. Runs until killed.
-// Usage: window_ping WINDOW_ID
+// Usage: window_ping WINDOW_ID [PAUSE_MS]
+// (PAUSE_MS, 1, between an answer and the next ping: a longer pause costs the program less, so
+// that it can still be seen to go quiet.)
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <poll.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -24,8 +27,8 @@ double nowMs(clockid_t clock)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s WINDOW_ID\n", argv[0]);
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: %s WINDOW_ID [PAUSE_MS]\n", argv[0]);
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -34,6 +37,7 @@ int main(int argc, char** argv)
         return 1;
     }
     const Window window = Window(std::strtoul(argv[1], nullptr, 0));
+    const long pauseMs = argc == 3 ? std::max(1L, std::strtol(argv[2], nullptr, 10)) : 1;
     const Window root = DefaultRootWindow(display);
     const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
     const Atom ping = XInternAtom(display, "_NET_WM_PING", False);
@@ -66,7 +70,7 @@ int main(int argc, char** argv)
         }
         std::printf("%.3f %.3f\n", sentWall, nowMs(CLOCK_MONOTONIC) - sent);
         std::fflush(stdout);
-        const timespec pause{0, 1000000};
+        const timespec pause{pauseMs / 1000, pauseMs % 1000 * 1000000};
         nanosleep(&pause, nullptr);
     }
 }

@@ -79,9 +79,12 @@ QString canonicalOrClean(const QString& path)
 bool prepareFormat(DocumentWindow& doc, vm::textfile::Format* format)
 {
     *format = saveFormat(doc);
-    const QByteArray text = doc.cdm1->Text().toUtf8();
-    if (vm::textfile::canEncode(text, *format))
+    // The editor's own bytes, not a copy of a large text; the question below runs events, so
+    // it gets a copy.
+    const QByteArrayView bytes = editorBytes(*doc.cdm1);
+    if (vm::textfile::canEncode(QByteArray::fromRawData(bytes.data(), bytes.size()), *format))
         return true;
+    const QByteArray text = bytes.toByteArray();
     const QString declared = declaredCharset(doc);
     if (!vm::textfile::askSaveAsUtf8(frame(), *format, declared, text) || doc.isClosed())
         return false;
@@ -154,7 +157,9 @@ bool DocumentWindow::loadFile(const QString& path)
     }
     if (!loaded) {
         cdm1->SetLanguage(previousLanguage);
-        showFailure(error, QStringLiteral("Open File Error"));
+        // An open the user cancelled has nothing to say.
+        if (!error.isEmpty())
+            showFailure(error, QStringLiteral("Open File Error"));
         return false;
     }
     takeEncodingFromRead(*this, path);
@@ -409,17 +414,14 @@ void DocumentWindow::FRevert()
                                                        Caption(), QStringLiteral("Revert to last saved version?"));
     if (answer == vm::MsgAnswer::Cancel || isClosed())
         return;
-    vm::textfile::Decoded decoded;
+    // The file is read whole before the text is touched: a file that cannot be read leaves it.
     QString error;
-    if (!vm::textfile::readFile(Caption(), &decoded, &error)) {
-        showFailure(error);
-        return;
-    }
     const QString previousLanguage = cdm1->Language();
     cdm1->SetLanguage(LanguageForFile(Caption()));
     if (!cdm1->OpenFile(Caption(), &error)) {
         cdm1->SetLanguage(previousLanguage);
-        showFailure(error);
+        if (!error.isEmpty())
+            showFailure(error);
         return;
     }
     takeEncodingFromRead(*this, Caption());

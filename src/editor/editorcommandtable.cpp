@@ -4,8 +4,10 @@
 #include "editor/editorproperties.h"
 #include "editor/genericlexer.h"
 #include "editor/macrorecorder.h"
+#include "editor/piecefind.h"
 #include "editor/textops.h"
 #include "platform/windows/dialogservice.h"
+#include "platform/windows/workprogress.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -428,19 +430,29 @@ bool EditorControl::FindNext(const EditorGlobals::Search& search, bool forward)
     QRegularExpression re;
     if (!compileOrExplain(this, search, &re))
         return false;
-    const QString text = Text();
     const long anchorByte = SendScintilla(SCI_GETSELECTIONSTART);
     const long caretByte = SendScintilla(SCI_GETSELECTIONEND);
     const auto* all = reinterpret_cast<const char*>(SendScintilla(SCI_GETCHARACTERPOINTER));
-    const qsizetype fromChar = QString::fromUtf8(all, forward ? caretByte : anchorByte).size();
-    const auto match = textops::find(text, fromChar, re, forward, search.wrap);
-    if (!match) {
+    const QByteArrayView bytes(all, SendScintilla(SCI_GETLENGTH));
+    std::optional<piecefind::ByteRange> found;
+    if (forward && piecefind::fitsPieces(search)) {
+        vm::WorkProgress progress(this, tr("Finding \"%1\"...").arg(search.text), false);
+        found = piecefind::findForward(bytes, caretByte, re, search.wrap, [&progress](qint64 done, qint64 total) {
+            progress.step(done, total);
+        });
+    } else {
+        const QString text = QString::fromUtf8(bytes);
+        const qsizetype fromChar = QString::fromUtf8(all, forward ? caretByte : anchorByte).size();
+        if (const auto match = textops::find(text, fromChar, re, forward, search.wrap)) {
+            const qsizetype start = textops::utf8Length(QStringView(text).left(match->start));
+            found = piecefind::ByteRange{start, start + textops::utf8Length(QStringView(text).mid(match->start, match->length))};
+        }
+    }
+    if (!found) {
         showMessage(this, vm::MsgIcon::Information, tr("Cannot find \"%1\".").arg(search.text));
         return false;
     }
-    const long start = long(textops::utf8Length(QStringView(text).left(match->start)));
-    const long end = start + long(textops::utf8Length(QStringView(text).mid(match->start, match->length)));
-    SendScintilla(SCI_SETSEL, start, end);
+    SendScintilla(SCI_SETSEL, long(found->start), long(found->end));
     return true;
 }
 
@@ -466,6 +478,7 @@ int EditorControl::ReplaceAll(const EditorGlobals::Search& search)
     QRegularExpression re;
     if (!compileOrExplain(this, search, &re))
         return -1;
+    std::optional<vm::WorkProgress> progress(std::in_place, this, tr("Replacing \"%1\"...").arg(search.text), false);
     const QString text = Text();
     struct Edit {
         long start;
@@ -479,6 +492,8 @@ int EditorControl::ReplaceAll(const EditorGlobals::Search& search)
     auto it = re.globalMatch(text);
     while (it.hasNext()) {
         const auto m = it.next();
+        // Finding is half the work, changing the text the other half.
+        progress->step(m.capturedStart(), 2 * text.size());
         if (m.capturedLength() == 0)
             continue;
         found = true;
@@ -497,6 +512,7 @@ int EditorControl::ReplaceAll(const EditorGlobals::Search& search)
         return 0;
 
     if (edits.empty()) {
+        progress.reset();
         showMessage(this, vm::MsgIcon::Information, tr("Cannot find \"%1\".").arg(search.text));
         return 0;
     }
@@ -506,6 +522,8 @@ int EditorControl::ReplaceAll(const EditorGlobals::Search& search)
     // successive edits move forward.
     long shift = 0;
     for (const Edit& edit : edits) {
+        progress->step(qint64(text.size()) + qint64(text.size()) * (&edit - edits.data()) / qint64(edits.size()),
+                      2 * text.size());
         SendScintilla(SCI_SETTARGETRANGE, edit.start + shift, edit.end + shift);
         SendScintilla(SCI_REPLACETARGET, long(edit.with.size()), edit.with.constData());
         shift += long(edit.with.size()) - (edit.end - edit.start);

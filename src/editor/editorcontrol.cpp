@@ -6,8 +6,10 @@
 #include "editor/macrorecorder.h"
 #include "editor/plainstyling.h"
 #include "editor/slotmap.h"
+#include "platform/system/threadstart.h"
 #include "platform/text/charsets.h"
 #include "platform/text/saveasutf8.h"
+#include "platform/windows/workprogress.h"
 
 #include <Qsci/qscicommandset.h>
 #include <Qsci/qscilexer.h>
@@ -19,11 +21,16 @@
 #include <QMimeData>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
 
+#include <chrono>
 #include <cstdint>
+#include <future>
+#include <memory>
+#include <thread>
 #include <cstring>
 
 namespace {
@@ -297,6 +304,9 @@ EditorControl::EditorControl(QWidget* parent) : QsciScintilla(parent)
     disconnect(this, SIGNAL(SCN_UPDATEUI(int)), this, SLOT(handleUpdateUI(int)));
     // Without a lexer Scintilla leaves the styling to us (the container).
     connect(this, &SB::SCN_STYLENEEDED, this, &EditorControl::stylePlainText);
+    // Text past the view is styled a slice at a time while the program is idle: a jump to the
+    // end of a large document would otherwise style it all at once, the window standing still.
+    SendScintilla(SCI_SETIDLESTYLING, long(SC_IDLESTYLING_ALL));
     // Caret moves are reported where they happen: selections set by code at once, typing,
     // clicks and drags after their event, other edits (undo, paste) in the same event-loop
     // turn. The repaint's notice catches anything else.
@@ -782,11 +792,31 @@ bool EditorControl::WhitespaceVisible() const
 
 // ---- files ------------------------------------------------------------------------------
 
+namespace {
+// Large texts go into and out of the editor in pieces of this size, the window painted between.
+constexpr qsizetype kTextPiece = qsizetype(8) << 20;
+
+// The end of a piece of text to put in the editor at once: a line end near `size` bytes from
+// `from`, so no character and no CR LF is split.
+qsizetype pieceEnd(const QByteArray& text, qsizetype from, qsizetype size)
+{
+    if (text.size() - from <= size)
+        return text.size();
+    const qsizetype lf = text.indexOf('\n', from + size);
+    return lf < 0 ? text.size() : lf + 1;
+}
+}
+
 bool EditorControl::OpenFile(const QString& path, QString* error)
 {
+    vm::WorkProgress progress(this, tr("Opening %1...").arg(QDir::toNativeSeparators(path)), true);
+    // Reading (its lines counted, then its bytes) is two thirds of the work, the editor's part the rest.
+    const auto reading = [&progress](qint64 done, qint64 total) { return progress.step(done, total + total / 2); };
     vm::textfile::Decoded decoded;
-    if (!vm::textfile::readFile(path, &decoded, error))
+    if (!vm::textfile::readFile(path, &decoded, error, reading))
         return false;
+    // From here the editor's old text is gone: the open goes to its end.
+    progress.keepGoing();
     ++m_silent;
     {
         BulkEdit bulk(*this);
@@ -796,8 +826,18 @@ bool EditorControl::OpenFile(const QString& path, QString* error)
         SendScintilla(SCI_SETEOLMODE, long(eol == vm::textfile::LineEnd::CRLF ? SC_EOL_CRLF
                                            : eol == vm::textfile::LineEnd::CR ? SC_EOL_CR
                                                                               : SC_EOL_LF));
-        // Raw UTF-8 straight into the document.
-        SendScintilla(SCI_APPENDTEXT, long(decoded.utf8.size()), decoded.utf8.constData());
+        // Raw UTF-8 straight into the document, in pieces so that the window stays painted.
+        const QByteArray& text = decoded.utf8;
+        // Room for the text and for edits after it: a full buffer would be copied whole at the
+        // first key.
+        SendScintilla(SCI_ALLOCATE, long(text.size() + text.size() / 8 + (1 << 16)));
+        const qint64 total = 3 * text.size();
+        for (qsizetype at = 0; at < text.size();) {
+            const qsizetype end = pieceEnd(text, at, kTextPiece);
+            SendScintilla(SCI_APPENDTEXT, long(end - at), text.constData() + at);
+            at = end;
+            progress.step(2 * text.size() + at, total);
+        }
         SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
         SendScintilla(SCI_EMPTYUNDOBUFFER);
         SendScintilla(SCI_SETSAVEPOINT);
@@ -811,6 +851,54 @@ bool EditorControl::OpenFile(const QString& path, QString* error)
     --m_silent;
     m_format = decoded.format;
     return true;
+}
+
+namespace {
+// Bytes of their own, never a view of the editor's text: they go to another thread. A view is
+// copied a piece at a time, the window painted between pieces.
+QByteArray ownedCopy(const QByteArray& bytes, vm::WorkProgress& progress)
+{
+    if (bytes.isDetached())
+        return bytes;
+    QByteArray copy;
+    copy.reserve(bytes.size());
+    for (qsizetype at = 0; at < bytes.size(); at += kTextPiece) {
+        copy.append(bytes.constData() + at, std::min(kTextPiece, bytes.size() - at));
+        progress.step(at, 2 * bytes.size());
+    }
+    return copy;
+}
+
+// Writes on a thread of its own while the window stays painted and answering: a large file can
+// take seconds to reach the disk. Written here when no thread starts: the save matters more.
+bool writeWatched(vm::writers::Writer writer, const QString& path, const QByteArray& bytes, QString* error,
+                  vm::WorkProgress& progress)
+{
+    struct Outcome {
+        bool written = false;
+        QString error;
+        std::promise<void> finished;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    std::future<void> done = outcome->finished.get_future();
+    std::thread thread;
+    QString why;
+    const bool started = vm::startThread(
+        &thread,
+        [outcome, writer, path, bytes] {
+            outcome->written = vm::textfile::writeAs(writer, path, bytes, QString(), &outcome->error);
+            outcome->finished.set_value();
+        },
+        &why);
+    if (!started)
+        return vm::textfile::writeAs(writer, path, bytes, QString(), error);
+    while (done.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+        progress.step(bytes.size(), 2 * bytes.size());
+    thread.join();
+    if (error)
+        *error = outcome->error;
+    return outcome->written;
+}
 }
 
 bool EditorControl::SaveFile(const QString& path, QString* error, vm::writers::Writer writer)
@@ -829,7 +917,8 @@ bool EditorControl::SaveFile(const QString& path, QString* error, vm::writers::W
         }
         format = vm::textfile::utf8Instead(format);
     }
-    if (!vm::textfile::writeAs(writer, path, vm::textfile::encode(text(), format), QString(), error))
+    vm::WorkProgress progress(this, tr("Saving %1...").arg(QDir::toNativeSeparators(path)), false);
+    if (!writeWatched(writer, path, ownedCopy(vm::textfile::encode(text(), format), progress), error, progress))
         return false;
     m_format = format;
     ++m_silent;

@@ -148,7 +148,9 @@ public:
     bool ExecuteCmd(int command, int argument = -1);
     bool IsRecordingMacro() const;
 
-    // Files, through the one text codec. Loading fires no change and clears undo.
+    // Files, through the one text codec. Loading fires no change and clears undo. A large file
+    // shows progress; an open the user cancelled (only while it reads, the text untouched)
+    // fails with an empty *error.
     bool OpenFile(const QString& path, QString* error = nullptr);
     bool SaveFile(const QString& path, QString* error = nullptr, vm::writers::Writer writer = vm::writers::Writer::PageSave);
     vm::textfile::Format fileFormat() const { return m_format; }

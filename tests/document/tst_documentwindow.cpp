@@ -11,6 +11,7 @@
 #include "platform/files/writtenfiles.h"
 #include "platform/store/registrystore.h"
 #include "platform/text/charsets.h"
+#include "platform/text/memorybudget.h"
 #include "platform/text/pagedocument.h"
 #include "platform/text/textfile.h"
 #include "settings/registrylayout.h"
@@ -58,6 +59,15 @@ DocumentWindow* openWritten(const QString& path, const QByteArray& bytes)
 {
     writeBytes(path, bytes);
     return OpenFileInNewDocument(path);
+}
+
+// Bytes this process has read from files so far.
+qint64 bytesReadSoFar()
+{
+    for (const QByteArray& line : readBytes("/proc/self/io").split('\n'))
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
 }
 
 // A frame with an MDI area, as the main window provides it.
@@ -518,22 +528,23 @@ void DocumentWindowTest::refusedOpens()
         QCOMPARE(m_dialogs->requests().last().title, QString("Open File Error"));
 }
 
-// A file larger than the editor takes is refused by every way a document gets a file, with its
-// size and the limit, before it is read: reading and showing it would leave the window dead.
+// A file the memory cannot hold as a document is refused by every way a document gets a file,
+// with its size, what it would need and what is free, before it is read: reading and showing it
+// would leave the window dead.
 void DocumentWindowTest::tooLargeFilesAreRefusedUnread_data()
 {
     QTest::addColumn<QString>("way");
-    QTest::addColumn<qint64>("size");
-    const qint64 justOver = vm::textfile::kLargestDocument + 2;
-    for (const char* way : {"open", "open as HTML", "template", "insert file", "revert", "import", "import RTF"})
-        QTest::newRow(way) << way << justOver;
-    QTest::newRow("open, 1 GB") << "open" << qint64(1'000'000'000);
+    for (const char* way : {"open", "open as HTML", "template", "insert file", "revert", "import", "import RTF",
+                            "import page record"})
+        QTest::newRow(way) << way;
 }
 
 void DocumentWindowTest::tooLargeFilesAreRefusedUnread()
 {
     QFETCH(QString, way);
-    QFETCH(qint64, size);
+    // 1 GB where 2 GB is free: as lines of any length it would need more.
+    const qint64 size = 1'000'000'000;
+    const vm::memorybudget::AvailableForTests free(2'000'000'000);
     // UTF-16 text of NULs, sparse: a text file as far as the decoding goes, costing no disk.
     const QString path = m_dir.filePath(way == "import RTF" ? "large.rtf" : "large.html");
     writeBytes(path, way == "revert" ? QByteArray("<p>small</p>") : QByteArray("\xFF\xFE"));
@@ -550,7 +561,9 @@ void DocumentWindowTest::tooLargeFilesAreRefusedUnread()
         m_dialogs->expectMessage(MsgAnswer::OK, "Revert to last saved version?");
     if (way == "insert file")
         m_dialogs->expectOpenFile({path});
-    m_dialogs->expectMessage(MsgAnswer::OK, vm::textfile::tooLargeText(path, size));
+    m_dialogs->expectMessage(MsgAnswer::OK, vm::memorybudget::documentRefusal(path, size, 0));
+    const qint64 readBefore = bytesReadSoFar();
+    QVERIFY(readBefore >= 0);
     QElapsedTimer refusal;
     refusal.start();
     if (way == "open")
@@ -564,7 +577,12 @@ void DocumentWindowTest::tooLargeFilesAreRefusedUnread()
     else if (way == "revert")
         doc->FRevert();
     else
-        QVERIFY(!LoadImportFile(doc, path, way == "import" ? vm::PageLoadFormat::Html : vm::PageLoadFormat::RichText));
+        QVERIFY(!LoadImportFile(doc, path,
+                                way == "import"     ? vm::PageLoadFormat::Html
+                                : way == "import RTF" ? vm::PageLoadFormat::RichText
+                                                      : vm::PageLoadFormat::PageRecord));
+    // Not a piece of it was read.
+    QCOMPARE_LT(bytesReadSoFar() - readBefore, 1 << 20);
     qInfo("refused in %lld ms", refusal.elapsed());
     QCOMPARE(m_frame->count(), count);
     QCOMPARE(doc->cdm1->Text(), text);

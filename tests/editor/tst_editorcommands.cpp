@@ -25,6 +25,8 @@ private slots:
 
     void findNext_data();
     void findNext();
+    void findNextInALargeText_data();
+    void findNextInALargeText();
     void replaceAllIsOneUndoStep_data();
     void replaceAllIsOneUndoStep();
     void replaceNextEditsOnlyAChange_data();
@@ -91,6 +93,62 @@ void EditorCommandsTest::findNext()
     QCOMPARE(editor.FindNext(s, forward), message.isEmpty());
     QTEST(editor.SelText(), "selected");
     QTEST(editor.GetSel(true).StartColNo, "column");
+    QCOMPARE(dialogs.pending(), 0);
+}
+
+// A large text is searched a few megabytes of lines at a time: a match is found and selected
+// where it is wherever the pieces fall, with characters of several bytes before it.
+void EditorCommandsTest::findNextInALargeText_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<int>("caretLine");
+    QTest::addColumn<int>("caretColumn");
+    QTest::addColumn<bool>("wholeWord");
+    QTest::addColumn<bool>("wrap");
+    QTest::addColumn<int>("foundLine"); // -1: not found
+    QTest::addColumn<int>("foundColumn");
+    // 160,000 lines of 52 bytes, "€" first; "needle" at column 39 of line 140,000, "needles" of
+    // line 20,000.
+    QTest::newRow("in a later piece") << "needle" << 30'000 << 3 << false << true << 140'000 << 39;
+    QTest::newRow("whole word skips the longer one") << "needle" << 0 << 3 << true << true << 140'000 << 39;
+    QTest::newRow("wraps to an earlier piece") << "needle" << 150'000 << 3 << false << true << 20'000 << 39;
+    QTest::newRow("no wrap, none after the caret") << "needle" << 150'000 << 3 << false << false << -1 << 0;
+    QTest::newRow("whole word, caret inside a word") << "dle" << 140'000 << 42 << true << false << -1 << 0;
+}
+
+void EditorCommandsTest::findNextInALargeText()
+{
+    QFETCH(QString, what);
+    QFETCH(int, caretLine);
+    QFETCH(int, caretColumn);
+    QFETCH(bool, wholeWord);
+    QFETCH(bool, wrap);
+    QFETCH(int, foundLine);
+    QFETCH(int, foundColumn);
+    static const QByteArray text = [] {
+        QByteArray lines;
+        for (int i = 0; i < 160'000; ++i) {
+            const QByteArray word = i == 140'000 ? "needle" : i == 20'000 ? "needles" : "nadle";
+            lines += "\xE2\x82\xAC price " + QByteArray(30, 'x') + ' ' + word.leftJustified(10, ' ') + '\n';
+        }
+        return lines;
+    }();
+    EditorControl editor;
+    editor.SendScintilla(QsciScintillaBase::SCI_SETTEXT, 0UL, text.constData());
+    editor.SetCaretPos(caretLine, caretColumn);
+    Search s;
+    s.text = what;
+    s.wholeWord = wholeWord;
+    s.wrap = wrap;
+    vm::test::ScriptedDialogs dialogs;
+    if (foundLine < 0)
+        dialogs.expectMessage(vm::MsgAnswer::OK, "Cannot find");
+    QCOMPARE(editor.FindNext(s, true), foundLine >= 0);
+    if (foundLine >= 0) {
+        QCOMPARE(editor.SelText(), what);
+        QCOMPARE(editor.GetSel(true).StartLineNo, foundLine);
+        QCOMPARE(editor.GetSel(true).StartColNo, foundColumn);
+    }
     QCOMPARE(dialogs.pending(), 0);
 }
 

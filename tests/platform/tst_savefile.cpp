@@ -2,6 +2,7 @@
 #include "platform/files/paths.h"
 #include "platform/files/privatecopies.h"
 #include "platform/files/savefile.h"
+#include "platform/text/memorybudget.h"
 #include "platform/text/textfile.h"
 #include "support/childprocess.h"
 #include "support/fatmount.h"
@@ -649,6 +650,44 @@ private slots:
         QString error;
         QVERIFY(!vm::textfile::readFile(page, &decoded, &error));
         QVERIFY2(error.contains("not a regular file"), qPrintable(error));
+    }
+
+    // What a file needs is judged by its longest line and the memory free: a megabyte of short
+    // lines needs 71.2 MB with the program's own room, one long line of it 80.2 MB.
+    void memoryDecidesTheOpen_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<qint64>("available");
+        QTest::addColumn<QString>("refusal"); // empty: opened
+        const QByteArray shortLine = QByteArray(99, 'x') + '\n';
+        const QByteArray longLine(1'000'000, 'x');
+        const QString holds = "holds 1.0 MB and would need about %1 of memory, and %2 is free.";
+        QTest::newRow("short lines fit") << shortLine << qint64(71'200'000) << "";
+        QTest::newRow("short lines, too little free") << shortLine << qint64(71'000'000)
+                                                      << holds.arg("71.2 MB", "71.0 MB");
+        QTest::newRow("lines ended by CR alone") << QByteArray(99, 'x') + '\r' << qint64(71'200'000) << "";
+        QTest::newRow("one long line, room for short lines only") << longLine << qint64(75'000'000)
+                                                                  << holds.arg("80.2 MB", "75.0 MB");
+        QTest::newRow("one long line fits") << longLine << qint64(80'200'000) << "";
+    }
+    void memoryDecidesTheOpen()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(qint64, available);
+        QFETCH(QString, refusal);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("page.html");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        for (qint64 written = 0; written < 1'000'000; written += line.size())
+            file.write(line);
+        file.close();
+        const vm::memorybudget::AvailableForTests free(available);
+        vm::textfile::Decoded decoded;
+        QString error;
+        QCOMPARE(vm::textfile::readFile(path, &decoded, &error), refusal.isEmpty());
+        QCOMPARE(error, refusal.isEmpty() ? QString() : "The file " + path + " is too large to open: it " + refusal);
+        QCOMPARE(decoded.utf8.size(), refusal.isEmpty() ? 1'000'000 : 0);
     }
 };
 

@@ -1,7 +1,7 @@
 #include "platform/text/converters.h"
 #include "platform/files/privatecopies.h"
 #include "platform/files/regularfile.h"
-#include "platform/text/textfile.h"
+#include "platform/text/memorybudget.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -123,10 +123,8 @@ ConverterResult run(const ConverterCommand& cmd, const QString& workDir, const C
 ConverterResult convertToHtml(const QString& path, PageLoadFormat format, const ConverterOptions& options)
 {
     ConverterResult result;
-    if (const qint64 size = QFileInfo(path).size(); size > textfile::kLargestDocument) {
-        result.error = textfile::tooLargeText(path, size);
+    if (result.error = memorybudget::documentRefusal(path, QFileInfo(path).size(), 0); !result.error.isEmpty())
         return result;
-    }
     // The converters open what they are given by name: they get a copy, so that a pipe put in
     // the file's place cannot hold them. Its path is absolute, so a name starting with '-' is
     // never an option.

@@ -1,7 +1,8 @@
 #include "platform/text/pagedocument.h"
+
 #include "platform/files/regularfile.h"
 #include "platform/text/checkedresources.h"
-
+#include "platform/text/memorybudget.h"
 #include "platform/text/textfile.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -255,10 +256,8 @@ bool PageDocument::loadPageRecordFile(const QString& path, const ConverterOption
     QFile file;
     if (!regularfile::openForReading(&file, path, &m_error))
         return false;
-    if (file.size() > textfile::kLargestDocument) {
-        m_error = textfile::tooLargeText(path, file.size());
+    if (m_error = memorybudget::documentRefusal(path, file.size(), 0); !m_error.isEmpty())
         return false;
-    }
     QDataStream in(&file);
     in.setByteOrder(QDataStream::LittleEndian);
     qint32 tag = 0;

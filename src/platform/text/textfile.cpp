@@ -1,10 +1,12 @@
 #include "platform/text/textfile.h"
 
+#include "platform/files/failure.h"
 #include "platform/files/linkrule.h"
 #include "platform/files/regularfile.h"
 #include "platform/files/savefile.h"
 #include "platform/text/charsetdeclarations.h"
 #include "platform/text/charsets.h"
+#include "platform/text/memorybudget.h"
 #include "platform/text/utf8.h"
 
 #include <QCoreApplication>
@@ -387,25 +389,81 @@ QByteArray encode(const QByteArray& utf8, const Format& format)
 }
 
 namespace {
-// A size in megabytes (10^6 bytes) or gigabytes, rounded up: a file just over the limit never
-// reads as the limit itself.
-QString sizeText(qint64 size, int decimals)
+constexpr qsizetype kPiece = qsizetype(4) << 20;
+// Lines are counted in pieces that stay in the processor's cache.
+constexpr qsizetype kScanPiece = qsizetype(256) << 10;
+
+// One read of at most `room` bytes, again when a signal broke it off; -1 on failure.
+ssize_t readSome(int fd, char* into, qsizetype room)
 {
-    const bool giga = size >= 1'000'000'000;
-    const double unit = giga ? 1e9 : 1e6;
-    const double scale = std::pow(10.0, decimals);
-    const double value = std::ceil(double(size) / unit * scale) / scale;
-    return QStringLiteral("%1 %2").arg(value, 0, 'f', decimals).arg(giga ? QStringLiteral("GB") : QStringLiteral("MB"));
-}
+    ssize_t n = 0;
+    do
+        n = ::read(fd, into, size_t(room));
+    while (n < 0 && errno == EINTR);
+    return n;
 }
 
-QString tooLargeText(const QString& path, qint64 size)
+// Tells `progress`; false, with errno ECANCELED, when it stops the read.
+bool goOn(const Progress& progress, qint64 done, qint64 total)
 {
-    return tr("The file %1 is too large to open: it holds %2, and the editor takes files of up to %3.")
-        .arg(path, sizeText(size, 1), sizeText(kLargestDocument, 0));
+    if (!progress || progress(done, total))
+        return true;
+    errno = ECANCELED;
+    return false;
+}
+
+// The longest line of what `fd` holds, read in pieces from its start without keeping them;
+// false when `progress` stopped it or the read failed (errno set).
+bool scanLongestLine(int fd, qint64 size, qint64* longest, const Progress& progress)
+{
+    memorybudget::LongestLine lines;
+    QByteArray piece(kScanPiece, Qt::Uninitialized);
+    qint64 done = 0;
+    for (ssize_t n; (n = readSome(fd, piece.data(), piece.size())) != 0;) {
+        if (n < 0)
+            return false;
+        lines.add(piece.constData(), n);
+        done += n;
+        if (!goOn(progress, done, 2 * size))
+            return false;
+    }
+    *longest = lines.longest();
+    return ::lseek(fd, 0, SEEK_SET) == 0;
+}
+
+// Reads `fd` to its end in pieces (a file that grows meanwhile is read whole); false when
+// `progress` stopped it (errno ECANCELED) or the read failed.
+bool readInPieces(int fd, qint64 size, QByteArray* bytes, const Progress& progress)
+{
+    QByteArray out;
+    qsizetype used = 0;
+    try {
+        out.resize(qsizetype(size) + 1);
+        for (ssize_t n; (n = readSome(fd, out.data() + used, std::min(out.size() - used, kPiece))) != 0;) {
+            if (n < 0)
+                return false;
+            used += n;
+            if (!goOn(progress, size + used, 2 * size))
+                return false;
+            if (used == out.size())
+                out.resize(out.size() * 2);
+        }
+    } catch (const std::bad_alloc&) {
+        errno = ENOMEM;
+        return false;
+    }
+    out.truncate(used);
+    *bytes = std::move(out);
+    return true;
+}
 }
 
 bool readFile(const QString& path, Decoded* out, QString* error)
+{
+    return readFile(path, out, error, Progress());
+}
+
+bool readFile(const QString& path, Decoded* out, QString* error, const Progress& progress)
 {
     const QFileInfo info(path);
     if (!info.exists()) {
@@ -418,9 +476,10 @@ bool readFile(const QString& path, Decoded* out, QString* error)
             *error = tr("%1 is a folder, not a file.").arg(path);
         return false;
     }
-    if (info.size() > kLargestDocument) {
+    // A file that cannot fit even as short lines is refused unread, however large it is.
+    if (QString why = memorybudget::documentRefusal(path, info.size(), 0); !why.isEmpty()) {
         if (error)
-            *error = tooLargeText(path, info.size());
+            *error = why;
         return false;
     }
     QString why;
@@ -431,21 +490,25 @@ bool readFile(const QString& path, Decoded* out, QString* error)
             *error = tr("Cannot open %1: %2").arg(path, why);
         return false;
     }
-    // What was opened may not be what was looked at.
-    if (st.st_size > kLargestDocument) {
+    // What was opened may not be what was looked at; and its longest line, found before the
+    // file is held, says what it needs.
+    qint64 longest = 0;
+    bool read = scanLongestLine(fd, st.st_size, &longest, progress);
+    if (QString why = read ? memorybudget::documentRefusal(path, st.st_size, longest) : QString(); !why.isEmpty()) {
         ::close(fd);
         if (error)
-            *error = tooLargeText(path, st.st_size);
+            *error = why;
         return false;
     }
     QByteArray bytes;
-    const bool read = regularfile::readAll(fd, &bytes, &why);
+    read = read && readInPieces(fd, st.st_size, &bytes, progress);
     const int readErrno = errno;
     ::close(fd);
     if (!read) {
         if (error)
-            *error = readErrno == ENOMEM ? tr("The file %1 is too large to load into memory.").arg(path)
-                                         : tr("Cannot read %1: %2").arg(path, why);
+            *error = readErrno == ECANCELED ? QString()
+                     : readErrno == ENOMEM  ? tr("The file %1 is too large to load into memory.").arg(path)
+                                            : tr("Cannot read %1: %2").arg(path, errnoText(readErrno));
         return false;
     }
     QString reason;

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
+
 // The one codec for user text files: every open and save of a user file goes through here.
 // Text is carried as UTF-8 bytes so an editor can take it without a QString round trip.
 namespace vm::textfile {
@@ -85,16 +87,15 @@ LineEnd firstLineEnd(const QByteArray& text);
 QByteArray lineEndBytes(LineEnd lineEnd);
 
 // Reads and decodes a file; missing files, folders, unreadable and binary files fail with a reason.
-// A file larger than kLargestDocument is refused before it is read, with tooLargeText().
+// A file the memory cannot hold as a document (memorybudget) is refused with the figures before
+// it is read: one whose size alone is too much before it is opened, one whose longest line is
+// too long after its lines were counted.
 bool readFile(const QString& path, Decoded* out, QString* error = nullptr);
 
-// The largest file a document takes. The editor takes in and styles its text on the interface
-// thread, about a tenth of a second a megabyte and eight times the file in memory: a larger file
-// would leave the window dead for minutes (bench/time_open.sh on a one-line file).
-constexpr qint64 kLargestDocument = 64'000'000;
-
-// Why a file of `size` bytes is not opened, naming its size and the limit.
-QString tooLargeText(const QString& path, qint64 size);
+// Hears how far a read has come (done of total) between pieces; false stops it.
+using Progress = std::function<bool(qint64 done, qint64 total)>;
+// The same, telling `progress`. A read it stopped fails with an empty *error.
+bool readFile(const QString& path, Decoded* out, QString* error, const Progress& progress);
 
 // Whether a save of path may go ahead, asked before anything is written. A link of the user's
 // own is saved through to the file it points to (*target), so the link stays a link; a link of

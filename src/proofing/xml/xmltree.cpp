@@ -1,6 +1,6 @@
 #include "proofing/xml/xmltree.h"
 
-#include "proofing/xml/memorybudget.h"
+#include "platform/text/memorybudget.h"
 #include "proofing/xml/xmlparse.h"
 
 #include <QBuffer>
@@ -173,7 +173,7 @@ XmlTreeReader::XmlTreeReader(std::unique_ptr<QIODevice> source, const QString& b
         return;
     }
     xmlTextReaderSetStructuredErrorHandler(m_reader, ignoreError, nullptr);
-    if (!treeFitsInMemory(m_size, availableMemoryBytes())) {
+    if (!memorybudget::fits(memorybudget::treeBytes(m_size), memorybudget::availableBytes())) {
         refuseForMemory();
         return;
     }

@@ -1,0 +1,109 @@
+#!/bin/bash
+# A large XML page as the user meets it, beside Geany (a Debian editor) on the same file and
+# keys: under Xvfb with openbox, the program started on the file, then a click in the text,
+# Ctrl+End and a key typed at the end, Find of a word on the last line (Ctrl+F, the word, Enter)
+# and Save (Ctrl+S). Each step is timed from its key until the program is quiet again (under
+# 10 ms of CPU in 300 ms), with the CPU time it took; `window_ping` pings the main window all
+# along (every 20 ms), so the longest unanswered ping of a step is the longest the window stood
+# dead, whatever the cause. The open is timed from the start of the program (its stall from the
+# window's first showing). The saved file must be one byte longer; the peak resident size
+# closes each run.
+# Shapes: "lines" (records of about 100 bytes a line) and "one" (the same records on one line).
+# Usage: bench/large_file.sh [BUILD_DIR] [RUNS] [SIZES_MB] [SHAPES]
+# (BUILD_DIR defaults to build/ beside this folder; RUNS 3; SIZES_MB "50 64 150"; SHAPES
+# "lines one"). Files go to TMPDIR and are removed at the end. Give the load with the figures.
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+build=${1:-$here/../build}; runs=${2:-3}; sizes=${3:-50 64 150}; shapes=${4:-lines one}
+source "$here/gui_bench_lib.sh"
+need_programs large_file "$build"
+command -v openbox >/dev/null || { echo "large_file: openbox is missing (apt-get install -y openbox)"; exit 2; }
+ping=$build/bench/window_ping
+[ -x "$ping" ] || { echo "no $ping: build the window_ping target (needs the X11 headers)"; exit 2; }
+command -v geany >/dev/null && peer=geany || { peer=; echo "geany is not installed (apt-get install -y geany): no comparison"; }
+
+dir=$(mktemp -d)
+start_private_display || exit 2; xp=$xvfb_pid
+openbox >/dev/null 2>&1 & wm=$!
+trap 'kill $wm $xp 2>/dev/null; rm -rf "$dir"' EXIT
+sleep 0.5
+
+# page MB SHAPE: writes $dir/page.xml; its last record holds the word Find looks for.
+page() {
+  local sep='\n'; [ "$2" = one ] && sep=''
+  awk -v bytes=$(( $1 * 1000000 )) -v sep="$sep" 'BEGIN {
+    printf "<?xml version=\"1.0\" encoding=\"UTF-8\"?>%s<log>%s", sep, sep
+    for (n = 0; total < bytes - 200; n++) {
+      r = sprintf("<entry id=\"%d\" level=\"info\"><time>2024-05-%02d</time><text>request %d served</text></entry>%s", n, n % 28 + 1, n * 7, sep)
+      printf "%s", r; total += length(r)
+    }
+    printf "<entry id=\"last\"><text>needleword</text></entry>%s</log>%s", sep, sep
+  }' > "$dir/page.xml"
+}
+
+# stall FROM TO: the longest ping round trip (ms) sent between FROM and TO (ms since the epoch).
+stall() { awk -v a="$1" -v b="$2" '$1 >= a && $1 <= b && $2 > m { m = $2 } END { printf "%.0f", m }' "$dir/ping"; }
+ms() { echo $(( $1 / 1000000 )); }
+secs() { echo "scale=2; $1 / 10^9" | bc; }
+
+# step NAME KEYS...: presses the keys, waits until quiet; appends "time cpu stall" to $line.
+step() {
+  local c0 t0 end
+  c0=$(cpu_ns $run_pid); t0=$(now_ns)
+  for k in "${@:2}"; do
+    case $k in
+      type:*) xdotool type --delay 0 -- "${k#type:}" ;;
+      *) xdotool key --clearmodifiers "$k" ;;
+    esac
+  done
+  end=($(quiet $run_pid 600)); [ -n "${BENCH_TRACE:-}" ] && echo "  step $1 done" >&2
+  if [ "${end[0]}" = never ]; then line+=" $1 never"; return; fi
+  line+=$(printf " %s %s s cpu %s s stall %s ms," "$1" "$(secs $(( end[0] - t0 )))" \
+    "$(secs $(( end[1] - c0 )))" "$(stall $(ms $t0) $(ms ${end[0]}))")
+}
+
+# run NAME TITLE COMMAND...: one run on $dir/page.xml; prints one line.
+run() {
+  local name=$1 title=$2 t0 w pp end size0; shift 2
+  cp "$dir/page.xml" "$dir/run.xml"; size0=$(stat -c %s "$dir/run.xml")
+  run_home=$(make_private_home); private_env "$run_home"
+  t0=$(now_ns)
+  env "${private_vars[@]}" setsid "$@" "$dir/run.xml" >/dev/null 2>&1 & run_pid=$!
+  until w=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -1) && [ -n "$w" ]; do
+    sleep 0.01
+    kill -0 $run_pid 2>/dev/null || { echo "$name: dropped (ended before its window showed)"; rm -rf "$run_home"; return; }
+  done
+  "$ping" "$w" 20 > "$dir/ping" & pp=$!
+  local shown; shown=$(now_ns)
+  end=($(quiet $run_pid 600)); [ -n "${BENCH_TRACE:-}" ] && echo "  step $1 done" >&2
+  line=$(printf "%s: open %s s cpu %s s stall %s ms," "$name" "$(secs $(( end[0] - t0 )))" \
+    "$(secs $(cpu_ns $run_pid))" "$(stall $(ms $shown) $(ms ${end[0]}))")
+  xdotool windowfocus --sync "$w" 2>/dev/null || true
+  # A click in the text gives it the keyboard (Geany may start with its side bar focused).
+  xdotool mousemove --window "$w" 500 350 click 1
+  quiet $run_pid 60 >/dev/null
+  step key ctrl+End type:x
+  step find ctrl+f type:needleword Return
+  xdotool key Escape; quiet $run_pid 60 >/dev/null
+  step save ctrl+s
+  line+=" saved +$(( $(stat -c %s "$dir/run.xml") - size0 )) bytes, peak RSS $(( $(awk '/VmHWM/{print $2}' /proc/$run_pid/status) / 1024 )) MB"
+  kill $pp 2>/dev/null; wait $pp 2>/dev/null || true
+  echo "$line"
+  kill $run_pid 2>/dev/null || true
+  for _ in $(seq 20); do kill -0 $run_pid 2>/dev/null || break; sleep 0.05; done
+  kill -KILL $run_pid 2>/dev/null || true; wait $run_pid 2>/dev/null || true
+  rm -rf "$run_home" "$dir/run.xml"; sleep 0.3
+}
+
+echo "load $(cut -d' ' -f1-3 /proc/loadavg), $(awk '/MemAvailable/{printf "%.1f GB", $2/1048576}' /proc/meminfo) available"
+for mb in $sizes; do
+  for shape in $shapes; do
+    page "$mb" "$shape"
+    echo "== $mb MB, $shape"
+    for i in $(seq "$runs"); do
+      run velmorane "Velmorane" "$build/src/app/velmorane"
+      [ -z "$peer" ] || run geany "run.xml" geany -i -s -p -n -t -m -c "$dir/geany-conf"
+    done
+  done
+done
+echo "load at the end $(cut -d' ' -f1-3 /proc/loadavg)"

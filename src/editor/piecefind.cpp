@@ -1,0 +1,75 @@
+#include "editor/piecefind.h"
+
+#include <QString>
+
+#include <algorithm>
+
+namespace piecefind {
+
+namespace {
+constexpr qsizetype kPiece = qsizetype(4) << 20;
+
+// The start of the line holding byte `at`.
+qsizetype lineStart(QByteArrayView text, qsizetype at)
+{
+    const qsizetype lf = text.first(at).lastIndexOf('\n');
+    return lf < 0 ? 0 : lf + 1;
+}
+
+// Just after the line end at or past `at` (the text's end when there is none).
+qsizetype lineEndAfter(QByteArrayView text, qsizetype at)
+{
+    if (at >= text.size())
+        return text.size();
+    const qsizetype lf = text.indexOf('\n', at);
+    return lf < 0 ? text.size() : lf + 1;
+}
+
+// The first match in whole lines [begin, end) starting at or after `from` and at or before
+// `lastStart`.
+std::optional<ByteRange> findIn(QByteArrayView text, qsizetype begin, qsizetype from, qsizetype end,
+                                qsizetype lastStart, const QRegularExpression& re,
+                                const std::function<void(qint64, qint64)>& progress, qint64* done)
+{
+    for (qsizetype start = begin; start < end && from <= lastStart;) {
+        const qsizetype stop = std::min(end, lineEndAfter(text, std::min(start + kPiece, end) - 1));
+        const QString piece = QString::fromUtf8(text.sliced(start, stop - start));
+        const qsizetype offset = QString::fromUtf8(text.sliced(start, std::max(from, start) - start)).size();
+        for (auto it = re.globalMatch(piece, offset); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            if (m.capturedLength() == 0)
+                continue;
+            const qsizetype at = start + textops::utf8Length(QStringView(piece).first(m.capturedStart()));
+            if (at > lastStart)
+                return std::nullopt;
+            return ByteRange{at, at + textops::utf8Length(QStringView(piece).sliced(m.capturedStart(),
+                                                                                     m.capturedLength()))};
+        }
+        *done += stop - start;
+        if (progress)
+            progress(*done, text.size());
+        start = stop;
+    }
+    return std::nullopt;
+}
+}
+
+bool fitsPieces(const EditorGlobals::Search& search)
+{
+    return !search.regularExpression && !search.text.contains(u'\n') && !search.text.contains(u'\r');
+}
+
+std::optional<ByteRange> findForward(QByteArrayView text, qsizetype from, const QRegularExpression& re, bool wrap,
+                                     const std::function<void(qint64, qint64)>& progress)
+{
+    from = std::clamp<qsizetype>(from, 0, text.size());
+    qint64 done = 0;
+    // Pieces begin at line starts, so a word's edge reads as it does in the whole text.
+    if (auto m = findIn(text, lineStart(text, from), from, text.size(), text.size(), re, progress, &done))
+        return m;
+    if (!wrap)
+        return std::nullopt;
+    return findIn(text, 0, 0, lineEndAfter(text, from), from, re, progress, &done);
+}
+
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// Whether a file is opened is decided by what it needs in memory and what the process can still
+// take, not by one fixed size: the document and the XML tree view go by these figures.
+namespace vm::memorybudget {
+
+// Bytes this process can still take: what the system has available, within its control group's
+// limit and the address space it allows; -1 when none of these can be read.
+qint64 availableBytes();
+
+// Whether `needed` bytes fit in `available` (-1: not known, so yes) with room left for the rest
+// of the program.
+bool fits(qint64 needed, qint64 available);
+
+// What a document of a file needs at its peak (open, a key typed, Find, Save): `size` bytes whose
+// longest line holds `longestLine` bytes. The editor lays out a line whole, so a long line costs
+// far more than many short ones.
+qint64 documentBytes(qint64 size, qint64 longestLine);
+
+// What the XML tree view of a file of `size` bytes needs.
+qint64 treeBytes(qint64 size);
+
+// Why a file of `size` bytes whose longest line holds `longestLine` bytes cannot be opened as a
+// document, with what it would need and what is free; "" when it fits. With no line known (0)
+// the file is judged by its size alone, as the least it could need.
+QString documentRefusal(const QString& path, qint64 size, qint64 longestLine);
+
+// The longest line of a text read in pieces, in bytes.
+class LongestLine {
+public:
+    void add(const char* data, qsizetype size);
+    qint64 longest() const { return m_longest; }
+
+private:
+    qint64 m_run = 0;
+    qint64 m_longest = 0;
+};
+
+// Makes availableBytes() give `bytes` for its lifetime: tests decide as a machine of that size.
+class AvailableForTests {
+public:
+    explicit AvailableForTests(qint64 bytes);
+    ~AvailableForTests();
+    AvailableForTests(const AvailableForTests&) = delete;
+    AvailableForTests& operator=(const AvailableForTests&) = delete;
+
+private:
+    qint64 m_previous;
+};
+
+}

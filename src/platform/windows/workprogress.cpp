@@ -1,0 +1,113 @@
+#include "platform/windows/workprogress.h"
+
+#include "platform/windows/plaintext.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QProgressDialog>
+
+#include <algorithm>
+
+#include <utility>
+
+namespace vm {
+
+namespace {
+// Esc and the close box cancel, like the button, only while the work can stop: a hidden window
+// would let input reach the program mid-work.
+class ProgressWindow final : public QProgressDialog {
+public:
+    using QProgressDialog::QProgressDialog;
+    bool cancellable = true;
+
+    void reject() override
+    {
+        if (cancellable)
+            cancel();
+    }
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        if (cancellable)
+            QProgressDialog::closeEvent(event);
+        else
+            event->ignore();
+    }
+};
+
+// Events are let through this often: paints and the window manager's pings wait no longer.
+constexpr qint64 kEventsEveryMs = 40;
+constexpr int kSteps = 1000;
+}
+
+WorkProgress::WorkProgress(QWidget* over, QString label, bool cancellable)
+    : m_over(over), m_label(std::move(label)), m_cancellable(cancellable)
+{
+    m_clock.start();
+}
+
+WorkProgress::~WorkProgress()
+{
+    m_dialog.reset();
+    // The guard ends after the window it let events reach.
+    m_guard.reset();
+}
+
+bool WorkProgress::shown() const
+{
+    return m_dialog && m_dialog->isVisible();
+}
+
+void WorkProgress::show()
+{
+    auto window = std::make_unique<ProgressWindow>(QString(), m_cancellable ? QObject::tr("Cancel") : QString(), 0,
+                                                   kSteps, m_over ? m_over->window() : nullptr);
+    window->cancellable = m_cancellable;
+    m_dialog = std::move(window);
+    keepLabelsPlain(m_dialog.get());
+    m_dialog->setLabelText(m_label);
+    m_dialog->setWindowTitle(QApplication::applicationDisplayName());
+    m_dialog->setWindowModality(Qt::ApplicationModal);
+    m_dialog->setAutoClose(false);
+    m_dialog->setAutoReset(false);
+    m_dialog->setMinimumDuration(0);
+    m_dialog->show();
+}
+
+void WorkProgress::keepGoing()
+{
+    m_cancellable = false;
+    if (m_dialog) {
+        static_cast<ProgressWindow*>(m_dialog.get())->cancellable = false;
+        m_dialog->setCancelButton(nullptr);
+    }
+}
+
+bool WorkProgress::step(qint64 done, qint64 total)
+{
+    if (m_cancelled)
+        return false;
+    const qint64 now = m_clock.elapsed();
+    if (now - m_lastEventsMs < kEventsEveryMs)
+        return true;
+    if (!m_guard)
+        m_guard.emplace(); // events run under the handler that does the work
+    if (!m_dialog && now >= kShowAfterMs)
+        show();
+    if (m_dialog) {
+        // No total: the bar only shows that work goes on.
+        if (total <= 0)
+            m_dialog->setRange(0, 0);
+        else
+            m_dialog->setValue(int(std::min(done, total) * kSteps / total));
+        QCoreApplication::processEvents();
+        m_cancelled = m_cancellable && m_dialog->wasCanceled();
+    } else {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    m_lastEventsMs = m_clock.elapsed();
+    return !m_cancelled;
+}
+
+}

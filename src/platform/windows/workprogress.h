@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/windows/nestedloop.h"
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QProgressDialog;
+class QWidget;
+
+namespace vm {
+
+// Work on a large document that stays on the interface thread (reading it, finding in it,
+// saving it) calls step() between pieces of a few tens of milliseconds. The window is then
+// painted and answers the window manager all along; from kShowAfter on a progress window shows
+// over `over`, modal to the whole program, so that input reaches only it (Cancel, when the work
+// can stop). Before then input waits for the work to end.
+class WorkProgress {
+public:
+    static constexpr int kShowAfterMs = 300;
+
+    WorkProgress(QWidget* over, QString label, bool cancellable);
+    ~WorkProgress();
+    WorkProgress(const WorkProgress&) = delete;
+    WorkProgress& operator=(const WorkProgress&) = delete;
+
+    // `done` of `total` (0: not known); false once the user cancelled.
+    bool step(qint64 done, qint64 total);
+    bool cancelled() const { return m_cancelled; }
+    // From here on the work cannot stop: Cancel goes away.
+    void keepGoing();
+    // Whether the progress window has shown (a test's wait).
+    bool shown() const;
+
+    // step() as a function for code that takes a callback.
+    std::function<bool(qint64, qint64)> callback()
+    {
+        return [this](qint64 done, qint64 total) { return step(done, total); };
+    }
+
+private:
+    void show();
+
+    QPointer<QWidget> m_over;
+    QString m_label;
+    bool m_cancellable;
+    bool m_cancelled = false;
+    QElapsedTimer m_clock;
+    qint64 m_lastEventsMs = 0;
+    std::unique_ptr<QProgressDialog> m_dialog;
+    std::optional<NestedLoopGuard> m_guard;
+};
+
+}
