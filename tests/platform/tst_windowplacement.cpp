@@ -173,6 +173,11 @@ private slots:
             last->setFocus(Qt::ShortcutFocusReason);
         QCOMPARE(window->focusWidget(), last);
         QTRY_VERIFY(window->rect().contains(QRect(last->mapTo(window.get(), QPoint(0, 0)), last->size())));
+        // Round past the last control and back, never stopping on the scroll area itself.
+        QTest::keyClick(last, Qt::Key_Tab);
+        QCOMPARE(window->focusWidget(), first);
+        QTest::keyClick(first, Qt::Key_Backtab);
+        QCOMPARE(window->focusWidget(), last);
     }
 };
 
