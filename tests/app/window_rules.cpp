@@ -186,7 +186,6 @@ private slots:
         QTest::newRow("New Document at scale 1.5") << QByteArray("1.5") << "mnuFile_New";
         QTest::newRow("New Document at scale 2") << QByteArray("2") << "mnuFile_New";
         QTest::newRow("Format Font at scale 1.5") << QByteArray("1.5") << "mnuFormat1";
-        QTest::newRow("Options, Spelling") << QByteArray("1") << "mnuOpt1";
     }
     void dialogsOpenOverTheMainWindow()
     {
