@@ -67,7 +67,12 @@ private:
 QString placeOf(const QWindow* window)
 {
     const QRect frame = window->frameGeometry();
-    return QStringLiteral("%1 at %2,%3 %4x%5").arg(window->title()).arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height());
+    return QStringLiteral("%1 at %2,%3 %4x%5")
+        .arg(window->title())
+        .arg(frame.x())
+        .arg(frame.y())
+        .arg(frame.width())
+        .arg(frame.height());
 }
 
 bool onTopHint(const QWidget* window)
@@ -211,7 +216,8 @@ private slots:
             expected.moveLeft(std::clamp(expected.left(), available.left(), available.right() + 1 - expected.width()));
             expected.moveTop(std::clamp(expected.top(), available.top(), available.bottom() + 1 - expected.height()));
             const QPoint away = handle->frameGeometry().topLeft() - expected.topLeft();
-            return std::abs(away.x()) <= frame.left() + frame.right() + 1 && std::abs(away.y()) <= frame.top() + frame.bottom() + 1;
+            return std::abs(away.x()) <= frame.left() + frame.right() + 1
+                   && std::abs(away.y()) <= frame.top() + frame.bottom() + 1;
         };
         QTRY_VERIFY2_WITH_TIMEOUT(near() && available.contains(handle->frameGeometry()),
                                   qPrintable(placeOf(handle) + QStringLiteral(" over ") + placeOf(mainHandle)),

@@ -123,7 +123,8 @@ void keepInsideAvailableScreen(QWidget* window)
     // A window shown before opens where it was last; another is centred on its owner (or the
     // screen), as the platform would, but inside.
     static const char kShownBefore[] = "vmShownBefore";
-    const bool placed = !qtCentres && (window->testAttribute(Qt::WA_Moved) || mapped || window->property(kShownBefore).toBool());
+    const bool placed =
+        !qtCentres && (window->testAttribute(Qt::WA_Moved) || mapped || window->property(kShownBefore).toBool());
     window->setProperty(kShownBefore, true);
     QScreen* screen = nullptr;
     if (placed) {
