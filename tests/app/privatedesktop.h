@@ -104,11 +104,14 @@ inline QWidget* openFrom(frmMain& frame, const QString& item)
     return opened;
 }
 
-// A private X server with openbox on it, for the run in its own process. Only a machine without
-// the programs goes without it; one too slow to start them fails the test, never skips it.
+enum class WindowManager { Openbox, None };
+
+// A private X server with openbox on it (or alone), for the run in its own process. Only a
+// machine without the programs goes without it; one too slow to start them fails the test,
+// never skips it.
 class PrivateDesktop {
 public:
-    PrivateDesktop()
+    explicit PrivateDesktop(WindowManager manager = WindowManager::Openbox)
     {
         // Xvfb picks a free display itself and tells its number once it takes clients.
         m_server.setProgram(QStringLiteral("Xvfb"));
@@ -131,6 +134,8 @@ public:
         m_display = u':' + number;
         m_previous = qgetenv("DISPLAY");
         qputenv("DISPLAY", m_display.toLocal8Bit());
+        if (manager == WindowManager::None)
+            return;
         m_manager.setProcessChannelMode(QProcess::MergedChannels);
         // A fresh server can refuse a client for a moment while many start at once: openbox
         // that ends at once is started again, a few times.
@@ -189,10 +194,13 @@ private:
 // private desktop and returns with its verdict (skips only where Xvfb or openbox is not
 // installed; a desktop that does not come up fails); in that process, goes on past this line.
 // The run is waited for past its own longest waits, so that one that fails tells why.
-#define VM_ON_PRIVATE_DESKTOP()                                                                   \
+#define VM_ON_PRIVATE_DESKTOP() VM_ON_X_SERVER_WITH(vm::test::desktop::WindowManager::Openbox)
+// The same on an X server with no window manager, where only the program moves the keyboard.
+#define VM_ON_X_SERVER_ALONE() VM_ON_X_SERVER_WITH(vm::test::desktop::WindowManager::None)
+#define VM_ON_X_SERVER_WITH(manager)                                                              \
     do {                                                                                          \
         if (!vm::test::inOwnProcess()) {                                                          \
-            const vm::test::desktop::PrivateDesktop vmDesktop;                                    \
+            const vm::test::desktop::PrivateDesktop vmDesktop(manager);                           \
             if (vmDesktop.missing())                                                              \
                 QSKIP(qPrintable("No X server for the window manager: " + vmDesktop.why()));     \
             QVERIFY2(vmDesktop.why().isEmpty(),                                                   \

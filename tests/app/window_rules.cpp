@@ -18,6 +18,9 @@
 #include <QToolButton>
 #include <QWindow>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace {
 
 using vm::test::shownSince;
@@ -60,6 +63,17 @@ private:
     bool m_had;
     QByteArray m_previous;
 };
+
+QString placeOf(const QWindow* window)
+{
+    const QRect frame = window->frameGeometry();
+    return QStringLiteral("%1 at %2,%3 %4x%5")
+        .arg(window->title())
+        .arg(frame.x())
+        .arg(frame.y())
+        .arg(frame.width())
+        .arg(frame.height());
+}
 
 bool onTopHint(const QWidget* window)
 {
@@ -165,6 +179,50 @@ private slots:
         QTRY_VERIFY2(available.contains(handle->frameGeometry()),
                      qPrintable(QStringLiteral("%1,%2 %3x%4").arg(handle->frameGeometry().x()).arg(handle->frameGeometry().y())
                                     .arg(handle->frameGeometry().width()).arg(handle->frameGeometry().height())));
+    }
+
+    // Under a window manager, at every scale: the main window lies inside the screen, and a
+    // dialog it opens is centred over it (kept inside the screen).
+    void dialogsOpenOverTheMainWindow_data()
+    {
+        QTest::addColumn<QByteArray>("scale");
+        QTest::addColumn<QString>("item");
+        QTest::newRow("New Document") << QByteArray("1") << "mnuFile_New";
+        QTest::newRow("New Document at scale 1.5") << QByteArray("1.5") << "mnuFile_New";
+        QTest::newRow("New Document at scale 2") << QByteArray("2") << "mnuFile_New";
+        QTest::newRow("Format Font at scale 1.5") << QByteArray("1.5") << "mnuFormat1";
+    }
+    void dialogsOpenOverTheMainWindow()
+    {
+        QFETCH(QByteArray, scale);
+        QFETCH(QString, item);
+        const EnvironmentSetting factor("QT_SCALE_FACTOR", scale);
+        VM_ON_PRIVATE_DESKTOP();
+        vm::test::LoadedMainWindow main;
+        const QWindow* mainHandle = main.frame().windowHandle();
+        QTRY_VERIFY_WITH_TIMEOUT(mainHandle && mainHandle->frameMargins().top() > 0, vm::test::desktop::kWaitMs);
+        const QRect available = main.frame().screen()->availableGeometry();
+        QTRY_VERIFY2_WITH_TIMEOUT(available.contains(mainHandle->frameGeometry()), qPrintable(placeOf(mainHandle)),
+                                  vm::test::desktop::kWaitMs);
+        QPointer<QWidget> dialog = vm::test::desktop::openFrom(main.frame(), item);
+        QVERIFY(dialog);
+        const QWindow* handle = dialog->windowHandle();
+        QTRY_VERIFY_WITH_TIMEOUT(handle->frameMargins().top() > 0, vm::test::desktop::kWaitMs);
+        // Qt centres the inside by the frame it expects, off by no more than the frame.
+        const QMargins frame = handle->frameMargins();
+        const auto near = [&] {
+            QRect expected = handle->frameGeometry();
+            expected.moveCenter(mainHandle->frameGeometry().center());
+            expected.moveLeft(std::clamp(expected.left(), available.left(), available.right() + 1 - expected.width()));
+            expected.moveTop(std::clamp(expected.top(), available.top(), available.bottom() + 1 - expected.height()));
+            const QPoint away = handle->frameGeometry().topLeft() - expected.topLeft();
+            return std::abs(away.x()) <= frame.left() + frame.right() + 1
+                   && std::abs(away.y()) <= frame.top() + frame.bottom() + 1;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(near() && available.contains(handle->frameGeometry()),
+                                  qPrintable(placeOf(handle) + QStringLiteral(" over ") + placeOf(mainHandle)),
+                                  vm::test::desktop::kWaitMs);
+        delete dialog.data();
     }
 
     void everyWindowFitsTheScreen_data()

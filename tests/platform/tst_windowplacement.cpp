@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QWindow>
 
+#include <algorithm>
 #include <memory>
 
 class TestWindowPlacement : public QObject {
@@ -65,6 +66,45 @@ private slots:
         // Only what had to change: a window that fits keeps its size.
         if (asked.width() <= 1600 && asked.height() <= 1000)
             QCOMPARE(window->size(), asked.size());
+    }
+
+    // A dialog given no place opens where Qt puts it, centred over its owner, and is then kept
+    // inside the screen.
+    void dialogOpensOverItsOwner_data()
+    {
+        QTest::addColumn<QRect>("owner");
+        QTest::addColumn<QSize>("dialog");
+        QTest::newRow("owner in the middle") << QRect(500, 300, 600, 400) << QSize(300, 200);
+        QTest::newRow("owner off the middle") << QRect(200, 500, 700, 400) << QSize(400, 150);
+        QTest::newRow("owner at the bottom right") << QRect(1290, 790, 300, 200) << QSize(400, 300);
+    }
+    void dialogOpensOverItsOwner()
+    {
+        QFETCH(QRect, owner);
+        QFETCH(QSize, dialog);
+        QWidget opener;
+        opener.setGeometry(owner);
+        opener.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&opener, vm::test::kLongWaitMs));
+        QDialog window(&opener);
+        window.resize(dialog);
+        // Shown again once the owner moved: Qt centres it again, a place kept inside being no
+        // place of its own.
+        for (int shown = 0; shown < 2; ++shown) {
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window, vm::test::kLongWaitMs));
+            const QRect available = window.screen()->availableGeometry();
+            QRect expected = window.frameGeometry();
+            expected.moveCenter(opener.frameGeometry().center());
+            expected.moveLeft(std::clamp(expected.left(), available.left(), available.right() + 1 - expected.width()));
+            expected.moveTop(std::clamp(expected.top(), available.top(), available.bottom() + 1 - expected.height()));
+            const QPoint away = window.frameGeometry().topLeft() - expected.topLeft();
+            QVERIFY2(away.manhattanLength() <= 2, qPrintable(QStringLiteral("%1,%2 away from %3,%4")
+                                                                  .arg(away.x()).arg(away.y())
+                                                                  .arg(expected.x()).arg(expected.y())));
+            window.hide();
+            opener.move(opener.pos() - QPoint(300, 200));
+        }
     }
 
     // A window whose content does not fit the screen scrolls it: the window fits, and the
@@ -133,6 +173,11 @@ private slots:
             last->setFocus(Qt::ShortcutFocusReason);
         QCOMPARE(window->focusWidget(), last);
         QTRY_VERIFY(window->rect().contains(QRect(last->mapTo(window.get(), QPoint(0, 0)), last->size())));
+        // Round past the last control and back, never stopping on the scroll area itself.
+        QTest::keyClick(last, Qt::Key_Tab);
+        QCOMPARE(window->focusWidget(), first);
+        QTest::keyClick(first, Qt::Key_Backtab);
+        QCOMPARE(window->focusWidget(), last);
     }
 };
 

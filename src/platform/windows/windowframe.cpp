@@ -72,6 +72,23 @@ QList<QPointer<QWidget>>& unframed()
     return windows;
 }
 
+// Dialogs whose size is fitted, waiting for Qt to place them.
+QList<QPointer<QWidget>>& centredByQt()
+{
+    static QList<QPointer<QWidget>> windows;
+    return windows;
+}
+
+// The window of `handle` taken out of `windows`, or null.
+QPointer<QWidget> takeWindowOf(QList<QPointer<QWidget>>& windows, const QWindow* handle)
+{
+    windows.removeAll(nullptr);
+    for (qsizetype i = 0; i < windows.size(); ++i)
+        if (windows.at(i)->windowHandle() == handle)
+            return windows.takeAt(i);
+    return nullptr;
+}
+
 // The outer rectangle `frame` moved, and shrunk to no less than `minimum`, to lie inside
 // `available` where it can.
 QRect fittedInside(QRect frame, QRect available, QSize minimum)
@@ -97,13 +114,17 @@ void keepInsideAvailableScreen(QWidget* window)
         unframed() << window;
     // Until the window manager has framed a window, Qt takes its position for the inside's.
     const QWindow* handle = window->windowHandle();
+    const bool mapped = handle && handle->isVisible();
     const QPoint unknownFrame = handle && handle->frameMargins().isNull() ? QPoint(margins.left(), margins.top()) : QPoint();
     QRect outer(window->pos() - unknownFrame, window->size().grownBy(margins));
-    // A dialog has placed itself by now, and a window shown before opens where it was last;
-    // another window is centred on its owner (or the screen), as the platform would, but inside.
+    // A dialog given no place is centred on its owner by its own show event, which comes after
+    // this one: only its size is fitted now, its place once Qt has chosen it.
+    const bool qtCentres = qobject_cast<const QDialog*>(window) && !window->testAttribute(Qt::WA_Moved) && !mapped;
+    // A window shown before opens where it was last; another is centred on its owner (or the
+    // screen), as the platform would, but inside.
     static const char kShownBefore[] = "vmShownBefore";
-    const bool placed = window->testAttribute(Qt::WA_Moved) || qobject_cast<const QDialog*>(window)
-                        || window->property(kShownBefore).toBool();
+    const bool placed =
+        !qtCentres && (window->testAttribute(Qt::WA_Moved) || mapped || window->property(kShownBefore).toBool());
     window->setProperty(kShownBefore, true);
     QScreen* screen = nullptr;
     if (placed) {
@@ -129,30 +150,38 @@ void keepInsideAvailableScreen(QWidget* window)
     }
     const QSize frameMinimum = window->minimumSize().grownBy(margins);
     const QRect fitted = fittedInside(outer, available, frameMinimum);
+    if (fitted.size() != outer.size())
+        window->resize(fitted.size().shrunkBy(margins));
+    if (qtCentres) {
+        if (!centredByQt().contains(window))
+            centredByQt() << window;
+        return;
+    }
     // Left unplaced, the window manager may still put it partly off the screen.
     if (placed && fitted == outer)
         return;
-    if (fitted.size() != outer.size())
-        window->resize(fitted.size().shrunkBy(margins));
+    const bool moved = window->testAttribute(Qt::WA_Moved);
     window->move(fitted.topLeft() + unknownFrame);
+    // Kept inside, a window is no more placed than it was: Qt centres a dialog again at its next show.
+    if (placed)
+        window->setAttribute(Qt::WA_Moved, moved);
+}
+
+void keepInsideOnceCentred(QWindow* handle)
+{
+    if (const QPointer<QWidget> window = takeWindowOf(centredByQt(), handle))
+        keepInsideAvailableScreen(window);
 }
 
 void keepInsideOnceFramed(QWindow* handle)
 {
-    QList<QPointer<QWidget>>& windows = unframed();
-    windows.removeAll(nullptr);
-    for (qsizetype i = 0; i < windows.size(); ++i) {
-        if (windows.at(i)->windowHandle() != handle)
-            continue;
-        const QPointer<QWidget> window = windows.takeAt(i);
-        // Once the expose is done; only the first one, so that a place the user chose stays.
-        if (handle->isExposed() && !handle->frameMargins().isNull())
-            QTimer::singleShot(0, window, [window] {
-                if (window && window->isVisible())
-                    keepInsideAvailableScreen(window);
-            });
-        return;
-    }
+    const QPointer<QWidget> window = takeWindowOf(unframed(), handle);
+    // Once the expose is done; only the first one, so that a place the user chose stays.
+    if (window && handle->isExposed() && !handle->frameMargins().isNull())
+        QTimer::singleShot(0, window, [window] {
+            if (window && window->isVisible())
+                keepInsideAvailableScreen(window);
+        });
 }
 
 }

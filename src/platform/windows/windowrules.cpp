@@ -45,6 +45,9 @@ protected:
     {
         switch (event->type()) {
         case QEvent::Show:
+            // The window's own show comes after the widget's, just before the map.
+            if (auto* handle = qobject_cast<QWindow*>(watched); handle && !event->spontaneous())
+                keepInsideOnceCentred(handle);
             if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->isWindow() && !event->spontaneous()) {
                 const QWindow* handle = widget->windowHandle();
                 // The show event comes before the window is mapped; the hint goes with the map.
