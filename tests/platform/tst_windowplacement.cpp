@@ -1,17 +1,20 @@
 // Every window opens inside the available area of a 1600x1000 screen, whatever position it
 // was given or the platform would give it.
 #include "platform/windows/windowrules.h"
+#include "platform/windows/workprogress.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QScreen>
 #include <QTemporaryFile>
 #include <QTest>
+#include <QThread>
 #include <QWindow>
 
 #include <algorithm>
@@ -105,6 +108,35 @@ private slots:
             window.hide();
             opener.move(opener.pos() - QPoint(300, 200));
         }
+    }
+
+    // Work on a document not yet on screen (a file opened as its window is made) shows its
+    // progress over the window the user sees, not where the hidden one would be.
+    void progressOfAHiddenDocumentOpensOverTheWindowShown()
+    {
+        QMainWindow main;
+        main.setGeometry(700, 400, 600, 400);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main, vm::test::kLongWaitMs));
+        QWidget document;
+        document.setGeometry(0, 0, 500, 300);
+        QLabel editor(&document);
+        vm::WorkProgress progress(&editor, QStringLiteral("Opening..."), true);
+        QElapsedTimer clock;
+        clock.start();
+        while (!progress.shown() && clock.elapsed() < vm::test::kLongWaitMs) {
+            QVERIFY(progress.step(1, 2));
+            QThread::msleep(5);
+        }
+        QVERIFY(progress.shown());
+        QProgressDialog* window = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* shown = qobject_cast<QProgressDialog*>(top); shown && shown->isVisible())
+                window = shown;
+        QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowExposed(window, vm::test::kLongWaitMs));
+        const QPoint away = window->frameGeometry().center() - main.frameGeometry().center();
+        QVERIFY2(away.manhattanLength() <= 4, qPrintable(QStringLiteral("%1,%2 away").arg(away.x()).arg(away.y())));
     }
 
     // A window whose content does not fit the screen scrolls it: the window fits, and the

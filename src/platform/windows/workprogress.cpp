@@ -39,6 +39,21 @@ protected:
 // Events are let through this often: paints and the window manager's pings wait no longer.
 constexpr qint64 kEventsEveryMs = 40;
 constexpr int kSteps = 1000;
+
+// The window the progress opens over. A document still being made is no window on screen yet:
+// its progress goes over the window the user sees, not where the hidden one would be.
+QWidget* ownerOf(QWidget* over)
+{
+    QWidget* window = over ? over->window() : nullptr;
+    if (window && window->isVisible())
+        return window;
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->isVisible() && top->inherits("QMainWindow"))
+            return top;
+    return window;
+}
 }
 
 WorkProgress::WorkProgress(QWidget* over, QString label, bool cancellable)
@@ -62,7 +77,7 @@ bool WorkProgress::shown() const
 void WorkProgress::show()
 {
     auto window = std::make_unique<ProgressWindow>(QString(), m_cancellable ? QObject::tr("Cancel") : QString(), 0,
-                                                   kSteps, m_over ? m_over->window() : nullptr);
+                                                   kSteps, ownerOf(m_over));
     window->cancellable = m_cancellable;
     m_dialog = std::move(window);
     keepLabelsPlain(m_dialog.get());
