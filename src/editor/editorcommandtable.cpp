@@ -4,7 +4,7 @@
 #include "editor/editorproperties.h"
 #include "editor/genericlexer.h"
 #include "editor/macrorecorder.h"
-#include "editor/piecefind.h"
+#include "editor/chunkedfind.h"
 #include "editor/textops.h"
 #include "platform/windows/dialogservice.h"
 #include "platform/windows/workprogress.h"
@@ -434,10 +434,10 @@ bool EditorControl::FindNext(const EditorGlobals::Search& search, bool forward)
     const long caretByte = SendScintilla(SCI_GETSELECTIONEND);
     const auto* all = reinterpret_cast<const char*>(SendScintilla(SCI_GETCHARACTERPOINTER));
     const QByteArrayView bytes(all, SendScintilla(SCI_GETLENGTH));
-    std::optional<piecefind::ByteRange> found;
-    if (forward && piecefind::fitsPieces(search)) {
+    std::optional<chunkedfind::ByteRange> found;
+    if (forward && chunkedfind::fitsChunks(search)) {
         vm::WorkProgress progress(this, tr("Finding \"%1\"...").arg(search.text), false);
-        found = piecefind::findForward(bytes, caretByte, re, search.wrap, [&progress](qint64 done, qint64 total) {
+        found = chunkedfind::findForward(bytes, caretByte, re, search.wrap, [&progress](qint64 done, qint64 total) {
             progress.step(done, total);
         });
     } else {
@@ -445,7 +445,7 @@ bool EditorControl::FindNext(const EditorGlobals::Search& search, bool forward)
         const qsizetype fromChar = QString::fromUtf8(all, forward ? caretByte : anchorByte).size();
         if (const auto match = textops::find(text, fromChar, re, forward, search.wrap)) {
             const qsizetype start = textops::utf8Length(QStringView(text).left(match->start));
-            found = piecefind::ByteRange{start, start + textops::utf8Length(QStringView(text).mid(match->start, match->length))};
+            found = chunkedfind::ByteRange{start, start + textops::utf8Length(QStringView(text).mid(match->start, match->length))};
         }
     }
     if (!found) {

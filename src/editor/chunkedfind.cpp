@@ -1,13 +1,13 @@
-#include "editor/piecefind.h"
+#include "editor/chunkedfind.h"
 
 #include <QString>
 
 #include <algorithm>
 
-namespace piecefind {
+namespace chunkedfind {
 
 namespace {
-constexpr qsizetype kPiece = qsizetype(4) << 20;
+constexpr qsizetype kChunk = qsizetype(4) << 20;
 
 // The start of the line holding byte `at`.
 qsizetype lineStart(QByteArrayView text, qsizetype at)
@@ -32,17 +32,17 @@ std::optional<ByteRange> findIn(QByteArrayView text, qsizetype begin, qsizetype 
                                 const std::function<void(qint64, qint64)>& progress, qint64* done)
 {
     for (qsizetype start = begin; start < end && from <= lastStart;) {
-        const qsizetype stop = std::min(end, lineEndAfter(text, std::min(start + kPiece, end) - 1));
-        const QString piece = QString::fromUtf8(text.sliced(start, stop - start));
+        const qsizetype stop = std::min(end, lineEndAfter(text, std::min(start + kChunk, end) - 1));
+        const QString chunk = QString::fromUtf8(text.sliced(start, stop - start));
         const qsizetype offset = QString::fromUtf8(text.sliced(start, std::max(from, start) - start)).size();
-        for (auto it = re.globalMatch(piece, offset); it.hasNext();) {
+        for (auto it = re.globalMatch(chunk, offset); it.hasNext();) {
             const QRegularExpressionMatch m = it.next();
             if (m.capturedLength() == 0)
                 continue;
-            const qsizetype at = start + textops::utf8Length(QStringView(piece).first(m.capturedStart()));
+            const qsizetype at = start + textops::utf8Length(QStringView(chunk).first(m.capturedStart()));
             if (at > lastStart)
                 return std::nullopt;
-            return ByteRange{at, at + textops::utf8Length(QStringView(piece).sliced(m.capturedStart(),
+            return ByteRange{at, at + textops::utf8Length(QStringView(chunk).sliced(m.capturedStart(),
                                                                                      m.capturedLength()))};
         }
         *done += stop - start;
@@ -54,7 +54,7 @@ std::optional<ByteRange> findIn(QByteArrayView text, qsizetype begin, qsizetype 
 }
 }
 
-bool fitsPieces(const EditorGlobals::Search& search)
+bool fitsChunks(const EditorGlobals::Search& search)
 {
     return !search.regularExpression && !search.text.contains(u'\n') && !search.text.contains(u'\r');
 }
@@ -64,7 +64,7 @@ std::optional<ByteRange> findForward(QByteArrayView text, qsizetype from, const 
 {
     from = std::clamp<qsizetype>(from, 0, text.size());
     qint64 done = 0;
-    // Pieces begin at line starts, so a word's edge reads as it does in the whole text.
+    // Chunks begin at line starts, so a word's edge reads as it does in the whole text.
     if (auto m = findIn(text, lineStart(text, from), from, text.size(), text.size(), re, progress, &done))
         return m;
     if (!wrap)

@@ -8,21 +8,21 @@
 #include <functional>
 #include <optional>
 
-// A forward search in a document's own UTF-8 bytes, a piece of whole lines at a time: a large
+// A forward search in a document's own UTF-8 bytes, a chunk of whole lines at a time: a large
 // document is never copied whole, and the search stops at its first match.
-namespace piecefind {
+namespace chunkedfind {
 
 struct ByteRange {
     qsizetype start = 0;
     qsizetype end = 0;
 };
 
-// Whether a search can go piece by piece: its matches never cross a line end (a plain text
+// Whether a search can go chunk by chunk: its matches never cross a line end (a plain text
 // without one; a regular expression could).
-bool fitsPieces(const EditorGlobals::Search& search);
+bool fitsChunks(const EditorGlobals::Search& search);
 
 // The first match starting at or after byte `from`; with `wrap`, else the first from the
-// start up to `from`. `progress` hears of the bytes searched between pieces.
+// start up to `from`. `progress` hears of the bytes searched between chunks.
 std::optional<ByteRange> findForward(QByteArrayView text, qsizetype from, const QRegularExpression& re, bool wrap,
                                      const std::function<void(qint64 done, qint64 total)>& progress = {});
 
