@@ -1,11 +1,13 @@
 #!/bin/bash
 # A large XML page as the user meets it, beside Geany (a Debian editor) on the same file and
 # keys: under Xvfb with openbox, the program started on the file, then a click in the text,
-# Ctrl+End and a key typed at the end, Find of a word on the last line (Ctrl+F, the word, Enter)
-# and Save (Ctrl+S). Each step is timed from its key until the program is quiet again (under
-# 10 ms of CPU in 300 ms), with the CPU time it took; `window_ping` pings the main window all
-# along (every 20 ms), so the longest unanswered ping of a step is the longest the window stood
-# dead, whatever the cause. The open is timed from the start of the program (its stall from the
+# Ctrl+End and a key typed at the end, Find of a word on the last line from the top (Ctrl+Home,
+# then Ctrl+F, the word, Enter: both editors search the whole page forward, neither wraps) and
+# Save (Ctrl+S). Each step is timed from its key until the program is quiet again (under 10 ms
+# of CPU in 300 ms), with the CPU time the whole process took, threads that ended included (a
+# save runs on a thread of its own); `window_ping` pings the main window all along (every 50 ms:
+# the pings' own cost stays well under what counts as quiet), so the longest unanswered ping of
+# a step is the longest the window stood dead, whatever the cause, to within those 50 ms. The open is timed from the start of the program (its stall from the
 # window's first showing). The saved file must be one byte longer; the peak resident size
 # closes each run.
 # Shapes: "lines" (records of about 100 bytes a line) and "one" (the same records on one line).
@@ -17,6 +19,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-$here/../build}; runs=${2:-3}; sizes=${3:-50 64 150}; shapes=${4:-lines one}
 source "$here/gui_bench_lib.sh"
 need_programs large_file "$build"
+check_cpu_ns
 command -v openbox >/dev/null || { echo "large_file: openbox is missing (apt-get install -y openbox)"; exit 2; }
 ping=$build/bench/window_ping
 [ -x "$ping" ] || { echo "no $ping: build the window_ping target (needs the X11 headers)"; exit 2; }
@@ -73,16 +76,17 @@ run() {
     sleep 0.01
     kill -0 $run_pid 2>/dev/null || { echo "$name: dropped (ended before its window showed)"; rm -rf "$run_home"; return; }
   done
-  "$ping" "$w" 20 > "$dir/ping" & pp=$!
+  "$ping" "$w" 50 > "$dir/ping" & pp=$!
   local shown; shown=$(now_ns)
   end=($(quiet $run_pid 600)); [ -n "${BENCH_TRACE:-}" ] && echo "  step $1 done" >&2
   line=$(printf "%s: open %s s cpu %s s stall %s ms," "$name" "$(secs $(( end[0] - t0 )))" \
-    "$(secs $(cpu_ns $run_pid))" "$(stall $(ms $shown) $(ms ${end[0]}))")
+    "$(secs ${end[1]})" "$(stall $(ms $shown) $(ms ${end[0]}))")
   xdotool windowfocus --sync "$w" 2>/dev/null || true
   # A click in the text gives it the keyboard (Geany may start with its side bar focused).
   xdotool mousemove --window "$w" 500 350 click 1
   quiet $run_pid 60 >/dev/null
   step key ctrl+End type:x
+  xdotool key ctrl+Home; quiet $run_pid 60 >/dev/null
   step find ctrl+f type:needleword Return
   xdotool key Escape; quiet $run_pid 60 >/dev/null
   step save ctrl+s
