@@ -49,13 +49,25 @@ stall() { awk -v a="$1" -v b="$2" '$1 >= a && $1 <= b && $2 > m { m = $2 } END {
 ms() { echo $(( $1 / 1000000 )); }
 secs() { echo "scale=2; $1 / 10^9" | bc; }
 
-# step NAME KEYS...: presses the keys, waits until quiet; appends "time cpu stall" to $line.
+# active TITLE_REGEX: waits (60 s at most) until the focused window's title matches: keys typed
+# before a dialog has the keyboard land in the page.
+active() {
+  local _
+  for _ in $(seq 1200); do
+    [[ "$(xdotool getactivewindow getwindowname 2>/dev/null)" =~ $1 ]] && return
+    sleep 0.05
+  done
+}
+
+# step NAME KEYS...: presses the keys (type:TEXT types TEXT, active:REGEX waits for a window),
+# waits until quiet; appends "time cpu stall" to $line.
 step() {
   local c0 t0 end
   c0=$(cpu_ns $run_pid); t0=$(now_ns)
   for k in "${@:2}"; do
     case $k in
       type:*) xdotool type --delay 0 -- "${k#type:}" ;;
+      active:*) active "${k#active:}" ;;
       *) xdotool key --clearmodifiers "$k" ;;
     esac
   done
@@ -65,9 +77,10 @@ step() {
     "$(secs $(( end[1] - c0 )))" "$(stall $(ms $t0) $(ms ${end[0]}))")
 }
 
-# run NAME TITLE COMMAND...: one run on $dir/page.xml; prints one line.
+# run NAME TITLE ADDED COMMAND...: one run on $dir/page.xml, whose save must add ADDED bytes
+# (Geany ends the page with a line break after the key); prints one line.
 run() {
-  local name=$1 title=$2 t0 w pp end size0; shift 2
+  local name=$1 title=$2 added=$3 t0 w pp end size0 f; shift 3
   cp "$dir/page.xml" "$dir/run.xml"; size0=$(stat -c %s "$dir/run.xml")
   run_home=$(make_private_home); private_env "$run_home"
   t0=$(now_ns)
@@ -87,10 +100,16 @@ run() {
   quiet $run_pid 60 >/dev/null
   step key ctrl+End type:x
   xdotool key ctrl+Home; quiet $run_pid 60 >/dev/null
-  step find ctrl+f type:needleword Return
-  xdotool key Escape; quiet $run_pid 60 >/dev/null
+  step find ctrl+f 'active:^Find$' type:needleword Return
+  # The Find window is closed from itself, and the page's window given the keyboard back.
+  f=$(xdotool search --onlyvisible --name '^Find$' 2>/dev/null | head -1) || true
+  [ -z "$f" ] || xdotool windowactivate --sync "$f" key Escape 2>/dev/null || true
+  xdotool windowactivate --sync "$w" 2>/dev/null || true
+  quiet $run_pid 60 >/dev/null
   step save ctrl+s
-  line+=" saved +$(( $(stat -c %s "$dir/run.xml") - size0 )) bytes, peak RSS $(( $(awk '/VmHWM/{print $2}' /proc/$run_pid/status) / 1024 )) MB"
+  line+=" saved +$(( $(stat -c %s "$dir/run.xml") - size0 )) bytes"
+  (( $(stat -c %s "$dir/run.xml") - size0 == added )) || line+=" (not +$added: keys went astray, the run is not valid)"
+  line+=", peak RSS $(( $(awk '/VmHWM/{print $2}' /proc/$run_pid/status) / 1024 )) MB"
   kill $pp 2>/dev/null; wait $pp 2>/dev/null || true
   echo "$line"
   kill $run_pid 2>/dev/null || true
@@ -105,8 +124,8 @@ for mb in $sizes; do
     page "$mb" "$shape"
     echo "== $mb MB, $shape"
     for i in $(seq "$runs"); do
-      run velmorane "Velmorane" "$build/src/app/velmorane"
-      [ -z "$peer" ] || run geany "run.xml" geany -i -s -p -n -t -m -c "$dir/geany-conf"
+      run velmorane "Velmorane" 1 "$build/src/app/velmorane"
+      [ -z "$peer" ] || run geany "run.xml" 2 geany -i -s -p -n -t -m -c "$dir/geany-conf"
     done
   done
 done
