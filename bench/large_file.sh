@@ -7,9 +7,9 @@
 # of CPU in 300 ms), with the CPU time the whole process took, threads that ended included (a
 # save runs on a thread of its own); `window_ping` pings the main window all along (every 50 ms:
 # the pings' own cost stays well under what counts as quiet), so the longest unanswered ping of
-# a step is the longest the window stood dead, whatever the cause, to within those 50 ms. The open is timed from the start of the program (its stall from the
-# window's first showing). The saved file must be one byte longer; the peak resident size
-# closes each run.
+# a step is the longest the window stood dead, whatever the cause, to within those 50 ms. The
+# open is timed from the start of the program (its stall from the window's first showing). The
+# saved file must be one byte longer (Geany's two); the peak resident size closes each run.
 # Shapes: "lines" (records of about 100 bytes a line) and "one" (the same records on one line).
 # Usage: bench/large_file.sh [BUILD_DIR] [RUNS] [SIZES_MB] [SHAPES]
 # (BUILD_DIR defaults to build/ beside this folder; RUNS 3; SIZES_MB "50 64 150"; SHAPES
