@@ -48,25 +48,53 @@ private_env() {
                 XDG_RUNTIME_DIR="$1/run")
 }
 
-# cpu_ns PID: nanoseconds on a CPU, all live threads (printed whole: a plain awk print turns
-# large sums into 2.1e+09, which shell arithmetic and bc refuse).
-cpu_ns() { cat /proc/$1/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f\n", s }'; }
+# cpu_ns PID: nanoseconds PID has spent on a CPU, every thread it ran included, those that
+# have ended too; 0 once PID is gone. Read from the process's own CPU clock (the id
+# clock_getcpuclockid gives: ~pid << 3 | 2): a sum over /proc/PID/task drops each thread as it
+# ends, and /proc/PID/stat counts in 10 ms ticks, too coarse for quiet().
+cpu_ns() {
+  perl -MTime::HiRes=clock_gettime -e '{ use integer; $clock = (~(0 + $ARGV[0]) << 3) | 2 }
+    my $s = clock_gettime($clock); printf "%.0f\n", $s < 0 ? 0 : $s * 1e9' "$1"
+}
+
+# check_cpu_ns: exits unless cpu_ns counts a thread that ended before the reading: a process
+# spins 0.3 s of CPU on a thread, joins it, marks a file and sleeps.
+check_cpu_ns() {
+  local p live total mark; mark=$(mktemp -u)
+  perl -Mthreads -MTime::HiRes=clock_gettime,CLOCK_THREAD_CPUTIME_ID -e '
+    threads->create(sub { 1 while clock_gettime(CLOCK_THREAD_CPUTIME_ID) < 0.3 })->join;
+    open(my $f, ">", $ARGV[0]); close($f); sleep 60' "$mark" & p=$!
+  until [ -e "$mark" ]; do sleep 0.05; done
+  live=$(cat /proc/$p/task/*/schedstat | awk '{ s += $1 } END { printf "%.0f", s }'); total=$(cpu_ns $p)
+  kill $p; wait $p 2>/dev/null || true; rm -f "$mark"
+  (( total >= 300000000 )) || { echo "cpu probe: $(( total / 1000000 )) ms counted: the 300 ms of a thread that ended are lost"; exit 2; }
+  echo "cpu probe: $(( total / 1000000 )) ms counted, 300 of them on a thread that ended (the live threads alone hold $(( live / 1000000 )) ms)"
+}
 
 now_ns() { date +%s%N; }
 
-# quiet PID [LIMIT_S]: waits until PID has used under 10 ms of CPU in 300 ms (a caret blink
-# takes less, so a blinking caret counts as idle); prints when that quiet stretch began and
-# the CPU time then, both in ns. With LIMIT_S it gives up after that many seconds and prints
-# "never" instead.
+# quiet PID [LIMIT_S] [ALLOWED_NS]: waits until PID has used under ALLOWED_NS (10 ms) of CPU in
+# 300 ms (a caret blink takes less, so a blinking caret counts as idle); prints when that quiet
+# stretch began and the CPU time then, both in ns. With LIMIT_S (may be empty) it gives up
+# after that many seconds and prints "never" instead.
 quiet() {
-  local -a ts cs; local i=0 j=0 t c
+  local -a ts cs; local i=0 j=0 t c allowed=${3:-10000000}
   while :; do
     t=$(now_ns); c=$(cpu_ns "$1"); ts[i]=$t; cs[i]=$c
     while (( j < i && t - ts[j + 1] >= 300000000 )); do j=$((j + 1)); done
-    if (( t - ts[j] >= 300000000 && c - cs[j] < 10000000 )); then echo "${ts[j]} ${cs[j]}"; return; fi
+    if (( t - ts[j] >= 300000000 && c - cs[j] < allowed )); then echo "${ts[j]} ${cs[j]}"; return; fi
     if [ -n "${2:-}" ] && (( t - ts[0] >= $2 * 1000000000 )); then echo never; return; fi
     i=$((i + 1)); sleep 0.01
   done
+}
+
+# pinged_allowance PID: the ALLOWED_NS for quiet() while window_ping pings PID's window: what
+# answering the pings costs it in 300 ms (measured over a second of idling; half a millisecond a
+# ping on a loaded machine), plus the 10 ms.
+pinged_allowance() {
+  local t0 c0 t1 c1
+  t0=$(now_ns); c0=$(cpu_ns "$1"); sleep 1; t1=$(now_ns); c1=$(cpu_ns "$1")
+  echo $(( (c1 - c0) * 300000000 / (t1 - t0) + 10000000 ))
 }
 
 # start_focused NAME TITLE COMMAND...: starts COMMAND with a private home, in a session of its

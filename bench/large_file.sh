@@ -1,13 +1,15 @@
 #!/bin/bash
 # A large XML page as the user meets it, beside Geany (a Debian editor) on the same file and
 # keys: under Xvfb with openbox, the program started on the file, then a click in the text,
-# Ctrl+End and a key typed at the end, Find of a word on the last line (Ctrl+F, the word, Enter)
-# and Save (Ctrl+S). Each step is timed from its key until the program is quiet again (under
-# 10 ms of CPU in 300 ms), with the CPU time it took; `window_ping` pings the main window all
-# along (every 20 ms), so the longest unanswered ping of a step is the longest the window stood
-# dead, whatever the cause. The open is timed from the start of the program (its stall from the
-# window's first showing). The saved file must be one byte longer; the peak resident size
-# closes each run.
+# Ctrl+End and a key typed at the end, Find of a word on the last line from the top (Ctrl+Home,
+# then Ctrl+F, the word, Enter: both editors search the whole page forward, neither wraps) and
+# Save (Ctrl+S). Each step is timed from its key until the program is quiet again (under 10 ms
+# of CPU in 300 ms), with the CPU time the whole process took, threads that ended included (a
+# save runs on a thread of its own); `window_ping` pings the main window all along (every 50 ms:
+# the pings' own cost stays well under what counts as quiet), so the longest unanswered ping of
+# a step is the longest the window stood dead, whatever the cause, to within those 50 ms. The
+# open is timed from the start of the program (its stall from the window's first showing). The
+# saved file must be one byte longer (Geany's two); the peak resident size closes each run.
 # Shapes: "lines" (records of about 100 bytes a line) and "one" (the same records on one line).
 # Usage: bench/large_file.sh [BUILD_DIR] [RUNS] [SIZES_MB] [SHAPES]
 # (BUILD_DIR defaults to build/ beside this folder; RUNS 3; SIZES_MB "50 64 150"; SHAPES
@@ -17,6 +19,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-$here/../build}; runs=${2:-3}; sizes=${3:-50 64 150}; shapes=${4:-lines one}
 source "$here/gui_bench_lib.sh"
 need_programs large_file "$build"
+check_cpu_ns
 command -v openbox >/dev/null || { echo "large_file: openbox is missing (apt-get install -y openbox)"; exit 2; }
 ping=$build/bench/window_ping
 [ -x "$ping" ] || { echo "no $ping: build the window_ping target (needs the X11 headers)"; exit 2; }
@@ -46,13 +49,25 @@ stall() { awk -v a="$1" -v b="$2" '$1 >= a && $1 <= b && $2 > m { m = $2 } END {
 ms() { echo $(( $1 / 1000000 )); }
 secs() { echo "scale=2; $1 / 10^9" | bc; }
 
-# step NAME KEYS...: presses the keys, waits until quiet; appends "time cpu stall" to $line.
+# active TITLE_REGEX: waits (60 s at most) until the focused window's title matches: keys typed
+# before a dialog has the keyboard land in the page.
+active() {
+  local _
+  for _ in $(seq 1200); do
+    [[ "$(xdotool getactivewindow getwindowname 2>/dev/null)" =~ $1 ]] && return
+    sleep 0.05
+  done
+}
+
+# step NAME KEYS...: presses the keys (type:TEXT types TEXT, active:REGEX waits for a window),
+# waits until quiet; appends "time cpu stall" to $line.
 step() {
   local c0 t0 end
   c0=$(cpu_ns $run_pid); t0=$(now_ns)
   for k in "${@:2}"; do
     case $k in
       type:*) xdotool type --delay 0 -- "${k#type:}" ;;
+      active:*) active "${k#active:}" ;;
       *) xdotool key --clearmodifiers "$k" ;;
     esac
   done
@@ -62,9 +77,10 @@ step() {
     "$(secs $(( end[1] - c0 )))" "$(stall $(ms $t0) $(ms ${end[0]}))")
 }
 
-# run NAME TITLE COMMAND...: one run on $dir/page.xml; prints one line.
+# run NAME TITLE ADDED COMMAND...: one run on $dir/page.xml, whose save must add ADDED bytes
+# (Geany ends the page with a line break after the key); prints one line.
 run() {
-  local name=$1 title=$2 t0 w pp end size0; shift 2
+  local name=$1 title=$2 added=$3 t0 w pp end size0 f; shift 3
   cp "$dir/page.xml" "$dir/run.xml"; size0=$(stat -c %s "$dir/run.xml")
   run_home=$(make_private_home); private_env "$run_home"
   t0=$(now_ns)
@@ -73,20 +89,27 @@ run() {
     sleep 0.01
     kill -0 $run_pid 2>/dev/null || { echo "$name: dropped (ended before its window showed)"; rm -rf "$run_home"; return; }
   done
-  "$ping" "$w" 20 > "$dir/ping" & pp=$!
+  "$ping" "$w" 50 > "$dir/ping" & pp=$!
   local shown; shown=$(now_ns)
   end=($(quiet $run_pid 600)); [ -n "${BENCH_TRACE:-}" ] && echo "  step $1 done" >&2
   line=$(printf "%s: open %s s cpu %s s stall %s ms," "$name" "$(secs $(( end[0] - t0 )))" \
-    "$(secs $(cpu_ns $run_pid))" "$(stall $(ms $shown) $(ms ${end[0]}))")
+    "$(secs ${end[1]})" "$(stall $(ms $shown) $(ms ${end[0]}))")
   xdotool windowfocus --sync "$w" 2>/dev/null || true
   # A click in the text gives it the keyboard (Geany may start with its side bar focused).
   xdotool mousemove --window "$w" 500 350 click 1
   quiet $run_pid 60 >/dev/null
   step key ctrl+End type:x
-  step find ctrl+f type:needleword Return
-  xdotool key Escape; quiet $run_pid 60 >/dev/null
+  xdotool key ctrl+Home; quiet $run_pid 60 >/dev/null
+  step find ctrl+f 'active:^Find$' type:needleword Return
+  # The Find window is closed from itself, and the page's window given the keyboard back.
+  f=$(xdotool search --onlyvisible --name '^Find$' 2>/dev/null | head -1) || true
+  [ -z "$f" ] || xdotool windowactivate --sync "$f" key Escape 2>/dev/null || true
+  xdotool windowactivate --sync "$w" 2>/dev/null || true
+  quiet $run_pid 60 >/dev/null
   step save ctrl+s
-  line+=" saved +$(( $(stat -c %s "$dir/run.xml") - size0 )) bytes, peak RSS $(( $(awk '/VmHWM/{print $2}' /proc/$run_pid/status) / 1024 )) MB"
+  line+=" saved +$(( $(stat -c %s "$dir/run.xml") - size0 )) bytes"
+  (( $(stat -c %s "$dir/run.xml") - size0 == added )) || line+=" (not +$added: keys went astray, the run is not valid)"
+  line+=", peak RSS $(( $(awk '/VmHWM/{print $2}' /proc/$run_pid/status) / 1024 )) MB"
   kill $pp 2>/dev/null; wait $pp 2>/dev/null || true
   echo "$line"
   kill $run_pid 2>/dev/null || true
@@ -101,8 +124,8 @@ for mb in $sizes; do
     page "$mb" "$shape"
     echo "== $mb MB, $shape"
     for i in $(seq "$runs"); do
-      run velmorane "Velmorane" "$build/src/app/velmorane"
-      [ -z "$peer" ] || run geany "run.xml" geany -i -s -p -n -t -m -c "$dir/geany-conf"
+      run velmorane "Velmorane" 1 "$build/src/app/velmorane"
+      [ -z "$peer" ] || run geany "run.xml" 2 geany -i -s -p -n -t -m -c "$dir/geany-conf"
     done
   done
 done

@@ -1,11 +1,11 @@
 // How long a window's program leaves it unanswered, seen from outside: pings the window over
-// the window manager's protocol (_NET_WM_PING) one at a time, every millisecond, and prints a
+// the window manager's protocol (_NET_WM_PING) one at a time, a pause after each answer, and prints a
 // line per answer: "<wall-clock ms when sent> <round trip ms>". A program answers a ping only
 // when its user-interface thread turns its event loop, so the round trips show its stalls as
 // the window sees them, whatever caused them. Runs until killed.
 // Usage: window_ping WINDOW_ID [PAUSE_MS]
-// (PAUSE_MS, 1, between an answer and the next ping: a longer pause costs the program less, so
-// that it can still be seen to go quiet.)
+// (PAUSE_MS, 20, between an answer and the next ping. Each answer costs the program CPU: at 1 ms
+// the pings alone keep it from ever going quiet. A stall shows to within the pause.)
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -37,7 +37,7 @@ int main(int argc, char** argv)
         return 1;
     }
     const Window window = Window(std::strtoul(argv[1], nullptr, 0));
-    const long pauseMs = argc == 3 ? std::max(1L, std::strtol(argv[2], nullptr, 10)) : 1;
+    const long pauseMs = argc == 3 ? std::max(1L, std::strtol(argv[2], nullptr, 10)) : 20;
     const Window root = DefaultRootWindow(display);
     const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
     const Atom ping = XInternAtom(display, "_NET_WM_PING", False);
