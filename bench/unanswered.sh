@@ -50,9 +50,21 @@ stall() { awk -v a="$1" -v b="$2" '$1 >= a && $1 <= b && $2 > m { m = $2 } END {
 ms() { echo $(( $1 / 1000000 )); }
 secs() { echo "scale=2; $1 / 10^9" | bc; }
 
-# report NAME T0 C0 FROM: "NAME wall cpu stall" up to when the program is quiet again.
+# settled PID: waits until PID has used under 20 ms of CPU in a second (under load a busy
+# program can go without a processor for the 300 ms `quiet` waits for); prints when that quiet
+# second began, in ns, or "never" after 15 minutes.
+settled() {
+  local t0 t c; t0=$(now_ns)
+  while :; do
+    t=$(now_ns); c=$(cpu_total "$1"); sleep 1
+    if (( $(cpu_total "$1") - c < 20000000 )); then echo "$t"; return; fi
+    (( t - t0 < 900000000000 )) || { echo never; return; }
+  done
+}
+
+# report NAME T0 C0 FROM: "NAME wall cpu stall" up to when the program has settled again.
 report() {
-  local end; end=($(quiet $run_pid 900))
+  local end; end=($(settled $run_pid))
   if [ "${end[0]}" = never ]; then line+=" $1 never;"; return; fi
   line+=$(printf " %s %s s cpu %s s stall %s ms;" "$1" "$(secs $(( end[0] - $2 )))" \
     "$(secs $(( $(cpu_total $run_pid) - $3 )))" "$(stall $(ms $4) $(ms ${end[0]}))")
@@ -70,8 +82,8 @@ run() {
     perfpid=$!
   fi
   until w=$(xdotool search --onlyvisible --name Velmorane 2>/dev/null | head -1) && [ -n "$w" ]; do sleep 0.01; done
-  "$ping" "$w" 20 > "$out/ping" & pp=$!
   shown=$(now_ns)
+  "$ping" "$w" 20 > "$out/ping" & pp=$!
   line="$mb MB:"
   report open "$t0" 0 "$shown"
   if [ -n "$perfpid" ]; then
