@@ -50,14 +50,14 @@ stall() { awk -v a="$1" -v b="$2" '$1 >= a && $1 <= b && $2 > m { m = $2 } END {
 ms() { echo $(( $1 / 1000000 )); }
 secs() { echo "scale=2; $1 / 10^9" | bc; }
 
-# settled PID: waits until PID has used under 20 ms of CPU in a second (under load a busy
+# settled PID: waits until PID has used under 50 ms of CPU in a second (under load a busy
 # program can go without a processor for the 300 ms `quiet` waits for); prints when that quiet
 # second began, in ns, or "never" after 15 minutes.
 settled() {
   local t0 t c; t0=$(now_ns)
   while :; do
     t=$(now_ns); c=$(cpu_total "$1"); sleep 1
-    if (( $(cpu_total "$1") - c < 20000000 )); then echo "$t"; return; fi
+    if (( $(cpu_total "$1") - c < 50000000 )); then echo "$t"; return; fi
     (( t - t0 < 900000000000 )) || { echo never; return; }
   done
 }
