@@ -81,8 +81,9 @@ void matchesIn(const QString& chunk, qsizetype chunkStart, qint64 total, const Q
         const QRegularExpressionMatch m = it.next();
         if (m.capturedLength() == 0)
             continue;
-        const qsizetype start = byte + textops::utf8Length(QStringView(chunk).sliced(lastChar, m.capturedStart() - lastChar));
-        byte = start + textops::utf8Length(QStringView(chunk).sliced(m.capturedStart(), m.capturedLength()));
+        const QStringView text(chunk);
+        const qsizetype start = byte + textops::utf8Length(text.sliced(lastChar, m.capturedStart() - lastChar));
+        byte = start + textops::utf8Length(text.sliced(m.capturedStart(), m.capturedLength()));
         lastChar = m.capturedEnd();
         visit(m, ByteRange{start, byte});
         if (progress)

@@ -26,9 +26,9 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <atomic>
 #include <future>
 #include <memory>
 #include <thread>
