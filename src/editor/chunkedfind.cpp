@@ -52,6 +52,63 @@ std::optional<ByteRange> findIn(QByteArrayView text, qsizetype begin, qsizetype 
     }
     return std::nullopt;
 }
+
+// The text whole, converted a chunk of lines at a time.
+QString wholeText(QByteArrayView text, const std::function<void(qint64, qint64)>& progress)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype start = 0; start < text.size();) {
+        const qsizetype stop = lineEndAfter(text, std::min(start + kChunk, text.size()) - 1);
+        out += QString::fromUtf8(text.sliced(start, stop - start));
+        start = stop;
+        // Only the matching that follows moves the bar.
+        if (progress)
+            progress(0, text.size());
+    }
+    return out;
+}
+
+// The matches of `chunk` (bytes from `chunkStart` on) in order, their places counted on from the
+// last one's end.
+void matchesIn(const QString& chunk, qsizetype chunkStart, qint64 total, const QRegularExpression& re,
+               const std::function<void(const QRegularExpressionMatch&, ByteRange)>& visit,
+               const std::function<void(qint64, qint64)>& progress)
+{
+    qsizetype byte = chunkStart;
+    qsizetype lastChar = 0;
+    for (auto it = re.globalMatch(chunk); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.capturedLength() == 0)
+            continue;
+        const QStringView text(chunk);
+        const qsizetype start = byte + textops::utf8Length(text.sliced(lastChar, m.capturedStart() - lastChar));
+        byte = start + textops::utf8Length(text.sliced(m.capturedStart(), m.capturedLength()));
+        lastChar = m.capturedEnd();
+        visit(m, ByteRange{start, byte});
+        if (progress)
+            progress(byte, total);
+    }
+}
+}
+
+void forEachMatch(QByteArrayView text, const QRegularExpression& re, bool byLines,
+                  const std::function<void(const QRegularExpressionMatch&, ByteRange)>& visit,
+                  const std::function<void(qint64, qint64)>& progress)
+{
+    if (!byLines) {
+        const QString whole = wholeText(text, progress);
+        matchesIn(whole, 0, text.size(), re, visit, progress);
+        return;
+    }
+    for (qsizetype start = 0; start < text.size();) {
+        const qsizetype stop = lineEndAfter(text, std::min(start + kChunk, text.size()) - 1);
+        const QString chunk = QString::fromUtf8(text.sliced(start, stop - start));
+        matchesIn(chunk, start, text.size(), re, visit, progress);
+        start = stop;
+        if (progress)
+            progress(start, text.size());
+    }
 }
 
 bool fitsChunks(const EditorGlobals::Search& search)

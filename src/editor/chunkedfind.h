@@ -26,4 +26,11 @@ bool fitsChunks(const EditorGlobals::Search& search);
 std::optional<ByteRange> findForward(QByteArrayView text, qsizetype from, const QRegularExpression& re, bool wrap,
                                      const std::function<void(qint64 done, qint64 total)>& progress = {});
 
+// Every non-empty match in `text` with where it stands in bytes: a chunk of whole lines at a time
+// when `byLines` (see fitsChunks), else over the text whole, made a piece at a time. `progress`
+// hears of the bytes gone through between chunks and matches.
+void forEachMatch(QByteArrayView text, const QRegularExpression& re, bool byLines,
+                  const std::function<void(const QRegularExpressionMatch&, ByteRange)>& visit,
+                  const std::function<void(qint64 done, qint64 total)>& progress = {});
+
 }

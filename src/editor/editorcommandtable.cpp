@@ -479,35 +479,31 @@ int EditorControl::ReplaceAll(const EditorGlobals::Search& search)
     if (!compileOrExplain(this, search, &re))
         return -1;
     std::optional<vm::WorkProgress> progress(std::in_place, this, tr("Replacing \"%1\"...").arg(search.text), false);
-    const QString text = Text();
+    // Found in the document's own bytes, never a copy of the whole: its progress shows at once.
+    const auto* all = reinterpret_cast<const char*>(SendScintilla(SCI_GETCHARACTERPOINTER));
+    const QByteArrayView bytes(all, SendScintilla(SCI_GETLENGTH));
     struct Edit {
-        long start;
-        long end;
-        QByteArray with;
+        qsizetype start;
+        qsizetype end;
+        qsizetype withEnd; // in `replacements`, where the previous edit's text ends
     };
     std::vector<Edit> edits;
-    long byte = 0;
-    qsizetype lastChar = 0;
+    QByteArray replacements;
     bool found = false;
-    auto it = re.globalMatch(text);
-    while (it.hasNext()) {
-        const auto m = it.next();
-        // Finding is half the work, changing the text the other half.
-        progress->step(m.capturedStart(), 2 * text.size());
-        if (m.capturedLength() == 0)
-            continue;
-        found = true;
-        const QString with =
-            textops::replacementFor(m, search.replacement, search.regularExpression, ReplacePreserveCase());
-        // A match that already reads as its replacement is no change and is not counted.
-        if (with == m.captured(0))
-            continue;
-        byte += long(textops::utf8Length(QStringView(text).mid(lastChar, m.capturedStart() - lastChar)));
-        const long length = long(textops::utf8Length(QStringView(text).mid(m.capturedStart(), m.capturedLength())));
-        edits.push_back({byte, byte + length, with.toUtf8()});
-        byte += length;
-        lastChar = m.capturedEnd();
-    }
+    // Finding is half the work, changing the text the other half.
+    chunkedfind::forEachMatch(
+        bytes, re, chunkedfind::fitsChunks(search),
+        [&](const QRegularExpressionMatch& m, chunkedfind::ByteRange at) {
+            found = true;
+            const QString with =
+                textops::replacementFor(m, search.replacement, search.regularExpression, ReplacePreserveCase());
+            // A match that already reads as its replacement is no change and is not counted.
+            if (with == m.captured(0))
+                return;
+            replacements += with.toUtf8();
+            edits.push_back({at.start, at.end, replacements.size()});
+        },
+        [&](qint64 done, qint64 total) { progress->step(done, 2 * total); });
     if (found && edits.empty())
         return 0;
 
@@ -521,12 +517,14 @@ int EditorControl::ReplaceAll(const EditorGlobals::Search& search)
     // Front to back with a running shift: Scintilla's line index updates cheaply only when
     // successive edits move forward.
     long shift = 0;
+    qsizetype withStart = 0;
     for (const Edit& edit : edits) {
-        progress->step(qint64(text.size()) + qint64(text.size()) * (&edit - edits.data()) / qint64(edits.size()),
-                      2 * text.size());
-        SendScintilla(SCI_SETTARGETRANGE, edit.start + shift, edit.end + shift);
-        SendScintilla(SCI_REPLACETARGET, long(edit.with.size()), edit.with.constData());
-        shift += long(edit.with.size()) - (edit.end - edit.start);
+        progress->step(bytes.size() + bytes.size() * (&edit - edits.data()) / qint64(edits.size()), 2 * bytes.size());
+        const long withSize = long(edit.withEnd - withStart);
+        SendScintilla(SCI_SETTARGETRANGE, long(edit.start) + shift, long(edit.end) + shift);
+        SendScintilla(SCI_REPLACETARGET, withSize, replacements.constData() + withStart);
+        shift += withSize - long(edit.end - edit.start);
+        withStart = edit.withEnd;
     }
     SendScintilla(SCI_ENDUNDOACTION);
     return int(edits.size());

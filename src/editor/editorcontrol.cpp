@@ -26,6 +26,7 @@
 #include <QMouseEvent>
 #include <QWheelEvent>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <future>
@@ -805,16 +806,56 @@ qsizetype pieceEnd(const QByteArray& text, qsizetype from, qsizetype size)
     const qsizetype lf = text.indexOf('\n', from + size);
     return lf < 0 ? text.size() : lf + 1;
 }
+
+// Runs `work` on a thread of its own, calling `tick` meanwhile so that the window stays painted
+// and answering; runs it here when no thread starts.
+void runWatched(const std::function<void()>& work, const std::function<void()>& tick)
+{
+    auto finished = std::make_shared<std::promise<void>>();
+    std::future<void> done = finished->get_future();
+    std::thread thread;
+    QString why;
+    if (!vm::startThread(&thread, [&work, finished] { work(); finished->set_value(); }, &why)) {
+        work();
+        return;
+    }
+    while (done.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+        tick();
+    thread.join();
+}
 }
 
 bool EditorControl::OpenFile(const QString& path, QString* error)
 {
     vm::WorkProgress progress(this, tr("Opening %1...").arg(QDir::toNativeSeparators(path)), true);
-    // Reading (its lines counted, then its bytes) is two thirds of the work, the editor's part the rest.
-    const auto reading = [&progress](qint64 done, qint64 total) { return progress.step(done, total + total / 2); };
+    // Read and checked on a thread of its own: checking the text of a large file alone holds a
+    // thread for seconds. Reading (its lines counted, then its bytes) is two thirds of the work,
+    // the editor's part the rest.
+    std::atomic<qint64> readDone = 0;
+    std::atomic<qint64> readTotal = 0;
+    std::atomic<bool> cancelled = false;
     vm::textfile::Decoded decoded;
-    if (!vm::textfile::readFile(path, &decoded, error, reading))
+    bool read = false;
+    QString why;
+    runWatched(
+        [&] {
+            read = vm::textfile::readFile(path, &decoded, &why, [&](qint64 done, qint64 total) {
+                readDone = done;
+                readTotal = total;
+                return !cancelled;
+            });
+        },
+        [&] {
+            const qint64 total = readTotal;
+            if (total > 0 && !progress.step(readDone, total + total / 2))
+                cancelled = true;
+        });
+    // A Cancel while the text was being checked still stops the open.
+    if (!read || cancelled) {
+        if (error)
+            *error = cancelled ? QString() : why;
         return false;
+    }
     // From here the editor's old text is gone: the open goes to its end.
     progress.keepGoing();
     ++m_silent;
@@ -874,30 +915,13 @@ QByteArray ownedCopy(const QByteArray& bytes, vm::WorkProgress& progress)
 bool writeWatched(vm::writers::Writer writer, const QString& path, const QByteArray& bytes, QString* error,
                   vm::WorkProgress& progress)
 {
-    struct Outcome {
-        bool written = false;
-        QString error;
-        std::promise<void> finished;
-    };
-    auto outcome = std::make_shared<Outcome>();
-    std::future<void> done = outcome->finished.get_future();
-    std::thread thread;
+    bool written = false;
     QString why;
-    const bool started = vm::startThread(
-        &thread,
-        [outcome, writer, path, bytes] {
-            outcome->written = vm::textfile::writeAs(writer, path, bytes, QString(), &outcome->error);
-            outcome->finished.set_value();
-        },
-        &why);
-    if (!started)
-        return vm::textfile::writeAs(writer, path, bytes, QString(), error);
-    while (done.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
-        progress.step(bytes.size(), 2 * bytes.size());
-    thread.join();
+    runWatched([&] { written = vm::textfile::writeAs(writer, path, bytes, QString(), &why); },
+               [&] { progress.step(bytes.size(), 2 * bytes.size()); });
     if (error)
-        *error = outcome->error;
-    return outcome->written;
+        *error = why;
+    return written;
 }
 }
 

@@ -27,6 +27,8 @@ private slots:
     void findNext();
     void findNextInALargeText_data();
     void findNextInALargeText();
+    void replaceAllInALargeText_data();
+    void replaceAllInALargeText();
     void replaceAllIsOneUndoStep_data();
     void replaceAllIsOneUndoStep();
     void replaceNextEditsOnlyAChange_data();
@@ -150,6 +152,53 @@ void EditorCommandsTest::findNextInALargeText()
         QCOMPARE(editor.GetSel(true).StartColNo, foundColumn);
     }
     QCOMPARE(dialogs.pending(), 0);
+}
+
+// A large text is replaced a few megabytes of lines at a time (a regular expression, which may
+// cross lines, over the whole text): every match is changed where it is, however the pieces fall
+// and whatever characters of several bytes come before it.
+void EditorCommandsTest::replaceAllInALargeText_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("with");
+    QTest::addColumn<bool>("regex");
+    QTest::addColumn<bool>("wholeWord");
+    QTest::addColumn<int>("count");
+    // 200,000 lines of 51 bytes: "€" first, "needle" on every 7th line and "needles" on every
+    // 1000th.
+    QTest::newRow("longer") << "needle" << "pin€€€" << false << false << 28'743;
+    QTest::newRow("shorter") << "needle" << "" << false << false << 28'743;
+    QTest::newRow("whole word") << "needle" << "é" << false << true << 28'543;
+    QTest::newRow("regex across lines") << "x\\n\\S" << "y" << true << false << 199'999;
+}
+
+void EditorCommandsTest::replaceAllInALargeText()
+{
+    QFETCH(QString, what);
+    QFETCH(QString, with);
+    QFETCH(bool, regex);
+    QFETCH(bool, wholeWord);
+    static const QByteArray text = [] {
+        QByteArray lines;
+        for (int i = 0; i < 200'000; ++i) {
+            const QByteArray word = i % 1000 == 0 ? "needles" : i % 7 == 0 ? "needle" : "nadle";
+            lines += "\xE2\x82\xAC price " + word.leftJustified(10, ' ') + QByteArray(30, 'x') + '\n';
+        }
+        return lines;
+    }();
+    EditorControl editor;
+    editor.SendScintilla(QsciScintillaBase::SCI_SETTEXT, 0UL, text.constData());
+    Search s;
+    s.text = what;
+    s.replacement = with;
+    s.regularExpression = regex;
+    s.wholeWord = wholeWord;
+    s.matchCase = true;
+    QString expected = QString::fromUtf8(text);
+    const QString pattern = regex ? what : wholeWord ? "\\b" + what + "\\b" : QRegularExpression::escape(what);
+    expected.replace(QRegularExpression(pattern), with);
+    QTEST(editor.ReplaceAll(s), "count");
+    QVERIFY(editor.Text() == expected);
 }
 
 void EditorCommandsTest::replaceAllIsOneUndoStep_data()

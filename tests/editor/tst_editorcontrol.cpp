@@ -1,13 +1,17 @@
 #include "editor/editorcontrol.h"
 #include "editor/slotmap.h"
+#include "platform/text/memorybudget.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 QByteArray readAll(const QString& path)
@@ -37,6 +41,8 @@ private slots:
     void failedSaveKeepsOriginal();
     void openRefusesAndKeepsText_data();
     void openRefusesAndKeepsText();
+    void openCancelledFromItsProgress_data();
+    void openCancelledFromItsProgress();
     void facadeContract();
     void columnsCountAsTheEditorDoes_data();
     void columnsCountAsTheEditorDoes();
@@ -206,6 +212,58 @@ void EditorControlTest::openRefusesAndKeepsText()
     QString error;
     QVERIFY(!editor.OpenFile(path, &error));
     QVERIFY2(error.contains(reason), qPrintable(error));
+    QCOMPARE(editor.Text(), QString("kept"));
+}
+
+// Stopping an open from its progress window, by each way the window gives, keeps the text.
+void EditorControlTest::openCancelledFromItsProgress_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Esc") << "esc";
+    QTest::newRow("Cancel button") << "button";
+    QTest::newRow("close box") << "close";
+}
+
+void EditorControlTest::openCancelledFromItsProgress()
+{
+    QFETCH(QString, how);
+    // A file of one long line, sparse: its lines are counted for seconds, and uncancelled it is
+    // refused for that line before a byte of it is held.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("long.txt");
+    const qint64 size = qint64(4) << 30;
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(size));
+    }
+    const vm::memorybudget::AvailableForTests room(vm::memorybudget::documentBytes(size, 1) * 3 / 2 + (qint64(256) << 20));
+    QVERIFY(vm::memorybudget::documentRefusal(path, size, 0).isEmpty());
+    QVERIFY(!vm::memorybudget::documentRefusal(path, size, size).isEmpty());
+
+    EditorControl editor;
+    editor.SetText("kept");
+    bool acted = false;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, this, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* progress = qobject_cast<QProgressDialog*>(top);
+            if (acted || !progress || !progress->isVisible())
+                continue;
+            acted = true;
+            if (how == "esc")
+                QTest::keyClick(progress, Qt::Key_Escape);
+            else if (how == "button")
+                progress->findChild<QPushButton*>()->click();
+            else
+                progress->close();
+        }
+    });
+    answer.start(10);
+    QString error;
+    QVERIFY(!editor.OpenFile(path, &error));
+    QVERIFY(acted);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
     QCOMPARE(editor.Text(), QString("kept"));
 }
 

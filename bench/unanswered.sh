@@ -1,0 +1,121 @@
+#!/bin/bash
+# How long a large page of short lines leaves the window unanswered: under Xvfb with openbox the
+# program is started on the page and then runs Replace All of a word on every line (Ctrl+H, the
+# word, Alt+P, its replacement, Alt+A). `window_ping` pings the main window every 20 ms all
+# along; a step's stall is its longest ping round trip, from the window's first showing for the
+# open and from the key for Replace All, each step timed until the program is quiet again, with
+# the process's own CPU time (ended threads included). Replace All's result is saved (Ctrl+S) and
+# compared with sed's. With PERF=1 the open runs under `perf record` with call graphs, its
+# report left as perf-open-<MB>.txt in OUT (default /tmp/unanswered). MEMORY_LIMIT (8G) caps the
+# program through a memory cgroup (v1) of the bench's own when the machine has one.
+# Usage: bench/unanswered.sh [BUILD_DIR] [RUNS] [SIZES_MB] [STEPS]
+# (BUILD_DIR: build/ beside this folder; RUNS 1; SIZES_MB "100 200"; STEPS "open replace").
+# Pages go to OUT and are removed at the end. Give the load with the figures.
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+build=${1:-$here/../build}; runs=${2:-1}; sizes=${3:-100 200}; steps=${4:-open replace}
+out=${OUT:-/tmp/unanswered}
+source "$here/gui_bench_lib.sh"
+need_programs unanswered "$build"
+command -v openbox >/dev/null || { echo "unanswered: openbox is missing (apt-get install -y openbox)"; exit 2; }
+ping=$build/bench/window_ping
+[ -x "$ping" ] || { echo "no $ping: build the window_ping target (needs the X11 headers)"; exit 2; }
+
+mkdir -p "$out"
+group=
+if [ -w /sys/fs/cgroup/memory ]; then
+  group=/sys/fs/cgroup/memory/unanswered-$$
+  mkdir "$group" && echo "${MEMORY_LIMIT:-8G}" > "$group/memory.limit_in_bytes" || group=
+fi
+start_private_display || exit 2; xp=$xvfb_pid
+openbox >/dev/null 2>&1 & wm=$!
+trap 'kill $wm $xp 2>/dev/null; rm -f "$out"/page.html "$out"/run.html "$out"/sed.html "$out"/ping; [ -z "$group" ] || rmdir "$group" 2>/dev/null' EXIT
+sleep 0.5
+
+# page MB: $out/page.html of lines of about 80 bytes, each with the word "request" once.
+page() {
+  awk -v bytes=$(( $1 * 1000000 )) 'BEGIN {
+    print "<html><body><pre>"
+    for (n = 0; total < bytes; n++) {
+      r = sprintf("<p id=\"%d\">line %d: request %d served in %d ms</p>", n, n, n * 7, n % 97)
+      print r; total += length(r) + 1
+    }
+    print "</pre></body></html>"
+  }' > "$out/page.html"
+}
+
+# CPU time of the whole process in ns, ended threads included.
+cpu_total() { awk -v hz="$(getconf CLK_TCK)" '{ printf "%.0f\n", ($14 + $15) * 1e9 / hz }' "/proc/$1/stat"; }
+stall() { awk -v a="$1" -v b="$2" '$1 >= a && $1 <= b && $2 > m { m = $2 } END { printf "%.0f", m }' "$out/ping"; }
+ms() { echo $(( $1 / 1000000 )); }
+secs() { echo "scale=2; $1 / 10^9" | bc; }
+
+# settled PID: waits until PID has used under 50 ms of CPU in a second (under load a busy
+# program can go without a processor for the 300 ms `quiet` waits for); prints when that quiet
+# second began, in ns, or "never" after 15 minutes.
+settled() {
+  local t0 t c; t0=$(now_ns)
+  while :; do
+    t=$(now_ns); c=$(cpu_total "$1"); sleep 1
+    if (( $(cpu_total "$1") - c < 50000000 )); then echo "$t"; return; fi
+    (( t - t0 < 900000000000 )) || { echo never; return; }
+  done
+}
+
+# report NAME T0 C0 FROM: "NAME wall cpu stall" up to when the program has settled again.
+report() {
+  local end; end=($(settled $run_pid))
+  if [ "${end[0]}" = never ]; then line+=" $1 never;"; return; fi
+  line+=$(printf " %s %s s cpu %s s stall %s ms;" "$1" "$(secs $(( end[0] - $2 )))" \
+    "$(secs $(( $(cpu_total $run_pid) - $3 )))" "$(stall $(ms $4) $(ms ${end[0]}))")
+}
+
+run() {
+  local mb=$1 w pp t0 shown perfpid=
+  cp "$out/page.html" "$out/run.html"
+  run_home=$(make_private_home); private_env "$run_home"
+  t0=$(now_ns)
+  env "${private_vars[@]}" setsid "$build/src/app/velmorane" "$out/run.html" >/dev/null 2>&1 & run_pid=$!
+  [ -z "$group" ] || echo $run_pid > "$group/cgroup.procs"
+  if [ "${PERF:-}" = 1 ]; then
+    perf record -q -g --call-graph dwarf,16384 -F 250 -p $run_pid -o "$out/perf-open-$mb.data" 2>/dev/null &
+    perfpid=$!
+  fi
+  until w=$(xdotool search --onlyvisible --name Velmorane 2>/dev/null | head -1) && [ -n "$w" ]; do sleep 0.01; done
+  shown=$(now_ns)
+  "$ping" "$w" 20 > "$out/ping" & pp=$!
+  line="$mb MB:"
+  report open "$t0" 0 "$shown"
+  if [ -n "$perfpid" ]; then
+    kill -INT $perfpid; wait $perfpid 2>/dev/null || true
+    perf report -i "$out/perf-open-$mb.data" --no-children --percent-limit 1 --stdio 2>/dev/null \
+      > "$out/perf-open-$mb.txt" || true
+    rm -f "$out/perf-open-$mb.data"
+  fi
+  if [[ " $steps " == *" replace "* ]]; then
+    xdotool windowfocus --sync "$w" 2>/dev/null || true
+    xdotool mousemove --window "$w" 500 350 click 1; quiet $run_pid 60 >/dev/null
+    xdotool key ctrl+h; sleep 0.5
+    xdotool type --delay 0 request; xdotool key alt+p; xdotool type --delay 0 answer
+    local c0 k0; c0=$(cpu_total $run_pid); k0=$(now_ns)
+    xdotool key alt+a
+    report replace "$k0" "$c0" "$k0"
+    xdotool key Escape; sleep 0.3; xdotool key ctrl+s; quiet $run_pid 120 >/dev/null
+    sed 's/request/answer/g' "$out/page.html" > "$out/sed.html"
+    cmp -s "$out/sed.html" "$out/run.html" && line+=" equal to sed;" || line+=" NOT equal to sed;"
+  fi
+  line+=" peak RSS $(( $(awk '/VmHWM/{print $2}' /proc/$run_pid/status) / 1024 )) MB"
+  kill $pp 2>/dev/null; wait $pp 2>/dev/null || true
+  echo "$line"
+  kill $run_pid 2>/dev/null || true
+  for _ in $(seq 20); do kill -0 $run_pid 2>/dev/null || break; sleep 0.05; done
+  kill -KILL $run_pid 2>/dev/null || true; wait $run_pid 2>/dev/null || true
+  rm -rf "$run_home" "$out/run.html" "$out/sed.html"; sleep 0.3
+}
+
+echo "load $(cut -d' ' -f1-3 /proc/loadavg), $(awk '/MemAvailable/{printf "%.1f GB", $2/1048576}' /proc/meminfo) available"
+for mb in $sizes; do
+  page "$mb"
+  for i in $(seq "$runs"); do run "$mb"; done
+done
+echo "load at the end $(cut -d' ' -f1-3 /proc/loadavg)"
