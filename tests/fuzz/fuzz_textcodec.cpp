@@ -1,4 +1,5 @@
-// Any bytes the codec accepts come back byte for byte from an unedited open and save, and a
+// Any bytes the codec accepts come back byte for byte from an unedited open and save (an
+// ISO-2022-JP page, whose escapes may be written otherwise, as the same text read in it), and a
 // page whose declarations are rewritten to UTF-8 declares UTF-8.
 #include "platform/text/charsetdeclarations.h"
 #include "platform/text/charsets.h"
@@ -16,8 +17,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     if (!vm::textfile::canEncode(decoded.utf8, decoded.format))
         std::abort();
-    if (vm::textfile::encode(decoded.utf8, decoded.format) != bytes)
+    const QByteArray saved = vm::textfile::encode(decoded.utf8, decoded.format);
+    if (decoded.format.charset == "ISO-2022-JP") {
+        QByteArray again;
+        vm::charsets::Kept kept;
+        if (!vm::charsets::toUtf8(decoded.format.charset, saved, &again, &kept) || again != decoded.utf8
+            || kept.bytes != decoded.format.kept.bytes)
+            std::abort();
+    } else if (saved != bytes) {
         std::abort();
+    }
     const QString text = QString::fromUtf8(decoded.utf8);
     const QString rewritten = vm::charsets::withUtf8Declarations(text);
     if (!vm::charsets::declaredLabel(text).isEmpty()

@@ -153,6 +153,7 @@ private slots:
         QTest::newRow("euc-kr 0x80") << meta("euc-kr") << QByteArray("\xC7\xD1\x80\xC7\xFF");
         QTest::newRow("iso-2022-jp, stray bytes and escapes")
             << meta("iso-2022-jp") << QByteArray("\x1B$BF|\x1B(B\x80\x1B$B\x1B(Bx\x1B(Zy\x1B$BF\n\x1B(B");
+        QTest::newRow("iso-2022-jp, a line end in katakana") << meta("iso-2022-jp") << QByteArray("\x1B(I1\n2\x1B(B");
     }
     void savedAsUtf8ShowsWhatChromiumShowed()
     {
@@ -164,6 +165,37 @@ private slots:
         const std::shared_ptr<Page> saved = page({}, {});
         saved->bytes = vm::textfile::encode(vm::charsets::withUtf8Declarations(decoded.utf8),
                                             vm::textfile::utf8Instead(decoded.format));
+        load(*original);
+        load(*saved);
+        QString failure;
+        const QString shown = chromiumText(*original, &failure);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QVERIFY(shown.contains(QChar(0xFFFD)));
+        QCOMPARE(chromiumText(*saved, &failure), shown);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    }
+
+    // An ISO-2022-JP page saved unchanged shows what it showed: its invalid bytes are written
+    // back in the state they were read in.
+    void savedUnchangedShowsWhatChromiumShowed_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("a control byte in JIS X 0208") << QByteArray("\x1B$B\x05\x1B(B");
+        QTest::newRow("a lead, 0xFF and a control byte") << QByteArray("\x1B$BF\xFF\x05\x1B(B");
+        QTest::newRow("a line end in katakana") << QByteArray("\x1B(I1\n2\x1B(B");
+        QTest::newRow("a lead cut short by an escape") << QByteArray("\x1B$BF\x1B$BF|\x1B(B");
+        QTest::newRow("an escape cut short, then what ends one") << QByteArray("\x1B(\x1B(BB");
+        QTest::newRow("two escapes, then a line end in Roman") << QByteArray("a\x1B(B\x1B(J\nb\x1B(B");
+    }
+    void savedUnchangedShowsWhatChromiumShowed()
+    {
+        QFETCH(QByteArray, body);
+        const std::shared_ptr<Page> original = page("<meta charset=\"iso-2022-jp\">", body);
+        vm::textfile::Decoded decoded;
+        QVERIFY(vm::textfile::decode(original->bytes, &decoded));
+        QCOMPARE(decoded.format.charset, QByteArray("ISO-2022-JP"));
+        const std::shared_ptr<Page> saved = page({}, {});
+        saved->bytes = vm::textfile::encode(decoded.utf8, decoded.format);
         load(*original);
         load(*saved);
         QString failure;

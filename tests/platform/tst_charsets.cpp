@@ -190,7 +190,7 @@ private slots:
             int characters = 0;
             for (const QByteArray& code : row.value()) {
                 QByteArray utf8;
-                QByteArray kept;
+                charsets::Kept kept;
                 charsets::multibyte::Forms forms;
                 QVERIFY(charsets::toUtf8(encoding, code, &utf8, &kept, &forms));
                 bool lossless = false;
@@ -282,6 +282,8 @@ window.onload = () => {
         QTest::newRow("KOI8-R euro sign") << QByteArray("KOI8-R") << QString::fromUtf8("1€") << QByteArray("1?") << false;
         QTest::newRow("outside the BMP") << QByteArray("ISO-8859-5") << QString::fromUtf8("a\xF0\x9F\x98\x80" "b")
                                          << QByteArray("a?b") << false;
+        QTest::newRow("ISO-2022-JP, a line ends in ASCII") << QByteArray("ISO-2022-JP") << QString::fromUtf8("¥\n¥")
+                                                           << QByteArray("\x1B(J\\\x1B(B\n\x1B(J\\\x1B(B") << true;
     }
     void writesWhatItHasNoByteFor()
     {
@@ -316,14 +318,14 @@ window.onload = () => {
         QFETCH(QString, text);
         QByteArray utf8;
         QVERIFY(!charsets::toUtf8(encoding, bytes, &utf8));   // not as a character
-        QByteArray kept;
+        charsets::Kept kept;
         QVERIFY(charsets::toUtf8(encoding, bytes, &utf8, &kept));
         QCOMPARE(QString::fromUtf8(utf8), text);
-        QTEST(kept.size(), "kept");
+        QTEST(kept.bytes.size(), "kept");
         qsizetype replaced = 0;
         QCOMPARE(QString::fromUtf8(charsets::withKeptBytesAs(utf8, kept, "\xEF\xBF\xBD", &replaced)),
                  QString(text).replace(QRegularExpression(QStringLiteral("[\uF780-\uF7FF]")), QStringLiteral("\uFFFD")));
-        QCOMPARE(replaced, kept.size());
+        QCOMPARE(replaced, kept.bytes.size());
         bool lossless = false;
         QCOMPARE(charsets::fromUtf8(encoding, utf8, &lossless, kept), bytes);
         QVERIFY(lossless);
@@ -353,6 +355,68 @@ window.onload = () => {
         bool lossless = true;
         QTEST(charsets::fromUtf8(encoding, utf8, &lossless, kept), "bytes");
         QVERIFY(!lossless);
+    }
+
+    // ISO-2022-JP bytes invalid in the state they were read in are written back in it: read
+    // again they are the same text, each invalid sequence one U+FFFD in UTF-8.
+    void iso2022JpKeptBytesWrittenInTheirState_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<qsizetype>("shown");
+        QTest::newRow("a control byte in JIS X 0208") << QByteArray("\x1B$B\x05\x1B(B") << qsizetype(1);
+        QTest::newRow("a lead, 0xFF and NUL in JIS X 0208") << QByteArray("\x1B$BF\xFF\x00\x1B(B", 9) << qsizetype(2);
+        QTest::newRow("a lead and a line end in JIS X 0208") << QByteArray("\x1B$BF\nF\r\x1B(B") << qsizetype(2);
+        QTest::newRow("a line end in katakana") << QByteArray("\x1B(I1\n\x1B(B") << qsizetype(1);
+        QTest::newRow("a lead cut short by an escape") << QByteArray("\x1B$BF\x1B$BF|\x1B(B") << qsizetype(1);
+        QTest::newRow("an escape cut short, then what ends one") << QByteArray("\x1B(\x1B(BB") << qsizetype(1);
+        QTest::newRow("two escapes, then a line end in Roman") << QByteArray("a\x1B(B\x1B(J\n\\") << qsizetype(1);
+        QTest::newRow("two escapes at the end") << QByteArray("a\x1B(B\x1B$B") << qsizetype(1);
+    }
+    void iso2022JpKeptBytesWrittenInTheirState()
+    {
+        QFETCH(QByteArray, bytes);
+        const QByteArray jis = "ISO-2022-JP";
+        QByteArray utf8;
+        charsets::Kept kept;
+        QVERIFY(charsets::toUtf8(jis, bytes, &utf8, &kept));
+        bool lossless = false;
+        const QByteArray written = charsets::fromUtf8(jis, utf8, &lossless, kept);
+        QVERIFY(lossless);
+        QByteArray again;
+        charsets::Kept keptAgain;
+        QVERIFY(charsets::toUtf8(jis, written, &again, &keptAgain));
+        QCOMPARE(hexPoints(QString::fromUtf8(again)), hexPoints(QString::fromUtf8(utf8)));
+        qsizetype shown = 0;
+        const QByteArray asUtf8 = charsets::withKeptBytesAs(utf8, kept, "\xEF\xBF\xBD", &shown, jis);
+        QTEST(shown, "shown");
+        QCOMPARE(charsets::withKeptBytesAs(again, keptAgain, "\xEF\xBF\xBD", nullptr, jis), asUtf8);
+    }
+
+    // A page whose declaration now names another charset is written in it: a character in its
+    // default code there, an invalid sequence as a byte that shows U+FFFD there too.
+    void writtenInTheCharsetDeclaredSince_data()
+    {
+        QTest::addColumn<QByteArray>("page");
+        QTest::addColumn<QString>("labelNow");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("a Shift_JIS NEC code into EUC-JP") << QByteArray("<meta charset=shift_jis>\x87\x90")
+                                                          << "euc-jp" << QByteArray("\xA2\xE2");
+        QTest::newRow("a byte invalid in Shift_JIS into EUC-JP") << QByteArray("<meta charset=shift_jis>\xFD\x88\x9F")
+                                                                 << "euc-jp" << QByteArray("\xFF\xB0\xA1");
+        QTest::newRow("a byte windows-1253 leaves undefined into Shift_JIS")
+            << QByteArray("<meta charset=windows-1253>\xAA") << "shift_jis" << QByteArray("\xFF");
+    }
+    void writtenInTheCharsetDeclaredSince()
+    {
+        QFETCH(QByteArray, page);
+        QFETCH(QString, labelNow);
+        textfile::Decoded decoded;
+        QVERIFY(textfile::decode(page, &decoded));
+        const QString labelThen = charsets::declaredLabel(QString::fromUtf8(decoded.utf8));
+        const textfile::Format now = textfile::formatToWrite(decoded.format, true, labelThen, labelNow);
+        QVERIFY(textfile::canEncode(decoded.utf8, now));
+        const QByteArray head = page.left(page.indexOf('>') + 1);
+        QTEST(textfile::encode(decoded.utf8, now).mid(head.size()), "bytes");
     }
 
     void brokenUtf8IsNoCharacter()

@@ -198,7 +198,7 @@ QByteArray decomposedBytes(const ByteMap& bytes, char32_t cp)
 }
 
 // UTF-8 -> bytes of a single-byte charset; a character it cannot hold comes out as '?'.
-QByteArray utf8ToTable(const SingleByteTable& table, const QByteArray& utf8, bool* lossless, QByteArrayView keptBytes)
+QByteArray utf8ToTable(const SingleByteTable& table, const QByteArray& utf8, bool* lossless, const Kept& keptBytes)
 {
     KeptBytes kept(keptBytes);
     const ByteMap& bytes = bytesByCharacter(table);
@@ -272,11 +272,15 @@ int KeptBytes::byteOf(int32_t cp)
     const qsizetype at = m_kept.indexOf(byte, m_next);
     if (at < 0)
         return -1;
+    const bool known = at < m_marks.size();
+    const uchar mark = known ? uchar(m_marks[at]) : 0;
+    m_begins = !known || (mark & kBeginsSequence) || at != m_next || m_next == 0;
+    m_state = known ? mark & kStateMask : -1;
     m_next = at + 1;
     return uchar(byte);
 }
 
-QByteArray withKeptBytesAs(const QByteArray& utf8, QByteArrayView kept, QByteArrayView replacement, qsizetype* count,
+QByteArray withKeptBytesAs(const QByteArray& utf8, const Kept& kept, QByteArrayView replacement, qsizetype* count,
                            const QByteArray& keptFrom)
 {
     KeptBytes bytesOf(kept);
@@ -291,15 +295,21 @@ QByteArray withKeptBytesAs(const QByteArray& utf8, QByteArrayView kept, QByteArr
     qsizetype from = 0;
     for (qsizetype at = kept.isEmpty() ? -1 : utf8.indexOf('\xEF'); at >= 0; at = utf8.indexOf('\xEF', at)) {
         QByteArray bytes;
+        qsizetype sequences = 0;
         qsizetype end = at;
-        for (int byte; (byte = keptAt(end)) >= 0; end += 3)
+        for (int byte; (byte = keptAt(end)) >= 0; end += 3) {
+            sequences += bytes.isEmpty() || bytesOf.beginsSequence();
             bytes += char(byte);
+        }
         if (bytes.isEmpty()) {
             ++at;
             continue;
         }
-        // A run of kept bytes shows as many U+FFFD as the reading finds invalid sequences in it.
-        const qsizetype shown = multibyte::knows(keptFrom) ? multibyte::errorsIn(keptFrom, bytes) : bytes.size();
+        // A run of kept bytes shows as many U+FFFD as the reading found invalid sequences in it;
+        // bytes not known how they were read are read again on their own.
+        const qsizetype shown = !multibyte::knows(keptFrom) ? bytes.size()
+                                : kept.marks.isEmpty()      ? multibyte::errorsIn(keptFrom, bytes)
+                                                            : sequences;
         out += QByteArrayView(utf8).sliced(from, at - from);
         for (qsizetype i = 0; i < shown; ++i)
             out += replacement;
@@ -319,11 +329,11 @@ bool isConvertible(const QByteArray& encoding)
     return singleByteTable(encoding) || multibyte::knows(encoding);
 }
 
-bool toUtf8(const QByteArray& encoding, const QByteArray& bytes, QByteArray* utf8, QByteArray* kept,
+bool toUtf8(const QByteArray& encoding, const QByteArray& bytes, QByteArray* utf8, Kept* kept,
             multibyte::Forms* forms)
 {
     if (const SingleByteTable* table = singleByteTable(encoding))
-        return tableToUtf8(*table, bytes, utf8, kept);   // one byte to one character and back: no check needed
+        return tableToUtf8(*table, bytes, utf8, kept ? &kept->bytes : nullptr);   // one byte to one character and back: no check needed
     if (!multibyte::knows(encoding))
         return false;
     multibyte::Reading reading = multibyte::read(encoding, bytes);
@@ -337,7 +347,7 @@ bool toUtf8(const QByteArray& encoding, const QByteArray& bytes, QByteArray* utf
     return true;
 }
 
-QByteArray fromUtf8(const QByteArray& encoding, const QByteArray& utf8, bool* lossless, QByteArrayView kept,
+QByteArray fromUtf8(const QByteArray& encoding, const QByteArray& utf8, bool* lossless, const Kept& kept,
                     const multibyte::Forms& forms)
 {
     if (const SingleByteTable* table = singleByteTable(encoding))

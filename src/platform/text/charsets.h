@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/text/kept.h"
 #include "platform/text/multibyte.h"
 
 #include <QByteArray>
@@ -37,7 +38,7 @@ bool isConvertible(const QByteArray& encoding);
 // accent are joined into one. With `kept` given, such bytes read as kept bytes (below) instead
 // of failing, and *kept counts them. *forms gets the characters read in another byte form than
 // the one written by default, for fromUtf8 to write them back so. *kept gets the kept bytes in order.
-bool toUtf8(const QByteArray& encoding, const QByteArray& bytes, QByteArray* utf8, QByteArray* kept = nullptr,
+bool toUtf8(const QByteArray& encoding, const QByteArray& bytes, QByteArray* utf8, Kept* kept = nullptr,
             multibyte::Forms* forms = nullptr);
 
 // A byte that a single-byte charset leaves undefined, or a byte of a sequence invalid in a
@@ -51,19 +52,27 @@ constexpr char32_t kKeptByteBase = 0xF700;
 class KeptBytes
 {
 public:
-    explicit KeptBytes(QByteArrayView kept) : m_kept(kept) {}
+    explicit KeptBytes(const Kept& kept) : m_kept(kept.bytes), m_marks(kept.marks) {}
     // The byte the next character of the text stands for; -1 when it is a character.
     int byteOf(int32_t cp);
+    // Of the byte byteOf gave last: whether it begins an invalid sequence (it does when not
+    // known, or when the byte read before it is no longer before it), and the ISO-2022-JP
+    // state it was read in, -1 when not known.
+    bool beginsSequence() const { return m_begins; }
+    int stateRead() const { return m_state; }
 
 private:
     QByteArrayView m_kept;
+    QByteArrayView m_marks;
     qsizetype m_next = 0;
+    bool m_begins = true;
+    int m_state = -1;
 };
 
 // The text with each of its kept bytes (KeptBytes) as `replacement` (UTF-8); *count tells how many
 // were written. With `keptFrom` a multi-byte charset they were read in, a run of kept bytes is
 // one replacement for each invalid sequence browsers found in it.
-QByteArray withKeptBytesAs(const QByteArray& utf8, QByteArrayView kept, QByteArrayView replacement,
+QByteArray withKeptBytesAs(const QByteArray& utf8, const Kept& kept, QByteArrayView replacement,
                            qsizetype* count = nullptr, const QByteArray& keptFrom = {});
 
 // UTF-8 -> bytes in a convertible encoding; a character it cannot hold comes out as '?'
@@ -74,5 +83,5 @@ QByteArray withKeptBytesAs(const QByteArray& utf8, QByteArrayView kept, QByteArr
 // charset leaves that byte undefined too (a character it cannot hold elsewhere), and in a
 // multi-byte charset always. `forms` are the byte forms the text was read in (toUtf8).
 QByteArray fromUtf8(const QByteArray& encoding, const QByteArray& utf8, bool* lossless = nullptr,
-                    QByteArrayView kept = {}, const multibyte::Forms& forms = {});
+                    const Kept& kept = {}, const multibyte::Forms& forms = {});
 }

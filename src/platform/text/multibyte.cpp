@@ -252,10 +252,13 @@ public:
         }
     }
 
-    void invalid(const uchar* bytes, qsizetype count)
+    // `state`: the ISO-2022-JP state the sequence was read in.
+    void invalid(const uchar* bytes, qsizetype count, uchar state = 0)
     {
         ++m_reading.errors;
-        m_reading.held.append(reinterpret_cast<const char*>(bytes), count);
+        m_reading.held.bytes.append(reinterpret_cast<const char*>(bytes), count);
+        m_reading.held.marks.append(char(kBeginsSequence | state));
+        m_reading.held.marks.append(count - 1, char(state));
         for (qsizetype i = 0; i < count; ++i)
             utf8::append(m_reading.utf8, kKeptByteBase + bytes[i]);
     }
@@ -392,6 +395,7 @@ std::optional<JisState> escapeAt(const uchar* p, qsizetype left)
 void readIso2022Jp(Output& out, const Index& index, const uchar* p, qsizetype n)
 {
     JisState state = JisState::Ascii;
+    const auto invalid = [&](const uchar* bytes, qsizetype count) { out.invalid(bytes, count, uchar(state)); };
     qsizetype silent = -1;     // an escape nothing has been read after: the next one is an error
     bool afterError = false;   // so is each escape after that, until something is read
     for (qsizetype i = 0; i < n;) {
@@ -399,18 +403,18 @@ void readIso2022Jp(Output& out, const Index& index, const uchar* p, qsizetype n)
         if (b == 0x1B) {
             const std::optional<JisState> to = escapeAt(p + i, n - i);
             if (!to) {
-                out.invalid(p + i, 1);   // what follows is read again in the state before
+                invalid(p + i, 1);   // what follows is read again in the state before
                 silent = -1;
                 afterError = false;
                 ++i;
                 continue;
             }
             if (silent >= 0) {
-                out.invalid(p + silent, i + 3 - silent);   // both escapes, so that both are written back
+                invalid(p + silent, i + 3 - silent);   // both escapes, so that both are written back
                 silent = -1;
                 afterError = true;
             } else if (afterError) {
-                out.invalid(p + i, 3);
+                invalid(p + i, 3);
             } else {
                 silent = i;
             }
@@ -423,10 +427,10 @@ void readIso2022Jp(Output& out, const Index& index, const uchar* p, qsizetype n)
         const bool shift = b == 0x0E || b == 0x0F;
         if (state == JisState::Jis0208) {
             if (!between(b, 0x21, 0x7E)) {
-                out.invalid(p + i, 1);
+                invalid(p + i, 1);
                 ++i;
             } else if (i + 1 == n || p[i + 1] == 0x1B) {
-                out.invalid(p + i, 1);
+                invalid(p + i, 1);
                 ++i;
             } else {
                 const uint32_t code = uint32_t(b | 0x80) << 8 | (p[i + 1] | 0x80);
@@ -434,7 +438,7 @@ void readIso2022Jp(Output& out, const Index& index, const uchar* p, qsizetype n)
                 if (cp)
                     out.coded(cp, code);
                 else
-                    out.invalid(p + i, 2);
+                    invalid(p + i, 2);
                 i += 2;
             }
             continue;
@@ -446,7 +450,7 @@ void readIso2022Jp(Output& out, const Index& index, const uchar* p, qsizetype n)
                                                                         : char32_t(b);
             out.character(cp);
         } else {
-            out.invalid(p + i, 1);
+            invalid(p + i, 1);
         }
         ++i;
     }
@@ -479,18 +483,27 @@ int singleByte(Kind kind, char32_t cp)
     return -1;
 }
 
-QByteArray writeIso2022Jp(const Index& index, QByteArrayView utf8, const Forms& forms, QByteArrayView heldBytes, bool* all)
+QByteArray writeIso2022Jp(const Index& index, QByteArrayView utf8, const Forms& forms, const Kept& heldBytes, bool* all)
 {
     KeptBytes kept(heldBytes);
     QByteArray out;
     out.reserve(utf8.size());
     JisState state = JisState::Ascii;
+    // A byte held on its own that what follows could join (a JIS X 0208 lead, an ESC): an
+    // escape comes next, as one did where it was read.
+    bool escapeNext = false;
+    // The escape the reading took last, if it ends the bytes so far: one more right after it
+    // would read as an error.
+    const auto escapeEnding = [&] {
+        return out.size() < 3 ? std::nullopt : escapeAt(reinterpret_cast<const uchar*>(out.constData()) + out.size() - 3, 3);
+    };
     const auto switchTo = [&](JisState to) {
-        if (state == to)
+        if (state == to && !escapeNext)
             return;
         static constexpr const char* kEscapes[] = {"\x1B(B", "\x1B(J", "\x1B(I", "\x1B$B"};
         out += kEscapes[int(to)];
         state = to;
+        escapeNext = false;
     };
     const char* p = utf8.data();
     const char* end = p + utf8.size();
@@ -498,18 +511,15 @@ QByteArray writeIso2022Jp(const Index& index, QByteArrayView utf8, const Forms& 
         const int32_t cp = utf8::nextCodePoint(p, end, &size);
         const int held = kept.byteOf(cp);
         if (held >= 0) {
-            // A byte read as half a JIS X 0208 code goes back among them; a stray byte, in ASCII.
-            const bool inEscape = out.endsWith('\x1B') || (out.size() >= 2 && out[out.size() - 2] == '\x1B');
-            if (!inEscape && between(held, 0x21, 0x7E) && state != JisState::Jis0208 && state != JisState::Katakana)
-                switchTo(JisState::Jis0208);
-            else if (!inEscape && held >= 0x80)
-                switchTo(JisState::Ascii);
+            // An invalid sequence goes back in the state it was read in, which decides what
+            // its bytes are; an escape of its own needs none, and one written before it would
+            // join it.
+            if (kept.beginsSequence() && held != 0x1B && kept.stateRead() >= 0)
+                switchTo(JisState(kept.stateRead()));
             out += char(held);
-            // A held escape switched the reading, as it will again.
-            const qsizetype at = out.size() - 3;
-            if (at >= 0)
-                if (const auto to = escapeAt(reinterpret_cast<const uchar*>(out.constData()) + at, 3))
-                    state = *to;
+            escapeNext = kept.beginsSequence() && (held == 0x1B || (state == JisState::Jis0208 && between(held, 0x21, 0x7E)));
+            if (const auto to = escapeEnding())
+                state = *to;
             continue;
         }
         if (cp == 0x1B || cp == 0x0E || cp == 0x0F || cp < 0) {
@@ -519,8 +529,10 @@ QByteArray writeIso2022Jp(const Index& index, QByteArrayView utf8, const Forms& 
             continue;
         }
         if (cp < 0x80) {
-            // A line ends in ASCII, as mail and pages in this charset have it.
-            if (state == JisState::Roman && cp != 0x5C && cp != 0x7E && cp != '\n' && cp != '\r') {
+            // A line ends in ASCII, as mail and pages in this charset have it, unless that takes
+            // an escape right after one the reading took.
+            const bool lineEnd = (cp == '\n' || cp == '\r') && !escapeEnding();
+            if (state == JisState::Roman && cp != 0x5C && cp != 0x7E && !lineEnd && !escapeNext) {
                 out += char(cp);
                 continue;
             }
@@ -551,7 +563,8 @@ QByteArray writeIso2022Jp(const Index& index, QByteArrayView utf8, const Forms& 
         out += char((code >> 8) & 0x7F);
         out += char(code & 0x7F);
     }
-    switchTo(JisState::Ascii);
+    if (!escapeEnding())
+        switchTo(JisState::Ascii);
     return out;
 }
 } // namespace
@@ -625,7 +638,7 @@ Reading read(const QByteArray& encoding, QByteArrayView bytes)
     return out.take();
 }
 
-QByteArray write(const QByteArray& encoding, QByteArrayView utf8, const Forms& forms, QByteArrayView heldBytes,
+QByteArray write(const QByteArray& encoding, QByteArrayView utf8, const Forms& forms, const Kept& heldBytes,
                  bool* lossless)
 {
     bool all = true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/text/kept.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
@@ -19,7 +21,7 @@ bool knows(const QByteArray& encoding);
 
 struct Reading {
     QByteArray utf8;
-    QByteArray held;        // bytes of invalid sequences in order, each held as kKeptByteBase + byte
+    Kept held;              // bytes of invalid sequences in order, each held as kKeptByteBase + byte
     qsizetype errors = 0;   // invalid sequences: each is one U+FFFD to a browser
     Forms forms;
 };
@@ -27,13 +29,14 @@ struct Reading {
 // Bytes -> text as the browsers' decoder reads them; an invalid sequence's bytes are held.
 Reading read(const QByteArray& encoding, QByteArrayView bytes);
 
-// How many invalid sequences (each one U+FFFD to a browser) a run of held bytes was read as.
+// How many invalid sequences (each one U+FFFD to a browser) a run of held bytes not known how
+// they were read (Kept::marks) is read as.
 qsizetype errorsIn(const QByteArray& encoding, QByteArrayView held);
 
 // Text -> bytes: each character in its form in `forms`, else as the browsers' encoder writes it,
 // else in a form browsers read as it (a character only the decoder knows, Big5's HKSCS rows).
-// A held byte of `held` (charsets::KeptBytes) is written as that byte. A character with no
-// form comes out as '?' and clears *lossless.
-QByteArray write(const QByteArray& encoding, QByteArrayView utf8, const Forms& forms, QByteArrayView held,
+// A held byte of `held` (charsets::KeptBytes) is written as that byte, in ISO-2022-JP in the
+// state it was read in. A character with no form comes out as '?' and clears *lossless.
+QByteArray write(const QByteArray& encoding, QByteArrayView utf8, const Forms& forms, const Kept& held,
                  bool* lossless = nullptr);
 }

@@ -160,6 +160,18 @@ QString tr(const char* text) { return QCoreApplication::translate("TextFile", te
 const QByteArray kUtf8Bom("\xEF\xBB\xBF", 3);
 const QByteArray kUtf16LEBom("\xFF\xFE", 2);
 const QByteArray kUtf16BEBom("\xFE\xFF", 2);
+
+// Bytes of a named charset. Kept bytes read in another charset would read as other characters
+// in a multi-byte one: each invalid sequence is written as 0xFF instead, which every multi-byte
+// charset reads as one invalid sequence of its own.
+QByteArray namedBytes(const QByteArray& utf8, const Format& format, bool* lossless)
+{
+    if (format.keptFrom.isEmpty() || format.keptFrom == format.charset || !charsets::multibyte::knows(format.charset))
+        return charsets::fromUtf8(format.charset, utf8, lossless, format.kept, format.forms);
+    qsizetype sequences = 0;
+    const QByteArray marked = charsets::withKeptBytesAs(utf8, format.kept, "\xEF\x9F\xBF", &sequences, format.keptFrom);
+    return charsets::fromUtf8(format.charset, marked, lossless, QByteArray(sequences, '\xFF'), format.forms);
+}
 }
 
 QString fromWindows1252(const QByteArray& bytes)
@@ -245,7 +257,7 @@ bool decode(const QByteArray& bytes, Decoded* out, QString* error, QStringView f
             if (utf8 && named.charset != "ISO-2022-JP")   // 7-bit Japanese: only its declaration tells it from ASCII
                 named = {};
         }
-        QByteArray kept;
+        charsets::Kept kept;
         charsets::multibyte::Forms forms;
         if (named.encoding == Encoding::Named && charsets::toUtf8(named.charset, bytes, &d.utf8, &kept, &forms)) {
             d.format = named;
@@ -360,7 +372,7 @@ bool canEncode(const QByteArray& utf8, const Format& format)
         return true;
     bool lossless = false;
     if (format.encoding == Encoding::Named)
-        charsets::fromUtf8(format.charset, utf8, &lossless, format.kept, format.forms);
+        namedBytes(utf8, format, &lossless);
     else
         toWindows1252(QString::fromUtf8(utf8), &lossless);
     return lossless;
@@ -378,7 +390,7 @@ QByteArray encode(const QByteArray& utf8, const Format& format)
     case Encoding::Windows1252:
         return toWindows1252(QString::fromUtf8(utf8));
     case Encoding::Named:
-        return charsets::fromUtf8(format.charset, utf8, nullptr, format.kept, format.forms);
+        return namedBytes(utf8, format, nullptr);
     case Encoding::Utf16LE:
     case Encoding::Utf16BE: {
         const bool le = format.encoding == Encoding::Utf16LE;

@@ -24,10 +24,12 @@ struct Format {
     QByteArray charset;           // Encoding::Named: the encoding, as vm::charsets names it
     // The charset the text was read in when it held bytes that charset gives no character, now
     // kept bytes (charsets::kKeptByteBase): written back as those bytes in that charset, as
-    // U+FFFD (what browsers showed) in UTF-8 and UTF-16. `kept` are those bytes in order: only
-    // they are bytes (charsets::KeptBytes), the same characters typed or pasted are characters.
+    // U+FFFD (what browsers showed) in UTF-8 and UTF-16, as a byte that shows U+FFFD in another
+    // multi-byte charset (one for each invalid sequence). `kept` are those bytes in order, and how
+    // each was read: only they are bytes (charsets::KeptBytes), the same characters typed or
+    // pasted are characters.
     QByteArray keptFrom;
-    QByteArray kept;
+    charsets::Kept kept;
     // Encoding::Named: characters the file held in another byte form than the one written by
     // default, written back so.
     charsets::multibyte::Forms forms;
