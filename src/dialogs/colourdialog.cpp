@@ -31,7 +31,9 @@ QIcon pipetteIcon()
     return vm::themeIcon(QStringLiteral("color-select"));
 }
 
-ColourDialog::ColourDialog()
+// Owned by the main window, so it opens over it, yet a plain window rather than a dialog: the
+// window manager would minimise a transient with the main window, which sampling does.
+ColourDialog::ColourDialog() : QDialog(dialogOwner(), Qt::Window)
 {
     setObjectName(QStringLiteral("frmKolor"));
     setWindowTitle(QStringLiteral("Select Color"));

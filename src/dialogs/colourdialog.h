@@ -17,7 +17,7 @@ class PickerHost;
 QIcon pipetteIcon();
 
 // frmKolor: a colour from the picker or from any pixel on the screen, inserted or copied as
-// "#RRGGBB". A top-level window of its own, so minimising the main window keeps it.
+// "#RRGGBB". Opens over the main window, but minimising that keeps it up.
 class ColourDialog : public QDialog {
     Q_OBJECT
 public:

@@ -2,6 +2,8 @@
 // real window manager hands it out, on a private X server under openbox.
 #include "app/ftpinstall.h"
 #include "editor/editorcontrol.h"
+#include "editor/editorglobals.h"
+#include "platform/windows/workprogress.h"
 #include "loadedmainwindow.h"
 #include "privatedesktop.h"
 #include "wizards/imagemap/frmpichotspot.h"
@@ -16,7 +18,9 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -146,6 +150,15 @@ bool altTabReaches(QWidget* target)
     }
     QObject::disconnect(watch);
     return reached;
+}
+
+// The progress window that is up, if any.
+QProgressDialog* shownProgress()
+{
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* progress = qobject_cast<QProgressDialog*>(top); progress && progress->isVisible())
+            return progress;
+    return nullptr;
 }
 
 QString keyboardText(QWidget* expected)
@@ -310,6 +323,64 @@ private slots:
             QVERIFY2(keepsTheKeyboard(target), qPrintable(keyboardText(target)));
         }
         delete tool.data();
+    }
+
+    // A progress window gives the keyboard back to the window that had it when it opened, not to
+    // its owner (the main window, over whose editor the work runs).
+    void progressGivesTheKeyboardBack_data()
+    {
+        QTest::addColumn<QString>("item");   // the window the work starts from; none: the main window
+        QTest::addColumn<QString>("keys");
+        QTest::newRow("Find Next from Find") << "mnuFind1" << "Return";
+        QTest::newRow("Replace All from Replace") << "mnuFind2" << "alt+a";
+        QTest::newRow("Save from the main window") << "" << "ctrl+s";
+    }
+    void progressGivesTheKeyboardBack()
+    {
+        VM_ON_PRIVATE_DESKTOP();
+        QFETCH(QString, item);
+        QFETCH(QString, keys);
+        const vm::WorkProgress::ShownAtOnceForTests atOnce;
+        vm::test::LoadedMainWindow main;
+        QVERIFY(QTest::qWaitForWindowExposed(&main.frame(), kWaitMs));
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("page.html"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("<p></p>\n") > 0);
+        file.close();
+        QVERIFY(OpenOrActivateDocument(path));
+        EditorControl* editor = ActiveDocument()->cdm1;
+        // More than one piece of a search, the word near the end.
+        editor->SetText(QStringLiteral("<p>a line of the page</p>\n").repeated(250'000) + QStringLiteral("<p>needle</p>\n"));
+        editor->SetSel({0, 0, 0, 0});
+        EditorGlobals::Search& search = EditorGlobals::instance().lastSearch();
+        search.text = QStringLiteral("needle");
+        search.replacement = QStringLiteral("thread");
+        QWidget* from = &main.frame();
+        if (!item.isEmpty())
+            from = openFrom(main.frame(), item);
+        QVERIFY(from);
+        QVERIFY2(hasTheKeyboard(from), qPrintable(keyboardText(from)));
+        // Long work is held until its progress window has the keyboard, as the user sees it.
+        bool held = false;
+        QTimer hold;
+        hold.setInterval(10);
+        QObject::connect(&hold, &QTimer::timeout, [&] {
+            QProgressDialog* progress = shownProgress();
+            if (!progress)
+                return;
+            hold.stop();
+            held = QTest::qWaitFor([&] {
+                return QApplication::activeWindow() == progress && activeWindow() == xid(progress);
+            }, kSettleMs);
+        });
+        hold.start();
+        QVERIFY(pressKeys({keys}));
+        QTRY_VERIFY_WITH_TIMEOUT(held, kSettleMs);
+        QTRY_VERIFY(!shownProgress());
+        QVERIFY2(keepsTheKeyboard(from), qPrintable(keyboardText(from)));
+        if (from != &main.frame())
+            delete from;
     }
 
     // A tool window that closes while another program has the keyboard leaves it there.

@@ -187,20 +187,27 @@ private slots:
     {
         QTest::addColumn<QByteArray>("scale");
         QTest::addColumn<QString>("item");
-        QTest::newRow("New Document") << QByteArray("1") << "mnuFile_New";
-        QTest::newRow("New Document at scale 1.5") << QByteArray("1.5") << "mnuFile_New";
-        QTest::newRow("New Document at scale 2") << QByteArray("2") << "mnuFile_New";
-        QTest::newRow("Format Font at scale 1.5") << QByteArray("1.5") << "mnuFormat1";
+        QTest::addColumn<bool>("cornered");   // the main window small, in the top left corner
+        QTest::newRow("New Document") << QByteArray("1") << "mnuFile_New" << false;
+        QTest::newRow("New Document at scale 1.5") << QByteArray("1.5") << "mnuFile_New" << false;
+        QTest::newRow("New Document at scale 2") << QByteArray("2") << "mnuFile_New" << false;
+        QTest::newRow("Format Font at scale 1.5") << QByteArray("1.5") << "mnuFormat1" << false;
+        QTest::newRow("Color Picker, main window in a corner") << QByteArray("1") << "mnuHtm6" << true;
     }
     void dialogsOpenOverTheMainWindow()
     {
         QFETCH(QByteArray, scale);
         QFETCH(QString, item);
+        QFETCH(bool, cornered);
         const EnvironmentSetting factor("QT_SCALE_FACTOR", scale);
         VM_ON_PRIVATE_DESKTOP();
         vm::test::LoadedMainWindow main;
         const QWindow* mainHandle = main.frame().windowHandle();
         QTRY_VERIFY_WITH_TIMEOUT(mainHandle && mainHandle->frameMargins().top() > 0, vm::test::desktop::kWaitMs);
+        if (cornered) {
+            main.frame().setGeometry(40, 60, 700, 500);
+            QTRY_VERIFY_WITH_TIMEOUT(mainHandle->frameGeometry().center().x() < 500, vm::test::desktop::kWaitMs);
+        }
         const QRect available = main.frame().screen()->availableGeometry();
         QTRY_VERIFY2_WITH_TIMEOUT(available.contains(mainHandle->frameGeometry()), qPrintable(placeOf(mainHandle)),
                                   vm::test::desktop::kWaitMs);

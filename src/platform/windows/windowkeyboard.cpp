@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <utility>
+
 namespace vm {
 
 namespace {
@@ -59,7 +61,31 @@ void askSoon(QWidget* window)
     QTimer::singleShot(0, window, [window = QPointer<QWidget>(window)] { ask(window); });
 }
 
+// Windows that give the keyboard back to another than their owner, with that window.
+QList<std::pair<QPointer<QWidget>, QPointer<QWidget>>>& givenBack()
+{
+    static QList<std::pair<QPointer<QWidget>, QPointer<QWidget>>> windows;
+    return windows;
+}
+
+// Where `window` gives the keyboard back as it closes: the window named for it while that is
+// still up, else its owner's window.
+QWidget* returnOf(const QWidget* window)
+{
+    for (const auto& [closing, had] : givenBack())
+        if (closing == window && had && had->isVisible())
+            return had;
+    return window->parentWidget()->window();
+}
+
 } // namespace
+
+void keyboardGoesBackTo(QWidget* window, QWidget* had)
+{
+    givenBack().removeIf([window](const auto& entry) { return !entry.first || entry.first == window; });
+    if (window && had && had != window)
+        givenBack().emplaceBack(window, had);
+}
 
 void keyboardOnShow(QWidget* window)
 {
@@ -87,7 +113,7 @@ void keyboardOnHide(QWidget* window)
         owed() = nullptr;
     if (lastActive() != window || !window->parentWidget() || isPopup(window))
         return;
-    keyboardReturnsTo(window->parentWidget()->window());
+    keyboardReturnsTo(returnOf(window));
 }
 
 void keyboardReturnsTo(QWidget* window)

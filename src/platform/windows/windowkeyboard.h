@@ -25,4 +25,9 @@ void keyboardOnActivate(QWidget* window);
 // ended), under the rule above.
 void keyboardReturnsTo(QWidget* window);
 
+// A window put up over work that another window started (a progress window) owes the keyboard,
+// as it closes, to `had` (the window that had it when it opened) rather than to its owner;
+// to its owner only once `had` is gone.
+void keyboardGoesBackTo(QWidget* window, QWidget* had);
+
 }

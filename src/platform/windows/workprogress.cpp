@@ -1,6 +1,7 @@
 #include "platform/windows/workprogress.h"
 
 #include "platform/windows/plaintext.h"
+#include "platform/windows/windowkeyboard.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -40,6 +41,8 @@ protected:
 constexpr qint64 kEventsEveryMs = 40;
 constexpr int kSteps = 1000;
 
+int g_shownAtOnce = 0;
+
 // The window the progress opens over. A document still being made is no window on screen yet:
 // its progress goes over the window the user sees, not where the hidden one would be.
 QWidget* ownerOf(QWidget* over)
@@ -55,6 +58,9 @@ QWidget* ownerOf(QWidget* over)
     return window;
 }
 }
+
+WorkProgress::ShownAtOnceForTests::ShownAtOnceForTests() { ++g_shownAtOnce; }
+WorkProgress::ShownAtOnceForTests::~ShownAtOnceForTests() { --g_shownAtOnce; }
 
 WorkProgress::WorkProgress(QWidget* over, QString label, bool cancellable)
     : m_over(over), m_label(std::move(label)), m_cancellable(cancellable)
@@ -87,6 +93,8 @@ void WorkProgress::show()
     m_dialog->setAutoClose(false);
     m_dialog->setAutoReset(false);
     m_dialog->setMinimumDuration(0);
+    // The work may have been started from a window over the owner (Find over the main window).
+    vm::keyboardGoesBackTo(m_dialog.get(), QApplication::activeWindow());
     m_dialog->show();
 }
 
@@ -104,11 +112,12 @@ bool WorkProgress::step(qint64 done, qint64 total)
     if (m_cancelled)
         return false;
     const qint64 now = m_clock.elapsed();
-    if (now - m_lastEventsMs < kEventsEveryMs)
+    const bool atOnce = g_shownAtOnce > 0;
+    if (now - m_lastEventsMs < kEventsEveryMs && !atOnce)
         return true;
     if (!m_guard)
         m_guard.emplace(); // events run under the handler that does the work
-    if (!m_dialog && now >= kShowAfterMs)
+    if (!m_dialog && (now >= kShowAfterMs || atOnce))
         show();
     if (m_dialog) {
         // No total: the bar only shows that work goes on.

@@ -37,6 +37,16 @@ public:
     // Whether the progress window has shown (a test's wait).
     bool shown() const;
 
+    // For tests, while it lives: the progress window shows at the first step, and every step lets
+    // events through, so that short work shows it as long work does.
+    class ShownAtOnceForTests {
+    public:
+        ShownAtOnceForTests();
+        ~ShownAtOnceForTests();
+        ShownAtOnceForTests(const ShownAtOnceForTests&) = delete;
+        ShownAtOnceForTests& operator=(const ShownAtOnceForTests&) = delete;
+    };
+
     // step() as a function for code that takes a callback.
     std::function<bool(qint64, qint64)> callback()
     {
