@@ -246,8 +246,8 @@ private slots:
         char seen[64] {};
         const ssize_t n = ::pread(held, seen, sizeof seen, 0);
         ::close(held);
-        QCOMPARE(code, 1);
         QCOMPARE(QByteArray(seen, int(n)), QByteArray("older"));
+        QCOMPARE(code, 1);
         QCOMPARE(int(statOf(file).st_mode & 07777), 0644);
     }
 

@@ -255,7 +255,7 @@ private slots:
             QVERIFY(ended && WIFEXITED(*ended));
             const QByteArray now = contents(path);
             const QList<vm::savefile::LeftCopy> left = vm::savefile::takeLeftCopies();
-            const QByteArray at = "killed before call " + QByteArray::number(call + 1) + ", the file holding " + now;
+            const QByteArray at = "killed before call " + QByteArray::number(call + 1) + ", the file holding " + now.trimmed();
             if (WEXITSTATUS(*ended) != kKilled) {
                 // The write ended before that call.
                 QCOMPARE(WEXITSTATUS(*ended), 0);
@@ -276,6 +276,33 @@ private slots:
             QVERIFY(back.open(QIODevice::WriteOnly) && back.write(old) == old.size());
         }
         QCOMPARE(found, (QSet<QByteArray>{old, fresh, "torn"}));
+    }
+
+    // A record of an older version holds nothing to tell the new text by: its file is named
+    // whenever its copy is whole, as that version did.
+    void olderRecordStillNamesItsFile_data()
+    {
+        QTest::addColumn<QByteArray>("sizes");   // what the record holds after the file's path
+        QTest::newRow("the path alone") << QByteArray();
+        QTest::newRow("the path and the old size") << QByteArray("\0" "8", 2);
+    }
+    void olderRecordStillNamesItsFile()
+    {
+        QFETCH(QByteArray, sizes);
+        vm::test::TestHome home;
+        QTemporaryDir dir;
+        const QString path = writtenInPlace(dir, "old text");
+        const QString copy = vm::savefile::keptCopiesDir() + "/page.htm.old-Ab12Cd";
+        QVERIFY(QDir().mkpath(vm::savefile::keptCopiesDir()));
+        for (const auto& [file, bytes] : {std::pair{copy, QByteArray("old text")}, std::pair{copy + ".file", QFile::encodeName(path) + sizes}}) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+            QVERIFY(f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        }
+        const QList<vm::savefile::LeftCopy> left = vm::savefile::takeLeftCopies();
+        QCOMPARE(left.size(), 1);
+        QCOMPARE(left.first().target, path);
+        QCOMPARE(left.first().copy, copy);
     }
 
     // A write in place still going on in a live run is not taken for a crash's leftover, and
