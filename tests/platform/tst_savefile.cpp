@@ -48,7 +48,8 @@ ssize_t write(int fd, const void* data, size_t size)
         size /= 2;
     return ::syscall(SYS_write, fd, data, size);
 }
-int fsync(int fd) { beforeCall(); return int(::syscall(SYS_fsync, fd)); }
+// A kill loses nothing a sync would keep: an armed child skips the wait.
+int fsync(int fd) { return beforeCall() ? 0 : int(::syscall(SYS_fsync, fd)); }
 int fchmod(int fd, mode_t mode) noexcept { beforeCall(); return int(::syscall(SYS_fchmod, fd, mode)); }
 int close(int fd) { beforeCall(); return int(::syscall(SYS_close, fd)); }
 int unlink(const char* path) noexcept { beforeCall(); return int(::syscall(SYS_unlink, path)); }
