@@ -21,6 +21,7 @@
 #include <functional>
 #include <map>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -199,6 +200,55 @@ private slots:
         QVERIFY2(written, qPrintable(failure));
         for (const char* name : {"slide1.html", "slide2.html"})
             QCOMPARE(int(statOf(dir.filePath(name)).st_mode & 0777), 0600);
+    }
+
+    // An older file of the user's, in a folder where the user makes no file, that more people
+    // may read than the text now going into it: whoever opened it meanwhile reads on through
+    // that descriptor whatever its mode becomes. It is refused, not narrowed and written in place.
+    void ownFileOthersMayReadIsNotWrittenInPlace_data()
+    {
+        QTest::addColumn<QString>("writer");
+        QTest::addColumn<int>("umask");
+        QTest::newRow("slides of a private page") << "slides" << 022;
+        QTest::newRow("menu files under a private umask") << "menu files" << 077;
+    }
+    void ownFileOthersMayReadIsNotWrittenInPlace()
+    {
+        QFETCH(QString, writer);
+        QFETCH(int, umask);
+        if (::geteuid() != 0)
+            QSKIP("a second user needs root");
+        QTemporaryDir site, home;
+        QVERIFY(site.isValid() && home.isValid());
+        QCOMPARE(::chmod(QFile::encodeName(site.path()).constData(), 0755), 0);
+        QVERIFY(vm::test::giveTo(home.path(), kUser));
+        const QString page = site.filePath("page.html"), file = site.filePath(writer == "slides" ? "slide1.html" : "menu_dom.js");
+        QVERIFY(writeBytes(page, "<p>DBPASS=x</p>", 0600, kUser));
+        QVERIFY(writeBytes(file, "older", 0644, kUser));
+        // The other user opens it while it lets them.
+        QVERIFY(::setegid(kOther) == 0 && ::seteuid(kOther) == 0);
+        const int held = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(::seteuid(0) == 0 && ::setegid(0) == 0);
+        QVERIFY(held >= 0);
+
+        const int code = vm::test::runAs(kUser, [&] {
+            ::umask(mode_t(umask));
+            qputenv("VELMORANE_HOME", home.path().toUtf8());
+            QString why;
+            const bool written = writer == "slides"
+                ? vm::proofing::writeSlideFiles(page, {"<p>DBPASS=x</p>"}, "utf8", &why)
+                : vm::textfile::writeFilesAs(Writer::MenuFiles, {{file, "DBPASS=x"}}, &why);
+            if (!written)
+                qWarning("%s", qPrintable(why));
+            return written ? 0 : why.contains("readable by others, and it cannot be made private where it stands") ? 1 : 2;
+        });
+
+        char seen[64] {};
+        const ssize_t n = ::pread(held, seen, sizeof seen, 0);
+        ::close(held);
+        QCOMPARE(QByteArray(seen, int(n)), QByteArray("older"));
+        QCOMPARE(code, 1);
+        QCOMPARE(int(statOf(file).st_mode & 07777), 0644);
     }
 
     // The menu wizard's files written in place, as in a folder that takes no temporary file:

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -22,9 +23,38 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
+
+// Each call by which a write changes the disk or lets go of a file passes here first: a child
+// that armed `callsBeforeKill` ends just before the call it counts down to, and writes a few
+// bytes at a time meanwhile, so that a kill can also fall within the data.
+namespace {
+constexpr int kKilled = 3;
+int callsBeforeKill = -1;
+bool beforeCall()
+{
+    if (callsBeforeKill >= 0 && callsBeforeKill-- == 0)
+        ::_exit(kKilled);
+    return callsBeforeKill >= 0;
+}
+}
+extern "C" {
+ssize_t write(int fd, const void* data, size_t size)
+{
+    if (beforeCall() && size > 1)
+        size /= 2;
+    return ::syscall(SYS_write, fd, data, size);
+}
+// A kill loses nothing a sync would keep: an armed child skips the wait.
+int fsync(int fd) { return beforeCall() ? 0 : int(::syscall(SYS_fsync, fd)); }
+int fchmod(int fd, mode_t mode) noexcept { beforeCall(); return int(::syscall(SYS_fchmod, fd, mode)); }
+int close(int fd) { beforeCall(); return int(::syscall(SYS_close, fd)); }
+int unlink(const char* path) noexcept { beforeCall(); return int(::syscall(SYS_unlink, path)); }
+int flock(int fd, int operation) noexcept { beforeCall(); return int(::syscall(SYS_flock, fd, operation)); }
+}
 
 namespace {
 
@@ -186,14 +216,16 @@ private slots:
         const QString path = writtenInPlace(dir, "old text");
         const pid_t child = ::fork();
         if (child == 0) {
-            vm::savefile::beforeInPlaceWriteForTests([] { ::_exit(3); });
-            vm::savefile::write(path, "new text", std::nullopt, nullptr);
+            // Cut off part way into the new bytes.
+            vm::savefile::beforeInPlaceWriteForTests([] { callsBeforeKill = 1; });
+            vm::savefile::write(path, "fresh words", std::nullopt, nullptr);
             ::_exit(0);
         }
         const std::optional<int> ended = vm::test::waitForForked(child);
         QVERIFY(ended);
         const int status = *ended;
-        QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 3);
+        QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == kKilled);
+        QVERIFY(contents(path) != "old text" && contents(path) != "fresh words");
 
         const QList<vm::savefile::LeftCopy> left = vm::savefile::takeLeftCopies();
         QCOMPARE(left.size(), 1);
@@ -201,6 +233,77 @@ private slots:
         QCOMPARE(contents(left.first().copy), QByteArray("old text"));
         QVERIFY(vm::savefile::takeLeftCopies().isEmpty());
         QCOMPARE(contents(left.first().copy), QByteArray("old text"));
+    }
+
+    // A run killed before any one of the calls of a write in place, from keeping the old bytes
+    // to letting go of their copy: the next start names the file, with a whole copy of its old
+    // bytes, exactly when it holds neither its old nor its new bytes, and leaves nothing else.
+    void killedBeforeEachCallOfAnInPlaceWrite()
+    {
+        vm::test::TestHome home;
+        QTemporaryDir dir;
+        const QByteArray old = "the old text, longer than the new\n", fresh = "fresh words\n";
+        const QString path = writtenInPlace(dir, old);
+        QSet<QByteArray> found;
+        for (int call = 0;; ++call) {
+            const pid_t child = ::fork();
+            if (child == 0) {
+                callsBeforeKill = call;
+                vm::savefile::write(path, fresh, std::nullopt, nullptr);
+                ::_exit(0);
+            }
+            const std::optional<int> ended = vm::test::waitForForked(child);
+            QVERIFY(ended && WIFEXITED(*ended));
+            const QByteArray now = contents(path);
+            const QList<vm::savefile::LeftCopy> left = vm::savefile::takeLeftCopies();
+            const QByteArray at = "killed before call " + QByteArray::number(call + 1) + ", the file holding " + now.trimmed();
+            if (WEXITSTATUS(*ended) != kKilled) {
+                // The write ended before that call.
+                QCOMPARE(WEXITSTATUS(*ended), 0);
+                QCOMPARE(now, fresh);
+                QVERIFY2(left.isEmpty(), at.constData());
+                break;
+            }
+            const bool torn = now != old && now != fresh;
+            found.insert(torn ? "torn" : now);
+            QVERIFY2(left.size() == (torn ? 1 : 0), at.constData());
+            if (torn) {
+                QCOMPARE(left.first().target, path);
+                QCOMPARE(contents(left.first().copy), old);
+                QVERIFY(QFile::remove(left.first().copy));
+            }
+            QVERIFY2(entries(vm::savefile::keptCopiesDir()).isEmpty(), at.constData());
+            QFile back(path);
+            QVERIFY(back.open(QIODevice::WriteOnly) && back.write(old) == old.size());
+        }
+        QCOMPARE(found, (QSet<QByteArray>{old, fresh, "torn"}));
+    }
+
+    // A record of an older version holds nothing to tell the new text by: its file is named
+    // whenever its copy is whole, as that version did.
+    void olderRecordStillNamesItsFile_data()
+    {
+        QTest::addColumn<QByteArray>("sizes");   // what the record holds after the file's path
+        QTest::newRow("the path alone") << QByteArray();
+        QTest::newRow("the path and the old size") << QByteArray("\0" "8", 2);
+    }
+    void olderRecordStillNamesItsFile()
+    {
+        QFETCH(QByteArray, sizes);
+        vm::test::TestHome home;
+        QTemporaryDir dir;
+        const QString path = writtenInPlace(dir, "old text");
+        const QString copy = vm::savefile::keptCopiesDir() + "/page.htm.old-Ab12Cd";
+        QVERIFY(QDir().mkpath(vm::savefile::keptCopiesDir()));
+        for (const auto& [file, bytes] : {std::pair{copy, QByteArray("old text")}, std::pair{copy + ".file", QFile::encodeName(path) + sizes}}) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+            QVERIFY(f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        }
+        const QList<vm::savefile::LeftCopy> left = vm::savefile::takeLeftCopies();
+        QCOMPARE(left.size(), 1);
+        QCOMPARE(left.first().target, path);
+        QCOMPARE(left.first().copy, copy);
     }
 
     // A write in place still going on in a live run is not taken for a crash's leftover, and
@@ -440,16 +543,18 @@ private slots:
     }
 
     // A copy of a user's file is never readable by more people than the file, be it new, an
-    // older copy left wider, or written in place; the user's umask narrows it further.
+    // older copy left wider, or written in place; the user's umask narrows it further. An older
+    // copy written in place that more people may read is refused: narrowing it would not shut
+    // out a reader who opened it before.
     void copyIsNoWiderThanItsFile_data()
     {
         QTest::addColumn<int>("source");
         QTest::addColumn<int>("existing");   // the copy's mode before, 0: no copy yet
         QTest::addColumn<bool>("inPlace");
-        QTest::addColumn<int>("expected");
+        QTest::addColumn<int>("expected");   // 0: refused
         QTest::newRow("private page, new copy") << 0600 << 0 << false << 0600;
         QTest::newRow("private page over a wide older copy") << 0600 << 0644 << false << 0600;
-        QTest::newRow("private page over a wide copy written in place") << 0600 << 0664 << true << 0600;
+        QTest::newRow("private page over a wide copy written in place") << 0600 << 0664 << true << 0;
         QTest::newRow("group page, new copy") << 0640 << 0 << false << 0640;
         QTest::newRow("shared page, umask narrows") << 0666 << 0 << false << 0644;
         QTest::newRow("narrow older copy stays narrow") << 0644 << 0600 << false << 0600;
@@ -471,9 +576,15 @@ private slots:
         QString reason;
         const bool written = vm::textfile::writeCopyAtomic(copy, "DBPASS=x", page, &reason);
         ::umask(mask);
-        QVERIFY2(written, qPrintable(reason));
+        QCOMPARE(written, expected != 0);
         struct stat st {};
         QCOMPARE(::stat(QFile::encodeName(copy).constData(), &st), 0);
+        if (!written) {
+            QVERIFY2(reason.endsWith("readable by others, and it cannot be made private where it stands"), qPrintable(reason));
+            QCOMPARE(int(st.st_mode & 0777), existing);
+            QCOMPARE(contents(copy), QByteArray("older"));
+            return;
+        }
         QCOMPARE(int(st.st_mode & 0777), expected);
         QCOMPARE(contents(copy), QByteArray("DBPASS=x"));
     }
@@ -513,18 +624,21 @@ private slots:
     }
 
     // A copy written in place whose mode cannot be narrowed gets no new bytes: they would be
-    // readable by more people than the file they copy.
+    // writable by more people than the file they copy.
     void inPlaceCopyWhoseModeCannotBeNarrowedIsRefused()
     {
         vm::test::TestHome home;
         QTemporaryDir dir;
         const QString page = dir.filePath("secret.php"), copy = dir.filePath("copy.php");
-        QVERIFY(vm::savefile::write(page, "DBPASS=x", 0600, nullptr));
-        QVERIFY(vm::savefile::write(copy, "older", 0664, nullptr));
+        const mode_t mask = ::umask(022);
+        QVERIFY(vm::savefile::write(page, "DBPASS=x", 0644, nullptr));
+        QVERIFY(vm::savefile::write(copy, "older", 0666, nullptr));
         vm::savefile::refuseTemporaryBesideForTests(true);
         vm::failModeChangesForTests(EPERM);
         QString reason;
-        QVERIFY(!vm::textfile::writeCopyAtomic(copy, "DBPASS=x", page, &reason));
+        const bool written = vm::textfile::writeCopyAtomic(copy, "DBPASS=x", page, &reason);
+        ::umask(mask);
+        QVERIFY(!written);
         QVERIFY2(reason.contains(QString::fromLocal8Bit(std::strerror(EPERM))), qPrintable(reason));
         QCOMPARE(contents(copy), QByteArray("older"));
     }

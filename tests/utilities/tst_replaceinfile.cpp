@@ -758,6 +758,7 @@ private slots:
         QTest::addColumn<bool>("named");   // the record's torn page is named
         QTest::newRow("another user's record") << true << 0644 << false;
         QTest::newRow("the user's record, writable by all") << false << 0666 << false;
+        QTest::newRow("the user's record, writable by its group") << false << 0620 << false;
         QTest::newRow("the user's record") << false << 0600 << true;
     }
     void keptCopiesRecordsAreTheUsersOwn()

@@ -54,12 +54,14 @@ QString copyBase(const QString& target)
 }
 
 // The record goes first, naming a copy not made yet, so that a kill at any point leaves no copy
-// without its record. It holds the old size: a copy cut short, whose file was not touched yet,
-// is known for one at the next start.
-int makeKeptCopy(const QString& target, qint64 oldSize, Copy* kept)
+// without its record. It holds the old size (a copy cut short, whose file was not touched yet,
+// is known for one at the next start) and the new text's size and digest.
+int makeKeptCopy(const QString& target, qint64 oldSize, const QByteArray& bytes, Copy* kept)
 {
     const QByteArray base = QFile::encodeName(QDir(keptCopiesDir()).filePath(copyBase(target)));
-    const QByteArray record = QFile::encodeName(QFileInfo(target).absoluteFilePath()) + '\0' + QByteArray::number(oldSize);
+    const QByteArray record = QByteArrayList{QFile::encodeName(QFileInfo(target).absoluteFilePath()), QByteArray::number(oldSize),
+                                             QByteArray::number(bytes.size()), digest(bytes)}
+                                  .join('\0');
     int e = EEXIST;
     for (int attempt = 0; attempt < 100 && e == EEXIST; ++attempt) {
         kept->path = base + randomTemporarySuffix();
@@ -126,6 +128,14 @@ void removePrivateCopy(int dirFd, const QString& folder, const QString& copy)
         ::unlinkat(dirFd, name.constData(), 0);
 }
 
+// The file holds the bytes of `copy` (its old ones) or new ones of that size and digest.
+bool holdsOldOrNew(const QString& target, const QString& copy, qint64 newSize, const QByteArray& newDigest)
+{
+    QByteArray now, old;
+    return regularfile::read(target, &now, nullptr)
+        && ((now.size() == newSize && digest(now) == newDigest) || (regularfile::read(copy, &old, nullptr) && old == now));
+}
+
 // The files a crashed run's record lists that hold neither their old nor their new bytes, with
 // their copies; the private copies of the others go.
 QList<LeftCopy> checkRun(int dirFd, const QString& folder, const QByteArray& content)
@@ -154,12 +164,7 @@ QList<LeftCopy> checkRun(int dirFd, const QString& folder, const QByteArray& con
         if (one.privateCopy)
             removePrivateCopy(dirFd, folder, one.copy);
     for (const Entry& one : std::as_const(ready)) {
-        QByteArray now, old;
-        const bool read = regularfile::read(one.target, &now, nullptr);
-        const bool whole = read
-            && ((now.size() == one.newSize && digest(now) == one.newDigest)
-                || (regularfile::read(one.copy, &old, nullptr) && old == now));
-        if (whole) {
+        if (holdsOldOrNew(one.target, one.copy, one.newSize, one.newDigest)) {
             if (one.privateCopy)
                 removePrivateCopy(dirFd, folder, one.copy);
         } else if (QFileInfo::exists(one.copy)) {
@@ -170,11 +175,11 @@ QList<LeftCopy> checkRun(int dirFd, const QString& folder, const QByteArray& con
 }
 }
 
-bool keep(const QString& target, const QByteArray& old, Copy* kept, QString* why)
+bool keep(const QString& target, const QByteArray& old, const QByteArray& bytes, Copy* kept, QString* why)
 {
     if (!paths::makePrivateDir(keptCopiesDir(), why))
         return false;
-    int e = makeKeptCopy(target, old.size(), kept);
+    int e = makeKeptCopy(target, old.size(), bytes, kept);
     if (e != 0) {
         *why = errnoText(e);
         return false;
@@ -415,7 +420,8 @@ QList<LeftCopy> takeLeftCopies()
     for (const QString& name : records) {
         const QString record = dir.filePath(name);
         const QString copy = record.chopped(5);
-        // The file's path, then (from this version on) the size of its old bytes.
+        // The file's path, then the size of its old bytes, then its new bytes' size and digest
+        // (each missing from records of older versions).
         QByteArray content;
         const int recordFd = kept::openOwnRecord(dirFd, QFile::encodeName(name));
         const bool read = recordFd >= 0 && regularfile::readAll(recordFd, &content, nullptr);
@@ -423,9 +429,12 @@ QList<LeftCopy> takeLeftCopies()
             ::close(recordFd);
         if (!read)
             continue;
-        const qsizetype end = content.indexOf('\0');
+        const QList<QByteArray> fields = content.split('\0');
+        const QString target = QFile::decodeName(fields.first());
         bool sized = false;
-        const qint64 oldSize = end < 0 ? -1 : content.mid(end + 1).toLongLong(&sized);
+        const qint64 oldSize = fields.size() > 1 ? fields.at(1).toLongLong(&sized) : -1;
+        bool newSized = false;
+        const qint64 newSize = fields.size() > 3 ? fields.at(2).toLongLong(&newSized) : -1;
         const int fd = regularfile::openAt(dirFd, QFile::encodeName(name.chopped(5)).constData(), O_RDONLY | O_NOFOLLOW,
                                            nullptr, nullptr, nullptr);
         if (fd < 0) {
@@ -443,8 +452,11 @@ QList<LeftCopy> takeLeftCopies()
         if (sized && ::fstat(fd, &st) == 0 && st.st_size < oldSize) {
             // Cut off while the copy was made: the file itself was not touched yet.
             QFile::remove(copy);
+        } else if (newSized && kept::holdsOldOrNew(target, copy, newSize, fields.at(3))) {
+            // Cut off before its first byte or after its last: the file is whole.
+            QFile::remove(copy);
         } else {
-            left.append({QFile::decodeName(end < 0 ? content : content.left(end)), copy});
+            left.append({target, copy});
         }
         QFile::remove(record);
         ::close(fd);

@@ -18,8 +18,9 @@ struct Copy {
     QByteArray record() const { return path + ".file"; }
 };
 
-// Keeps `old`, target's bytes, durably, before the file is touched. False with the reason.
-bool keep(const QString& target, const QByteArray& old, Copy* copy, QString* why);
+// Keeps `old`, target's bytes, durably, before the file is touched, with a record of what
+// `bytes`, its new ones, come to: a file found holding either is whole. False with the reason.
+bool keep(const QString& target, const QByteArray& old, const QByteArray& bytes, Copy* copy, QString* why);
 
 // The write ended: the copy goes, or, when it is the only whole one left and has been named
 // to the user, stays without its record.

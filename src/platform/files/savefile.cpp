@@ -148,7 +148,7 @@ bool writeInPlace(const Where& where, const struct stat& seen, const QByteArray&
     if (fd < 0)
         return false;
     kept::Copy kept;
-    if (QString why; !kept::keep(where.path(), old, &kept, &why)) {
+    if (QString why; !kept::keep(where.path(), old, bytes, &kept, &why)) {
         *reason = tr("cannot keep a copy of the old file: %1").arg(why);
         ::close(fd);
         return false;
@@ -200,8 +200,8 @@ struct Staged {
     struct stat seen {};   // the target as it was looked at
     QByteArray tempName;   // in the target's folder
     bool inPlace = false;
-    std::optional<int> inPlaceMode;   // a copy written in place: narrowed to its ceiling
-    bool targetIntact = false;   // a failed staging that wrote nothing but its temporary
+    std::optional<int> inPlaceMode;   // a copy written in place: no more writable than its ceiling
+    bool targetIntact = false;   // a failed staging that left the target as it was
 };
 
 // `mode` is the new file's mode when given; `ceiling` the most a copy of another file may have.
@@ -225,8 +225,16 @@ bool stage(const Where& where, const QByteArray& bytes, std::optional<int> mode,
         // A folder the user may not write, holding a file the user may write.
         if ((why == EACCES || why == EPERM) && exists && S_ISREG(st.st_mode)
             && ::faccessat(where.dir, where.name.constData(), W_OK, 0) == 0) {
+            const mode_t wider = ceiling ? st.st_mode & 07777 & ~*ceiling : 0;
+            // Whoever opened it while it let them read keeps reading through that descriptor,
+            // whatever its mode becomes: the new text never goes into it.
+            if (wider & 0444) {
+                *reason = tr("it is readable by others, and it cannot be made private where it stands");
+                out->targetIntact = true;
+                return false;
+            }
             out->inPlace = true;
-            if (ceiling && (st.st_mode & ~*ceiling & 07777))
+            if (wider)
                 out->inPlaceMode = int(st.st_mode & 07777 & *ceiling);
             return true;
         }

@@ -18,8 +18,10 @@
 // either the old or the new file. Where the folder refuses a temporary file but the target
 // itself is writable, the bytes go in place after a copy of the old file is kept in a lasting
 // per-user folder until the write ends (a batch keeps one copy per file, its backup where it
-// makes one, all made durable at once); any failure puts the copy back, and a crash leaves it
-// for the next start to name. A full write is checked by size,
+// makes one, all made durable at once); any failure puts the copy back, and a crash that left
+// the file holding neither its old nor its new bytes leaves it for the next start to name. Under
+// the own-file rule, a file others may read beyond what its new text allows is never written in
+// place (a descriptor opened before would read it). A full write is checked by size,
 // so a full disk or a file-size limit never leaves a truncated target. After a successful
 // save, temporaries of earlier interrupted saves of the same target are removed.
 namespace vm::savefile {
@@ -38,7 +40,8 @@ QString refusalAt(int dirFd, const QByteArray& name);
 
 // Writes a copy of a file whose mode is `sourceMode` (a backup, a template or snippet made from
 // a page, a preview or print copy) as write() does, never wider than copyMode() allows: a copy
-// is never readable by more people than the file it copies, whatever an older copy allowed.
+// is never readable by more people than the file it copies, whatever an older copy allowed
+// (one that must be written in place, and lets more people read it, is refused).
 // A copy never takes a name that holds a file of another user.
 bool writeCopy(const QString& target, const QByteArray& bytes, mode_t sourceMode, QString* reason);
 
