@@ -804,6 +804,69 @@ private slots:
         }
     }
 
+    // After a part of the DTD that was not read, an error is told only when the read part
+    // proves it: an entity or a parameter entity the part may declare is no error, in the
+    // document or in the DTD's text, while the root's name and the document's form still are.
+    void errorsAfterAnUnreadPart_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QByteArray>("dtd"); // g.dtd; gone.ent is not there, there.ent declares nothing
+        QTest::addColumn<int>("line");       // of the error; 0 for a pass
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("file");   // the error's; "" for the document
+        const QByteArray unread = "<!DOCTYPE r [<!ELEMENT r (#PCDATA)> <!ENTITY % ext SYSTEM \"gone.ent\"> %ext;]>\n";
+        const QByteArray outside = "<!DOCTYPE r SYSTEM \"g.dtd\">\n";
+        const QByteArray more = "<!ENTITY % more SYSTEM \"gone.ent\">\n%more;\n";
+        const QByteArray model = more + "<!ELEMENT r (%content;)>\n";
+        // What the unread part may make valid.
+        QTest::newRow("entity in content") << unread + "<r>&foo;</r>" << QByteArray() << 0 << "" << "";
+        QTest::newRow("entity in a value") << unread + "<r a=\"&foo;\"/>" << QByteArray() << 0 << "" << "";
+        QTest::newRow("parameter entity as a content model") << outside + "<r/>" << model << 0 << "" << "";
+        QTest::newRow("parameter entity as a section's keyword")
+            << outside + "<r/>" << more + "<![%draft;[\n<!ELEMENT r EMPTY>\n]]>\n" << 0 << "" << "";
+        // What the read part proves.
+        QTest::newRow("root not the one named, only parameter entities read")
+            << QByteArray("<!DOCTYPE r [<!ENTITY % ext SYSTEM \"gone.ent\"> %ext;]>\n<x/>") << QByteArray() << 2
+            << "root and DTD name do not match 'x' and 'r'" << "";
+        QTest::newRow("root not the one named, a declaration cut") << outside + "<x/>" << model << 2
+                                                                   << "root and DTD name do not match 'x' and 'r'" << "";
+        QTest::newRow("entity in a standalone document")
+            << "<?xml version=\"1.0\" standalone=\"yes\"?>\n" + unread + "<r>&foo;</r>" << QByteArray() << 3
+            << "Entity 'foo' not defined" << "";
+        QTest::newRow("entity, every part read")
+            << QByteArray("<!DOCTYPE r [<!ELEMENT r (#PCDATA)> <!ENTITY % ext SYSTEM \"there.ent\"> %ext;]>\n<r>&foo;</r>")
+            << QByteArray() << 2
+            << "Entity 'foo' not defined" << "";
+        QTest::newRow("document not well-formed") << unread + "<r>\n</a>" << QByteArray() << 3
+                                                  << "Opening and ending tag mismatch: r line 2 and a" << "";
+        QTest::newRow("dtd's text broken where no part is missing")
+            << outside + "<r/>" << more + "<!ELEMENT r (a,>\n" << 3 << "ContentDecl : Name or '(' expected" << "g.dtd";
+    }
+    void errorsAfterAnUnreadPart()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QByteArray, dtd);
+        QFETCH(int, line);
+        QFETCH(QString, reason);
+        QFETCH(QString, file);
+        QTemporaryDir dir;
+        for (const auto& [name, bytes] : {std::pair{QString("g.dtd"), dtd}, std::pair{QString("there.ent"), QByteArray()}}) {
+            QFile f(dir.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+        }
+        const QString path = writtenFile(dir, text);
+        for (const XmlParseOutcome& outcome : {parseXml(text, path, true), checkXml(text, path)}) {
+            QVERIFY2(outcome.failed == (line > 0), qPrintable(outcome.error.reason));
+            if (line == 0) {
+                QCOMPARE(outcome.unreadGrammars.size(), 1);
+                continue;
+            }
+            QCOMPARE(outcome.error.reason.trimmed(), reason);
+            QCOMPARE(outcome.error.line, line);
+            QCOMPARE(outcome.error.file, file.isEmpty() ? file : dir.filePath(file));
+        }
+    }
+
     // The window shows the error, marks its line and names what was not read.
     void parserWindowShowsErrorBesideUnreadPart()
     {

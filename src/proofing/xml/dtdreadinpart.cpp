@@ -124,14 +124,16 @@ bool DtdReadInPart::valuesDecided(const xmlNode* element) const
 bool DtdReadInPart::proves(const xmlError& error) const
 {
     const auto* element = static_cast<const xmlNode*>(error.node);
-    if (m_declarationCut || error.domain != XML_FROM_VALID || !element || element->type != XML_ELEMENT_NODE
-        || !inDocument(element))
+    if (error.domain != XML_FROM_VALID || !element || element->type != XML_ELEMENT_NODE || !inDocument(element))
+        return false;
+    // The document type's name is the document's own, whatever any declaration holds.
+    if (error.code == XML_DTD_ROOT_NAME)
+        return true;
+    if (m_declarationCut)
         return false;
     const bool attributesDecided = !m_lateAttributeOwners.contains(qualifiedName(element));
     const bool valuesOfTagDecided = !m_inUndecidedStartTag && valuesDecided(element);
     switch (error.code) {
-    case XML_DTD_ROOT_NAME:
-        return true;
     case XML_DTD_CONTENT_ERROR:
     case XML_DTD_CONTENT_MODEL:
     case XML_DTD_INVALID_CHILD:

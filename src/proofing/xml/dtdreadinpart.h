@@ -38,6 +38,9 @@ public:
 
     // Whether a validity error the parser told is proved by the read part alone.
     bool proves(const xmlError& error) const;
+    // Whether an error in the DTD's own text is: no declaration since the unread part lacks
+    // text the read part does not give.
+    bool provesDtdText() const { return !m_declarationCut; }
 
 private:
     bool decided(xmlDoc* doc, const xmlChar* entity) const;

@@ -53,9 +53,18 @@ struct ParseRun {
     std::optional<UnreadGrammar> schemaPart;         // the first part of the schema that was not read
     bool dtdUnread = false; // the DTD, or a part of it, was not read: what it declares is not known
     DtdReadInPart dtd;      // what the part that was read still proves
+    bool dtdErrorLetGo = false; // the outside DTD's read stopped at an error the unread part may remove
 };
 
 thread_local ParseRun* t_run = nullptr;
+
+bool ownRead(void* context);
+
+// An error in the text of the document's outside DTD, or of an entity it reads.
+bool inOutsideDtd(const xmlError& e)
+{
+    return e.domain != XML_FROM_VALID && ownRead(e.ctxt) && static_cast<xmlParserCtxtPtr>(e.ctxt)->inSubset == 2;
+}
 
 void fillError(XmlParseError& out, const xmlError& e, const QByteArray& documentFile)
 {
@@ -81,6 +90,11 @@ void recordError(void*, xmlErrorPtr e)
     // holds is broken.
     if (t_run->dtdUnread && (e->code == XML_DTD_NO_DTD || (e->domain == XML_FROM_VALID && !t_run->dtd.proves(*e))))
         return;
+    // So may the text a declaration lacks: the rest of the DTD is not read, the document is.
+    if (t_run->dtdUnread && inOutsideDtd(*e) && !t_run->dtd.provesDtdText()) {
+        t_run->dtdErrorLetGo = true;
+        return;
+    }
     if (t_run->grammar) {
         if (!*t_run->grammar)
             fillError(t_run->grammar->emplace(), *e, t_run->documentFile);
@@ -207,6 +221,9 @@ void noteUnreadDtd(xmlParserCtxtPtr ctxt, const QString& name, const QString& pa
         t_run->outcome->unreadGrammars << unread;
     t_run->dtdUnread = true;
     t_run->dtd.partMet(!whole && referenceWithinDeclaration(ctxt));
+    // The parser counts a parameter entity only once its text is read; one it could not read
+    // may declare what the document refers to all the same, which then is no error of form.
+    ctxt->hasPErefs = 1;
 }
 
 // Everything the parser asked for and did not get comes here: `path` is "" for a remote one;
@@ -307,7 +324,19 @@ void externalSubsetUnlessNotLooked(void* context, const xmlChar* name, const xml
 {
     if (ownRead(context) && t_read->dtdNotLooked)
         return;
+    auto* ctxt = static_cast<xmlParserCtxtPtr>(context);
+    const int wellFormed = ctxt->wellFormed;
+    const int disableSax = ctxt->disableSAX;
+    const xmlParserInputState state = ctxt->instate;
+    const bool letGo = t_run && t_run->dtdErrorLetGo;
     xmlSAX2ExternalSubset(context, name, externalId, systemId);
+    // An error the unread part may remove stopped the DTD's read: the document is read on,
+    // against the declarations read before it (its own inputs were set aside meanwhile).
+    if (ownRead(context) && t_run && t_run->dtdErrorLetGo && !letGo) {
+        ctxt->wellFormed = wellFormed;
+        ctxt->disableSAX = disableSax;
+        ctxt->instate = state;
+    }
 }
 
 DtdReadInPart* dtdReadInPart() { return t_run && t_run->dtdUnread ? &t_run->dtd : nullptr; }
@@ -360,10 +389,15 @@ void startElementRead(void* context, const xmlChar* localname, const xmlChar* pr
     DtdReadInPart* dtd = dtdReadInPart();
     if (dtd)
         dtd->startTagBegins();
-    xmlSAX2StartElementNs(context, localname, prefix, uri, namespaces, namespaceList, attributes, defaulted, attributeList);
     auto* ctxt = static_cast<xmlParserCtxtPtr>(context);
+    const bool validating = ctxt->validate;
+    xmlSAX2StartElementNs(context, localname, prefix, uri, namespaces, namespaceList, attributes, defaulted, attributeList);
     if (dtd)
         dtd->startTagEnds(ctxt->node);
+    // With nothing but parameter entities read, the parser finds no DTD and checks nothing;
+    // the root's name is the document type's whatever the unread part declares.
+    if (dtd && ownRead(context) && ctxt->nodeNr == 1 && validating && !ctxt->validate && ctxt->myDoc)
+        xmlValidateRoot(&ctxt->vctxt, ctxt->myDoc);
     // With no element or attribute declared in the part read, the root's name is all it proves.
     if (dtd && ownRead(context) && ctxt->nodeNr == 1 && !declaresMarkup(ctxt->myDoc))
         ctxt->validate = 0;
