@@ -41,7 +41,9 @@ dir=$(mktemp -d)
 start_private_display || exit 2; xp=$xvfb_pid
 openbox >/dev/null 2>&1 & wm=$!
 run_pid=
-trap 'kill $wm $xp ${run_pid:-} 2>/dev/null; wait ${run_pid:-} 2>/dev/null; rm -rf "$dir"; [ -z "$group" ] || rmdir "$group"' EXIT
+# The group goes once the program has left it (a killed program leaves it a moment later).
+trap 'kill $wm $xp ${run_pid:-} 2>/dev/null; wait ${run_pid:-} 2>/dev/null; rm -rf "$dir"
+      for _ in $(seq 50); do [ -z "$group" ] || [ ! -d "$group" ] || rmdir "$group" 2>/dev/null || { sleep 0.1; continue; }; break; done' EXIT
 sleep 0.5
 
 # page MB SHAPE: writes $dir/page.xml; its last record holds the word Find looks for, every
