@@ -184,7 +184,7 @@ void MemoryLimitTest::largestAdmittedPageSurvivesEveryStep()
     const qint64 available = vm::memorybudget::availableBytes();
     // The limit read as it stands: not the machine's free memory, nor none. (The group's limit
     // was reckoned from the test program's size before this run had taken anything.)
-    QCOMPARE_GT(available, kRoom / 2);
+    QCOMPARE_GT(available, kRoom / 4);
     QCOMPARE_LE(available, cgroup ? kRoom + (qint64(128) << 20) : kRoom);
 
     QTemporaryDir dir;

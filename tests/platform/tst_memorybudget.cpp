@@ -101,13 +101,13 @@ void MemoryBudgetTest::availableBytesReadsEverySource_data()
         << meminfo + v2Own + v2Group("sys/fs/cgroup/unified", "/user.slice/app.scope", QString::number(kGiB), 0, 0) << kGiB;
     QTest::newRow("v2 in a container: its group is the mount's root")
         << meminfo + v2Own + v2Group("sys/fs/cgroup", "", QString::number(kGiB), 600 * kMiB, 0) << 424 * kMiB;
-    QTest::newRow("address space left under ulimit -v")
+    QTest::newRow("half the address space left under ulimit -v")
         << meminfo + Files{{"proc/self/limits", limitsFile(QString::number(2 * kGiB))}, {"proc/self/status", "VmSize:\t " + kB(kGiB + 512 * kMiB) + "\n"}}
-        << 512 * kMiB;
+        << 256 * kMiB;
     QTest::newRow("the lowest of all three")
         << meminfo + v1Own + v1Group("/box", QString::number(kGiB), 0, 0)
                + Files{{"proc/self/limits", limitsFile(QString::number(2 * kGiB))}, {"proc/self/status", "VmSize: " + kB(1792 * kMiB) + "\n"}}
-        << 256 * kMiB;
+        << 128 * kMiB;
 }
 
 void MemoryBudgetTest::availableBytesReadsEverySource()

@@ -163,9 +163,12 @@ qint64 availableBytesUnder(const QString& root)
 {
     const QString base = QDir::cleanPath(root) == u'/' ? QString() : QDir::cleanPath(root);
     qint64 available = lowerKnown(procKb(base + QStringLiteral("/proc/meminfo"), "MemAvailable:"), cgroupRoom(base));
+    // Address space goes faster than memory (each new thread's stack and allocator arena, pieces
+    // the allocator keeps): half of what is left counts, else the largest page admitted under
+    // ulimit -v may still run out at Replace All.
     if (const qint64 limit = addressSpaceLimit(base + QStringLiteral("/proc/self/limits")); limit >= 0) {
         const qint64 used = std::max<qint64>(0, procKb(base + QStringLiteral("/proc/self/status"), "VmSize:"));
-        available = lowerKnown(available, std::max<qint64>(0, limit - used));
+        available = lowerKnown(available, std::max<qint64>(0, limit - used) / 2);
     }
     return available;
 }

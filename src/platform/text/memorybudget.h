@@ -8,7 +8,7 @@
 namespace vm::memorybudget {
 
 // Bytes this process can still take: what the system has available, within the room its control
-// groups (v1 or v2, its own and every one above) and the address space it may have leave;
+// groups (v1 or v2, its own and every one above) and half the address space it may have leave;
 // -1 when none of these can be read.
 qint64 availableBytes();
 
