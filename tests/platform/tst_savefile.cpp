@@ -767,7 +767,7 @@ private slots:
     }
 
     // What a file needs is judged by its longest line and the memory free: a megabyte of short
-    // lines needs 71.2 MB with the program's own room, one long line of it 80.2 MB.
+    // lines needs 77.2 MB with the program's own room, one long line of it 85.2 MB.
     void memoryDecidesTheOpen_data()
     {
         QTest::addColumn<QByteArray>("line");
@@ -776,13 +776,13 @@ private slots:
         const QByteArray shortLine = QByteArray(99, 'x') + '\n';
         const QByteArray longLine(1'000'000, 'x');
         const QString holds = "holds 1.0 MB and would need about %1 of memory, and %2 is free.";
-        QTest::newRow("short lines fit") << shortLine << qint64(71'200'000) << "";
-        QTest::newRow("short lines, too little free") << shortLine << qint64(71'000'000)
-                                                      << holds.arg("71.2 MB", "71.0 MB");
-        QTest::newRow("lines ended by CR alone") << QByteArray(99, 'x') + '\r' << qint64(71'200'000) << "";
-        QTest::newRow("one long line, room for short lines only") << longLine << qint64(75'000'000)
-                                                                  << holds.arg("80.2 MB", "75.0 MB");
-        QTest::newRow("one long line fits") << longLine << qint64(80'200'000) << "";
+        QTest::newRow("short lines fit") << shortLine << qint64(77'200'000) << "";
+        QTest::newRow("short lines, too little free") << shortLine << qint64(77'000'000)
+                                                      << holds.arg("77.2 MB", "77.0 MB");
+        QTest::newRow("lines ended by CR alone") << QByteArray(99, 'x') + '\r' << qint64(77'200'000) << "";
+        QTest::newRow("one long line, room for short lines only") << longLine << qint64(80'000'000)
+                                                                  << holds.arg("85.2 MB", "80.0 MB");
+        QTest::newRow("one long line fits") << longLine << qint64(85'200'000) << "";
     }
     void memoryDecidesTheOpen()
     {

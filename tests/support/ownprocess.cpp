@@ -23,7 +23,7 @@ QHash<QString, QProcess*>& startedRuns()
     return runs;
 }
 
-std::unique_ptr<QProcess> startRun(const QString& function)
+std::unique_ptr<QProcess> startRun(const QString& function, const QStringList& launcher = {})
 {
     auto run = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -31,7 +31,8 @@ std::unique_ptr<QProcess> startRun(const QString& function)
     env.insert(QStringLiteral("QTEST_DISABLE_STACK_TRACE"), QStringLiteral("1"));
     run->setProcessEnvironment(env);
     run->setProcessChannelMode(QProcess::MergedChannels);
-    run->start(QCoreApplication::applicationFilePath(), {function});
+    const QStringList command = launcher + QStringList{QCoreApplication::applicationFilePath(), function};
+    run->start(command.first(), command.mid(1));
     return run;
 }
 }
@@ -52,19 +53,21 @@ void startInOwnProcesses(const QStringList& functions)
     }
 }
 
-QString runInOwnProcess(int timeoutMs)
+QString runInOwnProcess(int timeoutMs, const QStringList& launcher)
 {
     QString function = QString::fromLatin1(QTest::currentTestFunction());
     if (const char* tag = QTest::currentDataTag())
         function += QLatin1Char(':') + QString::fromUtf8(tag);
-    std::unique_ptr<QProcess> run(startedRuns().take(function));
+    std::unique_ptr<QProcess> run(launcher.isEmpty() ? startedRuns().take(function) : nullptr);
     if (run)
         run->setParent(nullptr);
     else
-        run = startRun(function);
+        run = startRun(function, launcher);
     QString failure = waitForChild(*run, std::max(timeoutMs, kChildWaitMs));
     if (!failure.isEmpty())
         failure = function + QStringLiteral(": ") + failure;
+    else if (run->exitStatus() == QProcess::CrashExit)
+        failure = QStringLiteral("%1 was ended by signal %2").arg(function).arg(run->exitCode());
     else if (run->exitCode() != 0)
         failure = QStringLiteral("%1 failed (exit code %2)").arg(function).arg(run->exitCode());
     if (failure.isEmpty())

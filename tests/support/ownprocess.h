@@ -13,8 +13,10 @@ bool inOwnProcess();
 // Runs the current test function, with its current data row, again in a process of its own
 // (for limits that would outlast it, such as setrlimit) and waits for it at most `timeoutMs`,
 // never less than kChildWaitMs (the run waits the long wait itself): a run still going then is
-// killed. Empty when the run passed; else what happened, with the run's output.
-QString runInOwnProcess(int timeoutMs = kChildWaitMs);
+// killed. Empty when the run passed; else what happened, with the run's output. With a launcher
+// (a program and its arguments, say a shell that sets a limit and execs the rest) the run is
+// started through it.
+QString runInOwnProcess(int timeoutMs = kChildWaitMs, const QStringList& launcher = {});
 
 // Begins the runs of these test functions ("function" or "function:tag") at once, so that they go
 // side by side with the rest of the test; runInOwnProcess then waits for the one begun for it.

@@ -3,8 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-
-#include <sys/resource.h>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
@@ -27,12 +26,14 @@ qint64 g_forTests = kNotSet;
 // edits.
 constexpr qint64 kSpare = qint64(64) << 20;
 
-// Measured with bench/large_file.sh (peak resident size after open, a key at the end, Find and
-// Save, less the program's own, per byte of the file: 3.3 bytes a byte for lines of a hundred
-// bytes, 11.4 for one line), with some room for the allocator's slack: a line's layout (its
-// characters, styles and positions) costs 9 more for each byte of the longest line.
-constexpr qint64 kDocumentBytesPerByte = 4;
-constexpr qint64 kLayoutBytesPerLineByte = 9;
+// From bench/memory_peaks.sh: the peak resident size of each step (open, Ctrl+End, a key at the
+// end, Find, Replace All, Save) less the empty program's, per byte of the page. The worst was
+// Replace All (a match a record): 8.8 bytes a byte for lines of a hundred bytes, 14.5 for the
+// same page on one line, 12.3 for one line of kanji and kana. With a margin of a seventh or
+// more: 10 a byte, and a line's layout (its characters, styles and positions) 8 more for each
+// byte of the longest line.
+constexpr qint64 kDocumentBytesPerByte = 10;
+constexpr qint64 kLayoutBytesPerLineByte = 8;
 
 // A tree takes about three bytes for each byte of its file (node arrays and its text as UTF-16).
 constexpr qint64 kTreeBytesPerByte = 3;
@@ -60,13 +61,61 @@ qint64 cgroupNumber(const QString& path)
     return ok && value < (qint64(1) << 60) ? value : -1;
 }
 
-// What the control group still lets the process take: its limit less what it uses, page cache
-// that can be dropped not counted as used; -1 when it has no limit.
-qint64 cgroupRoom()
+// The soft address-space limit in /proc/self/limits; -1 when there is none.
+qint64 addressSpaceLimit(const QString& limitsPath)
+{
+    for (const QByteArray& line : readSmallFile(limitsPath).split('\n')) {
+        if (!line.startsWith("Max address space"))
+            continue;
+        bool ok = false;
+        const qint64 soft = line.simplified().split(' ').value(3).toLongLong(&ok);
+        return ok ? soft : -1;
+    }
+    return -1;
+}
+
+struct CgroupLayout {
+    const char* mount;
+    const char* limit;
+    const char* usage;
+    const char* inactive; // the memory.stat line of page cache that can be dropped
+    bool v2;
+};
+
+// v1's memory controller, and v2 on its own or beside v1 (the "unified" mount).
+constexpr CgroupLayout kCgroupLayouts[] = {
+    {"/sys/fs/cgroup/memory", "memory.limit_in_bytes", "memory.usage_in_bytes", "total_inactive_file ", false},
+    {"/sys/fs/cgroup", "memory.max", "memory.current", "inactive_file ", true},
+    {"/sys/fs/cgroup/unified", "memory.max", "memory.current", "inactive_file ", true},
+};
+
+// What one group's limit still leaves: its limit less what it uses, page cache that can be
+// dropped not counted as used; -1 when it sets no limit.
+qint64 groupRoom(const QString& folder, const CgroupLayout& layout)
+{
+    const qint64 limit = cgroupNumber(folder + u'/' + QLatin1StringView(layout.limit));
+    if (limit < 0)
+        return -1;
+    qint64 used = std::max<qint64>(0, cgroupNumber(folder + u'/' + QLatin1StringView(layout.usage)));
+    const QByteArrayView inactive(layout.inactive);
+    for (const QByteArray& line : readSmallFile(folder + QStringLiteral("/memory.stat")).split('\n'))
+        if (line.startsWith(inactive))
+            used -= std::clamp<qint64>(line.mid(inactive.size()).toLongLong(), 0, used);
+    return std::max<qint64>(0, limit - used);
+}
+
+qint64 lowerKnown(qint64 a, qint64 b)
+{
+    return a < 0 ? b : b < 0 ? a : std::min(a, b);
+}
+
+// What the control groups still let the process take: the least room left by its own group
+// and every group above it, each of which limits it too; -1 when none has a limit.
+qint64 cgroupRoom(const QString& root)
 {
     QString v1Path;
     QString v2Path;
-    for (const QByteArray& line : readSmallFile(QStringLiteral("/proc/self/cgroup")).split('\n')) {
+    for (const QByteArray& line : readSmallFile(root + QStringLiteral("/proc/self/cgroup")).split('\n')) {
         const QList<QByteArray> parts = line.split(':');
         if (parts.size() < 3)
             continue;
@@ -75,46 +124,31 @@ qint64 cgroupRoom()
         else if (parts.at(1).split(',').contains("memory"))
             v1Path = QString::fromUtf8(parts.at(2));
     }
-    struct Layout {
-        QString root, limit, usage, inactive;
-    };
-    const Layout layouts[] = {
-        {QStringLiteral("/sys/fs/cgroup/memory"), QStringLiteral("memory.limit_in_bytes"),
-         QStringLiteral("memory.usage_in_bytes"), QStringLiteral("total_inactive_file ")},
-        {QStringLiteral("/sys/fs/cgroup"), QStringLiteral("memory.max"), QStringLiteral("memory.current"),
-         QStringLiteral("inactive_file ")},
-    };
     qint64 room = -1;
-    for (const Layout& layout : layouts) {
-        const QString own = &layout == &layouts[0] ? v1Path : v2Path;
-        // Inside a container its own group is the root of the mount.
-        for (const QString& folder : {layout.root + own, layout.root}) {
-            const qint64 limit = cgroupNumber(folder + u'/' + layout.limit);
-            if (limit < 0)
-                continue;
-            qint64 used = std::max<qint64>(0, cgroupNumber(folder + u'/' + layout.usage));
-            for (const QByteArray& line : readSmallFile(folder + QStringLiteral("/memory.stat")).split('\n'))
-                if (line.startsWith(layout.inactive.toLatin1()))
-                    used -= std::min(used, line.mid(layout.inactive.size()).toLongLong());
-            const qint64 left = std::max<qint64>(0, limit - used);
-            room = room < 0 ? left : std::min(room, left);
-            break;
+    for (const CgroupLayout& layout : kCgroupLayouts) {
+        const QString own = layout.v2 ? v2Path : v1Path;
+        const QString mount = root + QLatin1StringView(layout.mount);
+        // Inside a container its own group may be the root of the mount, its path not there:
+        // the walk up reaches the mount all the same.
+        for (QString group = QDir::cleanPath(mount + u'/' + own);; group = QFileInfo(group).path()) {
+            room = lowerKnown(room, groupRoom(group, layout));
+            if (group.size() <= mount.size())
+                break;
         }
     }
     return room;
 }
 
-qint64 lowerKnown(qint64 a, qint64 b)
-{
-    return a < 0 ? b : b < 0 ? a : std::min(a, b);
-}
+enum class Rounding { Up, Down };
 
-// A size in megabytes (10^6 bytes) or gigabytes, rounded up: a file just over a figure never
-// reads as the figure itself.
-QString sizeText(qint64 size)
+// A size in megabytes (10^6 bytes) or gigabytes to a tenth: a need or a size is rounded up, so
+// that a file just over a figure never reads as the figure itself; what is free is rounded down,
+// so that it never reads as more than there is.
+QString sizeText(qint64 size, Rounding rounding)
 {
     const bool giga = size >= 1'000'000'000;
-    const double value = std::ceil(double(size) / (giga ? 1e8 : 1e5)) / 10;
+    const double tenths = double(size) / (giga ? 1e8 : 1e5);
+    const double value = (rounding == Rounding::Up ? std::ceil(tenths) : std::floor(tenths)) / 10;
     return QStringLiteral("%1 %2").arg(value, 0, 'f', 1).arg(giga ? QStringLiteral("GB") : QStringLiteral("MB"));
 }
 
@@ -122,13 +156,19 @@ QString sizeText(qint64 size)
 
 qint64 availableBytes()
 {
-    if (g_forTests != kNotSet)
-        return g_forTests;
-    qint64 available = lowerKnown(procKb(QStringLiteral("/proc/meminfo"), "MemAvailable:"), cgroupRoom());
-    rlimit limit{};
-    if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
-        const qint64 used = procKb(QStringLiteral("/proc/self/status"), "VmSize:");
-        available = lowerKnown(available, std::max<qint64>(0, qint64(limit.rlim_cur) - std::max<qint64>(used, 0)));
+    return g_forTests != kNotSet ? g_forTests : availableBytesUnder(QStringLiteral("/"));
+}
+
+qint64 availableBytesUnder(const QString& root)
+{
+    const QString base = QDir::cleanPath(root) == u'/' ? QString() : QDir::cleanPath(root);
+    qint64 available = lowerKnown(procKb(base + QStringLiteral("/proc/meminfo"), "MemAvailable:"), cgroupRoom(base));
+    // Address space goes faster than memory (each new thread's stack and allocator arena, pieces
+    // the allocator keeps): half of what is left counts, else the largest page admitted under
+    // ulimit -v may still run out at Replace All.
+    if (const qint64 limit = addressSpaceLimit(base + QStringLiteral("/proc/self/limits")); limit >= 0) {
+        const qint64 used = std::max<qint64>(0, procKb(base + QStringLiteral("/proc/self/status"), "VmSize:"));
+        available = lowerKnown(available, std::max<qint64>(0, limit - used) / 2);
     }
     return available;
 }
@@ -156,8 +196,8 @@ QString documentRefusal(const QString& path, qint64 size, qint64 longestLine)
         return QString();
     return tr("The file %1 is too large to open: it holds %2 and would need about %3 of memory, "
               "and %4 is free.")
-        .arg(QDir::toNativeSeparators(path), sizeText(size), sizeText(needed + kSpare),
-             sizeText(std::max<qint64>(0, available)));
+        .arg(QDir::toNativeSeparators(path), sizeText(size, Rounding::Up), sizeText(needed + kSpare, Rounding::Up),
+             sizeText(std::max<qint64>(0, available), Rounding::Down));
 }
 
 void LongestLine::add(const char* data, qsizetype size)

@@ -7,17 +7,22 @@
 // take, not by one fixed size: the document and the XML tree view go by these figures.
 namespace vm::memorybudget {
 
-// Bytes this process can still take: what the system has available, within its control group's
-// limit and the address space it allows; -1 when none of these can be read.
+// Bytes this process can still take: what the system has available, within the room its control
+// groups (v1 or v2, its own and every one above) and half the address space it may have leave;
+// -1 when none of these can be read.
 qint64 availableBytes();
+
+// The same, read from the files under `root` in place of "/": /proc/meminfo, /proc/self/cgroup,
+// /proc/self/status, /proc/self/limits and the groups under /sys/fs/cgroup.
+qint64 availableBytesUnder(const QString& root);
 
 // Whether `needed` bytes fit in `available` (-1: not known, so yes) with room left for the rest
 // of the program.
 bool fits(qint64 needed, qint64 available);
 
-// What a document of a file needs at its peak (open, a key typed, Find, Save): `size` bytes whose
-// longest line holds `longestLine` bytes. The editor lays out a line whole, so a long line costs
-// far more than many short ones.
+// What a document of a file needs at its peak (open, a key typed, Find, Replace All, Save): `size`
+// bytes whose longest line holds `longestLine` bytes. The editor lays out a line whole, so a long
+// line costs far more than many short ones.
 qint64 documentBytes(qint64 size, qint64 longestLine);
 
 // What the XML tree view of a file of `size` bytes needs.

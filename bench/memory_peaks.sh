@@ -1,0 +1,141 @@
+#!/bin/bash
+# The peak memory of each step a user takes on a large page, the figures behind the rule that
+# decides whether a file is opened (src/platform/text/memorybudget.cpp). Under Xvfb with
+# openbox, the program is started on the page, then Ctrl+End, a key typed at the end, Find of a
+# word on the last line, Replace All of a word in every record and Save, each waited for until
+# the program is quiet. Before each step the peak resident size is reset (/proc/PID/clear_refs),
+# so each step's own peak is read after it; each is given in MB and in bytes for each byte of
+# the page above the empty program (the program on an empty page, quiet), with the worst step
+# of each shape at the end.
+# Shapes: "lines" (records of about 100 bytes a line), "one" (the same records on one line),
+# "cjk" (records of kanji and kana on one line: three bytes a character).
+# As root on a machine with a memory cgroup (v1 or v2) the program runs in a group of its own
+# limited to LIMIT_MB, so that a page too large for the machine ends the program, not others'
+# work; "killed" then names the step. Without one, keep the sizes small.
+# Usage: bench/memory_peaks.sh [BUILD_DIR] [SIZES_MB] [SHAPES] [LIMIT_MB]
+# (BUILD_DIR defaults to build/ beside this folder; SIZES_MB "20 40"; SHAPES "lines one cjk";
+# LIMIT_MB 4096). Files go to TMPDIR and are removed at the end. Give the load with the figures.
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+build=${1:-$here/../build}; sizes=${2:-20 40}; shapes=${3:-lines one cjk}; limit_mb=${4:-4096}
+source "$here/gui_bench_lib.sh"
+need_programs memory_peaks "$build"
+command -v openbox >/dev/null || { echo "memory_peaks: openbox is missing (apt-get install -y openbox)"; exit 2; }
+program=$build/src/app/velmorane
+
+# A memory group of our own: v1's controller, else v2 where it offers memory.
+group=
+for parent in /sys/fs/cgroup/memory /sys/fs/cgroup; do
+  [ -w "$parent" ] || continue
+  if [ "$parent" = /sys/fs/cgroup ]; then grep -qw memory "$parent/cgroup.controllers" 2>/dev/null || continue; fi
+  [ "$parent" = /sys/fs/cgroup ] || [ -e "$parent/memory.limit_in_bytes" ] || continue
+  group=$parent/vm-memory-peaks-$$
+  mkdir "$group" || { group=; continue; }
+  if [ -e "$group/memory.limit_in_bytes" ]; then echo $(( limit_mb << 20 )) > "$group/memory.limit_in_bytes"
+  else echo $(( limit_mb << 20 )) > "$group/memory.max"; fi
+  break
+done
+[ -n "$group" ] || echo "memory_peaks: no memory cgroup of our own (needs root): the program runs without a limit"
+
+dir=$(mktemp -d)
+start_private_display || exit 2; xp=$xvfb_pid
+openbox >/dev/null 2>&1 & wm=$!
+run_pid=
+# The group goes once the program has left it (a killed program leaves it a moment later).
+trap 'kill $wm $xp ${run_pid:-} 2>/dev/null; wait ${run_pid:-} 2>/dev/null; rm -rf "$dir"
+      for _ in $(seq 50); do [ -z "$group" ] || [ ! -d "$group" ] || rmdir "$group" 2>/dev/null || { sleep 0.1; continue; }; break; done' EXIT
+sleep 0.5
+
+# page MB SHAPE: writes $dir/page.xml; its last record holds the word Find looks for, every
+# record the word Replace All replaces.
+page() {
+  local sep='\n' text='request %d served'
+  [ "$2" = lines ] || sep=''
+  [ "$2" != cjk ] || text='request %d 件の要求を処理しました。漢字とかなの文'
+  LC_ALL=C awk -v bytes=$(( $1 * 1000000 )) -v sep="$sep" -v text="$text" 'BEGIN {
+    printf "<?xml version=\"1.0\" encoding=\"UTF-8\"?>%s<log>%s", sep, sep
+    for (n = 0; total < bytes - 200; n++) {
+      r = sprintf("<entry id=\"%d\" level=\"info\"><time>2024-05-%02d</time><text>" text "</text></entry>%s", n, n % 28 + 1, n * 7, sep)
+      printf "%s", r; total += length(r)
+    }
+    printf "<entry id=\"last\"><text>needleword</text></entry>%s</log>%s", sep, sep
+  }' > "$dir/page.xml"
+}
+
+kb() { awk -v f="$2:" '$1 == f { print $2 }' /proc/$1/status 2>/dev/null; }
+
+# start FILE: starts the program on FILE in the group, waits for its window and until quiet.
+start() {
+  run_home=$(make_private_home); private_env "$run_home"
+  env "${private_vars[@]}" setsid sh -c '[ -z "$1" ] || echo $$ > "$1/cgroup.procs" || exit 1; shift; exec "$@"' \
+    sh "$group" "$program" "$1" >/dev/null 2>&1 & run_pid=$!
+  until run_wid=$(xdotool search --onlyvisible --name Velmorane 2>/dev/null | head -1) && [ -n "$run_wid" ]; do
+    sleep 0.05
+    kill -0 $run_pid 2>/dev/null || return 1
+  done
+  quiet $run_pid 600 >/dev/null
+}
+
+stop() {
+  kill $run_pid 2>/dev/null || true
+  for _ in $(seq 20); do kill -0 $run_pid 2>/dev/null || break; sleep 0.05; done
+  kill -KILL $run_pid 2>/dev/null || true; wait $run_pid 2>/dev/null || true
+  run_pid=; rm -rf "$run_home"; sleep 0.3
+}
+
+# step NAME KEYS...: resets the peak, presses the keys ("type:TEXT" types), waits until quiet,
+# and adds the step's peak to $line and $dir/steps; false when the program is gone.
+step() {
+  local k peak
+  echo 5 > /proc/$run_pid/clear_refs
+  for k in "${@:2}"; do
+    case $k in
+      type:*) xdotool type --delay 0 -- "${k#type:}" ;;
+      *) xdotool key --clearmodifiers "$k" ;;
+    esac
+    sleep 0.2
+  done
+  [ "$(quiet $run_pid 900)" != never ] || line+=" ($1 never quiet)"
+  peak=$(kb $run_pid VmHWM)
+  [ -n "$peak" ] || { line+=" $1 killed"; return 1; }
+  record "$1" "$peak"
+}
+
+# record NAME PEAK_KB: one step's figures.
+record() {
+  local per; per=$(echo "scale=1; ($2 - $base) * 1024 / ($mb * 1000000)" | bc)
+  line+=" $1 $(( $2 / 1024 )) MB ($per),"
+  echo "$shape $mb $1 $per" >> "$dir/steps"
+}
+
+echo "load $(cut -d' ' -f1-3 /proc/loadavg), $(awk '/MemAvailable/{printf "%.1f GB", $2/1048576}' /proc/meminfo) available${group:+, limit $limit_mb MB in $group}"
+: > "$dir/empty.xml"
+start "$dir/empty.xml" || { echo "the program ended on an empty page"; exit 1; }
+base=$(kb $run_pid VmRSS)
+echo "empty program: $(( base / 1024 )) MB resident"
+stop
+: > "$dir/steps"
+for mb in $sizes; do
+  for shape in $shapes; do
+    page "$mb" "$shape"
+    cp "$dir/page.xml" "$dir/run.xml"; size0=$(stat -c %s "$dir/run.xml")
+    line="$shape $mb MB (MB, bytes a byte above the empty program):"
+    if ! start "$dir/run.xml"; then echo "$line open killed"; stop; continue; fi
+    record open "$(kb $run_pid VmHWM)"
+    xdotool windowfocus --sync "$run_wid" 2>/dev/null || true
+    xdotool mousemove --window "$run_wid" 500 350 click 1
+    quiet $run_pid 60 >/dev/null
+    step end ctrl+End && step key type:x \
+      && step find ctrl+f type:needleword Return && { xdotool key Escape; quiet $run_pid 60 >/dev/null; } \
+      && step replace-all ctrl+h alt+n ctrl+a type:request alt+p ctrl+a type:query alt+a \
+      && { xdotool key Escape; quiet $run_pid 60 >/dev/null; } \
+      && step save ctrl+s \
+      && line+=" saved $(( $(stat -c %s "$dir/run.xml") - size0 )) bytes more" || true
+    echo "$line"
+    stop
+    rm -f "$dir/run.xml"
+  done
+done
+echo "worst step of each shape (bytes a byte above the empty program):"
+sort -k4,4gr "$dir/steps" | awk '!seen[$1]++ { printf "  %s: %s at %s MB (%s)\n", $1, $4, $2, $3 }'
+echo "load at the end $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -1,0 +1,160 @@
+#include "platform/text/memorybudget.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+constexpr qint64 kMiB = qint64(1) << 20;
+constexpr qint64 kGiB = qint64(1) << 30;
+// What the kernel writes for a v1 group with no limit.
+constexpr char kV1NoLimit[] = "9223372036854771712";
+
+QString kB(qint64 bytes)
+{
+    return QString::number(bytes / 1024) + QStringLiteral(" kB");
+}
+
+QString limitsFile(const QString& addressSpace)
+{
+    return QStringLiteral("Limit                     Soft Limit           Hard Limit           Units     \n"
+                          "Max stack size            8388608              unlimited            bytes     \n"
+                          "Max address space         %1            unlimited            bytes     \n")
+        .arg(addressSpace);
+}
+
+// A v1 memory group: its limit, what it uses and how much of that is page cache it can drop.
+QMap<QString, QString> v1Group(const QString& folder, const QString& limit, qint64 usage, qint64 inactive)
+{
+    const QString at = QStringLiteral("sys/fs/cgroup/memory") + folder;
+    return {{at + "/memory.limit_in_bytes", limit},
+            {at + "/memory.usage_in_bytes", QString::number(usage)},
+            {at + "/memory.stat", QStringLiteral("cache 1\ninactive_file 7\ntotal_cache 9\ntotal_inactive_file %1\n").arg(inactive)}};
+}
+
+QMap<QString, QString> v2Group(const QString& mount, const QString& folder, const QString& max, qint64 current,
+                               qint64 inactive)
+{
+    const QString at = mount + folder;
+    return {{at + "/memory.max", max},
+            {at + "/memory.current", QString::number(current)},
+            {at + "/memory.stat", QStringLiteral("anon 5\nfile 9\nactive_file 3\ninactive_file %1\n").arg(inactive)}};
+}
+
+QMap<QString, QString> operator+(QMap<QString, QString> a, const QMap<QString, QString>& b)
+{
+    a.insert(b);
+    return a;
+}
+}
+
+using Files = QMap<QString, QString>;
+Q_DECLARE_METATYPE(Files)
+
+class MemoryBudgetTest : public QObject {
+    Q_OBJECT
+private slots:
+    void availableBytesReadsEverySource_data();
+    void availableBytesReadsEverySource();
+    void refusals_data();
+    void refusals();
+};
+
+// What the process can take, from the files of a made-up machine: the lowest of MemAvailable,
+// the room each memory group over it leaves and its address-space limit.
+void MemoryBudgetTest::availableBytesReadsEverySource_data()
+{
+    QTest::addColumn<Files>("files");
+    QTest::addColumn<qint64>("expected");
+    const qint64 free = 8 * kGiB;
+    const Files meminfo{{"proc/meminfo", "MemTotal: 16000000 kB\nMemFree: 100 kB\nMemAvailable: " + kB(free) + "\n"}};
+    const Files v1Own{{"proc/self/cgroup", "5:cpu:/\n4:memory:/box\n0::/\n"}};
+    const Files v2Own{{"proc/self/cgroup", "0::/user.slice/app.scope\n"}};
+    const Files noAddressLimit{{"proc/self/limits", limitsFile("unlimited")}, {"proc/self/status", "VmSize:  900000 kB\n"}};
+
+    QTest::newRow("nothing readable") << Files{} << qint64(-1);
+    QTest::newRow("no limit: MemAvailable") << meminfo + v1Own + noAddressLimit << free;
+    QTest::newRow("v1 without a limit") << meminfo + v1Own + v1Group("/box", kV1NoLimit, kGiB, 0)
+                                               + v1Group("", kV1NoLimit, 3 * kGiB, 0)
+                                        << free;
+    QTest::newRow("v1 limit below MemAvailable, droppable cache not used")
+        << meminfo + v1Own + v1Group("/box", QString::number(kGiB), 300 * kMiB, 100 * kMiB) << 824 * kMiB;
+    QTest::newRow("v1 limit above MemAvailable")
+        << meminfo + v1Own + v1Group("/box", QString::number(20 * kGiB), kGiB, 0) << free;
+    QTest::newRow("v1 limit of the group above its own")
+        << meminfo + Files{{"proc/self/cgroup", "4:memory:/outer/box\n"}}
+               + v1Group("/outer/box", kV1NoLimit, 200 * kMiB, 0) + v1Group("/outer", QString::number(kGiB), 500 * kMiB, 0)
+        << 524 * kMiB;
+    QTest::newRow("v1 full: no room, not less")
+        << meminfo + v1Own + v1Group("/box", QString::number(kGiB), kGiB + kMiB, 0) << qint64(0);
+    QTest::newRow("v2 limit below MemAvailable")
+        << meminfo + v2Own + v2Group("sys/fs/cgroup", "/user.slice/app.scope", QString::number(kGiB), 400 * kMiB, 50 * kMiB)
+        << 674 * kMiB;
+    QTest::newRow("v2 max") << meminfo + v2Own + v2Group("sys/fs/cgroup", "/user.slice/app.scope", "max", kGiB, 0) << free;
+    QTest::newRow("v2 limit of the slice above")
+        << meminfo + v2Own + v2Group("sys/fs/cgroup", "/user.slice/app.scope", "max", 100 * kMiB, 0)
+               + v2Group("sys/fs/cgroup", "/user.slice", QString::number(2 * kGiB), 1536 * kMiB, 0)
+        << 512 * kMiB;
+    QTest::newRow("v2 beside v1 (unified)")
+        << meminfo + v2Own + v2Group("sys/fs/cgroup/unified", "/user.slice/app.scope", QString::number(kGiB), 0, 0) << kGiB;
+    QTest::newRow("v2 in a container: its group is the mount's root")
+        << meminfo + v2Own + v2Group("sys/fs/cgroup", "", QString::number(kGiB), 600 * kMiB, 0) << 424 * kMiB;
+    QTest::newRow("half the address space left under ulimit -v")
+        << meminfo + Files{{"proc/self/limits", limitsFile(QString::number(2 * kGiB))}, {"proc/self/status", "VmSize:\t " + kB(kGiB + 512 * kMiB) + "\n"}}
+        << 256 * kMiB;
+    QTest::newRow("the lowest of all three")
+        << meminfo + v1Own + v1Group("/box", QString::number(kGiB), 0, 0)
+               + Files{{"proc/self/limits", limitsFile(QString::number(2 * kGiB))}, {"proc/self/status", "VmSize: " + kB(1792 * kMiB) + "\n"}}
+        << 128 * kMiB;
+}
+
+void MemoryBudgetTest::availableBytesReadsEverySource()
+{
+    QFETCH(Files, files);
+    QFETCH(qint64, expected);
+    QTemporaryDir root;
+    for (auto it = files.cbegin(); it != files.cend(); ++it) {
+        const QString path = root.filePath(it.key());
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(it.value().toUtf8());
+    }
+    QCOMPARE(vm::memorybudget::availableBytesUnder(root.path()), expected);
+}
+
+// A file that does not fit is refused with its size and what it needs rounded up, and what is
+// free rounded down: never more free than there is.
+void MemoryBudgetTest::refusals_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<qint64>("longestLine");
+    QTest::addColumn<qint64>("available");
+    QTest::addColumn<QString>("expected"); // a part of the refusal
+
+    // A 1 GiB group less what the empty program takes.
+    QTest::newRow("70 MB on one line under 1 GiB") << qint64(70'000'000) << qint64(70'000'000) << qint64(1'030'000'000)
+                                                   << "it holds 70.0 MB";
+    QTest::newRow("95 MB of lines under 1 GiB (Replace All)") << qint64(95'000'000) << qint64(100)
+                                                              << qint64(1'000'000'000) << "it holds 95.0 MB";
+    QTest::newRow("free rounded down") << qint64(1'000'000'000) << qint64(100) << qint64(1'070'000'000)
+                                       << "and 1.0 GB is free.";
+    QTest::newRow("free in megabytes rounded down") << qint64(100'000'000) << qint64(100'000'000) << qint64(99'990'000)
+                                                    << "and 99.9 MB is free.";
+}
+
+void MemoryBudgetTest::refusals()
+{
+    QFETCH(qint64, size);
+    QFETCH(qint64, longestLine);
+    QFETCH(qint64, available);
+    QFETCH(QString, expected);
+    const vm::memorybudget::AvailableForTests free(available);
+    const QString refusal = vm::memorybudget::documentRefusal("/x/page.html", size, longestLine);
+    QVERIFY2(refusal.contains(expected), qPrintable(refusal));
+}
+
+QTEST_GUILESS_MAIN(MemoryBudgetTest)
+#include "tst_memorybudget.moc"
