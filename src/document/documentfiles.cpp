@@ -446,7 +446,7 @@ void DocumentWindow::mnuFileSnippet()
     if (path.isEmpty() || isClosed())
         return;
     QString error;
-    if (!SacuvajFile(path, selection, &error))
+    if (!SacuvajFile(path, cdm1->shownOutside(selection), &error))
         showSaveFailure(path, error);
 }
 

@@ -67,7 +67,7 @@ void dajPP(DocumentWindow* window)
     font.setStyleHint(QFont::TypeWriter);
     document.setFont(font);
     document.setTabWidth(window->cdm1->GetOption(EditorOption::TabSize));
-    document.setText(window->cdm1->Text());
+    document.setText(window->cdm1->shownOutside(window->cdm1->Text()));
     document.setPageNumberSwitch(vm::pageNumbersStored);
 }
 

@@ -609,10 +609,19 @@ EditorControl::BulkEdit::~BulkEdit()
 void EditorControl::Cut() { cut(); }
 void EditorControl::Copy() { copy(); }
 
+QByteArray EditorControl::shownOutside(const QByteArray& utf8) const
+{
+    return vm::charsets::withKeptBytesAs(utf8, m_format.kept, "\xEF\xBF\xBD", nullptr, m_format.keptFrom);
+}
+
+QString EditorControl::shownOutside(const QString& text) const
+{
+    return m_format.kept.isEmpty() ? text : QString::fromUtf8(shownOutside(text.toUtf8()));
+}
+
 QMimeData* EditorControl::toMimeData(const QByteArray& text, bool rectangular) const
 {
-    return QsciScintilla::toMimeData(
-        vm::charsets::withKeptBytesAs(text, m_format.kept, "\xEF\xBF\xBD", nullptr, m_format.keptFrom), rectangular);
+    return QsciScintilla::toMimeData(shownOutside(text), rectangular);
 }
 void EditorControl::Paste() { paste(); }
 void EditorControl::ClearUndoBuffer() { SendScintilla(SCI_EMPTYUNDOBUFFER); }

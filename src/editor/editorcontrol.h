@@ -155,6 +155,10 @@ public:
     bool SaveFile(const QString& path, QString* error = nullptr, vm::writers::Writer writer = vm::writers::Writer::PageSave);
     vm::textfile::Format fileFormat() const { return m_format; }
     void setFileFormat(const vm::textfile::Format& format) { m_format = format; }
+    // Text of this page as it leaves it (clipboard, drag, a snippet, a print, slides): each
+    // byte kept from its file is the U+FFFD browsers showed there. Inside the page it stays a byte.
+    QByteArray shownOutside(const QByteArray& utf8) const;
+    QString shownOutside(const QString& text) const;
 
     // Prints on the program's printer; false with the reason on failure. Printed to a file, the
     // pages are a copy of `source` (the page's file, if any): no wider than it.

@@ -12,6 +12,8 @@
 #include <QLocale>
 #include <QPainter>
 
+#include <algorithm>
+
 EditorPrintOptions printOptionsFromFlags(int flags)
 {
     EditorPrintOptions o;
@@ -146,16 +148,61 @@ void copyStyles(const QsciScintillaBase& from, QsciScintillaBase& to)
     }
 }
 
-void copySelection(const QsciScintillaBase& from, QsciScintillaBase& to, long start, long end)
+bool startsWith(QByteArrayView text, qsizetype at, QByteArrayView what) { return text.sliced(at).startsWith(what); }
+bool keptAt(QByteArrayView text, qsizetype at)
+{
+    return at + 2 < text.size() && uchar(text[at]) == 0xEF && (uchar(text[at + 1]) & 0xFC) == 0x9C;
+}
+
+// `shown` (`text` with its kept bytes as U+FFFD) with the styles of `styled` (the bytes of
+// `text` and their styles interleaved): each U+FFFD in the style of the kept bytes it stands for.
+QByteArray styledAsShown(QByteArrayView styled, QByteArrayView text, QByteArrayView shown)
+{
+    static constexpr char replacement[] = "\xEF\xBF\xBD";
+    QByteArray out;
+    out.reserve(2 * shown.size());
+    qsizetype i = 0;
+    char style = 0;
+    for (qsizetype j = 0; j < shown.size();) {
+        if (i < text.size() && keptAt(text, i) && startsWith(shown, j, replacement)) {
+            style = styled[2 * i + 1];
+            while (keptAt(text, i))
+                i += 3;
+            qsizetype literal = 0; // U+FFFD the page itself holds right after the run
+            for (qsizetype k = i; startsWith(text, k, replacement); k += 3)
+                ++literal;
+            qsizetype run = 0;
+            for (qsizetype k = j; startsWith(shown, k, replacement); k += 3)
+                ++run;
+            for (qsizetype n = 0; n < std::max<qsizetype>(1, run - literal); ++n, j += 3)
+                for (char c : QByteArrayView(replacement, 3))
+                    out.append(c).append(style);
+            continue;
+        }
+        if (i < text.size() && text[i] == shown[j])
+            style = styled[2 * i++ + 1];
+        out.append(shown[j++]).append(style);
+    }
+    return out;
+}
+
+void copySelection(const EditorControl& from, QsciScintillaBase& to, long start, long end)
 {
     QByteArray styled(2 * (end - start) + 2, '\0');
     SciTextRange range{{start, end}, styled.data()};
     from.SendScintilla(QsciScintillaBase::SCI_GETSTYLEDTEXT, 0UL, &range);
+    styled.truncate(2 * (end - start));
+    QByteArray text(end - start, Qt::Uninitialized);
+    for (long i = 0; i < end - start; ++i)
+        text[i] = styled[2 * i];
+    const QByteArray shown = from.shownOutside(text);
+    if (shown != text)
+        styled = styledAsShown(styled, text, shown);
     to.SendScintilla(QsciScintillaBase::SCI_SETCODEPAGE, from.SendScintilla(QsciScintillaBase::SCI_GETCODEPAGE));
     to.SendScintilla(QsciScintillaBase::SCI_SETTABWIDTH, from.SendScintilla(QsciScintillaBase::SCI_GETTABWIDTH));
     to.SendScintilla(QsciScintillaBase::SCI_SETPRINTCOLOURMODE, from.SendScintilla(QsciScintillaBase::SCI_GETPRINTCOLOURMODE));
     copyStyles(from, to);
-    to.SendScintilla(QsciScintillaBase::SCI_ADDSTYLEDTEXT, static_cast<unsigned long>(2 * (end - start)), styled.constData());
+    to.SendScintilla(QsciScintillaBase::SCI_ADDSTYLEDTEXT, static_cast<unsigned long>(styled.size()), styled.constData());
     for (int margin = 0; margin < 5; ++margin)
         to.SendScintilla(QsciScintillaBase::SCI_SETMARGINWIDTHN, static_cast<unsigned long>(margin), 0L);
 }
@@ -194,9 +241,16 @@ bool EditorControl::PrintContents(int flags, QString* error, const QString& sour
         slotmap::applyFonts(this, lexer(), m_font, none.data());
     }
     bool printed = false;
-    if (options.selectionOnly) {
+    // Bytes kept from the page's file print as the U+FFFD browsers showed: from a copy.
+    if (options.selectionOnly || !m_format.kept.isEmpty()) {
         QsciScintilla scratch;
+        if (!options.selectionOnly) {
+            from = 0;
+            to = int(SendScintilla(SCI_GETLENGTH));
+        }
         copySelection(*this, scratch, from, to);
+        if (!options.selectionOnly)
+            scratch.SendScintilla(SCI_SETMARGINWIDTHN, 0UL, SendScintilla(SCI_GETMARGINWIDTHN, 0UL));
         printed = formatter.printRange(&scratch);
     } else {
         printed = formatter.printRange(this);

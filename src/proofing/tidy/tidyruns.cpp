@@ -133,7 +133,8 @@ bool writeSlideFiles(const QString& page, const QStringList& slides, const QStri
 namespace {
 void writeSlides(DocumentWindow* doc, const TidyRunOptions& run)
 {
-    const TidyResult result = TidyEngine::run(doc->cdm1->Text(), run.options);
+    // Slides are files of their own: a byte kept from the page's file goes as U+FFFD.
+    const TidyResult result = TidyEngine::run(doc->cdm1->shownOutside(doc->cdm1->Text()), run.options);
     if (!result.ok) {
         showFailure(result.error);
         return;

@@ -1,0 +1,204 @@
+// Every way text leaves a page, for a byte the page's charset gives no character: it leaves as
+// the U+FFFD browsers showed for it, never as the private-use character that holds it inside.
+#include "app/preview.h"
+#include "document/documents.h"
+#include "document/documentwindow.h"
+#include "document/printing.h"
+#include "editor/editorcontrol.h"
+#include "platform/store/registrystore.h"
+#include "platform/text/pagedocument.h"
+#include "platform/text/textfile.h"
+#include "platform/windows/dialogservice.h"
+#include "proofing/tidy/tidyruns.h"
+#include "settings/registrylayout.h"
+#include "settings/regsettings.h"
+#include "support/childprocess.h"
+#include "support/scripteddialogs.h"
+#include "support/testhome.h"
+#include "utilities/frmprntpreview.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMdiArea>
+#include <QMimeData>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+using vm::MsgAnswer;
+
+namespace {
+
+// A Shift_JIS page whose A0 is no character: browsers show "a\uFFFDb".
+const QByteArray kPage = "<meta charset=\"shift_jis\"><p>a\xA0" "b</p>\n";
+const QString kShown = QString::fromUtf16(u"a\uFFFDb");
+
+QByteArray readBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// The text of a file as a browser shows it.
+QString asBrowsersShow(const QString& path)
+{
+    vm::textfile::Decoded decoded;
+    if (!vm::textfile::decode(readBytes(path), &decoded))
+        return QStringLiteral("<undecodable>");
+    return QString::fromUtf8(vm::textfile::encode(decoded.utf8, vm::textfile::utf8Instead(decoded.format)));
+}
+
+QString pdfText(const QString& pdf)
+{
+    return QString::fromUtf8(vm::test::runChild(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).out);
+}
+
+void printToPdf(const QString& pdf)
+{
+    QPrinter& printer = vm::programPrinter();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+}
+
+// A drag takes its text through the same hand-over as a copy.
+struct DragSource : EditorControl {
+    using EditorControl::toMimeData;
+};
+
+struct Scene {
+    DocumentWindow* page;
+    QString folder;
+    vm::test::ScriptedDialogs& dialogs;
+    QString file(const QString& name) const { return folder + u'/' + name; }
+};
+
+using Exit = std::function<QString(Scene&)>;
+
+const std::map<QString, Exit>& exits()
+{
+    static const std::map<QString, Exit> all{
+        {"clipboard", [](Scene& s) {
+             s.page->cdm1->Copy();
+             return QGuiApplication::clipboard()->text();
+         }},
+        {"drag", [](Scene& s) {
+             QMimeData* (EditorControl::*drag)(const QByteArray&, bool) const = &DragSource::toMimeData;
+             const std::unique_ptr<QMimeData> data((s.page->cdm1->*drag)(s.page->cdm1->SelText().toUtf8(), false));
+             return data->text();
+         }},
+        {"Insert File", [](Scene& s) {
+             DocumentWindow* other = NewDocumentWindow();
+             s.dialogs.expectOpenFile({s.page->Caption()});
+             other->InsText();
+             return other->cdm1->Text();
+         }},
+        {"Save Selection As Snippet", [](Scene& s) {
+             s.dialogs.expectSaveFile(s.file("part.vms"));
+             s.page->mnuFileSnippet();
+             return asBrowsersShow(s.file("part.vms"));
+         }},
+        {"Insert Snippet", [](Scene& s) {
+             s.dialogs.expectSaveFile(s.file("part.vms"));
+             s.page->mnuFileSnippet();
+             DocumentWindow* other = NewDocumentWindow();
+             s.dialogs.expectOpenFile({s.file("part.vms")});
+             other->InsSnippet();
+             return other->cdm1->Text();
+         }},
+        {"Save As Template", [](Scene& s) {
+             s.dialogs.expectSaveFile(s.file("page.vmt"));
+             s.page->mnuFileTemplate();
+             return asBrowsersShow(s.file("page.vmt"));
+         }},
+        {"mail copy", [](Scene& s) { return asBrowsersShow(s.page->SaveTextForMail(s.page->cdm1)); }},
+        {"browser preview copy", [](Scene& s) {
+             QString error;
+             return asBrowsersShow(vm::app::writePreviewCopy(s.page, &error));
+         }},
+        {"Print Preview", [](Scene& s) {
+             QTimer::singleShot(0, [] {
+                 if (auto* preview = qobject_cast<vm::frmPrntPreview*>(QApplication::activeModalWidget()))
+                     preview->button("btnClose")->click();
+             });
+             mnuFilePP(s.page);
+             return txTemp(s.page).text();
+         }},
+        {"Print", [](Scene& s) {
+             printToPdf(s.file("page.pdf"));
+             s.dialogs.expectPrint(true);
+             mnuFilePrint(s.page);
+             return pdfText(s.file("page.pdf"));
+         }},
+        {"Print Code", [](Scene& s) {
+             printToPdf(s.file("code.pdf"));
+             QString error;
+             s.page->cdm1->SendScintilla(QsciScintillaBase::SCI_SETEMPTYSELECTION, 0L);
+             return s.page->cdm1->PrintContents(EditorPrintRichFonts | EditorPrintColor, &error, s.page->Caption())
+                 ? pdfText(s.file("code.pdf")) : error;
+         }},
+        {"Print Code, selection", [](Scene& s) {
+             printToPdf(s.file("code.pdf"));
+             QString error;
+             return s.page->cdm1->PrintContents(EditorPrintRichFonts | EditorPrintColor | EditorPrintSelection, &error,
+                                                s.page->Caption())
+                 ? pdfText(s.file("code.pdf")) : error;
+         }},
+        {"Tidy slides", [](Scene& s) {
+             vm::SaveRegSetting(vm::reg::App, vm::reg::SectionTidy, QStringLiteral("t21"), QStringLiteral("0"));
+             vm::SaveRegSetting(vm::reg::App, vm::reg::SectionTidy, QStringLiteral("t20"), QStringLiteral("1"));
+             s.dialogs.expectMessage(MsgAnswer::OK, "Continue?");
+             s.dialogs.expectMessage(MsgAnswer::OK, "Splitting successfully done.");
+             vm::proofing::RunHtmlTidy(s.page);
+             // Tidy writes ASCII here: a character as its reference.
+             return asBrowsersShow(s.file("slide1.html")).replace(QStringLiteral("&#65533;"), QStringLiteral("\uFFFD"));
+         }},
+    };
+    return all;
+}
+
+} // namespace
+
+class TextExitsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { vm::RegistryStore::setInstance(nullptr); }
+
+    void keptByteLeavesAsShown_data()
+    {
+        QTest::addColumn<QString>("exit");
+        for (const auto& [name, exit] : exits())
+            QTest::newRow(qPrintable(name)) << name;
+    }
+    void keptByteLeavesAsShown()
+    {
+        QFETCH(QString, exit);
+        vm::test::TestHome home;
+        vm::test::ScriptedDialogs dialogs;
+        QWidget frame;
+        auto* area = new QMdiArea(&frame);
+        auto* host = new DocumentHost(area, &frame);
+        frame.resize(900, 600);
+        frame.show();
+        const QString path = home.path() + QStringLiteral("/page.html");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(kPage) == kPage.size());
+        f.close();
+        DocumentWindow* page = OpenFileInNewDocument(path);
+        QVERIFY(page);
+        page->cdm1->selectAll();
+        Scene scene{page, home.path(), dialogs};
+        const QString out = exits().at(exit)(scene);
+        QVERIFY2(out.contains(kShown), qPrintable(out));
+        QCOMPARE(dialogs.pending(), 0);
+        for (DocumentWindow* doc : host->documentWindows())
+            doc->setCloseConfirmed(true);
+    }
+};
+
+QTEST_MAIN(TextExitsTest)
+#include "text_exits.moc"
