@@ -26,7 +26,9 @@ namespace {
 constexpr qint64 kRoom = qint64(300) << 20;
 // A one-line page takes minutes on a loaded machine.
 constexpr int kRunWaitMs = 5 * vm::test::kLongWaitMs;
-constexpr qint64 kBeforeTheCheck = qint64(24) << 20;
+// The open's reading thread (its stack and allocator arena count against ulimit -v) and its
+// progress window take room before the check.
+constexpr qint64 kBeforeTheCheck = qint64(48) << 20;
 // A record of a log page; every one holds the word Replace All replaces.
 constexpr char kAsciiRecord[] = "<entry level=\"info\"><time>2024-05-01</time><text>request served</text></entry>";
 constexpr char kLast[] = "<entry><text>needleword</text></entry>";

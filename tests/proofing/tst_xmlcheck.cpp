@@ -1198,7 +1198,8 @@ private slots:
         for (const QByteArray& line : status.readAll().split('\n'))
             if (line.startsWith("VmSize:"))
                 used = line.mid(7).trimmed().split(' ').value(0).toLongLong() * 1024;
-        const rlimit limit{rlim_t(used + (96 << 20)), rlim_t(used + (96 << 20))};
+        // Half the address space left counts as room, less the spare kept aside.
+        const rlimit limit{rlim_t(used + (192 << 20)), rlim_t(used + (192 << 20))};
         QCOMPARE(setrlimit(RLIMIT_AS, &limit), 0);
         if (refused)
             dialogs.expectMessage(vm::MsgAnswer::OK, "There is not enough memory to show " + path + " as a tree.");
