@@ -18,6 +18,8 @@
 #include <QPointer>
 #include <QSet>
 #include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <functional>
 
@@ -40,24 +42,50 @@ inline void collectMenuBar(const QMenuBar* bar, QList<QPointer<QAction>>& items)
             collectMenuItems(top->menu(), items);
 }
 
-// Runs the items, but those named in `leftOut`, on a page with a selection; `look` gets each window
-// once (by title) while it is up, which is then closed. The number of windows looked at.
+// The buttons of the window's tool bars and the items of their drop-downs.
+inline void collectToolBars(const QWidget* window, QList<QPointer<QAction>>& items)
+{
+    for (const QToolBar* bar : window->findChildren<QToolBar*>())
+        for (QAction* action : bar->actions()) {
+            if (!action->isSeparator() && !action->objectName().isEmpty())
+                items << action;
+            if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action)); button && button->menu())
+                collectMenuItems(button->menu(), items);
+        }
+}
+
+enum class MainWindowItems { Menus, ToolBars };
+
+// Runs the items of the main window's menus or tool bars (and of the menu bars of the windows they
+// open), but those named in `leftOut`, on a page with a selection; `look` gets each window once (by
+// title) while it is up, with the window whose item opened it, then it is closed. The number of
+// windows looked at.
 inline int forEveryWindowTheMenusOpen(frmMain& frame, const QStringList& leftOut,
-                                      const std::function<void(QWidget*)>& look)
+                                      const std::function<void(QWidget* window, QWidget* opener)>& look,
+                                      MainWindowItems reach = MainWindowItems::Menus)
 {
     QList<QPointer<QAction>> items;
-    collectMenuBar(frame.menuBar(), items);
+    QList<QPointer<QWidget>> openers;   // the window of each item
+    const auto gather = [&](QWidget* opener, const auto& collect) {
+        collect(items);
+        openers.resize(items.size(), opener);
+    };
+    if (reach == MainWindowItems::Menus)
+        gather(&frame, [&](auto& to) { collectMenuBar(frame.menuBar(), to); });
+    else
+        gather(&frame, [&](auto& to) { collectToolBars(&frame, to); });
+    QPointer<QWidget> opener;
     QSet<QString> seen;
     const auto visit = [&](QWidget* opened) {
         // A look that waits may see the window go.
         const QPointer<QWidget> window(opened);
         if (!seen.contains(window->windowTitle())) {
             seen.insert(window->windowTitle());
-            look(window);
+            look(window, opener);
             if (!window)
                 return;
             if (auto* bar = window->findChild<QMenuBar*>(); bar && window != &frame)
-                collectMenuBar(bar, items);
+                gather(window, [&](auto& to) { collectMenuBar(bar, to); });
         }
         if (auto* dialog = qobject_cast<QDialog*>(window))
             dialog->reject();
@@ -85,6 +113,7 @@ inline int forEveryWindowTheMenusOpen(frmMain& frame, const QStringList& leftOut
         if (!item->isEnabled())
             continue;
         const QWidgetList before = QApplication::topLevelWidgets();
+        opener = openers.at(i);
         item->trigger();
         QCoreApplication::processEvents();
         for (QWidget* window : shownSince(before))

@@ -75,6 +75,26 @@ QString placeOf(const QWindow* window)
         .arg(frame.height());
 }
 
+// The window that owns `window`: its parent's, else the one its handle is transient for.
+const QWidget* ownerOf(const QWidget* window)
+{
+    if (window->parentWidget())
+        return window->parentWidget()->window();
+    const QWindow* transient = window->windowHandle() ? window->windowHandle()->transientParent() : nullptr;
+    for (const QWidget* top : QApplication::topLevelWidgets())
+        if (transient && top->windowHandle() == transient)
+            return top;
+    return nullptr;
+}
+
+bool ownedBy(const QWidget* window, const QWidget* opener)
+{
+    for (const QWidget* owner = ownerOf(window); owner; owner = ownerOf(owner))
+        if (owner == opener)
+            return true;
+    return false;
+}
+
 bool onTopHint(const QWidget* window)
 {
     return window->windowFlags().testFlag(Qt::WindowStaysOnTopHint)
@@ -232,6 +252,33 @@ private slots:
         delete dialog.data();
     }
 
+    void everyWindowHasItsOwner_data()
+    {
+        QTest::addColumn<bool>("toolBars");
+        QTest::newRow("menus, and the menus of the windows they open") << false;
+        QTest::newRow("tool bars") << true;
+    }
+    // Owned by the window it was opened from, each opens over that one and not at the screen's centre.
+    void everyWindowHasItsOwner()
+    {
+        QFETCH(bool, toolBars);
+        vm::test::LoadedMainWindow main;
+        main.dialogs().setMismatchHandler([](const QString&) {});
+        QVERIFY(vm::app::installFtpFrom(main.frame(), {QStringLiteral(VM_FTP_MODULE)}));
+        QStringList ownerless;
+        const int windows = vm::test::forEveryWindowTheMenusOpen(
+            main.frame(), kLeftOut + QStringList{"tb_Pismo", "tb_PreviewB"},
+            [&](QWidget* window, QWidget* opener) {
+                if (!ownedBy(window, opener ? opener : &main.frame()))
+                    ownerless << QStringLiteral("%1 (opened from %2)")
+                                     .arg(window->windowTitle(), opener ? opener->windowTitle() : QStringLiteral("?"));
+            },
+            toolBars ? vm::test::MainWindowItems::ToolBars : vm::test::MainWindowItems::Menus);
+        qInfo() << windows << "windows," << ownerless.size() << "without their owner";
+        QVERIFY(windows > 10);
+        QVERIFY2(ownerless.isEmpty(), qPrintable(ownerless.join(QStringLiteral("; "))));
+    }
+
     void everyWindowFitsTheScreen_data()
     {
         QTest::addColumn<QSize>("screen");
@@ -276,7 +323,7 @@ private slots:
         // The main window is fitted again once its frame is known.
         QTRY_VERIFY2(available.contains(main.frame().frameGeometry()), qPrintable(place(&main.frame())));
         QStringList outside;
-        const int windows = 1 + vm::test::forEveryWindowTheMenusOpen(main.frame(), kLeftOut, [&](QWidget* window) {
+        const int windows = 1 + vm::test::forEveryWindowTheMenusOpen(main.frame(), kLeftOut, [&](QWidget* window, QWidget*) {
             if (!available.contains(window->frameGeometry()))
                 outside << place(window);
         });

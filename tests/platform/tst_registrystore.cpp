@@ -3,10 +3,12 @@
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTest>
+#include <QWidget>
 #include <sys/stat.h>
 
 Q_DECLARE_METATYPE(vm::RegValue)
@@ -184,6 +186,9 @@ private slots:
     void blockedConfigKeepsValueAndTellsOnce()
     {
         writeFile(QDir(m_home->path()).filePath("config"), "in the way");
+        QWidget window;
+        window.show();
+        QApplication::setActiveWindow(&window);
         vm::test::ScriptedDialogs dialogs;
         dialogs.expectMessage(vm::MsgAnswer::OK, "could not be saved");
         auto store = open();
@@ -191,6 +196,7 @@ private slots:
         QVERIFY(!store->setValue(HKEY_CURRENT_USER, "k", "b", RegValue::text("2")));
         QCOMPARE(dialogs.pending(), 0);
         QCOMPARE(dialogs.requests().size(), 1);
+        QCOMPARE(dialogs.requests().at(0).parent.data(), &window);   // the box is over the window in use
         QVERIFY(dialogs.requests().at(0).text.contains(userFile()));
         QVERIFY(store->lastError().contains("not a folder"));
         QCOMPARE(store->value(HKEY_CURRENT_USER, "k", "a"), std::optional<RegValue>(RegValue::text("1")));

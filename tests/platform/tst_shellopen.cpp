@@ -157,7 +157,8 @@ private slots:
         const QString hold = m_home->path() + "/hold";
         writeFile(hold, "");
         qputenv("VM_OPENER_HOLD", hold.toUtf8());
-        QVERIFY(ShellOpenAndReport("page.htm", "Open", nullptr));
+        QWidget window;
+        QVERIFY(ShellOpenAndReport("page.htm", "Open", &window));
         dlg.expectMessage(MsgAnswer::OK, "No application is associated with this file type.\n");
         QVERIFY(QFile::remove(hold));
         QTRY_COMPARE(dlg.pending(), 0);
@@ -165,6 +166,7 @@ private slots:
         QCOMPARE(dlg.requests().at(0).icon, MsgIcon::Critical);
         // Under the operation's name, as a refusal told at once.
         QCOMPARE(dlg.requests().at(0).title, QString("Open"));
+        QCOMPARE(dlg.requests().at(0).parent.data(), &window);
     }
 
     void openAndReport()

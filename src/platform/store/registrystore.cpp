@@ -4,6 +4,7 @@
 #include "platform/files/regularfile.h"
 #include "platform/windows/dialogservice.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -323,9 +324,10 @@ QString load(const QString& path, Node& root)
     return reason;
 }
 
+// Over the window the user is in, rather than at the screen's centre.
 void tell(const QString& text)
 {
-    dialogs().message(nullptr, MsgIcon::Exclamation, MsgButtons::OK, QString(), text);
+    dialogs().message(QApplication::activeWindow(), MsgIcon::Exclamation, MsgButtons::OK, QString(), text);
 }
 
 std::unique_ptr<RegistryStore>& globalStore()

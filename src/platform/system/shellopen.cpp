@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryFile>
@@ -125,13 +126,15 @@ bool runLauncher(const QString& target, QWidget* owner, const QString& reportTit
     }
     // Still running (it may wait for the program it started): report a late refusal.
     const QString title = !reportTitle.isEmpty() ? reportTitle : owner ? owner->window()->windowTitle() : QString();
+    // Over the window it came from, if that is still open by then.
+    const QPointer<QWidget> ownerWindow(owner ? owner->window() : nullptr);
     QObject::connect(process, &QProcess::finished,
-                     [process, target, title, program, errors](int exitCode, QProcess::ExitStatus status) {
+                     [process, target, title, program, errors, ownerWindow](int exitCode, QProcess::ExitStatus status) {
         if (status == QProcess::NormalExit && exitCode != 0) {
             const Failure f = launcherFailure(shellCodeForLauncherExit(exitCode),
                                               exitDetail(program, exitCode, helperErrorLines(errors.get())));
             setCurrentError(f);
-            ReportFailure(f, title, nullptr, target);
+            ReportFailure(f, title, ownerWindow.data(), target);
         }
         process->deleteLater();
     });
