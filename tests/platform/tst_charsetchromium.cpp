@@ -66,6 +66,19 @@ QString chromiumText(Page& page, QString* failure)
     return m.captured(1);
 }
 
+// Both pages read in Chromium: the original shows a U+FFFD, and the saved one the same text.
+void showsTheSameWithItsFffd(Page& original, Page& saved)
+{
+    load(original);
+    load(saved);
+    QString failure;
+    const QString shown = chromiumText(original, &failure);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QVERIFY(shown.contains(QChar(0xFFFD)));
+    QCOMPARE(chromiumText(saved, &failure), shown);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(std::shared_ptr<Page>)
@@ -165,14 +178,7 @@ private slots:
         const std::shared_ptr<Page> saved = page({}, {});
         saved->bytes = vm::textfile::encode(vm::charsets::withUtf8Declarations(decoded.utf8),
                                             vm::textfile::utf8Instead(decoded.format));
-        load(*original);
-        load(*saved);
-        QString failure;
-        const QString shown = chromiumText(*original, &failure);
-        QVERIFY2(failure.isEmpty(), qPrintable(failure));
-        QVERIFY(shown.contains(QChar(0xFFFD)));
-        QCOMPARE(chromiumText(*saved, &failure), shown);
-        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        showsTheSameWithItsFffd(*original, *saved);
     }
 
     // An ISO-2022-JP page saved unchanged shows what it showed: its invalid bytes are written
@@ -196,14 +202,7 @@ private slots:
         QCOMPARE(decoded.format.charset, QByteArray("ISO-2022-JP"));
         const std::shared_ptr<Page> saved = page({}, {});
         saved->bytes = vm::textfile::encode(decoded.utf8, decoded.format);
-        load(*original);
-        load(*saved);
-        QString failure;
-        const QString shown = chromiumText(*original, &failure);
-        QVERIFY2(failure.isEmpty(), qPrintable(failure));
-        QVERIFY(shown.contains(QChar(0xFFFD)));
-        QCOMPARE(chromiumText(*saved, &failure), shown);
-        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        showsTheSameWithItsFffd(*original, *saved);
     }
 
     // A character with more than one code is written in the one Chromium's encoder writes (the
