@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <csignal>
+#include <malloc.h>
 #include <cstdio>
 #include <optional>
 
@@ -98,6 +99,9 @@ int main(int argc, char** argv)
 {
     // A save past the file-size limit then fails with its reason instead of killing the program.
     std::signal(SIGXFSZ, SIG_IGN);
+    // Each thread that meets a busy allocator would otherwise reserve an arena of 64 MB of
+    // address space, which under ulimit -v leaves a large page short at Find or Replace All.
+    mallopt(M_ARENA_MAX, 2);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmorane"));
     vm::startPaintThread();

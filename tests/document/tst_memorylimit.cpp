@@ -15,6 +15,7 @@
 #include <QtTest>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -164,6 +165,7 @@ void MemoryLimitTest::largestAdmittedPageSurvivesEveryStep()
         return;
     }
 
+    mallopt(M_ARENA_MAX, 2);   // as the program does at start
     vm::test::TestHome home;
     vm::RegistryStore::setInstance(nullptr);
     // The program as it stands when a page is opened: its windows made and shown.
