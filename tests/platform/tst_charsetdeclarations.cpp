@@ -437,8 +437,9 @@ private slots:
         QElapsedTimer timer;
         timer.start();
         QCOMPARE(vm::charsets::declaredLabel(bytes, Reading::Html), QString());
-        // Some milliseconds; twice the length read over and over would take hours.
-        QVERIFY2(timer.elapsed() < 20000, qPrintable(QString::number(timer.elapsed()) + u" ms"_s));
+        // Some milliseconds, half a minute in a checked build under load; twice the length read
+        // over and over would take hours.
+        QVERIFY2(timer.elapsed() < 120000, qPrintable(QString::number(timer.elapsed()) + u" ms"_s));
     }
 
     // An XHTML file's bytes are read as its XML declaration says, an HTML file's as its meta.

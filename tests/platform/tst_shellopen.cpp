@@ -169,6 +169,18 @@ private slots:
         QCOMPARE(dlg.requests().at(0).parent.data(), &window);
     }
 
+    // A launcher may outlive the program (the browser it started stays open): it is left
+    // running, and what watches it is still held when the program ends, not lost.
+    void launcherOutlivesTheProgram()
+    {
+        const QString hold = m_home->path() + "/hold-at-exit";
+        writeFile(hold, "");
+        qputenv("VM_OPENER_HOLD", hold.toUtf8());
+        QVERIFY(ShellOpenAndReport("page.htm", "Open", nullptr));
+        QTRY_VERIFY(!launched().isEmpty());
+        qunsetenv("VM_OPENER_HOLD");
+    }
+
     void openAndReport()
     {
         test::ScriptedDialogs dlg;

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <set>
 
 namespace vm {
 
@@ -100,6 +101,14 @@ QString exitDetail(const QString& program, int status, const QStringList& lines)
     return said.isEmpty() ? ended + u'.' : ended + QStringLiteral(": ") + said;
 }
 
+// Launchers still running after the call. Each may outlive the program (the browser it started
+// must not close with us), so none is ever killed or destroyed at exit; the set is never freed.
+std::set<QProcess*>& runningLaunchers()
+{
+    static auto* running = new std::set<QProcess*>;
+    return *running;
+}
+
 // Starts the launcher, waits a moment for a refusal, then lets it run on.
 bool runLauncher(const QString& target, QWidget* owner, const QString& reportTitle)
 {
@@ -128,6 +137,7 @@ bool runLauncher(const QString& target, QWidget* owner, const QString& reportTit
     const QString title = !reportTitle.isEmpty() ? reportTitle : owner ? owner->window()->windowTitle() : QString();
     // Over the window it came from, if that is still open by then.
     const QPointer<QWidget> ownerWindow(owner ? owner->window() : nullptr);
+    runningLaunchers().insert(process);
     QObject::connect(process, &QProcess::finished,
                      [process, target, title, program, errors, ownerWindow](int exitCode, QProcess::ExitStatus status) {
         if (status == QProcess::NormalExit && exitCode != 0) {
@@ -136,6 +146,7 @@ bool runLauncher(const QString& target, QWidget* owner, const QString& reportTit
             setCurrentError(f);
             ReportFailure(f, title, ownerWindow.data(), target);
         }
+        runningLaunchers().erase(process);
         process->deleteLater();
     });
     return true;
