@@ -675,6 +675,7 @@ UnreadGrammar unread(UnreadGrammar::Kind kind, const QString& name)
 XmlParseOutcome parse(const QByteArray& bytes, const QString& baseUrl, bool validate, XmlBytes kind, bool verdictOnly,
                       const StopRequest* stop = nullptr)
 {
+    readyLibxml();
     XmlParseOutcome outcome;
     ParseRun run{&outcome, false, QFile::encodeName(baseUrl), nullptr, {}, false, {}};
     ParseRun* previousRun = t_run;

@@ -2,6 +2,7 @@
 
 #include "platform/text/memorybudget.h"
 #include "proofing/xml/xmlparse.h"
+#include "proofing/xml/xmlworker.h"
 
 #include <QBuffer>
 #include <QElapsedTimer>
@@ -164,6 +165,7 @@ XmlTreeReader::XmlTreeReader(const QByteArray& bytes, const QString& baseUrl, co
 XmlTreeReader::XmlTreeReader(std::unique_ptr<QIODevice> source, const QString& baseUrl, const QString& rootName)
     : m_source(std::move(source)), m_size(m_source ? m_source->size() : 0), m_rootName(rootName), m_nodes(rootName)
 {
+    readyLibxml();
     if (m_size > 0)
         m_reader = xmlReaderForIO(readDevice, nullptr, m_source.get(), QFile::encodeName(baseUrl).constData(), nullptr,
                                   baseParseOptions());

@@ -16,7 +16,7 @@ namespace {
 
 class Worker {
 public:
-    Worker() { xmlInitParser(); } // once, before any thread parses
+    Worker() { readyLibxml(); }
     // A function-local static: destroyed at exit before the shared libraries' own clean-up.
     ~Worker()
     {
@@ -75,6 +75,15 @@ Worker& worker()
 }
 
 } // namespace
+
+void readyLibxml()
+{
+    static const bool ready = [] {
+        xmlInitParser();
+        return true;
+    }();
+    Q_UNUSED(ready);
+}
 
 bool runOnXmlWorker(std::function<void()> task, QString* error) { return worker().post(std::move(task), error); }
 

@@ -16,4 +16,8 @@ namespace vm::proofing {
 // True once the program is exiting: a long task ends early.
 bool xmlWorkerStopping();
 
+// Readies libxml2 once, before its first use on any thread: its own start on first use is not
+// safe when two threads meet it at once (each makes the global locks, all but one lost).
+void readyLibxml();
+
 }
