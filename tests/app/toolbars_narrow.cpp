@@ -1,22 +1,19 @@
 // A window narrower than its tool bar keeps every item of the bar within reach: shown whole in
-// the bar, or offered by the menu of the bar's » button.
+// the bar, or offered by its » button (a menu outside a main window, the bar expanded in one).
 #include "loadedmainwindow.h"
 
 #include "ftp/forms/frmftp2.h"
 #include "platform/text/pagedocument.h"
 #include "utilities/frmprntpreview.h"
-#include "wizards/imagemap/frmpichotspot.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QMenu>
-#include <QPointer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QtTest>
 
-#include <functional>
-#include <map>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -50,9 +47,6 @@ QStringList offered(QMenu* menu)
     return captions;
 }
 
-// Every item shown whole in the bar, or, when the bar is narrower than its items, offered by
-// its » button: a menu entry with the item's caption outside a main window, the bar expanded in
-// place inside one.
 void checkReachable(QToolBar* bar)
 {
     QToolButton* extension = extensionOf(bar);
@@ -77,14 +71,15 @@ void checkReachable(QToolBar* bar)
         if (action->isSeparator() || !action->isVisible() || !item)
             continue;
         const QString name = caption(bar, action);
-        if (item->isVisible())
+        if (item->isVisible()) {
             QVERIFY2(bar->rect().contains(item->geometry()), qPrintable(name + QStringLiteral(" is cut")));
-        else
+        } else {
+            ++folded;
             QVERIFY2(inMenu.contains(name), qPrintable(name + QStringLiteral(" is out of reach")));
-        folded += extension->menu() ? !item->isVisible() : 0;
+        }
     }
     if (!extension->menu())
-        extension->click();
+        extension->click(); // folds the expanded bar again
     QVERIFY(!extension->menu() || folded > 0);
 }
 }
