@@ -339,6 +339,13 @@ void PageDialogsTest::previewNarrowMenuRunsButtons()
     auto* more = preview.findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
     QVERIFY(more && more->isVisible() && more->menu());
     QTRY_VERIFY(more->isEnabled());
+    // Tab goes on from the last button shown to the » button.
+    preview.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&preview));
+    preview.button("btnPrint")->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 2 && QApplication::focusWidget() != more; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), more);
     QMenu* menu = more->menu();
     menu->popup(QPoint());
     const auto entry = [menu](const char* text) -> QAction* {
