@@ -2,19 +2,21 @@
 
 #include "platform/text/pagedocument.h"
 #include "platform/windows/nestedloop.h"
+#include "platform/windows/toolbaroverflow.h"
 #include "utilities/pageprinting.h"
 
 #include <QComboBox>
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
+#include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -104,8 +106,10 @@ frmPrntPreview::frmPrntPreview(PageDocument& document, QWidget* parent)
     m_boxes[1]->hide();
     m_scrollH->hide();
     m_scrollV->hide();
-    // 9990 by 7020 twips inside.
-    resize(int(std::lround(9990.0 * logicalDpiX() / 1440)), int(std::lround(7020.0 * logicalDpiY() / 1440)));
+    // 9990 by 7020 twips inside, wider where the tool strip needs it to show every button; a
+    // screen too narrow for that takes the rest into the strip's » menu.
+    resize(std::max(int(std::lround(9990.0 * logicalDpiX() / 1440)), sizeHint().width()),
+           int(std::lround(7020.0 * logicalDpiY() / 1440)));
     UpdatePreviewControls();
 }
 
@@ -125,15 +129,15 @@ void frmPrntPreview::ShowPreview(PageDocument& document, QWidget* parent, const 
 
 void frmPrntPreview::buildForm()
 {
-    auto* strip = new QWidget(this);
+    // A tool bar, so that a window narrower than the strip keeps the rest in its » menu.
+    auto* strip = new QToolBar(this);
     strip->setObjectName(QStringLiteral("Picture1"));
-    auto* stripLayout = new QHBoxLayout(strip);
-    stripLayout->setContentsMargins(4, 4, 4, 4);
+    strip->setMovable(false);
     const auto addButton = [&](const char* name, const char* caption) {
         auto* b = new QPushButton(QString::fromLatin1(caption), strip);
         b->setObjectName(QLatin1String(name));
         b->setAutoDefault(false);
-        stripLayout->addWidget(b);
+        strip->addWidget(b);
         return b;
     };
     QPushButton* print = addButton("btnPrint", "&Print");
@@ -141,14 +145,14 @@ void frmPrntPreview::buildForm()
     m_list->setObjectName(QStringLiteral("Combo1"));
     m_list->setAccessibleName(QStringLiteral("Page"));
     m_list->setMinimumContentsLength(4);
-    stripLayout->addWidget(m_list);
+    strip->addWidget(m_list);
     QPushButton* previous = addButton("btnPrevious", "Pre&vious");
     QPushButton* next = addButton("btnNext", "&Next");
     QPushButton* pages = addButton("btnPages", "&Two Pages");
     QPushButton* zoomIn = addButton("btnZoomIn", "Zoom &In");
     QPushButton* zoomOut = addButton("btnZoomOut", "Zoom &Out");
     QPushButton* close = addButton("btnClose", "&Close");
-    stripLayout->addStretch();
+    keepToolBarItemsReachable(strip);
 
     m_main = new QWidget(this);
     m_main->setObjectName(QStringLiteral("picMain"));

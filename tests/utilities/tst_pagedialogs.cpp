@@ -11,10 +11,12 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace vm;
@@ -54,6 +56,8 @@ private slots:
     void previewNavigation();
     void previewZoomAndClicks();
     void previewZoomKeepsScrolledPosition();
+    void previewNarrowMenuRunsButtons();
+    void previewOpensWideEnoughForItsButtons();
     void printCodeStartsFresh();
     void previewPrintOutcome();
 
@@ -321,6 +325,68 @@ void PageDialogsTest::previewZoomKeepsScrolledPosition()
     preview.button("btnZoomOut")->click();
     QCOMPARE(preview.zoomLevel(), 1);
     QCOMPARE(preview.verticalBar()->value(), 60);
+}
+
+void PageDialogsTest::previewNarrowMenuRunsButtons()
+{
+    PageDocument doc;
+    doc.setText(QStringLiteral("line\n").repeated(300));
+    frmPrntPreview preview(doc);
+    preview.resize(150, 400);
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    QTRY_VERIFY(!preview.button("btnClose")->isVisible());
+    auto* more = preview.findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+    QVERIFY(more && more->isVisible() && more->menu());
+    QTRY_VERIFY(more->isEnabled());
+    // Tab goes on from the last button shown to the » button.
+    preview.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&preview));
+    preview.button("btnPrint")->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 2 && QApplication::focusWidget() != more; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), more);
+    QMenu* menu = more->menu();
+    menu->popup(QPoint());
+    const auto entry = [menu](const char* text) -> QAction* {
+        for (QAction* a : menu->actions())
+            if (a->text() == QLatin1String(text))
+                return a;
+        return nullptr;
+    };
+    // The buttons that do not fit, as they stand; the page list as its pages.
+    QAction* previous = entry("Pre&vious");
+    QVERIFY(previous && !previous->isEnabled());
+    QAction* page = entry("Page");
+    QVERIFY(page && page->menu());
+    page->menu()->actions().at(1)->trigger();
+    QCOMPARE(preview.previewPage(), 2);
+    QCOMPARE(preview.pageList()->currentIndex(), 1);
+    menu->hide();
+    menu->popup(QPoint());
+    QVERIFY(entry("Pre&vious")->isEnabled());
+    entry("&Close")->trigger();
+    menu->hide();
+    QVERIFY(!preview.isVisible());
+    QCOMPARE(preview.result(), int(QDialog::Rejected));
+}
+
+void PageDialogsTest::previewOpensWideEnoughForItsButtons()
+{
+    // Captions wider than the window's usual width.
+    const QFont font = QApplication::font();
+    QFont large = font;
+    large.setPointSizeF(font.pointSizeF() * 2);
+    QApplication::setFont(large);
+    PageDocument doc;
+    doc.setText(QStringLiteral("line\n"));
+    frmPrntPreview preview(doc);
+    QApplication::setFont(font);
+    preview.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&preview));
+    QVERIFY(preview.width() > 9990 * preview.logicalDpiX() / 1440);
+    for (QPushButton* button : preview.findChildren<QPushButton*>())
+        QVERIFY2(button->isVisible(), qPrintable(button->text()));
 }
 
 void PageDialogsTest::printCodeStartsFresh()
