@@ -13,6 +13,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <deque>
 #include <vector>
 
 namespace {
@@ -528,7 +529,9 @@ int EditorControl::ReplaceAll(const EditorGlobals::Search& search)
         qsizetype end;
         qsizetype withEnd; // in `replacements`, where the previous edit's text ends
     };
-    std::vector<Edit> edits;
+    // Pieces, not one block: a block doubling under millions of matches costs seconds of page
+    // faults in one go.
+    std::deque<Edit> edits;
     QByteArray replacements;
     bool found = false;
     // Finding is half the work, changing the text the other half.
