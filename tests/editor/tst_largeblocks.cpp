@@ -31,6 +31,8 @@ void LargeBlocksTest::editorBuffersAskForHugePages()
 #if defined(__SANITIZE_ADDRESS__)
     QSKIP("the checked build's allocator is the sanitizer's");
 #endif
+    if (!QFile::exists("/sys/kernel/mm/transparent_hugepage/enabled"))
+        QSKIP("this kernel has no huge pages");
     QTemporaryDir home;
     QVERIFY(home.isValid());
     // 4 MB of short lines: each of the editor's buffers is larger than a huge page.
