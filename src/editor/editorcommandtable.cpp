@@ -12,6 +12,10 @@
 #include <QApplication>
 #include <QPointer>
 
+#include <algorithm>
+#include <deque>
+#include <vector>
+
 namespace {
 using SB = QsciScintillaBase;
 
@@ -473,6 +477,44 @@ bool EditorControl::ReplaceNext(const EditorGlobals::Search& search)
     return FindNext(search, true);
 }
 
+namespace {
+// Matches close together are replaced as one stretch of text: two undo records a match make the
+// history of a large Replace All double in single calls of seconds. A stretch never takes in a
+// marked line's start, a caret or anchor, or the top line's start: replacing that would move it.
+constexpr qsizetype kJoinedGap = 256;         // most bytes between two joined matches
+constexpr qsizetype kJoinedBytes = 1 << 20;   // most bytes one stretch spans
+
+// Where the text is pinned: the positions above, sorted.
+std::vector<qsizetype> pinnedPositions(EditorControl& editor)
+{
+    std::vector<qsizetype> at;
+    for (long line = editor.SendScintilla(SB::SCI_MARKERNEXT, 0L, -1L); line >= 0;
+         line = editor.SendScintilla(SB::SCI_MARKERNEXT, line + 1, -1L))
+        at.push_back(editor.SendScintilla(SB::SCI_POSITIONFROMLINE, line));
+    const long selections = editor.SendScintilla(SB::SCI_GETSELECTIONS);
+    for (long n = 0; n < selections; ++n) {
+        at.push_back(editor.SendScintilla(SB::SCI_GETSELECTIONNCARET, n));
+        at.push_back(editor.SendScintilla(SB::SCI_GETSELECTIONNANCHOR, n));
+    }
+    at.push_back(editor.SendScintilla(SB::SCI_GETRECTANGULARSELECTIONCARET));
+    at.push_back(editor.SendScintilla(SB::SCI_GETRECTANGULARSELECTIONANCHOR));
+    const long top = editor.SendScintilla(SB::SCI_DOCLINEFROMVISIBLE, editor.SendScintilla(SB::SCI_GETFIRSTVISIBLELINE));
+    at.push_back(editor.SendScintilla(SB::SCI_POSITIONFROMLINE, top));
+    std::sort(at.begin(), at.end());
+    return at;
+}
+
+// Whether the match [nextStart, nextEnd) joins the stretch [start, end) of earlier ones.
+bool joinable(qsizetype start, qsizetype end, qsizetype nextStart, qsizetype nextEnd,
+              const std::vector<qsizetype>& pinned)
+{
+    if (nextStart - end > kJoinedGap || nextEnd - start > kJoinedBytes)
+        return false;
+    const auto after = std::upper_bound(pinned.begin(), pinned.end(), end);
+    return after == pinned.end() || *after > nextEnd;
+}
+}
+
 int EditorControl::ReplaceAll(const EditorGlobals::Search& search)
 {
     QRegularExpression re;
@@ -487,7 +529,9 @@ int EditorControl::ReplaceAll(const EditorGlobals::Search& search)
         qsizetype end;
         qsizetype withEnd; // in `replacements`, where the previous edit's text ends
     };
-    std::vector<Edit> edits;
+    // Pieces, not one block: a block doubling under millions of matches costs seconds of page
+    // faults in one go.
+    std::deque<Edit> edits;
     QByteArray replacements;
     bool found = false;
     // Finding is half the work, changing the text the other half.
@@ -512,19 +556,41 @@ int EditorControl::ReplaceAll(const EditorGlobals::Search& search)
         showMessage(this, vm::MsgIcon::Information, tr("Cannot find \"%1\".").arg(search.text));
         return 0;
     }
+    const std::vector<qsizetype> pinned = pinnedPositions(*this);
     BulkEdit bulk(*this);
     SendScintilla(SCI_BEGINUNDOACTION);
     // Front to back with a running shift: Scintilla's line index updates cheaply only when
     // successive edits move forward.
     long shift = 0;
     qsizetype withStart = 0;
-    for (const Edit& edit : edits) {
-        progress->step(bytes.size() + bytes.size() * (&edit - edits.data()) / qint64(edits.size()), 2 * bytes.size());
-        const long withSize = long(edit.withEnd - withStart);
-        SendScintilla(SCI_SETTARGETRANGE, long(edit.start) + shift, long(edit.end) + shift);
-        SendScintilla(SCI_REPLACETARGET, withSize, replacements.constData() + withStart);
-        shift += withSize - long(edit.end - edit.start);
-        withStart = edit.withEnd;
+    for (std::size_t first = 0; first < edits.size();) {
+        // The first match alone: Undo leaves the caret at the end of the first thing it restores.
+        std::size_t last = first;
+        while (first > 0 && last + 1 < edits.size() && joinable(edits[first].start, edits[last].end, edits[last + 1].start,
+                                                   edits[last + 1].end, pinned))
+            ++last;
+        progress->step(bytes.size() + bytes.size() * qint64(first) / qint64(edits.size()), 2 * bytes.size());
+        // The text between joined matches as it stands now, the matches' replacements between.
+        const long from = long(edits[first].start) + shift;
+        const long length = long(edits[last].end - edits[first].start);
+        const QByteArray original(reinterpret_cast<const char*>(SendScintilla(SCI_GETRANGEPOINTER, from, length)),
+                                  length);
+        QByteArray with;
+        for (std::size_t i = first; i <= last; ++i) {
+            if (i > first)
+                with += QByteArrayView(original).sliced(edits[i - 1].end - edits[first].start,
+                                                        edits[i].start - edits[i - 1].end);
+            with += QByteArrayView(replacements).sliced(withStart, edits[i].withEnd - withStart);
+            withStart = edits[i].withEnd;
+        }
+        // Joined matches: the new text goes in before the old comes out, so that the page never
+        // runs short of lines under the top line, which would scroll it.
+        SendScintilla(SCI_SETTARGETRANGE, from, last > first ? from : from + length);
+        SendScintilla(SCI_REPLACETARGET, long(with.size()), with.constData());
+        if (last > first)
+            SendScintilla(SCI_DELETERANGE, from + long(with.size()), length);
+        shift += long(with.size()) - length;
+        first = last + 1;
     }
     SendScintilla(SCI_ENDUNDOACTION);
     return int(edits.size());

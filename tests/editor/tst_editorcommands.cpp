@@ -31,6 +31,8 @@ private slots:
     void replaceAllInALargeText();
     void replaceAllIsOneUndoStep_data();
     void replaceAllIsOneUndoStep();
+    void replaceAllLeavesMarksCaretAndView_data();
+    void replaceAllLeavesMarksCaretAndView();
     void replaceNextEditsOnlyAChange_data();
     void replaceNextEditsOnlyAChange();
     void goToLine_data();
@@ -261,6 +263,64 @@ void EditorCommandsTest::replaceAllIsOneUndoStep()
     QCOMPARE(editor.Text(), text);
     QCOMPARE(changes.count(), 2);
     QVERIFY(!editor.CanUndo());
+}
+
+// Matches close together are replaced as one stretch, which must still leave bookmarks, the
+// caret and the top line where replacing each match alone leaves them, before and after Undo.
+void EditorCommandsTest::replaceAllLeavesMarksCaretAndView_data()
+{
+    QTest::addColumn<int>("bookmarkLine");
+    QTest::addColumn<int>("caretLine");
+    QTest::addColumn<int>("caretColumn");
+    QTest::addColumn<int>("topLine");
+    QTest::addColumn<int>("caretColumnAfter");   // on caretLine
+    // 200 lines "ab needle cd needle"; "needle" becomes "pin".
+    QTest::newRow("bookmark") << 100 << 0 << 0 << 0 << 0;
+    QTest::newRow("caret between a line's matches") << -1 << 100 << 12 << 0 << 9;
+    QTest::newRow("caret at a line's start") << -1 << 100 << 0 << 0 << 0;
+    QTest::newRow("top line") << -1 << 0 << 0 << 100 << 0;
+}
+
+void EditorCommandsTest::replaceAllLeavesMarksCaretAndView()
+{
+    QFETCH(int, bookmarkLine);
+    QFETCH(int, caretLine);
+    QFETCH(int, caretColumn);
+    QFETCH(int, topLine);
+    QString text;
+    for (int i = 0; i < 200; ++i)
+        text += "ab needle cd needle\n";
+    EditorControl editor;
+    editor.resize(400, 300);
+    editor.SetText(text);
+    editor.ClearUndoBuffer();
+    if (bookmarkLine >= 0)
+        editor.SetBookmark(bookmarkLine, true);
+    editor.SetCaretPos(caretLine, caretColumn);
+    editor.SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, long(topLine));
+    Search s;
+    s.text = "needle";
+    s.replacement = "pin";
+    s.matchCase = true;
+    QCOMPARE(editor.ReplaceAll(s), 400);
+    const auto marked = [&editor] {
+        QList<int> lines;
+        for (int line = 0; line < editor.LineCount(); ++line)
+            if (editor.GetBookmark(line))
+                lines.append(line);
+        return lines;
+    };
+    const QList<int> bookmarks = bookmarkLine >= 0 ? QList<int>{bookmarkLine} : QList<int>{};
+    QCOMPARE(marked(), bookmarks);
+    QCOMPARE(editor.GetSel(true).StartLineNo, caretLine);
+    QTEST(editor.GetSel(true).StartColNo, "caretColumnAfter");
+    QCOMPARE(int(editor.SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE)), topLine);
+    editor.Undo();
+    QCOMPARE(editor.Text(), text);
+    QCOMPARE(marked(), bookmarks);
+    // As each match undone alone: the caret at the end of the first.
+    QCOMPARE(editor.GetSel(true).StartLineNo, 0);
+    QCOMPARE(editor.GetSel(true).StartColNo, 9);
 }
 
 void EditorCommandsTest::replaceNextEditsOnlyAChange_data()
