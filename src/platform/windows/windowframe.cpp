@@ -206,8 +206,10 @@ void keepInsideAvailableScreen(QWidget* window)
     if (placed && fitted == outer)
         return;
     const bool moved = window->testAttribute(Qt::WA_Moved);
+    // Placed by its inside: a frame's place would be taken for the inside's under the gravity
+    // Qt chose before the window had a frame.
     if (frameUnseen)
-        window->windowHandle()->setFramePosition(fitted.topLeft());
+        window->windowHandle()->setPosition(fitted.topLeft() + QPoint(margins.left(), margins.top()));
     else
         window->move(fitted.topLeft() + unknownFrame);
     // Kept inside, a window is no more placed than it was: Qt centres a dialog again at its next show.
