@@ -14,6 +14,7 @@
 #include <QList>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QTest>
@@ -111,11 +112,12 @@ enum class WindowManager { Openbox, None };
 // never skips it.
 class PrivateDesktop {
 public:
-    explicit PrivateDesktop(WindowManager manager = WindowManager::Openbox)
+    explicit PrivateDesktop(WindowManager manager = WindowManager::Openbox, QSize screen = {1280, 1024})
     {
         // Xvfb picks a free display itself and tells its number once it takes clients.
         m_server.setProgram(QStringLiteral("Xvfb"));
-        m_server.setArguments({"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+        m_server.setArguments({"-displayfd", "1", "-screen", "0",
+                               QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()), "-nolisten", "tcp"});
         m_server.start();
         if (!m_server.waitForStarted(kWaitMs)) {
             m_missing = m_server.error() == QProcess::FailedToStart;
@@ -194,13 +196,15 @@ private:
 // private desktop and returns with its verdict (skips only where Xvfb or openbox is not
 // installed; a desktop that does not come up fails); in that process, goes on past this line.
 // The run is waited for past its own longest waits, so that one that fails tells why.
-#define VM_ON_PRIVATE_DESKTOP() VM_ON_X_SERVER_WITH(vm::test::desktop::WindowManager::Openbox)
+#define VM_ON_PRIVATE_DESKTOP() VM_ON_PRIVATE_DESKTOP_OF(QSize(1280, 1024))
+// The same with a screen of `size` (a QSize).
+#define VM_ON_PRIVATE_DESKTOP_OF(size) VM_ON_X_SERVER_WITH(vm::test::desktop::WindowManager::Openbox, size)
 // The same on an X server with no window manager, where only the program moves the keyboard.
-#define VM_ON_X_SERVER_ALONE() VM_ON_X_SERVER_WITH(vm::test::desktop::WindowManager::None)
-#define VM_ON_X_SERVER_WITH(manager)                                                              \
+#define VM_ON_X_SERVER_ALONE() VM_ON_X_SERVER_WITH(vm::test::desktop::WindowManager::None, QSize(1280, 1024))
+#define VM_ON_X_SERVER_WITH(manager, size)                                                        \
     do {                                                                                          \
         if (!vm::test::inOwnProcess()) {                                                          \
-            const vm::test::desktop::PrivateDesktop vmDesktop(manager);                           \
+            const vm::test::desktop::PrivateDesktop vmDesktop(manager, size);                     \
             if (vmDesktop.missing())                                                              \
                 QSKIP(qPrintable("No X server for the window manager: " + vmDesktop.why()));     \
             QVERIFY2(vmDesktop.why().isEmpty(),                                                   \

@@ -12,6 +12,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QPointer>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTemporaryFile>
 #include <QTest>
@@ -68,6 +70,35 @@ QString placeOf(const QWindow* window)
 {
     const QRect frame = window->frameGeometry();
     return QStringLiteral("%1 at %2,%3 %4x%5")
+        .arg(window->title())
+        .arg(frame.x())
+        .arg(frame.y())
+        .arg(frame.width())
+        .arg(frame.height());
+}
+
+// The window's frame in the X server's pixels, which Qt rounds to whole units at a fractional
+// scale: its inside as the server has it, grown by the frame the window manager says it gave.
+QRect framePixels(const QWindow* window)
+{
+    const QString id = QString::number(window->winId());
+    const QString inside = vm::test::desktop::output(QStringLiteral("xwininfo"), {"-id", id}).value_or(QString());
+    const QString frame =
+        vm::test::desktop::output(QStringLiteral("xprop"), {"-id", id, "_NET_FRAME_EXTENTS"}).value_or(QString());
+    const auto field = [&](const char* name) {
+        const QRegularExpression line(QString::fromLatin1(name) + QStringLiteral(":\\s*(-?\\d+)"));
+        return line.match(inside).captured(1).toInt();
+    };
+    static const QRegularExpression sides(QStringLiteral("= (\\d+), (\\d+), (\\d+), (\\d+)"));
+    const QRegularExpressionMatch side = sides.match(frame);   // left, right, top, bottom
+    return QRect(field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height"))
+        .adjusted(-side.captured(1).toInt(), -side.captured(3).toInt(), side.captured(2).toInt(), side.captured(4).toInt());
+}
+
+QString placeInPixels(const QWindow* window)
+{
+    const QRect frame = framePixels(window);
+    return QStringLiteral("%1 at %2,%3 %4x%5 pixels")
         .arg(window->title())
         .arg(frame.x())
         .arg(frame.y())
@@ -172,20 +203,29 @@ private slots:
     void framedWindowsFitTheScreen_data()
     {
         QTest::addColumn<QRect>("asked");   // where the program puts a tool window
-        QTest::newRow("at the top edge") << QRect(200, 0, 500, 400);
-        QTest::newRow("above and left") << QRect(-300, -200, 500, 400);
-        QTest::newRow("off the bottom right") << QRect(1100, 900, 500, 400);
-        QTest::newRow("taller than the screen") << QRect(100, 100, 500, 1200);
+        QTest::addColumn<bool>("ownerMaximised");
+        QTest::newRow("at the top edge") << QRect(200, 0, 500, 400) << false;
+        QTest::newRow("above and left") << QRect(-300, -200, 500, 400) << false;
+        QTest::newRow("off the bottom right") << QRect(1100, 900, 500, 400) << false;
+        QTest::newRow("taller than the screen") << QRect(100, 100, 500, 1200) << false;
+        // openbox frames a maximised window without sides or bottom; a new one still gets them.
+        QTest::newRow("taller than the screen, owner maximised") << QRect(100, 100, 500, 1200) << true;
     }
     void framedWindowsFitTheScreen()
     {
         VM_ON_PRIVATE_DESKTOP();
         QFETCH(QRect, asked);
+        QFETCH(bool, ownerMaximised);
         vm::installWindowRules();   // as the program does at start-up
         QWidget owner;
         owner.resize(600, 400);
         owner.show();
         QVERIFY(QTest::qWaitForWindowExposed(&owner, vm::test::desktop::kWaitMs));
+        if (ownerMaximised) {
+            QTRY_VERIFY_WITH_TIMEOUT(owner.windowHandle()->frameMargins().left() > 0, vm::test::desktop::kWaitMs);
+            owner.showMaximized();
+            QTRY_VERIFY_WITH_TIMEOUT(owner.windowHandle()->frameMargins().left() == 0, vm::test::desktop::kWaitMs);
+        }
         QWidget tool(&owner, Qt::Tool);
         tool.setMinimumSize(200, 150);
         tool.resize(asked.size());
@@ -201,26 +241,59 @@ private slots:
                                     .arg(handle->frameGeometry().width()).arg(handle->frameGeometry().height())));
     }
 
+    // A window manager started just after the program frames the main window only once it is
+    // up: the frame fits too.
+    void framedByALateWindowManager()
+    {
+        const EnvironmentSetting factor("QT_SCALE_FACTOR", "1.5");
+        const QSize screen(1024, 600);
+        VM_ON_X_SERVER_WITH(vm::test::desktop::WindowManager::None, screen);
+        vm::test::LoadedMainWindow main;
+        const QWindow* handle = main.frame().windowHandle();
+        QVERIFY(QTest::qWaitForWindowExposed(&main.frame(), vm::test::desktop::kWaitMs));
+        QProcess manager;
+        manager.start(QStringLiteral("openbox"), {"--sm-disable"});
+        QVERIFY2(manager.waitForStarted(vm::test::desktop::kWaitMs), qPrintable(manager.errorString()));
+        QTRY_VERIFY_WITH_TIMEOUT(handle->frameMargins().top() > 0, vm::test::desktop::kWaitMs);
+        QTRY_VERIFY2_WITH_TIMEOUT(QRect(QPoint(), screen).contains(framePixels(handle)), qPrintable(placeInPixels(handle)),
+                                  vm::test::desktop::kWaitMs);
+        manager.terminate();
+        manager.waitForFinished(vm::test::desktop::kWaitMs);
+    }
+
     // Under a window manager, at every scale: the main window lies inside the screen, and a
     // dialog it opens is centred over it (kept inside the screen).
     void dialogsOpenOverTheMainWindow_data()
     {
         QTest::addColumn<QByteArray>("scale");
+        QTest::addColumn<QSize>("screen");
         QTest::addColumn<QString>("item");
         QTest::addColumn<bool>("cornered");   // the main window small, in the top left corner
-        QTest::newRow("New Document") << QByteArray("1") << "mnuFile_New" << false;
-        QTest::newRow("New Document at scale 1.5") << QByteArray("1.5") << "mnuFile_New" << false;
-        QTest::newRow("New Document at scale 2") << QByteArray("2") << "mnuFile_New" << false;
-        QTest::newRow("Format Font at scale 1.5") << QByteArray("1.5") << "mnuFormat1" << false;
-        QTest::newRow("Color Picker, main window in a corner") << QByteArray("1") << "mnuHtm6" << true;
+        QTest::addColumn<bool>("maximised");
+        const QSize large(1280, 1024);
+        const QSize small(1024, 600);
+        QTest::newRow("New Document") << QByteArray("1") << large << "mnuFile_New" << false << false;
+        QTest::newRow("New Document at scale 1.5") << QByteArray("1.5") << large << "mnuFile_New" << false << false;
+        QTest::newRow("New Document at scale 2") << QByteArray("2") << large << "mnuFile_New" << false << false;
+        QTest::newRow("Format Font at scale 1.5") << QByteArray("1.5") << large << "mnuFormat1" << false << false;
+        QTest::newRow("Color Picker, main window in a corner") << QByteArray("1") << large << "mnuHtm6" << true << false;
+        QTest::newRow("New Document, 1024x600 at scale 1.5") << QByteArray("1.5") << small << "mnuFile_New" << false << false;
+        // openbox frames a maximised window without sides, and Qt then guesses the frame.
+        QTest::newRow("New Document, maximised, 1024x600") << QByteArray("1") << small << "mnuFile_New" << false << true;
+        QTest::newRow("New Document, maximised, 1024x600 at scale 1.5")
+            << QByteArray("1.5") << small << "mnuFile_New" << false << true;
+        QTest::newRow("New Document, maximised, 1024x600 at scale 2")
+            << QByteArray("2") << small << "mnuFile_New" << false << true;
     }
     void dialogsOpenOverTheMainWindow()
     {
         QFETCH(QByteArray, scale);
+        QFETCH(QSize, screen);
         QFETCH(QString, item);
         QFETCH(bool, cornered);
+        QFETCH(bool, maximised);
         const EnvironmentSetting factor("QT_SCALE_FACTOR", scale);
-        VM_ON_PRIVATE_DESKTOP();
+        VM_ON_PRIVATE_DESKTOP_OF(screen);
         vm::test::LoadedMainWindow main;
         const QWindow* mainHandle = main.frame().windowHandle();
         QTRY_VERIFY_WITH_TIMEOUT(mainHandle && mainHandle->frameMargins().top() > 0, vm::test::desktop::kWaitMs);
@@ -229,8 +302,21 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(mainHandle->frameGeometry().center().x() < 500, vm::test::desktop::kWaitMs);
         }
         const QRect available = main.frame().screen()->availableGeometry();
-        QTRY_VERIFY2_WITH_TIMEOUT(available.contains(mainHandle->frameGeometry()), qPrintable(placeOf(mainHandle)),
-                                  vm::test::desktop::kWaitMs);
+        if (maximised) {
+            // Mapped again maximised, as after minimising: the frame Qt then finds has no sides.
+            main.frame().hide();
+            // Let go by the window manager first, which would otherwise keep it as it was.
+            QTRY_VERIFY_WITH_TIMEOUT(!vm::test::desktop::listed(&main.frame()), vm::test::desktop::kWaitMs);
+            main.frame().showMaximized();
+            QTRY_VERIFY_WITH_TIMEOUT(mainHandle->frameMargins().left() == 0 && mainHandle->isExposed()
+                                         && std::abs(mainHandle->frameGeometry().width() - available.width()) <= 1
+                                         && main.frame().geometry() == mainHandle->geometry(),
+                                     vm::test::desktop::kWaitMs);
+        } else {
+            QTRY_VERIFY2_WITH_TIMEOUT(available.contains(mainHandle->frameGeometry())
+                                          && QRect(QPoint(), screen).contains(framePixels(mainHandle)),
+                                      qPrintable(placeInPixels(mainHandle)), vm::test::desktop::kWaitMs);
+        }
         QPointer<QWidget> dialog = vm::test::desktop::openFrom(main.frame(), item);
         QVERIFY(dialog);
         const QWindow* handle = dialog->windowHandle();

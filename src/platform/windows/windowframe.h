@@ -22,11 +22,13 @@ void setFixedFrame(QWidget* window, QSize size);
 // its minimum allows and put at the area's top left, its title bar in reach.
 // Called for every window by the program's window rules (windowrules.h).
 void keepInsideAvailableScreen(QWidget* window);
-// A dialog that Qt centres in its own show event is placed inside once it has: called as its
-// window is about to be mapped, by the window rules.
+// A dialog that Qt centres in its own show event is placed inside once it has, centred as Qt
+// centres it over a window framed as a new one (not by a maximised owner's frame): called as
+// its window is about to be mapped, by the window rules.
 void keepInsideOnceCentred(QWindow* handle);
 // A window fitted before any frame was known (the first one the window manager maps) is fitted
-// again at its first expose, with the frame it was given. Called by the window rules.
+// again at its first expose with a frame, which comes late under a window manager started after
+// the program. Called by the window rules.
 void keepInsideOnceFramed(QWindow* handle);
 
 }
