@@ -346,6 +346,13 @@ void PageDialogsTest::previewNarrowMenuRunsButtons()
     for (int i = 0; i < 2 && QApplication::focusWidget() != more; ++i)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), more);
+    // A folded button's letter still clicks it.
+    QVERIFY(!preview.button("btnZoomIn")->isVisible());
+    const int level = preview.zoomLevel();
+    QTest::keyClick(more, Qt::Key_I, Qt::AltModifier);
+    QCOMPARE(preview.zoomLevel(), level + 1);
+    QTest::keyClick(more, Qt::Key_O, Qt::AltModifier);
+    QCOMPARE(preview.zoomLevel(), level);
     QMenu* menu = more->menu();
     menu->popup(QPoint());
     const auto entry = [menu](const char* text) -> QAction* {

@@ -3,10 +3,14 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QEvent>
+#include <QKeySequence>
 #include <QMenu>
+#include <QShortcut>
 #include <QToolBar>
 #include <QTimer>
 #include <QToolButton>
+
+#include <utility>
 
 namespace vm {
 
@@ -116,6 +120,53 @@ private:
     QToolButton* m_extension;
 };
 
+// Qt takes a hidden button's own letter (Alt+C for "&Close") out of play: while a button is
+// folded, a shortcut of its window clicks it instead. Only then, so the two never clash.
+class FoldedLetters : public QObject {
+public:
+    explicit FoldedLetters(QToolBar* bar)
+        : QObject(bar)
+        , m_bar(bar)
+    {
+        for (QAction* action : bar->actions()) {
+            auto* button = qobject_cast<QAbstractButton*>(bar->widgetForAction(action));
+            const QKeySequence letter = button ? QKeySequence::mnemonic(button->text()) : QKeySequence();
+            if (letter.isEmpty() || qobject_cast<QToolButton*>(button))
+                continue;
+            auto* shortcut = new QShortcut(letter, bar->window());
+            shortcut->setEnabled(false);
+            QObject::connect(shortcut, &QShortcut::activated, button, [button] {
+                if (button->isEnabled())
+                    button->click();
+            });
+            m_letters.append({button, shortcut});
+            button->installEventFilter(this);
+        }
+        bar->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Show || type == QEvent::Hide)
+            sync();
+        // The bar folds its items as it lays them out, after its own resize.
+        if (watched == m_bar && (type == QEvent::Resize || type == QEvent::LayoutRequest))
+            QTimer::singleShot(0, this, [this] { sync(); });
+        return false;
+    }
+
+private:
+    void sync()
+    {
+        for (const auto& [button, shortcut] : m_letters)
+            shortcut->setEnabled(button->isHidden());
+    }
+
+    QToolBar* m_bar;
+    QList<std::pair<QAbstractButton*, QShortcut*>> m_letters;
+};
+
 QWidget* lastFocusableItem(const QToolBar* bar)
 {
     QWidget* last = nullptr;
@@ -134,6 +185,7 @@ void keepToolBarItemsReachable(QToolBar* bar)
         return; // in a main window the bar expands in place instead
     QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, bar] { fillOverflowMenu(menu, bar); });
     new ExtensionEnabler(bar, extension);
+    new FoldedLetters(bar);
     extension->setAccessibleName(QStringLiteral("More"));
     if (QWidget* last = lastFocusableItem(bar)) {
         extension->setFocusPolicy(Qt::TabFocus);
