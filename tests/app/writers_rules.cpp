@@ -252,22 +252,39 @@ private slots:
     }
 
     // The menu wizard's files written in place, as in a folder that takes no temporary file:
-    // an older file of the user's left open to all is narrowed to the user's default first.
+    // an older file of the user's left open to all is narrowed to the user's default first; one
+    // its group may read keeps its mode where the default lets the group read, and is refused
+    // where it does not (narrowing would not shut out a reader who opened it before).
+    void ownFilesWrittenInPlaceAreNarrowed_data()
+    {
+        QTest::addColumn<int>("mode");       // of the older file
+        QTest::addColumn<int>("umask");
+        QTest::addColumn<int>("expected");   // its mode after, 0: refused
+        QTest::newRow("open to all") << 0666 << 022 << 0644;
+        QTest::newRow("readable by its group") << 0640 << 022 << 0640;
+        QTest::newRow("readable by its group, private umask") << 0640 << 077 << 0;
+    }
     void ownFilesWrittenInPlaceAreNarrowed()
     {
+        QFETCH(int, mode);
+        QFETCH(int, umask);
+        QFETCH(int, expected);
         vm::test::TestHome home;   // the copy of the old bytes goes there
         QTemporaryDir dir;
         const QString file = dir.filePath("menu_dom.js");
-        QVERIFY(writeBytes(file, "older", 0666, ::geteuid()));
-        const mode_t mask = ::umask(022);
+        QVERIFY(writeBytes(file, "older", mode_t(mode), ::geteuid()));
+        const ino_t inode = statOf(file).st_ino;
+        const mode_t mask = ::umask(mode_t(umask));
         vm::savefile::refuseTemporaryBesideForTests(true);
         QString error;
         const bool written = vm::textfile::writeFilesAs(Writer::MenuFiles, {{file, "menu"}}, &error);
         vm::savefile::refuseTemporaryBesideForTests(false);
         ::umask(mask);
-        QVERIFY2(written, qPrintable(error));
-        QCOMPARE(readBytes(file), QByteArray("menu"));
-        QCOMPARE(int(statOf(file).st_mode & 0777), 0644);
+        QVERIFY2(written == (expected != 0), qPrintable(error));
+        QVERIFY2(written || error.contains("readable by others, and it cannot be made private where it stands"), qPrintable(error));
+        QCOMPARE(readBytes(file), QByteArray(written ? "menu" : "older"));
+        QCOMPARE(int(statOf(file).st_mode & 0777), written ? expected : mode);
+        QCOMPARE(statOf(file).st_ino, inode);
     }
 };
 

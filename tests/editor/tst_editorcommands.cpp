@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,6 +35,8 @@ private slots:
     void replaceAllIsOneUndoStep();
     void replaceAllLeavesMarksCaretAndView_data();
     void replaceAllLeavesMarksCaretAndView();
+    void replaceAllJoinsNearMatches_data();
+    void replaceAllJoinsNearMatches();
     void replaceNextEditsOnlyAChange_data();
     void replaceNextEditsOnlyAChange();
     void goToLine_data();
@@ -321,6 +325,42 @@ void EditorCommandsTest::replaceAllLeavesMarksCaretAndView()
     // As each match undone alone: the caret at the end of the first.
     QCOMPARE(editor.GetSel(true).StartLineNo, 0);
     QCOMPARE(editor.GetSel(true).StartColNo, 9);
+}
+
+// Matches close together are replaced a stretch at a time, one undo record each: at most 256
+// bytes between two joined matches, at most 1 MB a stretch. What each replacement takes out
+// shows the stretches (the first match always goes alone).
+void EditorCommandsTest::replaceAllJoinsNearMatches_data()
+{
+    QTest::addColumn<int>("gap");       // bytes between two matches of "needle"
+    QTest::addColumn<int>("matches");
+    QTest::addColumn<int>("longest");   // bytes of the longest stretch replaced
+    QTest::newRow("gap at the bound") << 256 << 3 << 6 + 256 + 6;
+    QTest::newRow("gap past the bound") << 257 << 3 << 6;
+    // A match every 256 bytes: 4096 of them fit in 1 MB, 4097 do not.
+    QTest::newRow("stretch at its bound") << 250 << 8192 << 4095 * 256 + 6;
+}
+
+void EditorCommandsTest::replaceAllJoinsNearMatches()
+{
+    QFETCH(int, gap);
+    QFETCH(int, matches);
+    const QByteArray piece = "needle" + QByteArray(gap - 1, '.') + '\n';
+    EditorControl editor;
+    editor.SendScintilla(QsciScintillaBase::SCI_SETTEXT, 0UL, piece.repeated(matches).constData());
+    long longest = 0;
+    connect(&editor, &QsciScintillaBase::SCN_MODIFIED, &editor,
+            [&longest](int, int type, const char*, int length, int, int, int, int, int, int) {
+                if (type & QsciScintillaBase::SC_MOD_BEFOREDELETE)
+                    longest = std::max(longest, long(length));
+            });
+    Search s;
+    s.text = "needle";
+    s.replacement = "pin";
+    s.matchCase = true;
+    QCOMPARE(editor.ReplaceAll(s), matches);
+    QTEST(int(longest), "longest");
+    QCOMPARE(editor.Text(), QString::fromLatin1(QByteArray(piece).replace("needle", "pin").repeated(matches)));
 }
 
 void EditorCommandsTest::replaceNextEditsOnlyAChange_data()

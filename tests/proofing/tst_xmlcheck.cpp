@@ -811,8 +811,8 @@ private slots:
     {
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<QByteArray>("dtd"); // g.dtd; gone.ent is not there, there.ent declares nothing
-        QTest::addColumn<int>("line");       // of the error; 0 for a pass
-        QTest::addColumn<QString>("reason");
+        QTest::addColumn<int>("line");       // of the error
+        QTest::addColumn<QString>("reason"); // "" for a pass
         QTest::addColumn<QString>("file");   // the error's; "" for the document
         const QByteArray unread = "<!DOCTYPE r [<!ELEMENT r (#PCDATA)> <!ENTITY % ext SYSTEM \"gone.ent\"> %ext;]>\n";
         const QByteArray outside = "<!DOCTYPE r SYSTEM \"g.dtd\">\n";
@@ -841,6 +841,9 @@ private slots:
                                                   << "Opening and ending tag mismatch: r line 2 and a" << "";
         QTest::newRow("dtd's text broken where no part is missing")
             << outside + "<r/>" << more + "<!ELEMENT r (a,>\n" << 3 << "ContentDecl : Name or '(' expected" << "g.dtd";
+        // Told by the library with no parser at hand, so with no line.
+        QTest::newRow("predefined entity redeclared") << outside + "<r/>" << more + "<!ENTITY lt \"x\">\n" << 0
+                                                      << "xmlAddEntity: invalid redeclaration of predefined entity" << "";
     }
     void errorsAfterAnUnreadPart()
     {
@@ -856,8 +859,8 @@ private slots:
         }
         const QString path = writtenFile(dir, text);
         for (const XmlParseOutcome& outcome : {parseXml(text, path, true), checkXml(text, path)}) {
-            QVERIFY2(outcome.failed == (line > 0), qPrintable(outcome.error.reason));
-            if (line == 0) {
+            QVERIFY2(outcome.failed == !reason.isEmpty(), qPrintable(outcome.error.reason));
+            if (reason.isEmpty()) {
                 QCOMPARE(outcome.unreadGrammars.size(), 1);
                 continue;
             }
