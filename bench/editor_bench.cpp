@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
@@ -204,6 +205,36 @@ static void BM_TypeAtEndOfOneLineScript(benchmark::State& state)
 }
 BENCHMARK(BM_TypeAtEndOfOneLineScript)->DenseRange(0, 3)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// A key at the end of a one-line 10 MB plain file of prose: the licence texts every Debian
+// system carries, one after the other, so that the line's runs are as varied as a real text's
+// rather than one record's repeated.
+static void BM_TypeAtEndOfOneLineOfProse(benchmark::State& state)
+{
+    const QDir licences(QStringLiteral("/usr/share/common-licenses"));
+    QByteArray text;
+    for (const QString& name : licences.entryList(QDir::Files, QDir::Name)) {
+        QFile f(licences.filePath(name));
+        if (f.open(QIODevice::ReadOnly))
+            text += f.readAll();
+    }
+    if (text.isEmpty()) {
+        state.SkipWithError("no texts in /usr/share/common-licenses");
+        return;
+    }
+    text.replace('\n', ' ');
+    QByteArray line;
+    while (line.size() < 10 * 1024 * 1024)
+        line += text;
+    const QString path = writeFixture("prose.txt", line);
+    EditorControl editor;
+    setUpEditor(editor, "");
+    editor.OpenFile(path);
+    editor.SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+    settle(editor);
+    timeKeystrokes(state, editor, [&] { typeKey(editor, Qt::Key_A, "a"); });
+}
+BENCHMARK(BM_TypeAtEndOfOneLineOfProse)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
 // A one-line 10 MB file, plain (Arg 0) or HTML (Arg 1): what a caret blink at the start of the
 // line costs (the repaint of the caret's spot), and Ctrl+End.
 static void BM_OneLineBlink(benchmark::State& state)
@@ -220,6 +251,27 @@ static void BM_OneLineBlink(benchmark::State& state)
         editor.viewport()->repaint(caret.adjusted(-2, 0, 2, 0));
 }
 BENCHMARK(BM_OneLineBlink)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The same after Ctrl+End: a caret blink at the end of the line.
+static void BM_OneLineBlinkAtEnd(benchmark::State& state)
+{
+    QByteArray line = html10MB();
+    line.replace('\n', ' ');
+    const QString path = writeFixture(state.range(0) ? "oneline.html" : "oneline.txt", line);
+    EditorControl editor;
+    setUpEditor(editor, state.range(0) ? "html" : "");
+    editor.OpenFile(path);
+    editor.SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+    settle(editor);
+    // The caret stands at the right edge, or just past it.
+    const int x = std::min(int(editor.SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0L,
+                                                    editor.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS))),
+                           editor.viewport()->width() - 2);
+    const QRect caret(x - 2, 0, 4, editor.GetCharRect(0, 0).height());
+    for (auto _ : state)
+        editor.viewport()->repaint(caret);
+}
+BENCHMARK(BM_OneLineBlinkAtEnd)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 static void BM_OneLineDocumentEnd(benchmark::State& state)
 {
