@@ -567,6 +567,64 @@ QByteArray writeIso2022Jp(const Index& index, QByteArrayView utf8, const Forms& 
         switchTo(JisState::Ascii);
     return out;
 }
+
+// Held bytes written next to each other (one invalid sequence each when how they were read is
+// known, else as many as they read as together), where the written bytes hold them.
+struct HeldRun {
+    qsizetype at = 0;
+    qsizetype size = 0;
+};
+
+// The bytes after `from` the reading of a sequence there can depend on, and then some.
+constexpr qsizetype kLookahead = 8;
+
+// Held bytes go back as they were read, unless what now follows them (typed, or brought up by
+// a deletion) would join them: a lone lead before a typed letter reads as another character,
+// and the page no longer shows what it showed. Such a run becomes one 0xFF for each invalid
+// sequence it showed: an invalid byte of its own in each of these charsets, taking nothing
+// after it. The decoder itself judges, and from the last run back, since a run's reading
+// depends on the bytes written after it.
+void keepApart(const QByteArray& encoding, QByteArray& out, const std::vector<HeldRun>& runs, bool marked)
+{
+    std::vector<bool> dropped;
+    for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+        const QByteArray bytes = out.sliced(run->at, run->size);
+        QByteArray after;
+        for (qsizetype at = run->at + run->size; at < out.size() && after.size() < kLookahead; ++at)
+            if (dropped.empty() || !dropped[size_t(at)])
+                after += out[at];
+        QByteArray shown;
+        for (const char b : bytes)
+            utf8::append(shown, kKeptByteBase + uchar(b));
+        // How the run showed: one sequence, or (not known how it was read) as it reads alone.
+        QByteArray marks = char(kBeginsSequence) + QByteArray(run->size - 1, '\0');
+        qsizetype boxes = 1;
+        bool apart = true;
+        if (!marked) {
+            const Reading alone = read(encoding, bytes);
+            marks = alone.held.marks;
+            boxes = alone.errors;
+            apart = alone.utf8 == shown;
+        }
+        const Reading together = read(encoding, bytes + after);
+        const Reading rest = read(encoding, after);
+        if (apart && together.utf8 == shown + rest.utf8 && together.held.marks == marks + rest.held.marks)
+            continue;
+        if (dropped.empty())
+            dropped.resize(size_t(out.size()));
+        for (qsizetype i = 0; i < run->size; ++i) {
+            out[run->at + i] = '\xFF';
+            dropped[size_t(run->at + i)] = i >= boxes;
+        }
+    }
+    if (dropped.empty())
+        return;
+    qsizetype kept = 0;
+    for (qsizetype at = 0; at < out.size(); ++at)
+        if (!dropped[size_t(at)])
+            out[kept++] = out[at];
+    out.truncate(kept);
+}
 } // namespace
 
 bool knows(const QByteArray& encoding)
@@ -656,6 +714,8 @@ QByteArray write(const QByteArray& encoding, QByteArrayView utf8, const Forms& f
         return out;
     }
     KeptBytes kept(heldBytes);
+    const bool marked = !heldBytes.marks.isEmpty();
+    std::vector<HeldRun> runs;
     QByteArray out;
     out.reserve(utf8.size());
     const char* p = utf8.data();
@@ -669,6 +729,11 @@ QByteArray write(const QByteArray& encoding, QByteArrayView utf8, const Forms& f
         const int32_t cp = utf8::nextCodePoint(p, end, &size);
         const int held = kept.byteOf(cp);
         if (held >= 0) {
+            const bool joins = !runs.empty() && runs.back().at + runs.back().size == out.size();
+            if (joins && !(marked && kept.beginsSequence()))
+                ++runs.back().size;
+            else
+                runs.push_back({out.size(), 1});
             out += char(held);
             continue;
         }
@@ -698,6 +763,7 @@ QByteArray write(const QByteArray& encoding, QByteArrayView utf8, const Forms& f
         }
         appendCode(out, code);
     }
+    keepApart(encoding, out, runs, marked);
     if (lossless)
         *lossless = all;
     return out;
