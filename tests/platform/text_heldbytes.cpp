@@ -79,6 +79,13 @@ private slots:
         const QByteArray jis("\x1B$BF\x1B(B");
         QTest::newRow("iso-2022-jp, typed after") << QByteArray("iso-2022-jp") << jis + "<b>" << held('F') + "<b>"
                                                   << held('F') + "AB<b>" << QByteArray("\x1B$BF\x1B(BAB<b>");
+        QTest::newRow("iso-2022-jp, typed inside a sequence") << QByteArray("iso-2022-jp") << QByteArray("\x1B$By \x1B(B<")
+                                                             << held('y') << held('y') + 'A' << QByteArray("\xFF" "A\xFF<");
+        QTest::newRow("iso-2022-jp, an escape cut short") << QByteArray("iso-2022-jp") << QByteArray("a\x1B(J\x1B(Bx")
+                                                          << held('B') + 'x' << QString("x") << QByteArray("a\xFFx");
+        QTest::newRow("iso-2022-jp, an escape no longer after one")
+            << QByteArray("iso-2022-jp") << QByteArray("a\x1B$B\x1B$B\x1B(Bx") << 'a' + held(0x1B) + held('$')
+            << 'a' + held(0x1B) << QByteArray("a\xFF\xFF\xFFx");
         QTest::newRow("iso-2022-jp, deleted after") << QByteArray("iso-2022-jp") << jis + " AB" << held('F') + ' '
                                                     << held('F') << QByteArray("\x1B$BF\x1B(BAB");
     }

@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace vm::charsets::multibyte {
@@ -483,7 +484,24 @@ int singleByte(Kind kind, char32_t cp)
     return -1;
 }
 
-QByteArray writeIso2022Jp(const Index& index, QByteArrayView utf8, const Forms& forms, const Kept& heldBytes, bool* all)
+// Whether the text at p goes on with these held bytes.
+bool followedBy(QByteArrayView bytes, const char* p, const char* end)
+{
+    for (const char byte : bytes) {
+        qsizetype size = 0;
+        if (p >= end || utf8::nextCodePoint(p, end, &size) != int32_t(kKeptByteBase + uchar(byte)))
+            return false;
+        p += size;
+    }
+    return true;
+}
+
+// How far ISO-2022-JP held sequences give way to one 0xFF each (a byte invalid in every state,
+// which changes none): an edit can leave an escape whose reading depended on the one before it.
+enum class GiveWay { Parted, Escapes, All };
+
+QByteArray writeIso2022Jp(const Index& index, QByteArrayView utf8, const Forms& forms, const Kept& heldBytes, bool* all,
+                          GiveWay giveWay)
 {
     KeptBytes kept(heldBytes);
     QByteArray out;
@@ -507,17 +525,37 @@ QByteArray writeIso2022Jp(const Index& index, QByteArrayView utf8, const Forms& 
     };
     const char* p = utf8.data();
     const char* end = p + utf8.size();
+    bool afterHeld = false;   // the last character was a held byte
+    bool inParted = false;    // of what is left of a parted sequence
     for (qsizetype size = 1; p < end; p += size) {
         const int32_t cp = utf8::nextCodePoint(p, end, &size);
         const int held = kept.byteOf(cp);
+        const bool heldBefore = std::exchange(afterHeld, held >= 0);
         if (held >= 0) {
             // An invalid sequence goes back in the state it was read in, which decides what
             // its bytes are; an escape of its own needs none, and one written before it would
-            // join it.
-            if (kept.beginsSequence() && held != 0x1B && kept.stateRead() >= 0)
+            // join it. What is left of a sequence an edit parted or cut short shows one box, but
+            // its bytes meant something only whole (an escape cut): it is one byte invalid in
+            // every state.
+            const bool begins = kept.beginsSequence() || !heldBefore;
+            const QByteArrayView sequence = kept.sequenceRead();
+            const bool parted = begins
+                                && (kept.continuesRead() || !followedBy(sequence.sliced(1), p + size, end)
+                                    || giveWay == GiveWay::All || (giveWay == GiveWay::Escapes && sequence.contains('\x1B')));
+            if (parted || (inParted && !begins)) {
+                if (parted) {
+                    if (escapeNext)
+                        switchTo(state);
+                    out += '\xFF';
+                }
+                inParted = true;
+                continue;
+            }
+            inParted = false;
+            if (begins && held != 0x1B && kept.stateRead() >= 0)
                 switchTo(JisState(kept.stateRead()));
             out += char(held);
-            escapeNext = kept.beginsSequence() && (held == 0x1B || (state == JisState::Jis0208 && between(held, 0x21, 0x7E)));
+            escapeNext = begins && (held == 0x1B || (state == JisState::Jis0208 && between(held, 0x21, 0x7E)));
             if (const auto to = escapeEnding())
                 state = *to;
             continue;
@@ -708,7 +746,20 @@ QByteArray write(const QByteArray& encoding, QByteArrayView utf8, const Forms& f
     }
     const Index& index = indexOf(*charset);
     if (charset->kind == Kind::Iso2022Jp) {
-        QByteArray out = writeIso2022Jp(index, utf8, forms, heldBytes, &all);
+        // Saved, the page reads as it showed; else more held sequences give way.
+        const auto shown = [&](QByteArrayView text, const Kept& held) {
+            return withKeptBytesAs(text.toByteArray(), held, "\xEF\xBF\xBD", nullptr, encoding);
+        };
+        QByteArray out;
+        for (const GiveWay giveWay : {GiveWay::Parted, GiveWay::Escapes, GiveWay::All}) {
+            all = true;
+            out = writeIso2022Jp(index, utf8, forms, heldBytes, &all, giveWay);
+            if (heldBytes.isEmpty() || !all)
+                break;
+            const Reading again = read(encoding, out);
+            if (shown(again.utf8, again.held) == shown(utf8, heldBytes))
+                break;
+        }
         if (lossless)
             *lossless = all;
         return out;
