@@ -613,7 +613,7 @@ struct HeldRun {
     qsizetype size = 0;
 };
 
-// The bytes after `from` the reading of a sequence there can depend on, and then some.
+// How many bytes after a run its reading can depend on, with room to spare.
 constexpr qsizetype kLookahead = 8;
 
 // Held bytes go back as they were read, unless what now follows them (typed, or brought up by
