@@ -96,10 +96,11 @@ EditorFindDialog* EditorFindDialog::open(EditorControl* editor, bool replace)
     return dialog;
 }
 
-// A one-line selection in the editor is what to find.
+// A one-line selection in the editor is what to find; a held byte in it leaves the page as the
+// box's U+FFFD, as by every way out.
 void EditorFindDialog::takeSelection()
 {
-    const QString selected = m_editor->SelText();
+    const QString selected = m_editor->shownOutside(m_editor->SelText());
     if (!selected.isEmpty() && !selected.contains(u'\n'))
         m_findWhat->setEditText(selected);
 }

@@ -5,10 +5,13 @@
 #include "document/documentwindow.h"
 #include "document/printing.h"
 #include "editor/editorcontrol.h"
+#include "editor/editordialogs.h"
 #include "platform/store/registrystore.h"
 #include "platform/text/pagedocument.h"
 #include "platform/text/textfile.h"
 #include "platform/windows/dialogservice.h"
+#include "proofing/spelling/boxtext.h"
+#include "proofing/spelling/frmrtfspell.h"
 #include "proofing/tidy/tidyruns.h"
 #include "settings/registrylayout.h"
 #include "settings/regsettings.h"
@@ -19,8 +22,11 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QMdiArea>
 #include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTest>
@@ -37,11 +43,22 @@ namespace {
 // A Shift_JIS page whose A0 is no character: browsers show "a\uFFFDb".
 const QByteArray kPage = "<meta charset=\"shift_jis\"><p>a\xA0" "b</p>\n";
 const QString kShown = QString::fromUtf16(u"a\uFFFDb");
+const QByteArray kSpellPage = "<meta charset=\"shift_jis\"><p>speling\xA0ok\xA0</p>\n";
 
 QByteArray readBytes(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+DocumentWindow* openPage(const QString& folder, const QByteArray& bytes)
+{
+    const QString path = folder + QStringLiteral("/page.html");
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        return nullptr;
+    f.close();
+    return OpenFileInNewDocument(path);
 }
 
 // The text of a file as a browser shows it.
@@ -148,6 +165,17 @@ const std::map<QString, Exit>& exits()
                                                 s.page->Caption())
                  ? pdfText(s.file("code.pdf")) : error;
          }},
+        {"Find field", [](Scene& s) {
+             // Only a selection within a line is taken.
+             s.page->cdm1->SendScintilla(QsciScintillaBase::SCI_SETSEL, 0L,
+                                         s.page->cdm1->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, 0L));
+             const std::unique_ptr<EditorFindDialog> find(EditorFindDialog::open(s.page->cdm1, false));
+             return find->findChild<QComboBox*>()->currentText();
+         }},
+        {"Spelling window", [](Scene& s) {
+             const std::unique_ptr<vm::proofing::frmRtfSpell> spelling(vm::proofing::frmRtfSpell::showFor(s.page));
+             return vm::proofing::boxText(spelling->rtf1);
+         }},
         {"Tidy slides", [](Scene& s) {
              vm::SaveRegSetting(vm::reg::App, vm::reg::SectionTidy, QStringLiteral("t21"), QStringLiteral("0"));
              vm::SaveRegSetting(vm::reg::App, vm::reg::SectionTidy, QStringLiteral("t20"), QStringLiteral("1"));
@@ -184,17 +212,49 @@ private slots:
         auto* host = new DocumentHost(area, &frame);
         frame.resize(900, 600);
         frame.show();
-        const QString path = home.path() + QStringLiteral("/page.html");
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(kPage) == kPage.size());
-        f.close();
-        DocumentWindow* page = OpenFileInNewDocument(path);
+        DocumentWindow* page = openPage(home.path(), kPage);
         QVERIFY(page);
         page->cdm1->selectAll();
         Scene scene{page, home.path(), dialogs};
         const QString out = exits().at(exit)(scene);
         QVERIFY2(out.contains(kShown), qPrintable(out));
         QCOMPARE(dialogs.pending(), 0);
+        for (DocumentWindow* doc : host->documentWindows())
+            doc->setCloseConfirmed(true);
+    }
+
+    // Apply writes the Spelling window's text over the page: each box it showed gives back its
+    // held byte; only a U+FFFD typed there is a character (no Shift_JIS code: '?').
+    void spellingApplyGivesHeldBytesBack_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QByteArray>("saved");
+        const QString box = QStringLiteral("\uFFFD");
+        QTest::newRow("unchanged") << QString() << QString() << kSpellPage;
+        QTest::newRow("a word corrected") << "speling" << "spelling"
+                                          << QByteArray("<meta charset=\"shift_jis\"><p>spelling\xA0ok\xA0</p>\n");
+        QTest::newRow("a box deleted") << "g" + box << "g" << QByteArray("<meta charset=\"shift_jis\"><p>spelingok\xA0</p>\n");
+        QTest::newRow("a U+FFFD typed") << "<p>" << "<p>" + box
+                                        << QByteArray("<meta charset=\"shift_jis\"><p>?speling\xA0ok\xA0</p>\n");
+    }
+    void spellingApplyGivesHeldBytesBack()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        vm::test::TestHome home;
+        QWidget frame;
+        auto* host = new DocumentHost(new QMdiArea(&frame), &frame);
+        DocumentWindow* page = openPage(home.path(), kSpellPage);
+        QVERIFY(page);
+        QPointer<vm::proofing::frmRtfSpell> spelling = vm::proofing::frmRtfSpell::showFor(page);
+        QString text = vm::proofing::boxText(spelling->rtf1);
+        if (!from.isEmpty())
+            text.replace(from, to);
+        spelling->rtf1->setPlainText(text);
+        spelling->Command2_Click();
+        delete spelling;
+        QTEST(vm::textfile::encode(page->cdm1->Text().toUtf8(), page->cdm1->fileFormat()), "saved");
         for (DocumentWindow* doc : host->documentWindows())
             doc->setCloseConfirmed(true);
     }

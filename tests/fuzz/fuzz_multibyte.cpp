@@ -1,14 +1,62 @@
 // Each multi-byte charset, chosen by the first byte: the rest read, written back and read
 // again is the same text with the same invalid sequences, each one U+FFFD written as UTF-8.
 // The bytes may differ: escapes, and a character read in two of its codes.
+// The first byte also asks for up to four edits beside held bytes before the write, two bytes
+// each after it: text typed after a held byte, or what stood after it deleted. Read again, the
+// page shows what the edited text showed.
 #include "platform/text/charsets.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 using namespace vm::charsets;
+
+namespace {
+
+constexpr std::array<const char*, 6> kTyped = {"AB", "0", " ", "\r\n", "@~", "\\"};
+
+bool isHeld(char32_t cp)
+{
+    return cp >= kKeptByteBase && cp <= kKeptByteBase + 0xFF;
+}
+
+// `where` picks a held character, `what` the edit after it.
+std::u32string edited(std::u32string text, uint8_t where, uint8_t what)
+{
+    std::vector<size_t> held;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (isHeld(text[i]))
+            held.push_back(i + 1);
+    if (held.empty())
+        return text;
+    const size_t at = held[where % held.size()];
+    if (what < 0x40) {
+        if (at < text.size())
+            text.erase(at, 1 + what % 2);
+        return text;
+    }
+    if (what < 0x80) {
+        // A character read elsewhere in the page, which the charset can write.
+        const char32_t cp = text[size_t(what) * 7 % text.size()];
+        if (!isHeld(cp))
+            text.insert(at, 1, cp);
+        return text;
+    }
+    const char* typed = kTyped[what % kTyped.size()];
+    text.insert(at, std::u32string(typed, typed + std::char_traits<char>::length(typed)));
+    return text;
+}
+
+QByteArray shown(const QByteArray& utf8, const Kept& held, const QByteArray& encoding)
+{
+    return withKeptBytesAs(utf8, held, "\xEF\xBF\xBD", nullptr, encoding);
+}
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -17,7 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size == 0)
         return 0;
     const QByteArray& encoding = kCharsets[data[0] % kCharsets.size()];
-    const QByteArray bytes(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
+    const size_t edits = std::min<size_t>(data[0] / kCharsets.size() % 5, (size - 1) / 2);
+    const QByteArray bytes(reinterpret_cast<const char*>(data + 1 + 2 * edits), qsizetype(size - 1 - 2 * edits));
     const multibyte::Reading read = multibyte::read(encoding, bytes);
     bool lossless = false;
     const QByteArray written = multibyte::write(encoding, read.utf8, read.forms, read.held, &lossless);
@@ -26,9 +75,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const multibyte::Reading again = multibyte::read(encoding, written);
     if (again.utf8 != read.utf8 || again.held.bytes != read.held.bytes || again.errors != read.errors)
         std::abort();
-    qsizetype shown = 0;
-    const QByteArray asUtf8 = withKeptBytesAs(read.utf8, read.held, "\xEF\xBF\xBD", &shown, encoding);
-    if (shown != read.errors || withKeptBytesAs(again.utf8, again.held, "\xEF\xBF\xBD", nullptr, encoding) != asUtf8)
+    qsizetype count = 0;
+    const QByteArray asUtf8 = withKeptBytesAs(read.utf8, read.held, "\xEF\xBF\xBD", &count, encoding);
+    if (count != read.errors || shown(again.utf8, again.held, encoding) != asUtf8)
+        std::abort();
+    if (edits == 0)
+        return 0;
+
+    std::u32string text = QString::fromUtf8(read.utf8).toStdU32String();
+    for (size_t i = 0; i < edits; ++i)
+        text = edited(std::move(text), data[1 + 2 * i], data[2 + 2 * i]);
+    const QByteArray changed = QString::fromStdU32String(text).toUtf8();
+    const QByteArray changedWritten = multibyte::write(encoding, changed, read.forms, read.held, &lossless);
+    if (!lossless)
+        return 0;   // an edit left a character with no code of its own (Big5's mark of a pair)
+    const multibyte::Reading changedAgain = multibyte::read(encoding, changedWritten);
+    if (shown(changedAgain.utf8, changedAgain.held, encoding) != shown(changed, read.held, encoding))
         std::abort();
     return 0;
 }

@@ -275,13 +275,22 @@ int KeptBytes::byteOf(int32_t cp)
     const bool known = at < m_marks.size();
     const uchar mark = known ? uchar(m_marks[at]) : 0;
     m_begins = !known || (mark & kBeginsSequence) || at != m_next || m_next == 0;
+    m_continues = known && !(mark & kBeginsSequence);
     m_state = known ? mark & kStateMask : -1;
     m_next = at + 1;
     return uchar(byte);
 }
 
+QByteArrayView KeptBytes::sequenceRead() const
+{
+    qsizetype end = m_next;
+    while (end < m_marks.size() && end < m_kept.size() && !(uchar(m_marks[end]) & kBeginsSequence))
+        ++end;
+    return m_kept.sliced(m_next - 1, std::max(end, m_next) - (m_next - 1));
+}
+
 QByteArray withKeptBytesAs(const QByteArray& utf8, const Kept& kept, QByteArrayView replacement, qsizetype* count,
-                           const QByteArray& keptFrom)
+                           const QByteArray& keptFrom, QList<QByteArray>* stoodFor)
 {
     KeptBytes bytesOf(kept);
     // The kept byte at `at`, -1 for none: each is EF 9C..9F and one continuation byte.
@@ -296,9 +305,15 @@ QByteArray withKeptBytesAs(const QByteArray& utf8, const Kept& kept, QByteArrayV
     for (qsizetype at = kept.isEmpty() ? -1 : utf8.indexOf('\xEF'); at >= 0; at = utf8.indexOf('\xEF', at)) {
         QByteArray bytes;
         qsizetype sequences = 0;
+        QList<QByteArray> pieces;   // of each sequence
         qsizetype end = at;
         for (int byte; (byte = keptAt(end)) >= 0; end += 3) {
-            sequences += bytes.isEmpty() || bytesOf.beginsSequence();
+            const bool begins = bytes.isEmpty() || bytesOf.beginsSequence();
+            sequences += begins;
+            if (stoodFor && begins)
+                pieces.append(QByteArray());
+            if (stoodFor)
+                pieces.last() += QByteArrayView(utf8).sliced(end, 3);
             bytes += char(byte);
         }
         if (bytes.isEmpty()) {
@@ -313,6 +328,13 @@ QByteArray withKeptBytesAs(const QByteArray& utf8, const Kept& kept, QByteArrayV
         out += QByteArrayView(utf8).sliced(from, at - from);
         for (qsizetype i = 0; i < shown; ++i)
             out += replacement;
+        if (stoodFor && shown == pieces.size()) {
+            stoodFor->append(pieces);
+        } else if (stoodFor && shown > 0) {
+            stoodFor->append(utf8.sliced(at, end - at));
+            for (qsizetype i = 1; i < shown; ++i)
+                stoodFor->append(QByteArray());
+        }
         found += shown;
         from = at = end;
     }

@@ -60,20 +60,28 @@ public:
     // state it was read in, -1 when not known.
     bool beginsSequence() const { return m_begins; }
     int stateRead() const { return m_state; }
+    // Whether the reading found it inside a sequence begun by a byte before it.
+    bool continuesRead() const { return m_continues; }
+    // The bytes of the invalid sequence it was read in, from it on (itself when not known).
+    QByteArrayView sequenceRead() const;
 
 private:
     QByteArrayView m_kept;
     QByteArrayView m_marks;
     qsizetype m_next = 0;
     bool m_begins = true;
+    bool m_continues = false;
     int m_state = -1;
 };
 
 // The text with each of its kept bytes (KeptBytes) as `replacement` (UTF-8); *count tells how many
 // were written. With `keptFrom` a multi-byte charset they were read in, a run of kept bytes is
-// one replacement for each invalid sequence browsers found in it.
+// one replacement for each invalid sequence browsers found in it. *stoodFor gets, for each
+// replacement in order, the text it took the place of (a run not known how it was read goes
+// whole to its first).
 QByteArray withKeptBytesAs(const QByteArray& utf8, const Kept& kept, QByteArrayView replacement,
-                           qsizetype* count = nullptr, const QByteArray& keptFrom = {});
+                           qsizetype* count = nullptr, const QByteArray& keptFrom = {},
+                           QList<QByteArray>* stoodFor = nullptr);
 
 // UTF-8 -> bytes in a convertible encoding; a character it cannot hold comes out as '?'
 // and clears *lossless. A single-byte charset holds a character it has no byte for when it

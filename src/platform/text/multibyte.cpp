@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace vm::charsets::multibyte {
@@ -483,7 +484,24 @@ int singleByte(Kind kind, char32_t cp)
     return -1;
 }
 
-QByteArray writeIso2022Jp(const Index& index, QByteArrayView utf8, const Forms& forms, const Kept& heldBytes, bool* all)
+// Whether the text at p goes on with these held bytes.
+bool followedBy(QByteArrayView bytes, const char* p, const char* end)
+{
+    for (const char byte : bytes) {
+        qsizetype size = 0;
+        if (p >= end || utf8::nextCodePoint(p, end, &size) != int32_t(kKeptByteBase + uchar(byte)))
+            return false;
+        p += size;
+    }
+    return true;
+}
+
+// How far ISO-2022-JP held sequences give way to one 0xFF each (a byte invalid in every state,
+// which changes none): an edit can leave an escape whose reading depended on the one before it.
+enum class GiveWay { Parted, Escapes, All };
+
+QByteArray writeIso2022Jp(const Index& index, QByteArrayView utf8, const Forms& forms, const Kept& heldBytes, bool* all,
+                          GiveWay giveWay)
 {
     KeptBytes kept(heldBytes);
     QByteArray out;
@@ -507,17 +525,37 @@ QByteArray writeIso2022Jp(const Index& index, QByteArrayView utf8, const Forms& 
     };
     const char* p = utf8.data();
     const char* end = p + utf8.size();
+    bool afterHeld = false;   // the last character was a held byte
+    bool inParted = false;    // of what is left of a parted sequence
     for (qsizetype size = 1; p < end; p += size) {
         const int32_t cp = utf8::nextCodePoint(p, end, &size);
         const int held = kept.byteOf(cp);
+        const bool heldBefore = std::exchange(afterHeld, held >= 0);
         if (held >= 0) {
             // An invalid sequence goes back in the state it was read in, which decides what
             // its bytes are; an escape of its own needs none, and one written before it would
-            // join it.
-            if (kept.beginsSequence() && held != 0x1B && kept.stateRead() >= 0)
+            // join it. What is left of a sequence an edit parted or cut short shows one box, but
+            // its bytes meant something only whole (an escape cut): it is one byte invalid in
+            // every state.
+            const bool begins = kept.beginsSequence() || !heldBefore;
+            const QByteArrayView sequence = kept.sequenceRead();
+            const bool parted = begins
+                                && (kept.continuesRead() || !followedBy(sequence.sliced(1), p + size, end)
+                                    || giveWay == GiveWay::All || (giveWay == GiveWay::Escapes && sequence.contains('\x1B')));
+            if (parted || (inParted && !begins)) {
+                if (parted) {
+                    if (escapeNext)
+                        switchTo(state);
+                    out += '\xFF';
+                }
+                inParted = true;
+                continue;
+            }
+            inParted = false;
+            if (begins && held != 0x1B && kept.stateRead() >= 0)
                 switchTo(JisState(kept.stateRead()));
             out += char(held);
-            escapeNext = kept.beginsSequence() && (held == 0x1B || (state == JisState::Jis0208 && between(held, 0x21, 0x7E)));
+            escapeNext = begins && (held == 0x1B || (state == JisState::Jis0208 && between(held, 0x21, 0x7E)));
             if (const auto to = escapeEnding())
                 state = *to;
             continue;
@@ -566,6 +604,64 @@ QByteArray writeIso2022Jp(const Index& index, QByteArrayView utf8, const Forms& 
     if (!escapeEnding())
         switchTo(JisState::Ascii);
     return out;
+}
+
+// Held bytes written next to each other (one invalid sequence each when how they were read is
+// known, else as many as they read as together), where the written bytes hold them.
+struct HeldRun {
+    qsizetype at = 0;
+    qsizetype size = 0;
+};
+
+// How many bytes after a run its reading can depend on, with room to spare.
+constexpr qsizetype kLookahead = 8;
+
+// Held bytes go back as they were read, unless what now follows them (typed, or brought up by
+// a deletion) would join them: a lone lead before a typed letter reads as another character,
+// and the page no longer shows what it showed. Such a run becomes one 0xFF for each invalid
+// sequence it showed: an invalid byte of its own in each of these charsets, taking nothing
+// after it. The decoder itself judges, and from the last run back, since a run's reading
+// depends on the bytes written after it.
+void keepApart(const QByteArray& encoding, QByteArray& out, const std::vector<HeldRun>& runs, bool marked)
+{
+    std::vector<bool> dropped;
+    for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+        const QByteArray bytes = out.sliced(run->at, run->size);
+        QByteArray after;
+        for (qsizetype at = run->at + run->size; at < out.size() && after.size() < kLookahead; ++at)
+            if (dropped.empty() || !dropped[size_t(at)])
+                after += out[at];
+        QByteArray shown;
+        for (const char b : bytes)
+            utf8::append(shown, kKeptByteBase + uchar(b));
+        // How the run showed: one sequence, or (not known how it was read) as it reads alone.
+        QByteArray marks = char(kBeginsSequence) + QByteArray(run->size - 1, '\0');
+        qsizetype boxes = 1;
+        bool apart = true;
+        if (!marked) {
+            const Reading alone = read(encoding, bytes);
+            marks = alone.held.marks;
+            boxes = alone.errors;
+            apart = alone.utf8 == shown;
+        }
+        const Reading together = read(encoding, bytes + after);
+        const Reading rest = read(encoding, after);
+        if (apart && together.utf8 == shown + rest.utf8 && together.held.marks == marks + rest.held.marks)
+            continue;
+        if (dropped.empty())
+            dropped.resize(size_t(out.size()));
+        for (qsizetype i = 0; i < run->size; ++i) {
+            out[run->at + i] = '\xFF';
+            dropped[size_t(run->at + i)] = i >= boxes;
+        }
+    }
+    if (dropped.empty())
+        return;
+    qsizetype kept = 0;
+    for (qsizetype at = 0; at < out.size(); ++at)
+        if (!dropped[size_t(at)])
+            out[kept++] = out[at];
+    out.truncate(kept);
 }
 } // namespace
 
@@ -650,12 +746,27 @@ QByteArray write(const QByteArray& encoding, QByteArrayView utf8, const Forms& f
     }
     const Index& index = indexOf(*charset);
     if (charset->kind == Kind::Iso2022Jp) {
-        QByteArray out = writeIso2022Jp(index, utf8, forms, heldBytes, &all);
+        // Saved, the page reads as it showed; else more held sequences give way.
+        const auto shown = [&](QByteArrayView text, const Kept& held) {
+            return withKeptBytesAs(text.toByteArray(), held, "\xEF\xBF\xBD", nullptr, encoding);
+        };
+        QByteArray out;
+        for (const GiveWay giveWay : {GiveWay::Parted, GiveWay::Escapes, GiveWay::All}) {
+            all = true;
+            out = writeIso2022Jp(index, utf8, forms, heldBytes, &all, giveWay);
+            if (heldBytes.isEmpty() || !all)
+                break;
+            const Reading again = read(encoding, out);
+            if (shown(again.utf8, again.held) == shown(utf8, heldBytes))
+                break;
+        }
         if (lossless)
             *lossless = all;
         return out;
     }
     KeptBytes kept(heldBytes);
+    const bool marked = !heldBytes.marks.isEmpty();
+    std::vector<HeldRun> runs;
     QByteArray out;
     out.reserve(utf8.size());
     const char* p = utf8.data();
@@ -669,6 +780,11 @@ QByteArray write(const QByteArray& encoding, QByteArrayView utf8, const Forms& f
         const int32_t cp = utf8::nextCodePoint(p, end, &size);
         const int held = kept.byteOf(cp);
         if (held >= 0) {
+            const bool joins = !runs.empty() && runs.back().at + runs.back().size == out.size();
+            if (joins && !(marked && kept.beginsSequence()))
+                ++runs.back().size;
+            else
+                runs.push_back({out.size(), 1});
             out += char(held);
             continue;
         }
@@ -698,6 +814,7 @@ QByteArray write(const QByteArray& encoding, QByteArrayView utf8, const Forms& f
         }
         appendCode(out, code);
     }
+    keepApart(encoding, out, runs, marked);
     if (lossless)
         *lossless = all;
     return out;

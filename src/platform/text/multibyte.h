@@ -36,7 +36,9 @@ qsizetype errorsIn(const QByteArray& encoding, QByteArrayView held);
 // Text -> bytes: each character in its form in `forms`, else as the browsers' encoder writes it,
 // else in a form browsers read as it (a character only the decoder knows, Big5's HKSCS rows).
 // A held byte of `held` (charsets::KeptBytes) is written as that byte, in ISO-2022-JP in the
-// state it was read in. A character with no form comes out as '?' and clears *lossless.
+// state it was read in; where an edit beside it would change how its sequence reads (joined to
+// what now follows, cut short), the sequence is one 0xFF, so that the page reads as it showed.
+// A character with no form comes out as '?' and clears *lossless.
 QByteArray write(const QByteArray& encoding, QByteArrayView utf8, const Forms& forms, const Kept& held,
                  bool* lossless = nullptr);
 }

@@ -3,6 +3,7 @@
 #include "document/documents.h"
 #include "document/documentwindow.h"
 #include "editor/editorcontrol.h"
+#include "platform/text/charsets.h"
 #include "platform/windows/dialogservice.h"
 #include "proofing/spelling/boxtext.h"
 #include "proofing/spelling/spellingcheckerform2.h"
@@ -16,6 +17,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace vm::proofing {
 
 namespace {
@@ -28,6 +31,65 @@ QString plainText(QString text)
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return text;
 }
+}
+
+ShownCopy shownCopy(const EditorControl& editor, const QString& text)
+{
+    ShownCopy copy{editor.shownOutside(text), {}};
+    if (copy.shown == text || text.contains(QChar(0xFFFF)))
+        return copy;
+    // Boxes marked apart from a U+FFFD the text holds as a character, by a noncharacter.
+    const vm::textfile::Format format = editor.fileFormat();
+    QList<QByteArray> held;
+    const QString marked = QString::fromUtf8(
+        vm::charsets::withKeptBytesAs(text.toUtf8(), format.kept, "\xEF\xBF\xBF", nullptr, format.keptFrom, &held));
+    qsizetype next = 0;
+    for (const QChar c : marked) {
+        if (c == QChar(0xFFFD))
+            copy.boxes << QString(c);
+        else if (c == QChar(0xFFFF))
+            copy.boxes << QString::fromUtf8(held.value(next++));
+    }
+    return copy;
+}
+
+QString withHeldBytesBack(const QString& edited, const ShownCopy& copy)
+{
+    if (copy.boxes.isEmpty())
+        return edited;
+    QList<qsizetype> at;
+    for (qsizetype i = 0; i < edited.size(); ++i)
+        if (edited[i] == QChar(0xFFFD))
+            at << i;
+    const QStringList& boxes = copy.boxes;
+    QStringList given(at.size(), QString(QChar(0xFFFD)));
+    if (at.size() == boxes.size()) {
+        given = boxes;
+    } else {
+        // A U+FFFD typed or deleted: only those before and after the change are known.
+        const QString& shown = copy.shown;
+        const qsizetype most = std::min(shown.size(), edited.size());
+        qsizetype start = 0;
+        while (start < most && shown[start] == edited[start])
+            ++start;
+        qsizetype end = 0;
+        while (end < most - start && shown[shown.size() - 1 - end] == edited[edited.size() - 1 - end])
+            ++end;
+        for (qsizetype k = 0; k < at.size() && at[k] < start && k < boxes.size(); ++k)
+            given[k] = boxes[k];
+        for (qsizetype k = 0; k < at.size() && at[at.size() - 1 - k] >= edited.size() - end && k < boxes.size(); ++k)
+            given[at.size() - 1 - k] = boxes[boxes.size() - 1 - k];
+    }
+    QString out;
+    out.reserve(edited.size());
+    qsizetype from = 0;
+    for (qsizetype k = 0; k < at.size(); ++k) {
+        out += QStringView(edited).sliced(from, at[k] - from);
+        out += given[k];
+        from = at[k] + 1;
+    }
+    out += QStringView(edited).sliced(from);
+    return out;
 }
 
 QString textForDocument(const QString& boxText, const QString& lineEnd)
@@ -79,7 +141,8 @@ frmRtfSpell::frmRtfSpell(DocumentWindow* doc, QWidget* parent) : QDialog(parent)
         const long end = whole ? editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH)
                                : editor->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND);
         m_range = new TrackedRange(editor, start, end, whole);
-        rtf1->setPlainText(plainText(whole ? editor->Text() : selection));
+        m_copy = shownCopy(*editor, plainText(whole ? editor->Text() : selection));
+        rtf1->setPlainText(m_copy.shown);
     }
     Command2->setEnabled(false);
 }
@@ -161,7 +224,7 @@ void frmRtfSpell::Command2_Click()
         return;
     }
     EditorControl* editor = m_range->editor();
-    const QString text = textForDocument(boxText(rtf1), m_doc->lineEnd());
+    const QString text = textForDocument(withHeldBytesBack(boxText(rtf1), m_copy), m_doc->lineEnd());
     editor->SendScintilla(QsciScintillaBase::SCI_SETSEL, m_range->start(), m_range->end());
     delete m_range;
     editor->SetSelText(text);

@@ -5,13 +5,22 @@
 
 #include <QDialog>
 #include <QPointer>
+#include <QStringList>
 
 class DocumentWindow;
+class EditorControl;
 class QCheckBox;
 class QPlainTextEdit;
 class QPushButton;
 
 namespace vm::proofing {
+
+// A copy of the editor's `text` as it leaves the page, each held byte the U+FFFD browsers showed,
+// and for each U+FFFD of it what it stands for in the page (held bytes, or a U+FFFD typed).
+struct ShownCopy {
+    QString shown;
+    QStringList boxes;
+};
 
 // "Spelling": a copy of the document's selection (or whole text) to check and correct, and
 // Apply to write it back over exactly the stretch it was copied from.
@@ -44,9 +53,15 @@ private:
     QPointer<DocumentWindow> m_doc;
     QPointer<TrackedRange> m_range;
     QPointer<SpellingCheckerForm2> m_checker;
+    ShownCopy m_copy;
 };
 
 // The window's text as the document writes it: its line breaks as the document's.
 QString textForDocument(const QString& boxText, const QString& lineEnd);
+
+ShownCopy shownCopy(const EditorControl& editor, const QString& text);
+// `edited`, once `copy.shown`, with each U+FFFD given back what it stood for: all in order when
+// as many are left, else those in the start and end left unchanged.
+QString withHeldBytesBack(const QString& edited, const ShownCopy& copy);
 
 }
