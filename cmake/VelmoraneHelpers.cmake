@@ -13,10 +13,13 @@ set(VM_TEST_LONG_WAIT_S 60)
 # test with the reason rather than the program being killed.
 math(EXPR VM_TEST_MIN_TIMEOUT "${VM_TEST_LONG_WAIT_S} * 3")
 
-# vm_test(NAME SOURCES... LIBS... [TIMEOUT s]) - a QtTest program run by ctest offscreen.
-# TIMEOUT (never less than VM_TEST_MIN_TIMEOUT) is for programs whose own work is longer.
+# vm_test(NAME SOURCES... LIBS... [TIMEOUT s] [PARTS part...]) - a QtTest program run by ctest
+# offscreen. TIMEOUT (never less than VM_TEST_MIN_TIMEOUT) is for programs whose own work is
+# longer. PARTS runs a long program as several tests side by side, each "SUFFIX=FUNCTION,..."
+# (NAME_SUFFIX runs those test functions, or "function:row"), each with the TIMEOUT; every test
+# function must be in one of them. NAME_TESTS names the tests made, for their properties.
 function(vm_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS;PARTS" ${ARGN})
   if(NOT ARG_TIMEOUT OR ARG_TIMEOUT LESS VM_TEST_MIN_TIMEOUT)
     set(ARG_TIMEOUT ${VM_TEST_MIN_TIMEOUT})
   endif()
@@ -33,8 +36,21 @@ function(vm_test name)
   if(VELMORANE_SANITIZE)
     list(APPEND environment "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp")
   endif()
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${environment}")
+  set(tests)
+  foreach(part IN LISTS ARG_PARTS)
+    if(NOT part MATCHES "^([A-Za-z0-9_]+)=(.+)$")
+      message(FATAL_ERROR "vm_test(${name}): a part is SUFFIX=FUNCTION,...; got \"${part}\"")
+    endif()
+    string(REPLACE "," ";" functions "${CMAKE_MATCH_2}")
+    add_test(NAME ${name}_${CMAKE_MATCH_1} COMMAND ${name} ${functions})
+    list(APPEND tests ${name}_${CMAKE_MATCH_1})
+  endforeach()
+  if(NOT tests)
+    add_test(NAME ${name} COMMAND ${name})
+    set(tests ${name})
+  endif()
+  set_tests_properties(${tests} PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${environment}")
+  set(${name}_TESTS ${tests} PARENT_SCOPE)
 endfunction()
 
 # vm_module_digest(CONSUMER MODULE MACRO) - a header "<MODULE>_digest.h" for CONSUMER defining

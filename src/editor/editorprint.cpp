@@ -193,7 +193,7 @@ void copySelection(const EditorControl& from, QsciScintillaBase& to, long start,
     from.SendScintilla(QsciScintillaBase::SCI_GETSTYLEDTEXT, 0UL, &range);
     styled.truncate(2 * (end - start));
     QByteArray text(end - start, Qt::Uninitialized);
-    for (long i = 0; i < end - start; ++i)
+    for (qsizetype i = 0; i < end - start; ++i)
         text[i] = styled[2 * i];
     const QByteArray shown = from.shownOutside(text);
     if (shown != text)

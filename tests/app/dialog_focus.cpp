@@ -146,7 +146,7 @@ bool altTabReaches(QWidget* target)
     for (int tries = 0; tries < 3 && !reached; ++tries) {
         if (!pressKeys({"alt+Tab"}))
             break;
-        QTest::qWaitFor([&] { return reached; }, 10000);
+        (void)QTest::qWaitFor([&] { return reached; }, 10000);
     }
     QObject::disconnect(watch);
     return reached;
@@ -172,6 +172,7 @@ QString keyboardText(QWidget* expected)
 
 } // namespace
 
+// ctest runs these functions in parts side by side (tests/app/CMakeLists.txt): a new one joins a part.
 class DialogFocusTest : public QObject {
     Q_OBJECT
 private slots:

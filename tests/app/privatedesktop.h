@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QList>
 #include <QProcess>
 #include <QRegularExpression>
@@ -21,7 +22,12 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <optional>
+
+#include <xcb/xcb.h>
 
 namespace vm::test::desktop {
 
@@ -44,24 +50,60 @@ inline std::optional<QString> output(const QString& program, const QStringList& 
     return QString::fromLocal8Bit(run.readAllStandardOutput());
 }
 
+// The windows a property of the root window names, asked on the program's own connection to the
+// X server; nothing when the program is not on one.
+inline std::optional<QList<WId>> rootWindowsAsked(const char* property)
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return std::nullopt;
+    QList<WId> windows;
+    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, std::strlen(property), property), nullptr),
+        &std::free);
+    if (!atom || atom->atom == XCB_ATOM_NONE)
+        return windows;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(connection,
+                               xcb_get_property(connection, 0, root, atom->atom, XCB_ATOM_WINDOW, 0, 1 << 16), nullptr),
+        &std::free);
+    if (!reply || reply->type != XCB_ATOM_WINDOW || reply->format != 32)
+        return windows;
+    const auto* ids = static_cast<const xcb_window_t*>(xcb_get_property_value(reply.get()));
+    for (int i = 0; i < xcb_get_property_value_length(reply.get()) / 4; ++i)
+        windows << WId(ids[i]);
+    return windows;
+}
+
+// The windows a property of the root window names. The tests poll this: a round trip on the
+// program's own connection costs next to nothing where starting xprop each time costs a busy
+// machine seconds a test; xprop is for a program not on the X server itself.
+inline QList<WId> rootWindows(const char* property)
+{
+    if (std::optional<QList<WId>> asked = rootWindowsAsked(property))
+        return *asked;
+    QList<WId> windows;
+    const std::optional<QString> text = output(QStringLiteral("xprop"), {"-root", QString::fromLatin1(property)});
+    if (!text)
+        return windows;
+    static const QRegularExpression id(QStringLiteral("0x[0-9a-fA-F]+"));
+    for (const QRegularExpressionMatch& m : id.globalMatch(*text))
+        windows << WId(m.captured().toULongLong(nullptr, 16));
+    return windows;
+}
+
 // The windows the window manager lists, lowest first.
 inline QList<WId> stackingOrder()
 {
-    QList<WId> order;
-    const std::optional<QString> text = output(QStringLiteral("xprop"), {"-root", "_NET_CLIENT_LIST_STACKING"});
-    if (!text)
-        return order;
-    static const QRegularExpression id(QStringLiteral("0x[0-9a-fA-F]+"));
-    for (const QRegularExpressionMatch& m : id.globalMatch(*text))
-        order << WId(m.captured().toULongLong(nullptr, 16));
-    return order;
+    return rootWindows("_NET_CLIENT_LIST_STACKING");
 }
 
 inline WId activeWindow()
 {
-    const std::optional<QString> text = output(QStringLiteral("xprop"), {"-root", "_NET_ACTIVE_WINDOW"});
-    static const QRegularExpression id(QStringLiteral("0x[0-9a-fA-F]+"));
-    return text ? WId(id.match(*text).captured().toULongLong(nullptr, 16)) : 0;
+    const QList<WId> active = rootWindows("_NET_ACTIVE_WINDOW");
+    return active.isEmpty() ? 0 : active.first();
 }
 
 // The window's X window as it is now (a widget's own id can be one its window had before).
