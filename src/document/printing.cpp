@@ -102,9 +102,15 @@ void mnuFileSetup(DocumentWindow* window)
     PageSetupDialog(window);
 }
 
+// The page is laid out whole for print, many times its size: the memory rule is asked first.
+static bool roomToLayOut(DocumentWindow* window, vm::memorybudget::Step step)
+{
+    return window->cdm1 && window->cdm1->roomFor(step, window->cdm1->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
+}
+
 void mnuFilePP(DocumentWindow* window)
 {
-    if (!window)
+    if (!window || !roomToLayOut(window, vm::memorybudget::Step::Preview))
         return;
     dajPP(window);
     const QPointer<DocumentWindow> asked(window);
@@ -114,7 +120,7 @@ void mnuFilePP(DocumentWindow* window)
 
 void mnuFilePrint(DocumentWindow* window)
 {
-    if (!window)
+    if (!window || !roomToLayOut(window, vm::memorybudget::Step::Print))
         return;
     // The text goes straight across: no temporary file, nothing lost to a code page.
     dajPP(window);
