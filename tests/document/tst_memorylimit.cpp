@@ -307,6 +307,8 @@ void MemoryLimitTest::largestAdmittedPageSurvivesEveryStep()
     }
     if (doneOrRefused(dialogs, editor, "Paste at the end", [&] { keys({Qt::CTRL | Qt::Key_End, Qt::CTRL | Qt::Key_V}); },
                       2 * page, -1, clock)) {
+        if (doneOrRefused(dialogs, editor, "Paste again", [&] { keys({Qt::CTRL | Qt::Key_V}); }, 3 * page, -1, clock))
+            keys({Qt::CTRL | Qt::Key_Z});
         doneOrRefused(dialogs, editor, "Undo of the paste", [&] { keys({Qt::CTRL | Qt::Key_Z}); }, page, -1, clock);
         doneOrRefused(dialogs, editor, "Redo of the paste", [&] { keys({Qt::CTRL | Qt::Key_Y}); }, 2 * page, -1, clock);
         keys({Qt::CTRL | Qt::Key_Z});
