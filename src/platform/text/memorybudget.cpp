@@ -46,32 +46,33 @@ constexpr qint64 kLaterBytesPerLineByte = 2;
 struct StepCost {
     Step step;
     const char* doing;
-    // Its peak above what the program held before it: for each byte of its text, and for each
-    // byte of the longest line it lays out.
+    // Its peak above what the program held before it, and what it still holds when done: for
+    // each byte of its text, and for each byte of the longest line it lays out.
     qint64 peakPerByte;
     qint64 peakPerLineByte;
-    // What it still holds when done, for each byte of its text.
     qint64 keptPerByte;
+    qint64 keptPerLineByte;
 };
 
 // From bench/memory_peaks.sh (20 MB pages of lines, on one line and of kanji), each above what
-// the program held before it, with a margin of a sixth or more. Copy under X11: 5.9 bytes a
-// byte, Select All having offered the text as the selection too (UTF-16 in the clipboard, and
-// the copies on the way); a drag or that selection the same. Paste: 8.0 for lines, 13.0 at the
-// end of one line (the line's layout doubles). Print Preview: 8.6 for lines, 40.5 for one line
-// (the print layout of a single paragraph); Print alike. HTML Tidy 8.4, XML Tidy 22.7 (its
-// parse and report). A save in another character set: 3.1, the text decoded and encoded whole.
-// Undo and Redo of a large paste or cut take nothing more: their text is held already.
+// the program held before it, with a margin of a sixth or more. Copy under X11: a peak of 5.9
+// bytes a byte and 4.0 kept, Select All having offered the text as the selection too (UTF-16
+// in the clipboard, and the copies on the way); a drag or that selection the same. Paste: 8.0
+// and 4.9 kept for lines, 13.0 and 10.9 at the end of one line (whose layout doubles). Print
+// Preview: 8.6, all of it kept, for lines; 40.5 for one line (the print layout of a single
+// paragraph); Print alike. HTML Tidy 8.4 and XML Tidy 22.7 (parse and report), 5.4 kept with
+// the report. A save in another character set: 3.1, the text decoded and encoded whole, none
+// kept. Undo and Redo of a large paste or cut take nothing more: their text is held already.
 constexpr StepCost kStepCosts[] = {
-    {Step::Copy, QT_TRANSLATE_NOOP("TextFile", "copy the selection"), 7, 0, 4},
-    {Step::Cut, QT_TRANSLATE_NOOP("TextFile", "cut the selection"), 7, 0, 4},
-    {Step::Drag, QT_TRANSLATE_NOOP("TextFile", "drag the selection"), 7, 0, 4},
-    {Step::Paste, QT_TRANSLATE_NOOP("TextFile", "paste the clipboard's text"), 10, 3, 4},
-    {Step::Print, QT_TRANSLATE_NOOP("TextFile", "print this page"), 10, 36, 4},
-    {Step::Preview, QT_TRANSLATE_NOOP("TextFile", "show this page's print preview"), 10, 36, 4},
-    {Step::Tidy, QT_TRANSLATE_NOOP("TextFile", "run Tidy on this page"), 10, 0, 0},
-    {Step::Validate, QT_TRANSLATE_NOOP("TextFile", "check this page with XML Tidy"), 27, 0, 0},
-    {Step::SaveInCharset, QT_TRANSLATE_NOOP("TextFile", "save this page in another character set"), 4, 0, 0},
+    {Step::Copy, QT_TRANSLATE_NOOP("TextFile", "copy the selection"), 7, 0, 5, 0},
+    {Step::Cut, QT_TRANSLATE_NOOP("TextFile", "cut the selection"), 7, 0, 5, 0},
+    {Step::Drag, QT_TRANSLATE_NOOP("TextFile", "drag the selection"), 7, 0, 5, 0},
+    {Step::Paste, QT_TRANSLATE_NOOP("TextFile", "paste the clipboard's text"), 10, 3, 6, 3},
+    {Step::Print, QT_TRANSLATE_NOOP("TextFile", "print this page"), 10, 36, 10, 0},
+    {Step::Preview, QT_TRANSLATE_NOOP("TextFile", "show this page's print preview"), 10, 36, 10, 0},
+    {Step::Tidy, QT_TRANSLATE_NOOP("TextFile", "run Tidy on this page"), 10, 0, 7, 0},
+    {Step::Validate, QT_TRANSLATE_NOOP("TextFile", "check this page with XML Tidy"), 27, 0, 7, 0},
+    {Step::SaveInCharset, QT_TRANSLATE_NOOP("TextFile", "save this page in another character set"), 4, 0, 0, 0},
 };
 
 const StepCost& costOf(Step step)
@@ -235,9 +236,10 @@ qint64 stepBytes(Step step, qint64 bytes, qint64 pageSize, qint64 longestLine)
     const StepCost& cost = costOf(step);
     const qint64 line = std::min(longestLine, pageSize);
     const qint64 peak = cost.peakPerByte * bytes + cost.peakPerLineByte * line;
-    if (cost.keptPerByte == 0)
+    const qint64 kept = cost.keptPerByte * bytes + cost.keptPerLineByte * line;
+    if (kept == 0)
         return peak;
-    return std::max(peak, cost.keptPerByte * bytes + kLaterBytesPerByte * pageSize + kLaterBytesPerLineByte * line);
+    return std::max(peak, kept + kLaterBytesPerByte * pageSize + kLaterBytesPerLineByte * line);
 }
 
 QString stepRefusal(Step step, qint64 bytes, qint64 pageSize, qint64 longestLine)
