@@ -1,20 +1,20 @@
 #!/bin/bash
 # The peak memory of each step a user takes on a large page, the figures behind the rule that
 # decides whether a file is opened and whether a later step that copies the text may run
-# (src/platform/text/memorybudget.cpp). Under Xvfb with openbox, the program is started on the
-# page, then Ctrl+End, a key typed at the end, Find of a word on the last line, Replace All of a
-# word in every record and Save; then Select All and Copy, Paste at the end, Undo and Redo of
-# that paste (undone again), Select All and Cut, Undo of the cut, Print Preview, Print (its
-# dialog cancelled), HTML Tidy and XML Tidy (their reports closed), and a save in another
-# character set (the declaration rewritten to windows-1252), in runs of their own (RUNS: edit,
-# clipboard, print, tidy, validate, charset). Each step is waited for until the
-# program is quiet. Before each step the peak resident size is reset (/proc/PID/clear_refs), so
-# each step's own peak is read after it; each is given in MB, in bytes for each byte of the
-# page above the empty program (the program on an empty page, quiet), and after "+" in bytes
-# for each byte of the page above what the program held just before the step (what the rule
-# asks for a step), then what it still held once quiet ("kept", which may be below zero); the
-# worst of each shape is at the end. A step the program refused for
-# want of memory shows its peak all the same (its message box is closed).
+# (src/platform/text/memorybudget.cpp). Under Xvfb with openbox the program is started on the
+# page for each run (RUNS) of steps: "edit" Ctrl+End, a key typed at the end, Find of a word on
+# the last line, Replace All of a word in every record, Save; "clipboard" Select All and Copy,
+# Paste at the end, Undo and Redo of that paste (then undone), Select All and Cut, Undo of the
+# cut; "print" Print Preview, then Print (its dialog cancelled); "tidy" HTML Tidy; "validate"
+# XML Tidy; "charset" a save in another character set (the declaration made windows-1252). A
+# fresh start for each run keeps a step's figure from being lowered by what an earlier step let
+# go of and the allocator kept. Each step is waited for until the program is quiet, and
+# whatever it left open above the main window (a report, a preview, a refusal) is closed. Before
+# each step the peak resident size is reset (/proc/PID/clear_refs), so each step's own peak is
+# read after it. Each is given in MB, in bytes for each byte of the page above the empty program
+# (the program on an empty page, quiet), after "+" in bytes a byte above what the program held
+# just before the step (what the rule asks of a step), and after "kept" what it still held once
+# quiet; the worst of each shape and of each step are at the end.
 # Shapes: "lines" (records of about 100 bytes a line), "one" (the same records on one line),
 # "cjk" (records of kanji and kana on one line: three bytes a character).
 # As root on a machine with a memory cgroup (v1 or v2) the program runs in a group of its own
@@ -22,7 +22,7 @@
 # work; "killed" then names the step. Without one, keep the sizes small.
 # Usage: [RUNS="edit clipboard ..."] bench/memory_peaks.sh [BUILD_DIR] [SIZES_MB] [SHAPES] [LIMIT_MB]
 # (BUILD_DIR defaults to build/ beside this folder; SIZES_MB "20 40"; SHAPES "lines one cjk";
-# LIMIT_MB 4096). Files go to TMPDIR and are removed at the end. Give the load with the figures.
+# LIMIT_MB 4096; RUNS all six). Files go to TMPDIR and are removed at the end. Give the load with the figures.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-$here/../build}; sizes=${2:-20 40}; shapes=${3:-lines one cjk}; limit_mb=${4:-4096}
@@ -164,8 +164,6 @@ steps() {
   esac
 }
 
-# Each run starts the program afresh on the page, so that a step's figure is not lowered by
-# what an earlier step let go of and the allocator kept.
 for mb in $sizes; do
   for shape in $shapes; do
     page "$mb" "$shape"

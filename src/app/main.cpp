@@ -19,7 +19,6 @@
 #include <cstdio>
 #include <optional>
 
-
 namespace {
 constexpr int kFirstSettingsWriteDelayMs = 10000;
 

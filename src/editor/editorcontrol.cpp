@@ -629,7 +629,7 @@ TextShape shapeOf(QStringView text)
     return shape;
 }
 
-// What a message over the editor needs, whatever its step.
+// A step the memory does not hold is refused over the editor, as a warning.
 void showRefusal(EditorControl* editor, const QString& why)
 {
     vm::dialogs().message(editor, vm::MsgIcon::Exclamation, vm::MsgButtons::OK, QString(), why);
