@@ -16,7 +16,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
+#include <QDropEvent>
 #include <QMdiArea>
+#include <QMimeData>
 #include <QProcess>
 #include <QtTest>
 
@@ -26,6 +28,13 @@
 
 #include <functional>
 #include <memory>
+
+// The editor a drop reaches, as the drag machinery calls it.
+class DropTarget : public EditorControl {
+public:
+    using EditorControl::dropEvent;
+};
+Q_DECLARE_METATYPE(std::function<void(DropTarget*)>)
 
 namespace {
 // Room the limited run is given, above what the empty program already takes: a few hundred MB,
@@ -182,6 +191,8 @@ private slots:
     void largestAdmittedPageSurvivesEveryStep_data();
     void largestAdmittedPageSurvivesEveryStep();
     void programSharesOneArenaAmongItsThreads();
+    void everyWayToTheClipboardAsksFirst_data();
+    void everyWayToTheClipboardAsksFirst();
 };
 
 // The largest page the rule admits, opened in a run under a real limit, laid out, a key typed at
@@ -405,6 +416,49 @@ void MemoryLimitTest::programSharesOneArenaAmongItsThreads()
     program.kill();
     program.waitForFinished();
     QCOMPARE(arenas, 1);
+}
+
+// Each way text goes to or comes from the clipboard asks the memory rule first: with no room,
+// it is refused with the figures, the text and the clipboard as they were.
+void MemoryLimitTest::everyWayToTheClipboardAsksFirst_data()
+{
+    using Step = std::function<void(DropTarget*)>;
+    QTest::addColumn<Step>("step");
+    const auto key = [](QKeyCombination combo) {
+        return Step([combo](DropTarget* e) { QTest::keyClick(e, combo.key(), combo.keyboardModifiers()); });
+    };
+    QTest::newRow("Ctrl+C") << key(Qt::CTRL | Qt::Key_C);
+    QTest::newRow("Ctrl+X") << key(Qt::CTRL | Qt::Key_X);
+    QTest::newRow("Ctrl+V") << key(Qt::CTRL | Qt::Key_V);
+    QTest::newRow("Ctrl+L (the line cut)") << key(Qt::CTRL | Qt::Key_L);
+    QTest::newRow("Edit menu Copy") << Step([](DropTarget* e) { e->Copy(); });
+    QTest::newRow("Edit menu Paste") << Step([](DropTarget* e) { e->Paste(); });
+    QTest::newRow("text dropped from another program") << Step([](DropTarget* e) {
+        QMimeData dragged;
+        dragged.setText(QStringLiteral("dragged text"));
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+        e->dropEvent(&drop);
+    });
+}
+
+void MemoryLimitTest::everyWayToTheClipboardAsksFirst()
+{
+    QFETCH(std::function<void(DropTarget*)>, step);
+    vm::test::TestHome home;
+    vm::test::ScriptedDialogs dialogs;
+    DropTarget editor;
+    editor.SetText(QStringLiteral("<p>first line</p>\n<p>second line</p>\n"));
+    editor.SendScintilla(QsciScintillaBase::SCI_SETSEL, 3L, 20L);
+    QGuiApplication::clipboard()->setText(QStringLiteral("held before"));
+    dialogs.expectMessage(vm::MsgAnswer::OK, QStringLiteral("There is not enough memory to"));
+    {
+        const vm::memorybudget::AvailableForTests none(0);
+        step(&editor);
+        QCoreApplication::processEvents();   // a drop's refusal is told once it is over
+    }
+    QCOMPARE(dialogs.pending(), 0);
+    QCOMPARE(editor.Text(), QStringLiteral("<p>first line</p>\n<p>second line</p>\n"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("held before"));
 }
 
 QTEST_MAIN(MemoryLimitTest)
