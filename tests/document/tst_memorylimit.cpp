@@ -13,10 +13,10 @@
 
 #include <QClipboard>
 #include <QDir>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
-#include <QDropEvent>
 #include <QMdiArea>
 #include <QMimeData>
 #include <QProcess>

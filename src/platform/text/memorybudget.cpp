@@ -60,8 +60,8 @@ struct StepCost {
 // in the clipboard, and the copies on the way); a drag or that selection the same. Paste: 8.0
 // and 4.9 kept for lines, 13.0 and 10.9 at the end of one line (whose layout doubles). Print
 // Preview: 8.6, all of it kept, for lines; 40.5 for one line (the print layout of a single
-// paragraph); Print alike. HTML Tidy 8.4 and XML Tidy 22.7 (parse and report), 5.4 kept with
-// the report. A save in another character set: 3.1, the text decoded and encoded whole, none
+// paragraph); Print alike. HTML Tidy 8.4 and XML Tidy 22.9 (parse and report), 5.4 and 14.7
+// kept with the report. A save in another character set: 3.1, the text decoded and encoded whole, none
 // kept. Undo and Redo of a large paste or cut take nothing more: their text is held already.
 constexpr StepCost kStepCosts[] = {
     {Step::Copy, QT_TRANSLATE_NOOP("TextFile", "copy the selection"), 7, 0, 5, 0},
@@ -71,7 +71,7 @@ constexpr StepCost kStepCosts[] = {
     {Step::Print, QT_TRANSLATE_NOOP("TextFile", "print this page"), 10, 36, 10, 0},
     {Step::Preview, QT_TRANSLATE_NOOP("TextFile", "show this page's print preview"), 10, 36, 10, 0},
     {Step::Tidy, QT_TRANSLATE_NOOP("TextFile", "run Tidy on this page"), 10, 0, 7, 0},
-    {Step::Validate, QT_TRANSLATE_NOOP("TextFile", "check this page with XML Tidy"), 27, 0, 7, 0},
+    {Step::Validate, QT_TRANSLATE_NOOP("TextFile", "check this page with XML Tidy"), 27, 0, 17, 0},
     {Step::SaveInCharset, QT_TRANSLATE_NOOP("TextFile", "save this page in another character set"), 4, 0, 0, 0},
 };
 
