@@ -71,6 +71,12 @@ void dajPP(DocumentWindow* window)
     document.setPageNumberSwitch(vm::pageNumbersStored);
 }
 
+// The page is laid out whole for print, many times its size: the memory rule is asked first.
+static bool roomToLayOut(DocumentWindow* window, vm::memorybudget::Step step)
+{
+    return window->cdm1 && window->cdm1->roomFor(step, window->cdm1->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
+}
+
 void PageSetupDialog(DocumentWindow* window)
 {
     if (!window)
@@ -84,7 +90,12 @@ void PageSetupDialog(DocumentWindow* window)
     settings.PaperWidth = qint32(document.pageWidth());
     settings.PaperHeight = qint32(document.pageHeight());
     {
-        vm::frmPageDlg dialog([window] { dajPP(window); }, dialogParent());
+        vm::frmPageDlg dialog(
+            [window] {
+                if (roomToLayOut(window, vm::memorybudget::Step::Preview))
+                    dajPP(window);
+            },
+            dialogParent());
         vm::runModal(dialog);
     }
     if (window->isClosed())
@@ -100,12 +111,6 @@ void PageSetupDialog(DocumentWindow* window)
 void mnuFileSetup(DocumentWindow* window)
 {
     PageSetupDialog(window);
-}
-
-// The page is laid out whole for print, many times its size: the memory rule is asked first.
-static bool roomToLayOut(DocumentWindow* window, vm::memorybudget::Step step)
-{
-    return window->cdm1 && window->cdm1->roomFor(step, window->cdm1->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
 }
 
 void mnuFilePP(DocumentWindow* window)
