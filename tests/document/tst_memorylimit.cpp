@@ -35,6 +35,7 @@ public:
     using EditorControl::dropEvent;
 };
 Q_DECLARE_METATYPE(std::function<void(DropTarget*)>)
+Q_DECLARE_METATYPE(std::function<void(DocumentWindow*)>)
 
 namespace {
 // Room the limited run is given, above what the empty program already takes: a few hundred MB,
@@ -193,6 +194,8 @@ private slots:
     void programSharesOneArenaAmongItsThreads();
     void everyWayToTheClipboardAsksFirst_data();
     void everyWayToTheClipboardAsksFirst();
+    void everyStepOverTheWholePageAsksFirst_data();
+    void everyStepOverTheWholePageAsksFirst();
 };
 
 // The largest page the rule admits, opened in a run under a real limit, laid out, a key typed at
@@ -459,6 +462,51 @@ void MemoryLimitTest::everyWayToTheClipboardAsksFirst()
     QCOMPARE(dialogs.pending(), 0);
     QCOMPARE(editor.Text(), QStringLiteral("<p>first line</p>\n<p>second line</p>\n"));
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("held before"));
+}
+
+// Each step that lays out, parses or encodes the whole page asks the memory rule first: with no
+// room it is refused with the figures, the page and its file as they were.
+void MemoryLimitTest::everyStepOverTheWholePageAsksFirst_data()
+{
+    using Step = std::function<void(DocumentWindow*)>;
+    QTest::addColumn<Step>("step");
+    QTest::newRow("Print") << Step([](DocumentWindow* d) { mnuFilePrint(d); });
+    QTest::newRow("Print Preview") << Step([](DocumentWindow* d) { mnuFilePP(d); });
+    QTest::newRow("HTML Tidy") << Step([](DocumentWindow* d) { vm::proofing::TidHTMLErr(d); });
+    QTest::newRow("XML Tidy") << Step([](DocumentWindow* d) { vm::proofing::CH2(d); });
+    QTest::newRow("Convert to XHTML") << Step([](DocumentWindow* d) { vm::proofing::TidhtoMLErr(d); });
+    QTest::newRow("Save in the character set it declares") << Step([](DocumentWindow* d) { d->mnuFileSave(); });
+}
+
+void MemoryLimitTest::everyStepOverTheWholePageAsksFirst()
+{
+    QFETCH(std::function<void(DocumentWindow*)>, step);
+    vm::test::TestHome home;
+    vm::RegistryStore::setInstance(nullptr);
+    QWidget frame;
+    auto* area = new QMdiArea(&frame);
+    DocumentHost host(area, &frame);
+    vm::test::ScriptedDialogs dialogs;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("page.xml");
+    const QByteArray bytes = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<log><entry>served</entry></log>\n";
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    file.close();
+    DocumentWindow* doc = OpenFileInNewDocument(path);
+    QVERIFY(doc);
+    QTest::keyClick(doc->cdm1, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(doc->cdm1, Qt::Key_X);
+    const QString text = doc->cdm1->Text();
+    dialogs.expectMessage(vm::MsgAnswer::OK, QStringLiteral("There is not enough memory to"));
+    {
+        const vm::memorybudget::AvailableForTests none(0);
+        step(doc);
+    }
+    QCOMPARE(dialogs.pending(), 0);
+    QCOMPARE(doc->cdm1->Text(), text);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), bytes);
 }
 
 QTEST_MAIN(MemoryLimitTest)
