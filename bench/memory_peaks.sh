@@ -1,20 +1,28 @@
 #!/bin/bash
 # The peak memory of each step a user takes on a large page, the figures behind the rule that
-# decides whether a file is opened (src/platform/text/memorybudget.cpp). Under Xvfb with
-# openbox, the program is started on the page, then Ctrl+End, a key typed at the end, Find of a
-# word on the last line, Replace All of a word in every record and Save, each waited for until
-# the program is quiet. Before each step the peak resident size is reset (/proc/PID/clear_refs),
-# so each step's own peak is read after it; each is given in MB and in bytes for each byte of
-# the page above the empty program (the program on an empty page, quiet), with the worst step
-# of each shape at the end.
+# decides whether a file is opened and whether a later step that copies the text may run
+# (src/platform/text/memorybudget.cpp). Under Xvfb with openbox the program is started on the
+# page for each run (RUNS) of steps: "edit" Ctrl+End, a key typed at the end, Find of a word on
+# the last line, Replace All of a word in every record, Save; "clipboard" Select All and Copy,
+# Paste at the end, Undo and Redo of that paste (then undone), Select All and Cut, Undo of the
+# cut; "print" Print Preview, then Print (its dialog cancelled); "tidy" HTML Tidy; "validate"
+# XML Tidy; "charset" a save in another character set (the declaration made windows-1252). A
+# fresh start for each run keeps a step's figure from being lowered by what an earlier step let
+# go of and the allocator kept. Each step is waited for until the program is quiet, and
+# whatever it left open above the main window (a report, a preview, a refusal) is closed. Before
+# each step the peak resident size is reset (/proc/PID/clear_refs), so each step's own peak is
+# read after it. Each is given in MB, in bytes for each byte of the page above the empty program
+# (the program on an empty page, quiet), after "+" in bytes a byte above what the program held
+# just before the step (what the rule asks of a step), and after "kept" what it still held once
+# quiet; the worst of each shape and of each step are at the end.
 # Shapes: "lines" (records of about 100 bytes a line), "one" (the same records on one line),
 # "cjk" (records of kanji and kana on one line: three bytes a character).
 # As root on a machine with a memory cgroup (v1 or v2) the program runs in a group of its own
 # limited to LIMIT_MB, so that a page too large for the machine ends the program, not others'
 # work; "killed" then names the step. Without one, keep the sizes small.
-# Usage: bench/memory_peaks.sh [BUILD_DIR] [SIZES_MB] [SHAPES] [LIMIT_MB]
+# Usage: [RUNS="edit clipboard ..."] bench/memory_peaks.sh [BUILD_DIR] [SIZES_MB] [SHAPES] [LIMIT_MB]
 # (BUILD_DIR defaults to build/ beside this folder; SIZES_MB "20 40"; SHAPES "lines one cjk";
-# LIMIT_MB 4096). Files go to TMPDIR and are removed at the end. Give the load with the figures.
+# LIMIT_MB 4096; RUNS all six). Files go to TMPDIR and are removed at the end. Give the load with the figures.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-$here/../build}; sizes=${2:-20 40}; shapes=${3:-lines one cjk}; limit_mb=${4:-4096}
@@ -87,6 +95,7 @@ stop() {
 # and adds the step's peak to $line and $dir/steps; false when the program is gone.
 step() {
   local k peak
+  before=$(kb $run_pid VmRSS)
   echo 5 > /proc/$run_pid/clear_refs
   for k in "${@:2}"; do
     case $k in
@@ -96,16 +105,30 @@ step() {
     sleep 0.2
   done
   [ "$(quiet $run_pid 900)" != never ] || line+=" ($1 never quiet)"
-  peak=$(kb $run_pid VmHWM)
+  peak=$(kb $run_pid VmHWM); after=$(kb $run_pid VmRSS)
   [ -n "$peak" ] || { line+=" $1 killed"; return 1; }
   record "$1" "$peak"
 }
 
 # record NAME PEAK_KB: one step's figures.
+# A step's own figure is above what the program held just before it ($before, in kB).
+# What it still held when quiet ($after) is given after "kept".
 record() {
-  local per; per=$(echo "scale=1; ($2 - $base) * 1024 / ($mb * 1000000)" | bc)
-  line+=" $1 $(( $2 / 1024 )) MB ($per),"
-  echo "$shape $mb $1 $per" >> "$dir/steps"
+  local per own kept; per=$(echo "scale=1; ($2 - $base) * 1024 / ($mb * 1000000)" | bc)
+  own=$(echo "scale=1; ($2 - ${before:-$base}) * 1024 / ($mb * 1000000)" | bc)
+  kept=$(echo "scale=1; (${after:-$2} - ${before:-$base}) * 1024 / ($mb * 1000000)" | bc)
+  line+=" $1 $(( $2 / 1024 )) MB ($per, +$own, kept $kept),"
+  echo "$shape $mb $1 $per $own $kept" >> "$dir/steps"
+}
+
+# close: closes what a step left open above the main window (a message, a report, a preview),
+# if anything, and waits until quiet; never a key into the page itself.
+close() {
+  local n
+  for n in 1 2 3; do
+    [ "$(xdotool getactivewindow 2>/dev/null)" != "$run_wid" ] || break
+    xdotool key Escape; quiet $run_pid 60 >/dev/null
+  done
 }
 
 echo "load $(cut -d' ' -f1-3 /proc/loadavg), $(awk '/MemAvailable/{printf "%.1f GB", $2/1048576}' /proc/meminfo) available${group:+, limit $limit_mb MB in $group}"
@@ -115,27 +138,52 @@ base=$(kb $run_pid VmRSS)
 echo "empty program: $(( base / 1024 )) MB resident"
 stop
 : > "$dir/steps"
+# steps RUN: the steps of one run, each measured above what the run held before it.
+steps() {
+  case $1 in
+    edit)
+      step end ctrl+End && step key type:x \
+        && step find ctrl+f type:needleword Return && { xdotool key Escape; quiet $run_pid 60 >/dev/null; } \
+        && step replace-all ctrl+h alt+n ctrl+a type:request alt+p ctrl+a type:query alt+a \
+        && { xdotool key Escape; quiet $run_pid 60 >/dev/null; } \
+        && step save ctrl+s \
+        && line+=" saved $(( $(stat -c %s "$dir/run.xml") - size0 )) bytes more,"
+      ;;
+    clipboard)
+      step copy ctrl+a ctrl+c && close \
+        && step paste ctrl+End ctrl+v && close \
+        && step undo ctrl+z && step redo ctrl+y \
+        && { xdotool key ctrl+z; quiet $run_pid 60 >/dev/null; } \
+        && step cut ctrl+a ctrl+x && close \
+        && step undo-cut ctrl+z
+      ;;
+    print) step preview alt+f i && close && step print ctrl+p && close ;;
+    tidy) step tidy ctrl+F11 Return && close ;;
+    validate) step xml-tidy ctrl+F9 && close ;;
+    charset) step save-charset ctrl+Home ctrl+f type:UTF-8 Return Escape type:windows-1252 ctrl+s && close ;;
+  esac
+}
+
 for mb in $sizes; do
   for shape in $shapes; do
     page "$mb" "$shape"
-    cp "$dir/page.xml" "$dir/run.xml"; size0=$(stat -c %s "$dir/run.xml")
-    line="$shape $mb MB (MB, bytes a byte above the empty program):"
-    if ! start "$dir/run.xml"; then echo "$line open killed"; stop; continue; fi
-    record open "$(kb $run_pid VmHWM)"
-    xdotool windowfocus --sync "$run_wid" 2>/dev/null || true
-    xdotool mousemove --window "$run_wid" 500 350 click 1
-    quiet $run_pid 60 >/dev/null
-    step end ctrl+End && step key type:x \
-      && step find ctrl+f type:needleword Return && { xdotool key Escape; quiet $run_pid 60 >/dev/null; } \
-      && step replace-all ctrl+h alt+n ctrl+a type:request alt+p ctrl+a type:query alt+a \
-      && { xdotool key Escape; quiet $run_pid 60 >/dev/null; } \
-      && step save ctrl+s \
-      && line+=" saved $(( $(stat -c %s "$dir/run.xml") - size0 )) bytes more" || true
-    echo "$line"
-    stop
-    rm -f "$dir/run.xml"
+    for run in ${RUNS:-edit clipboard print tidy validate charset}; do
+      cp "$dir/page.xml" "$dir/run.xml"; size0=$(stat -c %s "$dir/run.xml")
+      line="$shape $mb MB, $run (MB, bytes a byte above the empty program, + above the step before):"
+      if ! start "$dir/run.xml"; then echo "$line open killed"; stop; continue; fi
+      before=$base; after=$(kb $run_pid VmRSS); record open "$(kb $run_pid VmHWM)"
+      xdotool windowfocus --sync "$run_wid" 2>/dev/null || true
+      xdotool mousemove --window "$run_wid" 500 350 click 1
+      quiet $run_pid 60 >/dev/null
+      steps $run || true
+      echo "$line"
+      stop
+      rm -f "$dir/run.xml"
+    done
   done
 done
 echo "worst step of each shape (bytes a byte above the empty program):"
 sort -k4,4gr "$dir/steps" | awk '!seen[$1]++ { printf "  %s: %s at %s MB (%s)\n", $1, $4, $2, $3 }'
+echo "worst of each step above what the program held before it (bytes a byte of the page):"
+sort -k5,5gr "$dir/steps" | awk '!seen[$3]++ { printf "  %s: +%s, kept %s (%s, %s MB)\n", $3, $5, $6, $1, $2 }'
 echo "load at the end $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -5,6 +5,7 @@
 #include "platform/files/paths.h"
 #include "platform/store/registrystore.h"
 #include "platform/system/singleinstance.h"
+#include "platform/text/memorybudget.h"
 #include "platform/windows/dialogservice.h"
 #include "platform/windows/paintthread.h"
 
@@ -17,8 +18,6 @@
 #include <csignal>
 #include <cstdio>
 #include <optional>
-
-#include <malloc.h>
 
 namespace {
 constexpr int kFirstSettingsWriteDelayMs = 10000;
@@ -100,9 +99,8 @@ int main(int argc, char** argv)
 {
     // A save past the file-size limit then fails with its reason instead of killing the program.
     std::signal(SIGXFSZ, SIG_IGN);
-    // Each thread that meets a busy allocator would otherwise reserve an arena of 64 MB of
-    // address space, which under ulimit -v leaves a large page short at Find or Replace All.
-    mallopt(M_ARENA_MAX, 2);
+    // Under ulimit -v an arena a thread would reserve leaves a large page short at Replace All.
+    vm::memorybudget::limitAllocatorArenas();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmorane"));
     vm::startPaintThread();

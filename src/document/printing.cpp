@@ -71,6 +71,12 @@ void dajPP(DocumentWindow* window)
     document.setPageNumberSwitch(vm::pageNumbersStored);
 }
 
+// The page is laid out whole for print, many times its size: the memory rule is asked first.
+static bool roomToLayOut(DocumentWindow* window, vm::memorybudget::Step step)
+{
+    return window->cdm1 && window->cdm1->roomFor(step, window->cdm1->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
+}
+
 void PageSetupDialog(DocumentWindow* window)
 {
     if (!window)
@@ -84,7 +90,12 @@ void PageSetupDialog(DocumentWindow* window)
     settings.PaperWidth = qint32(document.pageWidth());
     settings.PaperHeight = qint32(document.pageHeight());
     {
-        vm::frmPageDlg dialog([window] { dajPP(window); }, dialogParent());
+        vm::frmPageDlg dialog(
+            [window] {
+                if (roomToLayOut(window, vm::memorybudget::Step::Preview))
+                    dajPP(window);
+            },
+            dialogParent());
         vm::runModal(dialog);
     }
     if (window->isClosed())
@@ -104,7 +115,7 @@ void mnuFileSetup(DocumentWindow* window)
 
 void mnuFilePP(DocumentWindow* window)
 {
-    if (!window)
+    if (!window || !roomToLayOut(window, vm::memorybudget::Step::Preview))
         return;
     dajPP(window);
     const QPointer<DocumentWindow> asked(window);
@@ -114,7 +125,7 @@ void mnuFilePP(DocumentWindow* window)
 
 void mnuFilePrint(DocumentWindow* window)
 {
-    if (!window)
+    if (!window || !roomToLayOut(window, vm::memorybudget::Step::Print))
         return;
     // The text goes straight across: no temporary file, nothing lost to a code page.
     dajPP(window);

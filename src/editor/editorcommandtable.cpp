@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -70,6 +71,19 @@ public:
         return true;
     }
     static bool indentLines(EditorControl& e, int delta);
+    // The lines the selection touches go to the clipboard: a line may be the whole page.
+    static bool lineCut(EditorControl& e, int)
+    {
+        const long first = e.SendScintilla(SB::SCI_LINEFROMPOSITION, e.SendScintilla(SB::SCI_GETSELECTIONSTART));
+        const long last = e.SendScintilla(SB::SCI_LINEFROMPOSITION, e.SendScintilla(SB::SCI_GETSELECTIONEND));
+        const long bytes = e.SendScintilla(SB::SCI_POSITIONFROMLINE, last + 1) - e.SendScintilla(SB::SCI_POSITIONFROMLINE, first);
+        if (!e.roomFor(vm::memorybudget::Step::Cut, bytes < 0 ? e.SendScintilla(SB::SCI_GETLENGTH) : bytes))
+            return false;
+        const bool asked = std::exchange(e.m_copyAsked, true);
+        e.SendScintilla(SB::SCI_LINECUT);
+        e.m_copyAsked = asked;
+        return true;
+    }
     static bool selectLine(EditorControl& e, int);
     static bool findWord(EditorControl& e, bool forward);
     static bool repeatSearch(EditorControl& e, bool forward);
@@ -319,11 +333,11 @@ const std::vector<EditorCommandRunner::Entry>& EditorCommandRunner::table()
         {EditorCmdSelectLine, "SelectLine", &R::selectLine, Facade},
         {EditorCmdSelectAll, "SelectAll", [](EditorControl& e, int) { return send(e, SB::SCI_SELECTALL); }, Engine},
         {EditorCmdRedo, "Redo", [](EditorControl& e, int) { e.Redo(); return true; }, Engine},
-        {EditorCmdPaste, "Paste", [](EditorControl& e, int) { return send(e, SB::SCI_PASTE); }, Engine},
+        {EditorCmdPaste, "Paste", [](EditorControl& e, int) { e.Paste(); return true; }, Engine},
         {EditorCmdLowercase, "Lowercase", [](EditorControl& e, int) {
              return transformSelection(e, [](EditorControl&, const QString& t) { return t.toLower(); }); }, Facade},
         {EditorCmdLineDelete, "LineDelete", [](EditorControl& e, int) { return send(e, SB::SCI_LINEDELETE); }, Engine},
-        {EditorCmdLineCut, "LineCut", [](EditorControl& e, int) { return send(e, SB::SCI_LINECUT); }, Engine},
+        {EditorCmdLineCut, "LineCut", &R::lineCut, Engine},
         {EditorCmdIndent, "Indent", [](EditorControl& e, int) { return indentLines(e, 1); }, Facade},
         {EditorCmdFindSecondStep, "FindSecondStep", [](EditorControl& e, int) { e.SetFocus(); return true; }, Facade},
         {EditorCmdGoToLine, "GoToLine", &R::goToLine, Dialog},
@@ -340,8 +354,8 @@ const std::vector<EditorCommandRunner::Entry>& EditorCommandRunner::table()
              return true; }, Facade},
         {EditorCmdRepeatNextCommand, "RepeatNextCommand", &R::repeatNext, Dialog},
         {EditorCmdDeleteBlankLines, "DeleteBlankLines", &R::deleteBlankLines, Facade},
-        {EditorCmdCut, "Cut", [](EditorControl& e, int) { return send(e, SB::SCI_CUT); }, Engine},
-        {EditorCmdCopy, "Copy", [](EditorControl& e, int) { return send(e, SB::SCI_COPY); }, Engine},
+        {EditorCmdCut, "Cut", [](EditorControl& e, int) { e.Cut(); return true; }, Engine},
+        {EditorCmdCopy, "Copy", [](EditorControl& e, int) { e.Copy(); return true; }, Engine},
         {EditorCmdToggleBookmark, "ToggleBookmark", [](EditorControl& e, int) {
              const int line = e.GetSel(false).EndLineNo;
              e.SetBookmark(line, !e.GetBookmark(line));

@@ -9,6 +9,7 @@
 #include "platform/system/threadstart.h"
 #include "platform/text/charsets.h"
 #include "platform/text/saveasutf8.h"
+#include "platform/windows/dialogservice.h"
 #include "platform/windows/workprogress.h"
 
 #include <Qsci/qscicommandset.h>
@@ -20,6 +21,7 @@
 #include <QClipboard>
 #include <QMimeData>
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QKeyEvent>
@@ -606,8 +608,104 @@ EditorControl::BulkEdit::~BulkEdit()
     if (!m_editor.m_silent)
         emit m_editor.change();
 }
-void EditorControl::Cut() { cut(); }
-void EditorControl::Copy() { copy(); }
+namespace {
+// The UTF-8 bytes of a text and its longest line among them, without making the copy.
+struct TextShape {
+    qint64 bytes = 0;
+    qint64 longestLine = 0;
+};
+
+TextShape shapeOf(QStringView text)
+{
+    TextShape shape;
+    qint64 line = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        const int size = u < 0x80 ? 1 : u < 0x800 || QChar::isSurrogate(u) ? 2 : 3;
+        shape.bytes += size;
+        line = u == '\n' || u == '\r' ? 0 : line + size;
+        shape.longestLine = std::max(shape.longestLine, line);
+    }
+    return shape;
+}
+
+// A step the memory does not hold is refused over the editor, as a warning.
+void showRefusal(EditorControl* editor, const QString& why)
+{
+    vm::dialogs().message(editor, vm::MsgIcon::Exclamation, vm::MsgButtons::OK, QString(), why);
+}
+}
+
+qint64 EditorControl::selectionBytes() const
+{
+    auto* self = const_cast<EditorControl*>(this);
+    qint64 bytes = 0;
+    const long count = self->SendScintilla(SCI_GETSELECTIONS);
+    for (long n = 0; n < count; ++n)
+        bytes += self->SendScintilla(SCI_GETSELECTIONNEND, n) - self->SendScintilla(SCI_GETSELECTIONNSTART, n) + 2;
+    return bytes;
+}
+
+qint64 EditorControl::longestLineBytes() const
+{
+    auto* self = const_cast<EditorControl*>(this);
+    const long lines = self->SendScintilla(SCI_GETLINECOUNT);
+    qint64 longest = 0;
+    for (long line = 0, start = 0; line < lines; ++line) {
+        const long next = self->SendScintilla(SCI_POSITIONFROMLINE, line + 1);
+        longest = std::max<qint64>(longest, (next < 0 ? self->SendScintilla(SCI_GETLENGTH) : next) - start);
+        start = next;
+    }
+    return longest;
+}
+
+QString EditorControl::refusalFor(vm::memorybudget::Step step, qint64 bytes, qint64 longestAdded) const
+{
+    const qint64 size = const_cast<EditorControl*>(this)->SendScintilla(SCI_GETLENGTH);
+    const bool adds = step == vm::memorybudget::Step::Paste;
+    const qint64 after = adds ? size + bytes : size;
+    // A walk of every line takes long on a large page: not made when the step fits even if the
+    // page were one line.
+    if (vm::memorybudget::stepRefusal(step, bytes, after, after).isEmpty())
+        return QString();
+    // The page as the step leaves it: a paste may join its longest line to the line it lands in.
+    const qint64 longest = adds ? longestLineBytes() + longestAdded : longestLineBytes();
+    return vm::memorybudget::stepRefusal(step, bytes, after, longest);
+}
+
+bool EditorControl::roomFor(vm::memorybudget::Step step, qint64 bytes, qint64 longestAdded)
+{
+    const QString why = refusalFor(step, bytes, longestAdded);
+    if (!why.isEmpty())
+        showRefusal(this, why);
+    return why.isEmpty();
+}
+
+bool EditorControl::roomToPaste(const QMimeData* source)
+{
+    if (!source || !source->hasText())
+        return true;
+    const TextShape shape = shapeOf(source->text());
+    return roomFor(vm::memorybudget::Step::Paste, shape.bytes, shape.longestLine);
+}
+
+void EditorControl::Cut()
+{
+    if (!roomFor(vm::memorybudget::Step::Cut, selectionBytes()))
+        return;
+    const bool asked = std::exchange(m_copyAsked, true);
+    cut();
+    m_copyAsked = asked;
+}
+
+void EditorControl::Copy()
+{
+    if (!roomFor(vm::memorybudget::Step::Copy, selectionBytes()))
+        return;
+    const bool asked = std::exchange(m_copyAsked, true);
+    copy();
+    m_copyAsked = asked;
+}
 
 QByteArray EditorControl::shownOutside(const QByteArray& utf8) const
 {
@@ -621,9 +719,21 @@ QString EditorControl::shownOutside(const QString& text) const
 
 QMimeData* EditorControl::toMimeData(const QByteArray& text, bool rectangular) const
 {
+    if (!m_copyAsked) {
+        // A drag, or X11's selection claimed at every selection change: nothing offered when
+        // the memory does not hold the copy.
+        m_copyRefused = refusalFor(vm::memorybudget::Step::Drag, text.size());
+        if (!m_copyRefused.isEmpty())
+            return new QMimeData;
+    }
     return QsciScintilla::toMimeData(shownOutside(text), rectangular);
 }
-void EditorControl::Paste() { paste(); }
+
+void EditorControl::Paste()
+{
+    if (roomToPaste(QGuiApplication::clipboard()->mimeData()))
+        paste();
+}
 void EditorControl::ClearUndoBuffer() { SendScintilla(SCI_EMPTYUNDOBUFFER); }
 
 void EditorControl::SetBookmark(int line, bool on)
@@ -950,6 +1060,14 @@ bool EditorControl::SaveFile(const QString& path, QString* error, vm::writers::W
         }
         format = vm::textfile::utf8Instead(format);
     }
+    // Another character set is encoded from a copy of the whole text.
+    if (format.encoding != vm::textfile::Encoding::Utf8) {
+        if (const QString why = refusalFor(vm::memorybudget::Step::SaveInCharset, text().size()); !why.isEmpty()) {
+            if (error)
+                *error = why;
+            return false;
+        }
+    }
     vm::WorkProgress progress(this, tr("Saving %1...").arg(QDir::toNativeSeparators(path)), false);
     if (!writeWatched(writer, path, ownedCopy(vm::textfile::encode(text(), format), progress), error, progress))
         return false;
@@ -1021,14 +1139,46 @@ void EditorControl::mousePressEvent(QMouseEvent* e)
 {
     emit dismiss();
     emit mouseDown(e->button(), e->modifiers(), e->position().toPoint());
+    // The middle button pastes X11's selection where it is pressed.
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (e->button() == Qt::MiddleButton && clipboard->supportsSelection()
+        && !roomToPaste(clipboard->mimeData(QClipboard::Selection))) {
+        e->accept();
+        return;
+    }
+    // A press in the selection may start a drag of it.
+    const long at = SendScintilla(SCI_POSITIONFROMPOINTCLOSE, long(e->position().x()), long(e->position().y()));
+    m_pressInSelection = at >= 0 && hasSelectedText() && at >= SendScintilla(SCI_GETSELECTIONSTART)
+                         && at < SendScintilla(SCI_GETSELECTIONEND);
     QsciScintilla::mousePressEvent(e);
     noteSelection();
 }
 
 void EditorControl::mouseMoveEvent(QMouseEvent* e)
 {
+    m_copyRefused.clear();
     QsciScintilla::mouseMoveEvent(e);
+    // The drag began and ended in there, carrying nothing: said once the drag is over.
+    if (!m_copyRefused.isEmpty() && m_pressInSelection && (e->buttons() & Qt::LeftButton)) {
+        m_pressInSelection = false;
+        showRefusal(this, std::exchange(m_copyRefused, QString()));
+    }
     noteSelection();
+}
+
+void EditorControl::dropEvent(QDropEvent* e)
+{
+    // Said once the drop is over: the dragging program waits for its answer.
+    if (const QString why = e->mimeData()->hasText() ? [&] {
+            const TextShape shape = shapeOf(e->mimeData()->text());
+            return refusalFor(vm::memorybudget::Step::Paste, shape.bytes, shape.longestLine);
+        }() : QString();
+        !why.isEmpty()) {
+        e->ignore();
+        QMetaObject::invokeMethod(this, [this, why] { showRefusal(this, why); }, Qt::QueuedConnection);
+        return;
+    }
+    QsciScintilla::dropEvent(e);
 }
 
 void EditorControl::mouseReleaseEvent(QMouseEvent* e)

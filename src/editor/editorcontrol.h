@@ -3,6 +3,7 @@
 #include "editor/editorcommands.h"
 #include "editor/editorglobals.h"
 #include "editor/editorrange.h"
+#include "platform/text/memorybudget.h"
 #include "platform/text/textfile.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -105,6 +106,13 @@ public:
     void Paste();
     void ClearUndoBuffer();
 
+    // Whether `step` over `bytes` bytes of this page's text fits in the memory free now (a paste
+    // counts the page it leaves: its text added, a line of `longestAdded` bytes the longest);
+    // else why not, with the figures.
+    QString refusalFor(vm::memorybudget::Step step, qint64 bytes, qint64 longestAdded = 0) const;
+    // The same, the refusal shown over this editor.
+    bool roomFor(vm::memorybudget::Step step, qint64 bytes, qint64 longestAdded = 0);
+
     // Line marks.
     void SetBookmark(int line, bool on);
     bool GetBookmark(int line) const;
@@ -189,6 +197,7 @@ protected:
     bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void inputMethodEvent(QInputMethodEvent* e) override;
@@ -214,6 +223,10 @@ public:
 private:
     friend class EditorCommandRunner;
     void dropUnusedByteMarks();
+    qint64 selectionBytes() const;
+    qint64 longestLineBytes() const;
+    // A paste of the clipboard (or X11's selection) asks the memory rule first.
+    bool roomToPaste(const QMimeData* source);
     void applyColors();
     void applyFontAndStyles();
     void applyOption(EditorOption option);
@@ -246,6 +259,11 @@ private:
     bool m_fullNotifications = false;
     bool m_bulkChanged = false;
     quint64 m_textVersion = 0;
+    // Copy and Cut asked the memory rule before their copy; any other copy (a drag, X11's
+    // selection) asks it there, and a refusal leaves the copy empty.
+    bool m_copyAsked = false;
+    bool m_pressInSelection = false;
+    mutable QString m_copyRefused;
     vm::textfile::Format m_format;
     std::unique_ptr<EditorMacroRecorder> m_recorder;
     std::unique_ptr<QsciLexer> m_ownedLexer;

@@ -75,6 +75,19 @@ void EditorMacroRecorder::onRecord(unsigned int message, unsigned long wParam, v
     m_steps.append(step);
 }
 
+namespace {
+int clipboardCommand(unsigned int message)
+{
+    switch (message) {
+    case SB::SCI_COPY: return EditorCmdCopy;
+    case SB::SCI_CUT: return EditorCmdCut;
+    case SB::SCI_PASTE: return EditorCmdPaste;
+    case SB::SCI_LINECUT: return EditorCmdLineCut;
+    default: return 0;
+    }
+}
+}
+
 void EditorMacroRecorder::play(EditorControl* editor, const EditorMacro& macro)
 {
     EditorControl::BulkEdit bulk(*editor);
@@ -82,6 +95,11 @@ void EditorMacroRecorder::play(EditorControl* editor, const EditorMacro& macro)
     for (const EditorMacroStep& step : macro) {
         if (step.message == 0) {
             editor->ExecuteCmd(int(step.parameter));
+            continue;
+        }
+        // The clipboard's steps ask the memory rule, as from the keys.
+        if (const int command = clipboardCommand(step.message)) {
+            editor->ExecuteCmd(command);
             continue;
         }
         if (carriesText(step.message))

@@ -1,25 +1,41 @@
 #include "document/documents.h"
 #include "document/documentwindow.h"
+#include "document/printing.h"
 #include "editor/editorcontrol.h"
 #include "editor/editorglobals.h"
 #include "platform/store/registrystore.h"
 #include "platform/text/memorybudget.h"
+#include "proofing/hooks/documenthooks.h"
+#include "proofing/tidy/tidyruns.h"
 #include "support/ownprocess.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
 
+#include <QClipboard>
 #include <QDir>
+#include <QDropEvent>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QMdiArea>
+#include <QMimeData>
+#include <QProcess>
 #include <QtTest>
 
 #include <fcntl.h>
-#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <functional>
 #include <memory>
+
+// The editor a drop reaches, as the drag machinery calls it.
+class DropTarget : public EditorControl {
+public:
+    using EditorControl::dropEvent;
+};
+Q_DECLARE_METATYPE(std::function<void(DropTarget*)>)
+Q_DECLARE_METATYPE(std::function<void(DocumentWindow*)>)
 
 namespace {
 // Room the limited run is given, above what the empty program already takes: a few hundred MB,
@@ -70,6 +86,18 @@ struct MemoryGroup {
         if (!folder.isEmpty())
             QDir().rmdir(folder);
     }
+    // How many times the kernel killed a process of the group for want of memory.
+    qint64 oomKills() const
+    {
+        for (const char* events : {"memory.events", "memory.oom_control"}) {
+            QFile file(folder + u'/' + QLatin1StringView(events));
+            if (file.open(QIODevice::ReadOnly))
+                for (const QByteArray& line : file.readAll().split('\n'))
+                    if (line.startsWith("oom_kill "))
+                        return line.mid(9).toLongLong();
+        }
+        return -1;
+    }
 };
 
 // The largest page of `record`s the rule admits with `available` bytes free, on one line or
@@ -119,6 +147,43 @@ void paint(EditorControl* editor, const char* step, QElapsedTimer& clock)
     QCoreApplication::processEvents();
     qInfo("%s: %lld ms", step, clock.restart());
 }
+
+qint64 textLength(EditorControl* editor)
+{
+    return editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+}
+
+// A later step that copies the text: done, it leaves the text `lengthDone` long (and with
+// `clipboardDone` >= 0 the clipboard that long); refused, the memory rule said so with its
+// figures and nothing changed, clipboard included. True when done.
+bool doneOrRefused(const vm::test::ScriptedDialogs& dialogs, EditorControl* editor, const char* step,
+                   const std::function<void()>& run, qint64 lengthDone, qint64 clipboardDone, QElapsedTimer& clock)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const qint64 length = textLength(editor);
+    const qint64 clipboardBefore = clipboard->text().size();
+    const qsizetype said = dialogs.messageTexts().size();
+    run();
+    paint(editor, step, clock);
+    const QStringList messages = dialogs.messageTexts().mid(said);
+    if (!messages.isEmpty()) {
+        const QString refusal = messages.join(u'\n');
+        if (!refusal.contains("not enough memory") || !refusal.contains("would need about")) {
+            QTest::qFail(qPrintable(QStringLiteral("%1 said: %2").arg(step, refusal)), __FILE__, __LINE__);
+            return false;
+        }
+        qInfo("%s refused: %s", step, qPrintable(refusal));
+        if (textLength(editor) != length || clipboard->text().size() != clipboardBefore)
+            QTest::qFail(qPrintable(QStringLiteral("%1 was refused but changed the text or the clipboard").arg(step)),
+                         __FILE__, __LINE__);
+        return false;
+    }
+    if (textLength(editor) != lengthDone || (clipboardDone >= 0 && clipboard->text().size() != clipboardDone))
+        QTest::qFail(qPrintable(QStringLiteral("%1: text %2 long (%3 expected), clipboard %4")
+                                    .arg(step).arg(textLength(editor)).arg(lengthDone).arg(clipboard->text().size())),
+                     __FILE__, __LINE__);
+    return true;
+}
 }
 
 class MemoryLimitTest : public QObject {
@@ -126,10 +191,17 @@ class MemoryLimitTest : public QObject {
 private slots:
     void largestAdmittedPageSurvivesEveryStep_data();
     void largestAdmittedPageSurvivesEveryStep();
+    void programSharesOneArenaAmongItsThreads();
+    void everyWayToTheClipboardAsksFirst_data();
+    void everyWayToTheClipboardAsksFirst();
+    void everyStepOverTheWholePageAsksFirst_data();
+    void everyStepOverTheWholePageAsksFirst();
 };
 
 // The largest page the rule admits, opened in a run under a real limit, laid out, a key typed at
-// its end, searched, replaced throughout and saved: the run must not be killed or run short.
+// its end, searched, replaced throughout and saved, then copied, pasted, cut, printed, tidied and
+// saved in another character set: the run must not be killed or run short, and each later step
+// is done or refused with the figures, the text kept.
 void MemoryLimitTest::largestAdmittedPageSurvivesEveryStep_data()
 {
     QTest::addColumn<QString>("limit");
@@ -162,10 +234,12 @@ void MemoryLimitTest::largestAdmittedPageSurvivesEveryStep()
         }
         const QString failure = vm::test::runInOwnProcess(kRunWaitMs, launcher);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        if (group)
+            QCOMPARE(group->oomKills(), 0);
         return;
     }
 
-    mallopt(M_ARENA_MAX, 2);   // as the program does at start
+    vm::memorybudget::limitAllocatorArenas();   // as the program does at start
     vm::test::TestHome home;
     vm::RegistryStore::setInstance(nullptr);
     // The program as it stands when a page is opened: its windows made and shown.
@@ -225,6 +299,214 @@ void MemoryLimitTest::largestAdmittedPageSurvivesEveryStep()
     QVERIFY(doc->mnuFileSave());
     QCOMPARE(QFileInfo(path).size(), written + 1 - 2 * replaced);
     QCOMPARE(dialogs.pending(), 0);
+
+    // Then the steps that copy the text or much of it; a refusal's message is answered as any.
+    dialogs.setMismatchHandler([](const QString&) {});
+    const auto keys = [editor](std::initializer_list<QKeyCombination> combos) {
+        for (const QKeyCombination combo : combos)
+            QTest::keyClick(editor, combo.key(), combo.keyboardModifiers());
+    };
+    const qint64 page = textLength(editor);
+    doneOrRefused(dialogs, editor, "Select All, Copy", [&] { keys({Qt::CTRL | Qt::Key_A, Qt::CTRL | Qt::Key_C}); },
+                  page, page, clock);
+    // Else a page as long, copied in another program.
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard->text().size() != page) {
+        QString text;
+        text.reserve(page);
+        while (text.size() < page)
+            text += QLatin1StringView(record) + u'\n';
+        text.truncate(page);
+        clipboard->setText(text);
+    }
+    if (doneOrRefused(dialogs, editor, "Paste at the end", [&] { keys({Qt::CTRL | Qt::Key_End, Qt::CTRL | Qt::Key_V}); },
+                      2 * page, -1, clock)) {
+        if (doneOrRefused(dialogs, editor, "Paste again", [&] { keys({Qt::CTRL | Qt::Key_V}); }, 3 * page, -1, clock))
+            keys({Qt::CTRL | Qt::Key_Z});
+        doneOrRefused(dialogs, editor, "Undo of the paste", [&] { keys({Qt::CTRL | Qt::Key_Z}); }, page, -1, clock);
+        doneOrRefused(dialogs, editor, "Redo of the paste", [&] { keys({Qt::CTRL | Qt::Key_Y}); }, 2 * page, -1, clock);
+        keys({Qt::CTRL | Qt::Key_Z});
+    }
+    QCOMPARE(textLength(editor), page);
+    if (doneOrRefused(dialogs, editor, "Select All, Cut", [&] { keys({Qt::CTRL | Qt::Key_A, Qt::CTRL | Qt::Key_X}); },
+                      0, page, clock))
+        doneOrRefused(dialogs, editor, "Undo of the cut", [&] { keys({Qt::CTRL | Qt::Key_Z}); }, page, -1, clock);
+    doneOrRefused(dialogs, editor, "Print", [&] { mnuFilePrint(doc); }, page, -1, clock);
+    doneOrRefused(dialogs, editor, "HTML Tidy", [&] { vm::proofing::TidHTMLErr(doc); }, page, -1, clock);
+    doneOrRefused(dialogs, editor, "XML Tidy", [&] { vm::proofing::CH2(doc); }, page, -1, clock);
+    editor->setFileFormat(vm::textfile::formatForLabel(u"windows-1252"));
+    QString error;
+    const QString other = dir.filePath("page-1252.xml");
+    if (editor->SaveFile(other, &error))
+        QCOMPARE(QFileInfo(other).size(), page);
+    else
+        QVERIFY2(error.contains("would need about"), qPrintable(error));
+    QCOMPARE(textLength(editor), page);
+}
+
+// The allocator's arenas besides the main one: mappings of 64 MB of address space at a multiple
+// of 64 MB, read and write from their start, the rest reserved.
+int allocatorArenas(qint64 pid)
+{
+    constexpr quint64 kArena = quint64(64) << 20;
+    struct Mapping {
+        quint64 start, end;
+        QByteArray mode;
+        bool anonymous;
+    };
+    QList<Mapping> maps;
+    QFile file(QStringLiteral("/proc/%1/maps").arg(pid));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        const QList<QByteArray> range = fields.value(0).split('-');
+        if (fields.size() >= 5 && range.size() == 2)
+            maps.append({range[0].toULongLong(nullptr, 16), range[1].toULongLong(nullptr, 16), fields[1], fields.size() == 5});
+    }
+    int arenas = 0;
+    for (qsizetype i = 0; i < maps.size(); ++i) {
+        if (maps[i].start % kArena != 0 || maps[i].mode != "rw-p" || !maps[i].anonymous)
+            continue;
+        quint64 end = maps[i].end;
+        if (i + 1 < maps.size() && maps[i + 1].start == end && maps[i + 1].mode == "---p" && maps[i + 1].anonymous)
+            end = maps[i + 1].end;
+        arenas += end - maps[i].start == kArena;
+    }
+    return arenas;
+}
+
+qint64 residentBytes(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return -1;
+}
+
+// The program itself bounds the allocator's arenas: its threads (the open's reader, the paint
+// thread) share one beside the main arena, instead of each reserving 64 MB of address space.
+void MemoryLimitTest::programSharesOneArenaAmongItsThreads()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("the checked build's allocator is the sanitizer's");
+#endif
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    // Read on a thread of its own; twice its size is more than the empty program holds.
+    const QString path = home.filePath("page.html");
+    QFile page(path);
+    QVERIFY(page.open(QIODevice::WriteOnly));
+    const QByteArray lines = QByteArray("<p>a line of a page read on a thread of its own</p>\n").repeated(1000);
+    for (int i = 0; i < 600; ++i)
+        QCOMPARE(page.write(lines), lines.size());
+    page.close();
+
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("VELMORANE_HOME", home.path());
+    env.insert("XDG_RUNTIME_DIR", home.path());
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(VM_PROGRAM), {path});
+    QVERIFY(program.waitForStarted());
+    // Read once it holds twice the page.
+    QTRY_VERIFY_WITH_TIMEOUT(residentBytes(program.processId()) > 2 * QFileInfo(path).size(), vm::test::kLongWaitMs);
+    const int arenas = allocatorArenas(program.processId());
+    program.kill();
+    program.waitForFinished();
+    QCOMPARE(arenas, 1);
+}
+
+// Each way text goes to or comes from the clipboard asks the memory rule first: with no room,
+// it is refused with the figures, the text and the clipboard as they were.
+void MemoryLimitTest::everyWayToTheClipboardAsksFirst_data()
+{
+    using Step = std::function<void(DropTarget*)>;
+    QTest::addColumn<Step>("step");
+    const auto key = [](QKeyCombination combo) {
+        return Step([combo](DropTarget* e) { QTest::keyClick(e, combo.key(), combo.keyboardModifiers()); });
+    };
+    QTest::newRow("Ctrl+C") << key(Qt::CTRL | Qt::Key_C);
+    QTest::newRow("Ctrl+X") << key(Qt::CTRL | Qt::Key_X);
+    QTest::newRow("Ctrl+V") << key(Qt::CTRL | Qt::Key_V);
+    QTest::newRow("Ctrl+L (the line cut)") << key(Qt::CTRL | Qt::Key_L);
+    QTest::newRow("Edit menu Copy") << Step([](DropTarget* e) { e->Copy(); });
+    QTest::newRow("Edit menu Paste") << Step([](DropTarget* e) { e->Paste(); });
+    QTest::newRow("text dropped from another program") << Step([](DropTarget* e) {
+        QMimeData dragged;
+        dragged.setText(QStringLiteral("dragged text"));
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+        e->dropEvent(&drop);
+    });
+}
+
+void MemoryLimitTest::everyWayToTheClipboardAsksFirst()
+{
+    QFETCH(std::function<void(DropTarget*)>, step);
+    vm::test::TestHome home;
+    vm::test::ScriptedDialogs dialogs;
+    DropTarget editor;
+    editor.SetText(QStringLiteral("<p>first line</p>\n<p>second line</p>\n"));
+    editor.SendScintilla(QsciScintillaBase::SCI_SETSEL, 3L, 20L);
+    QGuiApplication::clipboard()->setText(QStringLiteral("held before"));
+    dialogs.expectMessage(vm::MsgAnswer::OK, QStringLiteral("There is not enough memory to"));
+    {
+        const vm::memorybudget::AvailableForTests none(0);
+        step(&editor);
+        QCoreApplication::processEvents();   // a drop's refusal is told once it is over
+    }
+    QCOMPARE(dialogs.pending(), 0);
+    QCOMPARE(editor.Text(), QStringLiteral("<p>first line</p>\n<p>second line</p>\n"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("held before"));
+}
+
+// Each step that lays out, parses or encodes the whole page asks the memory rule first: with no
+// room it is refused with the figures, the page and its file as they were.
+void MemoryLimitTest::everyStepOverTheWholePageAsksFirst_data()
+{
+    using Step = std::function<void(DocumentWindow*)>;
+    QTest::addColumn<Step>("step");
+    QTest::newRow("Print") << Step([](DocumentWindow* d) { mnuFilePrint(d); });
+    QTest::newRow("Print Preview") << Step([](DocumentWindow* d) { mnuFilePP(d); });
+    QTest::newRow("HTML Tidy") << Step([](DocumentWindow* d) { vm::proofing::TidHTMLErr(d); });
+    QTest::newRow("XML Tidy") << Step([](DocumentWindow* d) { vm::proofing::CH2(d); });
+    QTest::newRow("Convert to XHTML") << Step([](DocumentWindow* d) { vm::proofing::TidhtoMLErr(d); });
+    QTest::newRow("Save in the character set it declares") << Step([](DocumentWindow* d) { d->mnuFileSave(); });
+}
+
+void MemoryLimitTest::everyStepOverTheWholePageAsksFirst()
+{
+    QFETCH(std::function<void(DocumentWindow*)>, step);
+    vm::test::TestHome home;
+    vm::RegistryStore::setInstance(nullptr);
+    QWidget frame;
+    auto* area = new QMdiArea(&frame);
+    DocumentHost host(area, &frame);
+    vm::test::ScriptedDialogs dialogs;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("page.xml");
+    const QByteArray bytes = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<log><entry>served</entry></log>\n";
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    file.close();
+    DocumentWindow* doc = OpenFileInNewDocument(path);
+    QVERIFY(doc);
+    QTest::keyClick(doc->cdm1, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(doc->cdm1, Qt::Key_X);
+    const QString text = doc->cdm1->Text();
+    dialogs.expectMessage(vm::MsgAnswer::OK, QStringLiteral("There is not enough memory to"));
+    {
+        const vm::memorybudget::AvailableForTests none(0);
+        step(doc);
+    }
+    QCOMPARE(dialogs.pending(), 0);
+    QCOMPARE(doc->cdm1->Text(), text);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), bytes);
 }
 
 QTEST_MAIN(MemoryLimitTest)

@@ -60,6 +60,8 @@ private slots:
     void availableBytesReadsEverySource();
     void refusals_data();
     void refusals();
+    void stepRefusals_data();
+    void stepRefusals();
 };
 
 // What the process can take, from the files of a made-up machine: the lowest of MemAvailable,
@@ -154,6 +156,58 @@ void MemoryBudgetTest::refusals()
     const vm::memorybudget::AvailableForTests free(available);
     const QString refusal = vm::memorybudget::documentRefusal("/x/page.html", size, longestLine);
     QVERIFY2(refusal.contains(expected), qPrintable(refusal));
+}
+
+using Step = vm::memorybudget::Step;
+Q_DECLARE_METATYPE(Step)
+
+// A step that copies the text asks for its own peak; one that keeps memory after it (a clipboard,
+// a longer page, a print layout) also leaves the page's own later steps their room. A refusal
+// gives the text's size, the need and what is free.
+void MemoryBudgetTest::stepRefusals_data()
+{
+    QTest::addColumn<Step>("step");
+    QTest::addColumn<qint64>("bytes");
+    QTest::addColumn<qint64>("pageSize");
+    QTest::addColumn<qint64>("longestLine");
+    QTest::addColumn<qint64>("available");
+    QTest::addColumn<QString>("expected"); // a part of the refusal, "" when the step fits
+
+    const qint64 mb = 1'000'000;
+    // A 90 MB page of lines open under 1 GiB: about 800 MB left.
+    QTest::newRow("a line copied") << Step::Copy << qint64(100) << 90 * mb << qint64(100) << 800 * mb << "";
+    QTest::newRow("the whole page copied") << Step::Copy << 90 * mb << 90 * mb << qint64(100) << 800 * mb << "";
+    QTest::newRow("copied, with the page's later steps' room gone")
+        << Step::Copy << 80 * mb << 150 * mb << qint64(100) << 700 * mb
+        << "not enough memory to copy the selection: the text holds 80.0 MB and would need about 917.2 MB of "
+           "memory, and 700.0 MB is free.";
+    QTest::newRow("the whole page pasted at its end") << Step::Paste << 90 * mb << 180 * mb << qint64(100) << 800 * mb
+                                                      << "paste the clipboard's text: the text holds 90.0 MB";
+    QTest::newRow("a line pasted") << Step::Paste << qint64(100) << 90 * mb << qint64(100) << 400 * mb << "";
+    QTest::newRow("the preview of one long line") << Step::Preview << 10 * mb << 10 * mb << 10 * mb << 400 * mb
+                                                  << "show this page's print preview";
+    QTest::newRow("the preview of as many lines") << Step::Preview << 10 * mb << 10 * mb << qint64(100) << 400 * mb
+                                                  << "";
+    QTest::newRow("Tidy of 30 MB") << Step::Tidy << 30 * mb << 30 * mb << qint64(100) << 400 * mb << "";
+    QTest::newRow("XML Tidy of the same") << Step::Validate << 30 * mb << 30 * mb << qint64(100) << 400 * mb
+                                          << "check this page with XML Tidy: the text holds 30.0 MB";
+    QTest::newRow("nothing known: yes") << Step::Paste << 900 * mb << 900 * mb << 900 * mb << qint64(-1) << "";
+}
+
+void MemoryBudgetTest::stepRefusals()
+{
+    QFETCH(Step, step);
+    QFETCH(qint64, bytes);
+    QFETCH(qint64, pageSize);
+    QFETCH(qint64, longestLine);
+    QFETCH(qint64, available);
+    QFETCH(QString, expected);
+    const vm::memorybudget::AvailableForTests free(available);
+    const QString refusal = vm::memorybudget::stepRefusal(step, bytes, pageSize, longestLine);
+    if (expected.isEmpty())
+        QCOMPARE(refusal, QString());
+    else
+        QVERIFY2(refusal.contains(expected), qPrintable(refusal));
 }
 
 QTEST_GUILESS_MAIN(MemoryBudgetTest)

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <utility>
 
+#include <malloc.h>
+
 namespace vm::memorybudget {
 
 namespace {
@@ -34,6 +36,52 @@ constexpr qint64 kSpare = qint64(64) << 20;
 // byte of the longest line.
 constexpr qint64 kDocumentBytesPerByte = 10;
 constexpr qint64 kLayoutBytesPerLineByte = 8;
+
+// What the page's own later steps (Find, Replace All, Save) take above what it holds at rest:
+// at most 2.4 bytes a byte of the page, and Find 1.8 more for each byte of its longest line
+// (bench/memory_peaks.sh). A step that keeps memory after it leaves them this, with a margin.
+constexpr qint64 kLaterBytesPerByte = 3;
+constexpr qint64 kLaterBytesPerLineByte = 2;
+
+struct StepCost {
+    Step step;
+    const char* doing;
+    // Its peak above what the program held before it, and what it still holds when done: for
+    // each byte of its text, and for each byte of the longest line it lays out.
+    qint64 peakPerByte;
+    qint64 peakPerLineByte;
+    qint64 keptPerByte;
+    qint64 keptPerLineByte;
+};
+
+// From bench/memory_peaks.sh (20 MB pages of lines, on one line and of kanji), each above what
+// the program held before it, with a margin of a sixth or more. Copy under X11: a peak of 5.9
+// bytes a byte and 4.0 kept, Select All having offered the text as the selection too (UTF-16
+// in the clipboard, and the copies on the way); a drag or that selection the same. Paste: 8.0
+// and 4.9 kept for lines, 13.0 and 10.9 at the end of one line (whose layout doubles). Print
+// Preview: 8.6, all of it kept, for lines; 40.5 for one line (the print layout of a single
+// paragraph); Print alike. HTML Tidy 8.4 and XML Tidy 22.9 (parse and report), 5.4 and 14.7
+// kept with the report. A save in another character set: 3.1, the text decoded and encoded whole, none
+// kept. Undo and Redo of a large paste or cut take nothing more: their text is held already.
+constexpr StepCost kStepCosts[] = {
+    {Step::Copy, QT_TRANSLATE_NOOP("TextFile", "copy the selection"), 7, 0, 5, 0},
+    {Step::Cut, QT_TRANSLATE_NOOP("TextFile", "cut the selection"), 7, 0, 5, 0},
+    {Step::Drag, QT_TRANSLATE_NOOP("TextFile", "drag the selection"), 7, 0, 5, 0},
+    {Step::Paste, QT_TRANSLATE_NOOP("TextFile", "paste the clipboard's text"), 10, 3, 6, 3},
+    {Step::Print, QT_TRANSLATE_NOOP("TextFile", "print this page"), 10, 36, 10, 0},
+    {Step::Preview, QT_TRANSLATE_NOOP("TextFile", "show this page's print preview"), 10, 36, 10, 0},
+    {Step::Tidy, QT_TRANSLATE_NOOP("TextFile", "run Tidy on this page"), 10, 0, 7, 0},
+    {Step::Validate, QT_TRANSLATE_NOOP("TextFile", "check this page with XML Tidy"), 27, 0, 17, 0},
+    {Step::SaveInCharset, QT_TRANSLATE_NOOP("TextFile", "save this page in another character set"), 4, 0, 0, 0},
+};
+
+const StepCost& costOf(Step step)
+{
+    for (const StepCost& cost : kStepCosts)
+        if (cost.step == step)
+            return cost;
+    Q_UNREACHABLE();
+}
 
 // A tree takes about three bytes for each byte of its file (node arrays and its text as UTF-16).
 constexpr qint64 kTreeBytesPerByte = 3;
@@ -181,6 +229,34 @@ bool fits(qint64 needed, qint64 available)
 qint64 documentBytes(qint64 size, qint64 longestLine)
 {
     return size * kDocumentBytesPerByte + std::min(longestLine, size) * kLayoutBytesPerLineByte;
+}
+
+qint64 stepBytes(Step step, qint64 bytes, qint64 pageSize, qint64 longestLine)
+{
+    const StepCost& cost = costOf(step);
+    const qint64 line = std::min(longestLine, pageSize);
+    const qint64 peak = cost.peakPerByte * bytes + cost.peakPerLineByte * line;
+    const qint64 kept = cost.keptPerByte * bytes + cost.keptPerLineByte * line;
+    if (kept == 0)
+        return peak;
+    return std::max(peak, kept + kLaterBytesPerByte * pageSize + kLaterBytesPerLineByte * line);
+}
+
+QString stepRefusal(Step step, qint64 bytes, qint64 pageSize, qint64 longestLine)
+{
+    const qint64 needed = stepBytes(step, bytes, pageSize, longestLine);
+    const qint64 available = availableBytes();
+    if (fits(needed, available))
+        return QString();
+    return tr("There is not enough memory to %1: the text holds %2 and would need about %3 of memory, "
+              "and %4 is free. Nothing was changed.")
+        .arg(tr(costOf(step).doing), sizeText(bytes, Rounding::Up), sizeText(needed + kSpare, Rounding::Up),
+             sizeText(std::max<qint64>(0, available), Rounding::Down));
+}
+
+void limitAllocatorArenas()
+{
+    mallopt(M_ARENA_MAX, 2);
 }
 
 qint64 treeBytes(qint64 size)

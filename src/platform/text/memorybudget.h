@@ -25,6 +25,19 @@ bool fits(qint64 needed, qint64 available);
 // line costs far more than many short ones.
 qint64 documentBytes(qint64 size, qint64 longestLine);
 
+// The steps after the open that copy the page's text, or a large part of it, beyond the figures
+// of documentBytes().
+enum class Step { Copy, Cut, Paste, Drag, Print, Preview, Tidy, Validate, SaveInCharset };
+
+// What `step` over `bytes` bytes of text needs of what is free now: its own peak, and where it
+// keeps memory after it (a clipboard, a longer page, a page laid out for print), that with the
+// room the page's own later steps (Find, Replace All, Save) still count on. `pageSize` and
+// `longestLine` are the page's as the step leaves it.
+qint64 stepBytes(Step step, qint64 bytes, qint64 pageSize, qint64 longestLine);
+
+// Why `step` cannot be done now, with what it would need and what is free; "" when it fits.
+QString stepRefusal(Step step, qint64 bytes, qint64 pageSize, qint64 longestLine);
+
 // What the XML tree view of a file of `size` bytes needs.
 qint64 treeBytes(qint64 size);
 
@@ -43,6 +56,10 @@ private:
     qint64 m_run = 0;
     qint64 m_longest = 0;
 };
+
+// Bounds the allocator's arenas, as the program does first thing: each thread that meets a busy
+// allocator would otherwise reserve an arena of 64 MB of address space.
+void limitAllocatorArenas();
 
 // Makes availableBytes() give `bytes` for its lifetime: tests decide as a machine of that size.
 class AvailableForTests {

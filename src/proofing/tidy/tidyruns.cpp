@@ -131,6 +131,13 @@ bool writeSlideFiles(const QString& page, const QStringList& slides, const QStri
 }
 
 namespace {
+// Tidy parses a copy of the whole page: the memory rule is asked first.
+QString memoryRefusal(TidyRun run, DocumentWindow* doc)
+{
+    return doc->cdm1->refusalFor(run == TidyRun::Xml ? vm::memorybudget::Step::Validate : vm::memorybudget::Step::Tidy,
+                                 doc->cdm1->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
+}
+
 void writeSlides(DocumentWindow* doc, const TidyRunOptions& run)
 {
     // Slides are files of their own: a byte kept from the page's file goes as U+FFFD.
@@ -197,6 +204,10 @@ void runTidyCleanup(TidyRun run, DocumentWindow* doc)
         showFailure(options.error);
         return;
     }
+    if (const QString why = memoryRefusal(run, doc); !why.isEmpty()) {
+        showFailure(why);
+        return;
+    }
     if (options.split) {
         writeSlides(doc, options);
         return;
@@ -223,6 +234,8 @@ QString report(TidyRun run, DocumentWindow* doc)
 {
     if (!doc)
         return QStringLiteral("No document is open.");
+    if (QString why = memoryRefusal(run, doc); !why.isEmpty())
+        return why;
     const TidyResult result = TidyEngine::run(doc->cdm1->Text(), tidyReportOptions(run));
     if (!result.ok)
         return result.error;
