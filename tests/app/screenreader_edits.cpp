@@ -190,17 +190,20 @@ void ScreenReaderEditsTest::editIsHeard_data()
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<int>("caret");
     QTest::addColumn<QString>("edit");
-    QTest::addColumn<int>("offset"); // where the client hears the change begin
+    // What the client hears first: where the change begins and whether text came or went.
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<QString>("kind");
 
     const QByteArray page = "<p>one</p>\n<p>two</p>\n";
-    QTest::newRow("undo of a typed letter") << page << 3 << "undo" << 3;
-    QTest::newRow("redo") << page << 3 << "redo" << 3;
+    QTest::newRow("undo of a typed letter") << page << 3 << "undo" << 3 << "delete";
+    QTest::newRow("redo") << page << 3 << "redo" << 3 << "insert";
     QTest::newRow("replace all on 40 lines") << QByteArray("<html>\n") + lines(40, "<b>bold</b> and <i>more</i>\n") << 0
-                                             << "replace all" << 7;
-    QTest::newRow("open over a page") << page << 0 << "open" << 0;
-    QTest::newRow("open a 3 MB page") << QByteArray() << 0 << "open large" << 0;
-    QTest::newRow("delete blank lines, caret after the last") << QByteArray("a\n\nb\n\n\n") << 7 << "delete blank lines" << 0;
-    QTest::newRow("play a macro") << page << 3 << "play macro" << 3;
+                                             << "replace all" << 7 << "delete";
+    QTest::newRow("open over a page") << page << 0 << "open" << 0 << "delete";
+    QTest::newRow("open a 3 MB page") << QByteArray() << 0 << "open large" << 0 << "insert";
+    QTest::newRow("delete blank lines, caret after the last")
+        << QByteArray("a\n\nb\n\n\n") << 7 << "delete blank lines" << 0 << "delete";
+    QTest::newRow("play a macro") << page << 3 << "play macro" << 3 << "insert";
 }
 
 void ScreenReaderEditsTest::editIsHeard()
@@ -225,6 +228,7 @@ void ScreenReaderEditsTest::editIsHeard()
     QFETCH(int, caret);
     QFETCH(QString, edit);
     QFETCH(int, offset);
+    QFETCH(QString, kind);
 
     Listener listener;
     const QString notListening = listener.start();
@@ -257,7 +261,7 @@ void ScreenReaderEditsTest::editIsHeard()
     editor.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, long(caret));
     EditorGlobals::resetInstance();
     if (edit == QLatin1String("undo") || edit == QLatin1String("redo")) {
-        QTest::keyClick(&editor, Qt::Key_X);
+        editor.SendScintilla(QsciScintillaBase::SCI_REPLACESEL, "x");
         if (edit == QLatin1String("redo"))
             editor.Undo();
     } else if (edit == QLatin1String("play macro")) {
@@ -295,6 +299,7 @@ void ScreenReaderEditsTest::editIsHeard()
     QVERIFY2(heard, qPrintable("The marker after the edit was not heard: " + listener.said()));
     QVERIFY2(!heard->isEmpty(), qPrintable("The edit was not heard: " + listener.said()));
     QCOMPARE(heard->first().offset, offset);
+    QCOMPARE(heard->first().type, QStringLiteral("object:text-changed:") + kind);
     for (const Heard& one : *heard)
         QVERIFY2(one.carried <= kMostCarried, qPrintable(QStringLiteral("%1 carried %2 characters").arg(one.type).arg(one.carried)));
     QVERIFY2(listener.errors().isEmpty(), qPrintable(listener.errors()));
