@@ -157,13 +157,12 @@ private:
     QString m_errors;
 };
 
-// Inserts `marker` at the end and deletes it again: the client hears both once the bridge
-// sends what it listens to.
-void mark(EditorControl& editor, const QByteArray& marker)
+// Inserts `marker` into an editor of markers and deletes it again: the client hears both once
+// the bridge sends what it listens to, in order with the other editor's changes.
+void mark(EditorControl& markers, const QByteArray& marker)
 {
-    const long end = editor.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
-    editor.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, end, marker.constData());
-    editor.SendScintilla(QsciScintillaBase::SCI_DELETERANGE, end, long(marker.size()));
+    markers.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, 0UL, marker.constData());
+    markers.SendScintilla(QsciScintillaBase::SCI_DELETERANGE, 0L, long(marker.size()));
 }
 
 QByteArray lines(int count, const QByteArray& line)
@@ -236,7 +235,12 @@ void ScreenReaderEditsTest::editIsHeard()
     EditorControl editor;
     editor.resize(600, 400);
     editor.show();
+    EditorControl markers;
+    markers.setGeometry(0, 420, 300, 100);
+    markers.show();
     QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    QVERIFY(QTest::qWaitForWindowExposed(&markers));
+    editor.activateWindow();
     editor.setFocus();
     QTRY_VERIFY(QAccessible::isActive());
     // The bridge sends text changes once it has learnt that the client listens to them.
@@ -244,7 +248,7 @@ void ScreenReaderEditsTest::editIsHeard()
     clock.start();
     for (bool heard = false; !heard;) {
         QVERIFY2(clock.elapsed() < kLongWaitMs, qPrintable("The client heard no change: " + listener.said()));
-        mark(editor, "probe");
+        mark(markers, "probe");
         heard = listener.until(QStringLiteral("probe"), 1000).has_value();
     }
 
@@ -272,7 +276,7 @@ void ScreenReaderEditsTest::editIsHeard()
         editor.SendScintilla(QsciScintillaBase::SCI_SETTEXT, text.constData());
         editor.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, long(caret));
     }
-    mark(editor, "before");
+    mark(markers, "before");
     QVERIFY2(listener.until(QStringLiteral("before"), kLongWaitMs), qPrintable(listener.said()));
 
     QString error;
@@ -294,7 +298,7 @@ void ScreenReaderEditsTest::editIsHeard()
         QVERIFY(editor.ExecuteCmd(EditorCmdPlayMacro1));
         QCOMPARE(editor.GetLine(0), QStringLiteral("<p>abone</p>"));
     }
-    mark(editor, "after");
+    mark(markers, "after");
     const std::optional<QList<Heard>> heard = listener.until(QStringLiteral("after"), kLongWaitMs);
     QVERIFY2(heard, qPrintable("The marker after the edit was not heard: " + listener.said()));
     QVERIFY2(!heard->isEmpty(), qPrintable("The edit was not heard: " + listener.said()));
