@@ -338,8 +338,9 @@ void EditorControl::setScreenReaderActive(bool active)
         if (dynamic_cast<DormantEditorAccessible*>(iface))
             QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
     }
-    // Offsets in characters for the screen reader's questions, found by line.
-    if (active != m_fullNotifications)
+    // Offsets in characters for the screen reader's questions, found by line (a bulk edit
+    // makes the index at its end).
+    if (active != m_fullNotifications && !m_bulk)
         SendScintilla(active ? SCI_ALLOCATELINECHARACTERINDEX : SCI_RELEASELINECHARACTERINDEX,
                       long(SC_LINECHARACTERINDEX_UTF32));
     m_fullNotifications = active;
@@ -653,6 +654,10 @@ EditorControl::BulkEdit::BulkEdit(EditorControl& editor) : m_editor(editor)
         const long length = m_editor.SendScintilla(SCI_GETLENGTH);
         m_editor.m_bulkSpan = {length, length, length, QAccessible::isActive() ? m_editor.characterOffset(length) : -1};
         m_editor.SendScintilla(SCI_SETMODEVENTMASK, long(SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE));
+        // The index of characters by line is made again at the end at once, not kept up edit
+        // by edit.
+        if (m_editor.m_fullNotifications)
+            m_editor.SendScintilla(SCI_RELEASELINECHARACTERINDEX, long(SC_LINECHARACTERINDEX_UTF32));
     }
 }
 
@@ -661,6 +666,8 @@ EditorControl::BulkEdit::~BulkEdit()
     if (--m_editor.m_bulk > 0)
         return;
     m_editor.SendScintilla(SCI_SETMODEVENTMASK, m_editor.normalEventMask());
+    if (m_editor.m_fullNotifications)
+        m_editor.SendScintilla(SCI_ALLOCATELINECHARACTERINDEX, long(SC_LINECHARACTERINDEX_UTF32));
     if (!m_editor.m_bulkChanged)
         return;
     if (QAccessible::isActive())
