@@ -721,6 +721,7 @@ void EditorControl::announceBulkChange()
         QAccessible::updateAccessibility(&event);
     }
 }
+
 void EditorControl::Cut() { cut(); }
 void EditorControl::Copy() { copy(); }
 
