@@ -1,5 +1,6 @@
 #include "editor/editorcontrol.h"
 
+#include "editor/editoraccessible.h"
 #include "editor/editorglobals.h"
 #include "editor/editorlanguages.h"
 #include "editor/genericlexer.h"
@@ -39,10 +40,11 @@
 namespace {
 using SB = QsciScintillaBase;
 
-// QScintilla's own accessible interface counts the characters from the start of the document
-// on every caret update and repaint, which grows with the document. Qt creates an editor's
-// interface when it is shown even with no screen reader, so until one is active the editor gets
-// a plain one; when one becomes active the plain ones are dropped and the full ones made anew.
+// Qt creates an editor's accessible interface when it is shown even with no screen reader, and
+// the full one answers from the text, so until one is active the editor gets a plain one; when
+// one becomes active the plain ones are dropped and the full ones made anew. The full one is our
+// own, not QScintilla's: its answers to offsets past the end (which a screen reader asks after a
+// deletion) write outside its buffer, and its caret is the one of the last repaint.
 class DormantEditorAccessible : public QAccessibleWidget {
 public:
     explicit DormantEditorAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::EditableText) {}
@@ -51,8 +53,10 @@ public:
 QAccessibleInterface* editorAccessibleFactory(const QString& className, QObject* object)
 {
     if (className != QLatin1String(EditorControl::staticMetaObject.className()) || !object
-        || !object->isWidgetType() || QAccessible::isActive())
+        || !object->isWidgetType())
         return nullptr;
+    if (QAccessible::isActive())
+        return new EditorAccessible(static_cast<EditorControl*>(object));
     return new DormantEditorAccessible(static_cast<QWidget*>(object));
 }
 
@@ -286,17 +290,19 @@ EditorControl::EditorControl(QWidget* parent) : QsciScintilla(parent)
     // only the "before" notifications are asked for, and change is reported from them.
     m_fullNotifications = QAccessible::isActive();
     SendScintilla(SCI_SETMODEVENTMASK, normalEventMask());
+    if (m_fullNotifications)
+        SendScintilla(SCI_ALLOCATELINECHARACTERINDEX, long(SC_LINECHARACTERINDEX_UTF32));
     connect(this, &QsciScintilla::textChanged, this, [this] {
         if (m_fullNotifications && !m_silent && !m_bulk)
             emit change();
     });
-    connect(this, &SB::SCN_MODIFIED, this, [this](int, int type, const char*, int, int, int, int, int, int, int) {
+    connect(this, &SB::SCN_MODIFIED, this, [this](int position, int type, const char*, int length, int, int, int, int, int, int) {
         if (!(type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)))
             return;
         ++m_textVersion;
         noteSelectionSoon();   // the caret moves after this notification
         if (m_bulk)
-            m_bulkChanged = true;
+            noteBulkChange(position, type & SC_MOD_BEFOREDELETE ? length : 0);
         else if (!m_fullNotifications && !m_silent)
             emit change();
     });
@@ -334,9 +340,42 @@ void EditorControl::setScreenReaderActive(bool active)
         if (dynamic_cast<DormantEditorAccessible*>(iface))
             QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
     }
+    // Offsets in characters for the screen reader's questions, found by line (a bulk edit
+    // makes the index at its end).
+    if (active != m_fullNotifications && !m_bulk)
+        SendScintilla(active ? SCI_ALLOCATELINECHARACTERINDEX : SCI_RELEASELINECHARACTERINDEX,
+                      long(SC_LINECHARACTERINDEX_UTF32));
     m_fullNotifications = active;
+    m_told = {};
     if (!m_bulk)
         SendScintilla(SCI_SETMODEVENTMASK, normalEventMask());
+}
+
+long EditorControl::characterOffset(long position) const
+{
+    auto* self = const_cast<EditorControl*>(this);
+    position = std::clamp(position, 0L, long(self->SendScintilla(SCI_GETLENGTH)));
+    const long line = self->SendScintilla(SCI_LINEFROMPOSITION, position);
+    const long start = self->SendScintilla(SCI_POSITIONFROMLINE, line);
+    const bool indexed = self->SendScintilla(SCI_GETLINECHARACTERINDEX) & SC_LINECHARACTERINDEX_UTF32;
+    const long before = indexed ? long(self->SendScintilla(SCI_INDEXPOSITIONFROMLINE, line, long(SC_LINECHARACTERINDEX_UTF32)))
+                                : countCharacters(*self, 0, start);
+    return before + countCharacters(*self, start, position);
+}
+
+long EditorControl::characterPosition(long offset) const
+{
+    auto* self = const_cast<EditorControl*>(this);
+    const long length = self->SendScintilla(SCI_GETLENGTH);
+    if (offset <= 0)
+        return 0;
+    long start = 0;
+    if (self->SendScintilla(SCI_GETLINECHARACTERINDEX) & SC_LINECHARACTERINDEX_UTF32) {
+        const long line = self->SendScintilla(SCI_LINEFROMINDEXPOSITION, offset, long(SC_LINECHARACTERINDEX_UTF32));
+        start = self->SendScintilla(SCI_POSITIONFROMLINE, line);
+        offset -= self->SendScintilla(SCI_INDEXPOSITIONFROMLINE, line, long(SC_LINECHARACTERINDEX_UTF32));
+    }
+    return advanceCharacters(*self, start, length, std::max(0L, offset));
 }
 
 long EditorControl::normalEventMask() const
@@ -500,6 +539,30 @@ void EditorControl::noteSelection()
         return;
     m_noted = now;
     emit selChange();
+    if (m_fullNotifications && QAccessible::isActive())
+        tellCaretAndSelection();
+}
+
+// QScintilla's caret and selection events come from its own accessible interface, which the
+// editor does not use: they are sent here.
+void EditorControl::tellCaretAndSelection()
+{
+    const long caret = SendScintilla(SCI_GETCURRENTPOS);
+    const long anchor = SendScintilla(SCI_GETANCHOR);
+    Told now{characterOffset(caret), -1, -1};
+    if (caret != anchor) {
+        now.start = characterOffset(std::min(caret, anchor));
+        now.end = characterOffset(std::max(caret, anchor));
+    }
+    const Told before = std::exchange(m_told, now);
+    if (now.start != before.start || now.end != before.end) {
+        QAccessibleTextSelectionEvent event(this, int(std::max(0L, now.start)), int(std::max(0L, now.end)));
+        QAccessible::updateAccessibility(&event);
+    }
+    if (now.caret != before.caret) {
+        QAccessibleTextCursorEvent event(this, int(now.caret));
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void EditorControl::noteSelectionSoon()
@@ -590,7 +653,13 @@ EditorControl::BulkEdit::BulkEdit(EditorControl& editor) : m_editor(editor)
 {
     if (m_editor.m_bulk++ == 0) {
         m_editor.m_bulkChanged = false;
+        const long length = m_editor.SendScintilla(SCI_GETLENGTH);
+        m_editor.m_bulkSpan = {length, length, length, QAccessible::isActive() ? m_editor.characterOffset(length) : -1};
         m_editor.SendScintilla(SCI_SETMODEVENTMASK, long(SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE));
+        // The index of characters by line is made again at the end at once, not kept up edit
+        // by edit.
+        if (m_editor.m_fullNotifications)
+            m_editor.SendScintilla(SCI_RELEASELINECHARACTERINDEX, long(SC_LINECHARACTERINDEX_UTF32));
     }
 }
 
@@ -599,15 +668,62 @@ EditorControl::BulkEdit::~BulkEdit()
     if (--m_editor.m_bulk > 0)
         return;
     m_editor.SendScintilla(SCI_SETMODEVENTMASK, m_editor.normalEventMask());
+    if (m_editor.m_fullNotifications)
+        m_editor.SendScintilla(SCI_ALLOCATELINECHARACTERINDEX, long(SC_LINECHARACTERINDEX_UTF32));
     if (!m_editor.m_bulkChanged)
         return;
-    if (QAccessible::isActive()) {
-        QAccessibleEvent event(&m_editor, QAccessible::TextUpdated);
-        QAccessible::updateAccessibility(&event);
-    }
+    if (QAccessible::isActive())
+        m_editor.announceBulkChange();
     if (!m_editor.m_silent)
         emit m_editor.change();
 }
+
+// Called before each insert or delete of a bulk edit: the text before `position` and after the
+// change stays as it was, measured from the end, which later changes further on do not move.
+void EditorControl::noteBulkChange(long position, long deleted)
+{
+    m_bulkChanged = true;
+    const long length = SendScintilla(SCI_GETLENGTH);
+    m_bulkSpan.head = std::min(m_bulkSpan.head, position);
+    m_bulkSpan.tail = std::min(m_bulkSpan.tail, length - position - deleted);
+}
+
+namespace {
+// The most text one announcement carries: a screen reader speaks the start of a large change,
+// and a whole page sent over the bus costs as much as the edit.
+constexpr long kAnnouncedCharacters = 4096;
+}
+
+// One event for a bulk edit, of the kind Qt's bridge reads for its type: where the change
+// begins, the characters it removed (as spaces, the old text being gone) and the text it put
+// in, each cut short past kAnnouncedCharacters.
+void EditorControl::announceBulkChange()
+{
+    const long length = SendScintilla(SCI_GETLENGTH);
+    const long head = std::min(m_bulkSpan.head, length);
+    const long end = std::max(head, length - m_bulkSpan.tail);
+    const long position = characterOffset(head);
+    const long removed = m_bulkSpan.oldCharacters < 0
+        ? 0
+        : std::max(0L, m_bulkSpan.oldCharacters - position - (characterOffset(length) - characterOffset(end)));
+    const long shownEnd = advanceCharacters(*this, head, end, kAnnouncedCharacters);
+    const QString inserted = QString::fromUtf8(
+        shownOutside(QByteArray::fromRawData(reinterpret_cast<const char*>(bytesOf(*this, head, shownEnd)), shownEnd - head)));
+    const QString old(std::min(removed, kAnnouncedCharacters), u' ');
+    if (old.isEmpty() && inserted.isEmpty())
+        return;
+    if (old.isEmpty()) {
+        QAccessibleTextInsertEvent event(this, int(position), inserted);
+        QAccessible::updateAccessibility(&event);
+    } else if (inserted.isEmpty()) {
+        QAccessibleTextRemoveEvent event(this, int(position), old);
+        QAccessible::updateAccessibility(&event);
+    } else {
+        QAccessibleTextUpdateEvent event(this, int(position), old, inserted);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
 namespace {
 // The UTF-8 bytes of a text and its longest line among them, without making the copy.
 struct TextShape {

@@ -176,6 +176,10 @@ public:
 
     // Full accessibility (and the notifications it needs) only while a screen reader is active.
     void setScreenReaderActive(bool active);
+    // Character offsets as assistive technology counts them: the characters before a byte
+    // position, and the byte position of a character offset, both kept inside the text.
+    long characterOffset(long position) const;
+    long characterPosition(long offset) const;
 
     // Goes up with every insertion or deletion, loading included, whatever notifications are
     // asked for: a copy of the text taken in pieces is of one version when it is the same
@@ -251,6 +255,12 @@ private:
         long caret = -1, anchor = -1, lines = -1;
         bool operator==(const Noted&) const = default;
     } m_noted;
+    // The caret and selection last told to assistive technology, as character offsets.
+    struct Told {
+        long caret = -1, start = -1, end = -1;
+        bool operator==(const Told&) const = default;
+    } m_told;
+    void tellCaretAndSelection();
     bool m_noteQueued = false;
     int m_silent = 0; // >0 while loading: no change signal
     int m_repeatPending = 0;
@@ -258,6 +268,13 @@ private:
     int m_bulk = 0;
     bool m_fullNotifications = false;
     bool m_bulkChanged = false;
+    // What a bulk edit changed, for assistive technology: the bytes before the first change
+    // and after the last (counted from the end), and the length and characters it began with.
+    struct BulkSpan {
+        long head = 0, tail = 0, oldLength = 0, oldCharacters = -1;
+    } m_bulkSpan;
+    void noteBulkChange(long position, long deleted);
+    void announceBulkChange();
     quint64 m_textVersion = 0;
     // Copy and Cut asked the memory rule before their copy; any other copy (a drag, X11's
     // selection) asks it there, and a refusal leaves the copy empty.

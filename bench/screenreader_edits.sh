@@ -1,0 +1,59 @@
+#!/bin/bash
+# The open of a large page and a Replace All in it, with no screen reader and with a client
+# that listens to text changes as a screen reader does (tests/app/textchange_listener.py) on a
+# private accessibility bus; each on a private X server. RUNS rounds taking turns; the aim is
+# the client's figures within 1.5 times the others.
+# Usage: bench/screenreader_edits.sh [BUILD_DIR] [SIZE_MB] [RUNS]
+# Needs: xvfb, dbus-daemon, at-spi2-core, python3-pyatspi.
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+build=${1:-$here/../build}; size=${2:-100}; runs=${3:-3}
+driver=$build/bench/screenreader_edits_driver
+[ -x "$driver" ] || { echo "no driver at $driver: build screenreader_edits_driver first"; exit 2; }
+work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
+page=$work/page.html
+python3 - "$page" "$size" <<'PY'
+import sys
+line = b"<p>Some <b>bold</b> words of a long page, line on line, to be replaced.</p>\n"
+with open(sys.argv[1], "wb") as out:
+    out.write(line * (int(sys.argv[2]) * (1 << 20) // len(line)))
+PY
+echo "page: $(du -m "$page" | cut -f1) MB; $(nproc) CPUs; load at start: $(cut -d' ' -f1-3 /proc/loadavg)"
+
+# one LISTEN: runs the driver on its own X server, with a listening client when LISTEN is 1.
+one() {
+  local listen=$1
+  XDG_RUNTIME_DIR=$work/run-$RANDOM; mkdir -m 700 "$XDG_RUNTIME_DIR"; export XDG_RUNTIME_DIR
+  : > "$work/display"
+  Xvfb -displayfd 5 -screen 0 1280x1024x24 -nolisten tcp 5>"$work/display" 2>/dev/null & local xvfb=$!
+  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+  local display; display=$(cat "$work/display")
+  (
+    export DISPLAY=:$display
+    unset DBUS_SESSION_BUS_ADDRESS
+    if [ "$listen" = 1 ]; then
+      local bus; bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1)
+      export DBUS_SESSION_BUS_ADDRESS; DBUS_SESSION_BUS_ADDRESS=$(echo "$bus" | sed -n 1p)
+      local buspid; buspid=$(echo "$bus" | sed -n 2p)
+      /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 & launcher=$!
+      for _ in $(seq 100); do
+        dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1 && break
+        sleep 0.1
+      done
+      dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.freedesktop.DBus.Properties.Set \
+        string:org.a11y.Status string:ScreenReaderEnabled variant:boolean:true >/dev/null
+      coproc listener { /usr/bin/python3 "$here/../tests/app/textchange_listener.py" 600 | grep -c EVENT; }
+      sleep 1
+    fi
+    "$driver" "$page" "<b>" "<strong>" || echo "the driver failed"
+    if [ "$listen" = 1 ]; then
+      kill "$launcher" "$buspid" 2>/dev/null || true
+    fi
+  )
+  kill "$xvfb" 2>/dev/null || true
+  wait "$xvfb" 2>/dev/null || true
+}
+for r in $(seq "$runs"); do
+  if [ $((r % 2)) = 1 ]; then one 0; one 1; else one 1; one 0; fi
+done
+echo "load at end: $(cut -d' ' -f1-3 /proc/loadavg)"

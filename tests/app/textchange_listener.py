@@ -1,0 +1,49 @@
+#!/usr/bin/python3
+# An accessibility client that listens to text changes as a screen reader does: for each one it
+# asks the changed text's object what a screen reader asks (its length, caret, the caret's line
+# and word, and the text between the offsets it knows: the change's and the caret's it was last
+# told, which a later change may have left past the end), then prints one line:
+#   EVENT <type> <offset> <length> <length of the text carried> <text carried, when short>
+# or "ERROR <type> <reason>" when a question fails. Prints "ready" once listening; ends when
+# its standard input closes or after the seconds given.
+import sys
+
+import pyatspi
+from gi.repository import GLib
+
+
+told = {"caret": 0}
+
+
+def heard(event):
+    if event.type.startswith("object:text-caret-moved"):
+        told["caret"] = event.detail1
+        return
+    try:
+        text = event.source.queryText()
+        text.characterCount
+        caret = text.caretOffset
+        known = sorted({event.detail1, event.detail1 + event.detail2, told["caret"], max(0, told["caret"] - 1)})
+        for start in known:
+            for end in known:
+                if start < end:
+                    text.getText(start, end)
+        text.getTextAtOffset(caret, pyatspi.TEXT_BOUNDARY_LINE_START)
+        text.getTextAtOffset(event.detail1, pyatspi.TEXT_BOUNDARY_WORD_START)
+        carried = event.any_data if isinstance(event.any_data, str) else ""
+        shown = carried if len(carried) <= 40 and "\n" not in carried else ""
+        print("EVENT", event.type, event.detail1, event.detail2, len(carried), shown, flush=True)
+    except Exception as error:  # a failed question is the finding, not the end
+        print("ERROR", event.type, str(error).replace("\n", " "), flush=True)
+
+
+def main():
+    pyatspi.Registry.registerEventListener(heard, "object:text-changed", "object:text-caret-moved")
+    GLib.io_add_watch(sys.stdin.fileno(), GLib.IO_HUP | GLib.IO_IN,
+                      lambda *args: pyatspi.Registry.stop() if not sys.stdin.readline() else True)
+    GLib.timeout_add_seconds(int(sys.argv[1]) if len(sys.argv) > 1 else 300, pyatspi.Registry.stop)
+    print("ready", flush=True)
+    pyatspi.Registry.start()
+
+
+main()
