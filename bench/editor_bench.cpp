@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstdlib>
 #include <ctime>
 #include <vector>
 
@@ -234,6 +235,40 @@ static void BM_TypeAtEndOfOneLineOfProse(benchmark::State& state)
     timeKeystrokes(state, editor, [&] { typeKey(editor, Qt::Key_A, "a"); });
 }
 BENCHMARK(BM_TypeAtEndOfOneLineOfProse)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A key at the end of a one-line 10 MB plain file of dense ASCII with few blanks, whose short
+// runs seldom recur: base64 of random bytes (Arg 0) or minified script (1; the system's
+// jQuery, or generated code where it is missing).
+static void BM_TypeAtEndOfOneLineDense(benchmark::State& state)
+{
+    QByteArray piece;
+    if (state.range(0) == 0) {
+        std::srand(7);
+        QByteArray random(3 << 20, Qt::Uninitialized);
+        for (char& c : random)
+            c = char(std::rand());
+        piece = random.toBase64();
+    } else {
+        QFile f(QStringLiteral("/usr/share/javascript/jquery/jquery.min.js"));
+        if (f.open(QIODevice::ReadOnly))
+            piece = f.readAll();
+        for (int i = 0; piece.size() < (1 << 16); ++i)
+            piece += "function f" + QByteArray::number(i) + "(e,t){var n=e.length;for(;t<n;t++)if(e[t]===" +
+                     QByteArray::number(i * 7) + ")return t;return-1};";
+        piece.replace('\n', ';');
+    }
+    QByteArray line;
+    while (line.size() < 10 * 1024 * 1024)
+        line += piece;
+    const QString path = writeFixture(state.range(0) ? "dense.js.txt" : "dense.b64.txt", line);
+    EditorControl editor;
+    setUpEditor(editor, "");
+    editor.OpenFile(path);
+    editor.SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+    settle(editor);
+    timeKeystrokes(state, editor, [&] { typeKey(editor, Qt::Key_A, "a"); });
+}
+BENCHMARK(BM_TypeAtEndOfOneLineDense)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // A one-line 10 MB file, plain (Arg 0) or HTML (Arg 1): what a caret blink at the start of the
 // line costs (the repaint of the caret's spot), and Ctrl+End.
