@@ -7,6 +7,7 @@
 #include "platform/text/memorybudget.h"
 #include "proofing/hooks/documenthooks.h"
 #include "proofing/tidy/tidyruns.h"
+#include "support/childprocess.h"
 #include "support/ownprocess.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
@@ -406,11 +407,7 @@ void MemoryLimitTest::programSharesOneArenaAmongItsThreads()
     page.close();
 
     QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("VELMORANE_HOME", home.path());
-    env.insert("XDG_RUNTIME_DIR", home.path());
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    program.setProcessEnvironment(env);
+    program.setProcessEnvironment(vm::test::programAloneIn(home.path()));
     program.start(QStringLiteral(VM_PROGRAM), {path});
     QVERIFY(program.waitForStarted());
     // Read once it holds twice the page.

@@ -44,11 +44,7 @@ void LargeBlocksTest::editorBuffersAskForHugePages()
     page.close();
 
     QProcess program;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("VELMORANE_HOME", home.path());
-    env.insert("XDG_RUNTIME_DIR", home.path());
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    program.setProcessEnvironment(env);
+    program.setProcessEnvironment(vm::test::programAloneIn(home.path()));
     program.start(QStringLiteral(VM_PROGRAM), {page.fileName()});
     QVERIFY(program.waitForStarted());
     QTRY_VERIFY_WITH_TIMEOUT(hasHugePageAdvice(program.processId()), vm::test::kLongWaitMs);

@@ -93,4 +93,13 @@ std::optional<int> waitForForked(pid_t child, int timeoutMs)
     return std::nullopt;
 }
 
+QProcessEnvironment programAloneIn(const QString& home)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VELMORANE_HOME"), home);
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    return env;
+}
+
 }

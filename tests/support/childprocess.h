@@ -46,6 +46,10 @@ struct ChildRun {
 ChildRun runChild(const QString& program, const QStringList& arguments, int timeoutMs = kLongWaitMs,
                   const std::optional<QProcessEnvironment>& environment = std::nullopt);
 
+// The environment of a program run alone below `home`: its own settings and runtime folder,
+// offscreen.
+QProcessEnvironment programAloneIn(const QString& home);
+
 // Waits for a fork()ed child at most `timeoutMs`; one still going then is killed and reaped.
 // The wait status when it ended by itself.
 std::optional<int> waitForForked(pid_t child, int timeoutMs = kLongWaitMs);
