@@ -392,6 +392,39 @@ window.onload = () => {
         QCOMPARE(charsets::withKeptBytesAs(again, keptAgain, "\xEF\xBF\xBD", nullptr, jis), asUtf8);
     }
 
+    // A character that two codes read as, held by the page in both, is written back in each as
+    // it was read; an occurrence added past them takes the last one read.
+    void aCharacterInTwoFormsWrittenAsRead_data()
+    {
+        QTest::addColumn<QByteArray>("encoding");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QByteArray>("added");   // one more of the character at the end
+        QTest::newRow("Shift_JIS, NEC's code after JIS's") << QByteArray("Shift_JIS") << QByteArray("\x81\xE0 \x87\x90 \x81\xE0")
+                                                          << QByteArray("\x81\xE0");
+        QTest::newRow("Shift_JIS, JIS's code after NEC's") << QByteArray("Shift_JIS") << QByteArray("\x87\x90 \x81\xE0")
+                                                          << QByteArray("\x81\xE0");
+        QTest::newRow("Shift_JIS, IBM's code and NEC's copy") << QByteArray("Shift_JIS") << QByteArray("\xFA\x40\xEE\xEF\xFA\x40")
+                                                             << QByteArray("\xFA\x40");
+        QTest::newRow("Shift_JIS, one form only") << QByteArray("Shift_JIS") << QByteArray("\x87\x90\x87\x90")
+                                                 << QByteArray("\x87\x90");
+    }
+    void aCharacterInTwoFormsWrittenAsRead()
+    {
+        QFETCH(QByteArray, encoding);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QByteArray, added);
+        QByteArray utf8;
+        charsets::Kept kept;
+        charsets::multibyte::Forms forms;
+        QVERIFY(charsets::toUtf8(encoding, bytes, &utf8, &kept, &forms));
+        QVERIFY(kept.isEmpty());
+        QCOMPARE(charsets::fromUtf8(encoding, utf8, nullptr, kept, forms).toHex(' '), bytes.toHex(' '));
+        // The character the page ends in, once more.
+        QByteArray last;
+        QVERIFY(charsets::toUtf8(encoding, added, &last));
+        QCOMPARE(charsets::fromUtf8(encoding, utf8 + last, nullptr, kept, forms).toHex(' '), (bytes + added).toHex(' '));
+    }
+
     // A page whose declaration now names another charset is written in it: a character in its
     // default code there, an invalid sequence as a byte that shows U+FFFD there too.
     void writtenInTheCharsetDeclaredSince_data()

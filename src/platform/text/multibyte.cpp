@@ -130,6 +130,8 @@ struct Index {
     std::vector<char32_t> four;                                      // gb18030 four-byte codes, by pointer
     QHash<char32_t, uint32_t> code;          // the code written for a character
     std::vector<bool> written = std::vector<bool>(0x10000);   // two-byte codes that are that code
+    std::vector<bool> twins = std::vector<bool>(0x10000);   // BMP characters more than one code reads as
+    bool twin(char32_t cp) const { return cp <= 0xFFFF && twins[cp]; }
 
     char32_t at(uint32_t c) const
     {
@@ -202,6 +204,20 @@ void chooseCodes(Index& index, const QByteArray& table)
     for (auto it = index.code.cbegin(); it != index.code.cend(); ++it)
         if (it.value() <= 0xFFFF)
             index.written[it.value()] = true;
+    std::vector<bool> seen(0x10000);
+    const auto note = [&](char32_t cp) {
+        if (cp == 0 || cp > 0xFFFF)
+            return;
+        if (seen[cp])
+            index.twins[cp] = true;
+        seen[cp] = true;
+    };
+    for (uint32_t code = 0x8000; code <= 0xFFFF; ++code)
+        note(index.two[code]);
+    for (const char32_t cp : index.three)
+        note(cp);
+    for (const char32_t cp : index.four)
+        note(cp);
 }
 
 const Index& indexOf(const Charset& charset)
@@ -241,10 +257,16 @@ public:
 
     void character(char32_t cp) { utf8::append(m_reading.utf8, cp); }
 
-    // A character read from a code: noted when the code is not the one written for it.
+    // A character read from a code: noted when the code is not the one written for it. A
+    // character that more than one code reads as has each of its codes noted in turn, so that a
+    // page holding it in two forms is written back as it was.
     void coded(char32_t cp, uint32_t code)
     {
         character(cp);
+        if (m_index.twin(cp)) {
+            m_twinCodes[cp].append(code);
+            return;
+        }
         const bool written = code <= 0xFFFF && m_charset.kind != Kind::Gbk ? m_index.written[code]
                                                                             : codeFor(m_charset, m_index, cp) == code;
         if (!written && !m_noted.contains(cp)) {
@@ -266,7 +288,17 @@ public:
 
     Reading take()
     {
-        std::sort(m_reading.forms.begin(), m_reading.forms.end());
+        for (auto it = m_twinCodes.cbegin(); it != m_twinCodes.cend(); ++it) {
+            const QList<uint32_t>& codes = it.value();
+            const bool one = std::all_of(codes.begin(), codes.end(), [&](uint32_t c) { return c == codes.first(); });
+            if (one && codeFor(m_charset, m_index, it.key()) == codes.first())
+                continue;
+            for (const uint32_t code : one ? codes.first(1) : codes)
+                m_reading.forms.append({it.key(), code});
+        }
+        // A character's forms stay in the order they were read.
+        std::stable_sort(m_reading.forms.begin(), m_reading.forms.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
         return std::move(m_reading);
     }
 
@@ -275,6 +307,7 @@ private:
     const Index& m_index;
     Reading m_reading;
     QSet<char32_t> m_noted;
+    QHash<char32_t, QList<uint32_t>> m_twinCodes;
 };
 
 // Shift_JIS, EUC-KR, Big5 and EUC-JP's two-byte codes: a lead, a trail; a trail that is ASCII
@@ -466,11 +499,31 @@ void appendCode(QByteArray& out, uint32_t code)
     out += char(code & 0xFF);
 }
 
-uint32_t formOf(const Forms& forms, char32_t cp)
+// The form each character is written in as the text is written: a character read in several
+// forms takes them in the order they were read (past the last, the last).
+class FormsInTurn
 {
-    const auto it = std::lower_bound(forms.begin(), forms.end(), std::pair<char32_t, quint32>(cp, 0));
-    return it != forms.end() && it->first == cp ? it->second : 0;
-}
+public:
+    explicit FormsInTurn(const Forms& forms) : m_forms(forms) {}
+
+    uint32_t next(char32_t cp)
+    {
+        const auto by = [](const std::pair<char32_t, quint32>& a, char32_t b) { return a.first < b; };
+        const auto it = std::lower_bound(m_forms.begin(), m_forms.end(), cp, by);
+        if (it == m_forms.end() || it->first != cp)
+            return 0;
+        if (it + 1 == m_forms.end() || (it + 1)->first != cp)
+            return it->second;
+        const auto last = std::upper_bound(it, m_forms.end(), cp,
+                                           [](char32_t a, const std::pair<char32_t, quint32>& b) { return a < b.first; }) - 1;
+        const qsizetype turn = m_turns[cp]++;
+        return (turn < last - it ? it + turn : last)->second;
+    }
+
+private:
+    const Forms& m_forms;
+    QHash<char32_t, qsizetype> m_turns;
+};
 
 // The single byte a character is written as in the charset, -1 for none.
 int singleByte(Kind kind, char32_t cp)
@@ -504,6 +557,7 @@ QByteArray writeIso2022Jp(const Index& index, QByteArrayView utf8, const Forms& 
                           GiveWay giveWay)
 {
     KeptBytes kept(heldBytes);
+    FormsInTurn inTurn(forms);
     QByteArray out;
     out.reserve(utf8.size());
     JisState state = JisState::Ascii;
@@ -588,7 +642,7 @@ QByteArray writeIso2022Jp(const Index& index, QByteArrayView utf8, const Forms& 
             out += char(cp - 0xFF61 + 0x21);
             continue;
         }
-        uint32_t code = formOf(forms, char32_t(cp));
+        uint32_t code = inTurn.next(char32_t(cp));
         if (code == 0)
             code = index.code.value(char32_t(cp));
         if (code == 0 || code > 0xFFFF || code < 0xA1A1 || (code & 0xFF) < 0xA1) {
@@ -765,6 +819,7 @@ QByteArray write(const QByteArray& encoding, QByteArrayView utf8, const Forms& f
         return out;
     }
     KeptBytes kept(heldBytes);
+    FormsInTurn inTurn(forms);
     const bool marked = !heldBytes.marks.isEmpty();
     std::vector<HeldRun> runs;
     QByteArray out;
@@ -793,7 +848,7 @@ QByteArray write(const QByteArray& encoding, QByteArrayView utf8, const Forms& f
             out += char(single);
             continue;
         }
-        uint32_t code = cp < 0 ? 0 : formOf(forms, char32_t(cp));
+        uint32_t code = cp < 0 ? 0 : inTurn.next(char32_t(cp));
         if (code == 0 && cp >= 0)
             code = codeFor(*charset, index, char32_t(cp));
         if (charset->kind == Kind::Big5 && p + size < end) {
