@@ -152,11 +152,17 @@ static void BM_Open10MBHtml(benchmark::State& state)
 }
 BENCHMARK(BM_Open10MBHtml)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-static void BM_Open10MBOneLine(benchmark::State& state)
+// The 10 MB page as one line, named as plain text or, with `html`, as HTML.
+static QString oneLineFixture(bool html)
 {
     QByteArray line = html10MB();
     line.replace('\n', ' ');
-    const QString path = writeFixture("oneline.html", line);
+    return writeFixture(html ? "oneline.html" : "oneline.txt", line);
+}
+
+static void BM_Open10MBOneLine(benchmark::State& state)
+{
+    const QString path = oneLineFixture(true);
     for (auto _ : state) {
         EditorControl editor;
         setUpEditor(editor, "html");
@@ -170,9 +176,7 @@ BENCHMARK(BM_Open10MBOneLine)->Unit(benchmark::kMillisecond)->Iterations(3);
 // out anew and painted.
 static void BM_TypeAtEndOfOneLine(benchmark::State& state)
 {
-    QByteArray line = html10MB();
-    line.replace('\n', ' ');
-    const QString path = writeFixture(state.range(0) ? "oneline.html" : "oneline.txt", line);
+    const QString path = oneLineFixture(state.range(0));
     EditorControl editor;
     setUpEditor(editor, state.range(0) ? "html" : "");
     editor.OpenFile(path);
@@ -274,9 +278,7 @@ BENCHMARK(BM_TypeAtEndOfOneLineDense)->Arg(0)->Arg(1)->UseManualTime()->Unit(ben
 // line costs (the repaint of the caret's spot), and Ctrl+End.
 static void BM_OneLineBlink(benchmark::State& state)
 {
-    QByteArray line = html10MB();
-    line.replace('\n', ' ');
-    const QString path = writeFixture(state.range(0) ? "oneline.html" : "oneline.txt", line);
+    const QString path = oneLineFixture(state.range(0));
     EditorControl editor;
     setUpEditor(editor, state.range(0) ? "html" : "");
     editor.OpenFile(path);
@@ -290,9 +292,7 @@ BENCHMARK(BM_OneLineBlink)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Itera
 // The same after Ctrl+End: a caret blink at the end of the line.
 static void BM_OneLineBlinkAtEnd(benchmark::State& state)
 {
-    QByteArray line = html10MB();
-    line.replace('\n', ' ');
-    const QString path = writeFixture(state.range(0) ? "oneline.html" : "oneline.txt", line);
+    const QString path = oneLineFixture(state.range(0));
     EditorControl editor;
     setUpEditor(editor, state.range(0) ? "html" : "");
     editor.OpenFile(path);
@@ -310,9 +310,7 @@ BENCHMARK(BM_OneLineBlinkAtEnd)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->
 
 static void BM_OneLineDocumentEnd(benchmark::State& state)
 {
-    QByteArray line = html10MB();
-    line.replace('\n', ' ');
-    const QString path = writeFixture(state.range(0) ? "oneline.html" : "oneline.txt", line);
+    const QString path = oneLineFixture(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
         EditorControl editor;
