@@ -287,7 +287,7 @@ static void BM_OneLineBlink(benchmark::State& state)
     for (auto _ : state)
         editor.viewport()->repaint(caret.adjusted(-2, 0, 2, 0));
 }
-BENCHMARK(BM_OneLineBlink)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_OneLineBlink)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 // The same after Ctrl+End: a caret blink at the end of the line.
 static void BM_OneLineBlinkAtEnd(benchmark::State& state)
@@ -306,7 +306,7 @@ static void BM_OneLineBlinkAtEnd(benchmark::State& state)
     for (auto _ : state)
         editor.viewport()->repaint(caret);
 }
-BENCHMARK(BM_OneLineBlinkAtEnd)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_OneLineBlinkAtEnd)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(200);
 
 static void BM_OneLineDocumentEnd(benchmark::State& state)
 {

@@ -7,7 +7,8 @@
 # (the caret blinking), the longest stretch its interface thread stayed busy in that time (a
 # stall the user would feel); then End, Home, Ctrl+End and one key typed at the end of the
 # line, each timed from the key until the program is quiet again (the line laid out and
-# painted) with the CPU time it took; and the peak resident size.
+# painted) with the CPU time it took; the CPU time of 20 Ctrl+Home / Ctrl+End pairs; and the
+# peak resident size.
 # One warm-up run of each, then RUNS (5) runs taking turns; medians and the ratios of ours to
 # the .html copy, to the ASCII line of the same size and to juffed close each size and script.
 # Usage: bench/long_line.sh [BUILD_DIR] [RUNS] [BASELINE_BUILD_DIR] [SIZES] [KINDS]
@@ -47,6 +48,15 @@ press() {
   [ "${end[0]}" != never ] || { note=never; end=($(now_ns) $(cpu_ns $p)); }
   echo "$(echo "scale=3; (${end[0]} - $k0) / 10^9" | bc) $(echo "scale=3; (${end[1]} - $c0) / 10^9" | bc) $note"
 }
+# jumps PID: the CPU seconds PID spends on 20 Ctrl+Home / Ctrl+End pairs, 0.15 s apart, until it
+# is quiet again: a steadier figure for the jumps than one timed key.
+jumps() {
+  local c0 i; c0=$(cpu_ns $1)
+  for i in $(seq 20); do xdotool key ctrl+Home; sleep 0.15; xdotool key ctrl+End; sleep 0.15; done
+  local end; end=($(quiet $1 60))
+  [ "${end[0]}" != never ] || end=(0 $(cpu_ns $1))
+  echo "scale=3; (${end[1]} - $c0) / 10^9" | bc
+}
 # run NAME TITLE COMMAND...: one run, one line kept under NAME.
 run() {
   local name=$1
@@ -56,14 +66,15 @@ run() {
   # A long line may take minutes where it goes wrong: each key waits up to 5 s per megabyte.
   local limit=$(( mb * 5 < 60 ? 60 : mb * 5 ))
   local e h c k
-  e=($(press $p $limit End)); h=($(press $p $limit Home)); c=($(press $p $limit ctrl+End)); k=($(press $p $limit x))
+  e=($(press $p $limit End)); h=($(press $p $limit Home)); c=($(press $p $limit ctrl+End))
+  local j; j=$(jumps $p); k=($(press $p $limit x))
   local note=
   for w in "end:${e[2]:-}" "home:${h[2]:-}" "ctrl+end:${c[2]:-}" "key:${k[2]:-}"; do
     [ -z "${w#*:}" ] || note="$note (${w%%:*} never quiet)"
   done
   local rss; rss=$(awk '/VmHWM/ { print int($2 / 1024) }' /proc/$p/status)
-  printf "%s: idle cpu %s %%  longest busy %s ms  end %s s cpu %s s  ctrl+end %s s cpu %s s  key %s s cpu %s s  peak %s MB%s\n" \
-    "$name" "${i[0]}" "${i[1]}" "${e[0]}" "${e[1]}" "${c[0]}" "${c[1]}" "${k[0]}" "${k[1]}" "$rss" "$note" \
+  printf "%s: idle cpu %s %%  longest busy %s ms  end %s s cpu %s s  ctrl+end %s s cpu %s s  key %s s cpu %s s  peak %s MB  jumps cpu %s s%s\n" \
+    "$name" "${i[0]}" "${i[1]}" "${e[0]}" "${e[1]}" "${c[0]}" "${c[1]}" "${k[0]}" "${k[1]}" "$rss" "$j" "$note" \
     | tee -a "$dir/$name.runs"
   stop_program
 }
@@ -79,7 +90,7 @@ median() {
     | awk '{ v[NR] = $1 } END { if (!NR) print "none"; else printf "%.3f\n", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 # Fields of a run line: idle cpu 4, longest busy 8, end 11 (cpu 14), ctrl+end 17 (cpu 20),
-# key 23 (cpu 26), peak 29.
+# key 23 (cpu 26), peak 29, jumps cpu 33.
 # ratio NAME PEER [PEER_DIR] [LABEL]: medians of NAME's runs against PEER's (kept in PEER_DIR).
 ratio() {
   local a b out="$1 against ${4:-$2}:" what f pd=${3:-$dir}
@@ -88,6 +99,8 @@ ratio() {
     if [ "$a" = none ] || [ "$b" = none ] || [ "$(echo "$b == 0" | bc)" = 1 ]; then out="$out ${what%%:*} -"; continue; fi
     out="$out ${what%%:*} $(echo "scale=2; $a / $b" | bc) x (cpu $(echo "scale=2; $(median $((f + 3)) "$1") / $(median $((f + 3)) "$2" "$pd")" | bc) x),"
   done
+  a=$(median 33 "$1"); b=$(median 33 "$2" "$pd")
+  if [ "$a" != none ] && [ "$b" != none ] && [ "$(echo "$b > 0" | bc)" = 1 ]; then out="$out 20 jumps cpu $(echo "scale=2; $a / $b" | bc) x,"; fi
   echo "$out idle cpu $(median 4 "$1") % against $(median 4 "$2" "$pd") %"
 }
 
@@ -116,7 +129,8 @@ for mb in $sizes; do
       [ -e "$dir/$name.runs" ] || [ -e "$dir/$name.dropped" ] || continue
       echo "$mb MB $kind $name: median idle cpu $(median 4 "$name") %, longest busy $(median 8 "$name") ms," \
         "end $(median 11 "$name") s, ctrl+end $(median 17 "$name") s, key $(median 23 "$name") s" \
-        "(cpu $(median 14 "$name") / $(median 20 "$name") / $(median 26 "$name") s), peak $(median 29 "$name") MB;" \
+        "(cpu $(median 14 "$name") / $(median 20 "$name") / $(median 26 "$name") s), peak $(median 29 "$name") MB," \
+        "20 jumps cpu $(median 33 "$name") s;" \
         "$(cat "$dir/$name.runs" 2>/dev/null | wc -l) runs timed, $(cat "$dir/$name.dropped" 2>/dev/null | wc -l) dropped"
     done
     if [ "$kind" = ascii ]; then ratio velmorane html

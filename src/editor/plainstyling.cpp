@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace plainstyling {
 
@@ -149,6 +150,52 @@ Tail after(Tail tail, Bidi bidi)
 
 long shortRunBytes(long size) { return 1 + size / (16L << 20); }
 
+namespace {
+// The share of new runs among those cut every `length` bytes (at a character start) in 64
+// windows of 2 KB spread over the line: near 0 where the text repeats itself, near 1 where
+// each run is new.
+double newRunShare(const unsigned char* text, long size, long length)
+{
+    constexpr long Windows = 64;
+    constexpr long WindowBytes = 2048;
+    std::vector<std::uint64_t> runs;
+    runs.reserve(size_t(std::min(size, Windows * WindowBytes) / length + Windows));
+    const long windows = size > Windows * WindowBytes ? Windows : 1;
+    for (long w = 0; w < windows; ++w) {
+        long i = windows == 1 ? 0 : w * (size - WindowBytes) / (Windows - 1);
+        const long end = windows == 1 ? size : i + WindowBytes;
+        while (i < end && !startsCharacter(text[i]))
+            ++i;
+        while (i < end) {
+            long next = std::min(size, i + length);
+            while (next < size && !startsCharacter(text[next]))
+                ++next;
+            // A run is at most length + 3 bytes: its length and its bytes make one key.
+            std::uint64_t key = std::uint64_t(next - i);
+            for (long k = i; k < next; ++k)
+                key = (key << 8) | text[k];
+            runs.push_back(key);
+            i = next;
+        }
+    }
+    if (runs.empty())
+        return 1;
+    const size_t total = runs.size();
+    std::sort(runs.begin(), runs.end());
+    return double(std::unique(runs.begin(), runs.end()) - runs.begin()) / double(total);
+}
+}
+
+long runBytesFor(const char* line, long size)
+{
+    static_assert(RecurringRunBytes + 3 < 8, "a run and its length fit in one key");
+    const long shortest = shortRunBytes(size);
+    if (shortest >= RecurringRunBytes)
+        return shortest;
+    const auto* text = reinterpret_cast<const unsigned char*>(line);
+    return newRunShare(text, size, RecurringRunBytes) <= 1.0 / 8 ? RecurringRunBytes : shortest;
+}
+
 long positionCacheEntries(long size) { return std::clamp(size / 64, 1L << 16, 1L << 20); }
 
 bool startsCluster(char32_t previous, char32_t c, long pairedFlags)
@@ -187,7 +234,7 @@ void styleLine(const char* line, long size, char* styles)
         return;
     }
     const auto* text = reinterpret_cast<const unsigned char*>(line);
-    const long shortRun = shortRunBytes(size);
+    const long shortRun = runBytesFor(line, size);
     char style = 1;
     long held = 0;         // bytes in the run in hand
     Traits previous;       // of the character before

@@ -7,7 +7,7 @@
 // bytes that recur are kept measured (see positionCacheEntries). So a long line is styled in
 // short runs that recur throughout, in any script: each character that starts a cluster (one
 // that is no mark, joiner or joined letter after the one before; see startsCluster) starts a
-// run once the run in hand holds shortRunBytes(size) bytes. The editor adds the runs' widths up
+// run once the run in hand holds runBytesFor(line, size) bytes. The editor adds the runs' widths up
 // in single precision: a run narrower than half the last bit of the sum adds nothing, and from
 // there on the whole rest of the line sits at one spot, so runs grow with the line to stay
 // wider than that bit.
@@ -24,12 +24,22 @@
 namespace plainstyling {
 // A run ends at a character start once it holds twice RunBytes bytes.
 inline constexpr long RunBytes = 1024;
+// Each run is a segment the editor draws on its own (a font set, a text shaped), so a repaint
+// of a line cut character by character costs several times one of coloured text. Where runs
+// of RecurringRunBytes recur throughout a long line (a sample of it holds at most one new run
+// in eight) they are that long instead: few enough distinct ones that the cache of measured
+// runs holds them all. Text whose runs of that length hardly recur (base64, most prose, CJK
+// text at large) keeps the shortest runs, which recur in any text.
+inline constexpr long RecurringRunBytes = 4;
 // Lines of this many bytes or more (line end included) are styled in short runs.
 inline constexpr long LongLine = 4096;
 // The bytes after which a cluster start starts a new run on a long line of `size` bytes: one
 // byte more for each 16 MiB, so that a run of average characters stays wider than half the
 // last bit of a single-precision sum as wide as the line.
 long shortRunBytes(long size);
+// The bytes after which a cluster start starts a new run on the long line `line` of `size`
+// bytes: shortRunBytes(size), or RecurringRunBytes where runs of that length recur.
+long runBytesFor(const char* line, long size);
 // Room in the editor's cache of measured runs for the distinct short runs of a line of `size`
 // bytes: with all of them kept, an edit measures only the runs it made.
 long positionCacheEntries(long size);

@@ -16,6 +16,19 @@ private slots:
 
 namespace {
 QByteArray repeated(const QByteArray& piece, long times) { return piece.repeated(int(times)); }
+
+// Text whose runs of a few bytes hardly ever recur, as base64 of random bytes.
+QByteArray noise(long size)
+{
+    static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    QByteArray out(size, Qt::Uninitialized);
+    quint32 state = 7;
+    for (char& c : out) {
+        state = state * 1664525u + 1013904223u;
+        c = digits[state >> 26];
+    }
+    return out;
+}
 }
 
 void PlainStylingTest::styleLine_data()
@@ -23,20 +36,23 @@ void PlainStylingTest::styleLine_data()
     QTest::addColumn<QByteArray>("line");
     QTest::addColumn<QList<long>>("runs"); // lengths of the runs of one style, in order
     const QByteArray longAscii(LongLine, 'x');
+    const QByteArray dense = noise(LongLine);
     QTest::newRow("short line, one style") << QByteArray("a few words\n") << QList<long>{12};
     QTest::newRow("just under the bound") << QByteArray(LongLine - 1, 'x') << QList<long>{LongLine - 1};
-    QTest::newRow("long line: each ASCII character alone") << longAscii << QList<long>(LongLine, 1);
-    QTest::newRow("line end counts in its length") << QByteArray(LongLine - 1, 'x') + "\n"
-                                                   << QList<long>(LongLine, 1);
+    QTest::newRow("long line that repeats itself: runs of four") << longAscii << QList<long>(LongLine / 4, 4);
+    QTest::newRow("long line that seldom repeats: each character alone") << dense << QList<long>(LongLine, 1);
+    QTest::newRow("line end counts in its length") << dense.left(LongLine - 1) + "\n" << QList<long>(LongLine, 1);
     QList<long> marked(LongLine, 1);
     marked << 3 << 1;
-    QTest::newRow("a mark stays with its base") << longAscii + "e\xCC\x81" + "z" << marked;
-    QTest::newRow("non-ASCII cut at a character start") << repeated("\xC3\xA9", LongLine) << QList<long>(LongLine, 2);
+    QTest::newRow("a mark stays with its base") << dense + "e\xCC\x81" + "z" << marked;
+    QTest::newRow("non-ASCII cut at a character start") << repeated("\xC3\xA9", LongLine) << QList<long>(LongLine / 2, 4);
     QTest::newRow("never inside a character") << "x" + repeated("\xE2\x82\xAC", 1400)
-                                              << QList<long>{1} + QList<long>(1400, 3);
+                                              << QList<long>{4} + QList<long>(699, 6) + QList<long>{3};
     const QByteArray word = QByteArray(RunBytes - 1, 'w') + " ";
     QTest::newRow("right-to-left text: cut where left-to-right text follows")
-        << word.repeated(4) + "\xD7\xA9\xD7\x9C" << QList<long>(4 * RunBytes - 2, 1) + QList<long>{6};
+        << word.repeated(4) + "\xD7\xA9\xD7\x9C" << QList<long>(RunBytes - 1, 4) + QList<long>{8};
+    QTest::newRow("right-to-left text that seldom repeats")
+        << dense + " \xD7\xA9\xD7\x9C" << QList<long>(LongLine - 1, 1) + QList<long>{6};
     QTest::newRow("empty") << QByteArray() << QList<long>{};
 }
 
