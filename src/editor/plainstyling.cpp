@@ -151,19 +151,18 @@ Tail after(Tail tail, Bidi bidi)
 long shortRunBytes(long size) { return 1 + size / (16L << 20); }
 
 namespace {
-// The share of new runs among those cut every `length` bytes (at a character start) in 64
-// windows of 2 KB spread over the line: near 0 where the text repeats itself, near 1 where
-// each run is new.
+// The share of new runs among those cut every `length` bytes (at a character start) in windows
+// of 2 KB spread over the line, apart from each other, a sixteenth of it and 64 windows at most:
+// near 0 where the text repeats itself, near 1 where each run is new.
 double newRunShare(const unsigned char* text, long size, long length)
 {
-    constexpr long Windows = 64;
     constexpr long WindowBytes = 2048;
+    const long windows = std::clamp(size / (16 * WindowBytes), 1L, 64L);
     std::vector<std::uint64_t> runs;
-    runs.reserve(size_t(std::min(size, Windows * WindowBytes) / length + Windows));
-    const long windows = size > Windows * WindowBytes ? Windows : 1;
+    runs.reserve(size_t(windows * (WindowBytes / length + 1)));
     for (long w = 0; w < windows; ++w) {
-        long i = windows == 1 ? 0 : w * (size - WindowBytes) / (Windows - 1);
-        const long end = windows == 1 ? size : i + WindowBytes;
+        long i = windows == 1 ? 0 : w * (size - WindowBytes) / (windows - 1);
+        const long end = std::min(size, i + WindowBytes);
         while (i < end && !startsCharacter(text[i]))
             ++i;
         while (i < end) {
@@ -190,7 +189,7 @@ long runBytesFor(const char* line, long size)
 {
     static_assert(RecurringRunBytes + 3 < 8, "a run and its length fit in one key");
     const long shortest = shortRunBytes(size);
-    if (shortest >= RecurringRunBytes)
+    if (shortest >= RecurringRunBytes || size < SampledLine)
         return shortest;
     const auto* text = reinterpret_cast<const unsigned char*>(line);
     return newRunShare(text, size, RecurringRunBytes) <= 1.0 / 8 ? RecurringRunBytes : shortest;

@@ -26,11 +26,13 @@ namespace plainstyling {
 inline constexpr long RunBytes = 1024;
 // Each run is a segment the editor draws on its own (a font set, a text shaped), so a repaint
 // of a line cut character by character costs several times one of coloured text. Where runs
-// of RecurringRunBytes recur throughout a long line (a sample of it holds at most one new run
-// in eight) they are that long instead: few enough distinct ones that the cache of measured
-// runs holds them all. Text whose runs of that length hardly recur (base64, most prose, CJK
-// text at large) keeps the shortest runs, which recur in any text.
+// of RecurringRunBytes recur throughout a line of SampledLine bytes or more (a sample of it holds
+// at most one new run in eight) they are that long instead: few enough distinct ones that the
+// cache of measured runs holds them all. Text whose runs of that length hardly recur (base64,
+// most prose, CJK text at large) and shorter lines keep the shortest runs, which recur in any
+// text.
 inline constexpr long RecurringRunBytes = 4;
+inline constexpr long SampledLine = 64 * 1024;
 // Lines of this many bytes or more (line end included) are styled in short runs.
 inline constexpr long LongLine = 4096;
 // The bytes after which a cluster start starts a new run on a long line of `size` bytes: one
@@ -38,7 +40,8 @@ inline constexpr long LongLine = 4096;
 // last bit of a single-precision sum as wide as the line.
 long shortRunBytes(long size);
 // The bytes after which a cluster start starts a new run on the long line `line` of `size`
-// bytes: shortRunBytes(size), or RecurringRunBytes where runs of that length recur.
+// bytes: shortRunBytes(size), or RecurringRunBytes where runs of that length recur on a line of
+// SampledLine bytes or more.
 long runBytesFor(const char* line, long size);
 // Room in the editor's cache of measured runs for the distinct short runs of a line of `size`
 // bytes: with all of them kept, an edit measures only the runs it made.

@@ -4,6 +4,7 @@
 
 using plainstyling::LongLine;
 using plainstyling::RunBytes;
+using plainstyling::SampledLine;
 
 class PlainStylingTest : public QObject {
     Q_OBJECT
@@ -39,19 +40,23 @@ void PlainStylingTest::styleLine_data()
     const QByteArray dense = noise(LongLine);
     QTest::newRow("short line, one style") << QByteArray("a few words\n") << QList<long>{12};
     QTest::newRow("just under the bound") << QByteArray(LongLine - 1, 'x') << QList<long>{LongLine - 1};
-    QTest::newRow("long line that repeats itself: runs of four") << longAscii << QList<long>(LongLine / 4, 4);
-    QTest::newRow("long line that seldom repeats: each character alone") << dense << QList<long>(LongLine, 1);
+    QTest::newRow("line under the sampled length: each character alone") << longAscii << QList<long>(LongLine, 1);
+    QTest::newRow("long line that repeats itself: runs of four") << QByteArray(SampledLine, 'x')
+                                                                  << QList<long>(SampledLine / 4, 4);
+    QTest::newRow("long line that seldom repeats: each character alone") << noise(SampledLine)
+                                                                          << QList<long>(SampledLine, 1);
     QTest::newRow("line end counts in its length") << dense.left(LongLine - 1) + "\n" << QList<long>(LongLine, 1);
     QList<long> marked(LongLine, 1);
     marked << 3 << 1;
     QTest::newRow("a mark stays with its base") << dense + "e\xCC\x81" + "z" << marked;
-    QTest::newRow("non-ASCII cut at a character start") << repeated("\xC3\xA9", LongLine) << QList<long>(LongLine / 2, 4);
-    QTest::newRow("never inside a character") << "x" + repeated("\xE2\x82\xAC", 1400)
-                                              << QList<long>{4} + QList<long>(699, 6) + QList<long>{3};
+    QTest::newRow("non-ASCII cut at a character start") << repeated("\xC3\xA9", SampledLine / 2)
+                                                        << QList<long>(SampledLine / 4, 4);
+    QTest::newRow("never inside a character") << "x" + repeated("\xE2\x82\xAC", 22000)
+                                              << QList<long>{4} + QList<long>(10999, 6) + QList<long>{3};
     const QByteArray word = QByteArray(RunBytes - 1, 'w') + " ";
     QTest::newRow("right-to-left text: cut where left-to-right text follows")
-        << word.repeated(4) + "\xD7\xA9\xD7\x9C" << QList<long>(RunBytes - 1, 4) + QList<long>{8};
-    QTest::newRow("right-to-left text that seldom repeats")
+        << word.repeated(SampledLine / RunBytes) + "\xD7\xA9\xD7\x9C" << QList<long>(SampledLine / 4 - 1, 4) + QList<long>{8};
+    QTest::newRow("right-to-left text on a line under the sampled length")
         << dense + " \xD7\xA9\xD7\x9C" << QList<long>(LongLine - 1, 1) + QList<long>{6};
     QTest::newRow("empty") << QByteArray() << QList<long>{};
 }

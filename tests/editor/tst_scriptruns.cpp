@@ -68,20 +68,23 @@ void ScriptRunsTest::longLinesRunShortInAnyScript()
     QFETCH(QString, piece);
     QFETCH(bool, mixed);
     const QByteArray unit = piece.toUtf8();
-    const QByteArray line = unit.repeated(int(2 * plainstyling::LongLine / unit.size() + 1));
-    QByteArray styles(line.size(), '\x7f');
-    plainstyling::styleLine(line.constData(), line.size(), styles.data());
-    const QSet<long> clusters = clusterStarts(line);
-    QSet<QByteArray> distinct;
-    for (const auto& [start, end] : runsOf(styles)) {
-        QVERIFY2(end - start < 30, qPrintable(QStringLiteral("run at %1 of %2 bytes").arg(start).arg(end - start)));
-        QVERIFY2(clusters.contains(start), qPrintable(QStringLiteral("run at %1 cuts a cluster").arg(start)));
-        if (mixed)
-            QVERIFY2(!QString::fromUtf8(line.mid(start, end - start)).isRightToLeft(),
-                     qPrintable(QStringLiteral("run at %1 starts right to left").arg(start)));
-        distinct.insert(line.mid(start, end - start));
+    // Cut character by character, and in the longer runs of a long line that repeats itself.
+    for (const long bytes : {2 * plainstyling::LongLine, plainstyling::SampledLine}) {
+        const QByteArray line = unit.repeated(int(bytes / unit.size() + 1));
+        QByteArray styles(line.size(), '\x7f');
+        plainstyling::styleLine(line.constData(), line.size(), styles.data());
+        const QSet<long> clusters = clusterStarts(line);
+        QSet<QByteArray> distinct;
+        for (const auto& [start, end] : runsOf(styles)) {
+            QVERIFY2(end - start < 30, qPrintable(QStringLiteral("run at %1 of %2 bytes").arg(start).arg(end - start)));
+            QVERIFY2(clusters.contains(start), qPrintable(QStringLiteral("run at %1 cuts a cluster").arg(start)));
+            if (mixed)
+                QVERIFY2(!QString::fromUtf8(line.mid(start, end - start)).isRightToLeft(),
+                         qPrintable(QStringLiteral("run at %1 starts right to left").arg(start)));
+            distinct.insert(line.mid(start, end - start));
+        }
+        QVERIFY2(distinct.size() <= 2 * piece.size(), qPrintable(QString::number(distinct.size())));
     }
-    QVERIFY2(distinct.size() <= 2 * piece.size(), qPrintable(QString::number(distinct.size())));
 }
 
 void ScriptRunsTest::mixedDirectionLineDrawsInOrder_data()
