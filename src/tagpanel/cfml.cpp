@@ -1,125 +1,13 @@
 #include "tagpanel/cfml.h"
 
+#include "tagpanel/cfmlattributelists.h"
 #include "tagpanel/treebuilder.h"
 
 namespace vm::tagpanel {
 namespace {
 
 using namespace build;
-
-constexpr std::array<std::string_view, 1> kCfabort = {
-    "showerror"};
-constexpr std::array<std::string_view, 8> kCfapplet = {
-    "align", "appletsource", "archive", "height", "hspace", "name", "vspace", "width"};
-constexpr std::array<std::string_view, 8> kCfapplication = {
-    "applicationtimeout", "clientmanagement", "clientstorage", "name", "sessionmanagement",
-    "sessiontimeout", "setclientcookies", "setdomaincookies"};
-constexpr std::array<std::string_view, 6> kCfargument = {
-    "default", "displayname", "hint", "name", "required", "type"};
-constexpr std::array<std::string_view, 2> kCfassociate = {
-    "basetag", "datacollection"};
-constexpr std::array<std::string_view, 5> kCfauthenticate = {
-    "password", "securitycontext", "setcookie", "throwonfailure", "username"};
-constexpr std::array<std::string_view, 7> kCfcache = {
-    "action", "cachedirectory", "directory", "expireurl", "port", "protocol", "timeout"};
-constexpr std::array<std::string_view, 2> kCfcase = {
-    "delimiters", "value"};
-constexpr std::array<std::string_view, 1> kCfcatch = {
-    "type"};
-constexpr std::array<std::string_view, 34> kCfchart = {
-    "borderbackgroundcolor", "chartheight", "chartwidth", "databackgroundcolor", "font",
-    "fontbold", "fontitalic", "fontsize", "foregroundcolor", "format", "gridlines", "labelformat",
-    "labelmask", "markersize", "name", "pieslicestyle", "rotated", "scalefrom", "scaleto",
-    "seriesplacement", "show3d", "showborder", "showlegend", "showmarkers", "showxgridlines",
-    "showygridlines", "sortxaxis", "tipbgcolor", "tipstyle", "url", "xaxistitle", "xoffset",
-    "yaxistitle", "yoffset"};
-constexpr std::array<std::string_view, 2> kCfchartdata = {
-    "item", "value"};
-constexpr std::array<std::string_view, 9> kCfchartseries = {
-    "colorlist", "itemcolumn", "markerstyle", "paintstyle", "query", "seriescolor", "serieslabel",
-    "type", "valuecolumn"};
-constexpr std::array<std::string_view, 4> kCfcol = {
-    "align", "header", "text", "width"};
-constexpr std::array<std::string_view, 4> kCfcollection = {
-    "action", "collection", "language", "path"};
-constexpr std::array<std::string_view, 1> kCfcomponent = {
-    "extends"};
-constexpr std::array<std::string_view, 3> kCfcontent = {
-    "deletefile", "file", "type"};
-constexpr std::array<std::string_view, 6> kCfcookie = {
-    "domain", "expires", "name", "path", "secure", "value"};
-constexpr std::array<std::string_view, 7> kCfdirectory = {
-    "action", "directory", "filter", "mode", "name", "newdirectory", "sort"};
-constexpr std::array<std::string_view, 3> kCfdump = {
-    "expand", "label", "var"};
-constexpr std::array<std::string_view, 4> kCferror = {
-    "exception", "mailto", "template", "type"};
-constexpr std::array<std::string_view, 4> kCfexecute = {
-    "arguments", "name", "outputfile", "timeout"};
-constexpr std::array<std::string_view, 1> kCfexit = {
-    "method"};
-constexpr std::array<std::string_view, 12> kCffile = {
-    "accept", "action", "addnewline", "attributes", "destination", "file", "filefield", "mode",
-    "nameconflict", "output", "source", "variable"};
-constexpr std::array<std::string_view, 6> kCfform = {
-    "action", "enablecab", "enctype", "method", "name", "target"};
-constexpr std::array<std::string_view, 20> kCfftp = {
-    "action", "asciiextensionlist", "attributes", "connection", "directory", "existing",
-    "failifexists", "item", "localfile", "name", "new", "passive", "password", "port",
-    "remotefile", "retrycount", "server", "timeout", "transfermode", "username"};
-constexpr std::array<std::string_view, 7> kCffunction = {
-    "access", "displayname", "hint", "name", "output", "returntype", "roles"};
-constexpr std::array<std::string_view, 44> kCfgrid = {
-    "align", "appendkey", "bgcolor", "bold", "colheaderalign", "colheaderbold", "colheaderfont",
-    "colheaderfontsize", "colheaderitalic", "colheaders", "delete", "deletebutton", "font",
-    "fontsize", "griddataalign", "gridlines", "height", "highlighthref", "href", "hrefkey",
-    "hspace", "insert", "insertbutton", "italic", "maxrows", "name", "picturebar", "query",
-    "rowheaderalign", "rowheaderbold", "rowheaderfont", "rowheaderfontsize", "rowheaderitalic",
-    "rowheaders", "rowheaderwidth", "rowheight", "selectcolor", "selectmode", "sort",
-    "sortascendingbutton", "sortdescendingbutton", "target", "vspace", "width"};
-constexpr std::array<std::string_view, 20> kCfgridcolumn = {
-    "bold", "dataalign", "display", "font", "fontsize", "header", "headeralign", "headerbold",
-    "headerfont", "headerfontsize", "headeritalic", "href", "hrefkey", "italic", "name",
-    "numberformat", "select", "target", "type", "width"};
-constexpr std::array<std::string_view, 1> kCfgridrow = {
-    "data"};
-constexpr std::array<std::string_view, 13> kCfgridupdate = {
-    "datasource", "dbname", "dbserver", "dbtype", "grid", "keyonly", "password", "provider",
-    "providerdsn", "tablename", "tableowner", "tablequalifier", "username"};
-constexpr std::array<std::string_view, 4> kCfheader = {
-    "name", "statuscode", "statustext", "value"};
-constexpr std::array<std::string_view, 1> kCfhtmlhead = {
-    "text"};
-constexpr std::array<std::string_view, 18> kCfhttp = {
-    "columns", "delimiter", "file", "method", "name", "password", "path", "port", "proxyport",
-    "proxyserver", "redirect", "resolveurl", "textqualifier", "throwonerror", "timeout", "url",
-    "useragent", "username"};
-constexpr std::array<std::string_view, 4> kCfhttpparam = {
-    "file", "name", "type", "value"};
-constexpr std::array<std::string_view, 4> kCfimpersonate = {
-    "password", "securitycontext", "type", "username"};
-constexpr std::array<std::string_view, 3> kCfimport = {
-    "prefix", "taglib", "webservice"};
-constexpr std::array<std::string_view, 1> kCfinclude = {
-    "template"};
-constexpr std::array<std::string_view, 14> kCfindex = {
-    "action", "body", "collection", "custom1", "custom2", "extensions", "external", "key",
-    "language", "query", "recurse", "title", "type", "urlpath"};
-constexpr std::array<std::string_view, 12> kCfinput = {
-    "checked", "maxlength", "message", "name", "notab", "range", "required", "size", "tabindex",
-    "type", "validate", "value"};
-constexpr std::array<std::string_view, 12> kCfinsert = {
-    "datasource", "dbname", "dbserver", "dbtype", "formfields", "password", "provider",
-    "providerdsn", "tablename", "tableowner", "tablequalifier", "username"};
-constexpr std::array<std::string_view, 7> kCfinvoke = {
-    "argumentcollection", "component", "method", "password", "returnvariable", "username",
-    "webservice"};
-constexpr std::array<std::string_view, 2> kCfinvokeargument = {
-    "name", "value"};
-constexpr std::array<std::string_view, 23> kCfldap = {
-    "action", "attributes", "delimiter", "dn", "filter", "filterfile", "maxrows", "modifytype",
-    "name", "password", "port", "rebind", "referral", "scope", "secure", "separator", "server",
-    "sort", "sortcontrol", "start", "startrow", "timeout", "username"};
+using namespace cfmlattributes;
 
 constexpr RootSpec kPart1Roots[] = {
     {"tag1", "cfabort", ImageTag, kCfabort},
@@ -174,112 +62,13 @@ constexpr RootSpec kPart1Roots[] = {
     {"tag49", "cfldap", ImageTag, kCfldap},
 };
 
-constexpr std::array<std::string_view, 2> kCflocation = {
-    "addtoken", "url"};
-constexpr std::array<std::string_view, 5> kCflock = {
-    "name", "scope", "throwontimeout", "timeout", "type"};
-constexpr std::array<std::string_view, 8> kCflog = {
-    "application", "date", "file", "log", "text", "thread", "time", "type"};
-constexpr std::array<std::string_view, 3> kCflogin = {
-    "applicationtoken", "cookietoken", "idletimeout"};
-constexpr std::array<std::string_view, 3> kCfloginuser = {
-    "name", "password", "roles"};
-constexpr std::array<std::string_view, 11> kCfloop = {
-    "collection", "condition", "delimiters", "endrow", "from", "index", "item", "list", "query",
-    "step", "to"};
-constexpr std::array<std::string_view, 15> kCfmail = {
-    "bcc", "cc", "from", "group", "groupcasesensitive", "maxrows", "mimeattach", "port", "query",
-    "server", "startrow", "subject", "timeout", "to", "type"};
-constexpr std::array<std::string_view, 3> kCfmailparam = {
-    "file", "name", "param"};
-constexpr std::array<std::string_view, 2> kCfmodule = {
-    "name", "template"};
-constexpr std::array<std::string_view, 8> kCfobject = {
-    "action", "class", "component", "context", "locale", "name", "server", "type"};
-constexpr std::array<std::string_view, 1> kCfobjectcache = {
-    "action"};
-constexpr std::array<std::string_view, 5> kCfoutput = {
-    "group", "groupcasesensitive", "maxrows", "query", "startrow"};
-constexpr std::array<std::string_view, 3> kCfparam = {
-    "default", "name", "type"};
-constexpr std::array<std::string_view, 11> kCfpop = {
-    "action", "attachmentpath", "generateuniquefilenames", "maxrows", "messagenumber", "name",
-    "password", "port", "server", "startrow", "username"};
-constexpr std::array<std::string_view, 2> kCfprocessingdirective = {
-    "pageencoding", "suppresswhitespace"};
-constexpr std::array<std::string_view, 8> kCfprocparam = {
-    "cfsqltype", "dbvarname", "maxlength", "null", "scale", "type", "value", "variable"};
-constexpr std::array<std::string_view, 3> kCfprocresult = {
-    "maxrows", "name", "resultset"};
-constexpr std::array<std::string_view, 4> kCfproperty = {
-    "displayname", "hint", "name", "type"};
-constexpr std::array<std::string_view, 15> kCfquery = {
-    "blockfactor", "cachedafter", "cachedwithin", "datasource", "dbname", "dbserver", "dbtype",
-    "debug", "maxrows", "name", "password", "provider", "providerdsn", "timeout", "username"};
-constexpr std::array<std::string_view, 8> kCfqueryparam = {
-    "cfsqltype", "dbname", "list", "maxlength", "null", "scale", "separator", "value"};
-constexpr std::array<std::string_view, 8> kCfregistry = {
-    "action", "branch", "entry", "name", "sort", "type", "value", "variable"};
-constexpr std::array<std::string_view, 4> kCfreport = {
-    "orderby", "password", "report", "username"};
-constexpr std::array<std::string_view, 1> kCfsavecontent = {
-    "variable"};
-constexpr std::array<std::string_view, 19> kCfschedule = {
-    "action", "enddate", "endtime", "file", "interval", "operation", "password", "path", "port",
-    "portnumber", "proxyserver", "publish", "requesttimeout", "resolveurl", "startdate",
-    "starttime", "task", "url", "username"};
-constexpr std::array<std::string_view, 8> kCfsearch = {
-    "collection", "criteria", "external", "language", "maxrows", "name", "startrow", "type"};
-constexpr std::array<std::string_view, 9> kCfselect = {
-    "display", "message", "multiple", "name", "query", "required", "selected", "size", "value"};
-constexpr std::array<std::string_view, 5> kCfservlet = {
-    "code", "debug", "jrunproxy", "timeout", "writeoutput"};
-constexpr std::array<std::string_view, 4> kCfservletparam = {
-    "name", "type", "value", "variable"};
-constexpr std::array<std::string_view, 3> kCfsetting = {
-    "catchexceptionsbypattern", "enablecfoutputonly", "showdebugoutput"};
-constexpr std::array<std::string_view, 21> kCfslider = {
-    "align", "bgcolor", "bold", "font", "fontsize", "groovecolor", "height", "hspace", "img",
-    "imgstyle", "italic", "label", "message", "name", "range", "refreshlabel", "scale",
-    "textcolor", "value", "vspace", "width"};
-constexpr std::array<std::string_view, 11> kCfstoredproc = {
-    "blockfactor", "datasource", "dbname", "dbserver", "debug", "password", "procedure",
-    "provider", "providerdsn", "returncode", "username"};
-constexpr std::array<std::string_view, 1> kCfswitch = {
-    "expression"};
-constexpr std::array<std::string_view, 8> kCftable = {
-    "border", "colheaders", "colspacing", "headerlines", "htmltable", "maxrows", "query",
-    "startrow"};
+// The tree shows each name once; the completion lists keep these two with a name repeated.
 constexpr std::array<std::string_view, 19> kCftextinput = {
     "align", "bgcolor", "bold", "font", "fontsize", "height", "hspace", "italic", "maxlength",
     "message", "name", "range", "required", "size", "textcolor", "validate", "value", "vspace",
     "width"};
-constexpr std::array<std::string_view, 5> kCfthrow = {
-    "detail", "errorcode", "extendedinfo", "message", "type"};
 constexpr std::array<std::string_view, 6> kCftrace = {
     "abort", "category", "inline", "text", "type", "var"};
-constexpr std::array<std::string_view, 2> kCftransaction = {
-    "action", "isolation"};
-constexpr std::array<std::string_view, 19> kCftree = {
-    "align", "appendkey", "bold", "border", "completepath", "delimiter", "font", "fontsize",
-    "height", "highlighthref", "hscroll", "hspace", "italic", "message", "name", "required",
-    "vscroll", "vspace", "width"};
-constexpr std::array<std::string_view, 10> kCftreeitem = {
-    "display", "expand", "href", "img", "imgopen", "parent", "query", "queryasroot", "target",
-    "value"};
-constexpr std::array<std::string_view, 12> kCfupdate = {
-    "datasource", "dbname", "dbserver", "dbtype", "formfields", "password", "provider",
-    "providerdsn", "tablename", "tableowner", "tablequalifier", "username"};
-constexpr std::array<std::string_view, 5> kCfwddx = {
-    "action", "input", "output", "toplevelvariable", "usetimezoneinfo"};
-constexpr std::array<std::string_view, 14> kCfxCybercash = {
-    "amount", "ccaddress", "cccity", "cccountry", "ccexp", "ccname", "ccnumber", "ccstate",
-    "cczip", "merchantpassword", "orderid", "port", "server", "transtype"};
-constexpr std::array<std::string_view, 14> kCfxIcv = {
-    "account", "amount", "authno", "billing", "clerk", "comment", "expires_mo", "expires_yr",
-    "ic_ans", "ic_req", "ic_sharedir", "name", "trans_type", "zip"};
-constexpr std::array<std::string_view, 2> kCfxml = {
-    "casesensitive", "variable"};
 
 constexpr RootSpec kPart2Roots[] = {
     {"tag50", "cflocation", ImageTag, kCflocation},
@@ -328,7 +117,7 @@ constexpr RootSpec kPart2Roots[] = {
     {"tag94", "cftree", ImageTag, kCftree},
     {"tag95", "cftreeitem", ImageTag, kCftreeitem},
     {"tag96", "cftry", ImageItem},
-    {"tag97", "cfupdate", ImageTag, kCfupdate},
+    {"tag97", "cfupdate", ImageTag, kCfinsert},
     {"tag98", "cfwddx", ImageTag, kCfwddx},
     {"tag99", "cfx_cybercash", ImageTag, kCfxCybercash},
     {"tag100", "cfx_icv", ImageTag, kCfxIcv},
