@@ -136,6 +136,23 @@ void setUpEditor(EditorControl& editor, const QString& language)
     editor.show();
     editor.SetLanguage(language);
 }
+
+// The page at `path` opened in `language`, the caret at its end and the screen painted.
+void openAtEnd(EditorControl& editor, const QString& path, const QString& language)
+{
+    setUpEditor(editor, language);
+    editor.OpenFile(path);
+    editor.SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+    settle(editor);
+}
+
+// Keys typed at the end of the page at `path`, each undone before the next.
+void typeAtEnd(benchmark::State& state, const QString& path, const QString& language)
+{
+    EditorControl editor;
+    openAtEnd(editor, path, language);
+    timeKeystrokes(state, editor, [&] { typeKey(editor, Qt::Key_A, "a"); });
+}
 }
 
 static void BM_Open10MBHtml(benchmark::State& state)
@@ -177,12 +194,7 @@ BENCHMARK(BM_Open10MBOneLine)->Unit(benchmark::kMillisecond)->Iterations(3);
 static void BM_TypeAtEndOfOneLine(benchmark::State& state)
 {
     const QString path = oneLineFixture(state.range(0));
-    EditorControl editor;
-    setUpEditor(editor, state.range(0) ? "html" : "");
-    editor.OpenFile(path);
-    editor.SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
-    settle(editor);
-    timeKeystrokes(state, editor, [&] { typeKey(editor, Qt::Key_A, "a"); });
+    typeAtEnd(state, path, state.range(0) ? "html" : "");
 }
 BENCHMARK(BM_TypeAtEndOfOneLine)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -201,12 +213,7 @@ static void BM_TypeAtEndOfOneLineScript(benchmark::State& state)
         line += "<p class=\"row\" id=\"r" + QByteArray::number(i) + "\">"
                 + QString::fromUtf8(texts[state.range(0)]).arg(i).toUtf8() + "</p> ";
     const QString path = writeFixture("script.txt", line);
-    EditorControl editor;
-    setUpEditor(editor, "");
-    editor.OpenFile(path);
-    editor.SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
-    settle(editor);
-    timeKeystrokes(state, editor, [&] { typeKey(editor, Qt::Key_A, "a"); });
+    typeAtEnd(state, path, "");
 }
 BENCHMARK(BM_TypeAtEndOfOneLineScript)->DenseRange(0, 3)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -231,12 +238,7 @@ static void BM_TypeAtEndOfOneLineOfProse(benchmark::State& state)
     while (line.size() < 10 * 1024 * 1024)
         line += text;
     const QString path = writeFixture("prose.txt", line);
-    EditorControl editor;
-    setUpEditor(editor, "");
-    editor.OpenFile(path);
-    editor.SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
-    settle(editor);
-    timeKeystrokes(state, editor, [&] { typeKey(editor, Qt::Key_A, "a"); });
+    typeAtEnd(state, path, "");
 }
 BENCHMARK(BM_TypeAtEndOfOneLineOfProse)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -265,12 +267,7 @@ static void BM_TypeAtEndOfOneLineDense(benchmark::State& state)
     while (line.size() < 10 * 1024 * 1024)
         line += piece;
     const QString path = writeFixture(state.range(0) ? "dense.js.txt" : "dense.b64.txt", line);
-    EditorControl editor;
-    setUpEditor(editor, "");
-    editor.OpenFile(path);
-    editor.SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
-    settle(editor);
-    timeKeystrokes(state, editor, [&] { typeKey(editor, Qt::Key_A, "a"); });
+    typeAtEnd(state, path, "");
 }
 BENCHMARK(BM_TypeAtEndOfOneLineDense)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -294,10 +291,7 @@ static void BM_OneLineBlinkAtEnd(benchmark::State& state)
 {
     const QString path = oneLineFixture(state.range(0));
     EditorControl editor;
-    setUpEditor(editor, state.range(0) ? "html" : "");
-    editor.OpenFile(path);
-    editor.SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
-    settle(editor);
+    openAtEnd(editor, path, state.range(0) ? "html" : "");
     // The caret stands at the right edge, or just past it.
     const int x = std::min(int(editor.SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0L,
                                                     editor.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS))),
