@@ -210,12 +210,8 @@ public:
     }
     ~PrivateDesktop()
     {
-        for (QProcess* p : {&m_manager, &m_server}) {
-            p->terminate();
-            if (!p->waitForFinished(5000))
-                p->kill();
-            p->waitForFinished(2000);
-        }
+        for (QProcess* p : {&m_manager, &m_server})
+            stopChild(*p);
         if (!m_display.isEmpty())
             qputenv("DISPLAY", m_previous);
     }

@@ -70,12 +70,8 @@ public:
     }
     ~PrivateAccessibilityBus()
     {
-        for (QProcess* p : {&m_launcher, &m_session}) {
-            p->terminate();
-            if (!p->waitForFinished(5000))
-                p->kill();
-            p->waitForFinished(2000);
-        }
+        for (QProcess* p : {&m_launcher, &m_session})
+            stopChild(*p);
         qputenv("DBUS_SESSION_BUS_ADDRESS", m_previousBus);
         qputenv("XDG_RUNTIME_DIR", m_previousRuntime);
     }
@@ -110,10 +106,9 @@ public:
     }
     ~Listener()
     {
+        // The client ends when its input does.
         m_process.closeWriteChannel();
-        if (!m_process.waitForFinished(5000))
-            m_process.kill();
-        m_process.waitForFinished(2000);
+        waitForChild(m_process, 5000);
     }
     QString start()
     {

@@ -41,11 +41,7 @@ FtpTestServer::FtpTestServer(const QStringList& options)
 
 FtpTestServer::~FtpTestServer()
 {
-    m_process.terminate();
-    if (!m_process.waitForFinished(5000)) {
-        m_process.kill();
-        m_process.waitForFinished(5000);
-    }
+    vm::test::stopChild(m_process);
 }
 
 QString FtpTestServer::commandLog() const
@@ -133,11 +129,7 @@ void PureFtpd::start(const QString& pdb, const QStringList& options)
 
 PureFtpd::~PureFtpd()
 {
-    m_process.terminate();
-    if (!m_process.waitForFinished(5000)) {
-        m_process.kill();
-        m_process.waitForFinished(5000);
-    }
+    vm::test::stopChild(m_process);
 }
 
 QString PureFtpd::root() const

@@ -26,6 +26,15 @@ QString waitForChild(QProcess& child, int timeoutMs)
     return {};
 }
 
+void stopChild(QProcess& child)
+{
+    child.terminate();
+    if (!child.waitForFinished(5000)) {
+        child.kill();
+        child.waitForFinished(5000);
+    }
+}
+
 std::optional<QRegularExpressionMatch> waitForOutput(QProcess& child, const QRegularExpression& pattern,
                                                      QString* failure, int timeoutMs)
 {

@@ -27,6 +27,9 @@ constexpr int kChildWaitMs = 2 * kLongWaitMs;
 // ended by itself, whatever its exit code; else what happened.
 QString waitForChild(QProcess& child, int timeoutMs = kLongWaitMs);
 
+// Asks a started child to end, and kills it when it has not within 5 s.
+void stopChild(QProcess& child);
+
 // Reads the output of a child started with merged channels until a line matches `pattern`, the child
 // ends or `timeoutMs` passes: for a server that says when it is ready. The match, or nothing
 // with the reason and what the child said in `failure`.
