@@ -230,23 +230,32 @@ private slots:
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
         QTest::addColumn<QByteArray>("saved");
+        QTest::addColumn<QString>("typedFirst"); // at the page's end before the window opens
         const QString box = QStringLiteral("\uFFFD");
-        QTest::newRow("unchanged") << QString() << QString() << kSpellPage;
+        QTest::newRow("unchanged") << QString() << QString() << kSpellPage << QString();
         QTest::newRow("a word corrected") << "speling" << "spelling"
-                                          << QByteArray("<meta charset=\"shift_jis\"><p>spelling\xA0ok\xA0</p>\n");
-        QTest::newRow("a box deleted") << "g" + box << "g" << QByteArray("<meta charset=\"shift_jis\"><p>spelingok\xA0</p>\n");
+                                          << QByteArray("<meta charset=\"shift_jis\"><p>spelling\xA0ok\xA0</p>\n") << QString();
+        QTest::newRow("a box deleted") << "g" + box << "g" << QByteArray("<meta charset=\"shift_jis\"><p>spelingok\xA0</p>\n")
+                                       << QString();
         QTest::newRow("a U+FFFD typed") << "<p>" << "<p>" + box
-                                        << QByteArray("<meta charset=\"shift_jis\"><p>?speling\xA0ok\xA0</p>\n");
+                                        << QByteArray("<meta charset=\"shift_jis\"><p>?speling\xA0ok\xA0</p>\n") << QString();
+        // The window's own marks for the boxes are noncharacters: one the page holds is passed by.
+        QTest::newRow("the page holds noncharacters") << "speling" << "spelling"
+                                                      << QByteArray("<meta charset=\"shift_jis\"><p>spelling\xA0ok\xA0</p>\n??")
+                                                      << QStringLiteral("\uFFFF\uFDD2");
     }
     void spellingApplyGivesHeldBytesBack()
     {
         QFETCH(QString, from);
         QFETCH(QString, to);
+        QFETCH(QString, typedFirst);
         vm::test::TestHome home;
         QWidget frame;
         auto* host = new DocumentHost(new QMdiArea(&frame), &frame);
         DocumentWindow* page = openPage(home.path(), kSpellPage);
         QVERIFY(page);
+        const QByteArray typed = typedFirst.toUtf8();
+        page->cdm1->SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, long(typed.size()), typed.constData());
         QPointer<vm::proofing::frmRtfSpell> spelling = vm::proofing::frmRtfSpell::showFor(page);
         QString text = vm::proofing::boxText(spelling->rtf1);
         if (!from.isEmpty())

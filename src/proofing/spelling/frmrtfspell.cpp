@@ -36,18 +36,24 @@ QString plainText(QString text)
 ShownCopy shownCopy(const EditorControl& editor, const QString& text)
 {
     ShownCopy copy{editor.shownOutside(text), {}};
-    if (copy.shown == text || text.contains(QChar(0xFFFF)))
+    if (copy.shown == text)
         return copy;
-    // Boxes marked apart from a U+FFFD the text holds as a character, by a noncharacter.
+    // Boxes marked apart from a U+FFFD the text holds as a character, by a noncharacter the
+    // text does not hold (past U+FDD0 and U+FDD1, which Qt's text documents keep for frames).
+    char16_t marker = 0xFDD2;
+    while (marker < 0xFDEF && text.contains(QChar(marker)))
+        ++marker;
+    if (text.contains(QChar(marker)))
+        return copy;
     const vm::textfile::Format format = editor.fileFormat();
     QList<QByteArray> held;
-    const QString marked = QString::fromUtf8(
-        vm::charsets::withKeptBytesAs(text.toUtf8(), format.kept, "\xEF\xBF\xBF", nullptr, format.keptFrom, &held));
+    const QString marked = QString::fromUtf8(vm::charsets::withKeptBytesAs(
+        text.toUtf8(), format.kept, QString(QChar(marker)).toUtf8(), nullptr, format.keptFrom, &held));
     qsizetype next = 0;
     for (const QChar c : marked) {
         if (c == QChar(0xFFFD))
             copy.boxes << QString(c);
-        else if (c == QChar(0xFFFF))
+        else if (c == QChar(marker))
             copy.boxes << QString::fromUtf8(held.value(next++));
     }
     return copy;
