@@ -833,12 +833,20 @@ QString EditorControl::shownOutside(const QString& text) const
     return m_format.kept.isEmpty() ? text : QString::fromUtf8(shownOutside(text.toUtf8()));
 }
 
+namespace {
+// The smallest copy not asked for first that is put to the memory rule: X11's selection is
+// offered at every selection change, and reading what is free takes about 0.15 ms. A smaller
+// copy takes at most 7 MB (the rule's figure for a drag), inside the 64 MB the rule keeps spare
+// in every answer.
+constexpr qsizetype kCopyAskedFrom = qsizetype(1) << 20;
+}
+
 QMimeData* EditorControl::toMimeData(const QByteArray& text, bool rectangular) const
 {
     if (!m_copyAsked) {
         // A drag, or X11's selection claimed at every selection change: nothing offered when
         // the memory does not hold the copy.
-        m_copyRefused = refusalFor(vm::memorybudget::Step::Drag, text.size());
+        m_copyRefused = text.size() < kCopyAskedFrom ? QString() : refusalFor(vm::memorybudget::Step::Drag, text.size());
         if (!m_copyRefused.isEmpty())
             return new QMimeData;
     }
