@@ -805,22 +805,24 @@ bool EditorControl::roomToPaste(const QMimeData* source)
     return roomFor(vm::memorybudget::Step::Paste, shape.bytes, shape.longestLine);
 }
 
+bool EditorControl::copyIfRoom(vm::memorybudget::Step step, qint64 bytes, const std::function<void()>& copy)
+{
+    if (!roomFor(step, bytes))
+        return false;
+    const bool asked = std::exchange(m_copyAsked, true);
+    copy();
+    m_copyAsked = asked;
+    return true;
+}
+
 void EditorControl::Cut()
 {
-    if (!roomFor(vm::memorybudget::Step::Cut, selectionBytes()))
-        return;
-    const bool asked = std::exchange(m_copyAsked, true);
-    cut();
-    m_copyAsked = asked;
+    copyIfRoom(vm::memorybudget::Step::Cut, selectionBytes(), [this] { cut(); });
 }
 
 void EditorControl::Copy()
 {
-    if (!roomFor(vm::memorybudget::Step::Copy, selectionBytes()))
-        return;
-    const bool asked = std::exchange(m_copyAsked, true);
-    copy();
-    m_copyAsked = asked;
+    copyIfRoom(vm::memorybudget::Step::Copy, selectionBytes(), [this] { copy(); });
 }
 
 QByteArray EditorControl::shownOutside(const QByteArray& utf8) const
