@@ -547,6 +547,10 @@ void EditorControl::noteSelection()
 // editor does not use: they are sent here.
 void EditorControl::tellCaretAndSelection()
 {
+    // A bulk edit drops the index of characters by line until it ends, so an offset would be
+    // counted from the start of the text at each progress pump: told once at its end.
+    if (m_bulk)
+        return;
     const long caret = SendScintilla(SCI_GETCURRENTPOS);
     const long anchor = SendScintilla(SCI_GETANCHOR);
     Told now{characterOffset(caret), -1, -1};
@@ -670,11 +674,11 @@ EditorControl::BulkEdit::~BulkEdit()
     m_editor.SendScintilla(SCI_SETMODEVENTMASK, m_editor.normalEventMask());
     if (m_editor.m_fullNotifications)
         m_editor.SendScintilla(SCI_ALLOCATELINECHARACTERINDEX, long(SC_LINECHARACTERINDEX_UTF32));
-    if (!m_editor.m_bulkChanged)
-        return;
-    if (QAccessible::isActive())
+    if (m_editor.m_bulkChanged && QAccessible::isActive())
         m_editor.announceBulkChange();
-    if (!m_editor.m_silent)
+    if (m_editor.m_fullNotifications && QAccessible::isActive())
+        m_editor.tellCaretAndSelection();
+    if (m_editor.m_bulkChanged && !m_editor.m_silent)
         emit m_editor.change();
 }
 
