@@ -119,12 +119,11 @@ std::pair<long, long> EditorAccessible::unitAt(long position, QAccessible::TextB
     case QAccessible::CharBoundary:
         return {position, std::min(end, long(e->SendScintilla(SB::SCI_POSITIONAFTER, position)))};
     case QAccessible::WordBoundary: {
-        // A run of word characters, or of the same kind of other characters.
-        long from = e->SendScintilla(SB::SCI_WORDSTARTPOSITION, position, 0L);
-        long to = e->SendScintilla(SB::SCI_WORDENDPOSITION, position, 0L);
-        if (from == to && position < end)
-            to = e->SendScintilla(SB::SCI_WORDENDPOSITION, e->SendScintilla(SB::SCI_POSITIONAFTER, position), 0L);
-        return {from, to};
+        // A run of word characters, or of the same kind of other characters: the run of the
+        // character after the position (the last run at the end). The start is found from the
+        // run's end, since from the position it would be the run of the character before it.
+        const long to = e->SendScintilla(SB::SCI_WORDENDPOSITION, position, 0L);
+        return {long(e->SendScintilla(SB::SCI_WORDSTARTPOSITION, to, 0L)), to};
     }
     case QAccessible::NoBoundary:
         return {0, end};

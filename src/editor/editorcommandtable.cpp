@@ -76,13 +76,9 @@ public:
     {
         const long first = e.SendScintilla(SB::SCI_LINEFROMPOSITION, e.SendScintilla(SB::SCI_GETSELECTIONSTART));
         const long last = e.SendScintilla(SB::SCI_LINEFROMPOSITION, e.SendScintilla(SB::SCI_GETSELECTIONEND));
+        // The line after the last starts at the end of the text.
         const long bytes = e.SendScintilla(SB::SCI_POSITIONFROMLINE, last + 1) - e.SendScintilla(SB::SCI_POSITIONFROMLINE, first);
-        if (!e.roomFor(vm::memorybudget::Step::Cut, bytes < 0 ? e.SendScintilla(SB::SCI_GETLENGTH) : bytes))
-            return false;
-        const bool asked = std::exchange(e.m_copyAsked, true);
-        e.SendScintilla(SB::SCI_LINECUT);
-        e.m_copyAsked = asked;
-        return true;
+        return e.copyIfRoom(vm::memorybudget::Step::Cut, bytes, [&e] { e.SendScintilla(SB::SCI_LINECUT); });
     }
     static bool selectLine(EditorControl& e, int);
     static bool findWord(EditorControl& e, bool forward);

@@ -547,6 +547,10 @@ void EditorControl::noteSelection()
 // editor does not use: they are sent here.
 void EditorControl::tellCaretAndSelection()
 {
+    // A bulk edit drops the index of characters by line until it ends, so an offset would be
+    // counted from the start of the text at each progress pump: told once at its end.
+    if (m_bulk)
+        return;
     const long caret = SendScintilla(SCI_GETCURRENTPOS);
     const long anchor = SendScintilla(SCI_GETANCHOR);
     Told now{characterOffset(caret), -1, -1};
@@ -670,11 +674,11 @@ EditorControl::BulkEdit::~BulkEdit()
     m_editor.SendScintilla(SCI_SETMODEVENTMASK, m_editor.normalEventMask());
     if (m_editor.m_fullNotifications)
         m_editor.SendScintilla(SCI_ALLOCATELINECHARACTERINDEX, long(SC_LINECHARACTERINDEX_UTF32));
-    if (!m_editor.m_bulkChanged)
-        return;
-    if (QAccessible::isActive())
+    if (m_editor.m_bulkChanged && QAccessible::isActive())
         m_editor.announceBulkChange();
-    if (!m_editor.m_silent)
+    if (m_editor.m_fullNotifications && QAccessible::isActive())
+        m_editor.tellCaretAndSelection();
+    if (m_editor.m_bulkChanged && !m_editor.m_silent)
         emit m_editor.change();
 }
 
@@ -805,22 +809,24 @@ bool EditorControl::roomToPaste(const QMimeData* source)
     return roomFor(vm::memorybudget::Step::Paste, shape.bytes, shape.longestLine);
 }
 
+bool EditorControl::copyIfRoom(vm::memorybudget::Step step, qint64 bytes, const std::function<void()>& copy)
+{
+    if (!roomFor(step, bytes))
+        return false;
+    const bool asked = std::exchange(m_copyAsked, true);
+    copy();
+    m_copyAsked = asked;
+    return true;
+}
+
 void EditorControl::Cut()
 {
-    if (!roomFor(vm::memorybudget::Step::Cut, selectionBytes()))
-        return;
-    const bool asked = std::exchange(m_copyAsked, true);
-    cut();
-    m_copyAsked = asked;
+    copyIfRoom(vm::memorybudget::Step::Cut, selectionBytes(), [this] { cut(); });
 }
 
 void EditorControl::Copy()
 {
-    if (!roomFor(vm::memorybudget::Step::Copy, selectionBytes()))
-        return;
-    const bool asked = std::exchange(m_copyAsked, true);
-    copy();
-    m_copyAsked = asked;
+    copyIfRoom(vm::memorybudget::Step::Copy, selectionBytes(), [this] { copy(); });
 }
 
 QByteArray EditorControl::shownOutside(const QByteArray& utf8) const
@@ -833,12 +839,20 @@ QString EditorControl::shownOutside(const QString& text) const
     return m_format.kept.isEmpty() ? text : QString::fromUtf8(shownOutside(text.toUtf8()));
 }
 
+namespace {
+// The smallest copy not asked for first that is put to the memory rule: X11's selection is
+// offered at every selection change, and reading what is free takes about 0.15 ms. A smaller
+// copy takes at most 7 MB (the rule's figure for a drag), inside the 64 MB the rule keeps spare
+// in every answer.
+constexpr qsizetype kCopyAskedFrom = qsizetype(1) << 20;
+}
+
 QMimeData* EditorControl::toMimeData(const QByteArray& text, bool rectangular) const
 {
     if (!m_copyAsked) {
         // A drag, or X11's selection claimed at every selection change: nothing offered when
         // the memory does not hold the copy.
-        m_copyRefused = refusalFor(vm::memorybudget::Step::Drag, text.size());
+        m_copyRefused = text.size() < kCopyAskedFrom ? QString() : refusalFor(vm::memorybudget::Step::Drag, text.size());
         if (!m_copyRefused.isEmpty())
             return new QMimeData;
     }

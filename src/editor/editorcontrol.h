@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class QsciLexer;
@@ -279,6 +280,9 @@ private:
     // Copy and Cut asked the memory rule before their copy; any other copy (a drag, X11's
     // selection) asks it there, and a refusal leaves the copy empty.
     bool m_copyAsked = false;
+    // Runs `copy` (a Copy or Cut of `bytes` bytes) when the memory rule lets it, the refusal
+    // shown otherwise; false when refused.
+    bool copyIfRoom(vm::memorybudget::Step step, qint64 bytes, const std::function<void()>& copy);
     bool m_pressInSelection = false;
     mutable QString m_copyRefused;
     vm::textfile::Format m_format;

@@ -6,12 +6,15 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QMimeData>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <memory>
 
 namespace {
 QByteArray readAll(const QString& path)
@@ -26,6 +29,11 @@ void writeAll(const QString& path, const QByteArray& bytes)
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(bytes);
 }
+
+class SelectionSource : public EditorControl {
+public:
+    using EditorControl::toMimeData;
+};
 }
 
 class EditorControlTest : public QObject {
@@ -53,6 +61,8 @@ private slots:
     void longPlainLineKeepsShortRuns();
     void highlightedLineMarkedAfterEdits_data();
     void highlightedLineMarkedAfterEdits();
+    void copyNotAskedForAsksFromAMegabyte_data();
+    void copyNotAskedForAsksFromAMegabyte();
 };
 
 void EditorControlTest::unchangedSaveIsByteIdentical_data()
@@ -483,6 +493,29 @@ void EditorControlTest::highlightedLineMarkedAfterEdits()
     const long mask = 1L << slotmap::HighlightMarker;
     for (int line = 0; line < editor.LineCount(); ++line)
         QCOMPARE(bool(editor.SendScintilla(QsciScintillaBase::SCI_MARKERGET, long(line)) & mask), line == after);
+}
+
+// X11's selection, offered at every selection change, and a drag ask the memory rule only when
+// the copy is large enough to matter: with no memory free a smaller one is still offered.
+void EditorControlTest::copyNotAskedForAsksFromAMegabyte_data()
+{
+    QTest::addColumn<qsizetype>("bytes");
+    QTest::addColumn<bool>("offered");
+    QTest::newRow("a word") << qsizetype(5) << true;
+    QTest::newRow("just under 1 MB") << (qsizetype(1) << 20) - 1 << true;
+    QTest::newRow("1 MB") << (qsizetype(1) << 20) << false;
+}
+
+void EditorControlTest::copyNotAskedForAsksFromAMegabyte()
+{
+    QFETCH(qsizetype, bytes);
+    QFETCH(bool, offered);
+    SelectionSource editor;
+    const QByteArray text(bytes, 'a');
+    editor.SendScintilla(QsciScintillaBase::SCI_SETTEXT, text.constData());
+    const vm::memorybudget::AvailableForTests none(0);
+    const std::unique_ptr<QMimeData> copy(editor.toMimeData(text, false));
+    QCOMPARE(copy->hasText(), offered);
 }
 
 QTEST_MAIN(EditorControlTest)
