@@ -102,8 +102,8 @@ QString EditorAccessible::text(int startOffset, int endOffset) const
     if (from == to)
         return QString();
     const auto* bytes = reinterpret_cast<const char*>(editor()->SendScintilla(SB::SCI_GETRANGEPOINTER, from, to - from));
-    // Bytes kept from the file leave the page as browsers showed them.
-    return QString::fromUtf8(editor()->shownOutside(QByteArray::fromRawData(bytes, to - from)));
+    // Bytes kept from the file leave the page as boxes, one a character.
+    return QString::fromUtf8(editor()->shownInPlace(QByteArray::fromRawData(bytes, to - from)));
 }
 
 int EditorAccessible::characterCount() const

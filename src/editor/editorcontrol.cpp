@@ -712,7 +712,7 @@ void EditorControl::announceBulkChange()
         : std::max(0L, m_bulkSpan.oldCharacters - position - (characterOffset(length) - characterOffset(end)));
     const long shownEnd = advanceCharacters(*this, head, end, kAnnouncedCharacters);
     const QString inserted = QString::fromUtf8(
-        shownOutside(QByteArray::fromRawData(reinterpret_cast<const char*>(bytesOf(*this, head, shownEnd)), shownEnd - head)));
+        shownInPlace(QByteArray::fromRawData(reinterpret_cast<const char*>(bytesOf(*this, head, shownEnd)), shownEnd - head)));
     const QString old(std::min(removed, kAnnouncedCharacters), u' ');
     if (old.isEmpty() && inserted.isEmpty())
         return;
@@ -832,6 +832,11 @@ void EditorControl::Copy()
 QByteArray EditorControl::shownOutside(const QByteArray& utf8) const
 {
     return vm::charsets::withKeptBytesAs(utf8, m_format.kept, "\xEF\xBF\xBD", nullptr, m_format.keptFrom);
+}
+
+QByteArray EditorControl::shownInPlace(const QByteArray& utf8) const
+{
+    return vm::charsets::withKeptBytesAs(utf8, m_format.kept, "\xEF\xBF\xBD");
 }
 
 QString EditorControl::shownOutside(const QString& text) const

@@ -167,6 +167,9 @@ public:
     // Text of this page as it leaves it (clipboard, drag, a snippet, a print, slides): each
     // byte kept from its file is the U+FFFD browsers showed there. Inside the page it stays a byte.
     QByteArray shownOutside(const QByteArray& utf8) const;
+    // The same with each kept byte one U+FFFD, as many characters as the page holds: for a
+    // screen reader, whose offsets count the page's characters.
+    QByteArray shownInPlace(const QByteArray& utf8) const;
     QString shownOutside(const QString& text) const;
 
     // Prints on the program's printer; false with the reason on failure. Printed to a file, the

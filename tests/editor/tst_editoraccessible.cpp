@@ -1,6 +1,8 @@
 #include "editor/editoraccessible.h"
 #include "editor/editorcontrol.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -13,6 +15,8 @@ class EditorAccessibleTest : public QObject {
 private slots:
     void textUnitsAroundAnOffset_data();
     void textUnitsAroundAnOffset();
+    void heldBytesKeepOffsets_data();
+    void heldBytesKeepOffsets();
 };
 
 void EditorAccessibleTest::textUnitsAroundAnOffset_data()
@@ -73,6 +77,39 @@ void EditorAccessibleTest::textUnitsAroundAnOffset()
     QCOMPARE(got, expected);
     QCOMPARE(from, start);
     QCOMPARE(to, end);
+}
+
+void EditorAccessibleTest::heldBytesKeepOffsets_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("shown"); // the text after the meta element
+    QTest::newRow("one byte") << QByteArray("<meta charset=\"shift_jis\">a\x81 b") << QStringLiteral("a\uFFFD b");
+    // Browsers read these two bytes as one invalid sequence: still two characters of the page.
+    QTest::newRow("two bytes of one sequence")
+        << QByteArray("<meta charset=\"euc-jp\">a\x8F\xA1 b") << QStringLiteral("a\uFFFD\uFFFD b");
+}
+
+// Bytes kept from a file the page could not read each hold one character of the page: a
+// screen reader's offsets count them so, and the text it is given must too.
+void EditorAccessibleTest::heldBytesKeepOffsets()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, shown);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("page.html"));
+    QFile out(path);
+    QVERIFY(out.open(QIODevice::WriteOnly) && out.write(file) == file.size());
+    out.close();
+    EditorControl editor;
+    QString error;
+    QVERIFY2(editor.OpenFile(path, &error), qPrintable(error));
+    EditorAccessible accessible(&editor);
+    const int count = accessible.characterCount();
+    const QString text = accessible.text(0, count);
+    QCOMPARE(text.size(), count);
+    QVERIFY2(text.endsWith(shown), qPrintable(text));
+    // The last character, asked for by its offset.
+    QCOMPARE(accessible.text(count - 1, count), shown.right(1));
 }
 
 QTEST_MAIN(EditorAccessibleTest)
