@@ -401,6 +401,7 @@ window.onload = () => {
         QTest::addColumn<quint32>("form");
         QTest::addColumn<bool>("lossless");
         QTest::newRow("a byte not known how it was read, a character alone") << QByteArray("0") << 0u << true;
+        QTest::newRow("still read otherwise: a form another character's code") << QByteArray("0") << 0xCBDCu << false;
     }
     void iso2022JpHeldBytesReadBack()
     {

@@ -815,6 +815,7 @@ QByteArray write(const QByteArray& encoding, QByteArrayView utf8, const Forms& f
                 return withKeptBytesAs(text, held, "\xEF\xBF\xBD", nullptr, encoding);
             };
             const QByteArray expected = shown(QByteArray::fromRawData(utf8.data(), utf8.size()), heldBytes);
+            bool same = false;
             for (const GiveWay giveWay : {GiveWay::Parted, GiveWay::Escapes, GiveWay::All}) {
                 if (giveWay == GiveWay::Escapes && !escapes)
                     continue;   // writes what Parted wrote
@@ -825,9 +826,13 @@ QByteArray write(const QByteArray& encoding, QByteArrayView utf8, const Forms& f
                         break;
                 }
                 const Reading again = read(encoding, out);
-                if (shown(again.utf8, again.held) == expected)
+                same = shown(again.utf8, again.held) == expected;
+                if (same)
                     break;
             }
+            // Read otherwise even with every held sequence given way: not saved as it shows,
+            // so the caller asks rather than saves.
+            all = all && same;
         }
         if (lossless)
             *lossless = all;
