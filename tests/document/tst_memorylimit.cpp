@@ -235,8 +235,13 @@ void MemoryLimitTest::largestAdmittedPageSurvivesEveryStep()
         }
         const QString failure = vm::test::runInOwnProcess(kRunWaitMs, launcher);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
-        if (group)
-            QCOMPARE(group->oomKills(), 0);
+        if (group) {
+            const qint64 kills = group->oomKills();
+            if (kills < 0)
+                QSKIP("the memory cgroup has no readable oom_kill count: whether the kernel killed a process of the run "
+                      "cannot be told");
+            QCOMPARE(kills, 0);
+        }
         return;
     }
 

@@ -392,6 +392,36 @@ window.onload = () => {
         QCOMPARE(charsets::withKeptBytesAs(again, keptAgain, "\xEF\xBF\xBD", nullptr, jis), asUtf8);
     }
 
+    // ISO-2022-JP held bytes whose writing may not read back as it showed (a byte not known how
+    // it was read) are read back: saved, the page reads as it showed, or the write is not
+    // lossless. `form`: the code "日" was read in, 0 for its own.
+    void iso2022JpHeldBytesReadBack_data()
+    {
+        QTest::addColumn<QByteArray>("kept");
+        QTest::addColumn<quint32>("form");
+        QTest::addColumn<bool>("lossless");
+        QTest::newRow("a byte not known how it was read, a character alone") << QByteArray("0") << 0u << true;
+        QTest::newRow("still read otherwise: a form another character's code") << QByteArray("0") << 0xCBDCu << false;
+    }
+    void iso2022JpHeldBytesReadBack()
+    {
+        QFETCH(QByteArray, kept);
+        QFETCH(quint32, form);
+        const QByteArray jis = "ISO-2022-JP";
+        const QByteArray utf8 = (QChar(char16_t(charsets::kKeptByteBase + uchar(kept[0]))) + QString::fromUtf8("日")).toUtf8();
+        const charsets::multibyte::Forms forms = form ? charsets::multibyte::Forms{{U'日', form}} : charsets::multibyte::Forms{};
+        bool lossless = form != 0;
+        const QByteArray written = charsets::fromUtf8(jis, utf8, &lossless, kept, forms);
+        QTEST(lossless, "lossless");
+        if (!lossless)
+            return;
+        QByteArray again;
+        charsets::Kept keptAgain;
+        QVERIFY(charsets::toUtf8(jis, written, &again, &keptAgain));
+        QCOMPARE(QString::fromUtf8(charsets::withKeptBytesAs(again, keptAgain, "\xEF\xBF\xBD", nullptr, jis)),
+                 QString::fromUtf8(charsets::withKeptBytesAs(utf8, kept, "\xEF\xBF\xBD", nullptr, jis)));
+    }
+
     // A character that two codes read as, held by the page in both, is written back in each as
     // it was read; an occurrence added past them takes the last one read.
     void aCharacterInTwoFormsWrittenAsRead_data()

@@ -800,19 +800,39 @@ QByteArray write(const QByteArray& encoding, QByteArrayView utf8, const Forms& f
     }
     const Index& index = indexOf(*charset);
     if (charset->kind == Kind::Iso2022Jp) {
-        // Saved, the page reads as it showed; else more held sequences give way.
-        const auto shown = [&](QByteArrayView text, const Kept& held) {
-            return withKeptBytesAs(text.toByteArray(), held, "\xEF\xBF\xBD", nullptr, encoding);
-        };
-        QByteArray out;
-        for (const GiveWay giveWay : {GiveWay::Parted, GiveWay::Escapes, GiveWay::All}) {
-            all = true;
-            out = writeIso2022Jp(index, utf8, forms, heldBytes, &all, giveWay);
-            if (heldBytes.isEmpty() || !all)
-                break;
-            const Reading again = read(encoding, out);
-            if (shown(again.utf8, again.held) == shown(utf8, heldBytes))
-                break;
+        QByteArray out = writeIso2022Jp(index, utf8, forms, heldBytes, &all, GiveWay::Parted);
+        // Held sequences written whole in the state they were read in read as they did, but an
+        // ESC among them can join or part escapes, and a byte not known how it was read (but the
+        // 0xFF of another charset's sequence, invalid in every state) may read as a character:
+        // only then is the page read back, and more held sequences give way until it reads as
+        // it showed.
+        const bool escapes = heldBytes.bytes.contains('\x1B');
+        const QByteArrayView unmarked =
+            QByteArrayView(heldBytes.bytes).sliced(std::min(heldBytes.marks.size(), heldBytes.bytes.size()));
+        const bool unsure = escapes || std::any_of(unmarked.begin(), unmarked.end(), [](char b) { return b != '\xFF'; });
+        if (unsure && all) {
+            const auto shown = [&](const QByteArray& text, const Kept& held) {
+                return withKeptBytesAs(text, held, "\xEF\xBF\xBD", nullptr, encoding);
+            };
+            const QByteArray expected = shown(QByteArray::fromRawData(utf8.data(), utf8.size()), heldBytes);
+            bool same = false;
+            for (const GiveWay giveWay : {GiveWay::Parted, GiveWay::Escapes, GiveWay::All}) {
+                if (giveWay == GiveWay::Escapes && !escapes)
+                    continue;   // writes what Parted wrote
+                if (giveWay != GiveWay::Parted) {
+                    all = true;
+                    out = writeIso2022Jp(index, utf8, forms, heldBytes, &all, giveWay);
+                    if (!all)
+                        break;
+                }
+                const Reading again = read(encoding, out);
+                same = shown(again.utf8, again.held) == expected;
+                if (same)
+                    break;
+            }
+            // Read otherwise even with every held sequence given way: not saved as it shows,
+            // so the caller asks rather than saves.
+            all = all && same;
         }
         if (lossless)
             *lossless = all;

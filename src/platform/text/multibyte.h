@@ -38,7 +38,8 @@ qsizetype errorsIn(const QByteArray& encoding, QByteArrayView held);
 // A held byte of `held` (charsets::KeptBytes) is written as that byte, in ISO-2022-JP in the
 // state it was read in; where an edit beside it would change how its sequence reads (joined to
 // what now follows, cut short), the sequence is one 0xFF, so that the page reads as it showed.
-// A character with no form comes out as '?' and clears *lossless.
+// A character with no form comes out as '?' and clears *lossless, as does an ISO-2022-JP page
+// that would read otherwise even with every held sequence one 0xFF.
 QByteArray write(const QByteArray& encoding, QByteArrayView utf8, const Forms& forms, const Kept& held,
                  bool* lossless = nullptr);
 }
