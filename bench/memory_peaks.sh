@@ -70,14 +70,18 @@ oom_kills() { cat "$group/memory.oom_control" "$group/memory.events" 2>/dev/null
 
 kb() { awk -v f="$2:" '$1 == f { print $2 }' /proc/$1/status 2>/dev/null; }
 
-# start FILE: starts the program on FILE in the group, waits for its window and until quiet.
+# start FILE: starts the program on FILE in the group, waits for its window and until quiet;
+# false when the program ends first or shows no window.
 start() {
   run_home=$(make_private_home); private_env "$run_home"
   env "${private_vars[@]}" setsid sh -c '[ -z "$1" ] || echo $$ > "$1/cgroup.procs" || exit 1; shift; exec "$@"' \
     sh "$group" "$program" "$1" >/dev/null 2>&1 & run_pid=$!
+  local waited=0
   until run_wid=$(xdotool search --onlyvisible --name Velmorane 2>/dev/null | head -1) && [ -n "$run_wid" ]; do
     sleep 0.05
     kill -0 $run_pid 2>/dev/null || return 1
+    # A window never shown (seen a few times on a loaded machine) ends the run, not the bench.
+    (( ++waited < 2400 )) || { echo "memory_peaks: no window after 2 minutes" >&2; return 1; }
   done
   quiet $run_pid 600 >/dev/null
 }
@@ -136,7 +140,7 @@ close() {
 
 echo "load $(cut -d' ' -f1-3 /proc/loadavg), $(awk '/MemAvailable/{printf "%.1f GB", $2/1048576}' /proc/meminfo) available${group:+, limit $limit_mb MB in $group}"
 : > "$dir/empty.xml"
-start "$dir/empty.xml" || { echo "the program ended on an empty page"; exit 1; }
+start "$dir/empty.xml" || { echo "the program ended or showed no window on an empty page"; exit 1; }
 base=$(kb $run_pid VmRSS)
 echo "empty program: $(( base / 1024 )) MB resident"
 stop
@@ -202,7 +206,7 @@ for mb in $sizes; do
     for run in ${RUNS:-edit clipboard print tidy xml-tidy validate charset tree held held-tree}; do
       cp "$dir/page.xml" "$dir/run.xml"; size0=$(stat -c %s "$dir/run.xml")
       line="$shape $mb MB, $run (MB, bytes a byte above the empty program, + above the step before):"
-      if ! start "$dir/run.xml"; then echo "$line open killed"; stop; continue; fi
+      if ! start "$dir/run.xml"; then echo "$line open killed or not shown"; stop; continue; fi
       before=$base; after=$(kb $run_pid VmRSS); record open "$(kb $run_pid VmHWM)"
       xdotool windowfocus --sync "$run_wid" 2>/dev/null || true
       xdotool mousemove --window "$run_wid" 500 350 click 1
