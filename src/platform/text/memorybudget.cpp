@@ -69,8 +69,9 @@ struct StepCost {
 // in the clipboard, and the copies on the way); a drag or that selection the same. Paste: 8.0
 // and 4.9 kept for lines, 13.0 and 10.9 at the end of one line (whose layout doubles). Print
 // Preview: 8.6, all of it kept, for lines; 40.5 for one line (the print layout of a single
-// paragraph); Print alike. HTML Tidy 8.3 and 5.4 kept with its report; XML Tidy 22.6 (parse and
-// report) and 15.4 kept with the report. Validate XML 1.0 (the copy it checks), none kept once
+// paragraph); Print alike. HTML Tidy 8.3 and 5.4 kept with its report, its clean-up 2.9 more;
+// XML Tidy 22.6 (23.0 on one line: parse and report) and 15.4 kept with the report, its clean-up
+// nothing above that: each its own figure. Validate XML 1.0 (the copy it checks), none kept once
 // checked. A save in another character set: 3.1, the text decoded and encoded whole, none kept;
 // a save as it was read 1.1. The tree view: 3.5, all of it kept while it is open. Replace All of
 // a word on every line: 2.6, all of it kept by its undo. Undo and Redo of a large paste, a cut
