@@ -3,10 +3,15 @@
 # decides whether a file is opened and whether a later step that copies the text may run
 # (src/platform/text/memorybudget.cpp). Under Xvfb with openbox the program is started on the
 # page for each run (RUNS) of steps: "edit" Ctrl+End, a key typed at the end, Find of a word on
-# the last line, Replace All of a word in every record, Save; "clipboard" Select All and Copy,
-# Paste at the end, Undo and Redo of that paste (then undone), Select All and Cut, Undo of the
-# cut; "print" Print Preview, then Print (its dialog cancelled); "tidy" HTML Tidy; "validate"
-# XML Tidy; "charset" a save in another character set (the declaration made windows-1252). A
+# the last line, Replace All of a word in every record, Save, Undo and Redo of the Replace All;
+# "clipboard" Select All and Copy, Paste at the end, Undo and Redo of that paste (then undone),
+# Select All and Cut, Undo of the cut; "print" Print Preview, then Print (its dialog cancelled);
+# "tidy" HTML Tidy, then its clean-up (Apply); "xml-tidy" XML Tidy, then its clean-up;
+# "validate" Validate XML; "charset" a save in another character set (the declaration made
+# windows-1252); "tree" the XML Tree View left open, then Replace All and Save; "held" the last
+# fifth copied, pasted at the end and the paste undone (the clipboard and the undo held), then
+# Replace All and Save; "held-tree" both, the tree opened after the paste is undone. A step the
+# rule refuses shows "+0" (its message is closed). A
 # fresh start for each run keeps a step's figure from being lowered by what an earlier step let
 # go of and the allocator kept. Each step is waited for until the program is quiet, and
 # whatever it left open above the main window (a report, a preview, a refusal) is closed. Before
@@ -19,10 +24,11 @@
 # "cjk" (records of kanji and kana on one line: three bytes a character).
 # As root on a machine with a memory cgroup (v1 or v2) the program runs in a group of its own
 # limited to LIMIT_MB, so that a page too large for the machine ends the program, not others'
-# work; "killed" then names the step. Without one, keep the sizes small.
+# work; "killed" then names the step, and each run ends with the kills the group counted.
+# Without one, keep the sizes small.
 # Usage: [RUNS="edit clipboard ..."] bench/memory_peaks.sh [BUILD_DIR] [SIZES_MB] [SHAPES] [LIMIT_MB]
 # (BUILD_DIR defaults to build/ beside this folder; SIZES_MB "20 40"; SHAPES "lines one cjk";
-# LIMIT_MB 4096; RUNS all six). Files go to TMPDIR and are removed at the end. Give the load with the figures.
+# LIMIT_MB 4096; RUNS all). Files go to TMPDIR and are removed at the end. Give the load with the figures.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-$here/../build}; sizes=${2:-20 40}; shapes=${3:-lines one cjk}; limit_mb=${4:-4096}
@@ -31,27 +37,16 @@ need_programs memory_peaks "$build"
 command -v openbox >/dev/null || { echo "memory_peaks: openbox is missing (apt-get install -y openbox)"; exit 2; }
 program=$build/src/app/velmorane
 
-# A memory group of our own: v1's controller, else v2 where it offers memory.
-group=
-for parent in /sys/fs/cgroup/memory /sys/fs/cgroup; do
-  [ -w "$parent" ] || continue
-  if [ "$parent" = /sys/fs/cgroup ]; then grep -qw memory "$parent/cgroup.controllers" 2>/dev/null || continue; fi
-  [ "$parent" = /sys/fs/cgroup ] || [ -e "$parent/memory.limit_in_bytes" ] || continue
-  group=$parent/vm-memory-peaks-$$
-  mkdir "$group" || { group=; continue; }
-  if [ -e "$group/memory.limit_in_bytes" ]; then echo $(( limit_mb << 20 )) > "$group/memory.limit_in_bytes"
-  else echo $(( limit_mb << 20 )) > "$group/memory.max"; fi
-  break
-done
-[ -n "$group" ] || echo "memory_peaks: no memory cgroup of our own (needs root): the program runs without a limit"
+source "$here/memory_group.sh"
 
 dir=$(mktemp -d)
+run_pid= wm= xp= group=
+# The group goes once the program has left it.
+trap 'set +e; kill ${wm:-} ${xp:-} ${run_pid:-} 2>/dev/null; wait ${run_pid:-} 2>/dev/null; rm -rf "$dir"; remove_memory_group' EXIT
+make_memory_group vm-memory-peaks $(( limit_mb << 20 ))
+[ -n "$group" ] || echo "memory_peaks: no memory cgroup of our own (needs root): the program runs without a limit"
 start_private_display || exit 2; xp=$xvfb_pid
 openbox >/dev/null 2>&1 & wm=$!
-run_pid=
-# The group goes once the program has left it (a killed program leaves it a moment later).
-trap 'kill $wm $xp ${run_pid:-} 2>/dev/null; wait ${run_pid:-} 2>/dev/null; rm -rf "$dir"
-      for _ in $(seq 50); do [ -z "$group" ] || [ ! -d "$group" ] || rmdir "$group" 2>/dev/null || { sleep 0.1; continue; }; break; done' EXIT
 sleep 0.5
 
 # page MB SHAPE: writes $dir/page.xml; its last record holds the word Find looks for, every
@@ -70,16 +65,23 @@ page() {
   }' > "$dir/page.xml"
 }
 
+# How often the kernel killed a process of the group for want of memory.
+oom_kills() { cat "$group/memory.oom_control" "$group/memory.events" 2>/dev/null | awk '$1 == "oom_kill" { n = $2 } END { print n + 0 }'; }
+
 kb() { awk -v f="$2:" '$1 == f { print $2 }' /proc/$1/status 2>/dev/null; }
 
-# start FILE: starts the program on FILE in the group, waits for its window and until quiet.
+# start FILE: starts the program on FILE in the group, waits for its window and until quiet;
+# false when the program ends first or shows no window.
 start() {
   run_home=$(make_private_home); private_env "$run_home"
   env "${private_vars[@]}" setsid sh -c '[ -z "$1" ] || echo $$ > "$1/cgroup.procs" || exit 1; shift; exec "$@"' \
     sh "$group" "$program" "$1" >/dev/null 2>&1 & run_pid=$!
+  local waited=0
   until run_wid=$(xdotool search --onlyvisible --name Velmorane 2>/dev/null | head -1) && [ -n "$run_wid" ]; do
     sleep 0.05
     kill -0 $run_pid 2>/dev/null || return 1
+    # A window never shown (seen a few times on a loaded machine) ends the run, not the bench.
+    (( ++waited < 2400 )) || { echo "memory_peaks: no window after 2 minutes" >&2; return 1; }
   done
   quiet $run_pid 600 >/dev/null
 }
@@ -91,7 +93,8 @@ stop() {
   run_pid=; rm -rf "$run_home"; sleep 0.3
 }
 
-# step NAME KEYS...: resets the peak, presses the keys ("type:TEXT" types), waits until quiet,
+# step NAME KEYS...: resets the peak, presses the keys ("type:TEXT" types, "asked:TITLE" answers
+# No to a question of that title if one is shown), waits until quiet,
 # and adds the step's peak to $line and $dir/steps; false when the program is gone.
 step() {
   local k peak
@@ -100,6 +103,10 @@ step() {
   for k in "${@:2}"; do
     case $k in
       type:*) xdotool type --delay 0 -- "${k#type:}" ;;
+      asked:*) for _ in $(seq 20); do
+                 [ "$(xdotool getactivewindow getwindowname 2>/dev/null)" != "${k#asked:}" ] || { xdotool key Escape; break; }
+                 sleep 0.1
+               done ;;
       *) xdotool key --clearmodifiers "$k" ;;
     esac
     sleep 0.2
@@ -133,21 +140,46 @@ close() {
 
 echo "load $(cut -d' ' -f1-3 /proc/loadavg), $(awk '/MemAvailable/{printf "%.1f GB", $2/1048576}' /proc/meminfo) available${group:+, limit $limit_mb MB in $group}"
 : > "$dir/empty.xml"
-start "$dir/empty.xml" || { echo "the program ended on an empty page"; exit 1; }
+start "$dir/empty.xml" || { echo "the program ended or showed no window on an empty page"; exit 1; }
 base=$(kb $run_pid VmRSS)
 echo "empty program: $(( base / 1024 )) MB resident"
 stop
 : > "$dir/steps"
+# replace_save: Replace All of a word in every record, then Save.
+replace_save() {
+  step replace-all ctrl+h alt+n ctrl+a type:request alt+p ctrl+a type:query alt+a \
+    && { xdotool key Escape; quiet $run_pid 60 >/dev/null; } \
+    && step save ctrl+s \
+    && line+=" saved $(( $(stat -c %s "$dir/run.xml") - size0 )) bytes more,"
+}
+
+# tree_view: Tools > XML > Tree View of the file (a changed page not saved first), read whole and
+# left open; the keys go back to the page.
+tree_view() {
+  step tree-view alt+t x t "asked:XML Tree" || return 1
+  xdotool windowactivate --sync "$run_wid" 2>/dev/null || true
+  quiet $run_pid 60 >/dev/null
+}
+
+# held: the last fifth of the page copied (the whole of a one-line page), pasted at the end and
+# the paste undone: the clipboard is the program's and the undo keeps the pasted text.
+held() {
+  local lines; lines=$(wc -l < "$dir/run.xml")
+  if (( lines > 10 )); then
+    step select-fifth ctrl+g type:$(( lines * 4 / 5 )) Return ctrl+shift+End && close || return 1
+  else
+    step select-all ctrl+a || return 1
+  fi
+  step copy ctrl+c && close && step paste ctrl+End ctrl+v && close && step undo ctrl+z
+}
+
 # steps RUN: the steps of one run, each measured above what the run held before it.
 steps() {
   case $1 in
     edit)
       step end ctrl+End && step key type:x \
         && step find ctrl+f type:needleword Return && { xdotool key Escape; quiet $run_pid 60 >/dev/null; } \
-        && step replace-all ctrl+h alt+n ctrl+a type:request alt+p ctrl+a type:query alt+a \
-        && { xdotool key Escape; quiet $run_pid 60 >/dev/null; } \
-        && step save ctrl+s \
-        && line+=" saved $(( $(stat -c %s "$dir/run.xml") - size0 )) bytes more,"
+        && replace_save && step undo-replace ctrl+z && step redo-replace ctrl+y
       ;;
     clipboard)
       step copy ctrl+a ctrl+c && close \
@@ -158,24 +190,30 @@ steps() {
         && step undo-cut ctrl+z
       ;;
     print) step preview alt+f i && close && step print ctrl+p && close ;;
-    tidy) step tidy ctrl+F11 Return && close ;;
-    validate) step xml-tidy ctrl+F9 && close ;;
+    tidy) step tidy ctrl+F11 Return && step tidy-clean-up alt+a && close ;;
+    xml-tidy) step xml-tidy ctrl+F9 && step xml-tidy-clean-up alt+a && close ;;
     charset) step save-charset ctrl+Home ctrl+f type:UTF-8 Return Escape type:windows-1252 ctrl+s && close ;;
+    validate) step validate alt+t x v && close ;;
+    tree) tree_view && replace_save ;;
+    held) held && replace_save ;;
+    held-tree) held && tree_view && replace_save ;;
   esac
 }
 
 for mb in $sizes; do
   for shape in $shapes; do
     page "$mb" "$shape"
-    for run in ${RUNS:-edit clipboard print tidy validate charset}; do
+    for run in ${RUNS:-edit clipboard print tidy xml-tidy validate charset tree held held-tree}; do
       cp "$dir/page.xml" "$dir/run.xml"; size0=$(stat -c %s "$dir/run.xml")
       line="$shape $mb MB, $run (MB, bytes a byte above the empty program, + above the step before):"
-      if ! start "$dir/run.xml"; then echo "$line open killed"; stop; continue; fi
+      if ! start "$dir/run.xml"; then echo "$line open killed or not shown"; stop; continue; fi
       before=$base; after=$(kb $run_pid VmRSS); record open "$(kb $run_pid VmHWM)"
       xdotool windowfocus --sync "$run_wid" 2>/dev/null || true
       xdotool mousemove --window "$run_wid" 500 350 click 1
       quiet $run_pid 60 >/dev/null
+      kills0=$(oom_kills)
       steps $run || true
+      [ -z "$group" ] || line+=" oom kills $(( $(oom_kills) - kills0 ))"
       echo "$line"
       stop
       rm -f "$dir/run.xml"

@@ -7,7 +7,8 @@
 # the process's own CPU time (ended threads included). Replace All's result is saved (Ctrl+S) and
 # compared with sed's. With PERF=1 the open runs under `perf record` with call graphs, its
 # report left as perf-open-<MB>.txt in OUT (default /tmp/unanswered). MEMORY_LIMIT (8G) caps the
-# program through a memory cgroup (v1) of the bench's own when the machine has one.
+# program through a memory cgroup (v1 or v2) of the bench's own when the machine has one, removed
+# at the end however the bench ends.
 # Usage: bench/unanswered.sh [BUILD_DIR] [RUNS] [SIZES_MB] [STEPS]
 # (BUILD_DIR: build/ beside this folder; RUNS 1; SIZES_MB "100 200"; STEPS "open replace").
 # Pages go to OUT and are removed at the end. Give the load with the figures.
@@ -21,15 +22,17 @@ command -v openbox >/dev/null || { echo "unanswered: openbox is missing (apt-get
 ping=$build/bench/window_ping
 [ -x "$ping" ] || { echo "no $ping: build the window_ping target (needs the X11 headers)"; exit 2; }
 
+source "$here/memory_group.sh"
+
 mkdir -p "$out"
-group=
-if [ -w /sys/fs/cgroup/memory ]; then
-  group=/sys/fs/cgroup/memory/unanswered-$$
-  mkdir "$group" && echo "${MEMORY_LIMIT:-8G}" > "$group/memory.limit_in_bytes" || group=
-fi
+run_pid= pp= wm= xp= group=
+# The group goes last, once the program that may still be in it (a run stopped short) is gone;
+# no failure on the way (errexit holds in a trap too) skips it.
+trap 'set +e; kill ${pp:-} ${run_pid:-} 2>/dev/null; wait ${run_pid:-} 2>/dev/null; kill ${wm:-} ${xp:-} 2>/dev/null
+      rm -f "$out"/page.html "$out"/run.html "$out"/sed.html "$out"/ping; remove_memory_group' EXIT
 start_private_display || exit 2; xp=$xvfb_pid
 openbox >/dev/null 2>&1 & wm=$!
-trap 'kill $wm $xp 2>/dev/null; rm -f "$out"/page.html "$out"/run.html "$out"/sed.html "$out"/ping; [ -z "$group" ] || rmdir "$group" 2>/dev/null' EXIT
+make_memory_group unanswered "${MEMORY_LIMIT:-8G}"
 sleep 0.5
 
 # page MB: $out/page.html of lines of about 80 bytes, each with the word "request" once.
@@ -71,7 +74,7 @@ report() {
 }
 
 run() {
-  local mb=$1 w pp t0 shown perfpid=
+  local mb=$1 w t0 shown perfpid=
   cp "$out/page.html" "$out/run.html"
   run_home=$(make_private_home); private_env "$run_home"
   t0=$(now_ns)
@@ -105,11 +108,11 @@ run() {
     cmp -s "$out/sed.html" "$out/run.html" && line+=" equal to sed;" || line+=" NOT equal to sed;"
   fi
   line+=" peak RSS $(( $(awk '/VmHWM/{print $2}' /proc/$run_pid/status) / 1024 )) MB"
-  kill $pp 2>/dev/null; wait $pp 2>/dev/null || true
+  kill $pp 2>/dev/null; wait $pp 2>/dev/null || true; pp=
   echo "$line"
   kill $run_pid 2>/dev/null || true
   for _ in $(seq 20); do kill -0 $run_pid 2>/dev/null || break; sleep 0.05; done
-  kill -KILL $run_pid 2>/dev/null || true; wait $run_pid 2>/dev/null || true
+  kill -KILL $run_pid 2>/dev/null || true; wait $run_pid 2>/dev/null || true; run_pid=
   rm -rf "$run_home" "$out/run.html" "$out/sed.html"; sleep 0.3
 }
 

@@ -530,6 +530,9 @@ int EditorControl::ReplaceAll(const EditorGlobals::Search& search)
     QRegularExpression re;
     if (!compileOrExplain(this, search, &re))
         return -1;
+    // Its undo keeps the text it replaced: asked like any step that keeps memory.
+    if (!roomFor(vm::memorybudget::Step::ReplaceAll, SendScintilla(SCI_GETLENGTH)))
+        return -1;
     std::optional<vm::WorkProgress> progress(std::in_place, this, tr("Replacing \"%1\"...").arg(search.text), false);
     // Found in the document's own bytes, never a copy of the whole: its progress shows at once.
     const auto* all = reinterpret_cast<const char*>(SendScintilla(SCI_GETCHARACTERPOINTER));

@@ -768,6 +768,8 @@ qint64 EditorControl::selectionBytes() const
 
 qint64 EditorControl::longestLineBytes() const
 {
+    if (m_longestLine >= 0 && m_longestLineVersion == m_textVersion)
+        return m_longestLine;
     auto* self = const_cast<EditorControl*>(this);
     const long lines = self->SendScintilla(SCI_GETLINECOUNT);
     qint64 longest = 0;
@@ -776,7 +778,8 @@ qint64 EditorControl::longestLineBytes() const
         longest = std::max<qint64>(longest, (next < 0 ? self->SendScintilla(SCI_GETLENGTH) : next) - start);
         start = next;
     }
-    return longest;
+    m_longestLineVersion = m_textVersion;
+    return m_longestLine = longest;
 }
 
 QString EditorControl::refusalFor(vm::memorybudget::Step step, qint64 bytes, qint64 longestAdded) const
@@ -1195,13 +1198,14 @@ bool EditorControl::SaveFile(const QString& path, QString* error, vm::writers::W
         }
         format = vm::textfile::utf8Instead(format);
     }
-    // Another character set is encoded from a copy of the whole text.
-    if (format.encoding != vm::textfile::Encoding::Utf8) {
-        if (const QString why = refusalFor(vm::memorybudget::Step::SaveInCharset, text().size()); !why.isEmpty()) {
-            if (error)
-                *error = why;
-            return false;
-        }
+    // The bytes are written from a copy of the whole text; another character set is encoded
+    // from one more. Refused, the file is left as it was.
+    const auto step = format.encoding == vm::textfile::Encoding::Utf8 ? vm::memorybudget::Step::Save
+                                                                      : vm::memorybudget::Step::SaveInCharset;
+    if (const QString why = refusalFor(step, text().size()); !why.isEmpty()) {
+        if (error)
+            *error = why;
+        return false;
     }
     vm::WorkProgress progress(this, tr("Saving %1...").arg(QDir::toNativeSeparators(path)), false);
     if (!writeWatched(writer, path, ownedCopy(vm::textfile::encode(text(), format), progress), error, progress))

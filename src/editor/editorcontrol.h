@@ -232,7 +232,10 @@ private:
     friend class EditorCommandRunner;
     void dropUnusedByteMarks();
     qint64 selectionBytes() const;
+    // Walked once for each version of the text.
     qint64 longestLineBytes() const;
+    mutable qint64 m_longestLine = -1;
+    mutable quint64 m_longestLineVersion = 0;
     // A paste of the clipboard (or X11's selection) asks the memory rule first.
     bool roomToPaste(const QMimeData* source);
     void applyColors();
@@ -291,4 +294,9 @@ private:
     vm::textfile::Format m_format;
     std::unique_ptr<EditorMacroRecorder> m_recorder;
     std::unique_ptr<QsciLexer> m_ownedLexer;
+    // Every step leaves room for this page's own later steps.
+    vm::memorybudget::OpenPage m_openPage{[this](bool exact) {
+        const qint64 size = const_cast<EditorControl*>(this)->SendScintilla(SCI_GETLENGTH);
+        return vm::memorybudget::PageShape{size, exact ? longestLineBytes() : size};
+    }};
 };

@@ -7,6 +7,9 @@
 #include "platform/text/memorybudget.h"
 #include "proofing/hooks/documenthooks.h"
 #include "proofing/tidy/tidyruns.h"
+#include "proofing/xml/frmparse.h"
+#include "proofing/xml/frmxmlgrana.h"
+#include "proofing/xml/xmltreemodel.h"
 #include "support/childprocess.h"
 #include "support/ownprocess.h"
 #include "support/scripteddialogs.h"
@@ -20,6 +23,7 @@
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QMimeData>
+#include <QPointer>
 #include <QProcess>
 #include <QtTest>
 
@@ -37,6 +41,7 @@ public:
 };
 Q_DECLARE_METATYPE(std::function<void(DropTarget*)>)
 Q_DECLARE_METATYPE(std::function<void(DocumentWindow*)>)
+Q_DECLARE_METATYPE(vm::memorybudget::Step)
 
 namespace {
 // Room the limited run is given, above what the empty program already takes: a few hundred MB,
@@ -117,9 +122,10 @@ qint64 largestAdmitted(qint64 available, bool oneLine, qint64 recordSize)
     return low;
 }
 
-// Writes the page in pieces, its last record holding the word Find looks for, then drops it from
-// the page cache, which the group would count until the kernel needs the room.
-bool writePage(const QString& path, qint64 size, const QByteArray& record, bool oneLine)
+// Writes the page in pieces, a document of XML, its last record holding the word Find looks for,
+// then drops it from the page cache, which the group would count until the kernel needs the room.
+// The records written, or -1.
+qint64 writePage(const QString& path, qint64 size, const QByteArray& record, bool oneLine)
 {
     const QByteArray line = record + (oneLine ? "" : "\n");
     QByteArray piece;
@@ -127,18 +133,23 @@ bool writePage(const QString& path, qint64 size, const QByteArray& record, bool 
         piece += line;
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray last = QByteArray(kLast) + "\n";
-    for (qint64 left = size - last.size(); left > 0;) {
+        return -1;
+    const QByteArray head = oneLine ? "<log>" : "<log>\n";
+    const QByteArray last = QByteArray(kLast) + "</log>\n";
+    if (file.write(head) != head.size())
+        return -1;
+    qint64 written = 0;
+    for (qint64 left = size - head.size() - last.size(); left > 0;) {
         const qint64 records = std::max<qint64>(1, std::min<qint64>(left, piece.size()) / line.size());
         if (file.write(piece.constData(), records * line.size()) != records * line.size())
-            return false;
+            return -1;
         left -= records * line.size();
+        written += records;
     }
     if (file.write(last) != last.size() || !file.flush() || fdatasync(file.handle()) != 0)
-        return false;
+        return -1;
     posix_fadvise(file.handle(), 0, 0, POSIX_FADV_DONTNEED);
-    return true;
+    return written;
 }
 
 // Paints what a step changed (a long line is laid out here) and says how long the step took.
@@ -185,7 +196,60 @@ bool doneOrRefused(const vm::test::ScriptedDialogs& dialogs, EditorControl* edit
                      __FILE__, __LINE__);
     return true;
 }
+
+// Replace All of `from` (in each of `records` records) by `to`, then Save: each done or refused
+// with the figures; a refused Save leaves the file as it was. True when Replace All was done.
+bool replaceAllAndSave(const vm::test::ScriptedDialogs& dialogs, DocumentWindow* doc, const QString& from,
+                       const QString& to, qint64 records, QElapsedTimer& clock)
+{
+    EditorControl* editor = doc->cdm1;
+    EditorGlobals::Search search;
+    search.text = from;
+    search.replacement = to;
+    const qint64 after = textLength(editor) + (to.size() - from.size()) * records;
+    const bool replaced = doneOrRefused(dialogs, editor, "Replace All", [&] { editor->ReplaceAll(search); }, after, -1,
+                                        clock);
+    const QString path = doc->Caption();
+    const QByteArray before = [&] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.read(4096) + QByteArray::number(file.size()) : QByteArray();
+    }();
+    const qint64 length = textLength(editor);
+    if (doneOrRefused(dialogs, editor, "Save", [&] { doc->mnuFileSave(); }, length, -1, clock)) {
+        if (QFileInfo(path).size() != length)
+            QTest::qFail("the file saved is not the page", __FILE__, __LINE__);
+    } else {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly) || file.read(4096) + QByteArray::number(file.size()) != before)
+            QTest::qFail("a refused Save changed the file", __FILE__, __LINE__);
+    }
+    return replaced;
 }
+}
+
+// A page opened from its file among the program's windows, the dialogs scripted.
+struct OpenedPage {
+    vm::test::TestHome home;
+    bool storeReset = (vm::RegistryStore::setInstance(nullptr), true);
+    QWidget frame;
+    DocumentHost host{new QMdiArea(&frame), &frame};
+    vm::test::ScriptedDialogs dialogs;
+    QTemporaryDir dir;
+    QString path = dir.filePath("page.xml");
+    DocumentWindow* doc = nullptr;
+
+    explicit OpenedPage(const QByteArray& bytes)
+    {
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush())
+            doc = OpenFileInNewDocument(path);
+    }
+    QByteArray fileBytes() const
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+};
 
 class MemoryLimitTest : public QObject {
     Q_OBJECT
@@ -197,12 +261,15 @@ private slots:
     void everyWayToTheClipboardAsksFirst();
     void everyStepOverTheWholePageAsksFirst_data();
     void everyStepOverTheWholePageAsksFirst();
+    void eachStepAsksForItsOwnFigure_data();
+    void eachStepAsksForItsOwnFigure();
 };
 
 // The largest page the rule admits, opened in a run under a real limit, laid out, a key typed at
-// its end, searched, replaced throughout and saved, then copied, pasted, cut, printed, tidied and
-// saved in another character set: the run must not be killed or run short, and each later step
-// is done or refused with the figures, the text kept.
+// its end, searched, replaced throughout and saved; replaced and saved again with its tree view
+// left open, and with the clipboard held after a paste undone; then copied, pasted, cut,
+// printed, tidied and saved in another character set: the run must not be killed or run short,
+// and each step after Find is done or refused with the figures, the text and the file kept.
 void MemoryLimitTest::largestAdmittedPageSurvivesEveryStep_data()
 {
     QTest::addColumn<QString>("limit");
@@ -275,7 +342,8 @@ void MemoryLimitTest::largestAdmittedPageSurvivesEveryStep()
     const QString path = dir.filePath("page.xml");
     // Less what the open itself takes before its check (a thread, a progress window).
     const qint64 size = largestAdmitted(available - kBeforeTheCheck, oneLine, record.size() + 1);
-    QVERIFY(writePage(path, size, record, oneLine));
+    const qint64 records = writePage(path, size, record, oneLine);
+    QVERIFY(records > 0);
     const qint64 written = QFileInfo(path).size();
     QCOMPARE(vm::memorybudget::documentRefusal(path, written, oneLine ? written : record.size() + 1), QString());
     qInfo("%lld MB free, a page of %lld MB", available >> 20, written >> 20);
@@ -296,23 +364,46 @@ void MemoryLimitTest::largestAdmittedPageSurvivesEveryStep()
     search.text = "needleword";
     QVERIFY(editor->FindNext(search, true));
     paint(editor, "Find", clock);
+    QCOMPARE(dialogs.pending(), 0);
+    // Then Replace All, which asks the rule too (what Find left laid out is held), and the
+    // steps that copy the text or much of it; a refusal's message is answered as any.
+    dialogs.setMismatchHandler([](const QString&) {});
     search.text = "request";
     search.replacement = "query";
-    const int replaced = editor->ReplaceAll(search);
-    QCOMPARE_GT(replaced, 0);
-    paint(editor, "Replace All", clock);
-
+    const qint64 shorter = textLength(editor) - 2 * records;
+    const bool replaced = doneOrRefused(dialogs, editor, "Replace All", [&] { editor->ReplaceAll(search); }, shorter, -1,
+                                        clock);
     QVERIFY(doc->mnuFileSave());
-    QCOMPARE(QFileInfo(path).size(), written + 1 - 2 * replaced);
-    QCOMPARE(dialogs.pending(), 0);
+    QCOMPARE(QFileInfo(path).size(), written + 1 - (replaced ? 2 * records : 0));
 
-    // Then the steps that copy the text or much of it; a refusal's message is answered as any.
-    dialogs.setMismatchHandler([](const QString&) {});
+    // What a step leaves held counts for the steps after it: the tree view read and left open,
+    // then the page's own Replace All and Save.
+    QString word = replaced ? "query" : "request";
+    QString replacement = replaced ? "request" : "query";
+    const auto replaceAndSave = [&] {
+        if (replaceAllAndSave(dialogs, doc, word, replacement, records, clock))
+            std::swap(word, replacement);
+    };
+    // The tree is of the saved file, a document again without the key typed after its end.
+    QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QVERIFY(doc->mnuFileSave());
+    {
+        QPointer<vm::proofing::frmXmlGrana> tree;
+        doneOrRefused(dialogs, editor, "Tree View", [&] {
+            tree = vm::proofing::frmXmlGrana::showFor(doc, false);
+            static_cast<void>(QTest::qWaitFor([&] { return !tree->isLoading(); }, kRunWaitMs));
+        }, textLength(editor), -1, clock);
+        QVERIFY(tree && !tree->isLoading());
+        qInfo("Tree View: %d nodes", tree->model()->nodes().count());
+        replaceAndSave();
+        delete tree;
+    }
     const auto keys = [editor](std::initializer_list<QKeyCombination> combos) {
         for (const QKeyCombination combo : combos)
             QTest::keyClick(editor, combo.key(), combo.keyboardModifiers());
     };
-    const qint64 page = textLength(editor);
+    qint64 page = textLength(editor);
     doneOrRefused(dialogs, editor, "Select All, Copy", [&] { keys({Qt::CTRL | Qt::Key_A, Qt::CTRL | Qt::Key_C}); },
                   page, page, clock);
     // Else a page as long, copied in another program.
@@ -334,6 +425,9 @@ void MemoryLimitTest::largestAdmittedPageSurvivesEveryStep()
         keys({Qt::CTRL | Qt::Key_Z});
     }
     QCOMPARE(textLength(editor), page);
+    // The clipboard held, the paste's text in the undo history: the page's own steps again.
+    replaceAndSave();
+    page = textLength(editor);
     if (doneOrRefused(dialogs, editor, "Select All, Cut", [&] { keys({Qt::CTRL | Qt::Key_A, Qt::CTRL | Qt::Key_X}); },
                       0, page, clock))
         doneOrRefused(dialogs, editor, "Undo of the cut", [&] { keys({Qt::CTRL | Qt::Key_Z}); }, page, -1, clock);
@@ -478,37 +572,104 @@ void MemoryLimitTest::everyStepOverTheWholePageAsksFirst_data()
     QTest::newRow("XML Tidy") << Step([](DocumentWindow* d) { vm::proofing::CH2(d); });
     QTest::newRow("Convert to XHTML") << Step([](DocumentWindow* d) { vm::proofing::TidhtoMLErr(d); });
     QTest::newRow("Save in the character set it declares") << Step([](DocumentWindow* d) { d->mnuFileSave(); });
+    QTest::newRow("HTML Tidy clean-up") << Step([](DocumentWindow* d) { vm::proofing::RunHtmlTidy(d); });
+    QTest::newRow("Convert to XHTML clean-up") << Step([](DocumentWindow* d) { vm::proofing::RunXhtmlTidy(d); });
+    QTest::newRow("XML Tidy clean-up") << Step([](DocumentWindow* d) { vm::proofing::RunXmlTidy(d); });
+    QTest::newRow("Validate XML") << Step([](DocumentWindow* d) { delete vm::proofing::frmParse::showFor(d); });
+    QTest::newRow("Replace All") << Step([](DocumentWindow* d) {
+        EditorGlobals::Search search;
+        search.text = "served";
+        search.replacement = "done";
+        d->cdm1->ReplaceAll(search);
+    });
 }
 
 void MemoryLimitTest::everyStepOverTheWholePageAsksFirst()
 {
     QFETCH(std::function<void(DocumentWindow*)>, step);
-    vm::test::TestHome home;
-    vm::RegistryStore::setInstance(nullptr);
-    QWidget frame;
-    auto* area = new QMdiArea(&frame);
-    DocumentHost host(area, &frame);
-    vm::test::ScriptedDialogs dialogs;
-    QTemporaryDir dir;
-    const QString path = dir.filePath("page.xml");
     const QByteArray bytes = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<log><entry>served</entry></log>\n";
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
-    file.close();
-    DocumentWindow* doc = OpenFileInNewDocument(path);
+    OpenedPage page(bytes);
+    DocumentWindow* doc = page.doc;
     QVERIFY(doc);
     QTest::keyClick(doc->cdm1, Qt::Key_End, Qt::ControlModifier);
     QTest::keyClick(doc->cdm1, Qt::Key_X);
     const QString text = doc->cdm1->Text();
-    dialogs.expectMessage(vm::MsgAnswer::OK, QStringLiteral("There is not enough memory to"));
+    page.dialogs.expectMessage(vm::MsgAnswer::OK, QStringLiteral("There is not enough memory to"));
     {
         const vm::memorybudget::AvailableForTests none(0);
         step(doc);
     }
-    QCOMPARE(dialogs.pending(), 0);
+    QCOMPARE(page.dialogs.pending(), 0);
     QCOMPARE(doc->cdm1->Text(), text);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), bytes);
+    QCOMPARE(page.fileBytes(), bytes);
+}
+
+// Each step asks for its own figure: with just the room it needs it is done, a byte short it is
+// refused. A page of one line, so that its longest line is the page.
+void MemoryLimitTest::eachStepAsksForItsOwnFigure_data()
+{
+    using Step = std::function<void(DocumentWindow*)>;
+    QTest::addColumn<Step>("step");
+    QTest::addColumn<vm::memorybudget::Step>("figure");
+    QTest::addColumn<qint64>("bytesShort");
+    const struct {
+        const char* name;
+        Step step;
+        vm::memorybudget::Step figure;
+    } steps[] = {
+        {"XML Tidy", [](DocumentWindow* d) { vm::proofing::CH2(d); }, vm::memorybudget::Step::XmlTidy},
+        {"XML Tidy clean-up", [](DocumentWindow* d) { vm::proofing::RunXmlTidy(d); }, vm::memorybudget::Step::XmlTidy},
+        {"Validate XML", [](DocumentWindow* d) { delete vm::proofing::frmParse::showFor(d); }, vm::memorybudget::Step::Validate},
+        {"HTML Tidy clean-up", [](DocumentWindow* d) { vm::proofing::RunHtmlTidy(d); }, vm::memorybudget::Step::Tidy},
+        {"XML Tree View", [](DocumentWindow* d) { delete vm::proofing::frmXmlGrana::showFor(d, false); },
+         vm::memorybudget::Step::TreeView},
+        {"Replace All", [](DocumentWindow* d) {
+             EditorGlobals::Search search;
+             search.text = "served";
+             search.replacement = "done";
+             d->cdm1->ReplaceAll(search);
+         }, vm::memorybudget::Step::ReplaceAll},
+        {"Save", [](DocumentWindow* d) { d->mnuFileSave(); }, vm::memorybudget::Step::Save},
+    };
+    for (const auto& s : steps) {
+        QTest::newRow(qPrintable(QStringLiteral("%1, just room").arg(s.name))) << s.step << s.figure << qint64(0);
+        QTest::newRow(qPrintable(QStringLiteral("%1, a byte short").arg(s.name))) << s.step << s.figure << qint64(1);
+    }
+}
+
+void MemoryLimitTest::eachStepAsksForItsOwnFigure()
+{
+    QFETCH(std::function<void(DocumentWindow*)>, step);
+    QFETCH(vm::memorybudget::Step, figure);
+    QFETCH(qint64, bytesShort);
+    OpenedPage page("<?xml version=\"1.0\" encoding=\"UTF-8\"?><log>"
+                    + QByteArray("<entry level=\"info\">served</entry>").repeated(40) + "</log>");
+    DocumentWindow* doc = page.doc;
+    QVERIFY(doc);
+    page.dialogs.setMismatchHandler([](const QString&) {});
+    // Nothing an earlier step still takes (a check on the worker) is kept from this one.
+    {
+        const vm::memorybudget::AvailableForTests plenty(qint64(1) << 40);
+        QTRY_COMPARE(vm::memorybudget::availableBytes(), qint64(1) << 40);
+    }
+    const qint64 length = textLength(doc->cdm1);
+    const qint64 needed = vm::memorybudget::stepBytes(figure, length, length, length);
+    qint64 low = needed;
+    qint64 high = needed + (qint64(1) << 30);
+    while (low < high) {
+        const qint64 mid = (low + high) / 2;
+        if (vm::memorybudget::fits(needed, mid))
+            high = mid;
+        else
+            low = mid + 1;
+    }
+    {
+        const vm::memorybudget::AvailableForTests room(low - bytesShort);
+        step(doc);
+    }
+    const QStringList said = page.dialogs.messageTexts();
+    const bool refused = std::any_of(said.cbegin(), said.cend(), [](const QString& m) { return m.contains("not enough memory"); });
+    QVERIFY2(refused == (bytesShort > 0), qPrintable(said.join(u'\n')));
 }
 
 QTEST_MAIN(MemoryLimitTest)

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <optional>
+
 namespace {
 constexpr qint64 kMiB = qint64(1) << 20;
 constexpr qint64 kGiB = qint64(1) << 30;
@@ -62,6 +64,8 @@ private slots:
     void refusals();
     void stepRefusals_data();
     void stepRefusals();
+    void otherPagesAndReservationsCount_data();
+    void otherPagesAndReservationsCount();
 };
 
 // What the process can take, from the files of a made-up machine: the lowest of MemAvailable,
@@ -189,7 +193,7 @@ void MemoryBudgetTest::stepRefusals_data()
     QTest::newRow("the preview of as many lines") << Step::Preview << 10 * mb << 10 * mb << qint64(100) << 400 * mb
                                                   << "";
     QTest::newRow("Tidy of 30 MB") << Step::Tidy << 30 * mb << 30 * mb << qint64(100) << 400 * mb << "";
-    QTest::newRow("XML Tidy of the same") << Step::Validate << 30 * mb << 30 * mb << qint64(100) << 400 * mb
+    QTest::newRow("XML Tidy of the same") << Step::XmlTidy << 30 * mb << 30 * mb << qint64(100) << 400 * mb
                                           << "check this page with XML Tidy: the text holds 30.0 MB";
     QTest::newRow("nothing known: yes") << Step::Paste << 900 * mb << 900 * mb << 900 * mb << qint64(-1) << "";
 }
@@ -208,6 +212,51 @@ void MemoryBudgetTest::stepRefusals()
         QCOMPARE(refusal, QString());
     else
         QVERIFY2(refusal.contains(expected), qPrintable(refusal));
+}
+
+// What is not yet missing from what is measured free still counts: the later steps of every open
+// page, the one that needs most, and what a step granted is still to take. The lines of the
+// other pages are walked only to decide (their size alone would overstate a page of lines).
+void MemoryBudgetTest::otherPagesAndReservationsCount_data()
+{
+    QTest::addColumn<qint64>("otherPage"); // 0: none open
+    QTest::addColumn<qint64>("otherLongest");
+    QTest::addColumn<qint64>("reserved");
+    QTest::addColumn<bool>("opening"); // a page of 10 MB opened, else 5 MB of it copied
+    QTest::addColumn<bool>("fits");
+
+    const qint64 mb = 1'000'000;
+    // 300 MB free: 5 MB copied from a 10 MB page needs 55 MB beside that page, a 10 MB page opened
+    // 100 MB; a 100 MB page of lines keeps 300 MB for its own later steps.
+    QTest::newRow("a copy, nothing else open") << qint64(0) << qint64(0) << qint64(0) << false << true;
+    QTest::newRow("a copy beside a 100 MB page of lines") << 100 * mb << qint64(100) << qint64(0) << false << false;
+    QTest::newRow("a copy beside a 60 MB page of lines") << 60 * mb << qint64(100) << qint64(0) << false << true;
+    QTest::newRow("a copy beside a 60 MB page on one line") << 60 * mb << 60 * mb << qint64(0) << false << false;
+    QTest::newRow("a copy while a tree still takes 200 MB") << qint64(0) << qint64(0) << 200 * mb << false << false;
+    QTest::newRow("a page opened, nothing else open") << qint64(0) << qint64(0) << qint64(0) << true << true;
+    QTest::newRow("a page opened beside a 100 MB page of lines") << 100 * mb << qint64(100) << qint64(0) << true << false;
+    QTest::newRow("a page opened while a tree still takes 200 MB") << qint64(0) << qint64(0) << 200 * mb << true << false;
+}
+
+void MemoryBudgetTest::otherPagesAndReservationsCount()
+{
+    QFETCH(qint64, otherPage);
+    QFETCH(qint64, otherLongest);
+    QFETCH(qint64, reserved);
+    QFETCH(bool, opening);
+    QFETCH(bool, fits);
+    using namespace vm::memorybudget;
+    const qint64 mb = 1'000'000;
+    const AvailableForTests free(300 * mb);
+    const OpenPage own([mb](bool) { return PageShape{10 * mb, 100}; });
+    std::optional<OpenPage> other;
+    if (otherPage > 0)
+        other.emplace([=](bool exact) { return PageShape{otherPage, exact ? otherLongest : otherPage}; });
+    std::optional<Reservation> taking;
+    if (reserved > 0)
+        taking.emplace(reserved);
+    const QString refusal = opening ? documentRefusal("/x/page.html", 10 * mb, 100) : stepRefusal(Step::Copy, 5 * mb, 10 * mb, 100);
+    QCOMPARE(refusal.isEmpty(), fits);
 }
 
 QTEST_GUILESS_MAIN(MemoryBudgetTest)

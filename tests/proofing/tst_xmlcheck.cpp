@@ -7,6 +7,7 @@
 #include "proofing/xml/xmltreemodel.h"
 #include "proofing/xml/xmlworker.h"
 #include "editor/textcopy.h"
+#include "platform/text/memorybudget.h"
 #include "platform/windows/paintthread.h"
 #include "support/childprocess.h"
 #include "support/ownprocess.h"
@@ -1205,7 +1206,7 @@ private slots:
         const rlimit limit{rlim_t(used + (192 << 20)), rlim_t(used + (192 << 20))};
         QCOMPARE(setrlimit(RLIMIT_AS, &limit), 0);
         if (refused)
-            dialogs.expectMessage(vm::MsgAnswer::OK, "There is not enough memory to show " + path + " as a tree.");
+            dialogs.expectMessage(vm::MsgAnswer::OK, "There is not enough memory to show this file as a tree: the text holds");
         frmXmlGrana* w = frmXmlGrana::showFor(doc, false);
         QVERIFY(treeRead(w));
         QCOMPARE(w->model()->nodes().count() == 1, refused);
@@ -1226,7 +1227,12 @@ private slots:
         DocumentWindow* doc = frame.newDocument(text);
         QVERIFY2(vm::test::leaveNoRoomForThreads(), "the limit leaves room for a thread");
         dialogs.expectMessage(vm::MsgAnswer::OK, "Cannot start Validate XML: Resource temporarily unavailable");
-        QPointer<frmParse> w = frmParse::showFor(doc);
+        QPointer<frmParse> w;
+        {
+            // The memory rule, which would refuse first with so little room, lets it try.
+            const vm::memorybudget::AvailableForTests ruleSaysYes(qint64(1) << 40);
+            w = frmParse::showFor(doc);
+        }
         QTRY_COMPARE(dialogs.pending(), 0);
         QVERIFY(w);
         QCOMPARE(doc->cdm1->Text(), text);

@@ -6,9 +6,11 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include <malloc.h>
 
@@ -36,10 +38,17 @@ constexpr qint64 kSpare = qint64(64) << 20;
 // byte of the longest line.
 constexpr qint64 kDocumentBytesPerByte = 10;
 constexpr qint64 kLayoutBytesPerLineByte = 8;
+// What a page holds at rest once open and laid out (bench/memory_peaks.sh): 2.6 bytes a byte of
+// lines, 8.2 on one line (its layout kept). A second page open beside others needs this and the
+// room of the others' later steps.
+constexpr qint64 kRestBytesPerByte = 3;
+constexpr qint64 kRestBytesPerLineByte = 6;
 
-// What the page's own later steps (Find, Replace All, Save) take above what it holds at rest:
-// at most 2.4 bytes a byte of the page, and Find 1.8 more for each byte of its longest line
-// (bench/memory_peaks.sh). A step that keeps memory after it leaves them this, with a margin.
+// What the page's own later steps (Find, Replace All, Save, Undo and Redo) take above what it
+// holds at rest (bench/memory_peaks.sh, 20 MB): Replace All at most 2.6 bytes a byte of the page
+// (after a tree view or a paste undone as before), Save 1.1, Undo and Redo of Replace All
+// nothing; Find on one line 4.2, its layout. Every step that keeps memory leaves them this, with
+// a margin: 3 a byte and 2 more for each byte of the longest line.
 constexpr qint64 kLaterBytesPerByte = 3;
 constexpr qint64 kLaterBytesPerLineByte = 2;
 
@@ -60,9 +69,13 @@ struct StepCost {
 // in the clipboard, and the copies on the way); a drag or that selection the same. Paste: 8.0
 // and 4.9 kept for lines, 13.0 and 10.9 at the end of one line (whose layout doubles). Print
 // Preview: 8.6, all of it kept, for lines; 40.5 for one line (the print layout of a single
-// paragraph); Print alike. HTML Tidy 8.4 and XML Tidy 22.9 (parse and report), 5.4 and 14.7
-// kept with the report. A save in another character set: 3.1, the text decoded and encoded whole, none
-// kept. Undo and Redo of a large paste or cut take nothing more: their text is held already.
+// paragraph); Print alike. HTML Tidy 8.3 and 5.4 kept with its report, its clean-up 2.9 more;
+// XML Tidy 22.6 (23.0 on one line: parse and report) and 15.4 kept with the report, its clean-up
+// nothing above that: each its own figure. Validate XML 1.0 (the copy it checks), none kept once
+// checked. A save in another character set: 3.1, the text decoded and encoded whole, none kept;
+// a save as it was read 1.1. The tree view: 3.5, all of it kept while it is open. Replace All of
+// a word on every line: 2.6, all of it kept by its undo. Undo and Redo of a large paste, a cut
+// or Replace All take nothing more: their text is held already.
 constexpr StepCost kStepCosts[] = {
     {Step::Copy, QT_TRANSLATE_NOOP("TextFile", "copy the selection"), 7, 0, 5, 0},
     {Step::Cut, QT_TRANSLATE_NOOP("TextFile", "cut the selection"), 7, 0, 5, 0},
@@ -71,8 +84,12 @@ constexpr StepCost kStepCosts[] = {
     {Step::Print, QT_TRANSLATE_NOOP("TextFile", "print this page"), 10, 36, 10, 0},
     {Step::Preview, QT_TRANSLATE_NOOP("TextFile", "show this page's print preview"), 10, 36, 10, 0},
     {Step::Tidy, QT_TRANSLATE_NOOP("TextFile", "run Tidy on this page"), 10, 0, 7, 0},
-    {Step::Validate, QT_TRANSLATE_NOOP("TextFile", "check this page with XML Tidy"), 27, 0, 17, 0},
+    {Step::XmlTidy, QT_TRANSLATE_NOOP("TextFile", "check this page with XML Tidy"), 27, 0, 18, 0},
+    {Step::Validate, QT_TRANSLATE_NOOP("TextFile", "validate this page as XML"), 2, 0, 0, 0},
     {Step::SaveInCharset, QT_TRANSLATE_NOOP("TextFile", "save this page in another character set"), 4, 0, 0, 0},
+    {Step::TreeView, QT_TRANSLATE_NOOP("TextFile", "show this file as a tree"), 4, 0, 4, 0},
+    {Step::ReplaceAll, QT_TRANSLATE_NOOP("TextFile", "replace every match in this page"), 3, 0, 3, 0},
+    {Step::Save, QT_TRANSLATE_NOOP("TextFile", "save this page"), 2, 0, 0, 0},
 };
 
 const StepCost& costOf(Step step)
@@ -83,8 +100,8 @@ const StepCost& costOf(Step step)
     Q_UNREACHABLE();
 }
 
-// A tree takes about three bytes for each byte of its file (node arrays and its text as UTF-16).
-constexpr qint64 kTreeBytesPerByte = 3;
+std::vector<const OpenPage*> g_openPages;
+std::atomic<qint64> g_reserved = 0;
 
 QByteArray readSmallFile(const QString& path)
 {
@@ -187,6 +204,14 @@ qint64 cgroupRoom(const QString& root)
     return room;
 }
 
+// What a step needs beside the later steps of the open pages (`need` of their most): the pages'
+// lines are walked only when their sizes alone would not fit.
+qint64 neededBeside(qint64 available, const std::function<qint64(qint64 othersLater)>& need)
+{
+    const qint64 rough = need(openPagesLaterBytes(false));
+    return fits(rough, available) ? rough : need(openPagesLaterBytes(true));
+}
+
 enum class Rounding { Up, Down };
 
 // A size in megabytes (10^6 bytes) or gigabytes to a tenth: a need or a size is rounded up, so
@@ -204,7 +229,8 @@ QString sizeText(qint64 size, Rounding rounding)
 
 qint64 availableBytes()
 {
-    return g_forTests != kNotSet ? g_forTests : availableBytesUnder(QStringLiteral("/"));
+    const qint64 measured = g_forTests != kNotSet ? g_forTests : availableBytesUnder(QStringLiteral("/"));
+    return measured < 0 ? measured : std::max<qint64>(0, measured - g_reserved);
 }
 
 qint64 availableBytesUnder(const QString& root)
@@ -231,7 +257,12 @@ qint64 documentBytes(qint64 size, qint64 longestLine)
     return size * kDocumentBytesPerByte + std::min(longestLine, size) * kLayoutBytesPerLineByte;
 }
 
-qint64 stepBytes(Step step, qint64 bytes, qint64 pageSize, qint64 longestLine)
+qint64 laterBytes(qint64 pageSize, qint64 longestLine)
+{
+    return kLaterBytesPerByte * pageSize + kLaterBytesPerLineByte * std::min(longestLine, pageSize);
+}
+
+qint64 stepBytes(Step step, qint64 bytes, qint64 pageSize, qint64 longestLine, qint64 othersLater)
 {
     const StepCost& cost = costOf(step);
     const qint64 line = std::min(longestLine, pageSize);
@@ -239,19 +270,52 @@ qint64 stepBytes(Step step, qint64 bytes, qint64 pageSize, qint64 longestLine)
     const qint64 kept = cost.keptPerByte * bytes + cost.keptPerLineByte * line;
     if (kept == 0)
         return peak;
-    return std::max(peak, kept + kLaterBytesPerByte * pageSize + kLaterBytesPerLineByte * line);
+    return std::max(peak, kept + std::max(laterBytes(pageSize, line), othersLater));
 }
 
 QString stepRefusal(Step step, qint64 bytes, qint64 pageSize, qint64 longestLine)
 {
-    const qint64 needed = stepBytes(step, bytes, pageSize, longestLine);
     const qint64 available = availableBytes();
+    const qint64 needed = neededBeside(available, [&](qint64 othersLater) {
+        return stepBytes(step, bytes, pageSize, longestLine, othersLater);
+    });
     if (fits(needed, available))
         return QString();
     return tr("There is not enough memory to %1: the text holds %2 and would need about %3 of memory, "
-              "and %4 is free. Nothing was changed.")
+              "and %4 is free. Nothing was changed. Closing the XML Tree View, a report or other pages, "
+              "or copying something short in place of a large clipboard, makes room.")
         .arg(tr(costOf(step).doing), sizeText(bytes, Rounding::Up), sizeText(needed + kSpare, Rounding::Up),
              sizeText(std::max<qint64>(0, available), Rounding::Down));
+}
+
+OpenPage::OpenPage(std::function<PageShape(bool exact)> shape) : m_shape(std::move(shape))
+{
+    g_openPages.push_back(this);
+}
+
+OpenPage::~OpenPage()
+{
+    std::erase(g_openPages, this);
+}
+
+qint64 openPagesLaterBytes(bool exact)
+{
+    qint64 most = 0;
+    for (const OpenPage* page : g_openPages) {
+        const PageShape shape = page->m_shape(exact);
+        most = std::max(most, laterBytes(shape.size, exact ? shape.longestLine : shape.size));
+    }
+    return most;
+}
+
+Reservation::Reservation(qint64 bytes) : m_bytes(bytes)
+{
+    g_reserved += m_bytes;
+}
+
+Reservation::~Reservation()
+{
+    g_reserved -= m_bytes;
 }
 
 void limitAllocatorArenas()
@@ -259,15 +323,14 @@ void limitAllocatorArenas()
     mallopt(M_ARENA_MAX, 2);
 }
 
-qint64 treeBytes(qint64 size)
-{
-    return size * kTreeBytesPerByte;
-}
-
 QString documentRefusal(const QString& path, qint64 size, qint64 longestLine)
 {
-    const qint64 needed = documentBytes(size, longestLine);
     const qint64 available = availableBytes();
+    // Other pages open keep the room of their own later steps beside this one's rest.
+    const qint64 needed = neededBeside(available, [&](qint64 othersLater) {
+        return std::max(documentBytes(size, longestLine),
+                        kRestBytesPerByte * size + kRestBytesPerLineByte * std::min(longestLine, size) + othersLater);
+    });
     if (fits(needed, available))
         return QString();
     return tr("The file %1 is too large to open: it holds %2 and would need about %3 of memory, "

@@ -3,13 +3,16 @@
 #include <QString>
 #include <QtGlobal>
 
-// Whether a file is opened is decided by what it needs in memory and what the process can still
-// take, not by one fixed size: the document and the XML tree view go by these figures.
+#include <functional>
+
+// Whether a file is opened, or a step over its text done, is decided by what it needs in memory
+// and what the process can still take, not by one fixed size. What is held already is missing
+// from the live measure; what later steps will take is kept free for them.
 namespace vm::memorybudget {
 
 // Bytes this process can still take: what the system has available, within the room its control
-// groups (v1 or v2, its own and every one above) and half the address space it may have leave;
-// -1 when none of these can be read.
+// groups (v1 or v2, its own and every one above) and half the address space it may have leave,
+// less what live Reservations still hold; -1 when none of these can be read.
 qint64 availableBytes();
 
 // The same, read from the files under `root` in place of "/": /proc/meminfo, /proc/self/cgroup,
@@ -25,21 +28,63 @@ bool fits(qint64 needed, qint64 available);
 // line costs far more than many short ones.
 qint64 documentBytes(qint64 size, qint64 longestLine);
 
-// The steps after the open that copy the page's text, or a large part of it, beyond the figures
-// of documentBytes().
-enum class Step { Copy, Cut, Paste, Drag, Print, Preview, Tidy, Validate, SaveInCharset };
+// What an open page's own later steps (Find, Replace All, Save, Undo and Redo) take above what
+// it holds at rest: the room every other step leaves free for them.
+qint64 laterBytes(qint64 pageSize, qint64 longestLine);
+
+// The steps after the open that copy the page's text, or a large part of it, beyond what the
+// open holds at rest; and the page's own later steps, which ask too.
+enum class Step {
+    Copy, Cut, Paste, Drag, Print, Preview, Tidy, XmlTidy, Validate, SaveInCharset, TreeView, ReplaceAll, Save
+};
 
 // What `step` over `bytes` bytes of text needs of what is free now: its own peak, and where it
-// keeps memory after it (a clipboard, a longer page, a page laid out for print), that with the
-// room the page's own later steps (Find, Replace All, Save) still count on. `pageSize` and
-// `longestLine` are the page's as the step leaves it.
-qint64 stepBytes(Step step, qint64 bytes, qint64 pageSize, qint64 longestLine);
+// keeps memory after it (a clipboard, a longer page, a page laid out for print, a tree, an undo
+// history), that with the room the later steps of the open page that needs the most still count
+// on: this page as the step leaves it (`pageSize` and `longestLine`), or `othersLater`.
+qint64 stepBytes(Step step, qint64 bytes, qint64 pageSize, qint64 longestLine, qint64 othersLater = 0);
 
-// Why `step` cannot be done now, with what it would need and what is free; "" when it fits.
+// Why `step` cannot be done now, with what it would need and what is free, and what could be
+// let go of; "" when it fits. Every open page's later steps are counted (see OpenPage).
 QString stepRefusal(Step step, qint64 bytes, qint64 pageSize, qint64 longestLine);
 
-// What the XML tree view of a file of `size` bytes needs.
-qint64 treeBytes(qint64 size);
+// The shape of an open page: its size and its longest line, both in bytes.
+struct PageShape {
+    qint64 size = 0;
+    qint64 longestLine = 0;
+};
+
+// An open page, known to the rule while this lives: each step leaves the room of the later steps
+// of the page that needs the most. `shape(exact)` gives the page as it stands; not `exact`, the
+// longest line may be overstated (no walk over the lines). Made and asked on the interface
+// thread.
+class OpenPage {
+public:
+    explicit OpenPage(std::function<PageShape(bool exact)> shape);
+    ~OpenPage();
+    OpenPage(const OpenPage&) = delete;
+    OpenPage& operator=(const OpenPage&) = delete;
+
+private:
+    std::function<PageShape(bool exact)> m_shape;
+    friend qint64 openPagesLaterBytes(bool exact);
+};
+
+// The most any open page's later steps take (laterBytes()).
+qint64 openPagesLaterBytes(bool exact);
+
+// Memory a step has been granted and is still taking (a tree read on a thread), kept out of what
+// availableBytes() gives while this lives: it is not yet missing from the live measure.
+class Reservation {
+public:
+    explicit Reservation(qint64 bytes);
+    ~Reservation();
+    Reservation(const Reservation&) = delete;
+    Reservation& operator=(const Reservation&) = delete;
+
+private:
+    qint64 m_bytes;
+};
 
 // Why a file of `size` bytes whose longest line holds `longestLine` bytes cannot be opened as a
 // document, with what it would need and what is free; "" when it fits. With no line known (0)

@@ -134,7 +134,7 @@ namespace {
 // Tidy parses a copy of the whole page: the memory rule is asked first.
 QString memoryRefusal(TidyRun run, DocumentWindow* doc)
 {
-    return doc->cdm1->refusalFor(run == TidyRun::Xml ? vm::memorybudget::Step::Validate : vm::memorybudget::Step::Tidy,
+    return doc->cdm1->refusalFor(run == TidyRun::Xml ? vm::memorybudget::Step::XmlTidy : vm::memorybudget::Step::Tidy,
                                  doc->cdm1->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
 }
 

@@ -27,6 +27,7 @@
 #include <atomic>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <utility>
 
 namespace vm::proofing {
@@ -60,6 +61,7 @@ struct ParseCheck {
     std::mutex mutex;
     frmParse* window = nullptr; // null once the verdict is no longer wanted
     std::atomic<bool> dropped{false};
+    std::optional<vm::memorybudget::Reservation> pending; // what the copy and its check still take
 };
 
 namespace {
@@ -149,7 +151,15 @@ void frmParse::ValidateActiveXml(DocumentWindow* doc)
     lb1->clear();
     if (!doc)
         return;
+    // The text is copied and parsed whole: asked first, and what it takes kept from other steps
+    // until the check is over.
+    const qint64 length = doc->cdm1->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    if (const QString why = doc->cdm1->refusalFor(vm::memorybudget::Step::Validate, length); !why.isEmpty()) {
+        vm::dialogs().message(this, vm::MsgIcon::Critical, vm::MsgButtons::OK, QStringLiteral("Parse Error"), why);
+        return;
+    }
     m_check = std::make_shared<ParseCheck>();
+    m_check->pending.emplace(vm::memorybudget::stepBytes(vm::memorybudget::Step::Validate, length, 0, 0));
     m_check->window = this;
     m_checked = doc;
     m_busy = std::make_unique<BusyCursor>();

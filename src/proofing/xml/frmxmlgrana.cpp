@@ -237,13 +237,14 @@ void frmXmlGrana::stopLoad()
     m_load.reset();
 }
 
-void frmXmlGrana::outOfMemory()
+void frmXmlGrana::outOfMemory(const QString& why)
 {
     stopLoad();
     m_model->setNodes(XmlTreeNodes(m_rootName));
     setLoading(false);
     vm::dialogs().message(this, vm::MsgIcon::Exclamation, vm::MsgButtons::OK, QStringLiteral("XML Tree View Error"),
-                          QStringLiteral("There is not enough memory to show %1 as a tree.").arg(m_rootName));
+                          why.isEmpty() ? QStringLiteral("There is not enough memory to show %1 as a tree.").arg(m_rootName)
+                                        : why);
 }
 
 void frmXmlGrana::finishRead()
@@ -251,7 +252,7 @@ void frmXmlGrana::finishRead()
     try {
         XmlTreeReader& reader = *m_load->reader;
         if (reader.tooLarge()) {
-            outOfMemory();
+            outOfMemory(reader.memoryRefusal());
             return;
         }
         const bool refused = reader.refused();

@@ -48,8 +48,9 @@ private:
     void finishRead();
     void stopLoad();
     void searchTree();
-    // Memory ran out: the tree goes back to its root and the user is told.
-    void outOfMemory();
+    // Memory ran out, or the memory rule said `why` before reading: the tree goes back to its
+    // root and the user is told.
+    void outOfMemory(const QString& why = QString());
     void setLoading(bool loading);
     void showPosition(const QModelIndex& index);
 

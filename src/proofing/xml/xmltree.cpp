@@ -175,10 +175,13 @@ XmlTreeReader::XmlTreeReader(std::unique_ptr<QIODevice> source, const QString& b
         return;
     }
     xmlTextReaderSetStructuredErrorHandler(m_reader, ignoreError, nullptr);
-    if (!memorybudget::fits(memorybudget::treeBytes(m_size), memorybudget::availableBytes())) {
+    // The tree stays while its window is open: it leaves the open pages' later steps their room,
+    // and what it is still to take is kept from other steps while it reads.
+    if (m_memoryRefusal = memorybudget::stepRefusal(memorybudget::Step::TreeView, m_size, 0, 0); !m_memoryRefusal.isEmpty()) {
         refuseForMemory();
         return;
     }
+    m_reading = std::make_unique<memorybudget::Reservation>(memorybudget::stepBytes(memorybudget::Step::TreeView, m_size, 0, 0));
     // A node takes four bytes of markup or more, and its text no more than its markup.
     // Untouched room costs address space only, but that too runs out: a larger file grows
     // the arrays as it goes.
@@ -201,6 +204,7 @@ void XmlTreeReader::refuseForMemory()
     }
     m_nodes = XmlTreeNodes(m_rootName);
     m_open = {};
+    m_reading.reset();
     m_done = m_refused = m_tooLarge = true;
 }
 
@@ -237,6 +241,8 @@ bool XmlTreeReader::step(int budgetMs)
         m_reader = nullptr;
         m_source.reset();
     }
+    if (m_done)
+        m_reading.reset(); // the tree is held now, missing from what is measured free
     return m_done;
 }
 

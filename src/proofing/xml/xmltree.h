@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/text/memorybudget.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -73,6 +75,8 @@ public:
     bool refused() const { return m_refused; }
     // Refused because the tree would not fit in memory (its nodes are let go).
     bool tooLarge() const { return m_tooLarge; }
+    // Why the memory rule refused it before reading, with the figures; "" otherwise.
+    QString memoryRefusal() const { return m_memoryRefusal; }
     int percent() const;
     // The finished nodes; only the root when the document was refused.
     XmlTreeNodes take();
@@ -94,6 +98,8 @@ private:
     bool m_done = false;
     bool m_refused = false;
     bool m_tooLarge = false;
+    QString m_memoryRefusal;
+    std::unique_ptr<memorybudget::Reservation> m_reading; // what the tree is still to take
 };
 
 }
