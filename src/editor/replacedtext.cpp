@@ -15,10 +15,10 @@ void ReplacedText::reachBack(long position)
         m_pieces.clear();
         m_oldSize = m_newSize = m_cap;
         if (m_cap > 0)
-            m_pieces.push_back({QByteArray(), 0, m_cap});
+            m_pieces.push_back({std::string(), 0, m_cap});
         return;
     }
-    m_pieces.push_front({QByteArray(), 0, gap});
+    m_pieces.push_front({std::string(), 0, gap});
     m_oldSize += gap;
     m_newSize += gap;
     trimToCap();
@@ -39,7 +39,7 @@ void ReplacedText::split(std::size_t index, long at, long inserted)
 {
     Piece& piece = m_pieces[index];
     const long unchangedBefore = at - piece.inserted;
-    Piece rest{QByteArray(), inserted, piece.unchanged - unchangedBefore};
+    Piece rest{std::string(), inserted, piece.unchanged - unchangedBefore};
     piece.unchanged = unchangedBefore;
     m_pieces.insert(m_pieces.begin() + std::ptrdiff_t(index) + 1, std::move(rest));
 }
@@ -60,7 +60,7 @@ void ReplacedText::trimToCap()
         m_newSize -= cut;
         if (over > cut) {
             // What was inserted in place of bytes past the cap is no longer followed.
-            last.deleted.chop(over - cut);
+            last.deleted.resize(last.deleted.size() - std::size_t(over - cut));
             m_newSize -= last.inserted;
             last.inserted = 0;
         }
@@ -82,7 +82,7 @@ void ReplacedText::beforeInsert(long position, long length)
     m_newSize += length;
     if (atEnd) {
         if (m_pieces.empty() || m_pieces.back().unchanged > 0)
-            m_pieces.push_back({QByteArray(), length, 0});
+            m_pieces.push_back({std::string(), length, 0});
         else
             m_pieces.back().inserted += length;
         return;
@@ -127,8 +127,10 @@ void ReplacedText::beforeDelete(long position, long length, const Reader& text)
         left -= insertedGone;
         now += insertedGone;
         const long unchangedGone = std::min(left, piece.unchanged);
-        if (unchangedGone > 0)
-            merged.deleted += text(now, now + unchangedGone);
+        if (unchangedGone > 0) {
+            const QByteArrayView gone = text(now, now + unchangedGone);
+            merged.deleted.append(gone.data(), std::size_t(gone.size()));
+        }
         left -= unchangedGone;
         now += unchangedGone;
         if (left == 0) {
@@ -138,7 +140,7 @@ void ReplacedText::beforeDelete(long position, long length, const Reader& text)
             break;
         }
     }
-    const bool emptied = merged.deleted.isEmpty() && merged.newSize() == 0;
+    const bool emptied = merged.deleted.empty() && merged.newSize() == 0;
     const auto first = m_pieces.begin() + std::ptrdiff_t(index);
     m_pieces.erase(emptied ? first : first + 1, m_pieces.begin() + std::ptrdiff_t(last) + 1);
 }
@@ -152,7 +154,7 @@ QByteArray ReplacedText::before(long bytes, const Reader& text) const
     for (const Piece& piece : m_pieces) {
         if (out.size() >= wanted)
             break;
-        out += piece.deleted.first(std::min(long(piece.deleted.size()), wanted - long(out.size())));
+        out.append(piece.deleted.data(), std::min(long(piece.deleted.size()), wanted - long(out.size())));
         now += piece.inserted;
         const long unchanged = std::min(piece.unchanged, wanted - long(out.size()));
         if (unchanged > 0)

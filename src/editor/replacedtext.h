@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <functional>
+#include <string>
 #include <utility>
 
 // The text a run of edits replaced, from where the first of them in the text begins, up to a
@@ -16,8 +17,9 @@ public:
     // The bytes of the text as it is now, from `from` to `to`, until the text changes.
     using Reader = std::function<QByteArrayView(long from, long to)>;
 
+    ReplacedText() = default;
     // `length`: the text's length before the edits.
-    explicit ReplacedText(long capBytes = 0, long length = 0);
+    ReplacedText(long capBytes, long length);
 
     void beforeInsert(long position, long length);
     void beforeDelete(long position, long length, const Reader& text);
@@ -33,7 +35,7 @@ private:
     // A stretch of the old text and what stands for it now: `deleted` (old bytes now gone)
     // then `unchanged`, which reads now as `inserted` bytes then `unchanged`.
     struct Piece {
-        QByteArray deleted;
+        std::string deleted;   // most are short: held in place, not allocated
         long inserted = 0;
         long unchanged = 0;
         long oldSize() const { return long(deleted.size()) + unchanged; }
@@ -48,8 +50,8 @@ private:
     void split(std::size_t index, long at, long inserted);
     void trimToCap();
 
-    long m_cap;
-    long m_start;
+    long m_cap = 0;
+    long m_start = 0;
     std::deque<Piece> m_pieces;
     long m_oldSize = 0;   // old bytes the pieces hold, at most the cap
     long m_newSize = 0;   // bytes they take now
