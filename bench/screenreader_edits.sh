@@ -58,6 +58,7 @@ one() {
       if [ -n "$heard" ]; then
         set -- $heard
         echo "  client heard $2 text changes ($3 questions failed), its CPU $4 s"
+        grep '^ERROR' "$work/client-out" | head -3 | sed 's/^/  client: /' || true
       else
         echo "  the client said nothing of what it heard: $(head -c 300 "$work/client-out")"
       fi

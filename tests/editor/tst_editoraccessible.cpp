@@ -222,9 +222,10 @@ void EditorAccessibleTest::replacedTextFollowsEdits()
     const QByteArray old = text;
     ReplacedText replaced(cap, text.size());
     long copied = 0;
+    bool outside = false;   // a read past the text
     const ReplacedText::Reader read = [&](long from, long to) {
-        Q_ASSERT(from >= 0 && from <= to && to <= text.size());
-        return QByteArrayView(text).sliced(from, to - from);
+        outside = outside || from < 0 || to < from || to > text.size();
+        return outside ? QByteArrayView() : QByteArrayView(text).sliced(from, to - from);
     };
     const ReplacedText::Reader readCounted = [&](long from, long to) {
         copied += to - from;
@@ -242,6 +243,7 @@ void EditorAccessibleTest::replacedTextFollowsEdits()
             text.insert(edit.position, edit.inserted);
         }
         QVERIFY(replaced.heldBytes() <= cap);
+        QVERIFY2(!outside, qPrintable("edit " + QString::number(i)));
         if (mostCopied >= 0)
             continue;
         QCOMPARE(replaced.start(), start);
@@ -255,6 +257,7 @@ void EditorAccessibleTest::replacedTextFollowsEdits()
         QVERIFY2(copied <= mostCopied, qPrintable(QString::number(copied)));
         QCOMPARE(replaced.before(old.size(), read), old.mid(start, cap));
     }
+    QVERIFY(!outside);
 }
 
 QTEST_MAIN(EditorAccessibleTest)
