@@ -2,7 +2,8 @@
 # The open of a large page and a Replace All in it, with no screen reader and with a client
 # that listens to text changes as a screen reader does (tests/app/textchange_listener.py) on a
 # private accessibility bus; each on a private X server. RUNS rounds taking turns; the aim is
-# the client's figures within 1.5 times the others.
+# the client's figures within 1.5 times the others. Each step is timed in wall and CPU time, and
+# each run with the client says how many text changes it heard: none means nothing was measured.
 # Usage: bench/screenreader_edits.sh [BUILD_DIR] [SIZE_MB] [RUNS]
 # Needs: xvfb, dbus-daemon, at-spi2-core, python3-pyatspi.
 set -eu
@@ -42,11 +43,25 @@ one() {
       done
       dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.freedesktop.DBus.Properties.Set \
         string:org.a11y.Status string:ScreenReaderEnabled variant:boolean:true >/dev/null
-      coproc listener { /usr/bin/python3 "$here/../tests/app/textchange_listener.py" 600 | grep -c EVENT; }
-      sleep 1
+      # The client listens until its input closes.
+      rm -f "$work/client-in"; mkfifo "$work/client-in"
+      /usr/bin/python3 "$here/../tests/app/textchange_listener.py" 600 <"$work/client-in" >"$work/client-out" 2>&1 &
+      local client=$!
+      exec 7>"$work/client-in"
+      for _ in $(seq 300); do grep -q '^ready' "$work/client-out" && break; sleep 0.1; done
     fi
-    "$driver" "$page" "<b>" "<strong>" || echo "the driver failed"
+    "$driver" "$page" "<b>" "<strong>" 7>&- || echo "the driver failed"
     if [ "$listen" = 1 ]; then
+      exec 7>&-
+      wait "$client" || true
+      local heard; heard=$(grep '^HEARD' "$work/client-out" || true)
+      if [ -n "$heard" ]; then
+        set -- $heard
+        echo "  client heard $2 text changes ($3 questions failed), its CPU $4 s"
+        grep '^ERROR' "$work/client-out" | head -3 | sed 's/^/  client: /' || true
+      else
+        echo "  the client said nothing of what it heard: $(head -c 300 "$work/client-out")"
+      fi
       kill "$launcher" "$buspid" 2>/dev/null || true
     fi
   )

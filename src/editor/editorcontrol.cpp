@@ -201,11 +201,9 @@ long countCharacters(SB& editor, long from, long to)
     return count;
 }
 
-// The position `count` characters after `from`, or `to` when the span holds fewer.
-long advanceCharacters(SB& editor, long from, long to, long count)
+// The bytes the first `count` characters of text[0, size) take, or size when it holds fewer.
+long charactersEnd(const unsigned char* text, long size, long count)
 {
-    const unsigned char* text = bytesOf(editor, from, to);
-    const long size = to - from;
     long i = 0;
     while (i < size && count > 0) {
         if (text[i] < 0x80) {
@@ -217,7 +215,21 @@ long advanceCharacters(SB& editor, long from, long to, long count)
             --count;
         }
     }
-    return from + i;
+    return i;
+}
+
+// The editor's bytes as they are at each call.
+ReplacedText::Reader textReader(SB& editor)
+{
+    return [&editor](long from, long to) {
+        return QByteArrayView(reinterpret_cast<const char*>(bytesOf(editor, from, to)), to - from);
+    };
+}
+
+// The position `count` characters after `from`, or `to` when the span holds fewer.
+long advanceCharacters(SB& editor, long from, long to, long count)
+{
+    return from + charactersEnd(bytesOf(editor, from, to), to - from, count);
 }
 
 bool isTypingKey(const QKeyEvent* e)
@@ -302,7 +314,7 @@ EditorControl::EditorControl(QWidget* parent) : QsciScintilla(parent)
         ++m_textVersion;
         noteSelectionSoon();   // the caret moves after this notification
         if (m_bulk)
-            noteBulkChange(position, type & SC_MOD_BEFOREDELETE ? length : 0);
+            noteBulkChange(type, position, length);
         else if (!m_fullNotifications && !m_silent)
             emit change();
     });
@@ -653,12 +665,22 @@ void EditorControl::Redo()
     redo();
 }
 
+namespace {
+// The most text one announcement carries: a screen reader speaks the start of a large change,
+// and a whole page sent over the bus costs as much as the edit.
+constexpr long kAnnouncedCharacters = 4096;
+// The bytes they may take: four at most each.
+constexpr long kAnnouncedBytes = 4 * kAnnouncedCharacters;
+}
+
 EditorControl::BulkEdit::BulkEdit(EditorControl& editor) : m_editor(editor)
 {
     if (m_editor.m_bulk++ == 0) {
         m_editor.m_bulkChanged = false;
         const long length = m_editor.SendScintilla(SCI_GETLENGTH);
-        m_editor.m_bulkSpan = {length, length, length, QAccessible::isActive() ? m_editor.characterOffset(length) : -1};
+        const bool listened = QAccessible::isActive();
+        m_editor.m_bulkSpan = {length, length, ReplacedText(listened ? kAnnouncedBytes : 0, length),
+                               listened ? m_editor.m_format.kept : vm::charsets::Kept()};
         m_editor.SendScintilla(SCI_SETMODEVENTMASK, long(SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE));
         // The index of characters by line is made again at the end at once, not kept up edit
         // by edit.
@@ -676,6 +698,8 @@ EditorControl::BulkEdit::~BulkEdit()
         m_editor.SendScintilla(SCI_ALLOCATELINECHARACTERINDEX, long(SC_LINECHARACTERINDEX_UTF32));
     if (m_editor.m_bulkChanged && QAccessible::isActive())
         m_editor.announceBulkChange();
+    // Nothing of the old text or the old page's kept bytes held past the edit.
+    m_editor.m_bulkSpan = {};
     if (m_editor.m_fullNotifications && QAccessible::isActive())
         m_editor.tellCaretAndSelection();
     if (m_editor.m_bulkChanged && !m_editor.m_silent)
@@ -684,36 +708,35 @@ EditorControl::BulkEdit::~BulkEdit()
 
 // Called before each insert or delete of a bulk edit: the text before `position` and after the
 // change stays as it was, measured from the end, which later changes further on do not move.
-void EditorControl::noteBulkChange(long position, long deleted)
+// Text about to go is kept while it may be announced.
+void EditorControl::noteBulkChange(int type, long position, long length)
 {
     m_bulkChanged = true;
-    const long length = SendScintilla(SCI_GETLENGTH);
-    m_bulkSpan.head = std::min(m_bulkSpan.head, position);
-    m_bulkSpan.tail = std::min(m_bulkSpan.tail, length - position - deleted);
-}
-
-namespace {
-// The most text one announcement carries: a screen reader speaks the start of a large change,
-// and a whole page sent over the bus costs as much as the edit.
-constexpr long kAnnouncedCharacters = 4096;
+    const long deleted = type & SC_MOD_BEFOREDELETE ? length : 0;
+    m_bulkSpan.tail = std::min(m_bulkSpan.tail, long(SendScintilla(SCI_GETLENGTH)) - position - deleted);
+    if (deleted)
+        m_bulkSpan.replaced.beforeDelete(position, deleted, textReader(*this));
+    else
+        m_bulkSpan.replaced.beforeInsert(position, length);
 }
 
 // One event for a bulk edit, of the kind Qt's bridge reads for its type: where the change
-// begins, the characters it removed (as spaces, the old text being gone) and the text it put
-// in, each cut short past kAnnouncedCharacters.
+// begins, the text it removed and the text it put in, each cut short past
+// kAnnouncedCharacters, kept bytes as the screen reader is given them in place.
 void EditorControl::announceBulkChange()
 {
     const long length = SendScintilla(SCI_GETLENGTH);
-    const long head = std::min(m_bulkSpan.head, length);
+    const long head = std::min(m_bulkSpan.replaced.start(), length);
     const long end = std::max(head, length - m_bulkSpan.tail);
     const long position = characterOffset(head);
-    const long removed = m_bulkSpan.oldCharacters < 0
-        ? 0
-        : std::max(0L, m_bulkSpan.oldCharacters - position - (characterOffset(length) - characterOffset(end)));
     const long shownEnd = advanceCharacters(*this, head, end, kAnnouncedCharacters);
     const QString inserted = QString::fromUtf8(
         shownInPlace(QByteArray::fromRawData(reinterpret_cast<const char*>(bytesOf(*this, head, shownEnd)), shownEnd - head)));
-    const QString old(std::min(removed, kAnnouncedCharacters), u' ');
+    const QByteArray removed = m_bulkSpan.replaced.before(m_bulkSpan.oldLength - m_bulkSpan.tail - head, textReader(*this));
+    const long removedShown = charactersEnd(reinterpret_cast<const unsigned char*>(removed.constData()), removed.size(),
+                                            kAnnouncedCharacters);
+    const QString old = QString::fromUtf8(
+        vm::charsets::withKeptBytesAs(removed.first(removedShown), m_bulkSpan.keptBefore, "\xEF\xBF\xBD"));
     if (old.isEmpty() && inserted.isEmpty())
         return;
     if (old.isEmpty()) {
@@ -1144,10 +1167,11 @@ bool EditorControl::OpenFile(const QString& path, QString* error)
         SendScintilla(SCI_SETEMPTYSELECTION, 0L);
         SendScintilla(SCI_SETFIRSTVISIBLELINE, 0L);
         SendScintilla(SCI_SETXOFFSET, 0L);
+        // Before the bulk edit ends: a screen reader is told the new text with its kept bytes.
+        m_format = decoded.format;
     }
     m_highlightedLine = -1;
     --m_silent;
-    m_format = decoded.format;
     return true;
 }
 

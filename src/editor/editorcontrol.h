@@ -3,6 +3,7 @@
 #include "editor/editorcommands.h"
 #include "editor/editorglobals.h"
 #include "editor/editorrange.h"
+#include "editor/replacedtext.h"
 #include "platform/text/memorybudget.h"
 #include "platform/text/textfile.h"
 
@@ -275,12 +276,15 @@ private:
     int m_bulk = 0;
     bool m_fullNotifications = false;
     bool m_bulkChanged = false;
-    // What a bulk edit changed, for assistive technology: the bytes before the first change
-    // and after the last (counted from the end), and the length and characters it began with.
+    // What a bulk edit changed, for assistive technology: the bytes after the last change
+    // (counted from the end), the length it began with, the text it replaced from its first
+    // change on (kept only while a screen reader listens) and the page's kept bytes then.
     struct BulkSpan {
-        long head = 0, tail = 0, oldLength = 0, oldCharacters = -1;
+        long tail = 0, oldLength = 0;
+        ReplacedText replaced;
+        vm::charsets::Kept keptBefore;
     } m_bulkSpan;
-    void noteBulkChange(long position, long deleted);
+    void noteBulkChange(int type, long position, long length);
     void announceBulkChange();
     quint64 m_textVersion = 0;
     // Copy and Cut asked the memory rule before their copy; any other copy (a drag, X11's

@@ -17,7 +17,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
+#include <utility>
 
 namespace {
 using namespace vm::test;
@@ -167,6 +169,36 @@ QByteArray lines(int count, const QByteArray& line)
         text += line;
     return text;
 }
+
+// What the client prints of the text a change carries.
+QString printed(const QString& carried)
+{
+    return carried.left(40).replace(u'\\', QStringLiteral("\\\\")).replace(u'\n', QStringLiteral("\\n"));
+}
+
+// The span from the first `find` in `text` to the end of the last, and the same with each
+// replaced: what a Replace All takes away and puts in.
+std::pair<QString, QString> replacedSpan(const QByteArray& text, const QByteArray& find, const QByteArray& with)
+{
+    const qsizetype first = text.indexOf(find);
+    const QByteArray span = text.mid(first, text.lastIndexOf(find) + find.size() - first);
+    return {QString::fromUtf8(span), QString::fromUtf8(QByteArray(span).replace(find, with))};
+}
+
+// A Shift_JIS page with a byte that starts no character, and the text it shows after its
+// meta element.
+const QByteArray kKeptBytePage = "<meta charset=\"shift_jis\">a\x81 b";
+constexpr long kAfterMeta = 26;
+const QString kKeptByteShown = QStringLiteral("<meta charset=\"shift_jis\">a\uFFFD b");
+
+void openFile(EditorControl& editor, const QString& path, const QByteArray& bytes)
+{
+    QFile out(path);
+    QVERIFY(out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size());
+    out.close();
+    QString error;
+    QVERIFY2(editor.OpenFile(path, &error), qPrintable(error));
+}
 }
 
 class ScreenReaderEditsTest : public QObject {
@@ -181,23 +213,48 @@ constexpr int kMostCarried = 1 << 16;
 
 void ScreenReaderEditsTest::editIsHeard_data()
 {
-    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("text");   // set, or opened for an edit "... over kept bytes"
     QTest::addColumn<int>("caret");
+    QTest::addColumn<QByteArray>("typed");  // at the caret before an undo or redo
     QTest::addColumn<QString>("edit");
     // What the client hears first: where the change begins and whether text came or went.
     QTest::addColumn<int>("offset");
     QTest::addColumn<QString>("kind");
+    // The text the client hears taken away and put in; not checked when null.
+    QTest::addColumn<QString>("removed");
+    QTest::addColumn<QString>("inserted");
 
     const QByteArray page = "<p>one</p>\n<p>two</p>\n";
-    QTest::newRow("undo of a typed letter") << page << 3 << "undo" << 3 << "delete";
-    QTest::newRow("redo") << page << 3 << "redo" << 3 << "insert";
-    QTest::newRow("replace all on 40 lines") << QByteArray("<html>\n") + lines(40, "<b>bold</b> and <i>more</i>\n") << 0
-                                             << "replace all" << 7 << "delete";
-    QTest::newRow("open over a page") << page << 0 << "open" << 0 << "delete";
-    QTest::newRow("open a 3 MB page") << QByteArray() << 0 << "open large" << 0 << "insert";
+    const QString unchecked;
+    QTest::newRow("undo of a typed letter") << page << 3 << QByteArray("x") << "undo" << 3 << "delete" << "x" << unchecked;
+    QTest::newRow("undo of a typed word") << page << 3 << QByteArray("hello") << "undo" << 3 << "delete" << "hello" << "";
+    QTest::newRow("redo") << page << 3 << QByteArray("x") << "redo" << 3 << "insert" << "" << "x";
+    const QString accents = QStringLiteral("x") + QString(5000, QChar(0xE9));
+    QTest::newRow("undo of a paste longer than the cap")
+        << page << 3 << accents.toUtf8() << "undo" << 3 << "delete" << accents.left(4096) << "";
+    const QByteArray boldLines = QByteArray("<html>\n") + lines(40, "<b>bold</b> and <i>more</i>\n");
+    const auto longer = replacedSpan(boldLines, "<b>", "<strong>");
+    QTest::newRow("replace all on 40 lines") << boldLines << 0 << QByteArray() << "replace all" << 7 << "delete"
+                                             << longer.first << longer.second;
+    const auto shorter = replacedSpan(boldLines, "more", "m");
+    QTest::newRow("replace all by a shorter word") << boldLines << 0 << QByteArray() << "replace all shorter"
+                                                   << int(boldLines.indexOf("more")) << "delete" << shorter.first
+                                                   << shorter.second;
+    QTest::newRow("open over a page") << page << 0 << QByteArray() << "open" << 0 << "delete"
+                                      << QString::fromUtf8(page) << "<html>\n<p>opened</p>\n";
+    QTest::newRow("open a 3 MB page") << QByteArray() << 0 << QByteArray() << "open large" << 0 << "insert" << unchecked
+                                      << unchecked;
     QTest::newRow("delete blank lines, caret after the last")
-        << QByteArray("a\n\nb\n\n\n") << 7 << "delete blank lines" << 0 << "delete";
-    QTest::newRow("play a macro") << page << 3 << "play macro" << 3 << "insert";
+        << QByteArray("a\n\nb\n\n\n") << 7 << QByteArray() << "delete blank lines" << 0 << "delete" << unchecked
+        << unchecked;
+    QTest::newRow("play a macro") << page << 3 << QByteArray() << "play macro" << 3 << "insert" << unchecked << unchecked;
+    // A byte kept from the file is told as the one box it shows as.
+    QTest::newRow("redo over kept bytes") << kKeptBytePage << 0 << QByteArray() << "redo over kept bytes" << int(kAfterMeta) << "delete"
+                                          << QStringLiteral("a\uFFFD b") << "z";
+    QTest::newRow("open over kept bytes") << kKeptBytePage << 0 << QByteArray() << "open over kept bytes" << 0 << "delete"
+                                          << kKeptByteShown << "<html>\n<p>opened</p>\n";
+    QTest::newRow("open a page with kept bytes") << page << 0 << QByteArray() << "open kept bytes" << 0 << "delete"
+                                                 << QString::fromUtf8(page) << kKeptByteShown;
 }
 
 void ScreenReaderEditsTest::editIsHeard()
@@ -220,9 +277,12 @@ void ScreenReaderEditsTest::editIsHeard()
     }
     QFETCH(QByteArray, text);
     QFETCH(int, caret);
+    QFETCH(QByteArray, typed);
     QFETCH(QString, edit);
     QFETCH(int, offset);
     QFETCH(QString, kind);
+    QFETCH(QString, removed);
+    QFETCH(QString, inserted);
 
     Listener listener;
     const QString notListening = listener.start();
@@ -252,17 +312,25 @@ void ScreenReaderEditsTest::editIsHeard()
     {
         QFile out(file);
         QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(edit == QLatin1String("open large") ? lines(60000, "<p>Some words of a long page, line on line.</p>\n")
-                                                      : QByteArray("<html>\n<p>opened</p>\n"));
+        out.write(edit == QLatin1String("open large")        ? lines(60000, "<p>Some words of a long page, line on line.</p>\n")
+                  : edit == QLatin1String("open kept bytes") ? kKeptBytePage
+                                                             : QByteArray("<html>\n<p>opened</p>\n"));
     }
-    editor.SendScintilla(QsciScintillaBase::SCI_SETTEXT, text.constData());
+    if (edit.endsWith(QLatin1String("over kept bytes")))
+        openFile(editor, dir.filePath(QStringLiteral("kept.html")), text);
+    else
+        editor.SendScintilla(QsciScintillaBase::SCI_SETTEXT, text.constData());
     editor.SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
     editor.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, long(caret));
     EditorGlobals::resetInstance();
     if (edit == QLatin1String("undo") || edit == QLatin1String("redo")) {
-        editor.SendScintilla(QsciScintillaBase::SCI_REPLACESEL, "x");
+        editor.SendScintilla(QsciScintillaBase::SCI_REPLACESEL, typed.constData());
         if (edit == QLatin1String("redo"))
             editor.Undo();
+    } else if (edit == QLatin1String("redo over kept bytes")) {
+        editor.SendScintilla(QsciScintillaBase::SCI_SETSEL, kAfterMeta, -1L);
+        editor.SendScintilla(QsciScintillaBase::SCI_REPLACESEL, "z");
+        editor.Undo();
     } else if (edit == QLatin1String("play macro")) {
         QVERIFY(editor.ExecuteCmd(EditorCmdRecordMacro));
         editor.SendScintilla(QsciScintillaBase::SCI_REPLACESEL, "ab");
@@ -277,12 +345,13 @@ void ScreenReaderEditsTest::editIsHeard()
     QString error;
     if (edit == QLatin1String("undo")) {
         editor.Undo();
-    } else if (edit == QLatin1String("redo")) {
+    } else if (edit.startsWith(QLatin1String("redo"))) {
         editor.Redo();
-    } else if (edit == QLatin1String("replace all")) {
+    } else if (edit.startsWith(QLatin1String("replace all"))) {
         EditorGlobals::Search search;
-        search.text = QStringLiteral("<b>");
-        search.replacement = QStringLiteral("<strong>");
+        const bool shorter = edit.endsWith(QLatin1String("shorter"));
+        search.text = shorter ? QStringLiteral("more") : QStringLiteral("<b>");
+        search.replacement = shorter ? QStringLiteral("m") : QStringLiteral("<strong>");
         QCOMPARE(editor.ReplaceAll(search), 40);
     } else if (edit.startsWith(QLatin1String("open"))) {
         QVERIFY2(editor.OpenFile(file, &error), qPrintable(error));
@@ -299,6 +368,18 @@ void ScreenReaderEditsTest::editIsHeard()
     QVERIFY2(!heard->isEmpty(), qPrintable("The edit was not heard: " + listener.said()));
     QCOMPARE(heard->first().offset, offset);
     QCOMPARE(heard->first().type, QStringLiteral("object:text-changed:") + kind);
+    // The text each way, as the client prints it: its length and start.
+    const auto carried = [&](const QString& way) {
+        const auto one = std::find_if(heard->begin(), heard->end(), [&](const Heard& h) { return h.type.endsWith(way); });
+        return one == heard->end() ? QStringLiteral("nothing") : QStringLiteral("%1 %2").arg(one->carried).arg(one->text);
+    };
+    const auto expected = [](const QString& text) {
+        return text.isEmpty() ? QStringLiteral("nothing") : QStringLiteral("%1 %2").arg(text.size()).arg(printed(text));
+    };
+    if (!removed.isNull())
+        QCOMPARE(carried(QStringLiteral(":delete")), expected(removed));
+    if (!inserted.isNull())
+        QCOMPARE(carried(QStringLiteral(":insert")), expected(inserted));
     for (const Heard& one : *heard)
         QVERIFY2(one.carried <= kMostCarried, qPrintable(QStringLiteral("%1 carried %2 characters").arg(one.type).arg(one.carried)));
     QVERIFY2(listener.errors().isEmpty(), qPrintable(listener.errors()));

@@ -3,9 +3,11 @@
 # asks the changed text's object what a screen reader asks (its length, caret, the caret's line
 # and word, and the text between the offsets it knows: the change's and the caret's it was last
 # told, which a later change may have left past the end), then prints one line:
-#   EVENT <type> <offset> <length> <length of the text carried> <text carried, when short>
-# or "ERROR <type> <reason>" when a question fails. Prints "ready" once listening; ends when
-# its standard input closes or after the seconds given.
+#   EVENT <type> <offset> <length> <length of the text carried> <its first 40 characters>
+# (line ends and backslashes escaped as in C), or "ERROR <type> <reason>" when a question
+# fails. Prints "ready" once listening; ends when its standard input closes or after the
+# seconds given, printing "HEARD <text changes> <failed questions> <CPU seconds it used>".
+import os
 import sys
 
 import pyatspi
@@ -13,12 +15,14 @@ from gi.repository import GLib
 
 
 told = {"caret": 0}
+count = {"heard": 0, "failed": 0}
 
 
 def heard(event):
     if event.type.startswith("object:text-caret-moved"):
         told["caret"] = event.detail1
         return
+    count["heard"] += 1
     try:
         text = event.source.queryText()
         text.characterCount
@@ -31,9 +35,10 @@ def heard(event):
         text.getTextAtOffset(caret, pyatspi.TEXT_BOUNDARY_LINE_START)
         text.getTextAtOffset(event.detail1, pyatspi.TEXT_BOUNDARY_WORD_START)
         carried = event.any_data if isinstance(event.any_data, str) else ""
-        shown = carried if len(carried) <= 40 and "\n" not in carried else ""
+        shown = carried[:40].replace("\\", "\\\\").replace("\n", "\\n")
         print("EVENT", event.type, event.detail1, event.detail2, len(carried), shown, flush=True)
     except Exception as error:  # a failed question is the finding, not the end
+        count["failed"] += 1
         print("ERROR", event.type, str(error).replace("\n", " "), flush=True)
 
 
@@ -44,6 +49,8 @@ def main():
     GLib.timeout_add_seconds(int(sys.argv[1]) if len(sys.argv) > 1 else 300, pyatspi.Registry.stop)
     print("ready", flush=True)
     pyatspi.Registry.start()
+    used = os.times()
+    print("HEARD", count["heard"], count["failed"], "%.2f" % (used.user + used.system), flush=True)
 
 
 main()

@@ -1,14 +1,72 @@
 #include "editor/editoraccessible.h"
 #include "editor/editorcontrol.h"
+#include "editor/replacedtext.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <vector>
+
 namespace {
 enum class Ask { At, Before, After };
+
+// One edit of a text: `length` bytes deleted at `position`, or `inserted` put there.
+struct Edit {
+    long position = 0;
+    long length = 0;
+    QByteArray inserted;
+};
+using Edits = std::vector<Edit>;
+
+// Each `find` in `text` replaced by `with`, as edits in the order they run: front to back,
+// back to front (as Undo of such a change runs them) or front to back with the new text put
+// in before the old goes.
+enum class Order { Forward, Backward, NewFirst };
+Edits replacing(const QByteArray& text, const QByteArray& find, const QByteArray& with, Order order)
+{
+    std::vector<long> at;
+    for (qsizetype i = text.indexOf(find); i >= 0; i = text.indexOf(find, i + find.size()))
+        at.push_back(long(i));
+    Edits edits;
+    const long grow = long(with.size() - find.size());
+    for (std::size_t k = 0; k < at.size(); ++k) {
+        const std::size_t i = order == Order::Backward ? at.size() - 1 - k : k;
+        const long now = at[i] + (order == Order::Backward ? 0 : long(k) * grow);
+        if (order == Order::NewFirst) {
+            edits.push_back({now, 0, with});
+            edits.push_back({now + long(with.size()), long(find.size()), {}});
+        } else {
+            edits.push_back({now, long(find.size()), {}});
+            edits.push_back({now, 0, with});
+        }
+    }
+    return edits;
+}
+
+// Edits at random places of a text of `size` bytes, short and long, growing and shrinking it.
+Edits randomEdits(long size, int count, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    Edits edits;
+    for (int i = 0; i < count; ++i) {
+        const long position = long(random.bounded(qint64(size) + 1));
+        if (random.bounded(2) == 0 && position < size) {
+            const long length = 1 + long(random.bounded(qint64(std::min(size - position, 9L))));
+            edits.push_back({position, length, {}});
+            size -= length;
+        } else {
+            const QByteArray inserted(1 + random.bounded(6), char('A' + random.bounded(26)));
+            edits.push_back({position, 0, inserted});
+            size += inserted.size();
+        }
+    }
+    return edits;
+}
 }
 Q_DECLARE_METATYPE(Ask)
+Q_DECLARE_METATYPE(Edits)
 
 class EditorAccessibleTest : public QObject {
     Q_OBJECT
@@ -17,6 +75,8 @@ private slots:
     void textUnitsAroundAnOffset();
     void heldBytesKeepOffsets_data();
     void heldBytesKeepOffsets();
+    void replacedTextFollowsEdits_data();
+    void replacedTextFollowsEdits();
 };
 
 void EditorAccessibleTest::textUnitsAroundAnOffset_data()
@@ -110,6 +170,94 @@ void EditorAccessibleTest::heldBytesKeepOffsets()
     QVERIFY2(text.endsWith(shown), qPrintable(text));
     // The last character, asked for by its offset.
     QCOMPARE(accessible.text(count - 1, count), shown.right(1));
+}
+
+void EditorAccessibleTest::replacedTextFollowsEdits_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<long>("cap");
+    QTest::addColumn<Edits>("edits");
+    QTest::addColumn<long>("mostCopied"); // bytes the edits may copy in all; -1: not checked
+
+    const QByteArray words = "x <b>one</b> <b>two</b> <b>three</b> <b>four</b> end";
+    for (const long cap : {6L, 1000L}) {
+        const QByteArray size = " in " + QByteArray::number(cap);
+        for (const auto& [name, order] : {std::pair{"front to back", Order::Forward}, {"back to front", Order::Backward},
+                                          {"new text first", Order::NewFirst}}) {
+            QTest::newRow(QByteArray("longer words, " + QByteArray(name) + size).constData())
+                << words << cap << replacing(words, "<b>", "<strong>", order) << -1L;
+            QTest::newRow(QByteArray("shorter words, " + QByteArray(name) + size).constData())
+                << words << cap << replacing(words, "</b>", "<", order) << -1L;
+        }
+    }
+    QTest::newRow("deleted across earlier edits")
+        << words << 1000L << Edits{{8, 0, "NEW"}, {20, 2, {}}, {5, 0, "x"}, {1, 1, {}}, {3, 30, {}}} << -1L;
+    QTest::newRow("deleted inside inserted text") << words << 1000L << Edits{{4, 0, "ABCDEF"}, {6, 2, {}}, {3, 4, {}}} << -1L;
+    QTest::newRow("inserted at the end, then before")
+        << words << 1000L << Edits{{long(words.size()), 0, "!"}, {0, 0, "?"}, {0, 3, {}}} << -1L;
+    QTest::newRow("random edits in 8") << words << 8L << randomEdits(words.size(), 3000, 7) << -1L;
+    QTest::newRow("random edits in 1000") << words << 1000L << randomEdits(words.size(), 3000, 11) << -1L;
+
+    // The copies stay within the cap, however much goes.
+    const QByteArray large(1 << 16, 'z');
+    QTest::newRow("one large deletion") << large << 16L << Edits{{10, 1 << 15, {}}} << 16L;
+    Edits far{{0, 1, {}}};
+    for (long at = 1000; at < (1 << 16) - 2000; at += 50)
+        far.push_back({at, 3, {}});
+    QTest::newRow("deletions past the cap") << large << 16L << far << 1L;
+    // Each deletion at the start of what is kept copies what it takes, and no more is held.
+    const QByteArray tags = QByteArray("<b>x</b> and more ").repeated(1000);
+    QTest::newRow("deletions back to front") << tags << 64L << replacing(tags, "<b>", "", Order::Backward) << 3000L;
+}
+
+// The text a run of edits replaced, from where the first of them begins, is what it was
+// before them, up to the cap, after each edit.
+void EditorAccessibleTest::replacedTextFollowsEdits()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(long, cap);
+    QFETCH(Edits, edits);
+    QFETCH(long, mostCopied);
+
+    const QByteArray old = text;
+    ReplacedText replaced(cap, text.size());
+    long copied = 0;
+    bool outside = false;   // a read past the text
+    const ReplacedText::Reader read = [&](long from, long to) {
+        outside = outside || from < 0 || to < from || to > text.size();
+        return outside ? QByteArrayView() : QByteArrayView(text).sliced(from, to - from);
+    };
+    const ReplacedText::Reader readCounted = [&](long from, long to) {
+        copied += to - from;
+        return read(from, to);
+    };
+    long start = text.size();
+    for (std::size_t i = 0; i < edits.size(); ++i) {
+        const Edit& edit = edits[i];
+        start = std::min(start, edit.position);
+        if (edit.length > 0) {
+            replaced.beforeDelete(edit.position, edit.length, readCounted);
+            text.remove(edit.position, edit.length);
+        } else {
+            replaced.beforeInsert(edit.position, edit.inserted.size());
+            text.insert(edit.position, edit.inserted);
+        }
+        QVERIFY(replaced.heldBytes() <= cap);
+        QVERIFY2(!outside, qPrintable("edit " + QString::number(i)));
+        if (mostCopied >= 0)
+            continue;
+        QCOMPARE(replaced.start(), start);
+        const QByteArray expected = old.mid(start, cap);
+        const QByteArray got = replaced.before(old.size(), read);
+        QVERIFY2(got == expected, qPrintable("after edit " + QByteArray::number(qulonglong(i)) + ": " + got + " for " + expected));
+        // Only as much as asked for.
+        QCOMPARE(replaced.before(2, read), expected.left(2));
+    }
+    if (mostCopied >= 0) {
+        QVERIFY2(copied <= mostCopied, qPrintable(QString::number(copied)));
+        QCOMPARE(replaced.before(old.size(), read), old.mid(start, cap));
+    }
+    QVERIFY(!outside);
 }
 
 QTEST_MAIN(EditorAccessibleTest)
