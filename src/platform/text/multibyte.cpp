@@ -5,7 +5,6 @@
 #include "platform/text/utf8.h"
 
 #include <QHash>
-#include <QSet>
 
 #include <algorithm>
 #include <array>
@@ -246,6 +245,37 @@ uint32_t codeFor(const Charset& charset, const Index& index, char32_t cp)
     return index.code.value(cp);
 }
 
+// Which of a few characters' records a character has: two steps into a table, made as
+// characters are set, so that a page's millions of characters need no search and no hash.
+class CharacterSlots
+{
+public:
+    // The record of cp, -1 for none.
+    qsizetype of(char32_t cp) const
+    {
+        const size_t block = cp >> 8;
+        if (block >= m_blocks.size() || m_blocks[block] < 0)
+            return -1;
+        return m_slots[size_t(m_blocks[block]) * 256 + (cp & 0xFF)];
+    }
+
+    void set(char32_t cp, qsizetype slot)
+    {
+        const size_t block = cp >> 8;
+        if (block >= m_blocks.size())
+            m_blocks.resize(block + 1, -1);
+        if (m_blocks[block] < 0) {
+            m_blocks[block] = qsizetype(m_slots.size() / 256);
+            m_slots.resize(m_slots.size() + 256, -1);
+        }
+        m_slots[size_t(m_blocks[block]) * 256 + (cp & 0xFF)] = slot;
+    }
+
+private:
+    std::vector<qsizetype> m_blocks;   // by cp / 256: its block of m_slots, -1 for none
+    std::vector<qsizetype> m_slots;    // 256 a block
+};
+
 // The text a decoder writes: characters, the forms they came in, and held invalid bytes.
 class Output
 {
@@ -264,15 +294,13 @@ public:
     {
         character(cp);
         if (m_index.twin(cp)) {
-            m_twinCodes[cp].append(code);
+            formsOf(cp).add(code);
             return;
         }
         const bool written = code <= 0xFFFF && m_charset.kind != Kind::Gbk ? m_index.written[code]
                                                                             : codeFor(m_charset, m_index, cp) == code;
-        if (!written && !m_noted.contains(cp)) {
-            m_noted.insert(cp);
-            m_reading.forms.append({cp, code});
-        }
+        if (!written && m_slots.of(cp) < 0)
+            formsOf(cp).add(code);
     }
 
     // `state`: the ISO-2022-JP state the sequence was read in.
@@ -288,26 +316,34 @@ public:
 
     Reading take()
     {
-        for (auto it = m_twinCodes.cbegin(); it != m_twinCodes.cend(); ++it) {
-            const QList<uint32_t>& codes = it.value();
-            const bool one = std::all_of(codes.begin(), codes.end(), [&](uint32_t c) { return c == codes.first(); });
-            if (one && codeFor(m_charset, m_index, it.key()) == codes.first())
-                continue;
-            for (const uint32_t code : one ? codes.first(1) : codes)
-                m_reading.forms.append({it.key(), code});
-        }
-        // A character's forms stay in the order they were read.
-        std::stable_sort(m_reading.forms.begin(), m_reading.forms.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        // A character read only in the code written for it needs no record.
+        QList<CharacterForms> kept;
+        for (CharacterForms& forms : m_read)
+            if (!forms.onlyIn(codeFor(m_charset, m_index, forms.character())))
+                kept.append(std::move(forms));
+        m_reading.forms = Forms(std::move(kept));
         return std::move(m_reading);
     }
 
 private:
+    CharacterForms& formsOf(char32_t cp)
+    {
+        qsizetype slot = m_slots.of(cp);
+        if (slot < 0) {
+            slot = m_read.size();
+            m_slots.set(cp, slot);
+            m_read.append(CharacterForms(cp));
+        }
+        return m_read[slot];
+    }
+
     const Charset& m_charset;
     const Index& m_index;
     Reading m_reading;
-    QSet<char32_t> m_noted;
-    QHash<char32_t, QList<uint32_t>> m_twinCodes;
+    // A character that more than one code reads as, each occurrence; another, the first
+    // occurrence read in a code not written for it (no other code reads as it).
+    QList<CharacterForms> m_read;
+    CharacterSlots m_slots;   // into m_read
 };
 
 // Shift_JIS, EUC-KR, Big5 and EUC-JP's two-byte codes: a lead, a trail; a trail that is ASCII
@@ -504,25 +540,23 @@ void appendCode(QByteArray& out, uint32_t code)
 class FormsInTurn
 {
 public:
-    explicit FormsInTurn(const Forms& forms) : m_forms(forms) {}
+    explicit FormsInTurn(const Forms& forms) : m_forms(forms.characters()), m_turns(size_t(m_forms.size()))
+    {
+        for (qsizetype i = 0; i < m_forms.size(); ++i)
+            m_slots.set(m_forms[i].character(), i);
+    }
 
+    // 0 for a character read in no other form.
     uint32_t next(char32_t cp)
     {
-        const auto by = [](const std::pair<char32_t, quint32>& a, char32_t b) { return a.first < b; };
-        const auto it = std::lower_bound(m_forms.begin(), m_forms.end(), cp, by);
-        if (it == m_forms.end() || it->first != cp)
-            return 0;
-        if (it + 1 == m_forms.end() || (it + 1)->first != cp)
-            return it->second;
-        const auto last = std::upper_bound(it, m_forms.end(), cp,
-                                           [](char32_t a, const std::pair<char32_t, quint32>& b) { return a < b.first; }) - 1;
-        const qsizetype turn = m_turns[cp]++;
-        return (turn < last - it ? it + turn : last)->second;
+        const qsizetype slot = m_slots.of(cp);
+        return slot < 0 ? 0 : m_forms[slot].codeOf(m_turns[size_t(slot)]++);
     }
 
 private:
-    const Forms& m_forms;
-    QHash<char32_t, qsizetype> m_turns;
+    const QList<CharacterForms>& m_forms;
+    CharacterSlots m_slots;   // into m_forms
+    std::vector<qsizetype> m_turns;
 };
 
 // The single byte a character is written as in the charset, -1 for none.
@@ -718,6 +752,56 @@ void keepApart(const QByteArray& encoding, QByteArray& out, const std::vector<He
     out.truncate(kept);
 }
 } // namespace
+
+void CharacterForms::add(quint32 code)
+{
+    qsizetype index = m_codes.indexOf(code);
+    if (index < 0) {
+        index = m_codes.size();
+        m_codes.append(code);
+        while (m_codes.size() > (qsizetype(1) << m_bits))
+            widen();
+    }
+    if (m_bits > 0) {
+        const qsizetype bit = m_count * m_bits;
+        if (bit / 64 == m_indexes.size())
+            m_indexes.append(0);
+        m_indexes[bit / 64] |= quint64(index) << (bit % 64);
+    }
+    ++m_count;
+}
+
+// One more code than the width holds: every index so far rewritten twice as wide (a width
+// dividing 64 keeps each index within one word).
+void CharacterForms::widen()
+{
+    const int bits = m_bits == 0 ? 1 : m_bits * 2;
+    QList<quint64> wider((m_count * bits + 63) / 64);
+    for (qsizetype n = 0; n < m_count && m_bits > 0; ++n) {
+        const qsizetype bit = n * bits;
+        wider[bit / 64] |= quint64(indexAt(n)) << (bit % 64);
+    }
+    m_indexes = std::move(wider);
+    m_bits = bits;
+}
+
+Forms::Forms(std::initializer_list<std::pair<char32_t, quint32>> read)
+{
+    QList<CharacterForms> characters;
+    for (const auto& [cp, code] : read) {
+        auto it = std::find_if(characters.begin(), characters.end(), [&](const CharacterForms& f) { return f.character() == cp; });
+        if (it == characters.end())
+            it = characters.insert(characters.end(), CharacterForms(cp));
+        it->add(code);
+    }
+    *this = Forms(std::move(characters));
+}
+
+Forms::Forms(QList<CharacterForms> characters) : m_characters(std::move(characters))
+{
+    std::sort(m_characters.begin(), m_characters.end(),
+              [](const CharacterForms& a, const CharacterForms& b) { return a.character() < b.character(); });
+}
 
 bool knows(const QByteArray& encoding)
 {

@@ -6,6 +6,8 @@
 #include <QByteArrayView>
 #include <QList>
 
+#include <algorithm>
+#include <initializer_list>
 #include <utility>
 
 // The multi-byte charsets browsers know (Shift_JIS, EUC-JP, ISO-2022-JP, GBK, gb18030, Big5,
@@ -13,9 +15,59 @@
 // reading of every code (multibytetables.h).
 namespace vm::charsets::multibyte {
 
-// Characters a text wrote in another of their byte forms than the one written by default
-// (Shift_JIS's NEC "≒" at 87 90 rather than 81 E0): the character and its code, bytes big-endian.
-using Forms = QList<std::pair<char32_t, quint32>>;
+// The codes (bytes big-endian) one character of a text was read in, in order of occurrence:
+// its few distinct codes, and for each occurrence which of them, packed in as few bits as
+// that takes (none while there is one code). A page may hold millions of occurrences.
+class CharacterForms
+{
+public:
+    explicit CharacterForms(char32_t character = 0) : m_character(character) {}
+
+    char32_t character() const { return m_character; }
+    // The next occurrence, read in `code`.
+    void add(quint32 code);
+    // The code of the n-th occurrence (from 0); past the last, the last one's. Inline: the
+    // writer asks it for every such occurrence.
+    quint32 codeOf(qsizetype n) const
+    {
+        if (m_bits == 0)
+            return m_codes.isEmpty() ? 0 : m_codes.front();
+        return m_codes[indexAt(std::min(n, m_count - 1))];
+    }
+    // Whether every occurrence was read in `code`.
+    bool onlyIn(quint32 code) const { return m_codes.size() == 1 && m_codes.front() == code; }
+
+private:
+    qsizetype indexAt(qsizetype n) const
+    {
+        const size_t bit = size_t(n) * size_t(m_bits);
+        return qsizetype((m_indexes[bit / 64] >> (bit % 64)) & ((quint64(1) << m_bits) - 1));
+    }
+    void widen();
+
+    char32_t m_character;
+    QList<quint32> m_codes;     // distinct, in the order first read
+    qsizetype m_count = 0;      // occurrences
+    int m_bits = 0;             // a width that divides 64
+    QList<quint64> m_indexes;   // each occurrence's index into m_codes, m_bits wide
+};
+
+// Characters a text read in another of their codes than the one written by default (Shift_JIS's
+// NEC "≒" at 87 90 rather than 81 E0), or in more than one, sorted by character.
+class Forms
+{
+public:
+    Forms() = default;
+    // Occurrences in the order read: a character and its code.
+    Forms(std::initializer_list<std::pair<char32_t, quint32>> read);
+    explicit Forms(QList<CharacterForms> characters);
+
+    bool isEmpty() const { return m_characters.isEmpty(); }
+    const QList<CharacterForms>& characters() const { return m_characters; }
+
+private:
+    QList<CharacterForms> m_characters;
+};
 
 bool knows(const QByteArray& encoding);
 
