@@ -477,6 +477,16 @@ window.onload = () => {
         QCOMPARE(charsets::fromUtf8(encoding, utf8 + last, nullptr, kept, forms).toHex(' '), (bytes + added).toHex(' '));
     }
 
+    // Forms a caller gives with more codes for a character than any charset reads as it (six,
+    // most of them other characters' codes) are still handed out in turn, the last read after.
+    void aCharacterGivenSixCodesWrittenInTurn()
+    {
+        const charsets::multibyte::Forms forms{{U'≒', 0x8790}, {U'≒', 0x81E0}, {U'≒', 0x8791}, {U'≒', 0x8792},
+                                               {U'≒', 0x8793}, {U'≒', 0x8794}, {U'≒', 0x8790}, {U'≒', 0x8794}};
+        QCOMPARE(charsets::fromUtf8("Shift_JIS", QString(9, QChar(0x2252)).toUtf8(), nullptr, {}, forms).toHex(' '),
+                 QByteArray("87 90 81 e0 87 91 87 92 87 93 87 94 87 90 87 94 87 94"));
+    }
+
     // A page whose declaration now names another charset is written in it: a character in its
     // default code there, an invalid sequence as a byte that shows U+FFFD there too.
     void writtenInTheCharsetDeclaredSince_data()

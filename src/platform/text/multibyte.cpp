@@ -755,11 +755,16 @@ void keepApart(const QByteArray& encoding, QByteArray& out, const std::vector<He
 
 void CharacterForms::add(quint32 code)
 {
-    qsizetype index = m_codes.indexOf(code);
-    if (index < 0) {
-        index = m_codes.size();
-        m_codes.append(code);
-        while (m_codes.size() > (qsizetype(1) << m_bits))
+    qsizetype index = 0;
+    while (index < m_codes && this->code(index) != code)
+        ++index;
+    if (index == m_codes) {
+        if (index < qsizetype(m_first.size()))
+            m_first[size_t(index)] = code;
+        else
+            m_more.append(code);
+        ++m_codes;
+        while (m_codes > (qsizetype(1) << m_bits))
             widen();
     }
     if (m_bits > 0) {
@@ -788,11 +793,12 @@ void CharacterForms::widen()
 Forms::Forms(std::initializer_list<std::pair<char32_t, quint32>> read)
 {
     QList<CharacterForms> characters;
-    for (const auto& [cp, code] : read) {
-        auto it = std::find_if(characters.begin(), characters.end(), [&](const CharacterForms& f) { return f.character() == cp; });
+    for (const auto& occurrence : read) {
+        auto it = std::find_if(characters.begin(), characters.end(),
+                               [&](const CharacterForms& f) { return f.character() == occurrence.first; });
         if (it == characters.end())
-            it = characters.insert(characters.end(), CharacterForms(cp));
-        it->add(code);
+            it = characters.insert(characters.end(), CharacterForms(occurrence.first));
+        it->add(occurrence.second);
     }
     *this = Forms(std::move(characters));
 }

@@ -7,6 +7,7 @@
 #include <QList>
 
 #include <algorithm>
+#include <array>
 #include <initializer_list>
 #include <utility>
 
@@ -31,11 +32,11 @@ public:
     quint32 codeOf(qsizetype n) const
     {
         if (m_bits == 0)
-            return m_codes.isEmpty() ? 0 : m_codes.front();
-        return m_codes[indexAt(std::min(n, m_count - 1))];
+            return m_codes == 0 ? 0 : m_first[0];
+        return code(indexAt(std::min(n, m_count - 1)));
     }
     // Whether every occurrence was read in `code`.
-    bool onlyIn(quint32 code) const { return m_codes.size() == 1 && m_codes.front() == code; }
+    bool onlyIn(quint32 code) const { return m_codes == 1 && m_first[0] == code; }
 
 private:
     qsizetype indexAt(qsizetype n) const
@@ -43,13 +44,21 @@ private:
         const size_t bit = size_t(n) * size_t(m_bits);
         return qsizetype((m_indexes[bit / 64] >> (bit % 64)) & ((quint64(1) << m_bits) - 1));
     }
+    quint32 code(qsizetype index) const
+    {
+        return index < qsizetype(m_first.size()) ? m_first[size_t(index)] : m_more[index - qsizetype(m_first.size())];
+    }
     void widen();
 
     char32_t m_character;
-    QList<quint32> m_codes;     // distinct, in the order first read
+    // The distinct codes in the order first read: a character has a few at most, kept here
+    // rather than behind a pointer, since the writer looks one up for each occurrence.
+    qsizetype m_codes = 0;
+    std::array<quint32, 4> m_first{};
+    QList<quint32> m_more;
     qsizetype m_count = 0;      // occurrences
     int m_bits = 0;             // a width that divides 64
-    QList<quint64> m_indexes;   // each occurrence's index into m_codes, m_bits wide
+    QList<quint64> m_indexes;   // each occurrence's index into the codes, m_bits wide
 };
 
 // Characters a text read in another of their codes than the one written by default (Shift_JIS's
