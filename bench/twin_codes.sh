@@ -5,8 +5,9 @@
 # key typed and Ctrl+S. The open is timed from the start of the program until it is quiet
 # (under 10 ms of CPU in 300 ms) with its CPU time, the save from its key the same way; the
 # peak resident size once open. The saved page must be the page read and the key, byte for
-# byte. Pages from `shift_jis_pages` (built with the benches); with BASELINE set to another
-# build's folder (say, of main), its program takes its turn in each run too.
+# byte. One warm-up round is not counted. Pages from `shift_jis_pages` (built with the
+# benches); with BASELINE set to another build's folder (say, of main), its program takes its
+# turn in each round too.
 # Usage: bench/twin_codes.sh [BUILD_DIR] [RUNS] [SIZE_MB]   (build/ beside this folder, 3, 20)
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
@@ -26,9 +27,9 @@ sleep 0.5
 
 secs() { echo "scale=2; $1 / 10^9" | bc; }
 
-# run NAME PROGRAM PAGE: one open and save of a copy of $dir/PAGE; prints one line.
-run() {
-  local name=$1 program=$2 page=$3 t0 w end c0 line
+# open_and_save NAME BUILD PAGE: one open and save of a copy of $dir/PAGE; prints one line.
+open_and_save() {
+  local name=$1 program=$2/src/app/velmorane page=$3 t0 w end c0 line
   cp "$dir/$page" "$dir/run.html"
   run_home=$(make_private_home); private_env "$run_home"
   t0=$(now_ns)
@@ -49,17 +50,12 @@ run() {
   line+=$(printf " save %s s cpu %s s" "$(secs $(( end[0] - t0 )))" "$(secs $(( end[1] - c0 )))")
   { cat "$dir/$page"; printf x; } | cmp -s - "$dir/run.html" && line+=", as read" || line+=", NOT the page read and the key"
   echo "$line"
-  kill $run_pid 2>/dev/null || true
-  for _ in $(seq 20); do kill -0 $run_pid 2>/dev/null || break; sleep 0.05; done
-  kill -KILL $run_pid 2>/dev/null || true; wait $run_pid 2>/dev/null || true
-  rm -rf "$run_home" "$dir/run.html"; sleep 0.3
+  stop_program; rm -f "$dir/run.html"
 }
 
-echo "load $(cut -d' ' -f1-3 /proc/loadavg), $(awk '/MemAvailable/{printf "%.1f GB", $2/1048576}' /proc/meminfo) available"
-for i in $(seq "$runs"); do
-  for page in plain.html mixed.html; do
-    run velmorane "$build/src/app/velmorane" $page
-    [ -z "${BASELINE:-}" ] || run baseline "$BASELINE/src/app/velmorane" $page
-  done
-done
-echo "load at the end $(cut -d' ' -f1-3 /proc/loadavg)"
+# both NAME BUILD: the plain page, then the mixed one.
+both() { open_and_save "$1" "$2" plain.html; open_and_save "$1" "$2" mixed.html; }
+
+baseline=${BASELINE:-}
+echo "$(awk '/MemAvailable/{printf "%.1f GB", $2/1048576}' /proc/meminfo) available"
+take_turns "$runs" both "" "$mb MB pages"

@@ -444,16 +444,16 @@ window.onload = () => {
                                                                 << QByteArray("\x87\x9A");
         // Many occurrences, in an order with no period (the parity of each one's number's bits):
         // across the words the codes are packed in, and with a third code met late, once those
-        // before it are packed.
+        // before it are packed. The last is not in the first code, so the one added shows it.
         const auto many = [](const QByteArrayList& codes, int count, int thirdFrom) {
             QByteArray bytes;
             for (int n = 0; n < count; ++n)
                 bytes += codes[n >= thirdFrom && n % 5 == 0 ? 2 : std::popcount(unsigned(n)) % 2];
             return bytes;
         };
-        const QByteArray twoCodes = many({"\xFA\x40", "\xEE\xEF"}, 150, 150);
-        QTest::newRow("Shift_JIS, two codes over 150 occurrences") << QByteArray("Shift_JIS") << twoCodes << twoCodes.right(2);
-        const QByteArray thirdLate = many({"\x81\xE6", "\x87\x9A", "\xFA\x5B"}, 150, 100);
+        const QByteArray twoCodes = many({"\xFA\x40", "\xEE\xEF"}, 152, 152);
+        QTest::newRow("Shift_JIS, two codes over 152 occurrences") << QByteArray("Shift_JIS") << twoCodes << twoCodes.right(2);
+        const QByteArray thirdLate = many({"\x81\xE6", "\x87\x9A", "\xFA\x5B"}, 151, 100);
         QTest::newRow("Shift_JIS, a third code after 100 occurrences") << QByteArray("Shift_JIS") << thirdLate
                                                                       << thirdLate.right(2);
         QTest::newRow("ISO-2022-JP, NEC's code and JIS's") << QByteArray("ISO-2022-JP")

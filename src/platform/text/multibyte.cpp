@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <iconv.h>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -265,15 +266,16 @@ public:
         if (block >= m_blocks.size())
             m_blocks.resize(block + 1, -1);
         if (m_blocks[block] < 0) {
-            m_blocks[block] = qsizetype(m_slots.size() / 256);
+            m_blocks[block] = int32_t(m_slots.size() / 256);
             m_slots.resize(m_slots.size() + 256, -1);
         }
-        m_slots[size_t(m_blocks[block]) * 256 + (cp & 0xFF)] = slot;
+        m_slots[size_t(m_blocks[block]) * 256 + (cp & 0xFF)] = int32_t(slot);
     }
 
 private:
-    std::vector<qsizetype> m_blocks;   // by cp / 256: its block of m_slots, -1 for none
-    std::vector<qsizetype> m_slots;    // 256 a block
+    // Narrow, so that the blocks a page's characters fall in stay in the cache.
+    std::vector<int32_t> m_blocks;   // by cp / 256: its block of m_slots, -1 for none
+    std::vector<int32_t> m_slots;    // 256 a block
 };
 
 // The text a decoder writes: characters, the forms they came in, and held invalid bytes.
@@ -540,23 +542,25 @@ void appendCode(QByteArray& out, uint32_t code)
 class FormsInTurn
 {
 public:
-    explicit FormsInTurn(const Forms& forms) : m_forms(forms.characters()), m_turns(size_t(m_forms.size()))
+    explicit FormsInTurn(const Forms& forms)
     {
-        for (qsizetype i = 0; i < m_forms.size(); ++i)
-            m_slots.set(m_forms[i].character(), i);
+        m_inOrder.reserve(size_t(forms.characters().size()));
+        for (const CharacterForms& character : forms.characters()) {
+            m_slots.set(character.character(), qsizetype(m_inOrder.size()));
+            m_inOrder.emplace_back(character);
+        }
     }
 
     // 0 for a character read in no other form.
     uint32_t next(char32_t cp)
     {
         const qsizetype slot = m_slots.of(cp);
-        return slot < 0 ? 0 : m_forms[slot].codeOf(m_turns[size_t(slot)]++);
+        return slot < 0 ? 0 : m_inOrder[size_t(slot)].next();
     }
 
 private:
-    const QList<CharacterForms>& m_forms;
-    CharacterSlots m_slots;   // into m_forms
-    std::vector<qsizetype> m_turns;
+    CharacterSlots m_slots;   // into m_inOrder
+    std::vector<CharacterForms::InOrder> m_inOrder;
 };
 
 // The single byte a character is written as in the charset, -1 for none.
@@ -755,16 +759,11 @@ void keepApart(const QByteArray& encoding, QByteArray& out, const std::vector<He
 
 void CharacterForms::add(quint32 code)
 {
-    qsizetype index = 0;
-    while (index < m_codes && this->code(index) != code)
-        ++index;
-    if (index == m_codes) {
-        if (index < qsizetype(m_first.size()))
-            m_first[size_t(index)] = code;
-        else
-            m_more.append(code);
-        ++m_codes;
-        while (m_codes > (qsizetype(1) << m_bits))
+    qsizetype index = m_codes.indexOf(code);
+    if (index < 0) {
+        index = m_codes.size();
+        m_codes.append(code);
+        while (m_codes.size() > (qsizetype(1) << m_bits))
             widen();
     }
     if (m_bits > 0) {
@@ -774,6 +773,19 @@ void CharacterForms::add(quint32 code)
         m_indexes[bit / 64] |= quint64(index) << (bit % 64);
     }
     ++m_count;
+}
+
+quint32 CharacterForms::codeOf(qsizetype n) const
+{
+    if (m_codes.isEmpty())
+        return 0;
+    return m_codes[m_bits == 0 ? 0 : indexAt(std::min(n, m_count - 1))];
+}
+
+qsizetype CharacterForms::indexAt(qsizetype n) const
+{
+    const size_t bit = size_t(n) * size_t(m_bits);
+    return qsizetype((m_indexes[bit / 64] >> (bit % 64)) & ((quint64(1) << m_bits) - 1));
 }
 
 // One more code than the width holds: every index so far rewritten twice as wide (a width
@@ -788,6 +800,30 @@ void CharacterForms::widen()
     }
     m_indexes = std::move(wider);
     m_bits = bits;
+}
+
+CharacterForms::InOrder::InOrder(const CharacterForms& forms)
+    : m_forms(&forms), m_bits(forms.m_bits), m_mask(forms.m_bits == 0 ? 0 : (quint64(1) << forms.m_bits) - 1)
+{
+    std::copy_n(forms.m_codes.begin(), std::min(forms.m_codes.size(), qsizetype(m_first.size())), m_first.begin());
+}
+
+// The word of indexes the next occurrences are in; past the last (or with one code), the one
+// code from here on, for good.
+void CharacterForms::InOrder::take()
+{
+    const CharacterForms& forms = *m_forms;
+    if (m_bits == 0 || m_next >= forms.m_count) {
+        m_first[0] = forms.codeOf(m_next);
+        m_bits = 0;
+        m_mask = 0;
+        m_left = std::numeric_limits<qsizetype>::max();
+        return;
+    }
+    // Words are taken whole, so the next one begins a word.
+    m_word = forms.m_indexes[m_next * m_bits / 64];
+    m_left = std::min(qsizetype(64 / m_bits), forms.m_count - m_next);
+    m_next += m_left;
 }
 
 Forms::Forms(std::initializer_list<std::pair<char32_t, quint32>> read)

@@ -6,7 +6,6 @@
 #include <QByteArrayView>
 #include <QList>
 
-#include <algorithm>
 #include <array>
 #include <initializer_list>
 #include <utility>
@@ -27,38 +26,50 @@ public:
     char32_t character() const { return m_character; }
     // The next occurrence, read in `code`.
     void add(quint32 code);
-    // The code of the n-th occurrence (from 0); past the last, the last one's. Inline: the
-    // writer asks it for every such occurrence.
-    quint32 codeOf(qsizetype n) const
-    {
-        if (m_bits == 0)
-            return m_codes == 0 ? 0 : m_first[0];
-        return code(indexAt(std::min(n, m_count - 1)));
-    }
+    // The code of the n-th occurrence (from 0); past the last, the last one's; 0 with none.
+    quint32 codeOf(qsizetype n) const;
     // Whether every occurrence was read in `code`.
-    bool onlyIn(quint32 code) const { return m_codes == 1 && m_first[0] == code; }
+    bool onlyIn(quint32 code) const { return m_codes.size() == 1 && m_codes.front() == code; }
+
+    // The occurrences' codes in order, then the last one's again, as a writer hands them out.
+    // A word of indexes and the first codes are held here, so that an occurrence costs no trip
+    // to the record: a page's few hundred records are visited in turn, each far from the last.
+    class InOrder
+    {
+    public:
+        explicit InOrder(const CharacterForms& forms);
+
+        quint32 next()
+        {
+            if (m_left == 0)
+                take();
+            --m_left;
+            const quint64 index = m_word & m_mask;
+            m_word >>= m_bits;
+            return index < m_first.size() ? m_first[index] : m_forms->m_codes[qsizetype(index)];
+        }
+
+    private:
+        void take();
+
+        const CharacterForms* m_forms;
+        std::array<quint32, 4> m_first{};
+        int m_bits;
+        quint64 m_mask;
+        quint64 m_word = 0;     // indexes in hand, the next one lowest
+        qsizetype m_left = 0;   // how many
+        qsizetype m_next = 0;   // the occurrence after them
+    };
 
 private:
-    qsizetype indexAt(qsizetype n) const
-    {
-        const size_t bit = size_t(n) * size_t(m_bits);
-        return qsizetype((m_indexes[bit / 64] >> (bit % 64)) & ((quint64(1) << m_bits) - 1));
-    }
-    quint32 code(qsizetype index) const
-    {
-        return index < qsizetype(m_first.size()) ? m_first[size_t(index)] : m_more[index - qsizetype(m_first.size())];
-    }
+    qsizetype indexAt(qsizetype n) const;
     void widen();
 
     char32_t m_character;
-    // The distinct codes in the order first read: a character has a few at most, kept here
-    // rather than behind a pointer, since the writer looks one up for each occurrence.
-    qsizetype m_codes = 0;
-    std::array<quint32, 4> m_first{};
-    QList<quint32> m_more;
+    QList<quint32> m_codes;     // distinct, in the order first read
     qsizetype m_count = 0;      // occurrences
     int m_bits = 0;             // a width that divides 64
-    QList<quint64> m_indexes;   // each occurrence's index into the codes, m_bits wide
+    QList<quint64> m_indexes;   // each occurrence's index into m_codes, m_bits wide
 };
 
 // Characters a text read in another of their codes than the one written by default (Shift_JIS's
