@@ -1,5 +1,5 @@
 // A 20 MB Shift_JIS page read and written as open and save do (textfile::decode, then
-// canEncode and encode, the two writes a save makes): plain kanji, the same with every other
+// canEncode and encode; the program's save asks canEncode twice): plain kanji, the same with every other
 // character one that several codes read as, all in its default code, and the same taking its
 // codes in turn. Counters: the resident memory the read text holds (`held_MB`, its UTF-8
 // included) and the read's peak growth (`peak_MB`). Each save is checked to give the page

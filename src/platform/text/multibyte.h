@@ -80,6 +80,7 @@ public:
     Forms() = default;
     // Occurrences in the order read: a character and its code.
     Forms(std::initializer_list<std::pair<char32_t, quint32>> read);
+    // One record a character, in any order.
     explicit Forms(QList<CharacterForms> characters);
 
     bool isEmpty() const { return m_characters.isEmpty(); }
