@@ -456,6 +456,11 @@ window.onload = () => {
         const QByteArray thirdLate = many({"\x81\xE6", "\x87\x9A", "\xFA\x5B"}, 151, 100);
         QTest::newRow("Shift_JIS, a third code after 100 occurrences") << QByteArray("Shift_JIS") << thirdLate
                                                                       << thirdLate.right(2);
+        QTest::newRow("GBK, the euro's two bytes after its one") << QByteArray("GBK") << QByteArray("\x80\xA2\xE3\x80\xA2\xE3")
+                                                                 << QByteArray("\xA2\xE3");
+        QTest::newRow("gb18030, the euro's one byte after its two") << QByteArray("gb18030")
+                                                                   << QByteArray("\xA2\xE3\x80\xA2\xE3\x80")
+                                                                   << QByteArray("\x80");
         QTest::newRow("ISO-2022-JP, NEC's code and JIS's") << QByteArray("ISO-2022-JP")
                                                           << QByteArray("\x1B$B\x22\x62\x2D\x70\x22\x62\x2D\x70\x1B(Bx")
                                                           << QByteArray("\x1B$B\x2D\x70\x1B(B");

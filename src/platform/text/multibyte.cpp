@@ -218,6 +218,8 @@ void chooseCodes(Index& index, const QByteArray& table)
         note(cp);
     for (const char32_t cp : index.four)
         note(cp);
+    if (table == "gb18030")
+        note(0x20AC);   // the single byte 0x80 reads as it too
 }
 
 const Index& indexOf(const Charset& charset)
