@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QUrl>
 
+#include <bit>
+
 using namespace vm;
 
 namespace {
@@ -437,6 +439,31 @@ window.onload = () => {
                                                              << QByteArray("\xFA\x40");
         QTest::newRow("Shift_JIS, one form only") << QByteArray("Shift_JIS") << QByteArray("\x87\x90\x87\x90")
                                                  << QByteArray("\x87\x90");
+        QTest::newRow("Shift_JIS, three codes of one character") << QByteArray("Shift_JIS")
+                                                                << QByteArray("\x87\x9A\xFA\x5B\x81\xE6\x87\x9A")
+                                                                << QByteArray("\x87\x9A");
+        // Many occurrences, in an order with no period (the parity of each one's number's bits):
+        // across the words the codes are packed in, and with a third code met late, once those
+        // before it are packed. The last is not in the first code, so the one added shows it.
+        const auto many = [](const QByteArrayList& codes, int count, int thirdFrom) {
+            QByteArray bytes;
+            for (int n = 0; n < count; ++n)
+                bytes += codes[n >= thirdFrom && n % 5 == 0 ? 2 : std::popcount(unsigned(n)) % 2];
+            return bytes;
+        };
+        const QByteArray twoCodes = many({"\xFA\x40", "\xEE\xEF"}, 152, 152);
+        QTest::newRow("Shift_JIS, two codes over 152 occurrences") << QByteArray("Shift_JIS") << twoCodes << twoCodes.right(2);
+        const QByteArray thirdLate = many({"\x81\xE6", "\x87\x9A", "\xFA\x5B"}, 151, 100);
+        QTest::newRow("Shift_JIS, a third code after 100 occurrences") << QByteArray("Shift_JIS") << thirdLate
+                                                                      << thirdLate.right(2);
+        QTest::newRow("GBK, the euro's two bytes after its one") << QByteArray("GBK") << QByteArray("\x80\xA2\xE3\x80\xA2\xE3")
+                                                                 << QByteArray("\xA2\xE3");
+        QTest::newRow("gb18030, the euro's one byte after its two") << QByteArray("gb18030")
+                                                                   << QByteArray("\xA2\xE3\x80\xA2\xE3\x80")
+                                                                   << QByteArray("\x80");
+        QTest::newRow("ISO-2022-JP, NEC's code and JIS's") << QByteArray("ISO-2022-JP")
+                                                          << QByteArray("\x1B$B\x22\x62\x2D\x70\x22\x62\x2D\x70\x1B(Bx")
+                                                          << QByteArray("\x1B$B\x2D\x70\x1B(B");
     }
     void aCharacterInTwoFormsWrittenAsRead()
     {
@@ -453,6 +480,16 @@ window.onload = () => {
         QByteArray last;
         QVERIFY(charsets::toUtf8(encoding, added, &last));
         QCOMPARE(charsets::fromUtf8(encoding, utf8 + last, nullptr, kept, forms).toHex(' '), (bytes + added).toHex(' '));
+    }
+
+    // Forms a caller gives with more codes for a character than any charset reads as it (six,
+    // most of them other characters' codes) are still handed out in turn, the last read after.
+    void aCharacterGivenSixCodesWrittenInTurn()
+    {
+        const charsets::multibyte::Forms forms{{U'≒', 0x8790}, {U'≒', 0x81E0}, {U'≒', 0x8791}, {U'≒', 0x8792},
+                                               {U'≒', 0x8793}, {U'≒', 0x8794}, {U'≒', 0x8790}, {U'≒', 0x8794}};
+        QCOMPARE(charsets::fromUtf8("Shift_JIS", QString(9, QChar(0x2252)).toUtf8(), nullptr, {}, forms).toHex(' '),
+                 QByteArray("87 90 81 e0 87 91 87 92 87 93 87 94 87 90 87 94 87 94"));
     }
 
     // A page whose declaration now names another charset is written in it: a character in its

@@ -5,11 +5,11 @@
 #include "platform/text/utf8.h"
 
 #include <QHash>
-#include <QSet>
 
 #include <algorithm>
 #include <array>
 #include <iconv.h>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -218,6 +218,8 @@ void chooseCodes(Index& index, const QByteArray& table)
         note(cp);
     for (const char32_t cp : index.four)
         note(cp);
+    if (table == "gb18030")
+        note(0x20AC);   // the single byte 0x80 reads as it too
 }
 
 const Index& indexOf(const Charset& charset)
@@ -246,6 +248,38 @@ uint32_t codeFor(const Charset& charset, const Index& index, char32_t cp)
     return index.code.value(cp);
 }
 
+// Which of a few characters' records a character has: two steps into a table, made as
+// characters are set, so that a page's millions of characters need no search and no hash.
+class CharacterSlots
+{
+public:
+    // The record of cp, -1 for none.
+    qsizetype of(char32_t cp) const
+    {
+        const size_t block = cp >> 8;
+        if (block >= m_blocks.size() || m_blocks[block] < 0)
+            return -1;
+        return m_slots[size_t(m_blocks[block]) * 256 + (cp & 0xFF)];
+    }
+
+    void set(char32_t cp, qsizetype slot)
+    {
+        const size_t block = cp >> 8;
+        if (block >= m_blocks.size())
+            m_blocks.resize(block + 1, -1);
+        if (m_blocks[block] < 0) {
+            m_blocks[block] = int32_t(m_slots.size() / 256);
+            m_slots.resize(m_slots.size() + 256, -1);
+        }
+        m_slots[size_t(m_blocks[block]) * 256 + (cp & 0xFF)] = int32_t(slot);
+    }
+
+private:
+    // Narrow, so that the blocks a page's characters fall in stay in the cache.
+    std::vector<int32_t> m_blocks;   // by cp / 256: its block of m_slots, -1 for none
+    std::vector<int32_t> m_slots;    // 256 a block
+};
+
 // The text a decoder writes: characters, the forms they came in, and held invalid bytes.
 class Output
 {
@@ -264,15 +298,13 @@ public:
     {
         character(cp);
         if (m_index.twin(cp)) {
-            m_twinCodes[cp].append(code);
+            formsOf(cp).add(code);
             return;
         }
         const bool written = code <= 0xFFFF && m_charset.kind != Kind::Gbk ? m_index.written[code]
                                                                             : codeFor(m_charset, m_index, cp) == code;
-        if (!written && !m_noted.contains(cp)) {
-            m_noted.insert(cp);
-            m_reading.forms.append({cp, code});
-        }
+        if (!written && m_slots.of(cp) < 0)
+            formsOf(cp).add(code);
     }
 
     // `state`: the ISO-2022-JP state the sequence was read in.
@@ -288,26 +320,34 @@ public:
 
     Reading take()
     {
-        for (auto it = m_twinCodes.cbegin(); it != m_twinCodes.cend(); ++it) {
-            const QList<uint32_t>& codes = it.value();
-            const bool one = std::all_of(codes.begin(), codes.end(), [&](uint32_t c) { return c == codes.first(); });
-            if (one && codeFor(m_charset, m_index, it.key()) == codes.first())
-                continue;
-            for (const uint32_t code : one ? codes.first(1) : codes)
-                m_reading.forms.append({it.key(), code});
-        }
-        // A character's forms stay in the order they were read.
-        std::stable_sort(m_reading.forms.begin(), m_reading.forms.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        // A character read only in the code written for it needs no record.
+        QList<CharacterForms> kept;
+        for (CharacterForms& forms : m_read)
+            if (!forms.onlyIn(codeFor(m_charset, m_index, forms.character())))
+                kept.append(std::move(forms));
+        m_reading.forms = Forms(std::move(kept));
         return std::move(m_reading);
     }
 
 private:
+    CharacterForms& formsOf(char32_t cp)
+    {
+        qsizetype slot = m_slots.of(cp);
+        if (slot < 0) {
+            slot = m_read.size();
+            m_slots.set(cp, slot);
+            m_read.append(CharacterForms(cp));
+        }
+        return m_read[slot];
+    }
+
     const Charset& m_charset;
     const Index& m_index;
     Reading m_reading;
-    QSet<char32_t> m_noted;
-    QHash<char32_t, QList<uint32_t>> m_twinCodes;
+    // A character that more than one code reads as, each occurrence; another, the first
+    // occurrence read in a code not written for it (no other code reads as it).
+    QList<CharacterForms> m_read;
+    CharacterSlots m_slots;   // into m_read
 };
 
 // Shift_JIS, EUC-KR, Big5 and EUC-JP's two-byte codes: a lead, a trail; a trail that is ASCII
@@ -504,25 +544,25 @@ void appendCode(QByteArray& out, uint32_t code)
 class FormsInTurn
 {
 public:
-    explicit FormsInTurn(const Forms& forms) : m_forms(forms) {}
+    explicit FormsInTurn(const Forms& forms)
+    {
+        m_inOrder.reserve(size_t(forms.characters().size()));
+        for (const CharacterForms& character : forms.characters()) {
+            m_slots.set(character.character(), qsizetype(m_inOrder.size()));
+            m_inOrder.emplace_back(character);
+        }
+    }
 
+    // 0 for a character read in no other form.
     uint32_t next(char32_t cp)
     {
-        const auto by = [](const std::pair<char32_t, quint32>& a, char32_t b) { return a.first < b; };
-        const auto it = std::lower_bound(m_forms.begin(), m_forms.end(), cp, by);
-        if (it == m_forms.end() || it->first != cp)
-            return 0;
-        if (it + 1 == m_forms.end() || (it + 1)->first != cp)
-            return it->second;
-        const auto last = std::upper_bound(it, m_forms.end(), cp,
-                                           [](char32_t a, const std::pair<char32_t, quint32>& b) { return a < b.first; }) - 1;
-        const qsizetype turn = m_turns[cp]++;
-        return (turn < last - it ? it + turn : last)->second;
+        const qsizetype slot = m_slots.of(cp);
+        return slot < 0 ? 0 : m_inOrder[size_t(slot)].next();
     }
 
 private:
-    const Forms& m_forms;
-    QHash<char32_t, qsizetype> m_turns;
+    CharacterSlots m_slots;   // into m_inOrder
+    std::vector<CharacterForms::InOrder> m_inOrder;
 };
 
 // The single byte a character is written as in the charset, -1 for none.
@@ -718,6 +758,94 @@ void keepApart(const QByteArray& encoding, QByteArray& out, const std::vector<He
     out.truncate(kept);
 }
 } // namespace
+
+void CharacterForms::add(quint32 code)
+{
+    qsizetype index = m_codes.indexOf(code);
+    if (index < 0) {
+        index = m_codes.size();
+        m_codes.append(code);
+        while (m_codes.size() > (qsizetype(1) << m_bits))
+            widen();
+    }
+    if (m_bits > 0) {
+        const qsizetype bit = m_count * m_bits;
+        if (bit / 64 == m_indexes.size())
+            m_indexes.append(0);
+        m_indexes[bit / 64] |= quint64(index) << (bit % 64);
+    }
+    ++m_count;
+}
+
+quint32 CharacterForms::codeOf(qsizetype n) const
+{
+    if (m_codes.isEmpty())
+        return 0;
+    return m_codes[m_bits == 0 ? 0 : indexAt(std::min(n, m_count - 1))];
+}
+
+qsizetype CharacterForms::indexAt(qsizetype n) const
+{
+    const size_t bit = size_t(n) * size_t(m_bits);
+    return qsizetype((m_indexes[bit / 64] >> (bit % 64)) & ((quint64(1) << m_bits) - 1));
+}
+
+// One more code than the width holds: every index so far rewritten twice as wide (a width
+// dividing 64 keeps each index within one word).
+void CharacterForms::widen()
+{
+    const int bits = m_bits == 0 ? 1 : m_bits * 2;
+    QList<quint64> wider((m_count * bits + 63) / 64);
+    for (qsizetype n = 0; n < m_count && m_bits > 0; ++n) {
+        const qsizetype bit = n * bits;
+        wider[bit / 64] |= quint64(indexAt(n)) << (bit % 64);
+    }
+    m_indexes = std::move(wider);
+    m_bits = bits;
+}
+
+CharacterForms::InOrder::InOrder(const CharacterForms& forms)
+    : m_forms(&forms), m_bits(forms.m_bits), m_mask(forms.m_bits == 0 ? 0 : (quint64(1) << forms.m_bits) - 1)
+{
+    std::copy_n(forms.m_codes.begin(), std::min(forms.m_codes.size(), qsizetype(m_first.size())), m_first.begin());
+}
+
+// The word of indexes the next occurrences are in; past the last (or with one code), the one
+// code from here on, for good.
+void CharacterForms::InOrder::take()
+{
+    const CharacterForms& forms = *m_forms;
+    if (m_bits == 0 || m_next >= forms.m_count) {
+        m_first[0] = forms.codeOf(m_next);
+        m_bits = 0;
+        m_mask = 0;
+        m_left = std::numeric_limits<qsizetype>::max();
+        return;
+    }
+    // Words are taken whole, so the next one begins a word.
+    m_word = forms.m_indexes[m_next * m_bits / 64];
+    m_left = std::min(qsizetype(64 / m_bits), forms.m_count - m_next);
+    m_next += m_left;
+}
+
+Forms::Forms(std::initializer_list<std::pair<char32_t, quint32>> read)
+{
+    QList<CharacterForms> characters;
+    for (const auto& occurrence : read) {
+        auto it = std::find_if(characters.begin(), characters.end(),
+                               [&](const CharacterForms& f) { return f.character() == occurrence.first; });
+        if (it == characters.end())
+            it = characters.insert(characters.end(), CharacterForms(occurrence.first));
+        it->add(occurrence.second);
+    }
+    *this = Forms(std::move(characters));
+}
+
+Forms::Forms(QList<CharacterForms> characters) : m_characters(std::move(characters))
+{
+    std::sort(m_characters.begin(), m_characters.end(),
+              [](const CharacterForms& a, const CharacterForms& b) { return a.character() < b.character(); });
+}
 
 bool knows(const QByteArray& encoding)
 {
