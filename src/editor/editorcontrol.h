@@ -10,6 +10,7 @@
 
 #include <QList>
 #include <QPixmap>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 
@@ -19,6 +20,7 @@
 
 class QsciLexer;
 class EditorMacroRecorder;
+class SelectionOffer;
 
 // The editor's font as the appearance settings see it: the stored name stays as set even
 // when the system substitutes another family.
@@ -287,7 +289,32 @@ private:
     // shown otherwise; false when refused.
     bool copyIfRoom(vm::memorybudget::Step step, qint64 bytes, const std::function<void()>& copy);
     bool m_pressInSelection = false;
+    bool m_dragMayStart = false;   // the press may begin a drag of the selection
+    bool m_dragStarting = false;   // while a move of the mouse may start it
     mutable QString m_copyRefused;
+    // X11's selection, offered without a copy (selectionclaim.cpp). The offer not made yet is
+    // made before the text changes.
+    mutable QPointer<SelectionOffer> m_offer;
+    // Runs a message of the engine's commands; one that extends the selection, or Select All,
+    // without the engine's copy of the selection.
+    void runEngineMessage(unsigned message);
+    bool extendQuietly(unsigned plain);
+    bool selectAllQuietly();
+    // Offers the selection as the engine would after a change it made, without its copy.
+    void claimSelection();
+    void settleSelectionOffer();
+    // While the selection passes through states the user never sees: not reported.
+    class QuietChange {
+    public:
+        explicit QuietChange(EditorControl& editor);
+        ~QuietChange();
+        QuietChange(const QuietChange&) = delete;
+        QuietChange& operator=(const QuietChange&) = delete;
+
+    private:
+        EditorControl& m_editor;
+    };
+    int m_quiet = 0;
     vm::textfile::Format m_format;
     std::unique_ptr<EditorMacroRecorder> m_recorder;
     std::unique_ptr<QsciLexer> m_ownedLexer;
