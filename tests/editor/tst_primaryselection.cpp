@@ -151,21 +151,25 @@ void PrimarySelectionTest::extendingTheSelectionCopiesNothing()
 }
 
 // A page of over a megabyte (which the memory rule is asked about) with a byte its charset
-// gives no character: the whole page selected, the selection's end moved many times, then
-// another program asks for X11's selection, while it stands, after text typed over it, or
-// after the page was closed: it gets the text last selected, the byte as the U+FFFD browsers
-// show. The text is made once, when asked, not at each change.
+// gives no character: the whole page selected and the selection's end moved many times by keys
+// (or the selection set at once, as Find sets it), then another program asks for X11's
+// selection, while it stands, after text typed over it, or after the page was closed: it gets
+// the text last selected, the byte as the U+FFFD browsers show. The text is made once, when
+// asked, not at each change.
 void PrimarySelectionTest::anotherProgramReadsTheSelectionAsShown_data()
 {
+    QTest::addColumn<bool>("byKeys");
     QTest::addColumn<QString>("after");
-    QTest::newRow("asked while it stands") << QString();
-    QTest::newRow("asked after text typed over it") << QStringLiteral("typed");
-    QTest::newRow("asked after the page closed") << QStringLiteral("closed");
+    QTest::newRow("keys, asked while it stands") << true << QString();
+    QTest::newRow("keys, asked after text typed over it") << true << QStringLiteral("typed");
+    QTest::newRow("keys, asked after the page closed") << true << QStringLiteral("closed");
+    QTest::newRow("set as Find sets it, asked after text typed over it") << false << QStringLiteral("typed");
 }
 
 void PrimarySelectionTest::anotherProgramReadsTheSelectionAsShown()
 {
     VM_ON_X_SERVER_ALONE();
+    QFETCH(bool, byKeys);
     QFETCH(QString, after);
     vm::test::TestHome home;
     QByteArray page = "<meta charset=\"shift_jis\"><p>a\xA0" "b</p>\n";
@@ -181,11 +185,15 @@ void PrimarySelectionTest::anotherProgramReadsTheSelectionAsShown()
     QVERIFY(QTest::qWaitForWindowExposed(editor.get()));
     QString error;
     QVERIFY2(editor->OpenFile(path, &error), qPrintable(error));
-    QTest::keyClick(editor.get(), Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
-    for (int i = 0; i < 40; ++i)
-        QTest::keyClick(editor.get(), Qt::Key_Left, Qt::ShiftModifier);
-    for (int i = 0; i < 10; ++i)
-        QTest::keyClick(editor.get(), Qt::Key_Right, Qt::ShiftModifier);
+    if (byKeys) {
+        QTest::keyClick(editor.get(), Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+        for (int i = 0; i < 40; ++i)
+            QTest::keyClick(editor.get(), Qt::Key_Left, Qt::ShiftModifier);
+        for (int i = 0; i < 10; ++i)
+            QTest::keyClick(editor.get(), Qt::Key_Right, Qt::ShiftModifier);
+    } else {
+        editor->SendScintilla(SB::SCI_SETSEL, 0L, editor->SendScintilla(SB::SCI_GETLENGTH) - 30);
+    }
     const QString expected = QString::fromLatin1(page).replace(QChar(0xA0), QChar(0xFFFD)).chopped(30);
     const SelectionOffer* offer = offerOnTheServer();
     QVERIFY(offer);
