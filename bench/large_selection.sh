@@ -56,9 +56,9 @@ run() {
 velmorane() { run "$1" "Velmorane" "$2/src/app/velmorane" "$dir/page.html"; }
 geany_run() { run geany "page.html" geany -i -s -p -n -t -m -c "$dir/geany-$RANDOM" "$dir/page.html"; }
 juffed_run() { run juffed "JuffEd" juffed "$dir/page.html"; }
-# median NAME: of the CPU seconds (field 6).
+# median NAME: of the CPU seconds (field 7).
 median() {
-  awk '{ print $6 }' "$dir/$1.runs" 2>/dev/null | sort -n \
+  awk '{ print $7 }' "$dir/$1.runs" 2>/dev/null | sort -n \
     | awk '{ v[NR] = $1 } END { if (!NR) print "none"; else printf "%.3f\n", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 

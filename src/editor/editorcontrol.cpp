@@ -538,7 +538,7 @@ void EditorControl::stylePlainText(int position)
 
 void EditorControl::noteSelection()
 {
-    if (m_quiet)
+    if (m_unnoted)
         return;
     const Noted now{SendScintilla(SCI_GETCURRENTPOS), SendScintilla(SCI_GETANCHOR), SendScintilla(SCI_GETLINECOUNT)};
     if (now == m_noted)

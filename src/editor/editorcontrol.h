@@ -213,7 +213,8 @@ protected:
     void inputMethodEvent(QInputMethodEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
-    // A copy or drag of the page's kept bytes takes what browsers showed for them.
+    // A copy or drag of the page's kept bytes takes what browsers showed for them. X11's
+    // selection, claimed by the engine, is made into text only when asked for (SelectionOffer).
     QMimeData* toMimeData(const QByteArray& text, bool rectangular) const override;
 
 public:
@@ -299,22 +300,14 @@ private:
     // without the engine's copy of the selection.
     void runEngineMessage(unsigned message);
     bool extendQuietly(unsigned plain);
-    bool selectAllQuietly();
+    void selectAllQuietly();
     // Offers the selection as the engine would after a change it made, without its copy.
     void claimSelection();
     void settleSelectionOffer();
-    // While the selection passes through states the user never sees: not reported.
-    class QuietChange {
-    public:
-        explicit QuietChange(EditorControl& editor);
-        ~QuietChange();
-        QuietChange(const QuietChange&) = delete;
-        QuietChange& operator=(const QuietChange&) = delete;
-
-    private:
-        EditorControl& m_editor;
-    };
-    int m_quiet = 0;
+    // Runs `steps`, the states of the selection they pass through (which the user never sees)
+    // not reported.
+    void unnoted(const std::function<void()>& steps);
+    int m_unnoted = 0;
     vm::textfile::Format m_format;
     std::unique_ptr<EditorMacroRecorder> m_recorder;
     std::unique_ptr<QsciLexer> m_ownedLexer;

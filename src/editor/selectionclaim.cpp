@@ -45,7 +45,11 @@ unsigned plainMoveOf(unsigned extend)
 void EditorControl::runEngineMessage(unsigned message)
 {
     // A macro being recorded keeps the command itself.
-    if (IsRecordingMacro() || !(message == SCI_SELECTALL ? selectAllQuietly() : extendQuietly(plainMoveOf(message))))
+    if (IsRecordingMacro())
+        SendScintilla(message);
+    else if (message == SCI_SELECTALL)
+        selectAllQuietly();
+    else if (!extendQuietly(plainMoveOf(message)))
         SendScintilla(message);
 }
 
@@ -58,37 +62,31 @@ bool EditorControl::extendQuietly(unsigned plain)
     const long anchor = SendScintilla(SCI_GETANCHOR);
     const long anchorSpace = SendScintilla(SCI_GETSELECTIONNANCHORVIRTUALSPACE, 0L);
     const long caretSpace = SendScintilla(SCI_GETSELECTIONNCARETVIRTUALSPACE, 0L);
-    {
-        const QuietChange quiet(*this);
+    unnoted([&] {
         SendScintilla(SCI_SETSELECTIONNANCHOR, 0L, SendScintilla(SCI_GETCURRENTPOS));
         SendScintilla(SCI_SETSELECTIONNANCHORVIRTUALSPACE, 0L, caretSpace);
         SendScintilla(plain);
         SendScintilla(SCI_SETSELECTIONNANCHOR, 0L, anchor);
         SendScintilla(SCI_SETSELECTIONNANCHORVIRTUALSPACE, 0L, anchorSpace);
-    }
+    });
     claimSelection();
     return true;
 }
 
-bool EditorControl::selectAllQuietly()
+void EditorControl::selectAllQuietly()
 {
-    {
-        const QuietChange quiet(*this);
+    unnoted([this] {
         SendScintilla(SCI_SETEMPTYSELECTION, 0L);
         SendScintilla(SCI_SETSELECTIONNANCHOR, 0L, SendScintilla(SCI_GETLENGTH));
-    }
+    });
     claimSelection();
-    return true;
 }
 
-EditorControl::QuietChange::QuietChange(EditorControl& editor) : m_editor(editor)
+void EditorControl::unnoted(const std::function<void()>& steps)
 {
-    ++m_editor.m_quiet;
-}
-
-EditorControl::QuietChange::~QuietChange()
-{
-    --m_editor.m_quiet;
+    ++m_unnoted;
+    steps();
+    --m_unnoted;
 }
 
 // What the engine's own claim does after a change of the selection, the text offered as a
