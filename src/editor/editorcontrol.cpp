@@ -301,7 +301,7 @@ EditorControl::EditorControl(QWidget* parent) : QsciScintilla(parent)
         if (!(type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)))
             return;
         ++m_textVersion;
-        settleSelectionOffer();
+        selectionOfferBeforeChange(position, type, length);
         noteSelectionSoon();   // the caret moves after this notification
         if (m_bulk)
             noteBulkChange(position, type & SC_MOD_BEFOREDELETE ? length : 0);

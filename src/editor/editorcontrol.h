@@ -293,8 +293,8 @@ private:
     bool m_dragMayStart = false;   // the press may begin a drag of the selection
     bool m_dragStarting = false;   // while a move of the mouse may start it
     mutable QString m_copyRefused;
-    // X11's selection, offered without a copy (selectionclaim.cpp). The offer not made yet is
-    // made before the text changes.
+    // X11's selection, offered without a copy (selectionclaim.cpp), told of each change of the
+    // text before it is made.
     mutable QPointer<SelectionOffer> m_offer;
     // Runs a message of the engine's commands; one that extends the selection, or Select All,
     // without the engine's copy of the selection.
@@ -304,6 +304,7 @@ private:
     // Offers the selection as the engine would after a change it made, without its copy.
     void claimSelection();
     void settleSelectionOffer();
+    void selectionOfferBeforeChange(long position, int modificationType, long length);
     // Runs `steps`, the states of the selection they pass through (which the user never sees)
     // not reported.
     void unnoted(const std::function<void()>& steps);

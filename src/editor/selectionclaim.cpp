@@ -114,3 +114,10 @@ void EditorControl::settleSelectionOffer()
     if (m_offer)
         std::exchange(m_offer, nullptr)->settle();
 }
+
+void EditorControl::selectionOfferBeforeChange(long position, int modificationType, long length)
+{
+    const bool inserts = modificationType & SC_MOD_BEFOREINSERT;
+    if (m_offer && !m_offer->beforeChange(position, inserts ? length : 0, inserts ? 0 : length))
+        m_offer = nullptr;
+}

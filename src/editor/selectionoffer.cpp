@@ -2,8 +2,28 @@
 
 #include "editor/editorcontrol.h"
 
+#include <cstdint>
+#include <cstring>
+
+#include <sys/mman.h>
+
 namespace {
 constexpr qint64 kCopyAskedFrom = qint64(1) << 20;
+constexpr qsizetype kHugePage = qsizetype(2) << 20;
+
+// A copy of its own, in huge pages where it is large: in pages of 4 KB a copy of a large
+// selection costs a page fault every 4 KB, over a second at 100 MB on a loaded machine.
+QByteArray ownCopy(QByteArrayView bytes)
+{
+    QByteArray copy(bytes.size(), Qt::Uninitialized);
+    if (bytes.size() >= kHugePage) {
+        const auto at = reinterpret_cast<std::uintptr_t>(copy.data());
+        const std::uintptr_t page = at & ~std::uintptr_t(4095);
+        madvise(reinterpret_cast<void*>(page), std::size_t(bytes.size()) + (at - page), MADV_HUGEPAGE);
+    }
+    std::memcpy(copy.data(), bytes.data(), std::size_t(bytes.size()));
+    return copy;
+}
 
 // The editor's mark of a block (rectangular) selection, as its own paste reads it.
 const QString kRectangularFormat = QStringLiteral("text/x-qscintilla-rectangular");
@@ -47,7 +67,7 @@ const QByteArray& SelectionOffer::text() const
         m_bytes = editor->shownOutside(QByteArray::fromRawData(at, m_end - m_start));
         // Nothing held in it gives back the view itself: the offer keeps a copy of its own.
         if (!m_bytes.isDetached())
-            m_bytes = QByteArray(m_bytes.constData(), m_bytes.size());
+            m_bytes = ownCopy(m_bytes);
         m_inPage = false;
     } else {
         m_bytes = editor->shownOutside(m_bytes);
@@ -60,6 +80,24 @@ const QByteArray& SelectionOffer::text() const
 void SelectionOffer::settle() const
 {
     text();
+}
+
+bool SelectionOffer::beforeChange(qint64 position, qint64 inserted, qint64 deleted) const
+{
+    if (!m_inPage || m_ready || m_refused) {
+        settle();
+        return false;
+    }
+    if (position >= m_end)
+        return true;
+    if (position + deleted <= m_start) {
+        const qint64 shift = inserted - deleted;
+        m_start += shift;
+        m_end += shift;
+        return true;
+    }
+    settle();
+    return false;
 }
 
 bool SelectionOffer::offered() const

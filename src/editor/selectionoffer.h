@@ -14,10 +14,10 @@ QString unaskedCopyRefusal(const EditorControl& editor, qint64 bytes);
 
 // X11's selection as an editor offers it to other programs (a middle click pastes it): the text
 // is made only when someone asks for it, once, never at each change of the selection. Until then
-// it is a stretch of the page or the bytes the editing engine copied for it; the editor has it
-// made before the page changes (settle()), so that it is the text as it was when offered. It
-// leaves as the page shows it (held bytes as U+FFFD), and is made only when the memory rule lets
-// it: else nothing is offered.
+// it is a stretch of the page or the bytes the editing engine copied for it; the editor tells it
+// of each change of the page before it is made (beforeChange()) and has it made before the page
+// goes (settle()), so that it is the text as it was when offered. It leaves as the page shows it
+// (held bytes as U+FFFD), and is made only when the memory rule lets it: else nothing is offered.
 class SelectionOffer : public QMimeData {
     Q_OBJECT
 public:
@@ -26,8 +26,12 @@ public:
     // Bytes of the editor's text copied already; `rectangular` marks a block for the editor's paste.
     SelectionOffer(const EditorControl* editor, const QByteArray& copied, bool rectangular);
 
-    // Makes the text now: the page it comes from is about to change or go.
+    // Makes the text now: the page it comes from is about to go.
     void settle() const;
+    // The page is about to change at byte `position`, `inserted` bytes put in or `deleted` taken
+    // out there: a stretch before the change moves with it, one the change reaches is made now.
+    // False once the offer no longer needs the page.
+    bool beforeChange(qint64 position, qint64 inserted, qint64 deleted) const;
     // How many times the text was made (0 or 1).
     int made() const { return m_made; }
 
@@ -44,8 +48,8 @@ private:
     bool offered() const;
 
     QPointer<const EditorControl> m_editor;
-    qint64 m_start = 0;
-    qint64 m_end = 0;
+    mutable qint64 m_start = 0;
+    mutable qint64 m_end = 0;
     bool m_rectangular = false;
     // The copied bytes until made, then the text as it leaves.
     mutable QByteArray m_bytes;

@@ -153,17 +153,19 @@ void PrimarySelectionTest::extendingTheSelectionCopiesNothing()
 // A page of over a megabyte (which the memory rule is asked about) with a byte its charset
 // gives no character: the whole page selected and the selection's end moved many times by keys
 // (or the selection set at once, as Find sets it), then another program asks for X11's
-// selection, while it stands, after text typed over it, or after the page was closed: it gets
-// the text last selected, the byte as the U+FFFD browsers show. The text is made once, when
-// asked, not at each change.
+// selection, while it stands, after text typed over it or before it, or after the page was
+// closed: it gets the text last selected, the byte as the U+FFFD browsers show. The text is made
+// once, when asked, not at each change, nor for a change that leaves it as it was.
 void PrimarySelectionTest::anotherProgramReadsTheSelectionAsShown_data()
 {
     QTest::addColumn<bool>("byKeys");
     QTest::addColumn<QString>("after");
-    QTest::newRow("keys, asked while it stands") << true << QString();
-    QTest::newRow("keys, asked after text typed over it") << true << QStringLiteral("typed");
-    QTest::newRow("keys, asked after the page closed") << true << QStringLiteral("closed");
-    QTest::newRow("set as Find sets it, asked after text typed over it") << false << QStringLiteral("typed");
+    QTest::addColumn<int>("madeBefore"); // times made before the other program asks
+    QTest::newRow("keys, asked while it stands") << true << QString() << 0;
+    QTest::newRow("keys, asked after text typed over it") << true << QStringLiteral("typed over") << 1;
+    QTest::newRow("keys, asked after text put in before it") << true << QStringLiteral("put in before") << 0;
+    QTest::newRow("keys, asked after the page closed") << true << QStringLiteral("closed") << 1;
+    QTest::newRow("set as Find sets it, asked after text typed over it") << false << QStringLiteral("typed over") << 1;
 }
 
 void PrimarySelectionTest::anotherProgramReadsTheSelectionAsShown()
@@ -171,6 +173,7 @@ void PrimarySelectionTest::anotherProgramReadsTheSelectionAsShown()
     VM_ON_X_SERVER_ALONE();
     QFETCH(bool, byKeys);
     QFETCH(QString, after);
+    QFETCH(int, madeBefore);
     vm::test::TestHome home;
     QByteArray page = "<meta charset=\"shift_jis\"><p>a\xA0" "b</p>\n";
     while (page.size() < (qsizetype(3) << 19))
@@ -198,10 +201,15 @@ void PrimarySelectionTest::anotherProgramReadsTheSelectionAsShown()
     const SelectionOffer* offer = offerOnTheServer();
     QVERIFY(offer);
     QCOMPARE(offer->made(), 0);
-    if (after == "typed")
+    if (after == "typed over") {
         QTest::keyClicks(editor.get(), "x");
-    else if (after == "closed")
+    } else if (after == "put in before") {
+        editor->SendScintilla(SB::SCI_INSERTTEXT, 0UL, "<!-- before -->\n");
+        editor->SendScintilla(SB::SCI_DELETERANGE, 0L, 5L);
+    } else if (after == "closed") {
         editor.reset();
+    }
+    QCOMPARE(offer->made(), madeBefore);
     const QString read = readByAnotherProgram();
     QCOMPARE(read.size(), expected.size());
     QVERIFY(read == expected);
