@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 namespace {
 using SB = QsciScintillaBase;
@@ -69,9 +70,35 @@ namespace QTest {
 template <> char* toString(const Caret& c) { return describe(c); }
 }
 
+// Each row runs in a process of its own on one private X server, started once for the whole
+// test: a server a row costs a busy machine seconds each.
 class PrimarySelectionTest : public QObject {
     Q_OBJECT
+    std::unique_ptr<vm::test::desktop::PrivateDesktop> m_server;
+    // In the test's own process: runs the current row in a process of its own on the server and
+    // gives how it went ("" when it passed); nothing in that process, which goes on with the row.
+    std::optional<QString> runOnTheServer()
+    {
+        if (vm::test::inOwnProcess())
+            return std::nullopt;
+        const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        const QString failure = vm::test::runInOwnProcess(vm::test::kLongWaitMs);
+        qputenv("QT_QPA_PLATFORM", platform);
+        return failure;
+    }
+
 private slots:
+    void initTestCase()
+    {
+        if (vm::test::inOwnProcess())
+            return;
+        m_server = std::make_unique<vm::test::desktop::PrivateDesktop>(vm::test::desktop::WindowManager::None);
+        if (m_server->missing())
+            QSKIP(qPrintable("No X server: " + m_server->why()));
+        QVERIFY2(m_server->why().isEmpty(), qPrintable("No X server: " + m_server->why()));
+    }
+    void cleanupTestCase() { m_server.reset(); }
     void init() { EditorGlobals::resetInstance(); }
     void extendingTheSelectionCopiesNothing_data();
     void extendingTheSelectionCopiesNothing();
@@ -113,7 +140,10 @@ void PrimarySelectionTest::extendingTheSelectionCopiesNothing_data()
 
 void PrimarySelectionTest::extendingTheSelectionCopiesNothing()
 {
-    VM_ON_X_SERVER_ALONE();
+    if (const std::optional<QString> failure = runOnTheServer()) {
+        QVERIFY2(failure->isEmpty(), qPrintable(*failure));
+        return;
+    }
     QFETCH(QKeyCombination, key);
     QFETCH(unsigned, message);
     QFETCH(bool, backward);
@@ -170,7 +200,10 @@ void PrimarySelectionTest::anotherProgramReadsTheSelectionAsShown_data()
 
 void PrimarySelectionTest::anotherProgramReadsTheSelectionAsShown()
 {
-    VM_ON_X_SERVER_ALONE();
+    if (const std::optional<QString> failure = runOnTheServer()) {
+        QVERIFY2(failure->isEmpty(), qPrintable(*failure));
+        return;
+    }
     QFETCH(bool, byKeys);
     QFETCH(QString, after);
     QFETCH(int, madeBefore);
