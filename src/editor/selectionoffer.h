@@ -29,8 +29,9 @@ public:
     // Makes the text now: the page it comes from is about to go.
     void settle() const;
     // The page is about to change at byte `position`, `inserted` bytes put in or `deleted` taken
-    // out there: a stretch before the change moves with it, one the change reaches is made now.
-    // False once the offer no longer needs the page.
+    // out there: a stretch of the page the change does not reach stays one (moved by a change
+    // before it); one it reaches, or bytes copied already (which of them are held bytes is known
+    // from the page as it is now), are made now. False once the offer no longer needs the page.
     bool beforeChange(qint64 position, qint64 inserted, qint64 deleted) const;
     // How many times the text was made (0 or 1).
     int made() const { return m_made; }
