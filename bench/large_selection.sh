@@ -46,7 +46,8 @@ run() {
   xdotool key --delay 0 --repeat "$keys" shift+Left
   end=($(quiet $p))
   if [ -n "$reader" ]; then
-    if $reader 2>/dev/null | cmp -s - "$dir/expected"; then got=right; else got=WRONG; fi
+    # A transfer the program gives up on under load leaves the reader waiting for ever.
+    if timeout 120 $reader 2>/dev/null | cmp -s - "$dir/expected"; then got=right; else got=WRONG; fi
   fi
   printf "%s: %s MB %s keys cpu %.3f s  per key %.1f ms  primary %s\n" "$name" "$mb" "$keys" \
     "$(echo "(${end[1]} - $c0) / 10^9" | bc -l)" "$(echo "(${end[1]} - $c0) / 10^6 / $keys" | bc -l)" "$got" \
