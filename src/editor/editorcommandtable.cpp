@@ -50,7 +50,7 @@ public:
 
     static bool send(EditorControl& e, unsigned int message)
     {
-        e.SendScintilla(message);
+        e.runEngineMessage(message);
         return true;
     }
     static bool newLine(EditorControl& e, int);

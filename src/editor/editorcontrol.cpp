@@ -6,6 +6,7 @@
 #include "editor/genericlexer.h"
 #include "editor/macrorecorder.h"
 #include "editor/plainstyling.h"
+#include "editor/selectionoffer.h"
 #include "editor/slotmap.h"
 #include "platform/system/threadstart.h"
 #include "platform/text/charsets.h"
@@ -312,6 +313,7 @@ EditorControl::EditorControl(QWidget* parent) : QsciScintilla(parent)
         if (!(type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)))
             return;
         ++m_textVersion;
+        selectionOfferBeforeChange(position, type, length);
         noteSelectionSoon();   // the caret moves after this notification
         if (m_bulk)
             noteBulkChange(type, position, length);
@@ -342,6 +344,8 @@ EditorControl::EditorControl(QWidget* parent) : QsciScintilla(parent)
 
 EditorControl::~EditorControl()
 {
+    // X11's selection stays offered after the page has gone.
+    settleSelectionOffer();
     setLexer(nullptr);
 }
 
@@ -546,6 +550,8 @@ void EditorControl::stylePlainText(int position)
 
 void EditorControl::noteSelection()
 {
+    if (m_unnoted)
+        return;
     const Noted now{SendScintilla(SCI_GETCURRENTPOS), SendScintilla(SCI_GETANCHOR), SendScintilla(SCI_GETLINECOUNT)};
     if (now == m_noted)
         return;
@@ -870,23 +876,21 @@ QString EditorControl::shownOutside(const QString& text) const
     return m_format.kept.isEmpty() ? text : QString::fromUtf8(shownOutside(text.toUtf8()));
 }
 
-namespace {
-// The smallest copy not asked for first that is put to the memory rule: X11's selection is
-// offered at every selection change, and reading what is free takes about 0.15 ms. A smaller
-// copy takes at most 7 MB (the rule's figure for a drag), inside the 64 MB the rule keeps spare
-// in every answer.
-constexpr qsizetype kCopyAskedFrom = qsizetype(1) << 20;
-}
-
 QMimeData* EditorControl::toMimeData(const QByteArray& text, bool rectangular) const
 {
-    if (!m_copyAsked) {
-        // A drag, or X11's selection claimed at every selection change: nothing offered when
-        // the memory does not hold the copy.
-        m_copyRefused = text.size() < kCopyAskedFrom ? QString() : refusalFor(vm::memorybudget::Step::Drag, text.size());
-        if (!m_copyRefused.isEmpty())
-            return new QMimeData;
+    if (m_copyAsked)
+        return QsciScintilla::toMimeData(shownOutside(text), rectangular);
+    if (!m_dragStarting) {
+        // X11's selection, claimed by the engine at a change of the selection: made only when
+        // another program asks for it.
+        auto* offer = new SelectionOffer(this, text, rectangular);
+        m_offer = offer;
+        return offer;
     }
+    // A drag: nothing carried when the memory does not hold the copy.
+    m_copyRefused = unaskedCopyRefusal(*this, text.size());
+    if (!m_copyRefused.isEmpty())
+        return new QMimeData;
     return QsciScintilla::toMimeData(shownOutside(text), rectangular);
 }
 
@@ -1313,6 +1317,8 @@ void EditorControl::mousePressEvent(QMouseEvent* e)
     const long at = SendScintilla(SCI_POSITIONFROMPOINTCLOSE, long(e->position().x()), long(e->position().y()));
     m_pressInSelection = at >= 0 && hasSelectedText() && at >= SendScintilla(SCI_GETSELECTIONSTART)
                          && at < SendScintilla(SCI_GETSELECTIONEND);
+    // With Shift the press extends the selection instead.
+    m_dragMayStart = m_pressInSelection && !(e->modifiers() & Qt::ShiftModifier);
     QsciScintilla::mousePressEvent(e);
     noteSelection();
 }
@@ -1320,7 +1326,9 @@ void EditorControl::mousePressEvent(QMouseEvent* e)
 void EditorControl::mouseMoveEvent(QMouseEvent* e)
 {
     m_copyRefused.clear();
+    m_dragStarting = m_dragMayStart && (e->buttons() & Qt::LeftButton);
     QsciScintilla::mouseMoveEvent(e);
+    m_dragStarting = false;
     // The drag began and ended in there, carrying nothing: said once the drag is over.
     if (!m_copyRefused.isEmpty() && m_pressInSelection && (e->buttons() & Qt::LeftButton)) {
         m_pressInSelection = false;

@@ -11,6 +11,7 @@
 
 #include <QList>
 #include <QPixmap>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 
@@ -20,6 +21,7 @@
 
 class QsciLexer;
 class EditorMacroRecorder;
+class SelectionOffer;
 
 // The editor's font as the appearance settings see it: the stored name stays as set even
 // when the system substitutes another family.
@@ -212,7 +214,8 @@ protected:
     void inputMethodEvent(QInputMethodEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
-    // A copy or drag of the page's kept bytes takes what browsers showed for them.
+    // A copy or drag of the page's kept bytes takes what browsers showed for them. X11's
+    // selection, claimed by the engine, is made into text only when asked for (SelectionOffer).
     QMimeData* toMimeData(const QByteArray& text, bool rectangular) const override;
 
 public:
@@ -294,7 +297,25 @@ private:
     // shown otherwise; false when refused.
     bool copyIfRoom(vm::memorybudget::Step step, qint64 bytes, const std::function<void()>& copy);
     bool m_pressInSelection = false;
+    bool m_dragMayStart = false;   // the press may begin a drag of the selection
+    bool m_dragStarting = false;   // while a move of the mouse may start it
     mutable QString m_copyRefused;
+    // X11's selection, offered without a copy (selectionclaim.cpp), told of each change of the
+    // text before it is made.
+    mutable QPointer<SelectionOffer> m_offer;
+    // Runs a message of the engine's commands; one that extends the selection, or Select All,
+    // without the engine's copy of the selection.
+    void runEngineMessage(unsigned message);
+    bool extendQuietly(unsigned plain);
+    void selectAllQuietly();
+    // Offers the selection as the engine would after a change it made, without its copy.
+    void claimSelection();
+    void settleSelectionOffer();
+    void selectionOfferBeforeChange(long position, int modificationType, long length);
+    // Runs `steps`, the states of the selection they pass through (which the user never sees)
+    // not reported.
+    void unnoted(const std::function<void()>& steps);
+    int m_unnoted = 0;
     vm::textfile::Format m_format;
     std::unique_ptr<EditorMacroRecorder> m_recorder;
     std::unique_ptr<QsciLexer> m_ownedLexer;
