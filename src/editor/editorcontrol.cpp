@@ -4,6 +4,7 @@
 #include "editor/editorglobals.h"
 #include "editor/editorlanguages.h"
 #include "editor/genericlexer.h"
+#include "editor/heldbytesform.h"
 #include "editor/macrorecorder.h"
 #include "editor/plainstyling.h"
 #include "editor/slotmap.h"
@@ -861,7 +862,16 @@ QMimeData* EditorControl::toMimeData(const QByteArray& text, bool rectangular) c
         if (!m_copyRefused.isEmpty())
             return new QMimeData;
     }
-    return QsciScintilla::toMimeData(shownOutside(text), rectangular);
+    QMimeData* data = QsciScintilla::toMimeData(shownOutside(text), rectangular);
+    heldbytesform::add(data, text, m_format);
+    return data;
+}
+
+QByteArray EditorControl::fromMimeData(const QMimeData* source, bool& rectangular) const
+{
+    const QByteArray text = QsciScintilla::fromMimeData(source, rectangular);
+    // A paste or drop of the page's own text keeps its held bytes bytes.
+    return heldbytesform::take(source, const_cast<vm::textfile::Format&>(m_format)).value_or(text);
 }
 
 void EditorControl::Paste()

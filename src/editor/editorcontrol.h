@@ -211,8 +211,10 @@ protected:
     void inputMethodEvent(QInputMethodEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
-    // A copy or drag of the page's kept bytes takes what browsers showed for them.
+    // A copy or drag of the page's kept bytes takes what browsers showed for them, and the
+    // page's own form, which a paste or drop back into it takes (heldbytesform).
     QMimeData* toMimeData(const QByteArray& text, bool rectangular) const override;
+    QByteArray fromMimeData(const QMimeData* source, bool& rectangular) const override;
 
 public:
     // Groups many edits: per-edit notifications (whose handling costs grow with the document)
