@@ -863,7 +863,7 @@ QMimeData* EditorControl::toMimeData(const QByteArray& text, bool rectangular) c
             return new QMimeData;
     }
     QMimeData* data = QsciScintilla::toMimeData(shownOutside(text), rectangular);
-    heldbytesform::add(data, text, m_format);
+    heldbytesform::add(data, text, m_format, m_copyAsked);
     return data;
 }
 

@@ -12,7 +12,9 @@
 namespace heldbytesform {
 namespace {
 
-const QString kMimeType = QStringLiteral("application/x-velmorane-held-bytes");
+// The form's notes, and the text itself, held as it was given (not copied).
+const QString kNotesType = QStringLiteral("application/x-velmorane-held-bytes");
+const QString kTextType = QStringLiteral("application/x-velmorane-held-bytes-text");
 constexpr quint32 kVersion = 1;
 
 // Of each character that could hold a byte, in order: a character of its own, a byte not known
@@ -55,9 +57,9 @@ QByteArray notesOf(const QByteArray& utf8, const vm::charsets::Kept& kept, bool*
 }
 }
 
-void add(QMimeData* data, const QByteArray& utf8, const vm::textfile::Format& format)
+void add(QMimeData* data, const QByteArray& utf8, const vm::textfile::Format& format, bool asked)
 {
-    if (!data || format.kept.isEmpty() || format.keptFrom.isEmpty())
+    if (!data || format.kept.isEmpty() || format.keptFrom.isEmpty() || (!asked && utf8.size() > kLargestOffered))
         return;
     bool holdsByte = false;
     const QByteArray notes = notesOf(utf8, format.kept, &holdsByte);
@@ -65,20 +67,21 @@ void add(QMimeData* data, const QByteArray& utf8, const vm::textfile::Format& fo
         return;
     QByteArray form;
     QDataStream out(&form, QIODevice::WriteOnly);
-    out << kVersion << format.keptFrom << utf8 << notes;
-    data->setData(kMimeType, form);
+    out << kVersion << format.keptFrom << notes;
+    data->setData(kNotesType, form);
+    data->setData(kTextType, utf8);
 }
 
 std::optional<QByteArray> take(const QMimeData* data, vm::textfile::Format& format)
 {
-    if (!data || format.keptFrom.isEmpty() || !data->hasFormat(kMimeType))
+    if (!data || format.keptFrom.isEmpty() || !data->hasFormat(kNotesType) || !data->hasFormat(kTextType))
         return std::nullopt;
-    QDataStream in(data->data(kMimeType));
+    QDataStream in(data->data(kNotesType));
     quint32 version = 0;
     QByteArray charset;
-    QByteArray utf8;
     QByteArray notes;
-    in >> version >> charset >> utf8 >> notes;
+    in >> version >> charset >> notes;
+    const QByteArray utf8 = data->data(kTextType);
     if (in.status() != QDataStream::Ok || version != kVersion || charset != format.keptFrom
         || !QByteArrayView(utf8).isValidUtf8() || !std::all_of(notes.begin(), notes.end(), isNote))
         return std::nullopt;

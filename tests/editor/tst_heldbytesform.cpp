@@ -7,6 +7,7 @@
 #include <QMimeData>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -62,7 +63,7 @@ private slots:
         const vm::textfile::Decoded source = page(from);
         QMimeData data;
         data.setText(QStringLiteral("\uFFFD"));
-        heldbytesform::add(&data, copied, source.format);
+        heldbytesform::add(&data, copied, source.format, true);
         vm::textfile::Decoded target = page(into);
         QByteArray text = target.utf8;
         for (int i = 0; i < pastes; ++i) {
@@ -78,22 +79,42 @@ private slots:
                  vm::charsets::withKeptBytesAs(again.utf8, again.format.kept, "\xEF\xBF\xBD", nullptr, again.format.keptFrom));
     }
 
-    // A form whose notes do not match its held characters is not taken: the paste is the U+FFFD text.
+    // A form whose text and notes disagree is not taken: the paste is the U+FFFD text.
     void aBrokenFormIsNotTaken()
     {
         const vm::textfile::Decoded source = page("<meta charset=gbk>\x81 \xFF");
+        const QByteArray copied = held(0x81) + held(0xFF);
         QMimeData data;
-        heldbytesform::add(&data, held(0x81) + held(0xFF), source.format);
+        heldbytesform::add(&data, copied, source.format, true);
         const QStringList formats = data.formats();
-        QCOMPARE(formats.size(), 1);
-        // The notes come last, one for each held character, after their count: one dropped.
-        QByteArray form = data.data(formats.first());
-        form.chop(1);
-        form[form.size() - 2] = char(form[form.size() - 2] - 1);
-        data.setData(formats.first(), form);
+        const auto text = std::find_if(formats.begin(), formats.end(), [&](const QString& f) { return data.data(f) == copied; });
+        QVERIFY(text != formats.end());
+        data.setData(*text, held(0x81));
         vm::textfile::Format format = source.format;
         QVERIFY(!heldbytesform::take(&data, format));
         QCOMPARE(format.kept.bytes, source.format.kept.bytes);
+    }
+
+    // Offered unasked (a drag, X11's selection), a text larger than the bound carries no form:
+    // it would be held beside the page at every selection change. A copy or cut carries it.
+    void aLargeTextOfferedUnaskedCarriesNoForm_data()
+    {
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<qsizetype>("size");
+        QTest::addColumn<bool>("form");
+        QTest::newRow("offered, at the bound") << false << heldbytesform::kLargestOffered << true;
+        QTest::newRow("offered, past the bound") << false << heldbytesform::kLargestOffered + 1 << false;
+        QTest::newRow("copied, past the bound") << true << heldbytesform::kLargestOffered + 1 << true;
+    }
+    void aLargeTextOfferedUnaskedCarriesNoForm()
+    {
+        QFETCH(bool, asked);
+        QFETCH(qsizetype, size);
+        const vm::textfile::Decoded source = page("<meta charset=gbk>\x81");
+        QMimeData data;
+        heldbytesform::add(&data, held(0x81) + QByteArray(size - 3, 'a'), source.format, asked);
+        vm::textfile::Format format = source.format;
+        QTEST(heldbytesform::take(&data, format).has_value(), "form");
     }
 };
 
