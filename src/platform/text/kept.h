@@ -80,7 +80,7 @@ public:
 private:
     struct Index;
     struct Fit {
-        int score = 0;       // 0: taken apart from its sequence; else the bytes of it that follow
+        int score = 0;       // 0: taken apart from its sequence; else its length, the text going on with it
         bool best = false;   // no other entry can fit better
     };
 
