@@ -4,6 +4,7 @@
 #include "editor/editorglobals.h"
 #include "editor/editorlanguages.h"
 #include "editor/genericlexer.h"
+#include "editor/heldbytesform.h"
 #include "editor/macrorecorder.h"
 #include "editor/plainstyling.h"
 #include "editor/selectionoffer.h"
@@ -879,7 +880,7 @@ QString EditorControl::shownOutside(const QString& text) const
 QMimeData* EditorControl::toMimeData(const QByteArray& text, bool rectangular) const
 {
     if (m_copyAsked)
-        return QsciScintilla::toMimeData(shownOutside(text), rectangular);
+        return withHeldForm(QsciScintilla::toMimeData(shownOutside(text), rectangular), text);
     if (!m_dragStarting) {
         // X11's selection, claimed by the engine at a change of the selection: made only when
         // another program asks for it.
@@ -891,7 +892,20 @@ QMimeData* EditorControl::toMimeData(const QByteArray& text, bool rectangular) c
     m_copyRefused = unaskedCopyRefusal(*this, text.size());
     if (!m_copyRefused.isEmpty())
         return new QMimeData;
-    return QsciScintilla::toMimeData(shownOutside(text), rectangular);
+    return withHeldForm(QsciScintilla::toMimeData(shownOutside(text), rectangular), text);
+}
+
+QMimeData* EditorControl::withHeldForm(QMimeData* data, const QByteArray& text) const
+{
+    heldbytesform::add(data, text, m_format, m_copyAsked);
+    return data;
+}
+
+QByteArray EditorControl::fromMimeData(const QMimeData* source, bool& rectangular) const
+{
+    const QByteArray text = QsciScintilla::fromMimeData(source, rectangular);
+    // A paste or drop of the page's own text keeps its held bytes bytes.
+    return heldbytesform::take(source, const_cast<vm::textfile::Format&>(m_format)).value_or(text);
 }
 
 void EditorControl::Paste()

@@ -214,9 +214,12 @@ protected:
     void inputMethodEvent(QInputMethodEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
-    // A copy or drag of the page's kept bytes takes what browsers showed for them. X11's
+    // A copy or drag of the page's kept bytes takes what browsers showed for them, and the
+    // page's own form, which a paste or drop back into it takes (heldbytesform). X11's
     // selection, claimed by the engine, is made into text only when asked for (SelectionOffer).
     QMimeData* toMimeData(const QByteArray& text, bool rectangular) const override;
+    QByteArray fromMimeData(const QMimeData* source, bool& rectangular) const override;
+    QMimeData* withHeldForm(QMimeData* data, const QByteArray& text) const;
 
 public:
     // Groups many edits: per-edit notifications (whose handling costs grow with the document)

@@ -1,6 +1,7 @@
 #include "editor/selectionoffer.h"
 
 #include "editor/editorcontrol.h"
+#include "editor/heldbytesform.h"
 
 #include <cstdint>
 #include <cstring>
@@ -64,17 +65,33 @@ const QByteArray& SelectionOffer::text() const
     if (m_inPage) {
         const auto* at = reinterpret_cast<const char*>(
             editor->SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER, long(m_start), long(m_end - m_start)));
-        m_bytes = editor->shownOutside(QByteArray::fromRawData(at, m_end - m_start));
+        const QByteArray page = QByteArray::fromRawData(at, m_end - m_start);
+        addHeldForm(*editor, page);
+        m_bytes = editor->shownOutside(page);
         // Nothing held in it gives back the view itself: the offer keeps a copy of its own.
         if (!m_bytes.isDetached())
             m_bytes = ownCopy(m_bytes);
         m_inPage = false;
     } else {
+        addHeldForm(*editor, m_bytes);
         m_bytes = editor->shownOutside(m_bytes);
     }
     m_ready = true;
     ++m_made;
     return m_bytes;
+}
+
+void SelectionOffer::addHeldForm(const EditorControl& editor, const QByteArray& page) const
+{
+    const vm::textfile::Format format = editor.fileFormat();
+    if (!format.kept.isEmpty())
+        heldbytesform::add(&m_held, QByteArray(page.constData(), page.size()), format, false);
+}
+
+bool SelectionOffer::mayHoldBytes() const
+{
+    const EditorControl* editor = m_editor;
+    return editor && !m_ready && !editor->fileFormat().kept.isEmpty() && size() <= heldbytesform::kLargestOffered;
 }
 
 void SelectionOffer::settle() const
@@ -114,13 +131,19 @@ QStringList SelectionOffer::formats() const
 {
     if (!offered())
         return {};
-    return m_rectangular ? QStringList{kTextFormat, kRectangularFormat} : QStringList{kTextFormat};
+    // A middle click back into the page takes its own form: whether there is one is known once made.
+    if (mayHoldBytes())
+        text();
+    QStringList formats = m_rectangular ? QStringList{kTextFormat, kRectangularFormat} : QStringList{kTextFormat};
+    return formats + m_held.formats();
 }
 
 QVariant SelectionOffer::retrieveData(const QString& format, QMetaType type) const
 {
     if (format == kRectangularFormat && m_rectangular && offered())
         return QByteArray();
+    if (m_held.hasFormat(format))
+        return m_held.data(format);
     if (format != kTextFormat)
         return QVariant();
     const QByteArray& bytes = text();

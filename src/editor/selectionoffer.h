@@ -17,7 +17,7 @@ QString unaskedCopyRefusal(const EditorControl& editor, qint64 bytes);
 // it is a stretch of the page or the bytes the editing engine copied for it; the editor tells it
 // of each change of the page before it is made (beforeChange()) and has it made before the page
 // goes (settle()), so that it is the text as it was when offered. It leaves as the page shows it
-// (held bytes as U+FFFD), and is made only when the memory rule lets it: else nothing is offered.
+// (held bytes as U+FFFD, the page's own form beside them), and is made only when the memory rule lets it: else nothing is offered.
 class SelectionOffer : public QMimeData {
     Q_OBJECT
 public:
@@ -47,6 +47,10 @@ private:
     qint64 size() const;
     // Whether there is (or may still be) text to give.
     bool offered() const;
+    // The page's own form of `page`, for a paste back into a page of held bytes (heldbytesform).
+    void addHeldForm(const EditorControl& editor, const QByteArray& page) const;
+    // Whether the text, not made yet, may carry the page's own form.
+    bool mayHoldBytes() const;
 
     QPointer<const EditorControl> m_editor;
     mutable qint64 m_start = 0;
@@ -58,4 +62,5 @@ private:
     mutable bool m_ready = false;    // m_bytes is the text as it leaves
     mutable bool m_refused = false;
     mutable int m_made = 0;
+    mutable QMimeData m_held;   // the page's own form, when the text holds a byte
 };

@@ -1,5 +1,6 @@
 // Every way text leaves a page, for a byte the page's charset gives no character: it leaves as
-// the U+FFFD browsers showed for it, never as the private-use character that holds it inside.
+// the U+FFFD browsers showed for it, never as the private-use character that holds it inside;
+// moved within the page by a command, it stays that byte.
 #include "app/preview.h"
 #include "document/documents.h"
 #include "document/documentwindow.h"
@@ -23,12 +24,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QMdiArea>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -189,6 +192,78 @@ const std::map<QString, Exit>& exits()
     return all;
 }
 
+// A GBK page of two lines, each holding a byte GBK gives no character.
+const QByteArray kGbkHead = "<meta charset=\"gbk\">\n";
+const QByteArray kFirst = "b\xD6\xD0\x81";
+const QByteArray kSecond = "a\xCE\xC4\xFF";
+const QByteArray kTwoLines = kGbkHead + kFirst + '\n' + kSecond + '\n';
+
+void selectLine(EditorControl* editor, long line)
+{
+    editor->SendScintilla(QsciScintillaBase::SCI_SETSEL, editor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line),
+                          editor->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line + 1));
+}
+
+void goToEnd(EditorControl* editor)
+{
+    editor->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
+}
+
+// Sort Text over the lines after the declaration.
+void sortLines(DocumentWindow* page)
+{
+    page->cdm1->SendScintilla(QsciScintillaBase::SCI_SETSEL,
+                              page->cdm1->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, 1L),
+                              page->cdm1->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
+    page->Sortiraj(1);
+}
+
+using Command = std::function<void(DocumentWindow*)>;
+
+const std::map<QString, Command>& commands()
+{
+    static const std::map<QString, Command> all{
+        {"Sort Text", sortLines},
+        {"Replace All, words swapped", [](DocumentWindow* page) {
+             EditorGlobals::Search search;
+             search.text = QStringLiteral("<p>(\\S+) (\\S+)</p>");
+             search.replacement = QStringLiteral("<p>\\2 \\1</p>");
+             search.regularExpression = true;
+             QCOMPARE(page->cdm1->ReplaceAll(search), 1);
+         }},
+        {"HTML Tidy, an element moved", [](DocumentWindow* page) { vm::proofing::RunHtmlTidy(page); }},
+        {"cut and paste", [](DocumentWindow* page) {
+             selectLine(page->cdm1, 1);
+             page->cdm1->Cut();
+             goToEnd(page->cdm1);
+             page->cdm1->Paste();
+         }},
+        {"copy and paste", [](DocumentWindow* page) {
+             selectLine(page->cdm1, 1);
+             page->cdm1->Copy();
+             goToEnd(page->cdm1);
+             page->cdm1->Paste();
+         }},
+        {"dropped", [](DocumentWindow* page) {
+             selectLine(page->cdm1, 1);
+             QMimeData* (EditorControl::*drag)(const QByteArray&, bool) const = &DragSource::toMimeData;
+             const std::unique_ptr<QMimeData> data((page->cdm1->*drag)(page->cdm1->SelText().toUtf8(), false));
+             // Over the page's end, below its last line.
+             const QPoint end = page->cdm1->viewport()->rect().bottomRight() - QPoint(4, 4);
+             QDragEnterEvent enter(end, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+             QCoreApplication::sendEvent(page->cdm1->viewport(), &enter);
+             QDropEvent drop(end, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+             QCoreApplication::sendEvent(page->cdm1->viewport(), &drop);
+         }},
+        {"Sort Text, saved as UTF-8", [](DocumentWindow* page) {
+             sortLines(page);
+             goToEnd(page->cdm1);
+             page->cdm1->SendScintilla(QsciScintillaBase::SCI_REPLACESEL, "\xF0\x9F\x98\x80");   // no GBK code
+         }},
+    };
+    return all;
+}
+
 } // namespace
 
 class TextExitsTest : public QObject {
@@ -221,6 +296,67 @@ private slots:
         QCOMPARE(dialogs.pending(), 0);
         for (DocumentWindow* doc : host->documentWindows())
             doc->setCloseConfirmed(true);
+    }
+
+    // A command that puts the page's lines or words in another order, or moves or copies text
+    // within it, leaves each held byte that byte: saved, it is written as it was read, and as
+    // U+FFFD in UTF-8; copied out, it is U+FFFD.
+    void heldBytesMovedByCommands_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QByteArray>("page");
+        QTest::addColumn<QByteArray>("saved");   // empty: not compared
+        QTest::addColumn<int>("boxes");
+        const QByteArray swapped = kGbkHead + kSecond + '\n' + kFirst + '\n';
+        const QByteArray duplicated = kTwoLines + kFirst + '\n';
+        const auto row = [](const char* command) -> QTestData& { return QTest::newRow(command) << QString(command); };
+        row("Sort Text") << kTwoLines << swapped << 2;
+        row("Replace All, words swapped") << kGbkHead + "<p>" + kFirst + ' ' + kSecond + "</p>\n"
+                                          << kGbkHead + "<p>" + kSecond + ' ' + kFirst + "</p>\n" << 2;
+        // Tidy takes the title into the head, before the paragraph.
+        row("HTML Tidy, an element moved") << kGbkHead + "<p>" + kFirst + "</p>\n<title>" + kSecond + "</title>\n"
+                                           << QByteArray() << 2;
+        row("cut and paste") << kTwoLines << swapped << 2;
+        row("copy and paste") << kTwoLines << duplicated << 3;
+        row("dropped") << kTwoLines << duplicated << 3;
+        row("Sort Text, saved as UTF-8")
+            << kTwoLines
+            << QByteArray("<meta charset=\"utf-8\">\na\xE6\x96\x87\xEF\xBF\xBD\nb\xE4\xB8\xAD\xEF\xBF\xBD\n\xF0\x9F\x98\x80") << 2;
+    }
+    void heldBytesMovedByCommands()
+    {
+        QFETCH(QString, command);
+        QFETCH(QByteArray, page);
+        QFETCH(QByteArray, saved);
+        QFETCH(int, boxes);
+        vm::test::TestHome home;
+        vm::test::ScriptedDialogs dialogs;
+        QWidget frame;
+        auto* host = new DocumentHost(new QMdiArea(&frame), &frame);
+        frame.resize(900, 600);
+        frame.show();
+        DocumentWindow* doc = openPage(home.path(), page);
+        QVERIFY(doc);
+        commands().at(command)(doc);
+        if (command.endsWith("UTF-8"))
+            dialogs.expectMessage(MsgAnswer::Yes, "UTF-8");
+        QVERIFY(doc->mnuFileSave());
+        QCOMPARE(dialogs.pending(), 0);
+        const QString file = home.path() + QStringLiteral("/page.html");
+        if (!saved.isEmpty())
+            QCOMPARE(readBytes(file), saved);
+        // Every box shows as U+FFFD, in a copy too; none leaves as the character that holds it.
+        const QRegularExpression holder(QStringLiteral("[\uF700-\uF7FF]"));
+        const QString shown = asBrowsersShow(file);
+        QCOMPARE(shown.count(QChar(0xFFFD)), boxes);
+        QVERIFY2(!shown.contains(holder), qPrintable(shown));
+        doc->cdm1->selectAll();
+        doc->cdm1->Copy();
+        const QString copied = QGuiApplication::clipboard()->text();
+        QCOMPARE(copied.count(QChar(0xFFFD)), boxes);
+        QVERIFY2(!copied.contains(holder), qPrintable(copied));
+        for (DocumentWindow* window : host->documentWindows())
+            window->setCloseConfirmed(true);
     }
 
     // Apply writes the Spelling window's text over the page: each box it showed gives back its

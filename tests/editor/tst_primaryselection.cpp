@@ -104,6 +104,7 @@ private slots:
     void extendingTheSelectionCopiesNothing();
     void anotherProgramReadsTheSelectionAsShown_data();
     void anotherProgramReadsTheSelectionAsShown();
+    void aMiddleClickIntoThePageKeepsItsBytes();
 };
 
 // Each key that moves the selection's end (and Select All) ends where the engine's own command
@@ -247,6 +248,38 @@ void PrimarySelectionTest::anotherProgramReadsTheSelectionAsShown()
     QCOMPARE(read.size(), expected.size());
     QVERIFY(read == expected);
     QCOMPARE(offer->made(), 1);
+}
+
+// A selection holding a byte no character stands for, pasted back into the page with a middle
+// click, is that byte again, not the U+FFFD other programs are given.
+void PrimarySelectionTest::aMiddleClickIntoThePageKeepsItsBytes()
+{
+    if (const std::optional<QString> failure = runOnTheServer()) {
+        QVERIFY2(failure->isEmpty(), qPrintable(*failure));
+        return;
+    }
+    vm::test::TestHome home;
+    const QByteArray page = "<meta charset=\"gbk\">\nb\xD6\xD0\x81\n";
+    const QString path = home.path() + QStringLiteral("/page.html");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(page) == page.size());
+    file.close();
+    EditorControl editor;
+    editor.resize(600, 400);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    QString error;
+    QVERIFY2(editor.OpenFile(path, &error), qPrintable(error));
+    const long line = editor.SendScintilla(SB::SCI_POSITIONFROMLINE, 1L);
+    const long length = editor.SendScintilla(SB::SCI_GETLENGTH);
+    editor.SendScintilla(SB::SCI_SETSEL, line, length);
+    QVERIFY(offerOnTheServer());
+    // Below the last line: the click puts the caret at the end of the text.
+    QTest::mouseClick(editor.viewport(), Qt::MiddleButton, {}, QPoint(400, 380));
+    QTRY_VERIFY(editor.SendScintilla(SB::SCI_GETLENGTH) > length);
+    QVERIFY2(editor.SaveFile(path, &error), qPrintable(error));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), page + "b\xD6\xD0\x81\n");
 }
 
 int main(int argc, char** argv)

@@ -2,8 +2,10 @@
 // again is the same text with the same invalid sequences, each one U+FFFD written as UTF-8.
 // The bytes may differ: escapes, and a character read in two of its codes.
 // The first byte also asks for up to four edits beside held bytes before the write, two bytes
-// each after it: text typed after a held byte, or what stood after it deleted. Read again, the
-// page shows what the edited text showed.
+// each after it: text typed after a held byte, or what stood after it deleted; and from 70 up,
+// that the text then takes another order (lines sorted, the last line moved first, the words
+// of each line reversed). Read again, the page shows what the edited text showed, and no held
+// byte became a character on the way.
 #include "platform/text/charsets.h"
 
 #include <algorithm>
@@ -52,9 +54,53 @@ std::u32string edited(std::u32string text, uint8_t where, uint8_t what)
     return text;
 }
 
+std::vector<std::u32string> split(const std::u32string& text, char32_t at)
+{
+    std::vector<std::u32string> parts(1);
+    for (const char32_t cp : text) {
+        if (cp == at)
+            parts.emplace_back();
+        else
+            parts.back() += cp;
+    }
+    return parts;
+}
+
+std::u32string joined(const std::vector<std::u32string>& parts, char32_t with)
+{
+    std::u32string text;
+    for (size_t i = 0; i < parts.size(); ++i)
+        text += (i == 0 ? std::u32string() : std::u32string(1, with)) + parts[i];
+    return text;
+}
+
+std::u32string reordered(const std::u32string& text, int how)
+{
+    std::vector<std::u32string> lines = split(text, U'\n');
+    if (how == 1) {
+        std::sort(lines.begin(), lines.end());
+    } else if (how == 2) {
+        std::rotate(lines.rbegin(), lines.rbegin() + 1, lines.rend());
+    } else {
+        for (std::u32string& line : lines) {
+            std::vector<std::u32string> words = split(line, U' ');
+            std::reverse(words.begin(), words.end());
+            line = joined(words, U' ');
+        }
+    }
+    return joined(lines, U'\n');
+}
+
 QByteArray shown(const QByteArray& utf8, const Kept& held, const QByteArray& encoding)
 {
     return withKeptBytesAs(utf8, held, "\xEF\xBF\xBD", nullptr, encoding);
+}
+
+// How many of the text's characters that could hold a byte are characters.
+qsizetype characters(const QByteArray& utf8, const Kept& held)
+{
+    const std::u32string rest = QString::fromUtf8(withKeptBytesAs(utf8, held, {})).toStdU32String();
+    return std::count_if(rest.begin(), rest.end(), isHeld);
 }
 }
 
@@ -79,13 +125,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray asUtf8 = withKeptBytesAs(read.utf8, read.held, "\xEF\xBF\xBD", &count, encoding);
     if (count != read.errors || shown(again.utf8, again.held, encoding) != asUtf8)
         std::abort();
-    if (edits == 0)
+    const int reorder = data[0] / 70;
+    if (edits == 0 && reorder == 0)
         return 0;
 
     std::u32string text = QString::fromUtf8(read.utf8).toStdU32String();
     for (size_t i = 0; i < edits; ++i)
         text = edited(std::move(text), data[1 + 2 * i], data[2 + 2 * i]);
-    const QByteArray changed = QString::fromStdU32String(text).toUtf8();
+    QByteArray changed = QString::fromStdU32String(text).toUtf8();
+    if (reorder != 0) {
+        const qsizetype before = characters(changed, read.held);
+        changed = QString::fromStdU32String(reordered(text, reorder)).toUtf8();
+        if (characters(changed, read.held) != before)
+            std::abort();
+    }
     const QByteArray changedWritten = multibyte::write(encoding, changed, read.forms, read.held, &lossless);
     if (!lossless)
         return 0;   // an edit left a character with no code of its own (Big5's mark of a pair)

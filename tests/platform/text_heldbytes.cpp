@@ -1,6 +1,7 @@
 // Bytes a multi-byte page's charset gives no character (a lone lead, a page cut mid-character)
 // stay bytes through edits beside them: saved, the page reads as it showed, a U+FFFD where each
 // box was and then what follows, never a character made of the held byte and the text after it.
+// They stay bytes, each sequence one box, whatever order the text takes.
 #include "platform/text/textfile.h"
 
 #include <QTest>
@@ -73,6 +74,9 @@ private slots:
         QTest::newRow("shift_jis, a two-byte sequence, typed after") << QByteArray("shift_jis") << QByteArray("\x81\xFF<")
                                                                      << held(0xFF) + '<' << held(0xFF) + "A<"
                                                                      << QByteArray("\x81\xFF" "A<");
+        QTest::newRow("euc-jp, a two-byte sequence, typed after") << QByteArray("euc-jp") << QByteArray("\x8F\xA1<")
+                                                                  << held(0xA1) + '<' << held(0xA1) + QString::fromUtf8("日<")
+                                                                  << QByteArray("\xFF\xC6\xFC<");
         QTest::newRow("shift_jis, typed inside a two-byte sequence") << QByteArray("shift_jis") << QByteArray("\x81\xFF<")
                                                                      << held(0x81) << held(0x81) + 'A'
                                                                      << QByteArray("\xFF" "A\xFF<");
@@ -111,6 +115,88 @@ private slots:
         textfile::Decoded again;
         QVERIFY(textfile::decode(saved, &again));
         QCOMPARE(shown(again.utf8, again.format), shown(edited, page.format));
+    }
+
+    // Pieces of a page, each holding a held sequence, are put in another order (lines sorted, a
+    // line moved, words swapped): saved, each piece keeps its bytes as read; saved as UTF-8 or
+    // copied out, each sequence is one U+FFFD, as browsers show the reordered page.
+    void heldBytesKeepTheirValueInAnyOrder_data()
+    {
+        QTest::addColumn<QByteArray>("label");
+        QTest::addColumn<QByteArrayList>("pieces");
+        QTest::addColumn<QByteArray>("separator");
+        QTest::addColumn<QList<int>>("order");
+
+        struct Charset {
+            const char* label;
+            const char* longer;   // a sequence of two bytes or more
+            const char* lone;     // a sequence of one byte, the first byte of `longer`
+            const char* pair;     // a sequence of two bytes
+            const char* last;     // a sequence of one byte, the last byte of `pair`
+            const char* other;    // a sequence of one other byte
+        };
+        for (const Charset& c : {Charset{"shift_jis", "\x81\xFF", "\x81", "\x81\xFF", "\xFF", "\xA0"},
+                                 Charset{"euc-jp", "\x8F\xA1", "\x8F", "\x8F\xA1", "\xA1", "\x80"},
+                                 Charset{"iso-2022-jp", "\x1B$B!\x7F\x1B(B", "\x1B$B!\x1B(B", "\x1B$B!\x7F\x1B(B",
+                                         "\x1B$B\x7F\x1B(B", "\x1B(I`\x1B(B"},
+                                 Charset{"gbk", "\x84\x31\xA5\x30", "\x84", "\x81\xFF", "\xFF", "\xA0"},
+                                 Charset{"gb18030", "\x84\x31\xA5\x30", "\x84", "\x81\xFF", "\xFF", "\xA0"},
+                                 Charset{"big5", "\x81\x80", "\x81", "\x81\x80", "\x80", "\xFF"},
+                                 Charset{"euc-kr", "\x81\xFF", "\x81", "\x81\xFF", "\xFF", "\x80"},
+                                 Charset{"windows-1253", "\xAA", "\xAA", "\xAA", "\xAA", "\xD2"}}) {
+            const QByteArray label(c.label);
+            const auto piece = [](const char* name, const char* held) { return name + QByteArray(held) + '.'; };
+            const auto row = [&](const char* what) -> QTestData& {
+                return QTest::newRow(qPrintable(label + ", " + what)) << label;
+            };
+            row("lines sorted, two different bytes") << QByteArrayList{piece("b", c.longer), piece("a", c.other)}
+                                                     << QByteArray("\n") << QList<int>{1, 0};
+            row("lines sorted, two equal bytes") << QByteArrayList{piece("c", c.pair), piece("b", c.last), piece("a", c.other)}
+                                                 << QByteArray("\n") << QList<int>{2, 1, 0};
+            if (QByteArrayView(c.longer) != c.lone)
+                row("lines sorted, one byte beginning two sequences")
+                    << QByteArrayList{piece("b", c.lone), piece("a", c.longer)} << QByteArray("\n") << QList<int>{1, 0};
+            row("words swapped") << QByteArrayList{piece("x", c.longer), piece("y", c.other)} << QByteArray(" ")
+                                 << QList<int>{1, 0};
+            row("a line moved up") << QByteArrayList{piece("a", c.other), piece("b", c.longer), piece("c", c.lone)}
+                                   << QByteArray("\r\n") << QList<int>{2, 0, 1};
+            row("a line moved down") << QByteArrayList{piece("a", c.longer), piece("b", c.lone), piece("c", c.other)}
+                                     << QByteArray("\n") << QList<int>{1, 2, 0};
+        }
+    }
+    void heldBytesKeepTheirValueInAnyOrder()
+    {
+        QFETCH(QByteArray, label);
+        QFETCH(QByteArrayList, pieces);
+        QFETCH(QByteArray, separator);
+        QFETCH(QList<int>, order);
+        const QByteArray head = "<meta charset=\"" + label + "\">\n";
+        QByteArrayList reordered;
+        for (const int at : order)
+            reordered << pieces[at];
+        const QByteArray expected = head + reordered.join(separator);
+        textfile::Decoded page;
+        QVERIFY(textfile::decode(head + pieces.join(separator), &page));
+        QVERIFY(!page.format.kept.isEmpty());
+
+        const QString text = QString::fromUtf8(page.utf8);
+        const qsizetype bodyAt = text.indexOf(u'\n') + 1;
+        const QStringList read = text.mid(bodyAt).split(QString::fromUtf8(separator));
+        QCOMPARE(read.size(), pieces.size());
+        QStringList edited;
+        for (const int at : order)
+            edited << read[at];
+        const QByteArray utf8 = (text.left(bodyAt) + edited.join(QString::fromUtf8(separator))).toUtf8();
+
+        QVERIFY(textfile::canEncode(utf8, page.format));
+        QCOMPARE(textfile::encode(utf8, page.format).toHex(' '), expected.toHex(' '));
+        textfile::Decoded browsers;
+        QVERIFY(textfile::decode(expected, &browsers));
+        const QString shownReordered = shown(browsers.utf8, browsers.format);
+        QCOMPARE(shown(utf8, page.format), shownReordered);
+        QCOMPARE(QString::fromUtf8(textfile::encode(utf8, textfile::utf8Instead(page.format))), shownReordered);
+        QCOMPARE(textfile::keptBytesReplaced(utf8, textfile::utf8Instead(page.format)),
+                 textfile::keptBytesReplaced(page.utf8, textfile::utf8Instead(page.format)));
     }
 };
 

@@ -205,6 +205,51 @@ private slots:
         showsTheSameWithItsFffd(*original, *saved);
     }
 
+    // Lines of a page holding invalid sequences, put in the other order and saved, in the page's
+    // charset and as UTF-8, show as the page with its lines in that order shows: each sequence
+    // its U+FFFD, never the private-use character that holds its bytes in the editor.
+    void reorderedAndSavedShowsWhatChromiumShows_data()
+    {
+        QTest::addColumn<QByteArray>("charset");
+        QTest::addColumn<QByteArray>("first");
+        QTest::addColumn<QByteArray>("second");
+        QTest::newRow("gbk") << QByteArray("gbk") << QByteArray("b\xD6\xD0\x81") << QByteArray("a\xCE\xC4\xFF");
+        QTest::newRow("shift_jis") << QByteArray("shift_jis") << QByteArray("b\x93\xFA\x81\xFF") << QByteArray("a\xA0");
+        QTest::newRow("euc-kr") << QByteArray("euc-kr") << QByteArray("b\xC7\xD1\x81") << QByteArray("a\x80");
+        QTest::newRow("euc-jp") << QByteArray("euc-jp") << QByteArray("b\x8F\xA1!") << QByteArray("a\x8F!");
+        QTest::newRow("windows-1253") << QByteArray("windows-1253") << QByteArray("b\xAA") << QByteArray("a\xD2");
+    }
+    void reorderedAndSavedShowsWhatChromiumShows()
+    {
+        QFETCH(QByteArray, charset);
+        QFETCH(QByteArray, first);
+        QFETCH(QByteArray, second);
+        const QByteArray head = "<meta charset=\"" + charset + "\">";
+        vm::textfile::Decoded decoded;
+        QVERIFY(vm::textfile::decode(page(head, first + '\n' + second)->bytes, &decoded));
+        const QString text = QString::fromUtf8(decoded.utf8);
+        const qsizetype start = text.indexOf("<p id=t>") + 8;
+        const qsizetype end = text.indexOf("</p>", start);
+        const QStringList lines = text.mid(start, end - start).split(u'\n');
+        const QByteArray swapped = (text.left(start) + lines[1] + u'\n' + lines[0] + text.mid(end)).toUtf8();
+        const std::shared_ptr<Page> saved = page({}, {});
+        saved->bytes = vm::textfile::encode(swapped, decoded.format);
+        const std::shared_ptr<Page> savedAsUtf8 = page({}, {});
+        savedAsUtf8->bytes = vm::textfile::encode(vm::charsets::withUtf8Declarations(swapped),
+                                                  vm::textfile::utf8Instead(decoded.format));
+        const std::shared_ptr<Page> reordered = page(head, second + '\n' + first);
+        for (Page* each : {reordered.get(), saved.get(), savedAsUtf8.get()})
+            load(*each);
+        QString failure;
+        const QString shown = chromiumText(*reordered, &failure);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QCOMPARE(shown.count(QChar(0xFFFD)), 2);
+        QCOMPARE(chromiumText(*saved, &failure), shown);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QCOMPARE(chromiumText(*savedAsUtf8, &failure), shown);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    }
+
     // A character with more than one code is written in the one Chromium's encoder writes (the
     // query of a link in a page of that charset), where it writes one.
     void writesAsChromiumWrites_data()

@@ -359,6 +359,30 @@ window.onload = () => {
         QVERIFY(!lossless);
     }
 
+    // Two held bytes met in the other order than read are still those bytes; one more of a value
+    // than were read is a character there too.
+    void keptBytesOutOfOrder_data()
+    {
+        QTest::addColumn<QByteArray>("encoding");
+        QTest::addColumn<QByteArray>("read");    // two held bytes, a dot between
+        QTest::addColumn<QByteArray>("bytes");   // written: the second, the first, the first again
+        QTest::newRow("single-byte") << QByteArray("windows-1253") << QByteArray("\xAA.\xD2") << QByteArray("\xD2.\xAA.?");
+        QTest::newRow("multi-byte") << QByteArray("Shift_JIS") << QByteArray("\xA0.\xFD") << QByteArray("\xFD.\xA0.?");
+    }
+    void keptBytesOutOfOrder()
+    {
+        QFETCH(QByteArray, encoding);
+        QFETCH(QByteArray, read);
+        QByteArray utf8;
+        charsets::Kept kept;
+        QVERIFY(charsets::toUtf8(encoding, read, &utf8, &kept));
+        const QList<QByteArray> held = utf8.split('.');
+        QCOMPARE(held.size(), 2);
+        bool lossless = true;
+        QTEST(charsets::fromUtf8(encoding, held[1] + '.' + held[0] + '.' + held[0], &lossless, kept), "bytes");
+        QVERIFY(!lossless);
+    }
+
     // ISO-2022-JP bytes invalid in the state they were read in are written back in it: read
     // again they are the same text, each invalid sequence one U+FFFD in UTF-8.
     void iso2022JpKeptBytesWrittenInTheirState_data()

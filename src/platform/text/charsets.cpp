@@ -215,7 +215,7 @@ QByteArray utf8ToTable(const SingleByteTable& table, const QByteArray& utf8, boo
             continue;
         }
         const int32_t cp = utf8::nextCodePoint(p, end, &size);
-        const int keptByte = kept.byteOf(cp);
+        const int keptByte = kept.byteOf(cp, QByteArrayView(p + size, end - p - size));
         const int byte = keptByte >= 0 ? (keptByte >= 0x80 && table.high[keptByte - 0x80] == 0 ? keptByte : -1)
                          : cp < 0  ? -1
                                    : byteOf(bytes, char32_t(cp));
@@ -264,40 +264,14 @@ QByteArray encodingForLabel(QStringView label)
     return labels().value(normalizedLabel(label));
 }
 
-int KeptBytes::byteOf(int32_t cp)
-{
-    if (cp < int32_t(kKeptByteBase) || cp > int32_t(kKeptByteBase + 0xFF))
-        return -1;
-    const char byte = char(cp - kKeptByteBase);
-    const qsizetype at = m_kept.indexOf(byte, m_next);
-    if (at < 0)
-        return -1;
-    const bool known = at < m_marks.size();
-    const uchar mark = known ? uchar(m_marks[at]) : 0;
-    m_begins = !known || (mark & kBeginsSequence) || at != m_next || m_next == 0;
-    m_continues = known && !(mark & kBeginsSequence);
-    m_state = known ? mark & kStateMask : -1;
-    m_next = at + 1;
-    return uchar(byte);
-}
-
-QByteArrayView KeptBytes::sequenceRead() const
-{
-    qsizetype end = m_next;
-    while (end < m_marks.size() && end < m_kept.size() && !(uchar(m_marks[end]) & kBeginsSequence))
-        ++end;
-    return m_kept.sliced(m_next - 1, std::max(end, m_next) - (m_next - 1));
-}
-
 QByteArray withKeptBytesAs(const QByteArray& utf8, const Kept& kept, QByteArrayView replacement, qsizetype* count,
                            const QByteArray& keptFrom, QList<QByteArray>* stoodFor)
 {
     KeptBytes bytesOf(kept);
-    // The kept byte at `at`, -1 for none: each is EF 9C..9F and one continuation byte.
+    // The kept byte at `at`, -1 for none.
     const auto keptAt = [&](qsizetype at) {
-        if (at + 2 >= utf8.size() || uchar(utf8[at]) != 0xEF || (uchar(utf8[at + 1]) & 0xFC) != 0x9C)
-            return -1;
-        return bytesOf.byteOf(int32_t(kKeptByteBase) + (((uchar(utf8[at + 1]) & 0x03) << 6) | (uchar(utf8[at + 2]) & 0x3F)));
+        const int held = heldByteAt(QByteArrayView(utf8).sliced(at));
+        return held < 0 ? -1 : bytesOf.byteOf(int32_t(kKeptByteBase) + held, QByteArrayView(utf8).sliced(at + 3));
     };
     QByteArray out;
     qsizetype found = 0;

@@ -41,39 +41,6 @@ bool isConvertible(const QByteArray& encoding);
 bool toUtf8(const QByteArray& encoding, const QByteArray& bytes, QByteArray* utf8, Kept* kept = nullptr,
             multibyte::Forms* forms = nullptr);
 
-// A byte that a single-byte charset leaves undefined, or a byte of a sequence invalid in a
-// multi-byte charset, is held in the text as a private-use character of its own, U+F700 plus
-// the byte, so that it is written back as that byte (browsers show U+FFFD there).
-constexpr char32_t kKeptByteBase = 0xF700;
-
-// Picks out the kept bytes of a text: only the characters that stand for the bytes read from
-// its file (`kept`, in order; one deleted since is passed over) are bytes. The same
-// characters typed or pasted are characters.
-class KeptBytes
-{
-public:
-    explicit KeptBytes(const Kept& kept) : m_kept(kept.bytes), m_marks(kept.marks) {}
-    // The byte the next character of the text stands for; -1 when it is a character.
-    int byteOf(int32_t cp);
-    // Of the byte byteOf gave last: whether it begins an invalid sequence (it does when not
-    // known, or when the byte read before it is no longer before it), and the ISO-2022-JP
-    // state it was read in, -1 when not known.
-    bool beginsSequence() const { return m_begins; }
-    int stateRead() const { return m_state; }
-    // Whether the reading found it inside a sequence begun by a byte before it.
-    bool continuesRead() const { return m_continues; }
-    // The bytes of the invalid sequence it was read in, from it on (itself when not known).
-    QByteArrayView sequenceRead() const;
-
-private:
-    QByteArrayView m_kept;
-    QByteArrayView m_marks;
-    qsizetype m_next = 0;
-    bool m_begins = true;
-    bool m_continues = false;
-    int m_state = -1;
-};
-
 // The text with each of its kept bytes (KeptBytes) as `replacement` (UTF-8); *count tells how many
 // were written. With `keptFrom` a multi-byte charset they were read in, a run of kept bytes is
 // one replacement for each invalid sequence browsers found in it. *stoodFor gets, for each

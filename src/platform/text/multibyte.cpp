@@ -577,18 +577,6 @@ int singleByte(Kind kind, char32_t cp)
     return -1;
 }
 
-// Whether the text at p goes on with these held bytes.
-bool followedBy(QByteArrayView bytes, const char* p, const char* end)
-{
-    for (const char byte : bytes) {
-        qsizetype size = 0;
-        if (p >= end || utf8::nextCodePoint(p, end, &size) != int32_t(kKeptByteBase + uchar(byte)))
-            return false;
-        p += size;
-    }
-    return true;
-}
-
 // How far ISO-2022-JP held sequences give way to one 0xFF each (a byte invalid in every state,
 // which changes none): an edit can leave an escape whose reading depended on the one before it.
 enum class GiveWay { Parted, Escapes, All };
@@ -623,7 +611,8 @@ QByteArray writeIso2022Jp(const Index& index, QByteArrayView utf8, const Forms& 
     bool inParted = false;    // of what is left of a parted sequence
     for (qsizetype size = 1; p < end; p += size) {
         const int32_t cp = utf8::nextCodePoint(p, end, &size);
-        const int held = kept.byteOf(cp);
+        const QByteArrayView after(p + size, end - p - size);
+        const int held = kept.byteOf(cp, after);
         const bool heldBefore = std::exchange(afterHeld, held >= 0);
         if (held >= 0) {
             // An invalid sequence goes back in the state it was read in, which decides what
@@ -634,7 +623,7 @@ QByteArray writeIso2022Jp(const Index& index, QByteArrayView utf8, const Forms& 
             const bool begins = kept.beginsSequence() || !heldBefore;
             const QByteArrayView sequence = kept.sequenceRead();
             const bool parted = begins
-                                && (kept.continuesRead() || !followedBy(sequence.sliced(1), p + size, end)
+                                && (kept.continuesRead() || !startsWithHeld(after, sequence.sliced(1))
                                     || giveWay == GiveWay::All || (giveWay == GiveWay::Escapes && sequence.contains('\x1B')));
             if (parted || (inParted && !begins)) {
                 if (parted) {
@@ -981,7 +970,7 @@ QByteArray write(const QByteArray& encoding, QByteArrayView utf8, const Forms& f
             continue;
         }
         const int32_t cp = utf8::nextCodePoint(p, end, &size);
-        const int held = kept.byteOf(cp);
+        const int held = kept.byteOf(cp, QByteArrayView(p + size, end - p - size));
         if (held >= 0) {
             const bool joins = !runs.empty() && runs.back().at + runs.back().size == out.size();
             if (joins && !(marked && kept.beginsSequence()))
