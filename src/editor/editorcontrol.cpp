@@ -1215,8 +1215,20 @@ bool EditorControl::SaveFile(const QString& path, QString* error, vm::writers::W
 
 // ---- events -----------------------------------------------------------------------------
 
+namespace {
+// Events of painting itself (an editor that is a window of its own asks for its paints too);
+// any other may change what a repaint shows (input, focus, size, a queued call), so a paint
+// after it is a real one.
+bool leavesSceneAlone(QEvent::Type type)
+{
+    return type == QEvent::Paint || type == QEvent::UpdateRequest || type == QEvent::UpdateLater;
+}
+}
+
 bool EditorControl::event(QEvent* e)
 {
+    if (!leavesSceneAlone(e->type()))
+        ++m_stirs;
     if (e->type() == QEvent::ShortcutOverride) {
         auto* ke = static_cast<QKeyEvent*>(e);
         // Bound keys and plain typing stay here; every other key reaches the window's shortcuts.
@@ -1231,6 +1243,24 @@ bool EditorControl::event(QEvent* e)
     if (e->type() == QEvent::KeyPress)
         noteSelection();   // typing and key commands
     return result;
+}
+
+bool EditorControl::viewportEvent(QEvent* e)
+{
+    if (!leavesSceneAlone(e->type()))
+        ++m_stirs;
+    return QsciScintilla::viewportEvent(e);
+}
+
+// A blink repaints the caret's line alone; while nothing else changed, its two pictures are
+// kept and shown again in turn.
+void EditorControl::paintEvent(QPaintEvent* e)
+{
+    const blinkframes::Scene before = blinkframes::sceneOf(*this, m_textVersion + m_stirs);
+    if (m_blinkFrames.replay(viewport(), e->region(), before))
+        return;
+    QsciScintilla::paintEvent(e);
+    m_blinkFrames.painted(viewport(), e->region(), before, blinkframes::sceneOf(*this, m_textVersion + m_stirs));
 }
 
 void EditorControl::keyPressEvent(QKeyEvent* e)
