@@ -1,12 +1,13 @@
 #pragma once
 
+#include <Qsci/qsciscintillabase.h>
+
 #include <QImage>
 #include <QRect>
 #include <QSize>
 
 class QRegion;
 class QWidget;
-class QsciScintillaBase;
 
 // A blinking caret repaints its line twice a period. The editor keeps the line laid out, but
 // each repaint walks, character by character, the whole run of one style that holds the text
@@ -18,6 +19,11 @@ namespace blinkframes {
 
 // Lines this long (in bytes, line end left out) are worth keeping frames for.
 inline constexpr long LongLine = 4096;
+
+// Changes to the document that are drawn but leave its text and styled length as they were (an
+// underline, a colour restyled, a marker, a note): each is a new scene.
+inline constexpr long RedrawnChanges = QsciScintillaBase::SC_MOD_CHANGESTYLE | QsciScintillaBase::SC_MOD_CHANGEINDICATOR
+    | QsciScintillaBase::SC_MOD_CHANGEMARKER | QsciScintillaBase::SC_MOD_CHANGEMARGIN | QsciScintillaBase::SC_MOD_CHANGEANNOTATION;
 
 // What a repaint of the caret's line depends on, as far as it can change between two paints
 // without a repaint of more than that line: a paint with any of it changed is a real one.

@@ -316,6 +316,11 @@ EditorControl::EditorControl(QWidget* parent) : QsciScintilla(parent)
     // Text past the view is styled a slice at a time while the program is idle: a jump to the
     // end of a large document would otherwise style it all at once, the window standing still.
     SendScintilla(SCI_SETIDLESTYLING, long(SC_IDLESTYLING_ALL));
+    // A blink's kept pictures show none of these.
+    connect(this, &SB::SCN_MODIFIED, this, [this](int, int type) {
+        if (type & blinkframes::RedrawnChanges)
+            ++m_stirs;
+    });
     // Caret moves are reported where they happen: selections set by code at once, typing,
     // clicks and drags after their event, other edits (undo, paste) in the same event-loop
     // turn. The repaint's notice catches anything else.
@@ -380,7 +385,7 @@ long EditorControl::characterPosition(long offset) const
 
 long EditorControl::normalEventMask() const
 {
-    return m_fullNotifications ? long(SC_MODEVENTMASKALL) : long(SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE);
+    return m_fullNotifications ? long(SC_MODEVENTMASKALL) : long(SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE) | blinkframes::RedrawnChanges;
 }
 
 // ---- positions --------------------------------------------------------------------------

@@ -283,7 +283,8 @@ private:
     void noteBulkChange(long position, long deleted);
     void announceBulkChange();
     quint64 m_textVersion = 0;
-    // Events the editor or its view received: any of them may change what a repaint shows.
+    // Events the editor or its view received, and drawn changes of the document (an underline,
+    // a restyle): any of them may change what a repaint shows.
     quint64 m_stirs = 0;
     blinkframes::Frames m_blinkFrames;
     // Copy and Cut asked the memory rule before their copy; any other copy (a drag, X11's

@@ -79,6 +79,7 @@ void CaretBlinkTest::idleBlinksKeptChangesPainted_data()
     QTest::newRow("plain CJK line, caret at the end, text inserted") << "" << cjk << -1L << "insert";
     QTest::newRow("coloured line, scrolled") << "html" << base64 << 30L << "scroll";
     QTest::newRow("coloured line, colours changed") << "html" << base64 << -1L << "colour";
+    QTest::newRow("coloured line, words underlined") << "html" << base64 << 30L << "indicator";
 }
 
 // A page left alone: each blink of the caret on a long line used to walk the line's text again
@@ -123,6 +124,10 @@ void CaretBlinkTest::idleBlinksKeptChangesPainted()
             editor.SendScintilla(SB::SCI_SETXOFFSET, editor.SendScintilla(SB::SCI_GETXOFFSET) + 40);
         else if (change == "colour")
             editor.SetColor(slotmap::SlotTextBack, 0xC0FFC0);
+        else if (change == "indicator") {
+            editor.SendScintilla(SB::SCI_SETINDICATORCURRENT, 0L);
+            editor.SendScintilla(SB::SCI_INDICATORFILLRANGE, 0L, caret + 40);
+        }
         QTRY_VERIFY(count.drawn > before);
         const QImage after = picture(editor);
         QVERIFY(std::find(seen.begin(), seen.end(), after) == seen.end());
