@@ -97,7 +97,7 @@ for spec in $pages; do
   [ -z "$peer" ] || for name in velmorane ${baseline:+baseline}; do
     for f in 4:start 9:end 14:after-a-key; do
       a=$(median $name ${f%%:*}); b=$(median juffed ${f%%:*})
-      [ "$a" != none ] && [ "$b" != none ] && [ "$b" != 0.0000 ] && echo "$name against juffed (${f#*:}): $(echo "scale=2; $a / $b" | bc) x"
+      [ "$a" != none ] && [ "$b" != none ] && [ "$b" != 0.0000 ] && echo "$name against juffed (${f#*:}): $(awk -v a="$a" -v b="$b" 'BEGIN { printf "%.3f", a / b }') x"
     done
   done
   rm -f "$dir/$page"
