@@ -6,6 +6,10 @@
 # on the machine; a run that ends before its window shows is counted as dropped. A second build (say, of the
 # main branch) times the small page too, for a before/after in one run. The small-page runs of
 # the programs take turns, so that a change in the machine's load falls on all of them.
+# Ready is when the program went quiet (gui_bench_lib.sh's quiet(): under 10 ms of CPU in 300
+# ms, so a blinking caret counts as idle). Waiting instead for 30 samples in a row without a
+# tick of CPU never ended on the 10 MB page, whose window takes the focus and blinks: on a busy
+# machine 30 samples took longer than the few milliseconds a second of a blink take to add a tick.
 # Usage: bench/startup_bench.sh [BUILD_DIR] [RUNS] [BASELINE_BUILD_DIR]
 # (BUILD_DIR defaults to build/ beside this folder).
 set -eu
@@ -15,15 +19,43 @@ program=$build/src/app/velmorane
 for p in "$program" ${baseline:+"$baseline/src/app/velmorane"}; do
   [ -x "$p" ] || { echo "no program at $p: build it first"; exit 2; }
 done
-dir=$(mktemp -d); trap 'rm -rf "$dir"' EXIT
+for t in Xvfb xdotool bc; do
+  command -v $t >/dev/null || { echo "startup_bench: $t is missing (apt-get install -y xvfb xdotool bc)"; exit 2; }
+done
+source "$here/gui_bench_lib.sh"
+dir=$(mktemp -d)
+start_private_display || exit 2; xp=$xvfb_pid
+trap 'kill $xp 2>/dev/null; rm -rf "$dir"' EXIT
 printf '<html>\n<head><title>Small</title></head>\n<body>\n<p>A small page.</p>\n</body>\n</html>\n' > "$dir/small.html"
 line='<p class="row">Some text of a page, caf&eacute; &amp; more</p>'
 yes "$line" | head -c $((10 * 1024 * 1024)) > "$dir/big.html"
 
+# timed_start TITLE COMMAND...: one start under a private home; prints when its window showed,
+# when it was then ready, its CPU time by then and its peak RSS, or why the run was dropped.
+timed_start() {
+  local title=$1 home p t0 t1 ready cpu rss; shift
+  home=$(make_private_home); private_env "$home"
+  t0=$(now_ns)
+  env "${private_vars[@]}" "$@" >/dev/null 2>&1 & p=$!
+  until xdotool search --onlyvisible --name "$title" >/dev/null 2>&1; do
+    sleep 0.01
+    if ! kill -0 $p 2>/dev/null; then
+      local status=0; wait $p || status=$?
+      echo "dropped (the program ended with status $status before its window showed)"; rm -rf "$home"; return
+    fi
+  done
+  t1=$(now_ns)
+  read -r ready cpu < <(quiet $p 600)
+  rss=$(awk '/VmHWM/ { print $2 }' /proc/$p/status)
+  kill $p 2>/dev/null || true; wait $p 2>/dev/null || true; rm -rf "$home"; sleep 0.3
+  [ "$ready" != never ] || { echo "dropped (not idle within 600 s)"; return; }
+  printf "window %.3f s  ready %.3f s  cpu %.3f s  peak RSS %d MB\n" "$(echo "($t1 - $t0) / 10^9" | bc -l)" \
+    "$(echo "($ready - $t0) / 10^9" | bc -l)" "$(echo "$cpu / 10^9" | bc -l)" $((rss / 1024))
+}
 # run NAME TITLE COMMAND...: one timed start, its line kept under NAME and shown.
 run() {
-  local name=$1 title=$2; shift 2
-  "$here/time_open.sh" 1 "$title" -- "$@" | tee -a "$dir/$name.runs" | sed "s/^/$name: /"
+  local name=$1; shift
+  timed_start "$@" | tee -a "$dir/$name.runs" | sed "s/^/$name: /"
 }
 # median FIELD NAME: the median of one figure of NAME's runs ("ready" is field 5, "cpu" 8).
 median() {

@@ -331,6 +331,11 @@ EditorControl::EditorControl(QWidget* parent) : QsciScintilla(parent)
     // Text past the view is styled a slice at a time while the program is idle: a jump to the
     // end of a large document would otherwise style it all at once, the window standing still.
     SendScintilla(SCI_SETIDLESTYLING, long(SC_IDLESTYLING_ALL));
+    // A blink's kept pictures show none of these.
+    connect(this, &SB::SCN_MODIFIED, this, [this](int, int type) {
+        if (type & blinkframes::RedrawnChanges)
+            ++m_stirs;
+    });
     // Caret moves are reported where they happen: selections set by code at once, typing,
     // clicks and drags after their event, other edits (undo, paste) in the same event-loop
     // turn. The repaint's notice catches anything else.
@@ -397,7 +402,7 @@ long EditorControl::characterPosition(long offset) const
 
 long EditorControl::normalEventMask() const
 {
-    return m_fullNotifications ? long(SC_MODEVENTMASKALL) : long(SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE);
+    return m_fullNotifications ? long(SC_MODEVENTMASKALL) : long(SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE) | blinkframes::RedrawnChanges;
 }
 
 // ---- positions --------------------------------------------------------------------------
@@ -1261,8 +1266,20 @@ bool EditorControl::SaveFile(const QString& path, QString* error, vm::writers::W
 
 // ---- events -----------------------------------------------------------------------------
 
+namespace {
+// Events of painting itself (an editor that is a window of its own asks for its paints too);
+// any other may change what a repaint shows (input, focus, size, a queued call), so a paint
+// after it is a real one.
+bool leavesSceneAlone(QEvent::Type type)
+{
+    return type == QEvent::Paint || type == QEvent::UpdateRequest || type == QEvent::UpdateLater;
+}
+}
+
 bool EditorControl::event(QEvent* e)
 {
+    if (!leavesSceneAlone(e->type()))
+        ++m_stirs;
     if (e->type() == QEvent::ShortcutOverride) {
         auto* ke = static_cast<QKeyEvent*>(e);
         // Bound keys and plain typing stay here; every other key reaches the window's shortcuts.
@@ -1277,6 +1294,24 @@ bool EditorControl::event(QEvent* e)
     if (e->type() == QEvent::KeyPress)
         noteSelection();   // typing and key commands
     return result;
+}
+
+bool EditorControl::viewportEvent(QEvent* e)
+{
+    if (!leavesSceneAlone(e->type()))
+        ++m_stirs;
+    return QsciScintilla::viewportEvent(e);
+}
+
+// A blink repaints the caret's line alone; while nothing else changed, its two pictures are
+// kept and shown again in turn.
+void EditorControl::paintEvent(QPaintEvent* e)
+{
+    const blinkframes::Scene before = blinkframes::sceneOf(*this, m_textVersion + m_stirs);
+    if (m_blinkFrames.replay(viewport(), e->region(), before))
+        return;
+    QsciScintilla::paintEvent(e);
+    m_blinkFrames.painted(viewport(), e->region(), before, blinkframes::sceneOf(*this, m_textVersion + m_stirs));
 }
 
 void EditorControl::keyPressEvent(QKeyEvent* e)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/blinkframes.h"
 #include "editor/editorcommands.h"
 #include "editor/editorglobals.h"
 #include "editor/editorrange.h"
@@ -206,6 +207,8 @@ signals:
 
 protected:
     bool event(QEvent* e) override;
+    bool viewportEvent(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void dropEvent(QDropEvent* e) override;
@@ -293,6 +296,10 @@ private:
     void noteBulkChange(int type, long position, long length);
     void announceBulkChange();
     quint64 m_textVersion = 0;
+    // Events the editor or its view received, and drawn changes of the document (an underline,
+    // a restyle): any of them may change what a repaint shows.
+    quint64 m_stirs = 0;
+    blinkframes::Frames m_blinkFrames;
     // Copy and Cut asked the memory rule before their copy; any other copy (a drag, X11's
     // selection) asks it there, and a refusal leaves the copy empty.
     bool m_copyAsked = false;

@@ -840,6 +840,9 @@ private slots:
             << "Entity 'foo' not defined" << "";
         QTest::newRow("document not well-formed") << unread + "<r>\n</a>" << QByteArray() << 3
                                                   << "Opening and ending tag mismatch: r line 2 and a" << "";
+        // A declaration cut lets the outside DTD's own errors go, never the document's.
+        QTest::newRow("document not well-formed, a declaration cut")
+            << outside + "<r>\n</a>" << model << 3 << "Opening and ending tag mismatch: r line 2 and a" << "";
         QTest::newRow("dtd's text broken where no part is missing")
             << outside + "<r/>" << more + "<!ELEMENT r (a,>\n" << 3 << "ContentDecl : Name or '(' expected" << "g.dtd";
         // Told by the library with no parser at hand, so with no line.
