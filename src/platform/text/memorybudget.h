@@ -41,7 +41,8 @@ enum class Step {
 // What `step` over `bytes` bytes of text needs of what is free now: its own peak, and where it
 // keeps memory after it (a clipboard, a longer page, a page laid out for print, a tree, an undo
 // history), that with the room the later steps of the open page that needs the most still count
-// on: this page as the step leaves it (`pageSize` and `longestLine`), or `othersLater`.
+// on: this page as the step leaves it (`pageSize` and `longestLine`), or `othersLater`. After
+// Replace All the page's own later steps are Save and Find, not a second Replace All.
 qint64 stepBytes(Step step, qint64 bytes, qint64 pageSize, qint64 longestLine, qint64 othersLater = 0);
 
 // Why `step` cannot be done now, with what it would need and what is free, and what could be
