@@ -208,12 +208,12 @@ qint64 cgroupRoom(const QString& root)
     return room;
 }
 
-// What a step needs beside the later steps of the open pages (`need` of their most): the pages'
-// lines are walked only when their sizes alone would not fit.
-qint64 neededBeside(qint64 available, const std::function<qint64(qint64 othersLater)>& need)
+// What a step needs beside the later steps of the open pages but `own` (`need` of their most):
+// the pages' lines are walked only when their sizes alone would not fit.
+qint64 neededBeside(qint64 available, const OpenPage* own, const std::function<qint64(qint64 othersLater)>& need)
 {
-    const qint64 rough = need(openPagesLaterBytes(false));
-    return fits(rough, available) ? rough : need(openPagesLaterBytes(true));
+    const qint64 rough = need(openPagesLaterBytes(false, own));
+    return fits(rough, available) ? rough : need(openPagesLaterBytes(true, own));
 }
 
 enum class Rounding { Up, Down };
@@ -289,10 +289,10 @@ qint64 stepBytes(Step step, qint64 bytes, qint64 pageSize, qint64 longestLine, q
     return std::max(peak, kept + std::max(roomAfter(step, pageSize, line), othersLater));
 }
 
-QString stepRefusal(Step step, qint64 bytes, qint64 pageSize, qint64 longestLine)
+QString stepRefusal(Step step, qint64 bytes, qint64 pageSize, qint64 longestLine, const OpenPage* own)
 {
     const qint64 available = availableBytes();
-    const qint64 needed = neededBeside(available, [&](qint64 othersLater) {
+    const qint64 needed = neededBeside(available, own, [&](qint64 othersLater) {
         return stepBytes(step, bytes, pageSize, longestLine, othersLater);
     });
     if (fits(needed, available))
@@ -314,10 +314,12 @@ OpenPage::~OpenPage()
     std::erase(g_openPages, this);
 }
 
-qint64 openPagesLaterBytes(bool exact)
+qint64 openPagesLaterBytes(bool exact, const OpenPage* except)
 {
     qint64 most = 0;
     for (const OpenPage* page : g_openPages) {
+        if (page == except)
+            continue;
         const PageShape shape = page->m_shape(exact);
         most = std::max(most, laterBytes(shape.size, exact ? shape.longestLine : shape.size));
     }
@@ -343,7 +345,7 @@ QString documentRefusal(const QString& path, qint64 size, qint64 longestLine)
 {
     const qint64 available = availableBytes();
     // Other pages open keep the room of their own later steps beside this one's rest.
-    const qint64 needed = neededBeside(available, [&](qint64 othersLater) {
+    const qint64 needed = neededBeside(available, nullptr, [&](qint64 othersLater) {
         return std::max(documentBytes(size, longestLine),
                         kRestBytesPerByte * size + kRestBytesPerLineByte * std::min(longestLine, size) + othersLater);
     });
