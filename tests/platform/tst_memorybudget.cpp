@@ -292,10 +292,10 @@ void MemoryBudgetTest::admittedPageGetsItsOwnSteps()
     const OpenPage page([&](bool exact) { return PageShape{size, exact ? line(size) : size}; });
     {
         const AvailableForTests free(available - qint64(heldAfterFind * double(size)));
-        QCOMPARE(stepRefusal(Step::ReplaceAll, size, size, line(size)), QString());
+        QCOMPARE(stepRefusal(Step::ReplaceAll, size, size, line(size), &page), QString());
     }
     const AvailableForTests free(available - qint64((heldAfterFind + keptByReplaceAll) * double(size)));
-    QCOMPARE(stepRefusal(Step::Save, size, size, line(size)), QString());
+    QCOMPARE(stepRefusal(Step::Save, size, size, line(size), &page), QString());
 }
 
 QTEST_GUILESS_MAIN(MemoryBudgetTest)
