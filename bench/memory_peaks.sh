@@ -21,7 +21,9 @@
 # just before the step (what the rule asks of a step), and after "kept" what it still held once
 # quiet; the worst of each shape and of each step are at the end.
 # Shapes: "lines" (records of about 100 bytes a line), "one" (the same records on one line),
-# "cjk" (records of kanji and kana on one line: three bytes a character).
+# "cjk" (records of kanji and kana on one line: three bytes a character). Every page ends in a
+# newline, as a saved file does: Ctrl+End then leaves the long line and Find comes back to it,
+# which lays it out a second time.
 # As root on a machine with a memory cgroup (v1 or v2) the program runs in a group of its own
 # limited to LIMIT_MB, so that a page too large for the machine ends the program, not others'
 # work; "killed" then names the step, and each run ends with the kills the group counted.
@@ -61,7 +63,7 @@ page() {
       r = sprintf("<entry id=\"%d\" level=\"info\"><time>2024-05-%02d</time><text>" text "</text></entry>%s", n, n % 28 + 1, n * 7, sep)
       printf "%s", r; total += length(r)
     }
-    printf "<entry id=\"last\"><text>needleword</text></entry>%s</log>%s", sep, sep
+    printf "<entry id=\"last\"><text>needleword</text></entry>%s</log>\n", sep
   }' > "$dir/page.xml"
 }
 

@@ -824,11 +824,11 @@ QString EditorControl::refusalFor(vm::memorybudget::Step step, qint64 bytes, qin
     const qint64 after = adds ? size + bytes : size;
     // A walk of every line takes long on a large page: not made when the step fits even if the
     // page were one line.
-    if (vm::memorybudget::stepRefusal(step, bytes, after, after).isEmpty())
+    if (vm::memorybudget::stepRefusal(step, bytes, after, after, &m_openPage).isEmpty())
         return QString();
     // The page as the step leaves it: a paste may join its longest line to the line it lands in.
     const qint64 longest = adds ? longestLineBytes() + longestAdded : longestLineBytes();
-    return vm::memorybudget::stepRefusal(step, bytes, after, longest);
+    return vm::memorybudget::stepRefusal(step, bytes, after, longest, &m_openPage);
 }
 
 bool EditorControl::roomFor(vm::memorybudget::Step step, qint64 bytes, qint64 longestAdded)

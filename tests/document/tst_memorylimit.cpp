@@ -152,12 +152,13 @@ qint64 writePage(const QString& path, qint64 size, const QByteArray& record, boo
     return written;
 }
 
-// Paints what a step changed (a long line is laid out here) and says how long the step took.
+// Paints what a step changed (a long line is laid out here) and says how long the step took and
+// what is free after it.
 void paint(EditorControl* editor, const char* step, QElapsedTimer& clock)
 {
     editor->viewport()->repaint();
     QCoreApplication::processEvents();
-    qInfo("%s: %lld ms", step, clock.restart());
+    qInfo("%s: %lld ms, %lld MB free", step, clock.restart(), vm::memorybudget::availableBytes() >> 20);
 }
 
 qint64 textLength(EditorControl* editor)
@@ -268,8 +269,9 @@ private slots:
 // The largest page the rule admits, opened in a run under a real limit, laid out, a key typed at
 // its end, searched, replaced throughout and saved; replaced and saved again with its tree view
 // left open, and with the clipboard held after a paste undone; then copied, pasted, cut,
-// printed, tidied and saved in another character set: the run must not be killed or run short,
-// and each step after Find is done or refused with the figures, the text and the file kept.
+// printed, tidied and saved in another character set: the run must not be killed or run short.
+// The page's first Replace All and Save are done; each step after something else is held is
+// done or refused with the figures, the text and the file kept.
 void MemoryLimitTest::largestAdmittedPageSurvivesEveryStep_data()
 {
     QTest::addColumn<QString>("limit");
@@ -364,22 +366,24 @@ void MemoryLimitTest::largestAdmittedPageSurvivesEveryStep()
     search.text = "needleword";
     QVERIFY(editor->FindNext(search, true));
     paint(editor, "Find", clock);
-    QCOMPARE(dialogs.pending(), 0);
-    // Then Replace All, which asks the rule too (what Find left laid out is held), and the
-    // steps that copy the text or much of it; a refusal's message is answered as any.
-    dialogs.setMismatchHandler([](const QString&) {});
+    // Then its own Replace All and Save, which ask the rule too, with what Find left laid out
+    // held: the open promised them, so neither is refused.
     search.text = "request";
     search.replacement = "query";
-    const qint64 shorter = textLength(editor) - 2 * records;
-    const bool replaced = doneOrRefused(dialogs, editor, "Replace All", [&] { editor->ReplaceAll(search); }, shorter, -1,
-                                        clock);
+    const int replaced = editor->ReplaceAll(search);
+    paint(editor, "Replace All", clock);
+    QCOMPARE(replaced, records);
     QVERIFY(doc->mnuFileSave());
-    QCOMPARE(QFileInfo(path).size(), written + 1 - (replaced ? 2 * records : 0));
+    paint(editor, "Save", clock);
+    QCOMPARE(QFileInfo(path).size(), written + 1 - 2 * records);
+    QCOMPARE(dialogs.pending(), 0);
 
-    // What a step leaves held counts for the steps after it: the tree view read and left open,
-    // then the page's own Replace All and Save.
-    QString word = replaced ? "query" : "request";
-    QString replacement = replaced ? "request" : "query";
+    // What a step leaves held counts for the steps after it, each done or refused with its
+    // figures (a refusal's message is answered as any): the tree view read and left open, then
+    // the page's own Replace All and Save.
+    dialogs.setMismatchHandler([](const QString&) {});
+    QString word = "query";
+    QString replacement = "request";
     const auto replaceAndSave = [&] {
         if (replaceAllAndSave(dialogs, doc, word, replacement, records, clock))
             std::swap(word, replacement);

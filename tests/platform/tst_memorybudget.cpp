@@ -66,6 +66,8 @@ private slots:
     void stepRefusals();
     void otherPagesAndReservationsCount_data();
     void otherPagesAndReservationsCount();
+    void admittedPageGetsItsOwnSteps_data();
+    void admittedPageGetsItsOwnSteps();
 };
 
 // What the process can take, from the files of a made-up machine: the lowest of MemAvailable,
@@ -195,6 +197,8 @@ void MemoryBudgetTest::stepRefusals_data()
     QTest::newRow("Tidy of 30 MB") << Step::Tidy << 30 * mb << 30 * mb << qint64(100) << 400 * mb << "";
     QTest::newRow("XML Tidy of the same") << Step::XmlTidy << 30 * mb << 30 * mb << qint64(100) << 400 * mb
                                           << "check this page with XML Tidy: the text holds 30.0 MB";
+    QTest::newRow("Replace All leaves room for Save, not for a second Replace All")
+        << Step::ReplaceAll << 90 * mb << 90 * mb << qint64(100) << 550 * mb << "";
     QTest::newRow("nothing known: yes") << Step::Paste << 900 * mb << 900 * mb << 900 * mb << qint64(-1) << "";
 }
 
@@ -257,6 +261,41 @@ void MemoryBudgetTest::otherPagesAndReservationsCount()
         taking.emplace(reserved);
     const QString refusal = opening ? documentRefusal("/x/page.html", 10 * mb, 100) : stepRefusal(Step::Copy, 5 * mb, 10 * mb, 100);
     QCOMPARE(refusal.isEmpty(), fits);
+}
+
+// The open admits a page on the promise that its own Replace All and then Save are done: with
+// what the page was measured to hold after the open, Ctrl+End, a key and Find (a long line laid
+// out twice), the largest page admitted under 1 GiB gets both, with nothing else held.
+void MemoryBudgetTest::admittedPageGetsItsOwnSteps_data()
+{
+    QTest::addColumn<bool>("oneLine");
+    QTest::addColumn<double>("heldAfterFind");    // bytes a byte, measured
+    QTest::addColumn<double>("keptByReplaceAll"); // the same
+    QTest::newRow("one line") << true << 14.6 << 2.6;
+    QTest::newRow("lines of a hundred bytes") << false << 3.8 << 2.6;
+}
+
+void MemoryBudgetTest::admittedPageGetsItsOwnSteps()
+{
+    QFETCH(bool, oneLine);
+    QFETCH(double, heldAfterFind);
+    QFETCH(double, keptByReplaceAll);
+    using namespace vm::memorybudget;
+    const qint64 available = qint64(1) << 30;
+    const auto line = [oneLine](qint64 size) { return oneLine ? size : qint64(100); };
+    qint64 size = 1'000'000;
+    for (qint64 step = qint64(1) << 30; step > 0; step /= 2) {
+        const AvailableForTests free(available);
+        if (documentRefusal("/x/page.html", size + step, line(size + step)).isEmpty())
+            size += step;
+    }
+    const OpenPage page([&](bool exact) { return PageShape{size, exact ? line(size) : size}; });
+    {
+        const AvailableForTests free(available - qint64(heldAfterFind * double(size)));
+        QCOMPARE(stepRefusal(Step::ReplaceAll, size, size, line(size), &page), QString());
+    }
+    const AvailableForTests free(available - qint64((heldAfterFind + keptByReplaceAll) * double(size)));
+    QCOMPARE(stepRefusal(Step::Save, size, size, line(size), &page), QString());
 }
 
 QTEST_GUILESS_MAIN(MemoryBudgetTest)

@@ -33,11 +33,15 @@ constexpr qint64 kSpare = qint64(64) << 20;
 // From bench/memory_peaks.sh: the peak resident size of each step (open, Ctrl+End, a key at the
 // end, Find, Replace All, Save) less the empty program's, per byte of the page. The worst was
 // Replace All (a match a record): 8.8 bytes a byte for lines of a hundred bytes, 14.5 for the
-// same page on one line, 12.3 for one line of kanji and kana. With a margin of a seventh or
-// more: 10 a byte, and a line's layout (its characters, styles and positions) 8 more for each
-// byte of the longest line.
+// same page on one line, 12.3 for one line of kanji and kana. A long line that the caret leaves
+// and comes back to (a page ending in a newline: Ctrl+End, then Find) is laid out twice, once
+// as the caret's line and once as another line of the screen, and both stay: 8.9 bytes a byte
+// held after the open and 5.7-5.8 more after Find, 14.6 (tst_memorylimit, 15 and 53 MB). The
+// page's own Replace All must then still get its ask (stepBytes(): 7 a byte on one line, 5 for
+// lines). With a margin: 10 a byte, and a line's layouts (characters, styles and positions)
+// 13 more for each byte of the longest line.
 constexpr qint64 kDocumentBytesPerByte = 10;
-constexpr qint64 kLayoutBytesPerLineByte = 8;
+constexpr qint64 kLayoutBytesPerLineByte = 13;
 // What a page holds at rest once open and laid out (bench/memory_peaks.sh): 2.6 bytes a byte of
 // lines, 8.2 on one line (its layout kept). A second page open beside others needs this and the
 // room of the others' later steps.
@@ -204,12 +208,12 @@ qint64 cgroupRoom(const QString& root)
     return room;
 }
 
-// What a step needs beside the later steps of the open pages (`need` of their most): the pages'
-// lines are walked only when their sizes alone would not fit.
-qint64 neededBeside(qint64 available, const std::function<qint64(qint64 othersLater)>& need)
+// What a step needs beside the later steps of the open pages but `own` (`need` of their most):
+// the pages' lines are walked only when their sizes alone would not fit.
+qint64 neededBeside(qint64 available, const OpenPage* own, const std::function<qint64(qint64 othersLater)>& need)
 {
-    const qint64 rough = need(openPagesLaterBytes(false));
-    return fits(rough, available) ? rough : need(openPagesLaterBytes(true));
+    const qint64 rough = need(openPagesLaterBytes(false, own));
+    return fits(rough, available) ? rough : need(openPagesLaterBytes(true, own));
 }
 
 enum class Rounding { Up, Down };
@@ -262,6 +266,18 @@ qint64 laterBytes(qint64 pageSize, qint64 longestLine)
     return kLaterBytesPerByte * pageSize + kLaterBytesPerLineByte * std::min(longestLine, pageSize);
 }
 
+namespace {
+// The room a step that keeps memory leaves for the page's own later steps. After Replace All
+// these are Save and what Find lays out: another Replace All asks for itself, and counting it
+// here too would refuse the first one, which the open counted on.
+qint64 roomAfter(Step step, qint64 pageSize, qint64 line)
+{
+    if (step != Step::ReplaceAll)
+        return laterBytes(pageSize, line);
+    return costOf(Step::Save).peakPerByte * pageSize + kLaterBytesPerLineByte * line;
+}
+}
+
 qint64 stepBytes(Step step, qint64 bytes, qint64 pageSize, qint64 longestLine, qint64 othersLater)
 {
     const StepCost& cost = costOf(step);
@@ -270,13 +286,13 @@ qint64 stepBytes(Step step, qint64 bytes, qint64 pageSize, qint64 longestLine, q
     const qint64 kept = cost.keptPerByte * bytes + cost.keptPerLineByte * line;
     if (kept == 0)
         return peak;
-    return std::max(peak, kept + std::max(laterBytes(pageSize, line), othersLater));
+    return std::max(peak, kept + std::max(roomAfter(step, pageSize, line), othersLater));
 }
 
-QString stepRefusal(Step step, qint64 bytes, qint64 pageSize, qint64 longestLine)
+QString stepRefusal(Step step, qint64 bytes, qint64 pageSize, qint64 longestLine, const OpenPage* own)
 {
     const qint64 available = availableBytes();
-    const qint64 needed = neededBeside(available, [&](qint64 othersLater) {
+    const qint64 needed = neededBeside(available, own, [&](qint64 othersLater) {
         return stepBytes(step, bytes, pageSize, longestLine, othersLater);
     });
     if (fits(needed, available))
@@ -298,10 +314,12 @@ OpenPage::~OpenPage()
     std::erase(g_openPages, this);
 }
 
-qint64 openPagesLaterBytes(bool exact)
+qint64 openPagesLaterBytes(bool exact, const OpenPage* except)
 {
     qint64 most = 0;
     for (const OpenPage* page : g_openPages) {
+        if (page == except)
+            continue;
         const PageShape shape = page->m_shape(exact);
         most = std::max(most, laterBytes(shape.size, exact ? shape.longestLine : shape.size));
     }
@@ -327,7 +345,7 @@ QString documentRefusal(const QString& path, qint64 size, qint64 longestLine)
 {
     const qint64 available = availableBytes();
     // Other pages open keep the room of their own later steps beside this one's rest.
-    const qint64 needed = neededBeside(available, [&](qint64 othersLater) {
+    const qint64 needed = neededBeside(available, nullptr, [&](qint64 othersLater) {
         return std::max(documentBytes(size, longestLine),
                         kRestBytesPerByte * size + kRestBytesPerLineByte * std::min(longestLine, size) + othersLater);
     });

@@ -41,12 +41,16 @@ enum class Step {
 // What `step` over `bytes` bytes of text needs of what is free now: its own peak, and where it
 // keeps memory after it (a clipboard, a longer page, a page laid out for print, a tree, an undo
 // history), that with the room the later steps of the open page that needs the most still count
-// on: this page as the step leaves it (`pageSize` and `longestLine`), or `othersLater`.
+// on: this page as the step leaves it (`pageSize` and `longestLine`), or `othersLater`. After
+// Replace All the page's own later steps are Save and Find, not a second Replace All.
 qint64 stepBytes(Step step, qint64 bytes, qint64 pageSize, qint64 longestLine, qint64 othersLater = 0);
 
+class OpenPage;
+
 // Why `step` cannot be done now, with what it would need and what is free, and what could be
-// let go of; "" when it fits. Every open page's later steps are counted (see OpenPage).
-QString stepRefusal(Step step, qint64 bytes, qint64 pageSize, qint64 longestLine);
+// let go of; "" when it fits. Every open page's later steps are counted (see OpenPage); those
+// of `own`, the page the step is on, as the step leaves it (stepBytes()), not as it stands.
+QString stepRefusal(Step step, qint64 bytes, qint64 pageSize, qint64 longestLine, const OpenPage* own = nullptr);
 
 // The shape of an open page: its size and its longest line, both in bytes.
 struct PageShape {
@@ -67,11 +71,11 @@ public:
 
 private:
     std::function<PageShape(bool exact)> m_shape;
-    friend qint64 openPagesLaterBytes(bool exact);
+    friend qint64 openPagesLaterBytes(bool exact, const OpenPage* except);
 };
 
-// The most any open page's later steps take (laterBytes()).
-qint64 openPagesLaterBytes(bool exact);
+// The most any open page but `except` takes for its later steps (laterBytes()).
+qint64 openPagesLaterBytes(bool exact, const OpenPage* except = nullptr);
 
 // Memory a step has been granted and is still taking (a tree read on a thread), kept out of what
 // availableBytes() gives while this lives: it is not yet missing from the live measure.
