@@ -767,7 +767,7 @@ private slots:
     }
 
     // What a file needs is judged by its longest line and the memory free: a megabyte of short
-    // lines needs 77.2 MB with the program's own room, one long line of it 85.2 MB.
+    // lines needs 77.2 MB with the program's own room, one long line of it 90.2 MB.
     void memoryDecidesTheOpen_data()
     {
         QTest::addColumn<QByteArray>("line");
@@ -781,8 +781,8 @@ private slots:
                                                       << holds.arg("77.2 MB", "77.0 MB");
         QTest::newRow("lines ended by CR alone") << QByteArray(99, 'x') + '\r' << qint64(77'200'000) << "";
         QTest::newRow("one long line, room for short lines only") << longLine << qint64(80'000'000)
-                                                                  << holds.arg("85.2 MB", "80.0 MB");
-        QTest::newRow("one long line fits") << longLine << qint64(85'200'000) << "";
+                                                                  << holds.arg("90.2 MB", "80.0 MB");
+        QTest::newRow("one long line fits") << longLine << qint64(90'200'000) << "";
     }
     void memoryDecidesTheOpen()
     {
