@@ -57,7 +57,7 @@ median() {
 }
 record() { printf '<p class="row" id="r%d">Row %d &amp; <b>bold</b> text <!-- note --></p>' "$1" "$1"; }
 
-# make_page SPEC: writes the page into $dir, sets $page (its file name) and $title.
+# make_page KIND[:MB[:txt]]: writes the page into $dir, sets $page (its file name) and $title.
 make_page() {
   local kind=${1%%:*} rest mb ext=html bytes
   rest=${1#"$kind"}; rest=${rest#:}; mb=${rest%%:*}; [ "${rest#*:}" != txt ] || ext=txt
@@ -84,9 +84,9 @@ make_page() {
   [ $ext = html ] || title="$title, plain text"
 }
 
-for spec in $pages; do
-  dir=$top/${spec//:/_}; mkdir -p "$dir"
-  make_page "$spec"
+for wanted in $pages; do
+  dir=$top/${wanted//:/_}; mkdir -p "$dir"
+  make_page "$wanted"
   echo "== $title"
   take_turns "$runs" ours "${peer:+juffed_run}" "$runs runs of 3 x $secs s"
   for name in velmorane ${baseline:+baseline} $peer; do
