@@ -691,8 +691,7 @@ EditorControl::BulkEdit::BulkEdit(EditorControl& editor) : m_editor(editor)
         m_editor.m_bulkChanged = false;
         const long length = m_editor.SendScintilla(SCI_GETLENGTH);
         const bool listened = QAccessible::isActive();
-        m_editor.m_bulkSpan = {length, length, ReplacedText(listened ? kAnnouncedBytes : 0, length),
-                               listened ? m_editor.m_format.kept : vm::charsets::Kept()};
+        m_editor.m_bulkSpan = {length, length, ReplacedText(listened ? kAnnouncedBytes : 0, length)};
         m_editor.SendScintilla(SCI_SETMODEVENTMASK, long(SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE));
         // The index of characters by line is made again at the end at once, not kept up edit
         // by edit.
@@ -710,7 +709,7 @@ EditorControl::BulkEdit::~BulkEdit()
         m_editor.SendScintilla(SCI_ALLOCATELINECHARACTERINDEX, long(SC_LINECHARACTERINDEX_UTF32));
     if (m_editor.m_bulkChanged && QAccessible::isActive())
         m_editor.announceBulkChange();
-    // Nothing of the old text or the old page's kept bytes held past the edit.
+    // Nothing of the old text held past the edit.
     m_editor.m_bulkSpan = {};
     if (m_editor.m_fullNotifications && QAccessible::isActive())
         m_editor.tellCaretAndSelection();
@@ -747,8 +746,7 @@ void EditorControl::announceBulkChange()
     const QByteArray removed = m_bulkSpan.replaced.before(m_bulkSpan.oldLength - m_bulkSpan.tail - head, textReader(*this));
     const long removedShown = charactersEnd(reinterpret_cast<const unsigned char*>(removed.constData()), removed.size(),
                                             kAnnouncedCharacters);
-    const QString old = QString::fromUtf8(
-        vm::charsets::withKeptBytesAs(removed.first(removedShown), m_bulkSpan.keptBefore, "\xEF\xBF\xBD"));
+    const QString old = QString::fromUtf8(shownInPlace(removed.first(removedShown)));
     if (old.isEmpty() && inserted.isEmpty())
         return;
     if (old.isEmpty()) {
@@ -867,19 +865,21 @@ void EditorControl::Copy()
     copyIfRoom(vm::memorybudget::Step::Copy, selectionBytes(), [this] { copy(); });
 }
 
-QByteArray EditorControl::shownOutside(const QByteArray& utf8) const
+QByteArray EditorControl::shownOutside(const QByteArray& utf8)
 {
-    return vm::charsets::withKeptBytesAs(utf8, m_format.kept, "\xEF\xBF\xBD", nullptr, m_format.keptFrom);
+    return vm::charsets::withHeldAs(utf8, "\xEF\xBF\xBD");
 }
 
-QByteArray EditorControl::shownInPlace(const QByteArray& utf8) const
+QByteArray EditorControl::shownInPlace(const QByteArray& utf8)
 {
-    return vm::charsets::withKeptBytesAs(utf8, m_format.kept, "\xEF\xBF\xBD");
+    return vm::charsets::withHeldAs(utf8, "\xEF\xBF\xBD", true);
 }
 
-QString EditorControl::shownOutside(const QString& text) const
+QString EditorControl::shownOutside(const QString& text)
 {
-    return m_format.kept.isEmpty() ? text : QString::fromUtf8(shownOutside(text.toUtf8()));
+    // A held character is a surrogate pair in UTF-16: a text without a high surrogate holds none.
+    const bool maybe = std::any_of(text.begin(), text.end(), [](QChar c) { return (c.unicode() & 0xFFFE) == 0xDBC0; });
+    return maybe ? QString::fromUtf8(shownOutside(text.toUtf8())) : text;
 }
 
 QMimeData* EditorControl::toMimeData(const QByteArray& text, bool rectangular) const
@@ -902,15 +902,15 @@ QMimeData* EditorControl::toMimeData(const QByteArray& text, bool rectangular) c
 
 QMimeData* EditorControl::withHeldForm(QMimeData* data, const QByteArray& text) const
 {
-    heldbytesform::add(data, text, m_format, m_copyAsked);
+    heldbytesform::add(data, text, m_copyAsked);
     return data;
 }
 
 QByteArray EditorControl::fromMimeData(const QMimeData* source, bool& rectangular) const
 {
     const QByteArray text = QsciScintilla::fromMimeData(source, rectangular);
-    // A paste or drop of the page's own text keeps its held bytes bytes.
-    return heldbytesform::take(source, const_cast<vm::textfile::Format&>(m_format)).value_or(text);
+    // A paste or drop of a page's own text keeps its held bytes bytes.
+    return heldbytesform::take(source).value_or(text);
 }
 
 void EditorControl::Paste()

@@ -168,13 +168,13 @@ public:
     bool SaveFile(const QString& path, QString* error = nullptr, vm::writers::Writer writer = vm::writers::Writer::PageSave);
     vm::textfile::Format fileFormat() const { return m_format; }
     void setFileFormat(const vm::textfile::Format& format) { m_format = format; }
-    // Text of this page as it leaves it (clipboard, drag, a snippet, a print, slides): each
-    // byte kept from its file is the U+FFFD browsers showed there. Inside the page it stays a byte.
-    QByteArray shownOutside(const QByteArray& utf8) const;
-    // The same with each kept byte one U+FFFD, as many characters as the page holds: for a
+    // Text of a page as it leaves it (clipboard, drag, a snippet, a print, slides): each invalid
+    // sequence of held bytes is the U+FFFD browsers showed there. Inside a page it stays bytes.
+    static QByteArray shownOutside(const QByteArray& utf8);
+    // The same with each held byte one U+FFFD, as many characters as the page holds: for a
     // screen reader, whose offsets count the page's characters.
-    QByteArray shownInPlace(const QByteArray& utf8) const;
-    QString shownOutside(const QString& text) const;
+    static QByteArray shownInPlace(const QByteArray& utf8);
+    static QString shownOutside(const QString& text);
 
     // Prints on the program's printer; false with the reason on failure. Printed to a file, the
     // pages are a copy of `source` (the page's file, if any): no wider than it.
@@ -287,11 +287,10 @@ private:
     bool m_bulkChanged = false;
     // What a bulk edit changed, for assistive technology: the bytes after the last change
     // (counted from the end), the length it began with, the text it replaced from its first
-    // change on (kept only while a screen reader listens) and the page's kept bytes then.
+    // change on (kept only while a screen reader listens).
     struct BulkSpan {
         long tail = 0, oldLength = 0;
         ReplacedText replaced;
-        vm::charsets::Kept keptBefore;
     } m_bulkSpan;
     void noteBulkChange(int type, long position, long length);
     void announceBulkChange();

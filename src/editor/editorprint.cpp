@@ -1,4 +1,5 @@
 #include "editor/editorprint.h"
+#include "platform/text/kept.h"
 
 #include "editor/editorcontrol.h"
 #include "editor/slotmap.h"
@@ -148,40 +149,24 @@ void copyStyles(const QsciScintillaBase& from, QsciScintillaBase& to)
     }
 }
 
-bool startsWith(QByteArrayView text, qsizetype at, QByteArrayView what) { return text.sliced(at).startsWith(what); }
-bool keptAt(QByteArrayView text, qsizetype at)
+// The bytes of `styled` (those of `text` and their styles interleaved) with each invalid sequence
+// of held bytes as U+FFFD, in the style of its first byte.
+QByteArray styledAsShown(QByteArrayView styled, QByteArrayView text)
 {
-    return at + 2 < text.size() && uchar(text[at]) == 0xEF && (uchar(text[at + 1]) & 0xFC) == 0x9C;
-}
-
-// `shown` (`text` with its kept bytes as U+FFFD) with the styles of `styled` (the bytes of
-// `text` and their styles interleaved): each U+FFFD in the style of the kept bytes it stands for.
-QByteArray styledAsShown(QByteArrayView styled, QByteArrayView text, QByteArrayView shown)
-{
-    static constexpr char replacement[] = "\xEF\xBF\xBD";
     QByteArray out;
-    out.reserve(2 * shown.size());
-    qsizetype i = 0;
-    char style = 0;
-    for (qsizetype j = 0; j < shown.size();) {
-        if (i < text.size() && keptAt(text, i) && startsWith(shown, j, replacement)) {
-            style = styled[2 * i + 1];
-            while (keptAt(text, i))
-                i += 3;
-            qsizetype literal = 0; // U+FFFD the page itself holds right after the run
-            for (qsizetype k = i; startsWith(text, k, replacement); k += 3)
-                ++literal;
-            qsizetype run = 0;
-            for (qsizetype k = j; startsWith(shown, k, replacement); k += 3)
-                ++run;
-            for (qsizetype n = 0; n < std::max<qsizetype>(1, run - literal); ++n, j += 3)
-                for (char c : QByteArrayView(replacement, 3))
-                    out.append(c).append(style);
+    out.reserve(styled.size());
+    qsizetype after = -1;   // just past the last held character
+    for (qsizetype i = 0; i < text.size();) {
+        if (const char32_t held = vm::charsets::heldAt(text.sliced(i))) {
+            if (!(i == after && vm::charsets::heldOf(held).continues))
+                for (const char c : QByteArrayView("\xEF\xBF\xBD", 3))
+                    out.append(c).append(styled[2 * i + 1]);
+            i += vm::charsets::kHeldUtf8Size;
+            after = i;
             continue;
         }
-        if (i < text.size() && text[i] == shown[j])
-            style = styled[2 * i++ + 1];
-        out.append(shown[j++]).append(style);
+        out.append(styled.sliced(2 * i, 2));
+        ++i;
     }
     return out;
 }
@@ -195,9 +180,8 @@ void copySelection(const EditorControl& from, QsciScintillaBase& to, long start,
     QByteArray text(end - start, Qt::Uninitialized);
     for (qsizetype i = 0; i < end - start; ++i)
         text[i] = styled[2 * i];
-    const QByteArray shown = from.shownOutside(text);
-    if (shown != text)
-        styled = styledAsShown(styled, text, shown);
+    if (vm::charsets::holdsHeld(text))
+        styled = styledAsShown(styled, text);
     to.SendScintilla(QsciScintillaBase::SCI_SETCODEPAGE, from.SendScintilla(QsciScintillaBase::SCI_GETCODEPAGE));
     to.SendScintilla(QsciScintillaBase::SCI_SETTABWIDTH, from.SendScintilla(QsciScintillaBase::SCI_GETTABWIDTH));
     to.SendScintilla(QsciScintillaBase::SCI_SETPRINTCOLOURMODE, from.SendScintilla(QsciScintillaBase::SCI_GETPRINTCOLOURMODE));
@@ -241,8 +225,9 @@ bool EditorControl::PrintContents(int flags, QString* error, const QString& sour
         slotmap::applyFonts(this, lexer(), m_font, none.data());
     }
     bool printed = false;
-    // Bytes kept from the page's file print as the U+FFFD browsers showed: from a copy.
-    if (options.selectionOnly || !m_format.kept.isEmpty()) {
+    // Held bytes print as the U+FFFD browsers showed: from a copy.
+    const auto* page = reinterpret_cast<const char*>(SendScintilla(SCI_GETCHARACTERPOINTER));
+    if (options.selectionOnly || vm::charsets::holdsHeld(QByteArrayView(page, SendScintilla(SCI_GETLENGTH)))) {
         QsciScintilla scratch;
         if (!options.selectionOnly) {
             from = 0;

@@ -2,6 +2,7 @@
 
 #include "editor/editorcontrol.h"
 #include "editor/heldbytesform.h"
+#include "platform/text/kept.h"
 
 #include <cstdint>
 #include <cstring>
@@ -66,14 +67,14 @@ const QByteArray& SelectionOffer::text() const
         const auto* at = reinterpret_cast<const char*>(
             editor->SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER, long(m_start), long(m_end - m_start)));
         const QByteArray page = QByteArray::fromRawData(at, m_end - m_start);
-        addHeldForm(*editor, page);
+        addHeldForm(page);
         m_bytes = editor->shownOutside(page);
         // Nothing held in it gives back the view itself: the offer keeps a copy of its own.
         if (!m_bytes.isDetached())
             m_bytes = ownCopy(m_bytes);
         m_inPage = false;
     } else {
-        addHeldForm(*editor, m_bytes);
+        addHeldForm(m_bytes);
         m_bytes = editor->shownOutside(m_bytes);
     }
     m_ready = true;
@@ -81,17 +82,21 @@ const QByteArray& SelectionOffer::text() const
     return m_bytes;
 }
 
-void SelectionOffer::addHeldForm(const EditorControl& editor, const QByteArray& page) const
+void SelectionOffer::addHeldForm(const QByteArray& page) const
 {
-    const vm::textfile::Format format = editor.fileFormat();
-    if (!format.kept.isEmpty())
-        heldbytesform::add(&m_held, QByteArray(page.constData(), page.size()), format, false);
+    heldbytesform::add(&m_held, QByteArray(page.constData(), page.size()), false);
 }
 
 bool SelectionOffer::mayHoldBytes() const
 {
     const EditorControl* editor = m_editor;
-    return editor && !m_ready && !editor->fileFormat().kept.isEmpty() && size() <= heldbytesform::kLargestOffered;
+    if (!editor || m_ready || size() > heldbytesform::kLargestOffered)
+        return false;
+    if (!m_inPage)
+        return vm::charsets::holdsHeld(m_bytes);
+    const auto* at = reinterpret_cast<const char*>(
+        editor->SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER, long(m_start), long(m_end - m_start)));
+    return vm::charsets::holdsHeld(QByteArrayView(at, m_end - m_start));
 }
 
 void SelectionOffer::settle() const

@@ -47,8 +47,8 @@ private:
     qint64 size() const;
     // Whether there is (or may still be) text to give.
     bool offered() const;
-    // The page's own form of `page`, for a paste back into a page of held bytes (heldbytesform).
-    void addHeldForm(const EditorControl& editor, const QByteArray& page) const;
+    // The page's own form of `page`, for a paste into a page that keeps its held bytes (heldbytesform).
+    void addHeldForm(const QByteArray& page) const;
     // Whether the text, not made yet, may carry the page's own form.
     bool mayHoldBytes() const;
 

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <type_traits>
 #include <utility>
+#include <utility>
 
 namespace vm::charsets {
 namespace {
@@ -98,50 +99,38 @@ const SingleByteTable* singleByteTable(const QByteArray& encoding)
 }
 
 // Single-byte charset -> UTF-8 by its table; false at a byte that is no character of it,
-// unless `kept` takes such bytes, kept as characters of their own.
-bool tableToUtf8(const SingleByteTable& table, const QByteArray& bytes, QByteArray* utf8, QByteArray* kept)
+// unless `held` counts such bytes, held as characters of their own.
+bool tableToUtf8(const SingleByteTable& table, const QByteArray& bytes, QByteArray* utf8, qsizetype* held)
 {
-    const auto character = [&](uchar byte) -> char16_t {
+    const auto character = [&](uchar byte) -> char32_t {
         if (byte < 0x80)
             return byte;
         const char16_t u = table.high[byte - 0x80];
-        return u == 0 && kept ? char16_t(kKeptByteBase + byte) : u;
+        return u == 0 && held ? heldCharacter(byte) : u;
     };
     // Measured first: a large file is held once, at its size.
     qsizetype size = 0;
     qsizetype undefined = 0;
     for (const char c : bytes) {
         const uchar byte = uchar(c);
-        const char16_t u = character(byte);
+        const char32_t u = character(byte);
         if (u == 0 && byte != 0)
             return false;
         undefined += byte >= 0x80 && table.high[byte - 0x80] == 0;
-        size += u < 0x80 ? 1 : u < 0x800 ? 2 : 3;
+        size += u < 0x80 ? 1 : u < 0x800 ? 2 : u < 0x10000 ? 3 : 4;
     }
-    QByteArray out(size, Qt::Uninitialized);
-    char* dst = out.data();
+    QByteArray out;
+    out.reserve(size);
     for (const char c : bytes) {
-        const char16_t u = character(uchar(c));
-        if (u < 0x80) {
-            *dst++ = char(u);
-            continue;
-        }
-        if (u < 0x800) {
-            *dst++ = char(0xC0 | (u >> 6));
-        } else {
-            *dst++ = char(0xE0 | (u >> 12));
-            *dst++ = char(0x80 | ((u >> 6) & 0x3F));
-        }
-        *dst++ = char(0x80 | (u & 0x3F));
+        const char32_t u = character(uchar(c));
+        if (u < 0x80)
+            out += char(u);
+        else
+            utf8::append(out, u);
     }
     *utf8 = std::move(out);
-    if (kept) {
-        kept->clear();
-        kept->reserve(undefined);
-        for (const char c : bytes)
-            if (uchar(c) >= 0x80 && table.high[uchar(c) - 0x80] == 0)
-                *kept += c;
-    }
+    if (held)
+        *held = undefined;
     return true;
 }
 
@@ -197,33 +186,48 @@ QByteArray decomposedBytes(const ByteMap& bytes, char32_t cp)
     return {};
 }
 
-// UTF-8 -> bytes of a single-byte charset; a character it cannot hold comes out as '?'.
-QByteArray utf8ToTable(const SingleByteTable& table, const QByteArray& utf8, bool* lossless, const Kept& keptBytes)
+// The byte a held sequence is written as in a single-byte charset: its own where the charset
+// leaves it undefined too (one box, as it showed), else one the charset leaves undefined; -1
+// where the charset defines every byte.
+int heldByteIn(const SingleByteTable& table, uchar byte)
 {
-    KeptBytes kept(keptBytes);
+    if (byte >= 0x80 && table.high[byte - 0x80] == 0)
+        return byte;
+    for (int b = 0xFF; b >= 0x80; --b)
+        if (table.high[b - 0x80] == 0)
+            return b;
+    return -1;
+}
+
+// UTF-8 -> bytes of a single-byte charset; a character it cannot hold comes out as '?'.
+QByteArray utf8ToTable(const SingleByteTable& table, const QByteArray& utf8, bool* lossless)
+{
     const ByteMap& bytes = bytesByCharacter(table);
     // One byte for each character, which takes at least one: only a decomposition needs more room.
     QByteArray out(utf8.size(), Qt::Uninitialized);
     char* dst = out.data();
     bool all = true;
+    bool afterHeld = false;
     const char* p = utf8.constData();
     const char* end = p + utf8.size();
     for (qsizetype size = 1; p < end; p += size) {
         if (uchar(*p) < 0x80) {
             *dst++ = *p;
             size = 1;
+            afterHeld = false;
             continue;
         }
         const int32_t cp = utf8::nextCodePoint(p, end, &size);
-        const int keptByte = kept.byteOf(cp, QByteArrayView(p + size, end - p - size));
-        const int byte = keptByte >= 0 ? (keptByte >= 0x80 && table.high[keptByte - 0x80] == 0 ? keptByte : -1)
-                         : cp < 0  ? -1
-                                   : byteOf(bytes, char32_t(cp));
+        const bool held = cp >= 0 && isHeld(char32_t(cp));
+        if (held && std::exchange(afterHeld, true) && heldOf(char32_t(cp)).continues)
+            continue;   // one byte shows the whole sequence
+        afterHeld = held;
+        const int byte = held ? heldByteIn(table, heldOf(char32_t(cp)).byte) : cp < 0 ? -1 : byteOf(bytes, char32_t(cp));
         if (byte >= 0) {
             *dst++ = char(byte);
             continue;
         }
-        const QByteArray decomposed = cp < 0 || keptByte >= 0 ? QByteArray() : decomposedBytes(bytes, char32_t(cp));
+        const QByteArray decomposed = cp < 0 || held ? QByteArray() : decomposedBytes(bytes, char32_t(cp));
         if (decomposed.isEmpty())
             all = false;
         const QByteArray written = decomposed.isEmpty() ? QByteArray("?") : decomposed;
@@ -264,90 +268,33 @@ QByteArray encodingForLabel(QStringView label)
     return labels().value(normalizedLabel(label));
 }
 
-QByteArray withKeptBytesAs(const QByteArray& utf8, const Kept& kept, QByteArrayView replacement, qsizetype* count,
-                           const QByteArray& keptFrom, QList<QByteArray>* stoodFor)
-{
-    KeptBytes bytesOf(kept);
-    // The kept byte at `at`, -1 for none.
-    const auto keptAt = [&](qsizetype at) {
-        const int held = heldByteAt(QByteArrayView(utf8).sliced(at));
-        return held < 0 ? -1 : bytesOf.byteOf(int32_t(kKeptByteBase) + held, QByteArrayView(utf8).sliced(at + 3));
-    };
-    QByteArray out;
-    qsizetype found = 0;
-    qsizetype from = 0;
-    for (qsizetype at = kept.isEmpty() ? -1 : utf8.indexOf('\xEF'); at >= 0; at = utf8.indexOf('\xEF', at)) {
-        QByteArray bytes;
-        qsizetype sequences = 0;
-        QList<QByteArray> pieces;   // of each sequence
-        qsizetype end = at;
-        for (int byte; (byte = keptAt(end)) >= 0; end += 3) {
-            const bool begins = bytes.isEmpty() || bytesOf.beginsSequence();
-            sequences += begins;
-            if (stoodFor && begins)
-                pieces.append(QByteArray());
-            if (stoodFor)
-                pieces.last() += QByteArrayView(utf8).sliced(end, 3);
-            bytes += char(byte);
-        }
-        if (bytes.isEmpty()) {
-            ++at;
-            continue;
-        }
-        // A run of kept bytes shows as many U+FFFD as the reading found invalid sequences in it;
-        // bytes not known how they were read are read again on their own.
-        const qsizetype shown = !multibyte::knows(keptFrom) ? bytes.size()
-                                : kept.marks.isEmpty()      ? multibyte::errorsIn(keptFrom, bytes)
-                                                            : sequences;
-        out += QByteArrayView(utf8).sliced(from, at - from);
-        for (qsizetype i = 0; i < shown; ++i)
-            out += replacement;
-        if (stoodFor && shown == pieces.size()) {
-            stoodFor->append(pieces);
-        } else if (stoodFor && shown > 0) {
-            stoodFor->append(utf8.sliced(at, end - at));
-            for (qsizetype i = 1; i < shown; ++i)
-                stoodFor->append(QByteArray());
-        }
-        found += shown;
-        from = at = end;
-    }
-    if (count)
-        *count = found;
-    if (from == 0)
-        return utf8;
-    out += QByteArrayView(utf8).sliced(from);
-    return out;
-}
-
 bool isConvertible(const QByteArray& encoding)
 {
     return singleByteTable(encoding) || multibyte::knows(encoding);
 }
 
-bool toUtf8(const QByteArray& encoding, const QByteArray& bytes, QByteArray* utf8, Kept* kept,
+bool toUtf8(const QByteArray& encoding, const QByteArray& bytes, QByteArray* utf8, qsizetype* held,
             multibyte::Forms* forms)
 {
     if (const SingleByteTable* table = singleByteTable(encoding))
-        return tableToUtf8(*table, bytes, utf8, kept ? &kept->bytes : nullptr);   // one byte to one character and back: no check needed
+        return tableToUtf8(*table, bytes, utf8, held);   // one byte to one character and back: no check needed
     if (!multibyte::knows(encoding))
         return false;
     multibyte::Reading reading = multibyte::read(encoding, bytes);
-    if (!reading.held.isEmpty() && !kept)
+    if (reading.held > 0 && !held)
         return false;
-    if (kept)
-        *kept = std::move(reading.held);
+    if (held)
+        *held = reading.held;
     if (forms)
         *forms = std::move(reading.forms);
     *utf8 = std::move(reading.utf8);
     return true;
 }
 
-QByteArray fromUtf8(const QByteArray& encoding, const QByteArray& utf8, bool* lossless, const Kept& kept,
-                    const multibyte::Forms& forms)
+QByteArray fromUtf8(const QByteArray& encoding, const QByteArray& utf8, bool* lossless, const multibyte::Forms& forms)
 {
     if (const SingleByteTable* table = singleByteTable(encoding))
-        return utf8ToTable(*table, utf8, lossless, kept);
-    return multibyte::write(encoding, utf8, forms, kept, lossless);
+        return utf8ToTable(*table, utf8, lossless);
+    return multibyte::write(encoding, utf8, forms, lossless);
 }
 }

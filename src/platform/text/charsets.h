@@ -35,28 +35,19 @@ bool isConvertible(const QByteArray& encoding);
 // Bytes in a convertible encoding -> UTF-8, as browsers read them. False when the bytes are not
 // valid in it (a byte a single-byte charset gives no character, an invalid sequence of a
 // multi-byte one: browsers show U+FFFD). A single-byte charset reads byte by byte: no letter and
-// accent are joined into one. With `kept` given, such bytes read as kept bytes (below) instead
-// of failing, and *kept counts them. *forms gets the characters read in another byte form than
-// the one written by default, for fromUtf8 to write them back so. *kept gets the kept bytes in order.
-bool toUtf8(const QByteArray& encoding, const QByteArray& bytes, QByteArray* utf8, Kept* kept = nullptr,
+// accent are joined into one. With `held` given, such bytes read as held characters (kept.h)
+// instead of failing, and *held counts them. *forms gets the characters read in another byte
+// form than the one written by default, for fromUtf8 to write them back so.
+bool toUtf8(const QByteArray& encoding, const QByteArray& bytes, QByteArray* utf8, qsizetype* held = nullptr,
             multibyte::Forms* forms = nullptr);
-
-// The text with each of its kept bytes (KeptBytes) as `replacement` (UTF-8); *count tells how many
-// were written. With `keptFrom` a multi-byte charset they were read in, a run of kept bytes is
-// one replacement for each invalid sequence browsers found in it. *stoodFor gets, for each
-// replacement in order, the text it took the place of (a run not known how it was read goes
-// whole to its first).
-QByteArray withKeptBytesAs(const QByteArray& utf8, const Kept& kept, QByteArrayView replacement,
-                           qsizetype* count = nullptr, const QByteArray& keptFrom = {},
-                           QList<QByteArray>* stoodFor = nullptr);
 
 // UTF-8 -> bytes in a convertible encoding; a character it cannot hold comes out as '?'
 // and clears *lossless. A single-byte charset holds a character it has no byte for when it
 // holds its canonical decomposition ("ế" in windows-1258 as "ê" and a combining acute).
 // ISO-2022-JP holds no ESC, SO or SI of its own: they would read back as a change of
-// character set. A kept byte of `kept` (KeptBytes) is written as itself where a single-byte
-// charset leaves that byte undefined too (a character it cannot hold elsewhere), and in a
-// multi-byte charset always. `forms` are the byte forms the text was read in (toUtf8).
+// character set. A held character (kept.h) is written as a box: its byte where that reads as
+// it showed, else a byte invalid there, one an invalid sequence. `forms` are the byte forms
+// the text was read in (toUtf8).
 QByteArray fromUtf8(const QByteArray& encoding, const QByteArray& utf8, bool* lossless = nullptr,
-                    const Kept& kept = {}, const multibyte::Forms& forms = {});
+                    const multibyte::Forms& forms = {});
 }

@@ -2,106 +2,83 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 
-#include <array>
-#include <memory>
-#include <utility>
-#include <vector>
+#include <cstdint>
 
 namespace vm::charsets {
 
-// The bytes a text holds as kept bytes (charsets::kKeptByteBase), in the order they were read,
-// and for a multi-byte charset how each was read: an invalid sequence is one U+FFFD however
-// many bytes it holds, and an ISO-2022-JP byte means what it means only in its state.
-struct Kept {
-    QByteArray bytes;
-    // One a byte, or none when not known: kBeginsSequence, or'ed with the ISO-2022-JP state
-    // (0 ASCII, 1 Roman, 2 katakana, 3 JIS X 0208) the byte was read in.
-    QByteArray marks;
-
-    Kept() = default;
-    Kept(QByteArray read) : bytes(std::move(read)) {}   // how they were read not known
-
-    bool isEmpty() const { return bytes.isEmpty(); }
-};
-
-constexpr unsigned char kBeginsSequence = 0x80;
-constexpr unsigned char kStateMask = 0x03;
-
 // A byte that a single-byte charset leaves undefined, or a byte of a sequence invalid in a
-// multi-byte charset, is held in the text as a private-use character of its own, U+F700 plus
-// the byte, so that it is written back as that byte (browsers show U+FFFD there).
-constexpr char32_t kKeptByteBase = 0xF700;
+// multi-byte charset (browsers show one U+FFFD a sequence), is held in the text as a character
+// that says by itself what it is: the byte, whether it continues the invalid sequence of the
+// character before it, and for ISO-2022-JP the state it was read in. Nothing else is needed to
+// write it back, so it stays what it is however the text is sorted, cut, pasted or repeated.
+// The characters are taken from the start of Supplementary Private Use Area-B, which no charset
+// a page declares and no keyboard gives; the private-use characters of the BMP stay characters.
+constexpr char32_t kHeldBase = 0x100000;
+constexpr char32_t kHeldContinues = 0x400;
+constexpr int kHeldStateShift = 8;
+constexpr char32_t kHeldEnd = kHeldBase + 0x800;
 
-// The byte the character the UTF-8 text starts with holds, -1 when it holds none.
-inline int heldByteAt(QByteArrayView utf8)
-{
-    if (utf8.size() < 3 || uchar(utf8[0]) != 0xEF || (uchar(utf8[1]) & 0xFC) != 0x9C || (uchar(utf8[2]) & 0xC0) != 0x80)
-        return -1;
-    return ((uchar(utf8[1]) & 0x03) << 6) | (uchar(utf8[2]) & 0x3F);
-}
+// The four bytes of a held character in UTF-8: F4 80 [80-9F] [80-BF].
+constexpr qsizetype kHeldUtf8Size = 4;
 
-// Whether the UTF-8 text starts with these bytes, each as the character that holds it.
-inline bool startsWithHeld(QByteArrayView utf8, QByteArrayView bytes)
-{
-    if (utf8.size() < 3 * bytes.size())
-        return false;
-    for (qsizetype i = 0; i < bytes.size(); ++i)
-        if (heldByteAt(utf8.sliced(3 * i)) != uchar(bytes[i]))
-            return false;
-    return true;
-}
-
-// Picks out the kept bytes of a text, walked from its start: only the characters that stand
-// for the bytes read from its file (`kept`) are bytes, each of them once, whatever order the
-// text has taken since (sorted, swapped, moved); one deleted since is passed over. The same
-// characters typed or pasted beyond those are characters.
-class KeptBytes
-{
-public:
-    explicit KeptBytes(const Kept& kept);
-    ~KeptBytes();
-    KeptBytes(const KeptBytes&) = delete;
-    KeptBytes& operator=(const KeptBytes&) = delete;
-
-    // The byte the next character of the text stands for; -1 when it is a character. `after`,
-    // the text that follows it, lets an invalid sequence moved whole find its own bytes.
-    int byteOf(int32_t cp, QByteArrayView after = {});
-    // Of the byte byteOf gave last: whether it begins an invalid sequence (it does when not
-    // known, or when the byte read before it is no longer before it), and the ISO-2022-JP
-    // state it was read in, -1 when not known.
-    bool beginsSequence() const { return m_begins; }
-    int stateRead() const { return m_state; }
-    // Whether the reading found it inside a sequence begun by a byte before it.
-    bool continuesRead() const { return m_continues; }
-    // The bytes of the invalid sequence it was read in, from it on (itself when not known).
-    QByteArrayView sequenceRead() const { return m_kept.sliced(m_last, sequenceEnd(m_last) - m_last); }
-
-private:
-    struct Index;
-    struct Fit {
-        int score = 0;       // 0: taken apart from its sequence; else its length, the text going on with it
-        bool best = false;   // no other entry can fit better
-    };
-
-    qsizetype entryFor(char byte, QByteArrayView after);
-    qsizetype bestCandidate(char byte, qsizetype ahead, QByteArrayView after);
-    Fit fitOf(qsizetype entry, QByteArrayView after);
-    qsizetype sequenceEnd(qsizetype entry) const;
-    qsizetype longestBegunBy(uchar byte);
-    Index& index();
-    void take(qsizetype entry);
-
-    QByteArrayView m_kept;
-    QByteArrayView m_marks;
-    std::vector<bool> m_used;
-    std::unique_ptr<Index> m_index;   // made when the text first leaves the order read
-    std::array<qsizetype, 256> m_longest{};   // the longest sequence each value begins
-    bool m_longestKnown = false;
-    qsizetype m_cursor = 0;           // every entry from here on is unused
-    qsizetype m_last = -1;            // the entry byteOf gave last
-    bool m_begins = true;
-    bool m_continues = false;
-    int m_state = -1;
+struct Held {
+    uchar byte = 0;
+    bool continues = false;   // inside the sequence the character before it began
+    int state = 0;            // ISO-2022-JP: 0 ASCII, 1 Roman, 2 katakana, 3 JIS X 0208
 };
+
+constexpr bool isHeld(char32_t cp)
+{
+    return cp >= kHeldBase && cp < kHeldEnd;
+}
+
+constexpr char32_t heldCharacter(uchar byte, bool continues = false, int state = 0)
+{
+    return kHeldBase | (continues ? kHeldContinues : 0) | (char32_t(state & 3) << kHeldStateShift) | byte;
+}
+
+constexpr Held heldOf(char32_t cp)
+{
+    return {uchar(cp & 0xFF), (cp & kHeldContinues) != 0, int((cp >> kHeldStateShift) & 3)};
+}
+
+// The held character the UTF-8 text starts with, 0 when it starts with none.
+inline char32_t heldAt(QByteArrayView utf8)
+{
+    if (utf8.size() < kHeldUtf8Size || uchar(utf8[0]) != 0xF4 || uchar(utf8[1]) != 0x80 || (uchar(utf8[2]) & 0xE0) != 0x80
+        || (uchar(utf8[3]) & 0xC0) != 0x80)
+        return 0;
+    return kHeldBase | ((char32_t(uchar(utf8[2])) & 0x1F) << 6) | (uchar(utf8[3]) & 0x3F);
+}
+
+inline void appendHeld(QByteArray& utf8, char32_t held)
+{
+    const char bytes[kHeldUtf8Size] = {'\xF4', '\x80', char(0x80 | ((held >> 6) & 0x1F)), char(0x80 | (held & 0x3F))};
+    utf8.append(bytes, kHeldUtf8Size);
+}
+
+// The position of the first held character of the text at or after `from`, -1 for none.
+qsizetype nextHeld(QByteArrayView utf8, qsizetype from = 0);
+
+inline bool holdsHeld(QByteArrayView utf8)
+{
+    return nextHeld(utf8) >= 0;
+}
+
+// How many held characters the text holds, and how many invalid sequences they show (one U+FFFD
+// each): a sequence is a character that does not continue one, or one that continues none (what
+// began it is no longer before it), and the held characters that continue it.
+struct HeldCount {
+    qsizetype characters = 0;
+    qsizetype sequences = 0;
+};
+HeldCount countHeld(QByteArrayView utf8);
+
+// The text with each invalid sequence of held characters as `replacement` (UTF-8); with
+// `eachCharacter`, each held character instead (a screen reader counts the page's characters).
+// *stoodFor gets, for each replacement in order, the held characters it took the place of.
+QByteArray withHeldAs(const QByteArray& utf8, QByteArrayView replacement, bool eachCharacter = false,
+                      QList<QByteArray>* stoodFor = nullptr);
 }

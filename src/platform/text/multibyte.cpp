@@ -311,11 +311,9 @@ public:
     void invalid(const uchar* bytes, qsizetype count, uchar state = 0)
     {
         ++m_reading.errors;
-        m_reading.held.bytes.append(reinterpret_cast<const char*>(bytes), count);
-        m_reading.held.marks.append(char(kBeginsSequence | state));
-        m_reading.held.marks.append(count - 1, char(state));
+        m_reading.held += count;
         for (qsizetype i = 0; i < count; ++i)
-            utf8::append(m_reading.utf8, kKeptByteBase + bytes[i]);
+            appendHeld(m_reading.utf8, heldCharacter(bytes[i], i > 0, state));
     }
 
     Reading take()
@@ -581,10 +579,20 @@ int singleByte(Kind kind, char32_t cp)
 // which changes none): an edit can leave an escape whose reading depended on the one before it.
 enum class GiveWay { Parted, Escapes, All };
 
-QByteArray writeIso2022Jp(const Index& index, QByteArrayView utf8, const Forms& forms, const Kept& heldBytes, bool* all,
-                          GiveWay giveWay)
+// Whether the held sequence that `cp` begins (it and the held characters after it that
+// continue it) holds an ESC.
+bool sequenceHoldsEscape(char32_t cp, QByteArrayView after)
 {
-    KeptBytes kept(heldBytes);
+    if (heldOf(cp).byte == 0x1B)
+        return true;
+    for (char32_t next; (next = heldAt(after)) && heldOf(next).continues; after = after.sliced(kHeldUtf8Size))
+        if (heldOf(next).byte == 0x1B)
+            return true;
+    return false;
+}
+
+QByteArray writeIso2022Jp(const Index& index, QByteArrayView utf8, const Forms& forms, bool* all, GiveWay giveWay)
+{
     FormsInTurn inTurn(forms);
     QByteArray out;
     out.reserve(utf8.size());
@@ -612,19 +620,18 @@ QByteArray writeIso2022Jp(const Index& index, QByteArrayView utf8, const Forms& 
     for (qsizetype size = 1; p < end; p += size) {
         const int32_t cp = utf8::nextCodePoint(p, end, &size);
         const QByteArrayView after(p + size, end - p - size);
-        const int held = kept.byteOf(cp, after);
-        const bool heldBefore = std::exchange(afterHeld, held >= 0);
-        if (held >= 0) {
+        const bool held = cp >= 0 && isHeld(char32_t(cp));
+        const bool heldBefore = std::exchange(afterHeld, held);
+        if (held) {
             // An invalid sequence goes back in the state it was read in, which decides what
             // its bytes are; an escape of its own needs none, and one written before it would
-            // join it. What is left of a sequence an edit parted or cut short shows one box, but
-            // its bytes meant something only whole (an escape cut): it is one byte invalid in
-            // every state.
-            const bool begins = kept.beginsSequence() || !heldBefore;
-            const QByteArrayView sequence = kept.sequenceRead();
+            // join it. What is left of a sequence an edit parted shows one box, but its bytes
+            // meant something only whole (an escape cut): it is one byte invalid in every state.
+            const Held h = heldOf(char32_t(cp));
+            const bool begins = !h.continues || !heldBefore;
             const bool parted = begins
-                                && (kept.continuesRead() || !startsWithHeld(after, sequence.sliced(1))
-                                    || giveWay == GiveWay::All || (giveWay == GiveWay::Escapes && sequence.contains('\x1B')));
+                                && (h.continues || giveWay == GiveWay::All
+                                    || (giveWay == GiveWay::Escapes && sequenceHoldsEscape(char32_t(cp), after)));
             if (parted || (inParted && !begins)) {
                 if (parted) {
                     if (escapeNext)
@@ -635,10 +642,10 @@ QByteArray writeIso2022Jp(const Index& index, QByteArrayView utf8, const Forms& 
                 continue;
             }
             inParted = false;
-            if (begins && held != 0x1B && kept.stateRead() >= 0)
-                switchTo(JisState(kept.stateRead()));
-            out += char(held);
-            escapeNext = begins && (held == 0x1B || (state == JisState::Jis0208 && between(held, 0x21, 0x7E)));
+            if (begins && h.byte != 0x1B)
+                switchTo(JisState(h.state));
+            out += char(h.byte);
+            escapeNext = begins && (h.byte == 0x1B || (state == JisState::Jis0208 && between(h.byte, 0x21, 0x7E)));
             if (const auto to = escapeEnding())
                 state = *to;
             continue;
@@ -689,8 +696,7 @@ QByteArray writeIso2022Jp(const Index& index, QByteArrayView utf8, const Forms& 
     return out;
 }
 
-// Held bytes written next to each other (one invalid sequence each when how they were read is
-// known, else as many as they read as together), where the written bytes hold them.
+// An invalid sequence of held bytes, where the written bytes hold it.
 struct HeldRun {
     qsizetype at = 0;
     qsizetype size = 0;
@@ -699,13 +705,13 @@ struct HeldRun {
 // How many bytes after a run its reading can depend on, with room to spare.
 constexpr qsizetype kLookahead = 8;
 
-// Held bytes go back as they were read, unless what now follows them (typed, or brought up by
-// a deletion) would join them: a lone lead before a typed letter reads as another character,
-// and the page no longer shows what it showed. Such a run becomes one 0xFF for each invalid
-// sequence it showed: an invalid byte of its own in each of these charsets, taking nothing
-// after it. The decoder itself judges, and from the last run back, since a run's reading
-// depends on the bytes written after it.
-void keepApart(const QByteArray& encoding, QByteArray& out, const std::vector<HeldRun>& runs, bool marked)
+// Held bytes go back as they are, unless they would not read as the sequence the text shows: what
+// now follows them (typed, or brought up by a deletion) would join them, a lone lead before a
+// typed letter reads as another character, or they came from another charset where they read
+// otherwise. Such a sequence becomes one 0xFF: an invalid byte of its own in each of these
+// charsets, taking nothing after it. The decoder itself judges, and from the last run back, since
+// a run's reading depends on the bytes written after it.
+void keepApart(const QByteArray& encoding, QByteArray& out, const std::vector<HeldRun>& runs)
 {
     std::vector<bool> dropped;
     for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
@@ -715,28 +721,15 @@ void keepApart(const QByteArray& encoding, QByteArray& out, const std::vector<He
             if (dropped.empty() || !dropped[size_t(at)])
                 after += out[at];
         QByteArray shown;
-        for (const char b : bytes)
-            utf8::append(shown, kKeptByteBase + uchar(b));
-        // How the run showed: one sequence, or (not known how it was read) as it reads alone.
-        QByteArray marks = char(kBeginsSequence) + QByteArray(run->size - 1, '\0');
-        qsizetype boxes = 1;
-        bool apart = true;
-        if (!marked) {
-            const Reading alone = read(encoding, bytes);
-            marks = alone.held.marks;
-            boxes = alone.errors;
-            apart = alone.utf8 == shown;
-        }
-        const Reading together = read(encoding, bytes + after);
-        const Reading rest = read(encoding, after);
-        if (apart && together.utf8 == shown + rest.utf8 && together.held.marks == marks + rest.held.marks)
+        for (qsizetype i = 0; i < bytes.size(); ++i)
+            appendHeld(shown, heldCharacter(uchar(bytes[i]), i > 0));
+        if (read(encoding, bytes + after).utf8 == shown + read(encoding, after).utf8)
             continue;
         if (dropped.empty())
             dropped.resize(size_t(out.size()));
-        for (qsizetype i = 0; i < run->size; ++i) {
-            out[run->at + i] = '\xFF';
-            dropped[size_t(run->at + i)] = i >= boxes;
-        }
+        out[run->at] = '\xFF';
+        for (qsizetype i = 1; i < run->size; ++i)
+            dropped[size_t(run->at + i)] = true;
     }
     if (dropped.empty())
         return;
@@ -905,8 +898,7 @@ Reading read(const QByteArray& encoding, QByteArrayView bytes)
     return out.take();
 }
 
-QByteArray write(const QByteArray& encoding, QByteArrayView utf8, const Forms& forms, const Kept& heldBytes,
-                 bool* lossless)
+QByteArray write(const QByteArray& encoding, QByteArrayView utf8, const Forms& forms, bool* lossless)
 {
     bool all = true;
     const Charset* charset = charsetOf(encoding);
@@ -917,33 +909,23 @@ QByteArray write(const QByteArray& encoding, QByteArrayView utf8, const Forms& f
     }
     const Index& index = indexOf(*charset);
     if (charset->kind == Kind::Iso2022Jp) {
-        QByteArray out = writeIso2022Jp(index, utf8, forms, heldBytes, &all, GiveWay::Parted);
+        QByteArray out = writeIso2022Jp(index, utf8, forms, &all, GiveWay::Parted);
         // Held sequences written whole in the state they were read in read as they did, but an
-        // ESC among them can join or part escapes, and a byte not known how it was read (but the
-        // 0xFF of another charset's sequence, invalid in every state) may read as a character:
-        // only then is the page read back, and more held sequences give way until it reads as
-        // it showed.
-        const bool escapes = heldBytes.bytes.contains('\x1B');
-        const QByteArrayView unmarked =
-            QByteArrayView(heldBytes.bytes).sliced(std::min(heldBytes.marks.size(), heldBytes.bytes.size()));
-        const bool unsure = escapes || std::any_of(unmarked.begin(), unmarked.end(), [](char b) { return b != '\xFF'; });
-        if (unsure && all) {
-            const auto shown = [&](const QByteArray& text, const Kept& held) {
-                return withKeptBytesAs(text, held, "\xEF\xBF\xBD", nullptr, encoding);
-            };
-            const QByteArray expected = shown(QByteArray::fromRawData(utf8.data(), utf8.size()), heldBytes);
+        // edit can cut one short, an ESC among them can join or part escapes, and one brought
+        // from another charset may read as a character: the page is read back, and more held
+        // sequences give way until it reads as it showed.
+        if (all && holdsHeld(utf8)) {
+            const auto shown = [](const QByteArray& text) { return withHeldAs(text, "\xEF\xBF\xBD"); };
+            const QByteArray expected = shown(QByteArray::fromRawData(utf8.data(), utf8.size()));
             bool same = false;
             for (const GiveWay giveWay : {GiveWay::Parted, GiveWay::Escapes, GiveWay::All}) {
-                if (giveWay == GiveWay::Escapes && !escapes)
-                    continue;   // writes what Parted wrote
                 if (giveWay != GiveWay::Parted) {
                     all = true;
-                    out = writeIso2022Jp(index, utf8, forms, heldBytes, &all, giveWay);
+                    out = writeIso2022Jp(index, utf8, forms, &all, giveWay);
                     if (!all)
                         break;
                 }
-                const Reading again = read(encoding, out);
-                same = shown(again.utf8, again.held) == expected;
+                same = shown(read(encoding, out).utf8) == expected;
                 if (same)
                     break;
             }
@@ -955,9 +937,7 @@ QByteArray write(const QByteArray& encoding, QByteArrayView utf8, const Forms& f
             *lossless = all;
         return out;
     }
-    KeptBytes kept(heldBytes);
     FormsInTurn inTurn(forms);
-    const bool marked = !heldBytes.marks.isEmpty();
     std::vector<HeldRun> runs;
     QByteArray out;
     out.reserve(utf8.size());
@@ -970,14 +950,14 @@ QByteArray write(const QByteArray& encoding, QByteArrayView utf8, const Forms& f
             continue;
         }
         const int32_t cp = utf8::nextCodePoint(p, end, &size);
-        const int held = kept.byteOf(cp, QByteArrayView(p + size, end - p - size));
-        if (held >= 0) {
+        if (cp >= 0 && isHeld(char32_t(cp))) {
+            const Held held = heldOf(char32_t(cp));
             const bool joins = !runs.empty() && runs.back().at + runs.back().size == out.size();
-            if (joins && !(marked && kept.beginsSequence()))
+            if (joins && held.continues)
                 ++runs.back().size;
             else
                 runs.push_back({out.size(), 1});
-            out += char(held);
+            out += char(held.byte);
             continue;
         }
         const int single = cp < 0 ? -1 : singleByte(charset->kind, char32_t(cp));
@@ -1006,18 +986,10 @@ QByteArray write(const QByteArray& encoding, QByteArrayView utf8, const Forms& f
         }
         appendCode(out, code);
     }
-    keepApart(encoding, out, runs, marked);
+    keepApart(encoding, out, runs);
     if (lossless)
         *lossless = all;
     return out;
 }
 
-qsizetype errorsIn(const QByteArray& encoding, QByteArrayView held)
-{
-    // ISO-2022-JP holds a printable byte only as part of a JIS X 0208 code, so it was read in that state.
-    if (charsetOf(encoding) && charsetOf(encoding)->kind == Kind::Iso2022Jp && !held.isEmpty()
-        && between(uchar(held.front()), 0x21, 0x7E))
-        return read(encoding, QByteArray("\x1B$B").append(held)).errors;
-    return read(encoding, held).errors;
-}
 }

@@ -15,9 +15,12 @@ bool askSaveAsUtf8(QWidget* parent, const Format& format, const QString& declare
                        .arg(encodingName(format));
     // Said once, however many there are.
     const qsizetype undefined = keptBytesReplaced(text, utf8Instead(format));
-    const QString charset = QString::fromLatin1(format.keptFrom);
+    // Held characters pasted from another page into one read without any say nothing of where
+    // they came from: the page's own charset names them.
+    const QByteArray readIn = format.keptFrom.isEmpty() ? format.charset : format.keptFrom;
+    const QString charset = readIn.isEmpty() ? encodingName(format) : QString::fromLatin1(readIn);
     // A multi-byte charset's are sequences, one U+FFFD each.
-    const bool sequences = charsets::multibyte::knows(format.keptFrom);
+    const bool sequences = charsets::multibyte::knows(readIn);
     const char* const one = sequences ? QT_TRANSLATE_NOOP("TextFile", "\n\nThe byte sequence that %1 cannot read is written "
                                                                       "as \uFFFD, the replacement character browsers show "
                                                                       "for it.")

@@ -161,16 +161,9 @@ const QByteArray kUtf8Bom("\xEF\xBB\xBF", 3);
 const QByteArray kUtf16LEBom("\xFF\xFE", 2);
 const QByteArray kUtf16BEBom("\xFE\xFF", 2);
 
-// Bytes of a named charset. Kept bytes read in another charset would read as other characters
-// in a multi-byte one: each invalid sequence is written as 0xFF instead, which every multi-byte
-// charset reads as one invalid sequence of its own.
 QByteArray namedBytes(const QByteArray& utf8, const Format& format, bool* lossless)
 {
-    if (format.keptFrom.isEmpty() || format.keptFrom == format.charset || !charsets::multibyte::knows(format.charset))
-        return charsets::fromUtf8(format.charset, utf8, lossless, format.kept, format.forms);
-    qsizetype sequences = 0;
-    const QByteArray marked = charsets::withKeptBytesAs(utf8, format.kept, "\xEF\x9F\xBF", &sequences, format.keptFrom);
-    return charsets::fromUtf8(format.charset, marked, lossless, QByteArray(sequences, '\xFF'), format.forms);
+    return charsets::fromUtf8(format.charset, utf8, lossless, format.forms);
 }
 }
 
@@ -257,13 +250,12 @@ bool decode(const QByteArray& bytes, Decoded* out, QString* error, QStringView f
             if (utf8 && named.charset != "ISO-2022-JP")   // 7-bit Japanese: only its declaration tells it from ASCII
                 named = {};
         }
-        charsets::Kept kept;
+        qsizetype held = 0;
         charsets::multibyte::Forms forms;
-        if (named.encoding == Encoding::Named && charsets::toUtf8(named.charset, bytes, &d.utf8, &kept, &forms)) {
+        if (named.encoding == Encoding::Named && charsets::toUtf8(named.charset, bytes, &d.utf8, &held, &forms)) {
             d.format = named;
             d.format.forms = std::move(forms);
-            d.format.kept = std::move(kept);
-            if (!d.format.kept.isEmpty())
+            if (held > 0)
                 d.format.keptFrom = named.charset;
         } else if (utf8) {
             d.format.encoding = Encoding::Utf8;
@@ -297,17 +289,13 @@ Format utf8Instead(const Format& format)
     Format utf8;
     utf8.lineEnd = format.lineEnd;
     utf8.keptFrom = format.keptFrom;
-    utf8.kept = format.kept;
     return utf8;
 }
 
 qsizetype keptBytesReplaced(const QByteArray& utf8, const Format& format)
 {
     const bool unicode = format.encoding != Encoding::Windows1252 && format.encoding != Encoding::Named;
-    qsizetype count = 0;
-    if (unicode && !format.keptFrom.isEmpty())
-        charsets::withKeptBytesAs(utf8, format.kept, {}, &count, format.keptFrom);
-    return count;
+    return unicode ? charsets::countHeld(utf8).sequences : 0;
 }
 
 Format formatToWrite(const Format& read, bool fromFile, QStringView labelWhenRead, QStringView labelNow)
@@ -382,7 +370,7 @@ QByteArray encode(const QByteArray& utf8, const Format& format)
 {
     // Unicode holds what browsers showed for a kept byte.
     const auto shown = [&] {
-        return charsets::withKeptBytesAs(utf8, format.kept, "\xEF\xBF\xBD", nullptr, format.keptFrom);
+        return charsets::withHeldAs(utf8, "\xEF\xBF\xBD");
     };
     switch (format.encoding) {
     case Encoding::Utf8:

@@ -23,13 +23,11 @@ struct Format {
     LineEnd lineEnd = LineEnd::LF; // style of the first line end; LF when the text has none
     QByteArray charset;           // Encoding::Named: the encoding, as vm::charsets names it
     // The charset the text was read in when it held bytes that charset gives no character, now
-    // kept bytes (charsets::kKeptByteBase): written back as those bytes in that charset, as
-    // U+FFFD (what browsers showed) in UTF-8 and UTF-16, as a byte that shows U+FFFD in another
-    // multi-byte charset (one for each invalid sequence). `kept` are those bytes in order, and how
-    // each was read: only they are bytes (charsets::KeptBytes), the same characters typed or
-    // pasted are characters.
+    // held characters (charsets::kHeldBase): written back as those bytes in that charset, as
+    // U+FFFD (what browsers showed) in UTF-8 and UTF-16, as bytes that show U+FFFD in another
+    // charset (one for each invalid sequence). A held character pasted from another page is
+    // written so too, whatever this says.
     QByteArray keptFrom;
-    charsets::Kept kept;
     // Encoding::Named: characters the file held in another byte form than the one written by
     // default, written back so.
     charsets::multibyte::Forms forms;
@@ -57,7 +55,8 @@ bool canEncode(const QByteArray& utf8, const Format& format);
 // The format "save as UTF-8" writes a text read in `format` in.
 Format utf8Instead(const Format& format);
 
-// How many kept bytes (see Format::keptFrom) the text holds that `format` writes as U+FFFD.
+// How many invalid sequences of held characters (see Format::keptFrom) the text holds that
+// `format` writes as U+FFFD.
 qsizetype keptBytesReplaced(const QByteArray& utf8, const Format& format);
 
 // The format a page that declares this charset label is written in: Windows-1252 for its

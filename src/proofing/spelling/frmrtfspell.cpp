@@ -45,10 +45,9 @@ ShownCopy shownCopy(const EditorControl& editor, const QString& text)
         ++marker;
     if (text.contains(QChar(marker)))
         return copy;
-    const vm::textfile::Format format = editor.fileFormat();
     QList<QByteArray> held;
-    const QString marked = QString::fromUtf8(vm::charsets::withKeptBytesAs(
-        text.toUtf8(), format.kept, QString(QChar(marker)).toUtf8(), nullptr, format.keptFrom, &held));
+    const QString marked =
+        QString::fromUtf8(vm::charsets::withHeldAs(text.toUtf8(), QString(QChar(marker)).toUtf8(), false, &held));
     qsizetype next = 0;
     for (const QChar c : marked) {
         if (c == QChar(0xFFFD))
