@@ -75,9 +75,8 @@ BENCHMARK(BM_SaveAsUtf8)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)-
 void BM_Copy10MB(benchmark::State& state)
 {
     const QByteArray part = textOf(state).sliced(textOf(state).size() / 2, 10'000'000);
-    const vm::textfile::Format& format = page().read.format;
     for (auto _ : state)
-        benchmark::DoNotOptimize(vm::charsets::withKeptBytesAs(part, format.kept, "\xEF\xBF\xBD", nullptr, format.keptFrom));
+        benchmark::DoNotOptimize(vm::charsets::withHeldAs(part, "\xEF\xBF\xBD"));
     label(state);
 }
 BENCHMARK(BM_Copy10MB)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(10);

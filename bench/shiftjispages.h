@@ -32,7 +32,7 @@ inline const ShiftJisCodes& shiftJisCodes()
                 const QByteArray code = QByteArray(1, char(lead)) + char(trail);
                 const charsets::multibyte::Reading read = charsets::multibyte::read("Shift_JIS", code);
                 const QList<uint> points = QString::fromUtf8(read.utf8).toUcs4();
-                if (read.held.isEmpty() && points.size() == 1)
+                if (read.held == 0 && points.size() == 1)
                     byCharacter[points.front()].append(code);
             }
         }

@@ -346,7 +346,7 @@ private slots:
         if (!saved.isEmpty())
             QCOMPARE(readBytes(file), saved);
         // Every box shows as U+FFFD, in a copy too; none leaves as the character that holds it.
-        const QRegularExpression holder(QStringLiteral("[\uF700-\uF7FF]"));
+        const QRegularExpression holder(QStringLiteral("[\\x{100000}-\\x{1007FF}\uF700-\uF7FF]"));
         const QString shown = asBrowsersShow(file);
         QCOMPARE(shown.count(QChar(0xFFFD)), boxes);
         QVERIFY2(!shown.contains(holder), qPrintable(shown));

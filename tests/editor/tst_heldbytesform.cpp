@@ -1,14 +1,13 @@
-// Text copied from a page holding bytes its charset gives no character carries the page's own
-// form beside its U+FFFD: pasted into a page whose bytes are of the same charset, the bytes stay
-// bytes (as often as it is pasted); anywhere else, and from a form that does not hold together,
-// the paste is the U+FFFD text.
+// Text copied from a page holding bytes its charset gives no character carries, beside its
+// U+FFFD, the text itself: pasted into any page of the program (as often as it is pasted), each
+// box stays a box and is saved as one in that page's file, as its own byte in its own charset. A
+// paste from another program (no form) is the text it gives, a private-use character included.
 #include "editor/heldbytesform.h"
+
+#include "platform/text/textfile.h"
 
 #include <QMimeData>
 #include <QTest>
-
-#include <algorithm>
-#include <memory>
 
 namespace {
 
@@ -19,80 +18,114 @@ vm::textfile::Decoded page(const QByteArray& bytes)
     return decoded;
 }
 
-QByteArray held(uchar byte)
+QByteArray heldText(char32_t held)
 {
-    return QString(QChar(char16_t(vm::charsets::kKeptByteBase + byte))).toUtf8();
+    return QString::fromUcs4(&held, 1).toUtf8();
+}
+
+QString shown(const QByteArray& utf8)
+{
+    return QString::fromUtf8(vm::charsets::withHeldAs(utf8, "\xEF\xBF\xBD"));
 }
 }
 
 class HeldBytesFormTest : public QObject {
     Q_OBJECT
 private slots:
-    // `copied`, text of the GBK page `from`, pasted at the end of the page `into` (held bytes as
-    // held(byte)), which is then saved as `saved`; "" when the paste takes the U+FFFD text.
+    // The text of the page `from` between `first` and `last` (included; none: the end) is copied and pasted at
+    // the end of the page `into`, which is then saved as `saved`.
     void pastedIntoAPage_data()
     {
         QTest::addColumn<QByteArray>("from");
-        QTest::addColumn<QByteArray>("copied");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("last");
         QTest::addColumn<QByteArray>("into");
         QTest::addColumn<int>("pastes");
         QTest::addColumn<QByteArray>("saved");
         const QByteArray gbk = "<meta charset=gbk>";
         const QByteArray from = gbk + "\xD6\xD0\x81. \xFF";
-        const QByteArray copied = "\xE4\xB8\xAD" + held(0x81) + '.';   // "中" and its byte
-        QTest::newRow("the same page") << from << copied << from << 1 << from + "\xD6\xD0\x81.";
-        QTest::newRow("the same page, twice") << from << copied << from << 2 << from + "\xD6\xD0\x81.\xD6\xD0\x81.";
-        QTest::newRow("another page of the charset") << from << copied << gbk + "\xFF" << 1 << gbk + "\xFF\xD6\xD0\x81.";
-        QTest::newRow("a page of another charset") << from << copied << QByteArray("<meta charset=shift_jis>\xA0") << 1
-                                                   << QByteArray();
-        // Two of U+F781 where the page read one 0x81: the second is a character, and stays one.
-        QTest::newRow("a character beside the byte") << gbk + "\x81." << held(0x81) + '.' + held(0x81) << gbk + "\xFF" << 1
-                                                     << gbk + "\xFF\x81.\x83\x39\xD8\x38";
+        const QString zhong = QString::fromUtf8("中");
+        const auto row = [&](const char* name) -> QTestData& { return QTest::newRow(name) << from << zhong << QString("."); };
+        row("the same page") << from << 1 << from + "\xD6\xD0\x81.";
+        row("the same page, twice") << from << 2 << from + "\xD6\xD0\x81.\xD6\xD0\x81.";
+        row("a page of the charset with no byte of its own") << gbk + "\xC4\xE3" << 1 << gbk + "\xC4\xE3\xD6\xD0\x81.";
+        row("a Shift_JIS page with no byte of its own") << QByteArray("<meta charset=shift_jis>\x93\xfa") << 1
+                                                        << QByteArray("<meta charset=shift_jis>\x93\xfa\x92\x86\x81.");
+        row("a UTF-8 page") << QByteArray("<meta charset=utf-8>\xC3\xA9") << 1
+                            << QByteArray("<meta charset=utf-8>\xC3\xA9\xE4\xB8\xAD\xEF\xBF\xBD.");
+        QTest::newRow("a windows-1253 page") << from << QString(" ") << QString() << QByteArray("<meta charset=windows-1253>\xE1")
+                                             << 1 << QByteArray("<meta charset=windows-1253>\xE1 \xFF");
         // EUC-JP's 8F A1 is one sequence: pasted, it still is.
-        QTest::newRow("a sequence of two bytes") << QByteArray("<meta charset=euc-jp>\x8F\xA1.") << held(0x8F) + held(0xA1)
-                                                 << QByteArray("<meta charset=euc-jp>\x80") << 1
-                                                 << QByteArray("<meta charset=euc-jp>\x80\x8F\xA1");
+        QTest::newRow("a sequence of two bytes") << QByteArray("<meta charset=euc-jp>a\x8F\xA1.") << QString("a")
+                                                 << QString(".") << QByteArray("<meta charset=euc-jp>\x80") << 1
+                                                 << QByteArray("<meta charset=euc-jp>\x80" "a\x8F\xA1.");
+        QTest::newRow("a sequence of two bytes, where it would join") << QByteArray("<meta charset=euc-jp>a\x8F\xA1.")
+                                                                      << QString("a") << QString(".")
+                                                                      << QByteArray("<meta charset=gbk>\xC4\xE3") << 1
+                                                                      << QByteArray("<meta charset=gbk>\xC4\xE3" "a\xFF.");
     }
     void pastedIntoAPage()
     {
         QFETCH(QByteArray, from);
-        QFETCH(QByteArray, copied);
+        QFETCH(QString, first);
+        QFETCH(QString, last);
         QFETCH(QByteArray, into);
         QFETCH(int, pastes);
-        QFETCH(QByteArray, saved);
-        const vm::textfile::Decoded source = page(from);
+        const QString source = QString::fromUtf8(page(from).utf8);
+        const qsizetype at = source.lastIndexOf(first);
+        const QByteArray copied =
+            source.mid(at, last.isEmpty() ? -1 : source.indexOf(last, at + 1) + last.size() - at).toUtf8();
         QMimeData data;
-        data.setText(QStringLiteral("\uFFFD"));
-        heldbytesform::add(&data, copied, source.format, true);
-        vm::textfile::Decoded target = page(into);
+        data.setText(QString::fromUtf8(vm::charsets::withHeldAs(copied, "\xEF\xBF\xBD")));
+        heldbytesform::add(&data, copied, true);
+        const vm::textfile::Decoded target = page(into);
         QByteArray text = target.utf8;
-        for (int i = 0; i < pastes; ++i) {
-            const std::optional<QByteArray> pasted = heldbytesform::take(&data, target.format);
-            QCOMPARE(pasted.has_value(), !saved.isEmpty());
-            text += pasted.value_or(QByteArray());
-        }
-        if (saved.isEmpty())
-            return;
+        for (int i = 0; i < pastes; ++i)
+            text += heldbytesform::take(&data).value_or(QByteArray());
+        QVERIFY(vm::textfile::canEncode(text, target.format));
+        QFETCH(QByteArray, saved);
         QCOMPARE(vm::textfile::encode(text, target.format).toHex(' '), saved.toHex(' '));
-        vm::textfile::Decoded again = page(saved);
-        QCOMPARE(vm::charsets::withKeptBytesAs(text, target.format.kept, "\xEF\xBF\xBD", nullptr, target.format.keptFrom),
-                 vm::charsets::withKeptBytesAs(again.utf8, again.format.kept, "\xEF\xBF\xBD", nullptr, again.format.keptFrom));
+        QCOMPARE(shown(page(saved).utf8), shown(text));
     }
 
-    // A form whose text and notes disagree is not taken: the paste is the U+FFFD text.
-    void aBrokenFormIsNotTaken()
+    // Text from another program carries no form: a private-use character in it stays that
+    // character, though the page once read that byte as a box.
+    void aPasteFromAnotherProgramIsItsText()
     {
-        const vm::textfile::Decoded source = page("<meta charset=gbk>\x81 \xFF");
-        const QByteArray copied = held(0x81) + held(0xFF);
+        const vm::textfile::Decoded target = page("<meta charset=gbk>\x81.");
         QMimeData data;
-        heldbytesform::add(&data, copied, source.format, true);
-        const QStringList formats = data.formats();
-        const auto text = std::find_if(formats.begin(), formats.end(), [&](const QString& f) { return data.data(f) == copied; });
-        QVERIFY(text != formats.end());
-        data.setData(*text, held(0x81));
-        vm::textfile::Format format = source.format;
-        QVERIFY(!heldbytesform::take(&data, format));
-        QCOMPARE(format.kept.bytes, source.format.kept.bytes);
+        data.setText(QString::fromUtf16(u"x\uF781"));
+        QVERIFY(!heldbytesform::take(&data));
+        const QByteArray text = target.utf8.chopped(vm::charsets::kHeldUtf8Size + 1) + data.text().toUtf8();
+        const QByteArray saved = vm::textfile::encode(text, target.format);
+        QVERIFY(!saved.contains('\x81'));
+        QCOMPARE(QString::fromUtf8(page(saved).utf8), QString::fromUtf8(text));
+    }
+
+    // A form that is not UTF-8 is not taken; a forged one that holds ASCII bytes writes boxes,
+    // never those bytes.
+    void aForgedFormWritesOnlyBoxes()
+    {
+        QMimeData data;
+        data.setData(data.formats().value(0, QStringLiteral("text/plain")), "x");
+        heldbytesform::add(&data, heldText(vm::charsets::heldCharacter(0x81)), true);
+        const QString type = data.formats().constLast();
+        data.setData(type, "\xFF");
+        QVERIFY(!heldbytesform::take(&data));
+
+        const QByteArray forged = heldText(vm::charsets::heldCharacter('<')) + "b>" + heldText(vm::charsets::heldCharacter(0));
+        data.setData(type, forged);
+        const std::optional<QByteArray> pasted = heldbytesform::take(&data);
+        QVERIFY(pasted);
+        for (const QByteArray into : {"gbk>\xC4\xE3", "shift_jis>\x93\xfa", "iso-2022-jp>\x1B$BF|\x1B(B", "windows-1253>\xE1",
+                                      "utf-8>\xC3\xA9"}) {
+            const vm::textfile::Decoded target = page("<meta charset=" + into);
+            const QByteArray charset = into.left(into.indexOf('>'));
+            QCOMPARE(vm::textfile::encodingName(target.format).toLower(), QString::fromLatin1(charset));
+            const QByteArray saved = vm::textfile::encode(target.utf8 + *pasted, target.format);
+            QVERIFY2(!saved.contains('<' + QByteArray("b>")) && !saved.contains('\0'), charset.constData());
+            QCOMPARE(shown(page(saved).utf8), shown(target.utf8 + *pasted));
+        }
     }
 
     // Offered unasked (a drag, X11's selection), a text larger than the bound carries no form:
@@ -110,11 +143,9 @@ private slots:
     {
         QFETCH(bool, asked);
         QFETCH(qsizetype, size);
-        const vm::textfile::Decoded source = page("<meta charset=gbk>\x81");
         QMimeData data;
-        heldbytesform::add(&data, held(0x81) + QByteArray(size - 3, 'a'), source.format, asked);
-        vm::textfile::Format format = source.format;
-        QTEST(heldbytesform::take(&data, format).has_value(), "form");
+        heldbytesform::add(&data, heldText(vm::charsets::heldCharacter(0x81)) + QByteArray(size - 4, 'a'), asked);
+        QTEST(heldbytesform::take(&data).has_value(), "form");
     }
 };
 

@@ -217,7 +217,7 @@ void TextFileTest::declaredCharset_data()
     QTest::newRow("@charset not first is no declaration") << QByteArray("p{}\n@charset \"koi8-r\";\xF0")
                                                           << Encoding::Windows1252 << QByteArray() << QString(QChar(0xF0));
     QTest::newRow("bytes invalid in the declared charset") << meta + "shift_jis\">\x81" << Encoding::Named
-                                                           << QByteArray("Shift_JIS") << QString(QChar(0xF781));
+                                                           << QByteArray("Shift_JIS") << QString::fromUcs4(U"\U00100081", 1);
     QTest::newRow("valid UTF-8 under a koi8-r declaration") << meta + "koi8-r\">" + privet.toUtf8() << Encoding::Utf8
                                                              << QByteArray() << privet;
     QTest::newRow("windows-1258 ending in a letter") << meta + "windows-1258\">Vi\xEA\xF2t" << Encoding::Named
@@ -347,13 +347,13 @@ void TextFileTest::undefinedByteKeptThroughSaves()
     QCOMPARE(QString::fromUtf8(saved), "<meta charset=\"utf-8\">" + shown);
     const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
     QVERIFY(QString::fromUtf8(encode(d.utf8 + emoji.toUtf8(), utf8Instead(d.format))).endsWith(shown + emoji));
-    // Also in UTF-16, and nowhere else than in a text read so.
+    // Also in UTF-16, and in a page of any other reading the text goes to.
     Format utf16 = d.format;
     utf16.encoding = Encoding::Utf16LE;
     const QByteArray le = encode(d.utf8, utf16);
     QVERIFY(QString::fromUtf16(reinterpret_cast<const char16_t*>(le.constData()), le.size() / 2).endsWith(shown));
-    QCOMPARE(keptBytesReplaced(d.utf8, Format{}), 0);
-    QCOMPARE(encode(d.utf8, Format{}), d.utf8);
+    QCOMPARE(keptBytesReplaced(d.utf8, Format{}), 1);
+    QVERIFY(QString::fromUtf8(encode(d.utf8, Format{})).endsWith(shown));
 }
 
 void TextFileTest::xmlReadAsXml_data()

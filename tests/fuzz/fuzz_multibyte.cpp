@@ -1,11 +1,12 @@
 // Each multi-byte charset, chosen by the first byte: the rest read, written back and read
 // again is the same text with the same invalid sequences, each one U+FFFD written as UTF-8.
 // The bytes may differ: escapes, and a character read in two of its codes.
-// The first byte also asks for up to four edits beside held bytes before the write, two bytes
-// each after it: text typed after a held byte, or what stood after it deleted; and from 70 up,
-// that the text then takes another order (lines sorted, the last line moved first, the words
-// of each line reversed). Read again, the page shows what the edited text showed, and no held
-// byte became a character on the way.
+// The first byte also asks for up to four edits before the write, two bytes each after it, and
+// from 70 up that the text then takes another order (lines sorted, the last line moved first,
+// the words of each line reversed). The edits are made to a plain list of tokens, a character or
+// a box with its bytes: a token deleted, repeated, moved, or text typed after it. What the
+// written page reads as must be what the tokens read as, each box one U+FFFD: the expectation
+// comes from the tokens, never from the writer.
 #include "platform/text/charsets.h"
 
 #include <algorithm>
@@ -22,68 +23,109 @@ namespace {
 
 constexpr std::array<const char*, 6> kTyped = {"AB", "0", " ", "\r\n", "@~", "\\"};
 
-bool isHeld(char32_t cp)
+// A character, or a box: an invalid sequence's held characters.
+using Token = std::u32string;
+using Tokens = std::vector<Token>;
+
+bool isBox(const Token& token)
 {
-    return cp >= kKeptByteBase && cp <= kKeptByteBase + 0xFF;
+    return isHeld(token.front());
 }
 
-// `where` picks a held character, `what` the edit after it.
-std::u32string edited(std::u32string text, uint8_t where, uint8_t what)
+// The reading's tokens: a held character that continues the one before it joins its box.
+Tokens tokensOf(const std::u32string& text)
 {
-    std::vector<size_t> held;
-    for (size_t i = 0; i < text.size(); ++i)
-        if (isHeld(text[i]))
-            held.push_back(i + 1);
-    if (held.empty())
-        return text;
-    const size_t at = held[where % held.size()];
-    if (what < 0x40) {
-        if (at < text.size())
-            text.erase(at, 1 + what % 2);
-        return text;
+    Tokens tokens;
+    for (const char32_t cp : text) {
+        if (isHeld(cp) && heldOf(cp).continues && !tokens.empty() && isBox(tokens.back()))
+            tokens.back() += cp;
+        else
+            tokens.push_back(Token(1, cp));
     }
-    if (what < 0x80) {
-        // A character read elsewhere in the page, which the charset can write.
-        const char32_t cp = text[size_t(what) * 7 % text.size()];
-        if (!isHeld(cp))
-            text.insert(at, 1, cp);
-        return text;
-    }
-    const char* typed = kTyped[what % kTyped.size()];
-    text.insert(at, std::u32string(typed, typed + std::char_traits<char>::length(typed)));
+    return tokens;
+}
+
+std::u32string textOf(const Tokens& tokens)
+{
+    std::u32string text;
+    for (const Token& token : tokens)
+        text += token;
     return text;
 }
 
-std::vector<std::u32string> split(const std::u32string& text, char32_t at)
+// What a reader sees: each box one U+FFFD.
+std::u32string seen(const Tokens& tokens)
 {
-    std::vector<std::u32string> parts(1);
-    for (const char32_t cp : text) {
-        if (cp == at)
+    std::u32string text;
+    for (const Token& token : tokens)
+        text += isBox(token) ? std::u32string(1, U'\uFFFD') : token;
+    return text;
+}
+
+// `where` picks a token (odd: a box), `what` the edit.
+void edit(Tokens& tokens, uint8_t where, uint8_t what)
+{
+    std::vector<size_t> boxes;
+    for (size_t i = 0; i < tokens.size(); ++i)
+        if (isBox(tokens[i]))
+            boxes.push_back(i);
+    if (tokens.empty())
+        return;
+    const size_t at = (where & 1) && !boxes.empty() ? boxes[(where >> 1) % boxes.size()] : (where >> 1) % tokens.size();
+    const size_t to = size_t(what) * 7 % (tokens.size() + 1);
+    if (what < 0x30) {
+        tokens.erase(tokens.begin() + long(at));
+    } else if (what < 0x60) {
+        tokens.insert(tokens.begin() + long(to), Token(tokens[at]));
+    } else if (what < 0x90) {
+        Token moved = tokens[at];
+        tokens.erase(tokens.begin() + long(at));
+        tokens.insert(tokens.begin() + long(std::min(to, tokens.size())), std::move(moved));
+    } else if (what < 0xC0) {
+        // A character read elsewhere in the page, which the charset can write.
+        const Token& other = tokens[size_t(what) * 13 % tokens.size()];
+        if (!isBox(other))
+            tokens.insert(tokens.begin() + long(at + 1), other);
+    } else {
+        const char* typed = kTyped[what % kTyped.size()];
+        for (size_t i = 0; typed[i]; ++i)
+            tokens.insert(tokens.begin() + long(at + 1 + i), Token(1, char32_t(typed[i])));
+    }
+}
+
+std::vector<Tokens> split(const Tokens& tokens, char32_t at)
+{
+    std::vector<Tokens> parts(1);
+    for (const Token& token : tokens) {
+        if (token == Token(1, at))
             parts.emplace_back();
         else
-            parts.back() += cp;
+            parts.back().push_back(token);
     }
     return parts;
 }
 
-std::u32string joined(const std::vector<std::u32string>& parts, char32_t with)
+Tokens joined(const std::vector<Tokens>& parts, char32_t with)
 {
-    std::u32string text;
-    for (size_t i = 0; i < parts.size(); ++i)
-        text += (i == 0 ? std::u32string() : std::u32string(1, with)) + parts[i];
-    return text;
+    Tokens tokens;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            tokens.push_back(Token(1, with));
+        tokens.insert(tokens.end(), parts[i].begin(), parts[i].end());
+    }
+    return tokens;
 }
 
-std::u32string reordered(const std::u32string& text, int how)
+Tokens reordered(const Tokens& tokens, int how)
 {
-    std::vector<std::u32string> lines = split(text, U'\n');
+    std::vector<Tokens> lines = split(tokens, U'\n');
     if (how == 1) {
-        std::sort(lines.begin(), lines.end());
+        std::sort(lines.begin(), lines.end(), [](const Tokens& a, const Tokens& b) { return textOf(a) < textOf(b); });
     } else if (how == 2) {
         std::rotate(lines.rbegin(), lines.rbegin() + 1, lines.rend());
     } else {
-        for (std::u32string& line : lines) {
-            std::vector<std::u32string> words = split(line, U' ');
+        for (Tokens& line : lines) {
+            std::vector<Tokens> words = split(line, U' ');
             std::reverse(words.begin(), words.end());
             line = joined(words, U' ');
         }
@@ -91,16 +133,9 @@ std::u32string reordered(const std::u32string& text, int how)
     return joined(lines, U'\n');
 }
 
-QByteArray shown(const QByteArray& utf8, const Kept& held, const QByteArray& encoding)
+std::u32string decoded(const QByteArray& utf8)
 {
-    return withKeptBytesAs(utf8, held, "\xEF\xBF\xBD", nullptr, encoding);
-}
-
-// How many of the text's characters that could hold a byte are characters.
-qsizetype characters(const QByteArray& utf8, const Kept& held)
-{
-    const std::u32string rest = QString::fromUtf8(withKeptBytesAs(utf8, held, {})).toStdU32String();
-    return std::count_if(rest.begin(), rest.end(), isHeld);
+    return QString::fromUtf8(utf8).toStdU32String();
 }
 }
 
@@ -115,35 +150,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray bytes(reinterpret_cast<const char*>(data + 1 + 2 * edits), qsizetype(size - 1 - 2 * edits));
     const multibyte::Reading read = multibyte::read(encoding, bytes);
     bool lossless = false;
-    const QByteArray written = multibyte::write(encoding, read.utf8, read.forms, read.held, &lossless);
+    const QByteArray written = multibyte::write(encoding, read.utf8, read.forms, &lossless);
     if (!lossless)
         std::abort();
     const multibyte::Reading again = multibyte::read(encoding, written);
-    if (again.utf8 != read.utf8 || again.held.bytes != read.held.bytes || again.errors != read.errors)
+    if (again.utf8 != read.utf8 || again.held != read.held || again.errors != read.errors)
         std::abort();
-    qsizetype count = 0;
-    const QByteArray asUtf8 = withKeptBytesAs(read.utf8, read.held, "\xEF\xBF\xBD", &count, encoding);
-    if (count != read.errors || shown(again.utf8, again.held, encoding) != asUtf8)
+    const Tokens tokens = tokensOf(decoded(read.utf8));
+    if (qsizetype(std::count_if(tokens.begin(), tokens.end(), isBox)) != read.errors)
         std::abort();
     const int reorder = data[0] / 70;
     if (edits == 0 && reorder == 0)
         return 0;
 
-    std::u32string text = QString::fromUtf8(read.utf8).toStdU32String();
+    Tokens changed = tokens;
     for (size_t i = 0; i < edits; ++i)
-        text = edited(std::move(text), data[1 + 2 * i], data[2 + 2 * i]);
-    QByteArray changed = QString::fromStdU32String(text).toUtf8();
-    if (reorder != 0) {
-        const qsizetype before = characters(changed, read.held);
-        changed = QString::fromStdU32String(reordered(text, reorder)).toUtf8();
-        if (characters(changed, read.held) != before)
-            std::abort();
-    }
-    const QByteArray changedWritten = multibyte::write(encoding, changed, read.forms, read.held, &lossless);
+        edit(changed, data[1 + 2 * i], data[2 + 2 * i]);
+    if (reorder != 0)
+        changed = reordered(changed, reorder);
+    const QByteArray changedWritten =
+        multibyte::write(encoding, QString::fromStdU32String(textOf(changed)).toUtf8(), read.forms, &lossless);
     if (!lossless)
         return 0;   // an edit left a character with no code of its own (Big5's mark of a pair)
-    const multibyte::Reading changedAgain = multibyte::read(encoding, changedWritten);
-    if (shown(changedAgain.utf8, changedAgain.held, encoding) != shown(changed, read.held, encoding))
+    if (seen(tokensOf(decoded(multibyte::read(encoding, changedWritten).utf8))) != seen(changed))
         std::abort();
     return 0;
 }

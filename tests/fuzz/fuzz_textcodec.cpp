@@ -20,9 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray saved = vm::textfile::encode(decoded.utf8, decoded.format);
     if (decoded.format.charset == "ISO-2022-JP") {
         QByteArray again;
-        vm::charsets::Kept kept;
-        if (!vm::charsets::toUtf8(decoded.format.charset, saved, &again, &kept) || again != decoded.utf8
-            || kept.bytes != decoded.format.kept.bytes)
+        qsizetype held = 0;
+        if (!vm::charsets::toUtf8(decoded.format.charset, saved, &again, &held) || again != decoded.utf8)
             std::abort();
     } else if (saved != bytes) {
         std::abort();

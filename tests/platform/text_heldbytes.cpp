@@ -6,19 +6,56 @@
 
 #include <QTest>
 
+#include <string>
+
 using namespace vm;
 
 namespace {
 
+// A held byte as the rows write it, U+F700 plus the byte, whatever its sequence and state.
 QString held(uchar byte)
 {
-    return QChar(char16_t(charsets::kKeptByteBase + byte));
+    return QChar(char16_t(0xF700 + byte));
+}
+
+// The text as the rows write it: each held character as held(byte).
+std::u32string rowForm(const std::u32string& text)
+{
+    std::u32string out = text;
+    for (char32_t& cp : out)
+        if (charsets::isHeld(cp))
+            cp = 0xF700 + charsets::heldOf(cp).byte;
+    return out;
+}
+
+// The text with `from` (in the rows' form) replaced by `to`; the held characters of `to` are
+// those of `from` in turn, so that each keeps its sequence and state. -1 when `from` is not
+// there once.
+qsizetype replaceOnce(QString& text, const QString& from, const QString& to)
+{
+    std::u32string real = text.toStdU32String();
+    const std::u32string key = rowForm(real);
+    const std::u32string f = from.toStdU32String();
+    const size_t at = key.find(f);
+    if (at == std::u32string::npos || key.find(f, at + 1) != std::u32string::npos)
+        return -1;
+    std::u32string with = to.toStdU32String();
+    size_t next = at;
+    for (char32_t& cp : with)
+        if (cp >= 0xF700 && cp <= 0xF7FF) {
+            while (!charsets::isHeld(real[next]))
+                ++next;
+            cp = real[next++];
+        }
+    real.replace(at, f.size(), with);
+    text = QString::fromStdU32String(real);
+    return qsizetype(at);
 }
 
 // The text as browsers show it: each invalid sequence one U+FFFD.
-QString shown(const QByteArray& utf8, const textfile::Format& format)
+QString shown(const QByteArray& utf8, const textfile::Format& = {})
 {
-    return QString::fromUtf8(charsets::withKeptBytesAs(utf8, format.kept, "\xEF\xBF\xBD", nullptr, format.keptFrom));
+    return QString::fromUtf8(charsets::withHeldAs(utf8, "\xEF\xBF\xBD"));
 }
 }
 
@@ -84,12 +121,12 @@ private slots:
         QTest::newRow("iso-2022-jp, typed after") << QByteArray("iso-2022-jp") << jis + "<b>" << held('F') + "<b>"
                                                   << held('F') + "AB<b>" << QByteArray("\x1B$BF\x1B(BAB<b>");
         QTest::newRow("iso-2022-jp, typed inside a sequence") << QByteArray("iso-2022-jp") << QByteArray("\x1B$By \x1B(B<")
-                                                             << held('y') << held('y') + 'A' << QByteArray("\xFF" "A\xFF<");
+                                                             << held('y') << held('y') + 'A' << QByteArray("\x1B$By\x1B(BA\xFF<");
         QTest::newRow("iso-2022-jp, an escape cut short") << QByteArray("iso-2022-jp") << QByteArray("a\x1B(J\x1B(Bx")
                                                           << held('B') + 'x' << QString("x") << QByteArray("a\xFFx");
         QTest::newRow("iso-2022-jp, an escape no longer after one")
             << QByteArray("iso-2022-jp") << QByteArray("a\x1B$B\x1B$B\x1B(Bx") << 'a' + held(0x1B) + held('$')
-            << 'a' + held(0x1B) << QByteArray("a\xFF\xFF\xFFx");
+            << 'a' + held(0x1B) << QByteArray("a\xFF\xFFx");
         QTest::newRow("iso-2022-jp, deleted after") << QByteArray("iso-2022-jp") << jis + " AB" << held('F') + ' '
                                                     << held('F') << QByteArray("\x1B$BF\x1B(BAB");
     }
@@ -102,11 +139,10 @@ private slots:
         const QByteArray head = "<meta charset=\"" + label + "\">";
         textfile::Decoded page;
         QVERIFY(textfile::decode(head + body, &page));
-        QVERIFY(!page.format.kept.isEmpty());
+        QVERIFY(!page.format.keptFrom.isEmpty());
         QString text = QString::fromUtf8(page.utf8);
-        QCOMPARE(text.count(from), from.isEmpty() ? text.size() + 1 : 1);
         if (!from.isEmpty())
-            text.replace(from, to);
+            QVERIFY(replaceOnce(text, from, to) >= 0);
         const QByteArray edited = text.toUtf8();
 
         const QByteArray saved = textfile::encode(edited, page.format);
@@ -177,7 +213,7 @@ private slots:
         const QByteArray expected = head + reordered.join(separator);
         textfile::Decoded page;
         QVERIFY(textfile::decode(head + pieces.join(separator), &page));
-        QVERIFY(!page.format.kept.isEmpty());
+        QVERIFY(!page.format.keptFrom.isEmpty());
 
         const QString text = QString::fromUtf8(page.utf8);
         const qsizetype bodyAt = text.indexOf(u'\n') + 1;

@@ -38,6 +38,11 @@ QList<QPair<QByteArray, QList<int>>> chromiumReading()
 }
 
 // The code points of the text, in hex.
+QString heldText(char32_t held)
+{
+    return QString::fromUcs4(&held, 1);
+}
+
 QString hexPoints(const QString& text)
 {
     QStringList points;
@@ -192,19 +197,19 @@ private slots:
             int characters = 0;
             for (const QByteArray& code : row.value()) {
                 QByteArray utf8;
-                charsets::Kept kept;
+                qsizetype held = 0;
                 charsets::multibyte::Forms forms;
-                QVERIFY(charsets::toUtf8(encoding, code, &utf8, &kept, &forms));
+                QVERIFY(charsets::toUtf8(encoding, code, &utf8, &held, &forms));
                 bool lossless = false;
-                if (charsets::fromUtf8(encoding, utf8, &lossless, kept, forms) != code || !lossless)
+                if (charsets::fromUtf8(encoding, utf8, &lossless, forms) != code || !lossless)
                     differ << QStringLiteral("%1 is written back as %2")
                                   .arg(QString::fromLatin1(code.toHex()),
-                                       QString::fromLatin1(charsets::fromUtf8(encoding, utf8, nullptr, kept, forms).toHex()));
+                                       QString::fromLatin1(charsets::fromUtf8(encoding, utf8, nullptr, forms).toHex()));
                 QStringList points;
                 for (const char32_t cp : QString::fromUtf8("." + utf8).mid(1).toUcs4())   // a U+FEFF first is text
                     points << QString::number(cp, 16).toUpper();
-                cells << (!kept.isEmpty() ? QByteArray("-") : points.join(',').toLatin1());
-                characters += kept.isEmpty();
+                cells << (held > 0 ? QByteArray("-") : points.join(',').toLatin1());
+                characters += held == 0;
             }
             const QByteArray digest = QCryptographicHash::hash(cells.join(' '), QCryptographicHash::Sha1).toHex().left(16);
             const QByteArray got = QByteArray::number(characters) + ' ' + digest;
@@ -305,13 +310,13 @@ window.onload = () => {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("text");
         QTest::addColumn<qsizetype>("kept");
-        const auto kept = [](uchar byte) { return QChar(char16_t(charsets::kKeptByteBase + byte)); };
+        const auto kept = [](uchar byte) { return heldText(charsets::heldCharacter(byte)); };
         QTest::newRow("windows-1253 0xAA") << QByteArray("windows-1253") << QByteArray("\xCA\xE1\xAA.")
                                            << QString::fromUtf16(u"\u039A\u03B1") + kept(0xAA) + '.' << qsizetype(1);
-        QTest::newRow("ISO-8859-8 0xBF") << QByteArray("ISO-8859-8") << QByteArray("\xE0\xBF") << QChar(0x05D0) + QString(kept(0xBF))
+        QTest::newRow("ISO-8859-8 0xBF") << QByteArray("ISO-8859-8") << QByteArray("\xE0\xBF") << QChar(0x05D0) + kept(0xBF)
                                          << qsizetype(1);
         QTest::newRow("two that read as UTF-8 together") << QByteArray("ISO-8859-8") << QByteArray("\xC3\xBF")
-                                                         << QString(kept(0xC3)) + kept(0xBF) << qsizetype(2);
+                                                         << kept(0xC3) + kept(0xBF) << qsizetype(2);
     }
     void undefinedBytesKept()
     {
@@ -320,67 +325,72 @@ window.onload = () => {
         QFETCH(QString, text);
         QByteArray utf8;
         QVERIFY(!charsets::toUtf8(encoding, bytes, &utf8));   // not as a character
-        charsets::Kept kept;
-        QVERIFY(charsets::toUtf8(encoding, bytes, &utf8, &kept));
+        qsizetype held = 0;
+        QVERIFY(charsets::toUtf8(encoding, bytes, &utf8, &held));
         QCOMPARE(QString::fromUtf8(utf8), text);
-        QTEST(kept.bytes.size(), "kept");
-        qsizetype replaced = 0;
-        QCOMPARE(QString::fromUtf8(charsets::withKeptBytesAs(utf8, kept, "\xEF\xBF\xBD", &replaced)),
-                 QString(text).replace(QRegularExpression(QStringLiteral("[\uF780-\uF7FF]")), QStringLiteral("\uFFFD")));
-        QCOMPARE(replaced, kept.bytes.size());
+        QTEST(held, "kept");
+        QCOMPARE(QString::fromUtf8(charsets::withHeldAs(utf8, "\xEF\xBF\xBD")),
+                 QString(text).replace(QRegularExpression(QStringLiteral("[\\x{100000}-\\x{1007FF}]")), QStringLiteral("\uFFFD")));
+        QCOMPARE(charsets::countHeld(utf8).sequences, held);
         bool lossless = false;
-        QCOMPARE(charsets::fromUtf8(encoding, utf8, &lossless, kept), bytes);
+        QCOMPARE(charsets::fromUtf8(encoding, utf8, &lossless), bytes);
         QVERIFY(lossless);
     }
 
-    // A kept byte is no character: where the charset gives that byte a character, it cannot be
-    // written; the same character where the text kept no such byte is a character.
-    void keptByteWrittenOnlyAsUndefined_data()
+    // A held byte is a box wherever it goes: its own byte where the charset leaves that byte
+    // undefined or invalid too, else a byte that is; a private-use character typed is a character.
+    void heldByteWrittenAsABox_data()
     {
         QTest::addColumn<QByteArray>("encoding");
-        QTest::addColumn<QByteArray>("kept");
+        QTest::addColumn<QString>("text");
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("where the byte is a character") << QByteArray("ISO-8859-8") << QByteArray("\xAA") << QByteArray("a?");
-        QTest::newRow("typed where other bytes are kept") << QByteArray("windows-1253") << QByteArray("\xD2") << QByteArray("a?");
-        QTest::newRow("typed after the same byte kept") << QByteArray("windows-1253") << QByteArray("\xAA")
-                                                        << QByteArray("a\xAA?");
-        QTest::newRow("typed in a multi-byte text") << QByteArray("Shift_JIS") << QByteArray("\xA0") << QByteArray("a?");
-        QTest::newRow("in a text that holds no kept bytes") << QByteArray("windows-1253") << QByteArray() << QByteArray("a?");
+        QTest::addColumn<bool>("lossless");
+        const QString heldAA = heldText(charsets::heldCharacter(0xAA));
+        QTest::newRow("where the byte is a character") << QByteArray("ISO-8859-8") << 'a' + heldAA << QByteArray("a\xFF") << true;
+        QTest::newRow("where it is undefined too") << QByteArray("windows-1253") << 'a' + heldAA << QByteArray("a\xAA") << true;
+        QTest::newRow("repeated") << QByteArray("windows-1253") << 'a' + heldAA + heldAA << QByteArray("a\xAA\xAA") << true;
+        QTest::newRow("a sequence, one box") << QByteArray("windows-1253")
+                                             << 'a' + heldAA + heldText(charsets::heldCharacter(0x40, true)) + 'b'
+                                             << QByteArray("a\xAA" "b") << true;
+        QTest::newRow("in a multi-byte text, where it is a character") << QByteArray("Shift_JIS") << 'a' + heldAA
+                                                                        << QByteArray("a\xFF") << true;
+        QTest::newRow("where every byte is a character") << QByteArray("KOI8-R") << 'a' + heldAA << QByteArray("a?") << false;
+        QTest::newRow("a private-use character typed") << QByteArray("windows-1253") << QString::fromUtf16(u"a\uF7AA")
+                                                       << QByteArray("a?") << false;
     }
-    void keptByteWrittenOnlyAsUndefined()
+    void heldByteWrittenAsABox()
     {
         QFETCH(QByteArray, encoding);
-        QFETCH(QByteArray, kept);
-        const QString keptAA = QChar(char16_t(charsets::kKeptByteBase + 0xAA));
-        // The second of two is typed when the text kept one.
-        const QByteArray utf8 = (u'a' + (QByteArray(QTest::currentDataTag()).contains("same") ? keptAA + keptAA : keptAA)).toUtf8();
-        bool lossless = true;
-        QTEST(charsets::fromUtf8(encoding, utf8, &lossless, kept), "bytes");
-        QVERIFY(!lossless);
+        QFETCH(QString, text);
+        QFETCH(bool, lossless);
+        bool told = !lossless;
+        QTEST(charsets::fromUtf8(encoding, text.toUtf8(), &told), "bytes");
+        QCOMPARE(told, lossless);
     }
 
-    // Two held bytes met in the other order than read are still those bytes; one more of a value
-    // than were read is a character there too.
-    void keptBytesOutOfOrder_data()
+    // Held bytes met in another order than read, and one repeated, are still those bytes: B . A . B.
+    void heldBytesOutOfOrder_data()
     {
         QTest::addColumn<QByteArray>("encoding");
         QTest::addColumn<QByteArray>("read");    // two held bytes, a dot between
-        QTest::addColumn<QByteArray>("bytes");   // written: the second, the first, the first again
-        QTest::newRow("single-byte") << QByteArray("windows-1253") << QByteArray("\xAA.\xD2") << QByteArray("\xD2.\xAA.?");
-        QTest::newRow("multi-byte") << QByteArray("Shift_JIS") << QByteArray("\xA0.\xFD") << QByteArray("\xFD.\xA0.?");
+        QTest::addColumn<QByteArray>("bytes");   // written: the second, the first, the second again
+        QTest::newRow("single-byte") << QByteArray("windows-1253") << QByteArray("\xAA.\xD2") << QByteArray("\xD2.\xAA.\xD2");
+        QTest::newRow("multi-byte") << QByteArray("Shift_JIS") << QByteArray("\xA0.\xFD") << QByteArray("\xFD.\xA0.\xFD");
+        QTest::newRow("a lone lead and the same lead's sequence") << QByteArray("Shift_JIS") << QByteArray("\x81.\x81\xFF")
+                                                                  << QByteArray("\x81\xFF.\x81.\x81\xFF");
     }
-    void keptBytesOutOfOrder()
+    void heldBytesOutOfOrder()
     {
         QFETCH(QByteArray, encoding);
         QFETCH(QByteArray, read);
         QByteArray utf8;
-        charsets::Kept kept;
-        QVERIFY(charsets::toUtf8(encoding, read, &utf8, &kept));
-        const QList<QByteArray> held = utf8.split('.');
-        QCOMPARE(held.size(), 2);
-        bool lossless = true;
-        QTEST(charsets::fromUtf8(encoding, held[1] + '.' + held[0] + '.' + held[0], &lossless, kept), "bytes");
-        QVERIFY(!lossless);
+        qsizetype held = 0;
+        QVERIFY(charsets::toUtf8(encoding, read, &utf8, &held));
+        const QList<QByteArray> pieces = utf8.split('.');
+        QCOMPARE(pieces.size(), 2);
+        bool lossless = false;
+        QTEST(charsets::fromUtf8(encoding, pieces[1] + '.' + pieces[0] + '.' + pieces[1], &lossless), "bytes");
+        QVERIFY(lossless);
     }
 
     // ISO-2022-JP bytes invalid in the state they were read in are written back in it: read
@@ -403,30 +413,26 @@ window.onload = () => {
         QFETCH(QByteArray, bytes);
         const QByteArray jis = "ISO-2022-JP";
         QByteArray utf8;
-        charsets::Kept kept;
-        QVERIFY(charsets::toUtf8(jis, bytes, &utf8, &kept));
+        qsizetype held = 0;
+        QVERIFY(charsets::toUtf8(jis, bytes, &utf8, &held));
         bool lossless = false;
-        const QByteArray written = charsets::fromUtf8(jis, utf8, &lossless, kept);
+        const QByteArray written = charsets::fromUtf8(jis, utf8, &lossless);
         QVERIFY(lossless);
         QByteArray again;
-        charsets::Kept keptAgain;
-        QVERIFY(charsets::toUtf8(jis, written, &again, &keptAgain));
+        QVERIFY(charsets::toUtf8(jis, written, &again, &held));
         QCOMPARE(hexPoints(QString::fromUtf8(again)), hexPoints(QString::fromUtf8(utf8)));
-        qsizetype shown = 0;
-        const QByteArray asUtf8 = charsets::withKeptBytesAs(utf8, kept, "\xEF\xBF\xBD", &shown, jis);
-        QTEST(shown, "shown");
-        QCOMPARE(charsets::withKeptBytesAs(again, keptAgain, "\xEF\xBF\xBD", nullptr, jis), asUtf8);
+        QTEST(charsets::countHeld(utf8).sequences, "shown");
     }
 
-    // ISO-2022-JP held bytes whose writing may not read back as it showed (a byte not known how
-    // it was read) are read back: saved, the page reads as it showed, or the write is not
-    // lossless. `form`: the code "日" was read in, 0 for its own.
+    // ISO-2022-JP held bytes whose writing may not read back as it showed (a byte of another
+    // charset's, read in no state of this one) are read back: saved, the page reads as it showed,
+    // or the write is not lossless. `form`: the code "日" was read in, 0 for its own.
     void iso2022JpHeldBytesReadBack_data()
     {
         QTest::addColumn<QByteArray>("kept");
         QTest::addColumn<quint32>("form");
         QTest::addColumn<bool>("lossless");
-        QTest::newRow("a byte not known how it was read, a character alone") << QByteArray("0") << 0u << true;
+        QTest::newRow("a byte of another charset, a character alone") << QByteArray("0") << 0u << true;
         QTest::newRow("still read otherwise: a form another character's code") << QByteArray("0") << 0xCBDCu << false;
     }
     void iso2022JpHeldBytesReadBack()
@@ -434,18 +440,18 @@ window.onload = () => {
         QFETCH(QByteArray, kept);
         QFETCH(quint32, form);
         const QByteArray jis = "ISO-2022-JP";
-        const QByteArray utf8 = (QChar(char16_t(charsets::kKeptByteBase + uchar(kept[0]))) + QString::fromUtf8("日")).toUtf8();
+        const QByteArray utf8 = (heldText(charsets::heldCharacter(uchar(kept[0]))) + QString::fromUtf8("日")).toUtf8();
         const charsets::multibyte::Forms forms = form ? charsets::multibyte::Forms{{U'日', form}} : charsets::multibyte::Forms{};
         bool lossless = form != 0;
-        const QByteArray written = charsets::fromUtf8(jis, utf8, &lossless, kept, forms);
+        const QByteArray written = charsets::fromUtf8(jis, utf8, &lossless, forms);
         QTEST(lossless, "lossless");
         if (!lossless)
             return;
         QByteArray again;
-        charsets::Kept keptAgain;
-        QVERIFY(charsets::toUtf8(jis, written, &again, &keptAgain));
-        QCOMPARE(QString::fromUtf8(charsets::withKeptBytesAs(again, keptAgain, "\xEF\xBF\xBD", nullptr, jis)),
-                 QString::fromUtf8(charsets::withKeptBytesAs(utf8, kept, "\xEF\xBF\xBD", nullptr, jis)));
+        qsizetype held = 0;
+        QVERIFY(charsets::toUtf8(jis, written, &again, &held));
+        QCOMPARE(QString::fromUtf8(charsets::withHeldAs(again, "\xEF\xBF\xBD")),
+                 QString::fromUtf8(charsets::withHeldAs(utf8, "\xEF\xBF\xBD")));
     }
 
     // A character that two codes read as, held by the page in both, is written back in each as
@@ -495,15 +501,15 @@ window.onload = () => {
         QFETCH(QByteArray, bytes);
         QFETCH(QByteArray, added);
         QByteArray utf8;
-        charsets::Kept kept;
+        qsizetype held = 0;
         charsets::multibyte::Forms forms;
-        QVERIFY(charsets::toUtf8(encoding, bytes, &utf8, &kept, &forms));
-        QVERIFY(kept.isEmpty());
-        QCOMPARE(charsets::fromUtf8(encoding, utf8, nullptr, kept, forms).toHex(' '), bytes.toHex(' '));
+        QVERIFY(charsets::toUtf8(encoding, bytes, &utf8, &held, &forms));
+        QCOMPARE(held, 0);
+        QCOMPARE(charsets::fromUtf8(encoding, utf8, nullptr, forms).toHex(' '), bytes.toHex(' '));
         // The character the page ends in, once more.
         QByteArray last;
         QVERIFY(charsets::toUtf8(encoding, added, &last));
-        QCOMPARE(charsets::fromUtf8(encoding, utf8 + last, nullptr, kept, forms).toHex(' '), (bytes + added).toHex(' '));
+        QCOMPARE(charsets::fromUtf8(encoding, utf8 + last, nullptr, forms).toHex(' '), (bytes + added).toHex(' '));
     }
 
     // Forms a caller gives with more codes for a character than any charset reads as it (six,
@@ -512,7 +518,7 @@ window.onload = () => {
     {
         const charsets::multibyte::Forms forms{{U'≒', 0x8790}, {U'≒', 0x81E0}, {U'≒', 0x8791}, {U'≒', 0x8792},
                                                {U'≒', 0x8793}, {U'≒', 0x8794}, {U'≒', 0x8790}, {U'≒', 0x8794}};
-        QCOMPARE(charsets::fromUtf8("Shift_JIS", QString(9, QChar(0x2252)).toUtf8(), nullptr, {}, forms).toHex(' '),
+        QCOMPARE(charsets::fromUtf8("Shift_JIS", QString(9, QChar(0x2252)).toUtf8(), nullptr, forms).toHex(' '),
                  QByteArray("87 90 81 e0 87 91 87 92 87 93 87 94 87 90 87 94 87 94"));
     }
 

@@ -310,6 +310,10 @@ public:
     // `state`: the ISO-2022-JP state the sequence was read in.
     void invalid(const uchar* bytes, qsizetype count, uchar state = 0)
     {
+        // A sequence that an ESC begins is written as it stands, in whatever state: its state
+        // would only tell where the escapes before it were.
+        if (bytes[0] == 0x1B)
+            state = 0;
         ++m_reading.errors;
         m_reading.held += count;
         for (qsizetype i = 0; i < count; ++i)
