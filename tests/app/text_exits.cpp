@@ -231,6 +231,19 @@ const std::map<QString, Command>& commands()
              search.regularExpression = true;
              QCOMPARE(page->cdm1->ReplaceAll(search), 1);
          }},
+        {"Replace All, a box repeated", [](DocumentWindow* page) {
+             EditorGlobals::Search search;
+             search.text = QStringLiteral("(x\\S*)");
+             search.replacement = QStringLiteral("\\1\\1");
+             search.regularExpression = true;
+             QCOMPARE(page->cdm1->ReplaceAll(search), 1);
+         }},
+        {"Delete, a box before a longer sequence of its byte", [](DocumentWindow* page) {
+             // Ctrl+Home, Down, Home, Right, Delete: the box after "a".
+             page->cdm1->SendScintilla(QsciScintillaBase::SCI_GOTOPOS,
+                                       page->cdm1->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, 1L) + 1);
+             page->cdm1->SendScintilla(QsciScintillaBase::SCI_CLEAR);
+         }},
         {"HTML Tidy, an element moved", [](DocumentWindow* page) { vm::proofing::RunHtmlTidy(page); }},
         {"cut and paste", [](DocumentWindow* page) {
              selectLine(page->cdm1, 1);
@@ -316,6 +329,10 @@ private slots:
         // Tidy takes the title into the head, before the paragraph.
         row("HTML Tidy, an element moved") << kGbkHead + "<p>" + kFirst + "</p>\n<title>" + kSecond + "</title>\n"
                                            << QByteArray() << 2;
+        row("Replace All, a box repeated") << kGbkHead + "x\x81 y\xFF\n" << kGbkHead + "x\xFFx\x81 y\xFF\n" << 3;
+        const QByteArray sjis = "<meta charset=\"shift_jis\">\n";
+        row("Delete, a box before a longer sequence of its byte") << sjis + "a\x81.\nb\x81.\nc\x81\xFF.\n"
+                                                                  << sjis + "a.\nb\x81.\nc\x81\xFF.\n" << 2;
         row("cut and paste") << kTwoLines << swapped << 2;
         row("copy and paste") << kTwoLines << duplicated << 3;
         row("dropped") << kTwoLines << duplicated << 3;

@@ -156,6 +156,10 @@ void TextFileTest::refused_data()
     QTest::newRow("nul in text") << QByteArray("ab\0cd", 5);
     QTest::newRow("nul after utf8 bom") << QByteArray("\xEF\xBB\xBF\0", 4);
     QTest::newRow("odd utf16") << QByteArray("\xFF\xFE" "a", 3);
+    // The characters that hold bytes a charset gives no character: a file's own would be saved as boxes.
+    QTest::newRow("utf-8, U+100081") << QByteArray("a\xF4\x80\x82\x81");
+    QTest::newRow("utf-16, U+100081") << QByteArray("\xFF\xFE" "a\0\xC0\xDB\x81\xDC", 8);
+    QTest::newRow("gb18030, U+100081 and a byte it gives none") << QByteArray("<meta charset=gb18030>\xDE\x30\xA5\x39\xFF");
 }
 
 void TextFileTest::refused()

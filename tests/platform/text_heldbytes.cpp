@@ -6,6 +6,7 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <string>
 
 using namespace vm;
@@ -50,6 +51,105 @@ qsizetype replaceOnce(QString& text, const QString& from, const QString& to)
     real.replace(at, f.size(), with);
     text = QString::fromStdU32String(real);
     return qsizetype(at);
+}
+
+// A text as tokens: a character, or a box (the held characters of one invalid sequence).
+using Tokens = QList<std::u32string>;
+
+bool isBox(const std::u32string& token)
+{
+    return charsets::isHeld(token.front());
+}
+
+Tokens tokensOf(const QByteArray& utf8)
+{
+    Tokens tokens;
+    for (const char32_t cp : QString::fromUtf8(utf8).toStdU32String()) {
+        if (charsets::isHeld(cp) && charsets::heldOf(cp).continues && !tokens.isEmpty() && isBox(tokens.back()))
+            tokens.back() += cp;
+        else
+            tokens.append(std::u32string(1, cp));
+    }
+    return tokens;
+}
+
+QByteArray textOf(const Tokens& tokens)
+{
+    std::u32string text;
+    for (const std::u32string& token : tokens)
+        text += token;
+    return QString::fromStdU32String(text).toUtf8();
+}
+
+// What a reader of the tokens sees: each box one U+FFFD.
+QString seen(const Tokens& tokens)
+{
+    QString text;
+    for (const std::u32string& token : tokens)
+        text += isBox(token) ? QString(QChar(0xFFFD)) : QString::fromStdU32String(token);
+    return text;
+}
+
+// What browsers read in bytes of `encoding`: each invalid sequence one U+FFFD.
+QString readingOf(const QByteArray& bytes, const QByteArray& encoding)
+{
+    if (encoding.isEmpty())
+        return QString::fromUtf8(bytes);
+    QByteArray utf8;
+    qsizetype held = 0;
+    if (!charsets::toUtf8(encoding, bytes, &utf8, &held))
+        return QStringLiteral("(not %1)").arg(QString::fromLatin1(encoding));
+    return QString::fromUtf8(charsets::withHeldAs(utf8, "\xEF\xBF\xBD"));
+}
+
+QList<Tokens> split(const Tokens& tokens, char32_t at)
+{
+    QList<Tokens> parts(1);
+    for (const std::u32string& token : tokens) {
+        if (token == std::u32string(1, at))
+            parts.append(Tokens());
+        else
+            parts.back().append(token);
+    }
+    return parts;
+}
+
+Tokens joined(const QList<Tokens>& parts, char32_t with)
+{
+    Tokens tokens;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            tokens.append(std::u32string(1, with));
+        tokens += parts[i];
+    }
+    return tokens;
+}
+
+// The edits of the rows below, made to the tokens.
+Tokens edited(const Tokens& read, const QString& edit)
+{
+    Tokens tokens = read;
+    const auto firstBox = std::find_if(tokens.begin(), tokens.end(), isBox) - tokens.begin();
+    if (edit == u"delete the first box") {
+        tokens.remove(firstBox);
+    } else if (edit == u"sort the lines") {
+        QList<Tokens> lines = split(tokens, U'\n');
+        std::sort(lines.begin(), lines.end(), [](const Tokens& a, const Tokens& b) { return textOf(a) < textOf(b); });
+        tokens = joined(lines, U'\n');
+    } else if (edit == u"repeat the first word") {
+        QList<Tokens> words = split(tokens, U' ');
+        words.front() += Tokens(words.front());
+        tokens = joined(words, U' ');
+    } else if (edit == u"B . A . B") {
+        const QList<Tokens> parts = split(tokens, U'.');
+        tokens = joined({parts[1], parts[0], parts[1]}, U'.');
+    } else if (edit == u"paste into a page with none") {
+        tokens = split(tokens, U'\n').front();
+        tokens.prepend(std::u32string(U"q\n"));
+    } else if (edit == u"a private-use character for the box") {
+        tokens[firstBox] = std::u32string(1, char32_t(0xF700 + charsets::heldOf(tokens[firstBox].front()).byte));
+    }
+    return tokens;
 }
 
 // The text as browsers show it: each invalid sequence one U+FFFD.
@@ -233,6 +333,96 @@ private slots:
         QCOMPARE(QString::fromUtf8(textfile::encode(utf8, textfile::utf8Instead(page.format))), shownReordered);
         QCOMPARE(textfile::keptBytesReplaced(utf8, textfile::utf8Instead(page.format)),
                  textfile::keptBytesReplaced(page.utf8, textfile::utf8Instead(page.format)));
+    }
+
+    // A box stays what it is whatever else is edited, and every box saves as one: deleted beside,
+    // sorted, repeated, moved before one more of a value, pasted into a page with no byte of its
+    // own; a private-use character where a box was stays a character. The edits are made to a
+    // list of tokens (a character, or a box and its bytes); the page saved in its charset, as
+    // UTF-8 and in another charset must read as the tokens do. `own`: the bytes saved in the
+    // page's charset, where they are known.
+    void everyBoxSavesAsABox_data()
+    {
+        QTest::addColumn<QByteArray>("label");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QByteArray>("own");
+        QTest::addColumn<QByteArray>("other");   // another charset
+
+        struct Charset {
+            const char* label;
+            const char* lone;     // a sequence of one byte: a lead before '.'
+            const char* longer;   // a longer sequence, begun by the same byte
+            const char* other;    // another sequence
+            const char* other2;   // another charset's label
+            bool exact;           // the saved bytes are known
+        };
+        for (const Charset& c : {Charset{"shift_jis", "\x81", "\x81\xFF", "\xA0", "gbk", true},
+                                 Charset{"euc-jp", "\x8E", "\x8E\xFF", "\x80", "gbk", true},
+                                 Charset{"iso-2022-jp", "\x1B$B!\x1B(B", "\x1B$B!\x7F\x1B(B", "\x1B(I`\x1B(B", "gbk", false},
+                                 Charset{"gbk", "\x84", "\x84\x31\xA5\x30", "\xFF", "shift_jis", true},
+                                 Charset{"gb18030", "\x84", "\x84\x31\xA5\x30", "\xFF", "shift_jis", true},
+                                 Charset{"big5", "\x81", "\x81\x80", "\xFF", "euc-kr", true},
+                                 Charset{"euc-kr", "\x81", "\x81\xFF", "\x80", "big5", true},
+                                 Charset{"windows-1253", "\xAA", "\xD2", "\xFF", "euc-kr", true}}) {
+            const QByteArray label(c.label);
+            const QByteArray lone(c.lone);
+            const QByteArray longer(c.longer);
+            const QByteArray other(c.other);
+            const auto row = [&](const char* what) -> QTestData& {
+                return QTest::newRow(qPrintable(label + ", " + what)) << label;
+            };
+            const auto exact = [&](const QByteArray& bytes) { return c.exact ? bytes : QByteArray(); };
+            const QByteArray two = "x" + lone + ".\nb" + lone + ".\nc" + longer + ".";
+            row("(a) a box deleted before a longer sequence of its byte")
+                << two << "delete the first box" << exact("x.\nb" + lone + ".\nc" + longer + ".") << QByteArray(c.other2);
+            row("(a) lines sorted") << "c" + lone + ".\nb" + lone + ".\na" + longer + "." << "sort the lines"
+                                    << exact("a" + longer + ".\nb" + lone + ".\nc" + lone + ".") << QByteArray(c.other2);
+            row("(b) a box repeated") << "x" + lone + " y" + other << "repeat the first word" << QByteArray()
+                                      << QByteArray(c.other2);
+            row("B . A . B") << other + "." + longer << "B . A . B" << exact(longer + "." + other + "." + longer)
+                             << QByteArray(c.other2);
+            row("(c) pasted into a page with none of its own") << "a" + lone + ".\nb" + other << "paste into a page with none"
+                                                               << exact("q\na" + lone + ".") << QByteArray(c.other2);
+            row("(d) a private-use character where the box was") << two << "a private-use character for the box"
+                                                                  << QByteArray() << QByteArray(c.other2);
+        }
+    }
+    void everyBoxSavesAsABox()
+    {
+        QFETCH(QByteArray, label);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, edit);
+        QFETCH(QByteArray, own);
+        QFETCH(QByteArray, other);
+        const QByteArray head = "<meta charset=\"" + label + "\">\n";
+        textfile::Decoded page;
+        QVERIFY(textfile::decode(head + body, &page));
+        QCOMPARE(page.format.encoding, textfile::Encoding::Named);
+        // The edits are made to the body, after the declaration's line.
+        const Tokens read = tokensOf(page.utf8);
+        const qsizetype bodyAt = read.indexOf(std::u32string(U"\n")) + 1;
+        const Tokens tokens = read.first(bodyAt) + edited(read.sliced(bodyAt), edit);
+        const QByteArray text = textOf(tokens);
+        const QString expected = seen(tokens);
+        QVERIFY(expected != seen(read));
+
+        textfile::Format utf8 = textfile::utf8Instead(page.format);
+        textfile::Format another;
+        another.encoding = textfile::Encoding::Named;
+        another.charset = textfile::formatForLabel(QString::fromLatin1(other)).charset;
+        const QList<textfile::Format> formats{page.format, utf8, another};
+        for (const textfile::Format& format : formats) {
+            const QByteArray saved = textfile::encode(text, format);
+            if (!textfile::canEncode(text, format)) {
+                // Only a private-use character may have no code: the user is asked.
+                QVERIFY(edit.startsWith(u"a private-use"));
+                continue;
+            }
+            QCOMPARE(readingOf(saved, format.charset), expected);
+            if (&format == &formats.front() && !own.isEmpty())
+                QCOMPARE(saved.mid(head.size()).toHex(' '), own.toHex(' '));
+        }
     }
 };
 

@@ -222,6 +222,7 @@ QByteArray lineEndBytes(LineEnd lineEnd)
 bool decode(const QByteArray& bytes, Decoded* out, QString* error, QStringView fileName)
 {
     Decoded d;
+    qsizetype held = 0;   // bytes the charset read gives no character
     if (bytes.startsWith(kUtf16LEBom) || bytes.startsWith(kUtf16BEBom)) {
         const bool le = bytes.startsWith(kUtf16LEBom);
         const QByteArray body = bytes.mid(2);
@@ -250,7 +251,6 @@ bool decode(const QByteArray& bytes, Decoded* out, QString* error, QStringView f
             if (utf8 && named.charset != "ISO-2022-JP")   // 7-bit Japanese: only its declaration tells it from ASCII
                 named = {};
         }
-        qsizetype held = 0;
         charsets::multibyte::Forms forms;
         if (named.encoding == Encoding::Named && charsets::toUtf8(named.charset, bytes, &d.utf8, &held, &forms)) {
             d.format = named;
@@ -265,6 +265,16 @@ bool decode(const QByteArray& bytes, Decoded* out, QString* error, QStringView f
             d.format.encoding = Encoding::Windows1252;
             d.utf8 = fromWindows1252(bytes).toUtf8();
         }
+    }
+    // The characters that hold such bytes are the text's own only where the reading made them:
+    // one the file itself holds would be saved as a box.
+    if (charsets::countHeld(d.utf8).characters != held) {
+        if (error)
+            *error = tr("The file holds characters from U+%1 to U+%2, which this editor uses for bytes that "
+                        "a charset gives no character; it cannot be edited without changing them.")
+                         .arg(QString::number(uint(charsets::kHeldBase), 16).toUpper(),
+                              QString::number(uint(charsets::kHeldEnd - 1), 16).toUpper());
+        return false;
     }
     d.format.lineEnd = firstLineEnd(d.utf8);
     *out = std::move(d);
