@@ -250,6 +250,50 @@ private slots:
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 
+    // A lone box deleted before a longer sequence its byte begins: saved in the page's charset
+    // and as UTF-8, the page shows as the page without that byte shows.
+    void boxDeletedAndSavedShowsWhatChromiumShows_data()
+    {
+        QTest::addColumn<QByteArray>("charset");
+        QTest::addColumn<QByteArray>("lone");
+        QTest::addColumn<QByteArray>("longer");
+        QTest::newRow("shift_jis") << QByteArray("shift_jis") << QByteArray("\x81") << QByteArray("\x81\xFF");
+        QTest::newRow("euc-jp") << QByteArray("euc-jp") << QByteArray("\x8E") << QByteArray("\x8E\xFF");
+        QTest::newRow("gbk") << QByteArray("gbk") << QByteArray("\x84") << QByteArray("\x84\x31\xA5\x30");
+        QTest::newRow("gb18030") << QByteArray("gb18030") << QByteArray("\x84") << QByteArray("\x84\x31\xA5\x30");
+        QTest::newRow("big5") << QByteArray("big5") << QByteArray("\x81") << QByteArray("\x81\x80");
+        QTest::newRow("euc-kr") << QByteArray("euc-kr") << QByteArray("\x81") << QByteArray("\x81\xFF");
+    }
+    void boxDeletedAndSavedShowsWhatChromiumShows()
+    {
+        QFETCH(QByteArray, charset);
+        QFETCH(QByteArray, lone);
+        QFETCH(QByteArray, longer);
+        const QByteArray head = "<meta charset=\"" + charset + "\">";
+        vm::textfile::Decoded decoded;
+        QVERIFY(vm::textfile::decode(page(head, "a" + lone + ".\nb" + lone + ".\nc" + longer + ".")->bytes, &decoded));
+        QByteArray edited = decoded.utf8;
+        const qsizetype at = vm::charsets::nextHeld(edited);
+        QVERIFY(at > 0);
+        edited.remove(at, vm::charsets::kHeldUtf8Size);
+        const std::shared_ptr<Page> saved = page({}, {});
+        saved->bytes = vm::textfile::encode(edited, decoded.format);
+        const std::shared_ptr<Page> savedAsUtf8 = page({}, {});
+        savedAsUtf8->bytes = vm::textfile::encode(vm::charsets::withUtf8Declarations(edited),
+                                                  vm::textfile::utf8Instead(decoded.format));
+        const std::shared_ptr<Page> expected = page(head, "a.\nb" + lone + ".\nc" + longer + ".");
+        for (Page* each : {expected.get(), saved.get(), savedAsUtf8.get()})
+            load(*each);
+        QString failure;
+        const QString shown = chromiumText(*expected, &failure);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QCOMPARE(shown.count(QChar(0xFFFD)), 2);
+        QCOMPARE(chromiumText(*saved, &failure), shown);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QCOMPARE(chromiumText(*savedAsUtf8, &failure), shown);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    }
+
     // A character with more than one code is written in the one Chromium's encoder writes (the
     // query of a link in a page of that charset), where it writes one.
     void writesAsChromiumWrites_data()
