@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QUrl>
 
+#include <initializer_list>
 #include <memory>
 
 namespace {
@@ -77,6 +78,22 @@ void showsTheSameWithItsFffd(Page& original, Page& saved)
     QVERIFY(shown.contains(QChar(0xFFFD)));
     QCOMPARE(chromiumText(saved, &failure), shown);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
+}
+
+// All read in Chromium: each of `saved` shows what `expected` shows, which holds `boxes` U+FFFD.
+void showTheSame(Page& expected, std::initializer_list<Page*> saved, int boxes)
+{
+    load(expected);
+    for (Page* each : saved)
+        load(*each);
+    QString failure;
+    const QString shown = chromiumText(expected, &failure);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QCOMPARE(shown.count(QChar(0xFFFD)), boxes);
+    for (Page* each : saved) {
+        QCOMPARE(chromiumText(*each, &failure), shown);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    }
 }
 
 } // namespace
@@ -238,16 +255,7 @@ private slots:
         savedAsUtf8->bytes = vm::textfile::encode(vm::charsets::withUtf8Declarations(swapped),
                                                   vm::textfile::utf8Instead(decoded.format));
         const std::shared_ptr<Page> reordered = page(head, second + '\n' + first);
-        for (Page* each : {reordered.get(), saved.get(), savedAsUtf8.get()})
-            load(*each);
-        QString failure;
-        const QString shown = chromiumText(*reordered, &failure);
-        QVERIFY2(failure.isEmpty(), qPrintable(failure));
-        QCOMPARE(shown.count(QChar(0xFFFD)), 2);
-        QCOMPARE(chromiumText(*saved, &failure), shown);
-        QVERIFY2(failure.isEmpty(), qPrintable(failure));
-        QCOMPARE(chromiumText(*savedAsUtf8, &failure), shown);
-        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        showTheSame(*reordered, {saved.get(), savedAsUtf8.get()}, 2);
     }
 
     // A lone box deleted before a longer sequence its byte begins: saved in the page's charset
@@ -282,16 +290,7 @@ private slots:
         savedAsUtf8->bytes = vm::textfile::encode(vm::charsets::withUtf8Declarations(edited),
                                                   vm::textfile::utf8Instead(decoded.format));
         const std::shared_ptr<Page> expected = page(head, "a.\nb" + lone + ".\nc" + longer + ".");
-        for (Page* each : {expected.get(), saved.get(), savedAsUtf8.get()})
-            load(*each);
-        QString failure;
-        const QString shown = chromiumText(*expected, &failure);
-        QVERIFY2(failure.isEmpty(), qPrintable(failure));
-        QCOMPARE(shown.count(QChar(0xFFFD)), 2);
-        QCOMPARE(chromiumText(*saved, &failure), shown);
-        QVERIFY2(failure.isEmpty(), qPrintable(failure));
-        QCOMPARE(chromiumText(*savedAsUtf8, &failure), shown);
-        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        showTheSame(*expected, {saved.get(), savedAsUtf8.get()}, 2);
     }
 
     // A character with more than one code is written in the one Chromium's encoder writes (the
