@@ -119,14 +119,25 @@ bool tableToUtf8(const SingleByteTable& table, const QByteArray& bytes, QByteArr
         undefined += byte >= 0x80 && table.high[byte - 0x80] == 0;
         size += u < 0x80 ? 1 : u < 0x800 ? 2 : u < 0x10000 ? 3 : 4;
     }
-    QByteArray out;
-    out.reserve(size);
+    QByteArray out(size, Qt::Uninitialized);
+    char* dst = out.data();
     for (const char c : bytes) {
         const char32_t u = character(uchar(c));
-        if (u < 0x80)
-            out += char(u);
-        else
-            utf8::append(out, u);
+        if (u < 0x80) {
+            *dst++ = char(u);
+            continue;
+        }
+        if (u < 0x800) {
+            *dst++ = char(0xC0 | (u >> 6));
+        } else if (u < 0x10000) {
+            *dst++ = char(0xE0 | (u >> 12));
+            *dst++ = char(0x80 | ((u >> 6) & 0x3F));
+        } else {
+            *dst++ = char(0xF0 | (u >> 18));
+            *dst++ = char(0x80 | ((u >> 12) & 0x3F));
+            *dst++ = char(0x80 | ((u >> 6) & 0x3F));
+        }
+        *dst++ = char(0x80 | (u & 0x3F));
     }
     *utf8 = std::move(out);
     if (held)
