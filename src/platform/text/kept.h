@@ -13,8 +13,9 @@ namespace vm::charsets {
 // that says by itself what it is: the byte, whether it continues the invalid sequence of the
 // character before it, and for ISO-2022-JP the state it was read in. Nothing else is needed to
 // write it back, so it stays what it is however the text is sorted, cut, pasted or repeated.
-// The characters are taken from the start of Supplementary Private Use Area-B, which no charset
-// a page declares and no keyboard gives; the private-use characters of the BMP stay characters.
+// The characters are taken from the start of Supplementary Private Use Area-B, which pages do not
+// use (a file that holds them itself is refused at the open); the private-use characters of the
+// BMP, typed or pasted, stay characters.
 constexpr char32_t kHeldBase = 0x100000;
 constexpr char32_t kHeldContinues = 0x400;
 constexpr int kHeldStateShift = 8;
