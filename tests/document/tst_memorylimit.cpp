@@ -230,8 +230,10 @@ bool replaceAllAndSave(const vm::test::ScriptedDialogs& dialogs, DocumentWindow*
 }
 
 // On the fresh page, each done or refused with its figures: Sort Text, then a copy of the page,
-// UPPERCASE and Delete Blank Lines of all of it with the clipboard held, and Save.
-void rewriteAndSave(vm::test::ScriptedDialogs& dialogs, DocumentWindow* doc, QElapsedTimer& clock)
+// UPPERCASE and Delete Blank Lines of all of it with the clipboard held; then the page's own
+// Replace All (a word in each of its `records`) and Save, which the open promised: each step
+// done left them their room.
+void rewriteAndSave(vm::test::ScriptedDialogs& dialogs, DocumentWindow* doc, qint64 records, QElapsedTimer& clock)
 {
     dialogs.setMismatchHandler([](const QString&) {});
     EditorControl* editor = doc->cdm1;
@@ -252,7 +254,12 @@ void rewriteAndSave(vm::test::ScriptedDialogs& dialogs, DocumentWindow* doc, QEl
         keys({Qt::CTRL | Qt::Key_A});
         editor->ExecuteCmd(EditorCmdDeleteBlankLines);
     }, page, -1, clock);
-    doneOrRefused(dialogs, editor, "Save", [&] { doc->mnuFileSave(); }, page, -1, clock);
+    EditorGlobals::Search search;
+    search.text = "request";
+    search.replacement = "query";
+    QVERIFY(doneOrRefused(dialogs, editor, "Replace All", [&] { editor->ReplaceAll(search); }, page - 2 * records, -1,
+                          clock));
+    QVERIFY(doneOrRefused(dialogs, editor, "Save", [&] { doc->mnuFileSave(); }, page - 2 * records, -1, clock));
 }
 
 // A page opened from its file among the program's windows, the dialogs scripted.
@@ -390,7 +397,7 @@ void MemoryLimitTest::largestAdmittedPageSurvivesEveryStep()
     EditorControl* editor = doc->cdm1;
     paint(editor, "open", clock);
     if (rewrites) {
-        rewriteAndSave(dialogs, doc, clock);
+        rewriteAndSave(dialogs, doc, records, clock);
         return;
     }
 
