@@ -82,12 +82,13 @@ struct StepCost {
 // a word on every line: 2.6, all of it kept by its undo. Undo and Redo of a large paste, a cut
 // or Replace All take nothing more: their text is held already.
 // The commands that replace the selection, over a whole page of 20 MB (bench/rewrite_peaks.sh,
-// lines of about 100 bytes and of about 12): Sort Text 6.6 and 9.6 (a string a line), 4.0 kept;
-// a case change, Capitalize, Tab conversion, Delete Blank Lines, a tag round it and HTML to text
-// 7.6 at most, 3.4 kept (8 in the real program, the selection offered to X11 too); a list of the
-// lines 15.0 and Insert to Selection 10.5 on short lines (the text grows), 4.6 kept; Indent and
-// Tab 11.9 on short lines, 10.0 kept (an undo record a line; 1.5 on lines of 100 bytes); Delete
-// 1.0, the page's room kept for its undo.
+// offscreen, lines of about 100 bytes and of about 12): Sort Text 6.6 and 9.6 (a string a line),
+// 4.0 kept; a case change, Capitalize, Tab conversion, Delete Blank Lines, a tag round it and
+// HTML to text 7.6 at most, 3.4 kept; a list of the lines 15.0 and Insert to Selection 10.5 on
+// short lines (the text grows), 4.6 kept; Indent and Tab 11.9 on short lines, 10.0 kept (an undo
+// record a line; 1.5 on lines of 100 bytes); Delete 1.0, the page's room kept for its undo. The
+// program itself under X11 takes about 3 more (memory_peaks.sh, lines of 20 and 40 MB): Sort 8.1
+// and 4.9 kept, UPPERCASE with the page copied 9.6 and 4.6 kept.
 constexpr StepCost kStepCosts[] = {
     {Step::Copy, QT_TRANSLATE_NOOP("TextFile", "copy the selection"), 7, 0, 5, 0},
     {Step::Cut, QT_TRANSLATE_NOOP("TextFile", "cut the selection"), 7, 0, 5, 0},
@@ -102,11 +103,11 @@ constexpr StepCost kStepCosts[] = {
     {Step::TreeView, QT_TRANSLATE_NOOP("TextFile", "show this file as a tree"), 4, 0, 4, 0},
     {Step::ReplaceAll, QT_TRANSLATE_NOOP("TextFile", "replace every match in this page"), 3, 0, 3, 0},
     {Step::Save, QT_TRANSLATE_NOOP("TextFile", "save this page"), 2, 0, 0, 0},
-    {Step::Sort, QT_TRANSLATE_NOOP("TextFile", "sort the selected lines"), 12, 0, 5, 0},
-    {Step::Rewrite, QT_TRANSLATE_NOOP("TextFile", "change the selected text"), 10, 0, 4, 0},
-    {Step::Lines, QT_TRANSLATE_NOOP("TextFile", "add to each selected line"), 18, 0, 6, 0},
-    {Step::Indent, QT_TRANSLATE_NOOP("TextFile", "indent the selected lines"), 14, 0, 12, 0},
-    {Step::Delete, QT_TRANSLATE_NOOP("TextFile", "delete the selected text"), 2, 0, 1, 0},
+    {Step::Sort, QT_TRANSLATE_NOOP("TextFile", "sort the selected lines"), 15, 0, 6, 0},
+    {Step::Rewrite, QT_TRANSLATE_NOOP("TextFile", "change the selected text"), 12, 0, 6, 0},
+    {Step::Lines, QT_TRANSLATE_NOOP("TextFile", "add to each selected line"), 21, 0, 8, 0},
+    {Step::Indent, QT_TRANSLATE_NOOP("TextFile", "indent the selected lines"), 17, 0, 14, 0},
+    {Step::Delete, QT_TRANSLATE_NOOP("TextFile", "delete the selected text"), 3, 0, 1, 0},
 };
 
 const StepCost& costOf(Step step)
