@@ -10,7 +10,10 @@
 # "validate" Validate XML; "charset" a save in another character set (the declaration made
 # windows-1252); "tree" the XML Tree View left open, then Replace All and Save; "held" the last
 # fifth copied, pasted at the end and the paste undone (the clipboard and the undo held), then
-# Replace All and Save; "held-tree" both, the tree opened after the paste is undone. A step the
+# Replace All and Save; "held-tree" both, the tree opened after the paste is undone; "sort" Tools >
+# Sort Text of the whole fresh page; "rewrites" Select All and Copy, then UPPERCASE, Delete Blank
+# Lines (each of the whole page, the clipboard held) and Save; "tree-upper" the tree view left
+# open, then UPPERCASE of the whole page and Save. A step the
 # rule refuses shows "+0" (its message is closed). A
 # fresh start for each run keeps a step's figure from being lowered by what an earlier step let
 # go of and the allocator kept. Each step is waited for until the program is quiet, and
@@ -199,13 +202,21 @@ steps() {
     tree) tree_view && replace_save ;;
     held) held && replace_save ;;
     held-tree) held && tree_view && replace_save ;;
+    sort) step sort ctrl+a alt+t s n && close ;;
+    rewrites)
+      step copy ctrl+a ctrl+c && close \
+        && step uppercase ctrl+a ctrl+shift+u && close \
+        && step blank-lines ctrl+a shift+Delete && close \
+        && step save ctrl+s && close
+      ;;
+    tree-upper) tree_view && step uppercase ctrl+a ctrl+shift+u && close && step save ctrl+s && close ;;
   esac
 }
 
 for mb in $sizes; do
   for shape in $shapes; do
     page "$mb" "$shape"
-    for run in ${RUNS:-edit clipboard print tidy xml-tidy validate charset tree held held-tree}; do
+    for run in ${RUNS:-edit clipboard print tidy xml-tidy validate charset tree held held-tree sort rewrites tree-upper}; do
       cp "$dir/page.xml" "$dir/run.xml"; size0=$(stat -c %s "$dir/run.xml")
       line="$shape $mb MB, $run (MB, bytes a byte above the empty program, + above the step before):"
       if ! start "$dir/run.xml"; then echo "$line open killed or not shown"; stop; continue; fi

@@ -461,7 +461,9 @@ void frmMain::buildToolbars()
     setHandler(QStringLiteral("tb:Cut"), onEditor([](EditorControl* e) { e->Cut(); }));
     setHandler(QStringLiteral("tb:Copy"), onEditor([](EditorControl* e) { e->Copy(); }));
     setHandler(QStringLiteral("tb:Paste"), onEditor([](EditorControl* e) { e->Paste(); }));
-    setHandler(QStringLiteral("tb:Delet"), onEditor([](EditorControl* e) { e->SetSelText(QString()); }));
+    setHandler(QStringLiteral("tb:Delet"), onEditor([](EditorControl* e) {
+        e->ReplaceSelection(vm::memorybudget::Step::Delete, [] { return QString(); });
+    }));
     setHandler(QStringLiteral("tb:Undo"), onEditor([](EditorControl* e) { e->Undo(); }));
     setHandler(QStringLiteral("tb:Redo"), onEditor([](EditorControl* e) { e->Redo(); }));
     setHandler(QStringLiteral("tb:Find"), onEditor([](EditorControl* e) { e->ExecuteCmd(EditorCmdFind); }));

@@ -195,7 +195,9 @@ void installFileEditSearch(frmMain& frame)
     frame.setHandler(QStringLiteral("mnuEdit4"), onEditor([](EditorControl* e) { e->Cut(); }));
     frame.setHandler(QStringLiteral("mnuEdit5"), onEditor([](EditorControl* e) { e->Copy(); }));
     frame.setHandler(QStringLiteral("mnuEdit6"), onEditor([](EditorControl* e) { e->Paste(); }));
-    frame.setHandler(QStringLiteral("mnuEdit7"), onEditor([](EditorControl* e) { e->SetSelText(QString()); }));
+    frame.setHandler(QStringLiteral("mnuEdit7"), onEditor([](EditorControl* e) {
+        e->ReplaceSelection(vm::memorybudget::Step::Delete, [] { return QString(); });
+    }));
     frame.setHandler(QStringLiteral("mnuEdit8"), command(EditorCmdDeleteBlankLines));
     frame.setHandler(QStringLiteral("mnuEdit10"), command(EditorCmdRepeatNextCommand));
     frame.setHandler(QStringLiteral("mnuEdit16"), [&frame] {

@@ -80,8 +80,9 @@ void ListDialog::ok()
     }
     if (DocumentWindow* doc = ActiveDocument()) {
         // One undo step; the block stays selected with the caret at its end.
-        doc->cdm1->SetSelText(convertLineEnds(*block, doc->lineEnd()));
-        doc->cdm1->SetHighlightedLine(doc->cdm1->GetSel(true).StartLineNo);
+        if (doc->cdm1->ReplaceSelection(vm::memorybudget::Step::Delete,
+                                        [&] { return convertLineEnds(*block, doc->lineEnd()); }))
+            doc->cdm1->SetHighlightedLine(doc->cdm1->GetSel(true).StartLineNo);
     }
     close();
 }

@@ -21,8 +21,7 @@ QWidget* frame()
 
 void DocumentWindow::Sortiraj(int index)
 {
-    const QString selection = cdm1->SelText();
-    if (selection.isEmpty()) {
+    if (!cdm1->hasSelectedText()) {
         vm::dialogs().message(frame(), vm::MsgIcon::Information, vm::MsgButtons::OK, QString(),
                               QStringLiteral("Select text you want to sort."));
         return;
@@ -30,20 +29,23 @@ void DocumentWindow::Sortiraj(int index)
     if (index != 1 && index != 2)
         return;
     BusyCursor busy;
-    cdm1->SetSelText(sortSelection(selection, index == 1, lineEnd()));
+    cdm1->ReplaceSelection(vm::memorybudget::Step::Sort,
+                           [&] { return sortSelection(cdm1->SelText(), index == 1, lineEnd()); });
 }
 
 void DocumentWindow::SlovoCap()
 {
-    const QString selection = cdm1->SelText();
-    if (selection.isEmpty())
+    if (!cdm1->hasSelectedText())
         return;
-    const QString text = properCase(selection);
-    applyInsertion(cdm1, InsertionPlan{text, int(text.size())});
+    applyInsertion(cdm1, vm::memorybudget::Step::Rewrite, [&] {
+        const QString text = properCase(cdm1->SelText());
+        return InsertionPlan{text, int(text.size())};
+    });
 }
 
 void DocumentWindow::UbaciList1(const QString& open, const QString& close)
 {
     BusyCursor busy;
-    applyInsertion(cdm1, planInsertion(listFromLines(cdm1->SelText(), open, close), lineEnd()));
+    applyInsertion(cdm1, vm::memorybudget::Step::Lines,
+                   [&] { return planInsertion(listFromLines(cdm1->SelText(), open, close), lineEnd()); });
 }

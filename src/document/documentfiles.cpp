@@ -492,7 +492,9 @@ void insertFile(DocumentWindow* doc, const QString& filter, bool dropFinalBreak)
         else if (text.endsWith(u'\n') || text.endsWith(u'\r'))
             text.chop(1);
     }
-    doc->cdm1->SetSelText(convertLineEnds(text, doc->lineEnd()));
+    // The page grows by the file's text as by a paste of it.
+    if (doc->cdm1->roomFor(vm::memorybudget::Step::Paste, decoded.utf8.size()))
+        doc->cdm1->SetSelText(convertLineEnds(text, doc->lineEnd()));
 }
 }
 

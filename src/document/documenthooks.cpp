@@ -18,7 +18,8 @@ void DocumentWindow::Oznaka(int n)
 
 QVariant DocumentWindow::WrapSelectionWith(const QString& prefix, const QString& suffix)
 {
-    applyInsertion(cdm1, planWrap(prefix, cdm1->SelText(), suffix, double(suffix.size()), lineEnd()));
+    applyInsertion(cdm1, vm::memorybudget::Step::Rewrite,
+                   [&] { return planWrap(prefix, cdm1->SelText(), suffix, double(suffix.size()), lineEnd()); });
     return QVariant();
 }
 

@@ -62,8 +62,9 @@ void ConvertHtmlToText(DocumentWindow* window)
         return;
     EditorControl* editor = window->cdm1;
     editor->SetLanguage(QString());
-    if (editor->SelText().isEmpty())
+    if (!editor->hasSelectedText())
         editor->selectAll();
-    editor->SetSelText(convertLineEnds(vm::htmlToText(editor->SelText()), window->lineEnd()));
+    editor->ReplaceSelection(vm::memorybudget::Step::Rewrite,
+                             [&] { return convertLineEnds(vm::htmlToText(editor->SelText()), window->lineEnd()); });
     editor->SetLanguage(window->isUntitled() ? QString() : LanguageForFile(window->Caption()));
 }

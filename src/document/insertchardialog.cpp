@@ -101,8 +101,7 @@ bool InsertCharDialog::cmdOK()
     if (!doc)
         return false;
     EditorControl* editor = doc->cdm1;
-    const QString selection = editor->SelText();
-    if (selection.isEmpty()) {
+    if (!editor->hasSelectedText()) {
         vm::dialogs().message(this, vm::MsgIcon::Exclamation, vm::MsgButtons::OK, QString(),
                               QStringLiteral("Selection required."));
         editor->SetFocus();
@@ -112,8 +111,11 @@ bool InsertCharDialog::cmdOK()
     const bool atStart = optStart->isChecked();
     {
         BusyCursor busy;
-        const QString result = insertIntoLines(selection, text, atStart, atStart && chkTab2->isChecked(), doc->lineEnd());
-        applyInsertion(editor, InsertionPlan{result, int(result.size())});
+        applyInsertion(editor, vm::memorybudget::Step::Lines, [&] {
+            const QString result =
+                insertIntoLines(editor->SelText(), text, atStart, atStart && chkTab2->isChecked(), doc->lineEnd());
+            return InsertionPlan{result, int(result.size())};
+        });
     }
     if (txtChar->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
         txtChar->addItem(text);

@@ -53,36 +53,48 @@ void placeCaret(EditorControl* editor, int line, int column)
 }
 }
 
-void applyInsertion(EditorControl* editor, const InsertionPlan& plan)
+bool applyInsertion(EditorControl* editor, vm::memorybudget::Step step, const std::function<InsertionPlan()>& make)
 {
     const EditorRange before = editor->GetSel(true);
-    editor->SetSelText(plan.text);
+    InsertionPlan plan;
+    if (!editor->ReplaceSelection(step, [&] {
+            plan = make();
+            return plan.text;
+        }))
+        return false;
     int line = before.StartLineNo;
     int column = before.StartColNo;
     advance(plan.text, plan.caret, &line, &column);
     placeCaret(editor, line, column);
+    return true;
 }
 
-void applyInsertionAtLineOffset(EditorControl* editor, const QString& text, int lineOffset)
+bool applyInsertionAtLineOffset(EditorControl* editor, vm::memorybudget::Step step,
+                                const std::function<QString()>& make, int lineOffset)
 {
     const EditorRange before = editor->GetSel(true);
-    editor->SetSelText(text);
+    QString text;
+    if (!editor->ReplaceSelection(step, [&] { return text = make(); }))
+        return false;
     int line = before.StartLineNo;
     int column = before.StartColNo;
     advance(text, text.size(), &line, &column);
     placeCaret(editor, before.StartLineNo + lineOffset, column);
+    return true;
 }
 
 void InsertTextAtCaret(const QString& text)
 {
     if (EditorControl* editor = activeEditor())
-        applyInsertion(editor, planInsertion(text, activeLineEnd()));
+        applyInsertion(editor, vm::memorybudget::Step::Delete, [&] { return planInsertion(text, activeLineEnd()); });
 }
 
 void WrapSelection(const QString& prefix, const QString& suffix, double caretBack)
 {
     if (EditorControl* editor = activeEditor())
-        applyInsertion(editor, planWrap(prefix, editor->SelText(), suffix, caretBack, activeLineEnd()));
+        applyInsertion(editor, vm::memorybudget::Step::Rewrite, [&] {
+            return planWrap(prefix, editor->SelText(), suffix, caretBack, activeLineEnd());
+        });
 }
 
 void WrapSelectionBlock(const QString& prefix, const QString& suffix)
@@ -91,8 +103,9 @@ void WrapSelectionBlock(const QString& prefix, const QString& suffix)
     if (!editor)
         return;
     const QString eol = activeLineEnd();
-    const QString text = convertLineEnds(prefix, eol) + editor->SelText() + convertLineEnds(suffix, eol);
-    applyInsertionAtLineOffset(editor, text, 2);
+    applyInsertionAtLineOffset(editor, vm::memorybudget::Step::Rewrite, [&] {
+        return convertLineEnds(prefix, eol) + editor->SelText() + convertLineEnds(suffix, eol);
+    }, 2);
 }
 
 void CaretNearDocumentEnd()

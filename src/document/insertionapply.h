@@ -1,12 +1,18 @@
 #pragma once
 
 #include "document/insertionplan.h"
+#include "platform/text/memorybudget.h"
+
+#include <functional>
 
 class EditorControl;
 
-// Replaces the editor's selection with plan.text as one undo step, puts the caret at
-// plan.caret inside it, highlights the caret's line and focuses the editor.
-void applyInsertion(EditorControl* editor, const InsertionPlan& plan);
+// Replaces the editor's selection with the text of the plan `make` gives (which may read the
+// selection) as one undo step, puts the caret at its caret inside it, highlights the caret's
+// line and focuses the editor; once the memory rule lets `step` over the selection, asked
+// before `make` runs. False, the refusal shown, when it does not fit.
+bool applyInsertion(EditorControl* editor, vm::memorybudget::Step step, const std::function<InsertionPlan()>& make);
 
-// The same, with the caret on line (start + lineOffset) at the column where plan.text ends.
-void applyInsertionAtLineOffset(EditorControl* editor, const QString& text, int lineOffset);
+// The same, with the caret on line (start + lineOffset) at the column where the text ends.
+bool applyInsertionAtLineOffset(EditorControl* editor, vm::memorybudget::Step step,
+                                const std::function<QString()>& make, int lineOffset);

@@ -405,7 +405,7 @@ QList<int> editorCommandNumbers()
 bool EditorControl::ExecuteCmd(int command, int argument)
 {
     const auto* entry = EditorCommandRunner::find(command);
-    if (!entry)
+    if (!entry || !roomForCommand(command))
         return false;
     const bool recordAsCommand = entry->kind == EditorCommandRunner::Facade;
     if (recordAsCommand)

@@ -27,6 +27,7 @@
 #include <QDropEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -1140,8 +1141,11 @@ bool EditorControl::OpenFile(const QString& path, QString* error)
     vm::textfile::Decoded decoded;
     bool read = false;
     QString why;
+    // The rule counts the open pages as they are now: they are asked on this thread only.
+    const vm::memorybudget::OpenPagesTaken pages(QFileInfo(path).size());
     runWatched(
         [&] {
+            const vm::memorybudget::OpenPagesTaken::Counted counted(pages);
             read = vm::textfile::readFile(path, &decoded, &why, [&](qint64 done, qint64 total) {
                 readDone = done;
                 readTotal = total;

@@ -117,6 +117,11 @@ public:
     QString refusalFor(vm::memorybudget::Step step, qint64 bytes, qint64 longestAdded = 0) const;
     // The same, the refusal shown over this editor.
     bool roomFor(vm::memorybudget::Step step, qint64 bytes, qint64 longestAdded = 0);
+    // Replaces the selection by what `make` gives, as SetSelText, once the memory rule lets `step`
+    // over the selection: asked before `make` runs, which may read the selection whole. False,
+    // the refusal shown, when it does not fit. Every command that replaces the selection with a
+    // text made of it goes through here.
+    bool ReplaceSelection(vm::memorybudget::Step step, const std::function<QString()>& make);
 
     // Line marks.
     void SetBookmark(int line, bool on);
@@ -258,6 +263,10 @@ private:
     long positionOf(int line, int column) const;
     void lineColumnOf(long position, int* line, int* column) const;
     bool runKeyCommand(int command);
+    // Whether the memory rule lets `command` change the text (editorCommandFigure()), or `step`
+    // replace `bytes` of it; the refusal shown.
+    bool roomForCommand(int command);
+    bool roomToReplace(vm::memorybudget::Step step, qint64 bytes);
     // Raises selChange when the caret, the anchor or the line count moved since the last call.
     void noteSelection();
     void noteSelectionSoon();

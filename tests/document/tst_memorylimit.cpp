@@ -1,6 +1,7 @@
 #include "document/documents.h"
 #include "document/documentwindow.h"
 #include "document/printing.h"
+#include "editor/editorcommands.h"
 #include "editor/editorcontrol.h"
 #include "editor/editorglobals.h"
 #include "platform/store/registrystore.h"
@@ -228,6 +229,39 @@ bool replaceAllAndSave(const vm::test::ScriptedDialogs& dialogs, DocumentWindow*
 }
 }
 
+// On the fresh page, each done or refused with its figures: Sort Text, then a copy of the page,
+// UPPERCASE and Delete Blank Lines of all of it with the clipboard held; then the page's own
+// Replace All (a word in each of its `records`) and Save, which the open promised: each step
+// done left them their room.
+void rewriteAndSave(vm::test::ScriptedDialogs& dialogs, DocumentWindow* doc, qint64 records, QElapsedTimer& clock)
+{
+    dialogs.setMismatchHandler([](const QString&) {});
+    EditorControl* editor = doc->cdm1;
+    const qint64 page = textLength(editor);
+    const auto keys = [editor](std::initializer_list<QKeyCombination> combos) {
+        for (const QKeyCombination combo : combos)
+            QTest::keyClick(editor, combo.key(), combo.keyboardModifiers());
+    };
+    doneOrRefused(dialogs, editor, "Sort Text", [&] {
+        keys({Qt::CTRL | Qt::Key_A});
+        doc->Sortiraj(2);
+    }, page, -1, clock);
+    doneOrRefused(dialogs, editor, "Select All, Copy", [&] { keys({Qt::CTRL | Qt::Key_A, Qt::CTRL | Qt::Key_C}); },
+                  page, -1, clock);
+    doneOrRefused(dialogs, editor, "UPPERCASE", [&] { keys({Qt::CTRL | Qt::Key_A, Qt::CTRL | Qt::SHIFT | Qt::Key_U}); },
+                  page, -1, clock);
+    doneOrRefused(dialogs, editor, "Delete Blank Lines", [&] {
+        keys({Qt::CTRL | Qt::Key_A});
+        editor->ExecuteCmd(EditorCmdDeleteBlankLines);
+    }, page, -1, clock);
+    EditorGlobals::Search search;
+    search.text = "request";
+    search.replacement = "query";
+    QVERIFY(doneOrRefused(dialogs, editor, "Replace All", [&] { editor->ReplaceAll(search); }, page - 2 * records, -1,
+                          clock));
+    QVERIFY(doneOrRefused(dialogs, editor, "Save", [&] { doc->mnuFileSave(); }, page - 2 * records, -1, clock));
+}
+
 // A page opened from its file among the program's windows, the dialogs scripted.
 struct OpenedPage {
     vm::test::TestHome home;
@@ -277,10 +311,15 @@ void MemoryLimitTest::largestAdmittedPageSurvivesEveryStep_data()
     QTest::addColumn<QString>("limit");
     QTest::addColumn<QByteArray>("record");
     QTest::addColumn<bool>("oneLine");
+    QTest::addColumn<bool>("rewrites");
     for (const char* limit : {"ulimit -v", "memory cgroup"}) {
-        QTest::newRow(qPrintable(QStringLiteral("one line, %1").arg(limit))) << limit << QByteArray(kAsciiRecord) << true;
-        QTest::newRow(qPrintable(QStringLiteral("lines, %1").arg(limit))) << limit << QByteArray(kAsciiRecord) << false;
+        QTest::newRow(qPrintable(QStringLiteral("one line, %1").arg(limit)))
+            << limit << QByteArray(kAsciiRecord) << true << false;
+        QTest::newRow(qPrintable(QStringLiteral("lines, %1").arg(limit)))
+            << limit << QByteArray(kAsciiRecord) << false << false;
     }
+    QTest::newRow("lines, memory cgroup, Sort Text, a copy, UPPERCASE, Delete Blank Lines, Save")
+        << "memory cgroup" << QByteArray(kAsciiRecord) << false << true;
 }
 
 void MemoryLimitTest::largestAdmittedPageSurvivesEveryStep()
@@ -288,6 +327,7 @@ void MemoryLimitTest::largestAdmittedPageSurvivesEveryStep()
     QFETCH(QString, limit);
     QFETCH(QByteArray, record);
     QFETCH(bool, oneLine);
+    QFETCH(bool, rewrites);
     const bool cgroup = limit == "memory cgroup";
     if (!vm::test::inOwnProcess()) {
         VM_SKIP_UNDER_SANITIZER();
@@ -356,6 +396,10 @@ void MemoryLimitTest::largestAdmittedPageSurvivesEveryStep()
     QVERIFY(doc);
     EditorControl* editor = doc->cdm1;
     paint(editor, "open", clock);
+    if (rewrites) {
+        rewriteAndSave(dialogs, doc, records, clock);
+        return;
+    }
 
     QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
     paint(editor, "Ctrl+End", clock);

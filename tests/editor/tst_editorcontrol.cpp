@@ -12,8 +12,10 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -51,6 +53,7 @@ private slots:
     void openRefusesAndKeepsText();
     void openCancelledFromItsProgress_data();
     void openCancelledFromItsProgress();
+    void openAsksThePagesOnTheWindowThread();
     void facadeContract();
     void columnsCountAsTheEditorDoes_data();
     void columnsCountAsTheEditorDoes();
@@ -63,6 +66,8 @@ private slots:
     void highlightedLineMarkedAfterEdits();
     void copyNotAskedForAsksFromAMegabyte_data();
     void copyNotAskedForAsksFromAMegabyte();
+    void longestLineFollowsTheText_data();
+    void longestLineFollowsTheText();
 };
 
 void EditorControlTest::unchangedSaveIsByteIdentical_data()
@@ -223,6 +228,35 @@ void EditorControlTest::openRefusesAndKeepsText()
     QVERIFY(!editor.OpenFile(path, &error));
     QVERIFY2(error.contains(reason), qPrintable(error));
     QCOMPARE(editor.Text(), QString("kept"));
+}
+
+// The open reads on a thread of its own; the other pages it leaves room for are asked only on
+// the window thread, before the read: one may be changed or closed meanwhile. Their lines are
+// walked when their sizes alone would not let the file fit.
+void EditorControlTest::openAsksThePagesOnTheWindowThread()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("page.html");
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(QByteArray("<p>a line</p>\n").repeated(1000)) > 0);
+    }
+    QList<QThread*> askedOn;
+    bool walked = false;
+    // 300 MB kept for its later steps, 500 MB reckoned as one line.
+    const vm::memorybudget::OpenPage other([&](bool exact) {
+        askedOn.append(QThread::currentThread());
+        walked = walked || exact;
+        return vm::memorybudget::PageShape{100'000'000, exact ? 100 : 100'000'000};
+    });
+    const vm::memorybudget::AvailableForTests free((qint64(64) << 20) + 400'000'000);
+    EditorControl editor;
+    QString error;
+    QVERIFY2(editor.OpenFile(path, &error), qPrintable(error));
+    QVERIFY(walked);
+    for (QThread* thread : askedOn)
+        QCOMPARE(thread, QCoreApplication::instance()->thread());
 }
 
 // Stopping an open from its progress window, by each way the window gives, keeps the text.
@@ -516,6 +550,46 @@ void EditorControlTest::copyNotAskedForAsksFromAMegabyte()
     const vm::memorybudget::AvailableForTests none(0);
     const std::unique_ptr<QMimeData> copy(editor.toMimeData(text, false));
     QCOMPARE(copy->hasText(), offered);
+}
+
+// The page's longest line, walked once for a version of the text, is walked again after an edit
+// that makes a longer one: a copy that fits beside a page of short lines is refused beside the
+// same page once a line of it is long.
+void EditorControlTest::longestLineFollowsTheText_data()
+{
+    using Edit = std::function<void(EditorControl&)>;
+    QTest::addColumn<Edit>("edit");
+    QTest::addColumn<bool>("fits");
+    const auto replace = [](long from, long to, QByteArray with) {
+        return Edit([=](EditorControl& e) {
+            e.SendScintilla(QsciScintillaBase::SCI_SETTARGETRANGE, from, to);
+            e.SendScintilla(QsciScintillaBase::SCI_REPLACETARGET, long(with.size()), with.constData());
+        });
+    };
+    QTest::newRow("none") << Edit([](EditorControl&) {}) << true;
+    QTest::newRow("a short line typed") << replace(0, 0, "short\n") << true;
+    QTest::newRow("the line ends taken out") << Edit([](EditorControl& e) {
+        const QByteArray joined = QByteArray("abc").repeated(int(e.SendScintilla(QsciScintillaBase::SCI_GETLENGTH) / 3));
+        e.SendScintilla(QsciScintillaBase::SCI_SETTEXT, joined.constData());
+    }) << false;
+    QTest::newRow("a third of the lines made one") << replace(3, 400'003, QByteArray(400'000, 'x')) << false;
+}
+
+void EditorControlTest::longestLineFollowsTheText()
+{
+    QFETCH(std::function<void(EditorControl&)>, edit);
+    QFETCH(bool, fits);
+    EditorControl editor;
+    const QByteArray lines = QByteArray("ab\n").repeated(400'000);
+    editor.SendScintilla(QsciScintillaBase::SCI_SETTEXT, lines.constData());
+    const auto copyFits = [&editor] {
+        // Room for the later steps of a 1.2 MB page of short lines, not of one line as long.
+        const vm::memorybudget::AvailableForTests free((qint64(64) << 20) + (qint64(4) << 20));
+        return editor.refusalFor(vm::memorybudget::Step::Copy, 10).isEmpty();
+    };
+    QVERIFY(copyFits());
+    edit(editor);
+    QCOMPARE(copyFits(), fits);
 }
 
 QTEST_MAIN(EditorControlTest)

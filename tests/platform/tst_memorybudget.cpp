@@ -197,6 +197,11 @@ void MemoryBudgetTest::stepRefusals_data()
     QTest::newRow("Tidy of 30 MB") << Step::Tidy << 30 * mb << 30 * mb << qint64(100) << 400 * mb << "";
     QTest::newRow("XML Tidy of the same") << Step::XmlTidy << 30 * mb << 30 * mb << qint64(100) << 400 * mb
                                           << "check this page with XML Tidy: the text holds 30.0 MB";
+    // The tree stays while its window is open (3.5 bytes a byte measured): room for its read and
+    // for the page's later steps is not room for both.
+    QTest::newRow("the tree view of the page, kept beside its later steps")
+        << Step::TreeView << 60 * mb << 60 * mb << qint64(100) << 450 * mb
+        << "show this file as a tree: the text holds 60.0 MB";
     QTest::newRow("Replace All leaves room for Save, not for a second Replace All")
         << Step::ReplaceAll << 90 * mb << 90 * mb << qint64(100) << 550 * mb << "";
     QTest::newRow("nothing known: yes") << Step::Paste << 900 * mb << 900 * mb << 900 * mb << qint64(-1) << "";

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 #include <algorithm>
 #include <atomic>
@@ -80,6 +81,14 @@ struct StepCost {
 // a save as it was read 1.1. The tree view: 3.5, all of it kept while it is open. Replace All of
 // a word on every line: 2.6, all of it kept by its undo. Undo and Redo of a large paste, a cut
 // or Replace All take nothing more: their text is held already.
+// The commands that replace the selection, over a whole page of 20 MB (bench/rewrite_peaks.sh,
+// offscreen, lines of about 100 bytes and of about 12): Sort Text 6.6 and 9.6 (a string a line),
+// 4.0 kept; a case change, Capitalize, Tab conversion, Delete Blank Lines, a tag round it and
+// HTML to text 7.6 at most, 3.4 kept; a list of the lines 15.0 and Insert to Selection 10.5 on
+// short lines (the text grows), 4.6 kept; Indent and Tab 11.9 on short lines, 10.0 kept (an undo
+// record a line; 1.5 on lines of 100 bytes); Delete 1.0, the page's room kept for its undo. The
+// program itself under X11 takes about 3 more (memory_peaks.sh, lines of 20 and 40 MB): Sort 8.1
+// and 4.9 kept, UPPERCASE with the page copied 9.6 and 4.6 kept.
 constexpr StepCost kStepCosts[] = {
     {Step::Copy, QT_TRANSLATE_NOOP("TextFile", "copy the selection"), 7, 0, 5, 0},
     {Step::Cut, QT_TRANSLATE_NOOP("TextFile", "cut the selection"), 7, 0, 5, 0},
@@ -94,6 +103,11 @@ constexpr StepCost kStepCosts[] = {
     {Step::TreeView, QT_TRANSLATE_NOOP("TextFile", "show this file as a tree"), 4, 0, 4, 0},
     {Step::ReplaceAll, QT_TRANSLATE_NOOP("TextFile", "replace every match in this page"), 3, 0, 3, 0},
     {Step::Save, QT_TRANSLATE_NOOP("TextFile", "save this page"), 2, 0, 0, 0},
+    {Step::Sort, QT_TRANSLATE_NOOP("TextFile", "sort the selected lines"), 15, 0, 6, 0},
+    {Step::Rewrite, QT_TRANSLATE_NOOP("TextFile", "change the selected text"), 12, 0, 6, 0},
+    {Step::Lines, QT_TRANSLATE_NOOP("TextFile", "add to each selected line"), 21, 0, 8, 0},
+    {Step::Indent, QT_TRANSLATE_NOOP("TextFile", "indent the selected lines"), 17, 0, 14, 0},
+    {Step::Delete, QT_TRANSLATE_NOOP("TextFile", "delete the selected text"), 3, 0, 1, 0},
 };
 
 const StepCost& costOf(Step step)
@@ -106,6 +120,7 @@ const StepCost& costOf(Step step)
 
 std::vector<const OpenPage*> g_openPages;
 std::atomic<qint64> g_reserved = 0;
+thread_local const OpenPagesTaken* t_taken = nullptr;
 
 QByteArray readSmallFile(const QString& path)
 {
@@ -216,6 +231,14 @@ qint64 neededBeside(qint64 available, const OpenPage* own, const std::function<q
     return fits(rough, available) ? rough : need(openPagesLaterBytes(true, own));
 }
 
+// What a document of a file needs beside the other pages open, which keep the room of their own
+// later steps beside this one's rest.
+qint64 documentNeed(qint64 size, qint64 longestLine, qint64 othersLater)
+{
+    return std::max(documentBytes(size, longestLine),
+                    kRestBytesPerByte * size + kRestBytesPerLineByte * std::min(longestLine, size) + othersLater);
+}
+
 enum class Rounding { Up, Down };
 
 // A size in megabytes (10^6 bytes) or gigabytes to a tenth: a need or a size is rounded up, so
@@ -316,6 +339,9 @@ OpenPage::~OpenPage()
 
 qint64 openPagesLaterBytes(bool exact, const OpenPage* except)
 {
+    if (t_taken)
+        return exact && t_taken->m_exact >= 0 ? t_taken->m_exact : t_taken->m_rough;
+    Q_ASSERT(!QCoreApplication::instance() || QThread::currentThread() == QCoreApplication::instance()->thread());
     qint64 most = 0;
     for (const OpenPage* page : g_openPages) {
         if (page == except)
@@ -324,6 +350,20 @@ qint64 openPagesLaterBytes(bool exact, const OpenPage* except)
         most = std::max(most, laterBytes(shape.size, exact ? shape.longestLine : shape.size));
     }
     return most;
+}
+
+OpenPagesTaken::OpenPagesTaken(qint64 size) : m_rough(openPagesLaterBytes(false))
+{
+    // Not walked when the file fits even on one line beside the pages' sizes.
+    if (!fits(documentNeed(size, size, m_rough), availableBytes()))
+        m_exact = openPagesLaterBytes(true);
+}
+
+OpenPagesTaken::Counted::Counted(const OpenPagesTaken& taken) : m_previous(std::exchange(t_taken, &taken)) {}
+
+OpenPagesTaken::Counted::~Counted()
+{
+    t_taken = m_previous;
 }
 
 Reservation::Reservation(qint64 bytes) : m_bytes(bytes)
@@ -344,10 +384,8 @@ void limitAllocatorArenas()
 QString documentRefusal(const QString& path, qint64 size, qint64 longestLine)
 {
     const qint64 available = availableBytes();
-    // Other pages open keep the room of their own later steps beside this one's rest.
     const qint64 needed = neededBeside(available, nullptr, [&](qint64 othersLater) {
-        return std::max(documentBytes(size, longestLine),
-                        kRestBytesPerByte * size + kRestBytesPerLineByte * std::min(longestLine, size) + othersLater);
+        return documentNeed(size, longestLine, othersLater);
     });
     if (fits(needed, available))
         return QString();

@@ -33,9 +33,13 @@ qint64 documentBytes(qint64 size, qint64 longestLine);
 qint64 laterBytes(qint64 pageSize, qint64 longestLine);
 
 // The steps after the open that copy the page's text, or a large part of it, beyond what the
-// open holds at rest; and the page's own later steps, which ask too.
+// open holds at rest; and the page's own later steps, which ask too. Of the commands that
+// replace the selection: Sort its lines; Rewrite it whole (a change of case, Capitalize, Tab
+// conversion, Delete Blank Lines, a tag round it, HTML to text); Lines, each line of it added to
+// (a list made of it, Insert to Selection); Indent its lines one edit a line; Delete it.
 enum class Step {
-    Copy, Cut, Paste, Drag, Print, Preview, Tidy, XmlTidy, Validate, SaveInCharset, TreeView, ReplaceAll, Save
+    Copy, Cut, Paste, Drag, Print, Preview, Tidy, XmlTidy, Validate, SaveInCharset, TreeView, ReplaceAll, Save,
+    Sort, Rewrite, Lines, Indent, Delete
 };
 
 // What `step` over `bytes` bytes of text needs of what is free now: its own peak, and where it
@@ -74,8 +78,35 @@ private:
     friend qint64 openPagesLaterBytes(bool exact, const OpenPage* except);
 };
 
-// The most any open page but `except` takes for its later steps (laterBytes()).
+// The most any open page but `except` takes for its later steps (laterBytes()). On the
+// interface thread.
 qint64 openPagesLaterBytes(bool exact, const OpenPage* except = nullptr);
+
+// The open pages' later steps taken on the interface thread for the check of a file read on
+// another (documentRefusal() there): a page may be made, changed or closed meanwhile, and is
+// asked only on the interface thread. For a file of about `size` bytes, the pages' lines walked
+// only when their sizes alone would not let it fit.
+class OpenPagesTaken {
+public:
+    explicit OpenPagesTaken(qint64 size);
+
+    // While one lives, documentRefusal() on its thread counts the pages taken, not the pages.
+    class Counted {
+    public:
+        explicit Counted(const OpenPagesTaken& taken);
+        ~Counted();
+        Counted(const Counted&) = delete;
+        Counted& operator=(const Counted&) = delete;
+
+    private:
+        const OpenPagesTaken* m_previous;
+    };
+
+private:
+    qint64 m_rough = 0;
+    qint64 m_exact = -1; // not walked
+    friend qint64 openPagesLaterBytes(bool exact, const OpenPage* except);
+};
 
 // Memory a step has been granted and is still taking (a tree read on a thread), kept out of what
 // availableBytes() gives while this lives: it is not yet missing from the live measure.

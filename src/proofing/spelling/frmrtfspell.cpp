@@ -231,6 +231,9 @@ void frmRtfSpell::Command2_Click()
     EditorControl* editor = m_range->editor();
     const QString text = textForDocument(withHeldBytesBack(boxText(rtf1), m_copy), m_doc->lineEnd());
     editor->SendScintilla(QsciScintillaBase::SCI_SETSEL, m_range->start(), m_range->end());
+    // The text it replaces is kept by the page's undo; refused, the copy stays to be written later.
+    if (!editor->roomFor(vm::memorybudget::Step::Delete, m_range->end() - m_range->start()))
+        return;
     delete m_range;
     editor->SetSelText(text);
     close();
