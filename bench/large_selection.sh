@@ -78,7 +78,7 @@ find_steps() {
 velmorane() { run "$1" "Velmorane" "$2/src/app/velmorane" "$dir/page.html"; }
 geany_run() {
   local config=$dir/geany-$RANDOM
-  mkdir -p "$config"; printf '[Bindings]\nfind_nextsel=<Primary>F3\n' > "$config/keybindings.conf"
+  mkdir -p "$config"; printf '[Bindings]\nmenu_findnextsel=<Primary>F3\n' > "$config/keybindings.conf"
   run geany "page.html" geany -i -s -p -n -t -m -c "$config" "$dir/page.html"
 }
 juffed_run() { run juffed "JuffEd" juffed "$dir/page.html"; }
