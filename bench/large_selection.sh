@@ -8,7 +8,8 @@
 # the primary selection: it must be the page less its last KEYS characters.
 # STEPS "find" instead: with the whole page selected, each of Ctrl+F (Find), Ctrl+H (Replace)
 # and Ctrl+F3 (Find Next Word; bound so for Geany, which has no key for it) timed the same way,
-# its window closed with Escape and the page selected again between them.
+# its window closed with Escape and the page selected again between them; a key still busy after
+# KEY_LIMIT_S (30) seconds ends the run, its CPU so far noted as a least figure.
 # One warm-up run of each, not counted, then RUNS (3) rounds taking turns; medians and ratios.
 # Usage: bench/large_selection.sh [BUILD_DIR] [RUNS] [BASELINE_BUILD_DIR] [KEYS] [SIZES_MB] [STEPS]
 # (SIZES_MB "100 10": 100 MB runs beside Geany, any other size beside JuffEd; STEPS "trim" or
@@ -16,7 +17,7 @@
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-$here/../build}; runs=${2:-3}; baseline=${3:-}; keys=${4:-200}; sizes=${5:-100 10}; steps=${6:-trim}
-find_keys="ctrl+f ctrl+h ctrl+F3"
+find_keys="ctrl+f ctrl+h ctrl+F3"; key_limit=${KEY_LIMIT_S:-30}
 source "$here/gui_bench_lib.sh"
 need_programs large_selection "$build" "$baseline"
 check_cpu_ns
@@ -61,14 +62,20 @@ run() {
     | tee -a "$dir/$name.runs"
   stop_program
 }
-# find_steps NAME: each of $find_keys with the whole page selected.
+# find_steps NAME: each of $find_keys with the whole page selected. A key still busy after
+# $key_limit s is noted with the CPU it took so far (at least that) and ends the run.
 find_steps() {
   local key c0 end
   for key in $find_keys; do
     xdotool key ctrl+Home ctrl+shift+End; quiet $run_pid >/dev/null
     c0=$(cpu_ns $run_pid)
     xdotool key $key
-    end=($(quiet $run_pid))
+    end=($(quiet $run_pid "$key_limit"))
+    if [ "${end[0]}" = never ]; then
+      printf "%s: %s MB %s cpu %.3f s or more (still busy after %s s)\n" "$1" "$mb" "$key" \
+        "$(echo "($(cpu_ns $run_pid) - $c0) / 10^9" | bc -l)" "$key_limit" | tee -a "$dir/$1-$key.runs"
+      return
+    fi
     printf "%s: %s MB %s cpu %.3f s\n" "$1" "$mb" "$key" "$(echo "(${end[1]} - $c0) / 10^9" | bc -l)" \
       | tee -a "$dir/$1-$key.runs"
     xdotool key Escape; quiet $run_pid >/dev/null
