@@ -6,12 +6,18 @@
 # Rows: a 100 MB page beside Geany and a 10 MB page beside JuffEd (Debian editors), on the same
 # file and keys. After the keys a client of the X server (xclip or xsel when installed) reads
 # the primary selection: it must be the page less its last KEYS characters.
+# STEPS "find" instead: with the whole page selected, each of Ctrl+F (Find), Ctrl+H (Replace)
+# and Ctrl+F3 (Find Next Word; bound so for Geany, which has no key for it) timed the same way,
+# its window closed with Escape and the page selected again between them; a key still busy after
+# KEY_LIMIT_S (30) seconds ends the run, its CPU so far noted as a least figure.
 # One warm-up run of each, not counted, then RUNS (3) rounds taking turns; medians and ratios.
-# Usage: bench/large_selection.sh [BUILD_DIR] [RUNS] [BASELINE_BUILD_DIR] [KEYS] [SIZES_MB]
-# (SIZES_MB "100 10": 100 MB runs beside Geany, any other size beside JuffEd.) Give the load.
+# Usage: bench/large_selection.sh [BUILD_DIR] [RUNS] [BASELINE_BUILD_DIR] [KEYS] [SIZES_MB] [STEPS]
+# (SIZES_MB "100 10": 100 MB runs beside Geany, any other size beside JuffEd; STEPS "trim" or
+# "find".) Give the load.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
-build=${1:-$here/../build}; runs=${2:-3}; baseline=${3:-}; keys=${4:-200}; sizes=${5:-100 10}
+build=${1:-$here/../build}; runs=${2:-3}; baseline=${3:-}; keys=${4:-200}; sizes=${5:-100 10}; steps=${6:-trim}
+find_keys="ctrl+f ctrl+h ctrl+F3"; key_limit=${KEY_LIMIT_S:-30}
 source "$here/gui_bench_lib.sh"
 need_programs large_selection "$build" "$baseline"
 check_cpu_ns
@@ -36,10 +42,12 @@ page() {
   head -c -"$keys" "$dir/page.html" > "$dir/expected"
 }
 
-# run NAME TITLE COMMAND...: one run, one line kept under NAME.
+# run NAME TITLE COMMAND...: one run, one line kept under NAME (one a key under NAME-KEY for
+# STEPS find).
 run() {
   local name=$1
   start_focused "$@" || return 0
+  if [ "$steps" = find ]; then find_steps "$name"; stop_program; return 0; fi
   local p=$run_pid c0 end got=unchecked
   xdotool key ctrl+shift+End; quiet $p >/dev/null
   c0=$(cpu_ns $p)
@@ -54,12 +62,36 @@ run() {
     | tee -a "$dir/$name.runs"
   stop_program
 }
+# find_steps NAME: each of $find_keys with the whole page selected. A key still busy after
+# $key_limit s is noted with the CPU it took so far (at least that) and ends the run.
+find_steps() {
+  local key c0 end
+  for key in $find_keys; do
+    xdotool key ctrl+Home ctrl+shift+End; quiet $run_pid >/dev/null
+    c0=$(cpu_ns $run_pid)
+    xdotool key $key
+    end=($(quiet $run_pid "$key_limit"))
+    if [ "${end[0]}" = never ]; then
+      printf "%s: %s MB %s cpu %.3f s or more (still busy after %s s)\n" "$1" "$mb" "$key" \
+        "$(echo "($(cpu_ns $run_pid) - $c0) / 10^9" | bc -l)" "$key_limit" | tee -a "$dir/$1-$key.runs"
+      return
+    fi
+    printf "%s: %s MB %s cpu %.3f s\n" "$1" "$mb" "$key" "$(echo "(${end[1]} - $c0) / 10^9" | bc -l)" \
+      | tee -a "$dir/$1-$key.runs"
+    xdotool key Escape; quiet $run_pid >/dev/null
+    xdotool windowfocus --sync "$run_wid" 2>/dev/null || true
+  done
+}
 velmorane() { run "$1" "Velmorane" "$2/src/app/velmorane" "$dir/page.html"; }
-geany_run() { run geany "page.html" geany -i -s -p -n -t -m -c "$dir/geany-$RANDOM" "$dir/page.html"; }
+geany_run() {
+  local config=$dir/geany-$RANDOM
+  mkdir -p "$config"; printf '[Bindings]\nmenu_findnextsel=<Primary>F3\n' > "$config/keybindings.conf"
+  run geany "page.html" geany -i -s -p -n -t -m -c "$config" "$dir/page.html"
+}
 juffed_run() { run juffed "JuffEd" juffed "$dir/page.html"; }
-# median NAME: of the CPU seconds (field 7).
+# median NAME [FIELD]: of the CPU seconds (field 7 for the trimming, 6 for a key of STEPS find).
 median() {
-  awk '{ print $7 }' "$dir/$1.runs" 2>/dev/null | sort -n \
+  awk -v f="${2:-7}" '{ print $f }' "$dir/$1.runs" 2>/dev/null | sort -n \
     | awk '{ v[NR] = $1 } END { if (!NR) print "none"; else printf "%.3f\n", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
@@ -67,6 +99,23 @@ for mb in $sizes; do
   page "$mb"
   if [ "$mb" = 100 ]; then peer=geany; else peer=juffed; fi
   command -v $peer >/dev/null || { echo "$peer is not installed (apt-get install -y $peer): no comparison"; peer=; }
+  if [ "$steps" = find ]; then
+    take_turns "$runs" velmorane "${peer:+${peer}_run}" "$mb MB page selected, $runs runs, $find_keys"
+    for key in $find_keys; do
+      for name in velmorane ${baseline:+baseline} $peer; do
+        m=$(median "$name-$key" 6)
+        [ "$m" = none ] || echo "$mb MB $name $key: median cpu $m s"
+      done
+      if [ -n "$peer" ] && [ "$(median "$peer-$key" 6)" != none ]; then
+        for name in velmorane ${baseline:+baseline}; do
+          [ "$(median "$name-$key" 6)" = none ] \
+            || echo "$mb MB $name $key against $peer: $(echo "scale=2; $(median "$name-$key" 6) / $(median "$peer-$key" 6)" | bc) x (cpu)"
+        done
+      fi
+    done
+    rm -f "$dir"/*.runs "$dir"/*.dropped
+    continue
+  fi
   take_turns "$runs" velmorane "${peer:+${peer}_run}" "$mb MB page, $runs runs, $keys Shift+Left"
   for name in velmorane ${baseline:+baseline} $peer; do
     m=$(median "$name")

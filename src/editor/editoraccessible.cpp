@@ -3,6 +3,7 @@
 #include "editor/editorcontrol.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 using SB = QsciScintillaBase;
@@ -49,20 +50,34 @@ std::pair<long, long> EditorAccessible::positions(int startOffset, int endOffset
     return {from, std::max(from, to)};
 }
 
+std::vector<std::pair<long, long>> EditorAccessible::selectedSpans() const
+{
+    EditorControl* e = editor();
+    std::vector<std::pair<long, long>> spans;
+    const long count = e->SendScintilla(SB::SCI_GETSELECTIONS);
+    for (long i = 0; i < count; ++i) {
+        const long start = e->SendScintilla(SB::SCI_GETSELECTIONNSTART, i);
+        const long end = e->SendScintilla(SB::SCI_GETSELECTIONNEND, i);
+        if (start < end)
+            spans.emplace_back(start, end);
+    }
+    std::sort(spans.begin(), spans.end());
+    return spans;
+}
+
 void EditorAccessible::selection(int selectionIndex, int* startOffset, int* endOffset) const
 {
     *startOffset = *endOffset = 0;
-    const long caret = editor()->SendScintilla(SB::SCI_GETCURRENTPOS);
-    const long anchor = editor()->SendScintilla(SB::SCI_GETANCHOR);
-    if (selectionIndex != 0 || caret == anchor)
+    const auto spans = selectedSpans();
+    if (selectionIndex < 0 || std::size_t(selectionIndex) >= spans.size())
         return;
-    *startOffset = int(editor()->characterOffset(std::min(caret, anchor)));
-    *endOffset = int(editor()->characterOffset(std::max(caret, anchor)));
+    *startOffset = int(editor()->characterOffset(spans[selectionIndex].first));
+    *endOffset = int(editor()->characterOffset(spans[selectionIndex].second));
 }
 
 int EditorAccessible::selectionCount() const
 {
-    return editor()->SendScintilla(SB::SCI_GETCURRENTPOS) != editor()->SendScintilla(SB::SCI_GETANCHOR) ? 1 : 0;
+    return int(selectedSpans().size());
 }
 
 void EditorAccessible::addSelection(int startOffset, int endOffset)

@@ -2,6 +2,9 @@
 
 #include <QAccessibleWidget>
 
+#include <utility>
+#include <vector>
+
 class EditorControl;
 
 // The editor as a screen reader sees it: its text, caret and selection in character offsets.
@@ -44,6 +47,9 @@ public:
 private:
     EditorControl* editor() const;
     long length() const;
+    // The selected stretches of text in the page's order: a block (Alt+drag) is one a line,
+    // none where it holds nothing.
+    std::vector<std::pair<long, long>> selectedSpans() const;
     // The byte positions of a span of character offsets, inside the text.
     std::pair<long, long> positions(int startOffset, int endOffset) const;
     // The span of the unit of `type` that holds the byte position.

@@ -5,6 +5,7 @@
 #include "editor/genericlexer.h"
 #include "editor/macrorecorder.h"
 #include "editor/chunkedfind.h"
+#include "editor/selectedline.h"
 #include "editor/textops.h"
 #include "platform/windows/dialogservice.h"
 #include "platform/windows/workprogress.h"
@@ -143,8 +144,8 @@ bool EditorCommandRunner::selectLine(EditorControl& e, int)
 
 bool EditorCommandRunner::findWord(EditorControl& e, bool forward)
 {
-    QString word = e.SelText();
-    if (word.isEmpty() || word.contains(u'\n')) {
+    QString word = selectedline::isOneLine(e) ? e.SelText() : QString();
+    if (word.isEmpty()) {
         const long pos = e.SendScintilla(SB::SCI_GETCURRENTPOS);
         const long start = e.SendScintilla(SB::SCI_WORDSTARTPOSITION, pos, 1L);
         const long end = e.SendScintilla(SB::SCI_WORDENDPOSITION, pos, 1L);

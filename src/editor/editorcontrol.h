@@ -245,6 +245,7 @@ public:
 
 private:
     friend class EditorCommandRunner;
+    friend class EditorMacroRecorder;
     void dropUnusedByteMarks();
     qint64 selectionBytes() const;
     // Walked once for each version of the text.

@@ -1,6 +1,7 @@
 #include "editor/editordialogs.h"
 
 #include "editor/editorcontrol.h"
+#include "editor/selectedline.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -96,12 +97,11 @@ EditorFindDialog* EditorFindDialog::open(EditorControl* editor, bool replace)
     return dialog;
 }
 
-// A one-line selection in the editor is what to find; a held byte in it leaves the page as the
-// box's U+FFFD, as by every way out.
+// A one-line selection in the editor is what to find, as much of it as the box holds.
 void EditorFindDialog::takeSelection()
 {
-    const QString selected = m_editor->shownOutside(m_editor->SelText());
-    if (!selected.isEmpty() && !selected.contains(u'\n'))
+    const QString selected = selectedline::shownStart(*m_editor, m_findWhat->lineEdit()->maxLength());
+    if (!selected.isEmpty())
         m_findWhat->setEditText(selected);
 }
 

@@ -46,11 +46,21 @@ EditorMacro EditorMacroRecorder::stop()
 
 void EditorMacroRecorder::beginFacadeCommand(int command)
 {
+    beginStep({0, quint32(command), {}});
+}
+
+void EditorMacroRecorder::beginEngineCommand(unsigned int message)
+{
+    beginStep({message, 0, {}});
+}
+
+void EditorMacroRecorder::beginStep(const EditorMacroStep& step)
+{
     if (!m_recording)
         return;
     if (m_facadeDepth++ == 0) {
         m_editor->SendScintilla(SB::SCI_STOPRECORD);
-        m_steps.append({0, quint32(command), {}});
+        m_steps.append(step);
     }
 }
 
@@ -104,6 +114,8 @@ void EditorMacroRecorder::play(EditorControl* editor, const EditorMacro& macro)
         }
         if (carriesText(step.message))
             editor->SendScintilla(step.message, step.parameter, step.text.constData());
+        else if (step.parameter == 0)
+            editor->runEngineMessage(step.message);   // as from the keys
         else
             editor->SendScintilla(step.message, step.parameter, 0L);
     }

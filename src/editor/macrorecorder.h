@@ -20,10 +20,14 @@ public:
     // A facade command runs: Scintilla's own recording pauses so only the command is kept.
     void beginFacadeCommand(int command);
     void endFacadeCommand();
+    // An engine command runs by other messages (a selection extended without the engine's copy
+    // of it): kept as the command, which plays back the same way. Ended by endFacadeCommand().
+    void beginEngineCommand(unsigned int message);
 
     static void play(EditorControl* editor, const EditorMacro& macro);
 
 private:
+    void beginStep(const EditorMacroStep& step);
     void onRecord(unsigned int message, unsigned long wParam, void* lParam);
 
     EditorControl* m_editor;

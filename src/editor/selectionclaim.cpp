@@ -1,6 +1,7 @@
 // X11's selection: how the editor offers its selection to other programs without copying it at
 // every change.
 #include "editor/editorcontrol.h"
+#include "editor/macrorecorder.h"
 #include "editor/selectionoffer.h"
 
 #include <QClipboard>
@@ -44,13 +45,18 @@ unsigned plainMoveOf(unsigned extend)
 
 void EditorControl::runEngineMessage(unsigned message)
 {
-    // A macro being recorded keeps the command itself.
-    if (IsRecordingMacro())
+    const unsigned plain = plainMoveOf(message);
+    if (message != SCI_SELECTALL && !plain) {
         SendScintilla(message);
-    else if (message == SCI_SELECTALL)
+        return;
+    }
+    // A macro being recorded keeps the command, not the moves it runs by.
+    m_recorder->beginEngineCommand(message);
+    if (message == SCI_SELECTALL)
         selectAllQuietly();
-    else if (!extendQuietly(plainMoveOf(message)))
+    else if (!extendQuietly(plain))
         SendScintilla(message);
+    m_recorder->endFacadeCommand();
 }
 
 bool EditorControl::extendQuietly(unsigned plain)

@@ -10,6 +10,8 @@
 #include "support/ownprocess.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -19,6 +21,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -100,11 +103,14 @@ struct Heard {
 
 class Listener {
 public:
-    Listener()
+    // `selections`: it hears changes of the selection too.
+    explicit Listener(bool selections = false)
     {
         m_process.setProcessChannelMode(QProcess::MergedChannels);
-        m_process.start(QStringLiteral("/usr/bin/python3"),
-                        {QStringLiteral(VM_LISTENER), QString::number(kChildWaitMs / 1000)});
+        QStringList arguments{QStringLiteral(VM_LISTENER), QString::number(kChildWaitMs / 1000)};
+        if (selections)
+            arguments << QStringLiteral("selections");
+        m_process.start(QStringLiteral("/usr/bin/python3"), arguments);
     }
     ~Listener()
     {
@@ -144,6 +150,26 @@ public:
                 return std::nullopt;
             QTest::qWait(20);
         }
+    }
+    // The selections the client was last told of, "<count> <start>-<end> ...", once they are
+    // `expected` or after `ms`; "none" when it was told of none that holds text.
+    QString selectionsTold(const QString& expected, int ms)
+    {
+        QString told = QStringLiteral("none");
+        QElapsedTimer clock;
+        clock.start();
+        while (told != expected && clock.elapsed() < ms && m_process.state() == QProcess::Running) {
+            while (m_process.canReadLine()) {
+                const QString line = QString::fromUtf8(m_process.readLine()).trimmed();
+                m_said += line + u'\n';
+                if (line.startsWith(QLatin1String("ERROR")))
+                    m_errors += line + u'\n';
+                if (line.startsWith(QLatin1String("SELECTIONS ")) && !line.startsWith(QLatin1String("SELECTIONS 0")))
+                    told = line.mid(11);
+            }
+            QTest::qWait(20);
+        }
+        return told;
     }
     QString said() const { return m_said; }
     QString errors() const { return m_errors; }
@@ -191,6 +217,63 @@ const QByteArray kKeptBytePage = "<meta charset=\"shift_jis\">a\x81 b";
 constexpr long kAfterMeta = 26;
 const QString kKeptByteShown = QStringLiteral("<meta charset=\"shift_jis\">a\uFFFD b");
 
+// Runs the current row in a process of its own on a private X server with a private
+// accessibility bus, from the test's own process: how it went ("" when it passed, or why it could
+// not run). Nothing in that process, which goes on with the row.
+struct Outcome {
+    QString skipped;
+    QString failure;
+};
+std::optional<Outcome> runOnPrivateDesktop()
+{
+    if (inOwnProcess())
+        return std::nullopt;
+    const vm::test::desktop::PrivateDesktop desktop(vm::test::desktop::WindowManager::None);
+    if (desktop.missing())
+        return Outcome{"No X server: " + desktop.why(), {}};
+    if (!desktop.why().isEmpty())
+        return Outcome{{}, desktop.why()};
+    const PrivateAccessibilityBus bus;
+    if (bus.missing())
+        return Outcome{"No accessibility bus: " + bus.why(), {}};
+    if (!bus.why().isEmpty())
+        return Outcome{{}, bus.why()};
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    const QString failure = runInOwnProcess(3 * kLongWaitMs);
+    qputenv("QT_QPA_PLATFORM", platform);
+    return Outcome{{}, failure};
+}
+
+// Shows the page and the editor of markers, and waits until the client hears their changes:
+// "" then, else why not.
+QString showAndListen(Listener& listener, EditorControl& editor, EditorControl& markers)
+{
+    const QString notListening = listener.start();
+    if (!notListening.isEmpty())
+        return notListening;
+    editor.resize(600, 400);
+    editor.show();
+    markers.setGeometry(0, 420, 300, 100);
+    markers.show();
+    if (!QTest::qWaitForWindowExposed(&editor) || !QTest::qWaitForWindowExposed(&markers))
+        return QStringLiteral("The editors were not shown");
+    editor.activateWindow();
+    editor.setFocus();
+    if (!QTest::qWaitFor([] { return QAccessible::isActive(); }, kLongWaitMs))
+        return QStringLiteral("Accessibility did not come on");
+    // The bridge sends text changes once it has learnt that the client listens to them.
+    QElapsedTimer clock;
+    clock.start();
+    for (bool heard = false; !heard;) {
+        if (clock.elapsed() > kLongWaitMs)
+            return "The client heard no change: " + listener.said();
+        mark(markers, "probe");
+        heard = listener.until(QStringLiteral("probe"), 1000).has_value();
+    }
+    return QString();
+}
+
 void openFile(EditorControl& editor, const QString& path, const QByteArray& bytes)
 {
     QFile out(path);
@@ -206,6 +289,7 @@ class ScreenReaderEditsTest : public QObject {
 private slots:
     void editIsHeard_data();
     void editIsHeard();
+    void aBlockIsToldOneSelectionALine();
 };
 
 // The most a change may carry to the client: a page is never sent whole.
@@ -259,20 +343,10 @@ void ScreenReaderEditsTest::editIsHeard_data()
 
 void ScreenReaderEditsTest::editIsHeard()
 {
-    if (!inOwnProcess()) {
-        const vm::test::desktop::PrivateDesktop desktop(vm::test::desktop::WindowManager::None);
-        if (desktop.missing())
-            QSKIP(qPrintable("No X server: " + desktop.why()));
-        QVERIFY2(desktop.why().isEmpty(), qPrintable(desktop.why()));
-        const PrivateAccessibilityBus bus;
-        if (bus.missing())
-            QSKIP(qPrintable("No accessibility bus: " + bus.why()));
-        QVERIFY2(bus.why().isEmpty(), qPrintable(bus.why()));
-        const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-        qputenv("QT_QPA_PLATFORM", "xcb");
-        const QString failure = runInOwnProcess(3 * kLongWaitMs);
-        qputenv("QT_QPA_PLATFORM", platform);
-        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    if (const std::optional<Outcome> outcome = runOnPrivateDesktop()) {
+        if (!outcome->skipped.isEmpty())
+            QSKIP(qPrintable(outcome->skipped));
+        QVERIFY2(outcome->failure.isEmpty(), qPrintable(outcome->failure));
         return;
     }
     QFETCH(QByteArray, text);
@@ -285,27 +359,10 @@ void ScreenReaderEditsTest::editIsHeard()
     QFETCH(QString, inserted);
 
     Listener listener;
-    const QString notListening = listener.start();
-    QVERIFY2(notListening.isEmpty(), qPrintable(notListening));
     EditorControl editor;
-    editor.resize(600, 400);
-    editor.show();
     EditorControl markers;
-    markers.setGeometry(0, 420, 300, 100);
-    markers.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&editor));
-    QVERIFY(QTest::qWaitForWindowExposed(&markers));
-    editor.activateWindow();
-    editor.setFocus();
-    QTRY_VERIFY(QAccessible::isActive());
-    // The bridge sends text changes once it has learnt that the client listens to them.
-    QElapsedTimer clock;
-    clock.start();
-    for (bool heard = false; !heard;) {
-        QVERIFY2(clock.elapsed() < kLongWaitMs, qPrintable("The client heard no change: " + listener.said()));
-        mark(markers, "probe");
-        heard = listener.until(QStringLiteral("probe"), 1000).has_value();
-    }
+    const QString notListening = showAndListen(listener, editor, markers);
+    QVERIFY2(notListening.isEmpty(), qPrintable(notListening));
 
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("page.html"));
@@ -382,6 +439,46 @@ void ScreenReaderEditsTest::editIsHeard()
         QCOMPARE(carried(QStringLiteral(":insert")), expected(inserted));
     for (const Heard& one : *heard)
         QVERIFY2(one.carried <= kMostCarried, qPrintable(QStringLiteral("%1 carried %2 characters").arg(one.type).arg(one.carried)));
+    QVERIFY2(listener.errors().isEmpty(), qPrintable(listener.errors()));
+}
+
+// A block selection (Alt+drag) is told to the client as what it holds, one selection a line, not
+// as the text from its anchor to its caret.
+void ScreenReaderEditsTest::aBlockIsToldOneSelectionALine()
+{
+    if (const std::optional<Outcome> outcome = runOnPrivateDesktop()) {
+        if (!outcome->skipped.isEmpty())
+            QSKIP(qPrintable(outcome->skipped));
+        QVERIFY2(outcome->failure.isEmpty(), qPrintable(outcome->failure));
+        return;
+    }
+    Listener listener(true);
+    EditorControl editor;
+    EditorControl markers;
+    editor.SetOption(EditorOption::EnableColumnSel, 1);
+    editor.SendScintilla(QsciScintillaBase::SCI_SETTEXT, lines(3, "abcdefgh\n").constData());
+    const QString notListening = showAndListen(listener, editor, markers);
+    QVERIFY2(notListening.isEmpty(), qPrintable(notListening));
+    // Dragged with Alt from the third character of the first line to the sixth of the third: lines
+    // alike, so the block holds the same columns of each whatever the font.
+    const auto point = [&](long position) {
+        return QPoint(int(editor.SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0L, position)),
+                      int(editor.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0L, position)) + 2);
+    };
+    const QPoint from = point(2);
+    const QPoint to = point(23);
+    QTest::mousePress(editor.viewport(), Qt::LeftButton, Qt::AltModifier, from);
+    // A move a pixel at a time: the engine takes only some of the moves of a held button.
+    for (int y = from.y() + 1; y <= to.y(); ++y) {
+        const QPoint at(to.x(), y);
+        QMouseEvent move(QEvent::MouseMove, at, editor.viewport()->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                         Qt::AltModifier);
+        QApplication::sendEvent(editor.viewport(), &move);
+    }
+    QTest::mouseRelease(editor.viewport(), Qt::LeftButton, Qt::AltModifier, to);
+    QCOMPARE(editor.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONS), 3L);
+    const QString expected = QStringLiteral("3 2-5 11-14 20-23");
+    QCOMPARE(listener.selectionsTold(expected, kLongWaitMs), expected);
     QVERIFY2(listener.errors().isEmpty(), qPrintable(listener.errors()));
 }
 

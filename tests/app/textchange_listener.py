@@ -7,6 +7,8 @@
 # (line ends and backslashes escaped as in C), or "ERROR <type> <reason>" when a question
 # fails. Prints "ready" once listening; ends when its standard input closes or after the
 # seconds given, printing "HEARD <text changes> <failed questions> <CPU seconds it used>".
+# With "selections" after the seconds it also hears changes of the selection and prints what a
+# screen reader then asks: "SELECTIONS <count> <start>-<end> ..." (in character offsets).
 import os
 import sys
 
@@ -18,9 +20,22 @@ told = {"caret": 0}
 count = {"heard": 0, "failed": 0}
 
 
+def selections(event):
+    try:
+        text = event.source.queryText()
+        spans = [text.getSelection(i) for i in range(text.getNSelections())]
+        print("SELECTIONS", len(spans), *["%d-%d" % span for span in spans], flush=True)
+    except Exception as error:
+        count["failed"] += 1
+        print("ERROR", event.type, str(error).replace("\n", " "), flush=True)
+
+
 def heard(event):
     if event.type.startswith("object:text-caret-moved"):
         told["caret"] = event.detail1
+        return
+    if event.type.startswith("object:text-selection-changed"):
+        selections(event)
         return
     count["heard"] += 1
     try:
@@ -43,7 +58,10 @@ def heard(event):
 
 
 def main():
-    pyatspi.Registry.registerEventListener(heard, "object:text-changed", "object:text-caret-moved")
+    kinds = ["object:text-changed", "object:text-caret-moved"]
+    if sys.argv[2:3] == ["selections"]:
+        kinds.append("object:text-selection-changed")
+    pyatspi.Registry.registerEventListener(heard, *kinds)
     GLib.io_add_watch(sys.stdin.fileno(), GLib.IO_HUP | GLib.IO_IN,
                       lambda *args: pyatspi.Registry.stop() if not sys.stdin.readline() else True)
     GLib.timeout_add_seconds(int(sys.argv[1]) if len(sys.argv) > 1 else 300, pyatspi.Registry.stop)

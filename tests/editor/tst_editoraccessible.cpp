@@ -3,6 +3,7 @@
 #include "editor/replacedtext.h"
 
 #include <QFile>
+#include <QPoint>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -77,6 +78,8 @@ private slots:
     void heldBytesKeepOffsets();
     void replacedTextFollowsEdits_data();
     void replacedTextFollowsEdits();
+    void aBlockIsOneSelectionALine_data();
+    void aBlockIsOneSelectionALine();
 };
 
 void EditorAccessibleTest::textUnitsAroundAnOffset_data()
@@ -258,6 +261,49 @@ void EditorAccessibleTest::replacedTextFollowsEdits()
         QCOMPARE(replaced.before(old.size(), read), old.mid(start, cap));
     }
     QVERIFY(!outside);
+}
+
+void EditorAccessibleTest::aBlockIsOneSelectionALine_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QPoint>("anchor");   // column, line
+    QTest::addColumn<QPoint>("caret");
+    QTest::addColumn<QList<int>>("spans"); // start and end offsets of each selection
+    // Lines alike, so that the block's columns are the same on each whatever the font.
+    const QStringList three(3, QStringLiteral("abcdefgh"));
+    QTest::newRow("drawn down") << three << QPoint(2, 0) << QPoint(5, 2) << QList<int>{2, 5, 11, 14, 20, 23};
+    QTest::newRow("drawn up, over a short line")
+        << QStringList{"abcdefgh", "ab", "abcdefgh"} << QPoint(5, 2) << QPoint(2, 0) << QList<int>{2, 5, 14, 17};
+    QTest::newRow("over letters of two bytes")
+        << QStringList(2, QStringLiteral("d\u00EDa a\u00F1o")) << QPoint(1, 0) << QPoint(5, 1) << QList<int>{1, 5, 9, 13};
+}
+
+// A block selection (Alt+drag, Alt+Shift+arrows) is told to a screen reader as what it holds, a
+// selection a line, never the stream of text from its anchor to its caret.
+void EditorAccessibleTest::aBlockIsOneSelectionALine()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QPoint, anchor);
+    QFETCH(QPoint, caret);
+    QFETCH(QList<int>, spans);
+    using SB = QsciScintillaBase;
+    EditorControl editor;
+    editor.resize(400, 300);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    editor.setText(lines.join(u'\n') + u'\n');
+    const auto at = [&](QPoint p) { return editor.SendScintilla(SB::SCI_FINDCOLUMN, long(p.y()), long(p.x())); };
+    editor.SendScintilla(SB::SCI_SETRECTANGULARSELECTIONANCHOR, at(anchor));
+    editor.SendScintilla(SB::SCI_SETRECTANGULARSELECTIONCARET, at(caret));
+    EditorAccessible accessible(&editor);
+    QList<int> told;
+    for (int i = 0; i < accessible.selectionCount(); ++i) {
+        int start = -1;
+        int end = -1;
+        accessible.selection(i, &start, &end);
+        told << start << end;
+    }
+    QCOMPARE(told, spans);
 }
 
 QTEST_MAIN(EditorAccessibleTest)

@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -55,6 +57,39 @@ private slots:
         auto* findWhat = opened->findChild<QComboBox*>();
         QWidget* focus = QApplication::focusWidget();
         QVERIFY(focus == findWhat || findWhat->isAncestorOf(focus));
+    }
+
+    // Find takes a selection within one line, as much as its box holds: a line end of any kind
+    // leaves the box as it was, and held bytes shown as fewer characters than they take still
+    // fill it.
+    void theBoxTakesOneLine_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<long>("fromLine");   // selected from there to the end
+        QTest::addColumn<QString>("taken");
+        QTest::newRow("lines ended by CR") << QByteArray("one\rtwo") << 0L << QString();
+        // Browsers read each pair of bytes as one invalid sequence: one U+FFFD for seven bytes of the page.
+        const QByteArray pairs = QByteArray("\x8F\xA1 ").repeated(20000);
+        QTest::newRow("held bytes past the box") << "<meta charset=\"euc-jp\">\n" + pairs << 1L
+                                                 << QStringLiteral("\uFFFD ").repeated(20000).left(32767);
+    }
+    void theBoxTakesOneLine()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(long, fromLine);
+        QFETCH(QString, taken);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("page.html"));
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly) && out.write(file) == file.size());
+        out.close();
+        EditorControl editor;
+        QString error;
+        QVERIFY2(editor.OpenFile(path, &error), qPrintable(error));
+        editor.SendScintilla(QsciScintillaBase::SCI_SETSEL, editor.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, fromLine),
+                             editor.SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
+        EditorFindDialog find(&editor, false);
+        QCOMPARE(find.findChild<QComboBox*>()->currentText(), taken);
     }
 };
 

@@ -105,6 +105,8 @@ private slots:
     void anotherProgramReadsTheSelectionAsShown_data();
     void anotherProgramReadsTheSelectionAsShown();
     void aMiddleClickIntoThePageKeepsItsBytes();
+    void aMacroExtendsTheSelectionWithoutCopies_data();
+    void aMacroExtendsTheSelectionWithoutCopies();
 };
 
 // Each key that moves the selection's end (and Select All) ends where the engine's own command
@@ -181,22 +183,25 @@ void PrimarySelectionTest::extendingTheSelectionCopiesNothing()
     QCOMPARE(caretOf(ours), caretOf(engines));
 }
 
-// A page of over a megabyte (which the memory rule is asked about) with a byte its charset
-// gives no character: the whole page selected and the selection's end moved many times by keys
+// A page of over a megabyte (which the memory rule is asked about), with a byte its charset
+// gives no character or in plain UTF-8: the whole page selected and the selection's end moved many times by keys
 // (or the selection set at once, as Find sets it), then another program asks for X11's
 // selection, while it stands, after text typed over it or before it, or after the page was
 // closed: it gets the text last selected, the byte as the U+FFFD browsers show. The text is made
 // once, when asked, not at each change, nor for a change that leaves it as it was.
 void PrimarySelectionTest::anotherProgramReadsTheSelectionAsShown_data()
 {
+    QTest::addColumn<bool>("held");
     QTest::addColumn<bool>("byKeys");
     QTest::addColumn<QString>("after");
     QTest::addColumn<int>("madeBefore"); // times made before the other program asks
-    QTest::newRow("keys, asked while it stands") << true << QString() << 0;
-    QTest::newRow("keys, asked after text typed over it") << true << QStringLiteral("typed over") << 1;
-    QTest::newRow("keys, asked after text put in before it") << true << QStringLiteral("put in before") << 0;
-    QTest::newRow("keys, asked after the page closed") << true << QStringLiteral("closed") << 1;
-    QTest::newRow("set as Find sets it, asked after text typed over it") << false << QStringLiteral("typed over") << 1;
+    QTest::newRow("keys, asked while it stands") << true << true << QString() << 0;
+    QTest::newRow("keys, asked after text typed over it") << true << true << QStringLiteral("typed over") << 1;
+    QTest::newRow("keys, asked after text put in before it") << true << true << QStringLiteral("put in before") << 0;
+    QTest::newRow("keys, asked after the page closed") << true << true << QStringLiteral("closed") << 1;
+    QTest::newRow("set as Find sets it, asked after text typed over it") << true << false << QStringLiteral("typed over") << 1;
+    // Nothing held: the text made must still be a copy, not a view of the bytes the typing changes.
+    QTest::newRow("UTF-8 page, keys, asked after text typed over it") << false << true << QStringLiteral("typed over") << 1;
 }
 
 void PrimarySelectionTest::anotherProgramReadsTheSelectionAsShown()
@@ -205,11 +210,12 @@ void PrimarySelectionTest::anotherProgramReadsTheSelectionAsShown()
         QVERIFY2(failure->isEmpty(), qPrintable(*failure));
         return;
     }
+    QFETCH(bool, held);
     QFETCH(bool, byKeys);
     QFETCH(QString, after);
     QFETCH(int, madeBefore);
     vm::test::TestHome home;
-    QByteArray page = "<meta charset=\"shift_jis\"><p>a\xA0" "b</p>\n";
+    QByteArray page = held ? "<meta charset=\"shift_jis\"><p>a\xA0" "b</p>\n" : "<meta charset=\"utf-8\"><p>a\xC2\xA0" "b</p>\n";
     while (page.size() < (qsizetype(3) << 19))
         page += "<p class=\"row\">Row of the page, plain text.</p>\n";
     const QString path = home.path() + QStringLiteral("/page.html");
@@ -231,7 +237,8 @@ void PrimarySelectionTest::anotherProgramReadsTheSelectionAsShown()
     } else {
         editor->SendScintilla(SB::SCI_SETSEL, 0L, editor->SendScintilla(SB::SCI_GETLENGTH) - 30);
     }
-    const QString expected = QString::fromLatin1(page).replace(QChar(0xA0), QChar(0xFFFD)).chopped(30);
+    const QString expected =
+        (held ? QString::fromLatin1(page).replace(QChar(0xA0), QChar(0xFFFD)) : QString::fromUtf8(page)).chopped(30);
     const SelectionOffer* offer = offerOnTheServer();
     QVERIFY(offer);
     QCOMPARE(offer->made(), 0);
@@ -280,6 +287,59 @@ void PrimarySelectionTest::aMiddleClickIntoThePageKeepsItsBytes()
     QVERIFY2(editor.SaveFile(path, &error), qPrintable(error));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), page + "b\xD6\xD0\x81\n");
+}
+
+// A macro of keys that extend the selection (or Select All), then Copy, played at another place
+// of the page selects and copies as many characters there; the engine copies the selection for
+// X11 neither while it is recorded nor while it plays.
+void PrimarySelectionTest::aMacroExtendsTheSelectionWithoutCopies_data()
+{
+    QTest::addColumn<QKeyCombination>("key");
+    QTest::addColumn<int>("times");
+    QTest::addColumn<QString>("recorded");
+    QTest::addColumn<QString>("played");
+    const QString page = QStringLiteral("abcdefgh\nijklmnop\n");
+    QTest::newRow("Shift+Right three times") << (Qt::SHIFT | Qt::Key_Right) << 3 << "efg" << "mno";
+    QTest::newRow("Shift+Left three times") << (Qt::SHIFT | Qt::Key_Left) << 3 << "bcd" << "jkl";
+    QTest::newRow("Ctrl+Shift+End") << (Qt::CTRL | Qt::SHIFT | Qt::Key_End) << 1 << page.mid(4) << page.mid(13);
+    QTest::newRow("Ctrl+A") << (Qt::CTRL | Qt::Key_A) << 1 << page << page;
+}
+
+void PrimarySelectionTest::aMacroExtendsTheSelectionWithoutCopies()
+{
+    if (const std::optional<QString> failure = runOnTheServer()) {
+        QVERIFY2(failure->isEmpty(), qPrintable(*failure));
+        return;
+    }
+    QFETCH(QKeyCombination, key);
+    QFETCH(int, times);
+    QFETCH(QString, recorded);
+    QFETCH(QString, played);
+    vm::test::TestHome home;
+    CountingEditor editor;
+    editor.resize(600, 400);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    editor.SetText(QStringLiteral("abcdefgh\nijklmnop\n"));
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    editor.SendScintilla(SB::SCI_GOTOPOS, 4L);
+    editor.copies = 0;
+    QVERIFY(editor.ExecuteCmd(EditorCmdRecordMacro));
+    for (int i = 0; i < times; ++i)
+        QTest::keyClick(&editor, key.key(), key.keyboardModifiers());
+    QCOMPARE(editor.copies, 0);
+    QTest::keyClick(&editor, Qt::Key_C, Qt::ControlModifier);
+    QVERIFY(editor.ExecuteCmd(EditorCmdRecordMacro));
+    QCOMPARE(editor.SelText(), recorded);
+    QCOMPARE(clipboard->text(), recorded);
+
+    editor.SendScintilla(SB::SCI_GOTOPOS, 13L);
+    clipboard->clear();
+    editor.copies = 0;
+    QVERIFY(editor.ExecuteCmd(EditorCmdPlayMacro1));
+    QCOMPARE(editor.copies, 1);   // Copy's own
+    QCOMPARE(editor.SelText(), played);
+    QCOMPARE(clipboard->text(), played);
 }
 
 int main(int argc, char** argv)

@@ -1,0 +1,66 @@
+#include "editor/selectedline.h"
+
+#include "editor/editorcontrol.h"
+#include "platform/text/kept.h"
+
+#include <algorithm>
+
+namespace {
+using SB = QsciScintillaBase;
+
+struct Span {
+    long start = 0, end = 0;
+};
+
+Span selectionOnOneLine(const EditorControl& editor)
+{
+    auto& e = const_cast<EditorControl&>(editor);
+    if (e.SendScintilla(SB::SCI_GETSELECTIONS) != 1 || e.SendScintilla(SB::SCI_SELECTIONISRECTANGLE))
+        return {};
+    const long start = e.SendScintilla(SB::SCI_GETSELECTIONSTART);
+    const long end = e.SendScintilla(SB::SCI_GETSELECTIONEND);
+    if (e.SendScintilla(SB::SCI_LINEFROMPOSITION, start) != e.SendScintilla(SB::SCI_LINEFROMPOSITION, end))
+        return {};
+    return {start, end};
+}
+
+// Where a prefix of `bytes` may end at or after `at`: on a character's first byte, and not inside
+// a run of held bytes, which shows as one U+FFFD for each sequence it was read in.
+qsizetype cutAt(QByteArrayView bytes, qsizetype at)
+{
+    while (at < bytes.size() && (uchar(bytes[at]) & 0xC0) == 0x80)
+        ++at;
+    while (at < bytes.size() && vm::charsets::heldByteAt(bytes.sliced(at)) >= 0)
+        at += 3;
+    return std::min(at, bytes.size());
+}
+}
+
+namespace selectedline {
+bool isOneLine(const EditorControl& editor)
+{
+    const Span s = selectionOnOneLine(editor);
+    return s.end > s.start;
+}
+
+QString shownStart(const EditorControl& editor, qsizetype limit)
+{
+    const Span s = selectionOnOneLine(editor);
+    if (s.end <= s.start || limit <= 0)
+        return {};
+    auto& e = const_cast<EditorControl&>(editor);
+    const auto* at = reinterpret_cast<const char*>(e.SendScintilla(SB::SCI_GETRANGEPOINTER, s.start, s.end - s.start));
+    const QByteArrayView bytes(at, s.end - s.start);
+    // `limit` characters of UTF-16 take at most three times as many bytes of UTF-8; held bytes
+    // may show as fewer characters, so a prefix short of the limit grows up to the whole.
+    QString shown;
+    for (qsizetype take = 3 * limit;; take *= 2) {
+        const qsizetype cut = cutAt(bytes, std::min(take, bytes.size()));
+        shown = QString::fromUtf8(editor.shownOutside(QByteArray::fromRawData(bytes.data(), cut)));
+        if (shown.size() >= limit || cut == bytes.size())
+            break;
+    }
+    shown.truncate(limit);
+    return shown;
+}
+}
