@@ -25,13 +25,13 @@ Span selectionOnOneLine(const EditorControl& editor)
 }
 
 // Where a prefix of `bytes` may end at or after `at`: on a character's first byte, and not inside
-// a run of held bytes, which shows as one U+FFFD for each sequence it was read in.
+// an invalid sequence of held bytes, which shows as one U+FFFD.
 qsizetype cutAt(QByteArrayView bytes, qsizetype at)
 {
     while (at < bytes.size() && (uchar(bytes[at]) & 0xC0) == 0x80)
         ++at;
-    while (at < bytes.size() && vm::charsets::heldByteAt(bytes.sliced(at)) >= 0)
-        at += 3;
+    for (char32_t held; at < bytes.size() && (held = vm::charsets::heldAt(bytes.sliced(at))) && vm::charsets::heldOf(held).continues;)
+        at += vm::charsets::kHeldUtf8Size;
     return std::min(at, bytes.size());
 }
 }

@@ -68,7 +68,7 @@ private slots:
         QTest::addColumn<long>("fromLine");   // selected from there to the end
         QTest::addColumn<QString>("taken");
         QTest::newRow("lines ended by CR") << QByteArray("one\rtwo") << 0L << QString();
-        // Browsers read each pair of bytes as one invalid sequence: one U+FFFD for seven bytes of the page.
+        // Browsers read each pair of bytes as one invalid sequence: one U+FFFD for nine bytes of the page.
         const QByteArray pairs = QByteArray("\x8F\xA1 ").repeated(20000);
         QTest::newRow("held bytes past the box") << "<meta charset=\"euc-jp\">\n" + pairs << 1L
                                                  << QStringLiteral("\uFFFD ").repeated(20000).left(32767);
