@@ -1340,6 +1340,11 @@ void EditorControl::keyPressEvent(QKeyEvent* e)
         e->ignore();
         return;
     }
+    // Typed over a selection, the selection goes as Delete takes it.
+    if (hasSelectedText() && !roomToReplace(vm::memorybudget::Step::Delete, selectionBytes())) {
+        e->accept();
+        return;
+    }
     const QString text = e->text();
     if (times > 1) {
         const QByteArray bytes = text.toUtf8();

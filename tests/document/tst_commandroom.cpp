@@ -104,6 +104,7 @@ void CommandRoomTest::everyCommandThatChangesTextAsksItsFigure_data()
         dialog->close();
     }, Step::Lines);
     rows("text put in its place", [](DocumentWindow*) { InsertTextAtCaret("<hr>"); }, Step::Delete);
+    rows("a character typed over it", [](DocumentWindow* d) { QTest::keyClick(d->cdm1, Qt::Key_X); }, Step::Delete);
 }
 
 void CommandRoomTest::everyCommandThatChangesTextAsksItsFigure()
