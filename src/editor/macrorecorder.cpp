@@ -3,6 +3,7 @@
 #include "editor/editorcontrol.h"
 
 #include <cstring>
+#include <optional>
 
 namespace {
 using SB = QsciScintillaBase;
@@ -96,6 +97,20 @@ int clipboardCommand(unsigned int message)
     default: return 0;
     }
 }
+
+// The engine's own steps that replace the selection, and what the memory rule asks of them.
+std::optional<vm::memorybudget::Step> replacingStep(unsigned int message)
+{
+    switch (message) {
+    case SB::SCI_REPLACESEL:
+    case SB::SCI_CLEAR:
+    case SB::SCI_DELETEBACK:
+    case SB::SCI_NEWLINE: return vm::memorybudget::Step::Delete;
+    case SB::SCI_TAB:
+    case SB::SCI_BACKTAB: return vm::memorybudget::Step::Indent;
+    default: return std::nullopt;
+    }
+}
 }
 
 void EditorMacroRecorder::play(EditorControl* editor, const EditorMacro& macro)
@@ -112,6 +127,11 @@ void EditorMacroRecorder::play(EditorControl* editor, const EditorMacro& macro)
             editor->ExecuteCmd(command);
             continue;
         }
+        // Over a large selection they ask the memory rule, as from the keys; refused, the rest
+        // of the macro is not played.
+        if (const auto replacing = replacingStep(step.message);
+            replacing && !editor->roomToReplace(*replacing, editor->selectionBytes()))
+            break;
         if (carriesText(step.message))
             editor->SendScintilla(step.message, step.parameter, step.text.constData());
         else if (step.parameter == 0)

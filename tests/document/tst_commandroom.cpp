@@ -6,6 +6,7 @@
 #include "editor/commandfigures.h"
 #include "editor/editorcommands.h"
 #include "editor/editorcontrol.h"
+#include "editor/macrorecorder.h"
 #include "platform/store/registrystore.h"
 #include "platform/text/memorybudget.h"
 #include "support/scripteddialogs.h"
@@ -105,6 +106,12 @@ void CommandRoomTest::everyCommandThatChangesTextAsksItsFigure_data()
     }, Step::Lines);
     rows("text put in its place", [](DocumentWindow*) { InsertTextAtCaret("<hr>"); }, Step::Delete);
     rows("a character typed over it", [](DocumentWindow* d) { QTest::keyClick(d->cdm1, Qt::Key_X); }, Step::Delete);
+    rows("a macro typing over it", [](DocumentWindow* d) {
+        EditorMacroRecorder::play(d->cdm1, {{QsciScintillaBase::SCI_REPLACESEL, 0, "x"}});
+    }, Step::Delete);
+    rows("a macro's Tab over it", [](DocumentWindow* d) {
+        EditorMacroRecorder::play(d->cdm1, {{QsciScintillaBase::SCI_TAB, 0, {}}});
+    }, Step::Indent);
 }
 
 void CommandRoomTest::everyCommandThatChangesTextAsksItsFigure()
