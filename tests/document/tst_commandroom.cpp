@@ -9,6 +9,7 @@
 #include "editor/macrorecorder.h"
 #include "platform/store/registrystore.h"
 #include "platform/text/memorybudget.h"
+#include "support/memoryroom.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
 
@@ -43,21 +44,6 @@ qint64 needOverPage(Step step)
     for (const QByteArray& line : kLines.split('\n'))
         longest = std::max<qint64>(longest, line.size() + 1);
     return vm::memorybudget::stepBytes(step, kPage.size() + 2, kPage.size(), longest);
-}
-
-// The least free memory that `needed` fits in.
-qint64 roomFor(qint64 needed)
-{
-    qint64 low = needed;
-    qint64 high = needed + (qint64(1) << 30);
-    while (low < high) {
-        const qint64 mid = (low + high) / 2;
-        if (vm::memorybudget::fits(needed, mid))
-            high = mid;
-        else
-            low = mid + 1;
-    }
-    return low;
 }
 }
 
@@ -143,7 +129,7 @@ void CommandRoomTest::everyCommandThatChangesTextAsksItsFigure()
     });
     closer.start(20);
     {
-        const vm::memorybudget::AvailableForTests free(figure ? roomFor(needOverPage(*figure)) - shortOfIt : 0);
+        const vm::memorybudget::AvailableForTests free(figure ? vm::test::leastRoomFor(needOverPage(*figure)) - shortOfIt : 0);
         command(doc);
     }
     const QString text = doc->cdm1->Text();

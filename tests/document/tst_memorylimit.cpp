@@ -11,6 +11,7 @@
 #include "proofing/xml/frmparse.h"
 #include "proofing/xml/frmxmlgrana.h"
 #include "proofing/xml/xmltreemodel.h"
+#include "support/memoryroom.h"
 #include "support/childprocess.h"
 #include "support/ownprocess.h"
 #include "support/scripteddialogs.h"
@@ -702,17 +703,8 @@ void MemoryLimitTest::eachStepAsksForItsOwnFigure()
     }
     const qint64 length = textLength(doc->cdm1);
     const qint64 needed = vm::memorybudget::stepBytes(figure, length, length, length);
-    qint64 low = needed;
-    qint64 high = needed + (qint64(1) << 30);
-    while (low < high) {
-        const qint64 mid = (low + high) / 2;
-        if (vm::memorybudget::fits(needed, mid))
-            high = mid;
-        else
-            low = mid + 1;
-    }
     {
-        const vm::memorybudget::AvailableForTests room(low - bytesShort);
+        const vm::memorybudget::AvailableForTests room(vm::test::leastRoomFor(needed) - bytesShort);
         step(doc);
     }
     const QStringList said = page.dialogs.messageTexts();
