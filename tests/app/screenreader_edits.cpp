@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -204,9 +205,38 @@ void openFile(EditorControl& editor, const QString& path, const QByteArray& byte
 class ScreenReaderEditsTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void editIsHeard_data();
     void editIsHeard();
+    void cleanupTestCase();
+
+private:
+    // One X server and one pair of buses for every row, each row's program and client in turn:
+    // starting them again for each row made most of the test's work on a loaded machine.
+    std::unique_ptr<vm::test::desktop::PrivateDesktop> m_desktop;
+    std::unique_ptr<PrivateAccessibilityBus> m_bus;
 };
+
+void ScreenReaderEditsTest::initTestCase()
+{
+    if (inOwnProcess())
+        return;
+    m_desktop = std::make_unique<vm::test::desktop::PrivateDesktop>(vm::test::desktop::WindowManager::None);
+    if (m_desktop->missing())
+        QSKIP(qPrintable("No X server: " + m_desktop->why()));
+    QVERIFY2(m_desktop->why().isEmpty(), qPrintable(m_desktop->why()));
+    m_bus = std::make_unique<PrivateAccessibilityBus>();
+    if (m_bus->missing())
+        QSKIP(qPrintable("No accessibility bus: " + m_bus->why()));
+    QVERIFY2(m_bus->why().isEmpty(), qPrintable(m_bus->why()));
+}
+
+void ScreenReaderEditsTest::cleanupTestCase()
+{
+    // The buses before the X server, as they came after it.
+    m_bus.reset();
+    m_desktop.reset();
+}
 
 // The most a change may carry to the client: a page is never sent whole.
 constexpr int kMostCarried = 1 << 16;
@@ -260,14 +290,6 @@ void ScreenReaderEditsTest::editIsHeard_data()
 void ScreenReaderEditsTest::editIsHeard()
 {
     if (!inOwnProcess()) {
-        const vm::test::desktop::PrivateDesktop desktop(vm::test::desktop::WindowManager::None);
-        if (desktop.missing())
-            QSKIP(qPrintable("No X server: " + desktop.why()));
-        QVERIFY2(desktop.why().isEmpty(), qPrintable(desktop.why()));
-        const PrivateAccessibilityBus bus;
-        if (bus.missing())
-            QSKIP(qPrintable("No accessibility bus: " + bus.why()));
-        QVERIFY2(bus.why().isEmpty(), qPrintable(bus.why()));
         const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
         qputenv("QT_QPA_PLATFORM", "xcb");
         const QString failure = runInOwnProcess(3 * kLongWaitMs);
@@ -284,9 +306,8 @@ void ScreenReaderEditsTest::editIsHeard()
     QFETCH(QString, removed);
     QFETCH(QString, inserted);
 
+    // The client starts while the windows are made and shown.
     Listener listener;
-    const QString notListening = listener.start();
-    QVERIFY2(notListening.isEmpty(), qPrintable(notListening));
     EditorControl editor;
     editor.resize(600, 400);
     editor.show();
@@ -295,6 +316,8 @@ void ScreenReaderEditsTest::editIsHeard()
     markers.show();
     QVERIFY(QTest::qWaitForWindowExposed(&editor));
     QVERIFY(QTest::qWaitForWindowExposed(&markers));
+    const QString notListening = listener.start();
+    QVERIFY2(notListening.isEmpty(), qPrintable(notListening));
     editor.activateWindow();
     editor.setFocus();
     QTRY_VERIFY(QAccessible::isActive());
