@@ -306,8 +306,9 @@ void ScreenReaderEditsTest::editIsHeard()
     QFETCH(QString, removed);
     QFETCH(QString, inserted);
 
-    // The client starts while the windows are made and shown.
     Listener listener;
+    const QString notListening = listener.start();
+    QVERIFY2(notListening.isEmpty(), qPrintable(notListening));
     EditorControl editor;
     editor.resize(600, 400);
     editor.show();
@@ -316,8 +317,6 @@ void ScreenReaderEditsTest::editIsHeard()
     markers.show();
     QVERIFY(QTest::qWaitForWindowExposed(&editor));
     QVERIFY(QTest::qWaitForWindowExposed(&markers));
-    const QString notListening = listener.start();
-    QVERIFY2(notListening.isEmpty(), qPrintable(notListening));
     editor.activateWindow();
     editor.setFocus();
     QTRY_VERIFY(QAccessible::isActive());
