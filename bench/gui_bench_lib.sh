@@ -127,6 +127,32 @@ stop_program() {
   kill -KILL $run_pid 2>/dev/null || true; wait $run_pid 2>/dev/null || true; rm -rf "$run_home"; sleep 0.3
 }
 
+# running PID: whether PID is there and not yet ended (a child that ended but was not waited
+# for still answers `kill -0`).
+running() {
+  local state
+  state=$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f1)
+  [ -n "$state" ] && [ "$state" != Z ]
+}
+
+# end_processes PID...: ends these children of the bench: TERM, at most 5 s for each to go, then
+# KILL and at most 2 s more; each one gone is reaped by its own pid. A bare `wait` would wait for
+# every child, the X server among them, and hang a clean-up that has not ended it yet.
+end_processes() {
+  local p i
+  (( $# )) || return 0
+  kill "$@" 2>/dev/null || true
+  for p; do
+    for i in $(seq 70); do
+      running "$p" || break
+      (( i == 50 )) && kill -KILL "$p" 2>/dev/null
+      sleep 0.1
+    done
+    running "$p" || wait "$p" 2>/dev/null || true
+  done
+  return 0
+}
+
 # A bench stopped by a signal still runs its EXIT clean-up (the display, the scratch folder).
 trap 'exit 1' INT TERM
 

@@ -25,11 +25,13 @@ ping=$build/bench/window_ping
 source "$here/memory_group.sh"
 
 mkdir -p "$out"
-run_pid= pp= wm= xp= group=
-# The group goes last, once the program that may still be in it (a run stopped short) is gone;
-# no failure on the way (errexit holds in a trap too) skips it.
-trap 'set +e; kill ${pp:-} ${run_pid:-} 2>/dev/null; wait ${run_pid:-} 2>/dev/null; kill ${wm:-} ${xp:-} 2>/dev/null
-      rm -f "$out"/page.html "$out"/run.html "$out"/sed.html "$out"/ping; remove_memory_group' EXIT
+run_pid= run_home= pp= perfpid= wm= xp= group=
+# The program and its probes end before the window manager and the X server they talk to; the
+# group goes last, once the program that may still be in it (a run stopped short) is gone; no
+# failure on the way (errexit holds in a trap too) skips it.
+trap 'set +e; end_processes ${pp:-} ${perfpid:-} ${run_pid:-}; end_processes ${wm:-} ${xp:-}
+      rm -f "$out"/page.html "$out"/run.html "$out"/sed.html "$out"/ping
+      [ -z "${run_home:-}" ] || rm -rf "$run_home"; remove_memory_group' EXIT
 start_private_display || exit 2; xp=$xvfb_pid
 openbox >/dev/null 2>&1 & wm=$!
 make_memory_group unanswered "${MEMORY_LIMIT:-8G}"
@@ -74,7 +76,7 @@ report() {
 }
 
 run() {
-  local mb=$1 w t0 shown perfpid=
+  local mb=$1 w t0 shown
   cp "$out/page.html" "$out/run.html"
   run_home=$(make_private_home); private_env "$run_home"
   t0=$(now_ns)
@@ -84,13 +86,16 @@ run() {
     perf record -q -g --call-graph dwarf,16384 -F 250 -p $run_pid -o "$out/perf-open-$mb.data" 2>/dev/null &
     perfpid=$!
   fi
-  until w=$(xdotool search --onlyvisible --name Velmorane 2>/dev/null | head -1) && [ -n "$w" ]; do sleep 0.01; done
+  until w=$(xdotool search --onlyvisible --name Velmorane 2>/dev/null | head -1) && [ -n "$w" ]; do
+    sleep 0.01
+    running $run_pid || { echo "$mb MB: the program ended before its window showed"; exit 1; }
+  done
   shown=$(now_ns)
   "$ping" "$w" 20 > "$out/ping" & pp=$!
   line="$mb MB:"
   report open "$t0" 0 "$shown"
   if [ -n "$perfpid" ]; then
-    kill -INT $perfpid; wait $perfpid 2>/dev/null || true
+    kill -INT $perfpid; wait $perfpid 2>/dev/null || true; perfpid=
     perf report -i "$out/perf-open-$mb.data" --no-children --percent-limit 1 --stdio 2>/dev/null \
       > "$out/perf-open-$mb.txt" || true
     rm -f "$out/perf-open-$mb.data"
@@ -113,7 +118,7 @@ run() {
   kill $run_pid 2>/dev/null || true
   for _ in $(seq 20); do kill -0 $run_pid 2>/dev/null || break; sleep 0.05; done
   kill -KILL $run_pid 2>/dev/null || true; wait $run_pid 2>/dev/null || true; run_pid=
-  rm -rf "$run_home" "$out/run.html" "$out/sed.html"; sleep 0.3
+  rm -rf "$run_home" "$out/run.html" "$out/sed.html"; run_home=; sleep 0.3
 }
 
 echo "load $(cut -d' ' -f1-3 /proc/loadavg), $(awk '/MemAvailable/{printf "%.1f GB", $2/1048576}' /proc/meminfo) available"

@@ -31,7 +31,11 @@ function(vm_test name)
   target_link_libraries(${name} PRIVATE vm_testsupport Qt6::Test ${ARG_LIBS})
   # Every QTRY_ wait bounded by the tests' one long wait (see the header).
   target_compile_options(${name} PRIVATE "SHELL:-include ${CMAKE_SOURCE_DIR}/tests/support/trywait.h")
-  set(environment "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;VM_SOURCE_DIR=${CMAKE_SOURCE_DIR};VM_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data")
+  # QtTest's own limit on a test function (five minutes unless told) just inside the program's:
+  # a function that may rightly take longer is not aborted on a loaded machine, and one that hangs
+  # is stopped with its stack before the program is killed without it.
+  math(EXPR function_ms "${ARG_TIMEOUT} * 900")
+  set(environment "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;VM_SOURCE_DIR=${CMAKE_SOURCE_DIR};VM_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data;QTEST_FUNCTION_TIMEOUT=${function_ms}")
   # The leak checker leaves the system libraries' own leaks out, in the programs these start too.
   if(VELMORANE_SANITIZE)
     list(APPEND environment "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp")

@@ -22,6 +22,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -147,6 +148,39 @@ inline QWidget* openFrom(frmMain& frame, const QString& item)
     return opened;
 }
 
+// Whether the window manager on `display` frames a window of the test's own within `ms`. openbox
+// names itself on the root window before it has read its settings and taken up its events; on a
+// loaded machine a window mapped in between was left unmapped for good. The map is asked again
+// until the window is framed; the window goes before the test's own come.
+inline bool framesAWindow(const QString& display, int ms)
+{
+    xcb_connection_t* connection = xcb_connect(display.toLocal8Bit().constData(), nullptr);
+    if (xcb_connection_has_error(connection)) {
+        xcb_disconnect(connection);
+        return false;
+    }
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const xcb_window_t window = xcb_generate_id(connection);
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, root, 0, 0, 10, 10, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      XCB_COPY_FROM_PARENT, 0, nullptr);
+    bool framed = false;
+    QElapsedTimer clock;
+    clock.start();
+    while (!framed && clock.elapsed() < ms && !xcb_connection_has_error(connection)) {
+        xcb_map_window(connection, window);
+        for (int i = 0; i < 10 && !framed; ++i) {
+            QTest::qWait(100);
+            xcb_query_tree_reply_t* tree = xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr);
+            framed = tree && tree->parent != root;
+            std::free(tree);
+        }
+    }
+    xcb_destroy_window(connection, window);
+    xcb_flush(connection);
+    xcb_disconnect(connection);
+    return framed;
+}
+
 enum class WindowManager { Openbox, None };
 
 // A private X server with openbox on it (or alone), for the run in its own process. Only a
@@ -190,11 +224,16 @@ public:
                 m_why = QStringLiteral("openbox cannot be started: ") + m_manager.errorString();
                 return;
             }
-            // The window manager is running once it has named itself on the root window.
+            // The window manager is running once it has named itself on the root window, and
+            // answers a map.
             while (clock.elapsed() < kWaitMs && m_manager.state() == QProcess::Running) {
                 const std::optional<QString> check = output(QStringLiteral("xprop"), {"-root", "_NET_SUPPORTING_WM_CHECK"});
                 if (check && check->contains(QLatin1String("window id"))) {
-                    m_why.clear();
+                    if (framesAWindow(m_display, int(std::max<qint64>(1, kWaitMs - clock.elapsed())))) {
+                        m_why.clear();
+                        return;
+                    }
+                    m_why = QStringLiteral("openbox framed no window within %1 s").arg(kWaitMs / 1000);
                     return;
                 }
                 QTest::qWait(100);

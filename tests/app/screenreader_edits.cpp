@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -217,32 +218,15 @@ const QByteArray kKeptBytePage = "<meta charset=\"shift_jis\">a\x81 b";
 constexpr long kAfterMeta = 26;
 const QString kKeptByteShown = QStringLiteral("<meta charset=\"shift_jis\">a\uFFFD b");
 
-// Runs the current row in a process of its own on a private X server with a private
-// accessibility bus, from the test's own process: how it went ("" when it passed, or why it could
-// not run). Nothing in that process, which goes on with the row.
-struct Outcome {
-    QString skipped;
-    QString failure;
-};
-std::optional<Outcome> runOnPrivateDesktop()
+// Runs the current row in a process of its own on the test's X server and accessibility bus,
+// from the test's own process: "" when it passed, else why not.
+QString runRowInOwnProcess()
 {
-    if (inOwnProcess())
-        return std::nullopt;
-    const vm::test::desktop::PrivateDesktop desktop(vm::test::desktop::WindowManager::None);
-    if (desktop.missing())
-        return Outcome{"No X server: " + desktop.why(), {}};
-    if (!desktop.why().isEmpty())
-        return Outcome{{}, desktop.why()};
-    const PrivateAccessibilityBus bus;
-    if (bus.missing())
-        return Outcome{"No accessibility bus: " + bus.why(), {}};
-    if (!bus.why().isEmpty())
-        return Outcome{{}, bus.why()};
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     qputenv("QT_QPA_PLATFORM", "xcb");
     const QString failure = runInOwnProcess(3 * kLongWaitMs);
     qputenv("QT_QPA_PLATFORM", platform);
-    return Outcome{{}, failure};
+    return failure;
 }
 
 // Shows the page and the editor of markers, and waits until the client hears their changes:
@@ -287,10 +271,39 @@ void openFile(EditorControl& editor, const QString& path, const QByteArray& byte
 class ScreenReaderEditsTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void editIsHeard_data();
     void editIsHeard();
     void aBlockIsToldOneSelectionALine();
+    void cleanupTestCase();
+
+private:
+    // One X server and one pair of buses for every row, each row's program and client in turn:
+    // starting them again for each row made most of the test's work on a loaded machine.
+    std::unique_ptr<vm::test::desktop::PrivateDesktop> m_desktop;
+    std::unique_ptr<PrivateAccessibilityBus> m_bus;
 };
+
+void ScreenReaderEditsTest::initTestCase()
+{
+    if (inOwnProcess())
+        return;
+    m_desktop = std::make_unique<vm::test::desktop::PrivateDesktop>(vm::test::desktop::WindowManager::None);
+    if (m_desktop->missing())
+        QSKIP(qPrintable("No X server: " + m_desktop->why()));
+    QVERIFY2(m_desktop->why().isEmpty(), qPrintable(m_desktop->why()));
+    m_bus = std::make_unique<PrivateAccessibilityBus>();
+    if (m_bus->missing())
+        QSKIP(qPrintable("No accessibility bus: " + m_bus->why()));
+    QVERIFY2(m_bus->why().isEmpty(), qPrintable(m_bus->why()));
+}
+
+void ScreenReaderEditsTest::cleanupTestCase()
+{
+    // The buses before the X server, as they came after it.
+    m_bus.reset();
+    m_desktop.reset();
+}
 
 // The most a change may carry to the client: a page is never sent whole.
 constexpr int kMostCarried = 1 << 16;
@@ -343,10 +356,9 @@ void ScreenReaderEditsTest::editIsHeard_data()
 
 void ScreenReaderEditsTest::editIsHeard()
 {
-    if (const std::optional<Outcome> outcome = runOnPrivateDesktop()) {
-        if (!outcome->skipped.isEmpty())
-            QSKIP(qPrintable(outcome->skipped));
-        QVERIFY2(outcome->failure.isEmpty(), qPrintable(outcome->failure));
+    if (!inOwnProcess()) {
+        const QString failure = runRowInOwnProcess();
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
         return;
     }
     QFETCH(QByteArray, text);
@@ -446,10 +458,9 @@ void ScreenReaderEditsTest::editIsHeard()
 // as the text from its anchor to its caret.
 void ScreenReaderEditsTest::aBlockIsToldOneSelectionALine()
 {
-    if (const std::optional<Outcome> outcome = runOnPrivateDesktop()) {
-        if (!outcome->skipped.isEmpty())
-            QSKIP(qPrintable(outcome->skipped));
-        QVERIFY2(outcome->failure.isEmpty(), qPrintable(outcome->failure));
+    if (!inOwnProcess()) {
+        const QString failure = runRowInOwnProcess();
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
         return;
     }
     Listener listener(true);

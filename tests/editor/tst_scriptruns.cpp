@@ -22,14 +22,21 @@ QList<QPair<long, long>> runsOf(const QByteArray& styles)
     return runs;
 }
 
-// The byte offsets of the UTF-8 text at which a grapheme cluster starts.
+// The byte offsets of the UTF-8 text at which a grapheme cluster starts, each cluster's bytes
+// counted once (not the whole text before each cluster again, a line's square).
 QSet<long> clusterStarts(const QByteArray& line)
 {
     const QString text = QString::fromUtf8(line);
     QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
     QSet<long> starts;
-    for (qsizetype at = 0; at >= 0 && at < text.size(); at = finder.toNextBoundary())
-        starts.insert(long(text.left(at).toUtf8().size()));
+    long bytes = 0;
+    for (qsizetype at = 0; at >= 0 && at < text.size();) {
+        starts.insert(bytes);
+        const qsizetype next = finder.toNextBoundary();
+        if (next > at)
+            bytes += long(QStringView(text).sliced(at, next - at).toUtf8().size());
+        at = next;
+    }
     return starts;
 }
 

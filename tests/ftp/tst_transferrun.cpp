@@ -96,7 +96,7 @@ struct Fixture {
         s.FtpHost = "127.0.0.1";
         s.FtpCanResume = true;
         client.setPassive(true);
-        client.setTimeout(20000);
+        client.setTimeout(vm::test::kLongWaitMs);
     }
     QString failure;   // why login() failed
     bool login()

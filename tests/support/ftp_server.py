@@ -5,6 +5,10 @@ import subprocess
 import sys
 import time
 
+# pyftpdlib loads the TLS library when it is there, for a handler the tests never use: on a busy
+# machine that import is most of the server's start.
+sys.modules["OpenSSL"] = None
+
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import DTPHandler, FTPHandler
 from pyftpdlib.servers import FTPServer
