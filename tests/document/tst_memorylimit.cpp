@@ -168,9 +168,9 @@ qint64 textLength(EditorControl* editor)
     return editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
 }
 
-// A later step that copies the text: done, it leaves the text `lengthDone` long (and with
-// `clipboardDone` >= 0 the clipboard that long); refused, the memory rule said so with its
-// figures and nothing changed, clipboard included. True when done.
+// A later step that copies the text: done, it leaves the text `lengthDone` long (any length when
+// negative: a clean-up) and with `clipboardDone` >= 0 the clipboard that long; refused, the
+// memory rule said so with its figures and nothing changed, clipboard included. True when done.
 bool doneOrRefused(const vm::test::ScriptedDialogs& dialogs, EditorControl* editor, const char* step,
                    const std::function<void()>& run, qint64 lengthDone, qint64 clipboardDone, QElapsedTimer& clock)
 {
@@ -193,7 +193,8 @@ bool doneOrRefused(const vm::test::ScriptedDialogs& dialogs, EditorControl* edit
                          __FILE__, __LINE__);
         return false;
     }
-    if (textLength(editor) != lengthDone || (clipboardDone >= 0 && clipboard->text().size() != clipboardDone))
+    if ((lengthDone >= 0 && textLength(editor) != lengthDone)
+        || (clipboardDone >= 0 && clipboard->text().size() != clipboardDone))
         QTest::qFail(qPrintable(QStringLiteral("%1: text %2 long (%3 expected), clipboard %4")
                                     .arg(step).arg(textLength(editor)).arg(lengthDone).arg(clipboard->text().size())),
                      __FILE__, __LINE__);
@@ -481,8 +482,10 @@ void MemoryLimitTest::largestAdmittedPageSurvivesEveryStep()
                       0, page, clock))
         doneOrRefused(dialogs, editor, "Undo of the cut", [&] { keys({Qt::CTRL | Qt::Key_Z}); }, page, -1, clock);
     doneOrRefused(dialogs, editor, "Print", [&] { mnuFilePrint(doc); }, page, -1, clock);
-    doneOrRefused(dialogs, editor, "HTML Tidy", [&] { vm::proofing::TidHTMLErr(doc); }, page, -1, clock);
-    doneOrRefused(dialogs, editor, "XML Tidy", [&] { vm::proofing::CH2(doc); }, page, -1, clock);
+    // The clean-ups may lay a one-line page out on lines of its own.
+    doneOrRefused(dialogs, editor, "HTML Tidy", [&] { vm::proofing::TidHTMLErr(doc); }, -1, -1, clock);
+    doneOrRefused(dialogs, editor, "XML Tidy", [&] { vm::proofing::CH2(doc); }, -1, -1, clock);
+    page = textLength(editor);
     editor->setFileFormat(vm::textfile::formatForLabel(u"windows-1252"));
     QString error;
     const QString other = dir.filePath("page-1252.xml");
