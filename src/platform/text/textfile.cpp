@@ -160,11 +160,6 @@ QString tr(const char* text) { return QCoreApplication::translate("TextFile", te
 const QByteArray kUtf8Bom("\xEF\xBB\xBF", 3);
 const QByteArray kUtf16LEBom("\xFF\xFE", 2);
 const QByteArray kUtf16BEBom("\xFE\xFF", 2);
-
-QByteArray namedBytes(const QByteArray& utf8, const Format& format, bool* lossless)
-{
-    return charsets::fromUtf8(format.charset, utf8, lossless, format.forms);
-}
 }
 
 QString fromWindows1252(const QByteArray& bytes)
@@ -370,7 +365,7 @@ bool canEncode(const QByteArray& utf8, const Format& format)
         return true;
     bool lossless = false;
     if (format.encoding == Encoding::Named)
-        namedBytes(utf8, format, &lossless);
+        charsets::fromUtf8(format.charset, utf8, &lossless, format.forms);
     else
         toWindows1252(QString::fromUtf8(utf8), &lossless);
     return lossless;
@@ -388,7 +383,7 @@ QByteArray encode(const QByteArray& utf8, const Format& format)
     case Encoding::Windows1252:
         return toWindows1252(QString::fromUtf8(utf8));
     case Encoding::Named:
-        return namedBytes(utf8, format, nullptr);
+        return charsets::fromUtf8(format.charset, utf8, nullptr, format.forms);
     case Encoding::Utf16LE:
     case Encoding::Utf16BE: {
         const bool le = format.encoding == Encoding::Utf16LE;
