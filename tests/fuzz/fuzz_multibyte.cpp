@@ -4,7 +4,8 @@
 // The first byte also asks for up to four edits before the write, two bytes each after it, and
 // from 70 up that the text then takes another order (lines sorted, the last line moved first,
 // the words of each line reversed). The edits are made to a plain list of tokens, a character or
-// a box with its bytes: a token deleted, repeated, moved, or text typed after it. What the
+// a box with its bytes: a token deleted, repeated, moved, or text typed after it; a byte of a box
+// but its first deleted, or a letter typed inside one, which parts it in two. What the
 // written page reads as must be what the tokens read as, each box one U+FFFD: the expectation
 // comes from the tokens, never from the writer.
 #include "platform/text/charsets.h"
@@ -73,7 +74,17 @@ void edit(Tokens& tokens, uint8_t where, uint8_t what)
         return;
     const size_t at = (where & 1) && !boxes.empty() ? boxes[(where >> 1) % boxes.size()] : (where >> 1) % tokens.size();
     const size_t to = size_t(what) * 7 % (tokens.size() + 1);
-    if (what < 0x30) {
+    if (what >= 0x28 && what < 0x30 && isBox(tokens[at]) && tokens[at].size() > 1) {
+        // A byte after the first of a longer box deleted: what is left is still one box.
+        Token& box = tokens[at];
+        box.erase(box.begin() + long(1 + what % (box.size() - 1)));
+    } else if (what >= 0x58 && what < 0x60 && isBox(tokens[at]) && tokens[at].size() > 1) {
+        // A letter typed inside a box parts it in two.
+        const size_t cut = 1 + what % (tokens[at].size() - 1);
+        Token rest = tokens[at].substr(cut);
+        tokens[at].resize(cut);
+        tokens.insert(tokens.begin() + long(at + 1), {Token(1, U'A'), std::move(rest)});
+    } else if (what < 0x30) {
         tokens.erase(tokens.begin() + long(at));
     } else if (what < 0x60) {
         tokens.insert(tokens.begin() + long(to), Token(tokens[at]));
@@ -149,6 +160,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const size_t edits = std::min<size_t>(data[0] / kCharsets.size() % 5, (size - 1) / 2);
     const QByteArray bytes(reinterpret_cast<const char*>(data + 1 + 2 * edits), qsizetype(size - 1 - 2 * edits));
     const multibyte::Reading read = multibyte::read(encoding, bytes);
+    // A gb18030 code of a character from the range that holds bytes: such a file is refused at
+    // the open, as its characters would be saved as boxes.
+    if (countHeld(read.utf8).characters != read.held)
+        return 0;
     bool lossless = false;
     const QByteArray written = multibyte::write(encoding, read.utf8, read.forms, &lossless);
     if (!lossless)
