@@ -187,7 +187,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         multibyte::write(encoding, QString::fromStdU32String(textOf(changed)).toUtf8(), read.forms, &lossless);
     if (!lossless)
         return 0;   // an edit left a character with no code of its own (Big5's mark of a pair)
-    if (seen(tokensOf(decoded(multibyte::read(encoding, changedWritten).utf8))) != seen(changed))
+    // A box whose first byte continues a sequence, right after another box, continues it: the
+    // part of a box parted by a letter joins the first part again when the letter goes.
+    if (seen(tokensOf(decoded(multibyte::read(encoding, changedWritten).utf8))) != seen(tokensOf(textOf(changed))))
         std::abort();
     return 0;
 }
