@@ -2,6 +2,7 @@
 
 #include "platform/windows/comboboxnames.h"
 #include "platform/windows/formbuddies.h"
+#include "platform/windows/textboxaccessible.h"
 #include "platform/windows/windowframe.h"
 #include "platform/windows/windowkeyboard.h"
 #include "platform/windows/windowontop.h"
@@ -104,6 +105,7 @@ void installWindowRules()
     installed = new WindowRules(app);
     app->installEventFilter(installed);
     installComboBoxNames();
+    installTextBoxAccessibility();
 }
 
 }

@@ -15,7 +15,8 @@ namespace vm {
 // - the keyboard goes to a new dialog or tool window and back to the opener of one that closes
 //   (windowkeyboard.h);
 // - a form row's label names the row's box (buddyFormLabels), a combo box is spoken by its label
-//   (installComboBoxNames);
+//   (installComboBoxNames), and a screen reader's questions about the text of a line edit or a
+//   spin box are answered without freezing it (installTextBoxAccessibility);
 // - Esc that no control of a tool window took closes the window, as it closes a dialog.
 // Installed once, at start-up; installing again does nothing.
 void installWindowRules();
