@@ -1,5 +1,6 @@
 #include "editor/editorcontrol.h"
 
+#include "editor/accessibleevents.h"
 #include "editor/editoraccessible.h"
 #include "editor/editorglobals.h"
 #include "editor/editorlanguages.h"
@@ -300,27 +301,20 @@ EditorControl::EditorControl(QWidget* parent) : QsciScintilla(parent)
 
     m_recorder = std::make_unique<EditorMacroRecorder>(this);
     installEditorAccessibility();
-    // Each insert or delete notification makes QScintilla count the characters before it for
-    // assistive technology, which grows with the document. Without an active screen reader
-    // only the "before" notifications are asked for, and change is reported from them.
-    m_fullNotifications = QAccessible::isActive();
+    m_screenReader = QAccessible::isActive();
     SendScintilla(SCI_SETMODEVENTMASK, normalEventMask());
-    if (m_fullNotifications)
+    if (m_screenReader)
         SendScintilla(SCI_ALLOCATELINECHARACTERINDEX, long(SC_LINECHARACTERINDEX_UTF32));
-    connect(this, &QsciScintilla::textChanged, this, [this] {
-        if (m_fullNotifications && !m_silent && !m_bulk)
-            emit change();
-    });
     connect(this, &SB::SCN_MODIFIED, this, [this](int position, int type, const char*, int length, int, int, int, int, int, int) {
         if (!(type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)))
             return;
         ++m_textVersion;
         selectionOfferBeforeChange(position, type, length);
-        noteSelectionSoon();   // the caret moves after this notification
-        if (m_bulk)
-            noteBulkChange(type, position, length);
-        else if (!m_fullNotifications && !m_silent)
+        // Before the change is noted: a handler that tells the caret tells the changes before it.
+        if (!m_bulk && !m_silent)
             emit change();
+        noteChange(type, position, length);
+        noteSelectionSoon();   // the caret moves after this notification
     });
     // QScintilla's own handler of this notice asks for the caret's column, a walk of the line
     // from its start character by character, at every caret move, only to announce it and to
@@ -365,10 +359,10 @@ void EditorControl::setScreenReaderActive(bool active)
     }
     // Offsets in characters for the screen reader's questions, found by line (a bulk edit
     // makes the index at its end).
-    if (active != m_fullNotifications && !m_bulk)
+    if (active != m_screenReader && !m_bulk)
         SendScintilla(active ? SCI_ALLOCATELINECHARACTERINDEX : SCI_RELEASELINECHARACTERINDEX,
                       long(SC_LINECHARACTERINDEX_UTF32));
-    m_fullNotifications = active;
+    m_screenReader = active;
     m_told = {};
     if (!m_bulk)
         SendScintilla(SCI_SETMODEVENTMASK, normalEventMask());
@@ -401,9 +395,12 @@ long EditorControl::characterPosition(long offset) const
     return advanceCharacters(*self, start, length, std::max(0L, offset));
 }
 
+// QScintilla tells assistive technology of every insertion and deletion notice it is given,
+// with the page's held bytes as private characters and lengths in UTF-16: it is given only the
+// notices before a change, and the editor tells each change itself (tellChange).
 long EditorControl::normalEventMask() const
 {
-    return m_fullNotifications ? long(SC_MODEVENTMASKALL) : long(SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE) | blinkframes::RedrawnChanges;
+    return long(SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE) | blinkframes::RedrawnChanges;
 }
 
 // ---- positions --------------------------------------------------------------------------
@@ -564,7 +561,7 @@ void EditorControl::noteSelection()
         return;
     m_noted = now;
     emit selChange();
-    if (m_fullNotifications && QAccessible::isActive())
+    if (m_screenReader && QAccessible::isActive())
         tellCaretAndSelection();
 }
 
@@ -576,6 +573,9 @@ void EditorControl::tellCaretAndSelection()
     // counted from the start of the text at each progress pump: told once at its end.
     if (m_bulk)
         return;
+    // The change that moved the caret first.
+    if (m_changeQueued)
+        tellChange();
     const long caret = SendScintilla(SCI_GETCURRENTPOS);
     const long anchor = SendScintilla(SCI_GETANCHOR);
     Told now{characterOffset(caret), -1, -1};
@@ -689,14 +689,15 @@ constexpr long kAnnouncedBytes = 4 * kAnnouncedCharacters;
 EditorControl::BulkEdit::BulkEdit(EditorControl& editor) : m_editor(editor)
 {
     if (m_editor.m_bulk++ == 0) {
+        // Changes made before it are told before it.
+        if (m_editor.m_changeQueued)
+            m_editor.tellChange();
         m_editor.m_bulkChanged = false;
-        const long length = m_editor.SendScintilla(SCI_GETLENGTH);
-        const bool listened = QAccessible::isActive();
-        m_editor.m_bulkSpan = {length, length, ReplacedText(listened ? kAnnouncedBytes : 0, length)};
+        m_editor.openChange(QAccessible::isActive());
         m_editor.SendScintilla(SCI_SETMODEVENTMASK, long(SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE));
         // The index of characters by line is made again at the end at once, not kept up edit
         // by edit.
-        if (m_editor.m_fullNotifications)
+        if (m_editor.m_screenReader)
             m_editor.SendScintilla(SCI_RELEASELINECHARACTERINDEX, long(SC_LINECHARACTERINDEX_UTF32));
     }
 }
@@ -706,60 +707,75 @@ EditorControl::BulkEdit::~BulkEdit()
     if (--m_editor.m_bulk > 0)
         return;
     m_editor.SendScintilla(SCI_SETMODEVENTMASK, m_editor.normalEventMask());
-    if (m_editor.m_fullNotifications)
+    if (m_editor.m_screenReader)
         m_editor.SendScintilla(SCI_ALLOCATELINECHARACTERINDEX, long(SC_LINECHARACTERINDEX_UTF32));
-    if (m_editor.m_bulkChanged && QAccessible::isActive())
-        m_editor.announceBulkChange();
+    if (m_editor.m_bulkChanged)
+        m_editor.tellChange();
     // Nothing of the old text held past the edit.
-    m_editor.m_bulkSpan = {};
-    if (m_editor.m_fullNotifications && QAccessible::isActive())
+    m_editor.m_changeSpan = {};
+    if (m_editor.m_screenReader && QAccessible::isActive())
         m_editor.tellCaretAndSelection();
     if (m_editor.m_bulkChanged && !m_editor.m_silent)
         emit m_editor.change();
 }
 
-// Called before each insert or delete of a bulk edit: the text before `position` and after the
-// change stays as it was, measured from the end, which later changes further on do not move.
-// Text about to go is kept while it may be announced.
-void EditorControl::noteBulkChange(int type, long position, long length)
-{
-    m_bulkChanged = true;
-    const long deleted = type & SC_MOD_BEFOREDELETE ? length : 0;
-    m_bulkSpan.tail = std::min(m_bulkSpan.tail, long(SendScintilla(SCI_GETLENGTH)) - position - deleted);
-    if (deleted)
-        m_bulkSpan.replaced.beforeDelete(position, deleted, textReader(*this));
-    else
-        m_bulkSpan.replaced.beforeInsert(position, length);
-}
-
-// One event for a bulk edit, of the kind Qt's bridge reads for its type: where the change
-// begins, the text it removed and the text it put in, each cut short past
-// kAnnouncedCharacters, kept bytes as the screen reader is given them in place.
-void EditorControl::announceBulkChange()
+void EditorControl::openChange(bool listened)
 {
     const long length = SendScintilla(SCI_GETLENGTH);
-    const long head = std::min(m_bulkSpan.replaced.start(), length);
-    const long end = std::max(head, length - m_bulkSpan.tail);
-    const long position = characterOffset(head);
+    m_changeSpan = {length, length, ReplacedText(listened ? kAnnouncedBytes : 0, length)};
+}
+
+// Called before each insert or delete: the text before `position` and after the change stays as
+// it was, measured from the end, which later changes further on do not move. Text about to go
+// is kept while it may be told. A bulk edit's changes are told at its end; others at the next
+// turn of the event loop or at the caret's report, whichever comes first, so that the parts of
+// one step (a selection typed over, a drop, a case change) are told as one change.
+void EditorControl::noteChange(int type, long position, long length)
+{
+    if (m_bulk) {
+        m_bulkChanged = true;
+    } else if (!QAccessible::isActive()) {
+        return;
+    } else if (!m_changeQueued) {
+        m_changeQueued = true;
+        openChange(true);
+        QMetaObject::invokeMethod(this, [this] {
+            if (m_changeQueued)
+                tellChange();
+        }, Qt::QueuedConnection);
+    }
+    const long deleted = type & SC_MOD_BEFOREDELETE ? length : 0;
+    m_changeSpan.tail = std::min(m_changeSpan.tail, long(SendScintilla(SCI_GETLENGTH)) - position - deleted);
+    if (deleted)
+        m_changeSpan.replaced.beforeDelete(position, deleted, textReader(*this));
+    else
+        m_changeSpan.replaced.beforeInsert(position, length);
+}
+
+// The change noted since openChange, from where it begins: the text it removed and the text it
+// put in, each cut short past kAnnouncedCharacters, held bytes as the page shows them.
+void EditorControl::tellChange()
+{
+    m_changeQueued = false;
+    const Span span = std::exchange(m_changeSpan, {});
+    if (!QAccessible::isActive())
+        return;
+    const long length = SendScintilla(SCI_GETLENGTH);
+    const long head = std::min(span.replaced.start(), length);
+    const long end = std::max(head, length - span.tail);
     const long shownEnd = advanceCharacters(*this, head, end, kAnnouncedCharacters);
-    const QString inserted = QString::fromUtf8(
-        shownInPlace(QByteArray::fromRawData(reinterpret_cast<const char*>(bytesOf(*this, head, shownEnd)), shownEnd - head)));
-    const QByteArray removed = m_bulkSpan.replaced.before(m_bulkSpan.oldLength - m_bulkSpan.tail - head, textReader(*this));
+    const long removedBytes = span.oldLength - span.tail - head;
+    const QByteArray removed = span.replaced.before(removedBytes, textReader(*this));
     const long removedShown = charactersEnd(reinterpret_cast<const unsigned char*>(removed.constData()), removed.size(),
                                             kAnnouncedCharacters);
-    const QString old = QString::fromUtf8(shownInPlace(removed.first(removedShown)));
-    if (old.isEmpty() && inserted.isEmpty())
-        return;
-    if (old.isEmpty()) {
-        QAccessibleTextInsertEvent event(this, int(position), inserted);
-        QAccessible::updateAccessibility(&event);
-    } else if (inserted.isEmpty()) {
-        QAccessibleTextRemoveEvent event(this, int(position), old);
-        QAccessible::updateAccessibility(&event);
-    } else {
-        QAccessibleTextUpdateEvent event(this, int(position), old, inserted);
-        QAccessible::updateAccessibility(&event);
-    }
+    accessibleevents::TextChange change;
+    change.offset = characterOffset(head);
+    change.inserted = QString::fromUtf8(
+        shownInPlace(QByteArray::fromRawData(reinterpret_cast<const char*>(bytesOf(*this, head, shownEnd)), shownEnd - head)));
+    change.insertedWhole = shownEnd == end;
+    change.removed = QString::fromUtf8(shownInPlace(removed.first(removedShown)));
+    change.removedWhole = removedShown == removedBytes;
+    accessibleevents::tellTextChange(this, change);
 }
 
 namespace {

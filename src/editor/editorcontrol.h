@@ -187,7 +187,8 @@ public:
 
     QsciLexer* currentLexer() const { return lexer(); }
 
-    // Full accessibility (and the notifications it needs) only while a screen reader is active.
+    // Full accessibility (and the index of characters it needs) only while a screen reader is
+    // active.
     void setScreenReaderActive(bool active);
     // Character offsets as assistive technology counts them: the characters before a byte
     // position, and the byte position of a character offset, both kept inside the text.
@@ -200,8 +201,8 @@ public:
     quint64 textVersion() const { return m_textVersion; }
 
 signals:
-    // Every edit; never loading or saving. Without a screen reader it is raised just before
-    // the text changes, so a handler must not edit the text itself.
+    // Every edit; never loading or saving. Raised just before the text changes (a bulk edit's
+    // once, after it), so a handler must not edit the text itself.
     void change();
     void selChange();
     void keyDown(int key, Qt::KeyboardModifiers modifiers, bool* handled);
@@ -293,17 +294,22 @@ private:
     int m_repeatPending = 0;
     long normalEventMask() const;
     int m_bulk = 0;
-    bool m_fullNotifications = false;
+    // A screen reader is active: offsets in characters are counted by line, caret and selection
+    // are told.
+    bool m_screenReader = false;
     bool m_bulkChanged = false;
-    // What a bulk edit changed, for assistive technology: the bytes after the last change
-    // (counted from the end), the length it began with, the text it replaced from its first
-    // change on (kept only while a screen reader listens).
-    struct BulkSpan {
+    // What a change (a bulk edit, or the edits of one step) changed, for assistive technology:
+    // the bytes after its last part (counted from the end), the length it began with, the text
+    // it replaced from its first part on (kept only while a screen reader listens).
+    struct Span {
         long tail = 0, oldLength = 0;
         ReplacedText replaced;
-    } m_bulkSpan;
-    void noteBulkChange(int type, long position, long length);
-    void announceBulkChange();
+    } m_changeSpan;
+    // A change outside a bulk edit waits to be told.
+    bool m_changeQueued = false;
+    void openChange(bool listened);
+    void noteChange(int type, long position, long length);
+    void tellChange();
     quint64 m_textVersion = 0;
     // Events the editor or its view received, and drawn changes of the document (an underline,
     // a restyle): any of them may change what a repaint shows.

@@ -2,15 +2,22 @@
 // accessibility bus, through Qt's own bridge on a private X server: the program lives on, and
 // the client hears where the text changed, never a whole large page at once.
 
+#include "document/documents.h"
+#include "document/documentwindow.h"
 #include "editor/editorcommands.h"
 #include "editor/editorcontrol.h"
 #include "editor/editorglobals.h"
 #include "privatedesktop.h"
+#include "proofing/tidy/tidyruns.h"
 #include "support/childprocess.h"
 #include "support/ownprocess.h"
+#include "support/scripteddialogs.h"
+#include "support/testhome.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QMdiArea>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QDir>
 #include <QFile>
@@ -21,6 +28,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -94,13 +102,30 @@ private:
     bool m_missing = false;
 };
 
-// The client's report of one text change.
+// The client's report of one text change: where, the length it was told and the text it was
+// given, with that text's characters.
 struct Heard {
     QString type;
     int offset = -1;
+    int length = -1;
     int carried = 0;
     QString text;
 };
+
+// The text as the client prints it, line ends and backslashes escaped.
+QString unescaped(const QString& printed)
+{
+    QString text;
+    for (qsizetype i = 0; i < printed.size(); ++i) {
+        if (printed[i] != u'\\' || i + 1 == printed.size()) {
+            text += printed[i];
+            continue;
+        }
+        const QChar next = printed[++i];
+        text += next == u'n' ? QChar(u'\n') : next == u'r' ? QChar(u'\r') : next;
+    }
+    return text;
+}
 
 class Listener {
 public:
@@ -140,7 +165,7 @@ public:
                     m_errors += line + u'\n';
                 if (part.value(0) != QLatin1String("EVENT") || part.size() < 5)
                     continue;
-                const Heard one{part[1], part[2].toInt(), part[4].toInt(), part.mid(5).join(u' ')};
+                const Heard one{part[1], part[2].toInt(), part[3].toInt(), part[4].toInt(), unescaped(part.mid(5).join(u' '))};
                 // The marker comes in, then goes.
                 if (one.text == marker && one.type.endsWith(QLatin1String(":delete")))
                     return heard;
@@ -182,11 +207,16 @@ private:
 };
 
 // Inserts `marker` into an editor of markers and deletes it again: the client hears both once
-// the bridge sends what it listens to, in order with the other editor's changes.
+// the bridge sends what it listens to, in order with the other editor's changes. Each step is
+// told before the next, as a key's is, so the two are not one change that changed nothing.
 void mark(EditorControl& markers, const QByteArray& marker)
 {
+    const auto told = [] { QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall); };
+    told();
     markers.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, 0UL, marker.constData());
+    told();
     markers.SendScintilla(QsciScintillaBase::SCI_DELETERANGE, 0L, long(marker.size()));
+    told();
 }
 
 QByteArray lines(int count, const QByteArray& line)
@@ -197,19 +227,35 @@ QByteArray lines(int count, const QByteArray& line)
     return text;
 }
 
-// What the client prints of the text a change carries.
-QString printed(const QString& carried)
+// A change from one text to another as one deletion and one insertion at one place, as short as
+// it can be: what both texts begin with left out, then what they both end with. In characters,
+// as AT-SPI counts them.
+struct Change {
+    int offset = 0;
+    QString removed;
+    QString inserted;
+};
+
+Change shortestChange(const QString& before, const QString& after)
 {
-    return carried.left(40).replace(u'\\', QStringLiteral("\\\\")).replace(u'\n', QStringLiteral("\\n"));
+    const QList<uint> from = before.toUcs4();
+    const QList<uint> to = after.toUcs4();
+    qsizetype head = 0;
+    while (head < from.size() && head < to.size() && from[head] == to[head])
+        ++head;
+    qsizetype tail = 0;
+    while (tail < std::min(from.size(), to.size()) - head && from[from.size() - 1 - tail] == to[to.size() - 1 - tail])
+        ++tail;
+    const auto text = [](const QList<uint>& all, qsizetype start, qsizetype size) {
+        const QList<uint> part = all.mid(start, size);
+        return QString::fromUcs4(reinterpret_cast<const char32_t*>(part.constData()), part.size());
+    };
+    return {int(head), text(from, head, from.size() - head - tail), text(to, head, to.size() - head - tail)};
 }
 
-// The span from the first `find` in `text` to the end of the last, and the same with each
-// replaced: what a Replace All takes away and puts in.
-std::pair<QString, QString> replacedSpan(const QByteArray& text, const QByteArray& find, const QByteArray& with)
+int characters(const QString& text)
 {
-    const qsizetype first = text.indexOf(find);
-    const QByteArray span = text.mid(first, text.lastIndexOf(find) + find.size() - first);
-    return {QString::fromUtf8(span), QString::fromUtf8(QByteArray(span).replace(find, with))};
+    return int(text.toUcs4().size());
 }
 
 // A Shift_JIS page with a byte that starts no character, and the text it shows after its
@@ -229,9 +275,9 @@ QString runRowInOwnProcess()
     return failure;
 }
 
-// Shows the page and the editor of markers, and waits until the client hears their changes:
-// "" then, else why not.
-QString showAndListen(Listener& listener, EditorControl& editor, EditorControl& markers)
+// Shows the page (or the window that holds it) and the editor of markers, and waits until the
+// client hears their changes: "" then, else why not.
+QString showAndListen(Listener& listener, QWidget& editor, EditorControl& markers)
 {
     const QString notListening = listener.start();
     if (!notListening.isEmpty())
@@ -258,6 +304,171 @@ QString showAndListen(Listener& listener, EditorControl& editor, EditorControl& 
     return QString();
 }
 
+// A page with two boxes (bytes GBK has no character for) between two words, and the same with
+// two characters past U+FFFF, each with lines to sort; and what the client is to read there.
+const QByteArray kBoxesPage = "<meta charset=\"gbk\">\n<p>word1 \xFF\xFF word2</p>\n<p>b line</p>\n<p>a line</p>\n";
+const QString kBoxesShown = QStringLiteral("word1 \uFFFD\uFFFD word2");
+const QByteArray kEmojiPage =
+    "<meta charset=\"utf-8\">\n<p>word1 \xF0\x9F\x98\x80\xF0\x9F\x98\x80 word2</p>\n<p>b line</p>\n<p>a line</p>\n";
+const QString kEmojiShown = QStringLiteral("word1 \U0001F600\U0001F600 word2");
+
+// A drag takes its text as a copy does.
+struct DragSource : EditorControl {
+    using EditorControl::toMimeData;
+};
+
+using SB = QsciScintillaBase;
+
+// The byte position of the first `ascii` in the editor's text.
+long positionOf(EditorControl* editor, const char* ascii)
+{
+    return long(QByteArray(reinterpret_cast<const char*>(editor->SendScintilla(SB::SCI_GETCHARACTERPOINTER))).indexOf(ascii));
+}
+
+// Where the two boxes (or characters) begin and end.
+long boxes(EditorControl* editor)
+{
+    return positionOf(editor, "word1 ") + 6;
+}
+
+long afterBoxes(EditorControl* editor)
+{
+    return positionOf(editor, " word2");
+}
+
+// A key pressed in the editor, as the window gives it to the editor that has the keyboard.
+void key(EditorControl* editor, Qt::Key key, const QString& text = {})
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(editor, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(editor, &release);
+}
+
+EditorGlobals::Search search(const QString& text, const QString& replacement)
+{
+    EditorGlobals::Search s;
+    s.text = text;
+    s.replacement = replacement;
+    return s;
+}
+
+// An edit of a page, made as the user makes it, after the steps that set it up.
+struct PageEdit {
+    std::function<void(DocumentWindow*)> setUp;
+    std::function<void(DocumentWindow*)> edit;
+};
+
+const std::map<QString, PageEdit>& pageEdits()
+{
+    const auto none = [](DocumentWindow*) {};
+    const auto caretAfterBoxes = [](DocumentWindow* d) { d->cdm1->SendScintilla(SB::SCI_GOTOPOS, afterBoxes(d->cdm1)); };
+    const auto boxesSelected = [](DocumentWindow* d) { d->cdm1->SendScintilla(SB::SCI_SETSEL, boxes(d->cdm1), afterBoxes(d->cdm1)); };
+    const auto backspaced = [caretAfterBoxes](DocumentWindow* d) {
+        caretAfterBoxes(d);
+        key(d->cdm1, Qt::Key_Backspace);
+    };
+    static const std::map<QString, PageEdit> all{
+        {"typing between the boxes",
+         {[](DocumentWindow* d) { d->cdm1->SendScintilla(SB::SCI_GOTOPOS, boxes(d->cdm1) + 4); },
+          [](DocumentWindow* d) { key(d->cdm1, Qt::Key_X, QStringLiteral("x")); }}},
+        {"Backspace", {caretAfterBoxes, [](DocumentWindow* d) { key(d->cdm1, Qt::Key_Backspace); }}},
+        {"Delete",
+         {[](DocumentWindow* d) { d->cdm1->SendScintilla(SB::SCI_GOTOPOS, boxes(d->cdm1)); },
+          [](DocumentWindow* d) { key(d->cdm1, Qt::Key_Delete); }}},
+        {"Cut",
+         {[](DocumentWindow* d) { d->cdm1->SendScintilla(SB::SCI_SETSEL, positionOf(d->cdm1, "word1"), afterBoxes(d->cdm1)); },
+          [](DocumentWindow* d) { d->cdm1->Cut(); }}},
+        {"Paste",
+         {[boxesSelected](DocumentWindow* d) {
+              boxesSelected(d);
+              d->cdm1->Copy();
+              d->cdm1->SendScintilla(SB::SCI_GOTOPOS, positionOf(d->cdm1, "a line"));
+          },
+          [](DocumentWindow* d) { d->cdm1->Paste(); }}},
+        {"drag and drop",
+         {boxesSelected,
+          [](DocumentWindow* d) {
+              QMimeData* (EditorControl::*drag)(const QByteArray&, bool) const = &DragSource::toMimeData;
+              const std::unique_ptr<QMimeData> data((d->cdm1->*drag)(d->cdm1->SelText().toUtf8(), false));
+              // Below the page's last line: at its end.
+              const QPoint end = d->cdm1->viewport()->rect().bottomRight() - QPoint(4, 4);
+              QDragEnterEvent enter(end, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+              QCoreApplication::sendEvent(d->cdm1->viewport(), &enter);
+              QDropEvent drop(end, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+              QCoreApplication::sendEvent(d->cdm1->viewport(), &drop);
+          }}},
+        {"Sort Text",
+         {[](DocumentWindow* d) {
+              d->cdm1->SendScintilla(SB::SCI_SETSEL, d->cdm1->SendScintilla(SB::SCI_POSITIONFROMLINE, 1L),
+                                     d->cdm1->SendScintilla(SB::SCI_GETLENGTH));
+          },
+          [](DocumentWindow* d) { d->Sortiraj(1); }}},
+        {"upper case",
+         {[](DocumentWindow* d) {
+              d->cdm1->SendScintilla(SB::SCI_SETSEL, positionOf(d->cdm1, "word1"), positionOf(d->cdm1, " word2") + 6);
+          },
+          [](DocumentWindow* d) { QVERIFY(d->cdm1->ExecuteCmd(EditorCmdUppercase)); }}},
+        {"HTML Tidy", {none, [](DocumentWindow* d) { vm::proofing::RunHtmlTidy(d); }}},
+        // The word after the boxes is the next match.
+        {"Replace",
+         {[](DocumentWindow* d) { d->cdm1->SendScintilla(SB::SCI_SETSEL, positionOf(d->cdm1, "word1"), positionOf(d->cdm1, "word1") + 4); },
+          [](DocumentWindow* d) { QVERIFY(d->cdm1->ReplaceNext(search(QStringLiteral("word"), QStringLiteral("w")))); }}},
+        {"Replace All", {none, [](DocumentWindow* d) { QCOMPARE(d->cdm1->ReplaceAll(search(QStringLiteral("word"), QStringLiteral("w"))), 2); }}},
+        {"Undo", {backspaced, [](DocumentWindow* d) { d->cdm1->Undo(); }}},
+        {"Redo",
+         {[backspaced](DocumentWindow* d) {
+              backspaced(d);
+              d->cdm1->Undo();
+          },
+          [](DocumentWindow* d) { d->cdm1->Redo(); }}},
+        {"a macro",
+         {[caretAfterBoxes](DocumentWindow* d) {
+              EditorGlobals::resetInstance();
+              caretAfterBoxes(d);
+              QVERIFY(d->cdm1->ExecuteCmd(EditorCmdRecordMacro));
+              key(d->cdm1, Qt::Key_Backspace);
+              QVERIFY(d->cdm1->ExecuteCmd(EditorCmdRecordMacro));
+          },
+          [](DocumentWindow* d) { QVERIFY(d->cdm1->ExecuteCmd(EditorCmdPlayMacro1)); }}},
+        // A character that differs from the one it replaces in its second half in UTF-16.
+        {"Replace by the next character",
+         {[](DocumentWindow* d) { d->cdm1->SendScintilla(SB::SCI_SETSEL, boxes(d->cdm1), boxes(d->cdm1) + 4); },
+          [](DocumentWindow* d) {
+              QVERIFY(d->cdm1->ReplaceNext(search(QStringLiteral("\U0001F600"), QStringLiteral("\U0001F601"))));
+          }}},
+    };
+    return all;
+}
+
+// The editor's whole text as its accessible interface gives it to a screen reader.
+QString accessibleText(EditorControl* editor)
+{
+    QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(editor)->textInterface();
+    return text->text(0, text->characterCount());
+}
+
+// The text after the changes heard, each put in where the client was told; "" when one does not
+// fit the text (its text is not there to take away, or its offset is outside).
+std::optional<QString> replayed(const QString& before, const QList<Heard>& heard)
+{
+    QList<uint> text = before.toUcs4();
+    for (const Heard& one : heard) {
+        const QList<uint> carried = one.text.toUcs4();
+        if (one.offset < 0 || one.offset > text.size())
+            return std::nullopt;
+        if (one.type.endsWith(QLatin1String(":delete"))) {
+            if (text.mid(one.offset, carried.size()) != carried)
+                return std::nullopt;
+            text.remove(one.offset, carried.size());
+        } else {
+            for (qsizetype i = 0; i < carried.size(); ++i)
+                text.insert(one.offset + i, carried[i]);
+        }
+    }
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(text.constData()), text.size());
+}
+
 void openFile(EditorControl& editor, const QString& path, const QByteArray& bytes)
 {
     QFile out(path);
@@ -274,6 +485,8 @@ private slots:
     void initTestCase();
     void editIsHeard_data();
     void editIsHeard();
+    void everyEditIsHeardAsThePageShowsIt_data();
+    void everyEditIsHeardAsThePageShowsIt();
     void aBlockIsToldOneSelectionALine();
     void cleanupTestCase();
 
@@ -329,29 +542,32 @@ void ScreenReaderEditsTest::editIsHeard_data()
     const QString accents = QStringLiteral("x") + QString(5000, QChar(0xE9));
     QTest::newRow("undo of a paste longer than the cap")
         << page << 3 << accents.toUtf8() << "undo" << 3 << "delete" << accents.left(4096) << "";
+    // The rest of a row's columns for a change from one whole text to another.
+    const auto change = [](QTestData& row, const QString& before, const QString& after) {
+        const Change c = shortestChange(before, after);
+        row << c.offset << (c.removed.isEmpty() ? "insert" : "delete") << c.removed << c.inserted;
+    };
     const QByteArray boldLines = QByteArray("<html>\n") + lines(40, "<b>bold</b> and <i>more</i>\n");
-    const auto longer = replacedSpan(boldLines, "<b>", "<strong>");
-    QTest::newRow("replace all on 40 lines") << boldLines << 0 << QByteArray() << "replace all" << 7 << "delete"
-                                             << longer.first << longer.second;
-    const auto shorter = replacedSpan(boldLines, "more", "m");
-    QTest::newRow("replace all by a shorter word") << boldLines << 0 << QByteArray() << "replace all shorter"
-                                                   << int(boldLines.indexOf("more")) << "delete" << shorter.first
-                                                   << shorter.second;
-    QTest::newRow("open over a page") << page << 0 << QByteArray() << "open" << 0 << "delete"
-                                      << QString::fromUtf8(page) << "<html>\n<p>opened</p>\n";
+    const QString bold = QString::fromUtf8(boldLines);
+    change(QTest::newRow("replace all on 40 lines") << boldLines << 0 << QByteArray() << "replace all", bold,
+           QString(bold).replace("<b>", "<strong>"));
+    change(QTest::newRow("replace all by a shorter word") << boldLines << 0 << QByteArray() << "replace all shorter", bold,
+           QString(bold).replace("more", "m"));
+    const QString opened = QStringLiteral("<html>\n<p>opened</p>\n");
+    change(QTest::newRow("open over a page") << page << 0 << QByteArray() << "open", QString::fromUtf8(page), opened);
     QTest::newRow("open a 3 MB page") << QByteArray() << 0 << QByteArray() << "open large" << 0 << "insert" << unchecked
                                       << unchecked;
-    QTest::newRow("delete blank lines, caret after the last")
-        << QByteArray("a\n\nb\n\n\n") << 7 << QByteArray() << "delete blank lines" << 0 << "delete" << unchecked
-        << unchecked;
+    change(QTest::newRow("delete blank lines, caret after the last") << QByteArray("a\n\nb\n\n\n") << 7 << QByteArray()
+                                                                     << "delete blank lines",
+           "a\n\nb\n\n\n", "a\nb\n");
     QTest::newRow("play a macro") << page << 3 << QByteArray() << "play macro" << 3 << "insert" << unchecked << unchecked;
     // A byte kept from the file is told as the one box it shows as.
     QTest::newRow("redo over kept bytes") << kKeptBytePage << 0 << QByteArray() << "redo over kept bytes" << int(kAfterMeta) << "delete"
                                           << QStringLiteral("a\uFFFD b") << "z";
-    QTest::newRow("open over kept bytes") << kKeptBytePage << 0 << QByteArray() << "open over kept bytes" << 0 << "delete"
-                                          << kKeptByteShown << "<html>\n<p>opened</p>\n";
-    QTest::newRow("open a page with kept bytes") << page << 0 << QByteArray() << "open kept bytes" << 0 << "delete"
-                                                 << QString::fromUtf8(page) << kKeptByteShown;
+    change(QTest::newRow("open over kept bytes") << kKeptBytePage << 0 << QByteArray() << "open over kept bytes", kKeptByteShown,
+           opened);
+    change(QTest::newRow("open a page with kept bytes") << page << 0 << QByteArray() << "open kept bytes",
+           QString::fromUtf8(page), kKeptByteShown);
 }
 
 void ScreenReaderEditsTest::editIsHeard()
@@ -437,13 +653,13 @@ void ScreenReaderEditsTest::editIsHeard()
     QVERIFY2(!heard->isEmpty(), qPrintable("The edit was not heard: " + listener.said()));
     QCOMPARE(heard->first().offset, offset);
     QCOMPARE(heard->first().type, QStringLiteral("object:text-changed:") + kind);
-    // The text each way, as the client prints it: its length and start.
+    // The text each way: its characters and the text.
     const auto carried = [&](const QString& way) {
         const auto one = std::find_if(heard->begin(), heard->end(), [&](const Heard& h) { return h.type.endsWith(way); });
         return one == heard->end() ? QStringLiteral("nothing") : QStringLiteral("%1 %2").arg(one->carried).arg(one->text);
     };
     const auto expected = [](const QString& text) {
-        return text.isEmpty() ? QStringLiteral("nothing") : QStringLiteral("%1 %2").arg(text.size()).arg(printed(text));
+        return text.isEmpty() ? QStringLiteral("nothing") : QStringLiteral("%1 %2").arg(characters(text)).arg(text);
     };
     if (!removed.isNull())
         QCOMPARE(carried(QStringLiteral(":delete")), expected(removed));
@@ -452,6 +668,91 @@ void ScreenReaderEditsTest::editIsHeard()
     for (const Heard& one : *heard)
         QVERIFY2(one.carried <= kMostCarried, qPrintable(QStringLiteral("%1 carried %2 characters").arg(one.type).arg(one.carried)));
     QVERIFY2(listener.errors().isEmpty(), qPrintable(listener.errors()));
+}
+
+void ScreenReaderEditsTest::everyEditIsHeardAsThePageShowsIt_data()
+{
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<QString>("shown");   // what the client reads of the page's first line
+    QTest::addColumn<QString>("edit");
+    for (const auto& [name, edit] : pageEdits()) {
+        if (!name.startsWith(QLatin1String("Replace by")))
+            QTest::addRow("%s, boxes", qPrintable(name)) << kBoxesPage << kBoxesShown << name;
+        QTest::addRow("%s, emoji", qPrintable(name)) << kEmojiPage << kEmojiShown << name;
+    }
+}
+
+// Every kind of edit near bytes the page shows as boxes, and near characters that take two units
+// of UTF-16, is heard once, as the change from the text the client read before to the one it
+// reads after: each box one U+FFFD, as the client reads the text, offsets and lengths in
+// characters, and no more text than changed.
+void ScreenReaderEditsTest::everyEditIsHeardAsThePageShowsIt()
+{
+    if (!inOwnProcess()) {
+        const QString failure = runRowInOwnProcess();
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        return;
+    }
+    QFETCH(QByteArray, page);
+    QFETCH(QString, shown);
+    QFETCH(QString, edit);
+
+    TestHome home;
+    ScriptedDialogs dialogs;
+    Listener listener;
+    QWidget frame;
+    auto* host = new DocumentHost(new QMdiArea(&frame), &frame);
+    frame.resize(900, 400);
+    EditorControl markers;
+    const QString path = home.path() + QStringLiteral("/page.html");
+    {
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly) && out.write(page) == page.size());
+    }
+    DocumentWindow* doc = OpenFileInNewDocument(path);
+    QVERIFY(doc);
+    const QString notListening = showAndListen(listener, frame, markers);
+    QVERIFY2(notListening.isEmpty(), qPrintable(notListening));
+    QVERIFY2(accessibleText(doc->cdm1).contains(shown), qPrintable(accessibleText(doc->cdm1)));
+
+    const PageEdit& steps = pageEdits().at(edit);
+    steps.setUp(doc);
+    mark(markers, "before");
+    QVERIFY2(listener.until(QStringLiteral("before"), kLongWaitMs), qPrintable(listener.said()));
+    const QString before = accessibleText(doc->cdm1);
+
+    steps.edit(doc);
+    mark(markers, "after");
+    const std::optional<QList<Heard>> heard = listener.until(QStringLiteral("after"), kLongWaitMs);
+    QVERIFY2(heard, qPrintable("The marker after the edit was not heard: " + listener.said()));
+    const QString after = accessibleText(doc->cdm1);
+    QVERIFY2(after != before, "the edit changed nothing");
+
+    QString told;
+    for (const Heard& one : *heard)
+        told += QStringLiteral("%1 %2 %3 %4 \"%5\"\n").arg(one.type).arg(one.offset).arg(one.length).arg(one.carried).arg(one.text);
+    const QString context = QStringLiteral("heard:\n%1before: %2\nafter: %3").arg(told, before, after);
+    // One change: what went, then what came, at one place.
+    QVERIFY2(!heard->isEmpty() && heard->size() <= 2, qPrintable(context));
+    if (heard->size() == 2) {
+        QVERIFY2(heard->at(0).type.endsWith(QLatin1String(":delete")) && heard->at(1).type.endsWith(QLatin1String(":insert"))
+                     && heard->at(0).offset == heard->at(1).offset,
+                 qPrintable(context));
+    }
+    for (const Heard& one : *heard)
+        QVERIFY2(one.length == one.carried && one.carried == characters(one.text), qPrintable(context));
+    QVERIFY2(replayed(before, *heard) == after, qPrintable(context));
+    // No more than changed.
+    const Change shortest = shortestChange(before, after);
+    int removed = 0;
+    int inserted = 0;
+    for (const Heard& one : *heard)
+        (one.type.endsWith(QLatin1String(":delete")) ? removed : inserted) += one.carried;
+    QVERIFY2(removed == characters(shortest.removed) && inserted == characters(shortest.inserted), qPrintable(context));
+    QVERIFY2(listener.errors().isEmpty(), qPrintable(listener.errors()));
+    QCOMPARE(dialogs.pending(), 0);
+    for (DocumentWindow* window : host->documentWindows())
+        window->setCloseConfirmed(true);
 }
 
 // A block selection (Alt+drag) is told to the client as what it holds, one selection a line, not

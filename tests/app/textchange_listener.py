@@ -3,7 +3,7 @@
 # asks the changed text's object what a screen reader asks (its length, caret, the caret's line
 # and word, and the text between the offsets it knows: the change's and the caret's it was last
 # told, which a later change may have left past the end), then prints one line:
-#   EVENT <type> <offset> <length> <length of the text carried> <its first 40 characters>
+#   EVENT <type> <offset> <length> <characters of the text carried> <that text>
 # (line ends and backslashes escaped as in C), or "ERROR <type> <reason>" when a question
 # fails. Prints "ready" once listening; ends when its standard input closes or after the
 # seconds given, printing "HEARD <text changes> <failed questions> <CPU seconds it used>".
@@ -50,7 +50,7 @@ def heard(event):
         text.getTextAtOffset(caret, pyatspi.TEXT_BOUNDARY_LINE_START)
         text.getTextAtOffset(event.detail1, pyatspi.TEXT_BOUNDARY_WORD_START)
         carried = event.any_data if isinstance(event.any_data, str) else ""
-        shown = carried[:40].replace("\\", "\\\\").replace("\n", "\\n")
+        shown = carried.replace("\\", "\\\\").replace("\n", "\\n").replace("\r", "\\r")
         print("EVENT", event.type, event.detail1, event.detail2, len(carried), shown, flush=True)
     except Exception as error:  # a failed question is the finding, not the end
         count["failed"] += 1
