@@ -157,6 +157,16 @@ public:
 protected:
     virtual QLineEdit* edit() const = 0;
 
+    // This as a text interface of `type`, or nothing.
+    void* textInterfaceCast(QAccessible::InterfaceType type)
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        if (type == QAccessible::EditableTextInterface)
+            return static_cast<QAccessibleEditableTextInterface*>(this);
+        return nullptr;
+    }
+
 private:
     // A hidden text (a password) is not read out.
     bool readable() const { return edit()->echoMode() == QLineEdit::Normal; }
@@ -191,11 +201,8 @@ public:
 
     void* interface_cast(QAccessible::InterfaceType type) override
     {
-        if (type == QAccessible::TextInterface)
-            return static_cast<QAccessibleTextInterface*>(this);
-        if (type == QAccessible::EditableTextInterface)
-            return static_cast<QAccessibleEditableTextInterface*>(this);
-        return QAccessibleWidget::interface_cast(type);
+        void* text = textInterfaceCast(type);
+        return text ? text : QAccessibleWidget::interface_cast(type);
     }
 
     using LineEditText::text;
@@ -257,11 +264,8 @@ public:
     {
         if (type == QAccessible::ValueInterface)
             return static_cast<QAccessibleValueInterface*>(this);
-        if (type == QAccessible::TextInterface)
-            return static_cast<QAccessibleTextInterface*>(this);
-        if (type == QAccessible::EditableTextInterface)
-            return static_cast<QAccessibleEditableTextInterface*>(this);
-        return QAccessibleWidget::interface_cast(type);
+        void* text = textInterfaceCast(type);
+        return text ? text : QAccessibleWidget::interface_cast(type);
     }
 
     using LineEditText::text;
