@@ -49,13 +49,13 @@ namespace {
 // Qt's bridge to AT-SPI gives a change's length in UTF-16 units, two for a character past U+FFFF
 // where AT-SPI counts one: the change is sent as the bridge sends it, on its own connection to
 // the accessibility bus and for the path it gives the widget, with the length in characters.
-// False when the bridge has no connection.
-bool sentOverAtSpi(QWidget* widget, const TextChange& change)
+// Nothing when the bridge has no connection: no screen reader hears the program.
+void sendOverAtSpi(QWidget* widget, const TextChange& change)
 {
     QDBusConnection bus(QStringLiteral("a11y"));
     QAccessibleInterface* iface = bus.isConnected() ? QAccessible::queryAccessibleInterface(widget) : nullptr;
     if (!iface)
-        return false;
+        return;
     const QString path = QStringLiteral("/org/a11y/atspi/accessible/") + QString::number(QAccessible::uniqueId(iface));
     const auto send = [&](const QString& kind, const QString& text) {
         if (text.isEmpty())
@@ -72,7 +72,6 @@ bool sentOverAtSpi(QWidget* widget, const TextChange& change)
     };
     send(QStringLiteral("delete"), change.removed);
     send(QStringLiteral("insert"), change.inserted);
-    return true;
 }
 
 }
@@ -84,20 +83,7 @@ void tellTextChange(QWidget* widget, const TextChange& change)
     const TextChange told = narrowed(change);
     if (told.removed.isEmpty() && told.inserted.isEmpty())
         return;
-    if (sentOverAtSpi(widget, told))
-        return;
-    // No bridge: Qt's events, of the kind its handlers read for each, with the same text.
-    const int offset = int(told.offset);
-    if (told.removed.isEmpty()) {
-        QAccessibleTextInsertEvent event(widget, offset, told.inserted);
-        QAccessible::updateAccessibility(&event);
-    } else if (told.inserted.isEmpty()) {
-        QAccessibleTextRemoveEvent event(widget, offset, told.removed);
-        QAccessible::updateAccessibility(&event);
-    } else {
-        QAccessibleTextUpdateEvent event(widget, offset, told.removed, told.inserted);
-        QAccessible::updateAccessibility(&event);
-    }
+    sendOverAtSpi(widget, told);
 }
 
 }
