@@ -35,6 +35,9 @@ say_ratio() {
   if [ "$r" != none ]; then echo "$1: $r x ($5)"; else echo "$1: no ratio ($5): a side has no timed run, or the other a median of 0"; fi
 }
 
+# timed_any NAME: whether NAME has a timed run.
+timed_any() { [ -s "$dir/$1.runs" ]; }
+
 # tally NAME [DIR]: "N runs timed, M dropped".
 tally() {
   local d=${2:-$dir}

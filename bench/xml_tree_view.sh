@@ -61,6 +61,7 @@ run() {
 }
 worst() { awk '{ print $3 }' "$dir/$1.runs" 2>/dev/null | sort -g | tail -1; }
 report() {
+  timed_any $1 || { echo "$1: no figure; $(tally $1)"; return; }
   echo "$1: longest stall median $(median_of $1 3) ms, worst $(worst $1) ms; key to idle median $(median_of $1 11) ms," \
     "cpu $(median_of $1 14) ms; $(tally $1)"
 }

@@ -83,6 +83,7 @@ lint() {
 # Fields: ours' stall 3, key to idle 11, peak 14, cpu 17; xmllint's time 2, peak 5, cpu 8.
 worst() { awk '{ print $3 }' "$dir/$1.runs" 2>/dev/null | sort -g | tail -1; }
 report() {
+  timed_any $1 || { echo "$1: no figure; $(tally $1)"; return; }
   echo "$1: longest stall median $(median_of $1 3) ms, worst $(worst $1) ms; key to idle median $(median_of $1 11) ms," \
     "cpu $(median_of $1 17) ms; peak median $(median_of $1 14) MB; $(tally $1)"
 }
