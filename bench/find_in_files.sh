@@ -29,11 +29,11 @@ declare -A wall cpu
 one() {
   local TIMEFORMAT='%R %U %S' t status=0
   if [ "$1" -eq 0 ]; then
-    t=$( { time grep -rliF -- "$term" "$tree" >/dev/null 2>&1 || echo "status $?"; } 2>&1 )
+    t=$( { time grep -rliF -- "$term" "$tree" >/dev/null 2>&1; } 2>&1 ) || status=$?
   else
-    t=$( { time "${cmds[$1]}" "$tree" "$term" >/dev/null 2>&1 || echo "status $?"; } 2>&1 )
+    t=$( { time "${cmds[$1]}" "$tree" "$term" >/dev/null 2>&1; } 2>&1 ) || status=$?
   fi
-  if [[ $t == status* ]]; then echo "${names[$1]}: ended with ${t%%$'\n'*}: no figure" >&2; exit 1; fi
+  (( status == 0 )) || { echo "${names[$1]}: ended with status $status: no figure" >&2; exit 1; }
   echo "$t" | awk '{ printf "%.3f %.3f\n", $1, $2 + $3 }'
 }
 for i in $(seq 0 $((n - 1))); do one "$i" >/dev/null; done   # warm the cache
