@@ -44,16 +44,12 @@ now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
 # after the key>, key to idle <ms>, peak <MB>, cpu <ms from the key to idle, every thread>"; a run
 # whose program ended, or that showed no XML Parser window, is dropped.
 run() {
-  local name=$1 home=$dir/home.$RANDOM p w pp key c0 peak allowed
-  mkdir -p "$home/run"; chmod 700 "$home/run"
-  HOME=$home XDG_CONFIG_HOME=$home/.config XDG_RUNTIME_DIR=$home/run VELMORANE_HOME=$home/v "$2" "$dir/big.xml" >/dev/null 2>&1 & p=$!
-  until w=$(xdotool search --onlyvisible --name '^Velmorane' 2>/dev/null | head -1) && [ -n "$w" ]; do
-    sleep 0.05
-    running $p || { run_dropped "$name" "the program ended before its window showed"; wait $p 2>/dev/null || true; return; }
-  done
-  quiet $p >/dev/null
-  xdotool key --window "$w" alt+t; sleep 0.3; xdotool key x; sleep 0.3; quiet $p >/dev/null
-  "$ping" "$w" > "$dir/ping" & pp=$!
+  local name=$1 p pp key c0 peak allowed
+  # A home and runtime folder of its own: no other running copy takes the file over.
+  start_focused "$name" '^Velmorane' "$2" "$dir/big.xml" || return 0
+  p=$run_pid
+  xdotool key --window "$run_wid" alt+t; sleep 0.3; xdotool key x; sleep 0.3; quiet $p >/dev/null
+  "$ping" "$run_wid" > "$dir/ping" & pp=$!
   allowed=$(pinged_allowance $p)
   echo 5 > /proc/$p/clear_refs 2>/dev/null || true   # the peak starts again from here
   key=$(now_ms); c0=$(cpu_ns $p); xdotool key v
@@ -67,7 +63,7 @@ run() {
     fi
   fi
   kill $pp; wait $pp 2>/dev/null || true
-  kill $p 2>/dev/null; wait $p 2>/dev/null || true
+  stop_program
 }
 # lint: one xmllint process, kept under xmllint: "xmllint: <ms> ms, peak <MB> MB, cpu <ms> ms"; a
 # run that ended otherwise than xmllint does on this file is dropped.
