@@ -9,7 +9,7 @@
 # STEPS "find" instead: with the whole page selected, each of Ctrl+F (Find), Ctrl+H (Replace)
 # and Ctrl+F3 (Find Next Word; bound so for Geany, which has no key for it) timed the same way,
 # its window closed with Escape and the page selected again between them; a key still busy after
-# KEY_LIMIT_S (30) seconds ends the run, its CPU so far noted as a least figure.
+# KEY_LIMIT_S (30) seconds drops the run, the CPU it took so far given in the reason (a least figure).
 # One warm-up run of each, not counted, then RUNS (3) rounds taking turns; medians and ratios.
 # Usage: bench/large_selection.sh [BUILD_DIR] [RUNS] [BASELINE_BUILD_DIR] [KEYS] [SIZES_MB] [STEPS]
 # (SIZES_MB "100 10": 100 MB runs beside Geany, any other size beside JuffEd; STEPS "trim" or
