@@ -24,21 +24,23 @@ names=(grep ours); cmds=(grep "$driver")
 [ -n "$baseline" ] && { names+=(baseline); cmds+=("$baseline"); }
 n=${#names[@]}
 declare -A wall cpu
-# one I: prints "wall cpu" in seconds for one run of program I (grep takes the term first).
+# one I: prints "wall cpu" in seconds for one run of program I (grep takes the term first). A run
+# that fails (grep finds nothing or errs, the driver does not end well) ends the bench: no figure.
 one() {
-  local TIMEFORMAT='%R %U %S' t
+  local TIMEFORMAT='%R %U %S' t status=0
   if [ "$1" -eq 0 ]; then
-    t=$( { time grep -rliF -- "$term" "$tree" >/dev/null 2>&1; } 2>&1 )
+    t=$( { time grep -rliF -- "$term" "$tree" >/dev/null 2>&1; } 2>&1 ) || status=$?
   else
-    t=$( { time "${cmds[$1]}" "$tree" "$term" >/dev/null 2>&1; } 2>&1 )
+    t=$( { time "${cmds[$1]}" "$tree" "$term" >/dev/null 2>&1; } 2>&1 ) || status=$?
   fi
+  (( status == 0 )) || { echo "${names[$1]}: ended with status $status: no figure" >&2; exit 1; }
   echo "$t" | awk '{ printf "%.3f %.3f\n", $1, $2 + $3 }'
 }
 for i in $(seq 0 $((n - 1))); do one "$i" >/dev/null; done   # warm the cache
 for r in $(seq 0 $((runs - 1))); do
   for k in $(seq 0 $((n - 1))); do
     i=$(( (r + k) % n ))
-    read -r w c < <(one "$i")
+    read -r w c < <(one "$i") || exit 1
     wall[$i]+="$w "; cpu[$i]+="$c "
   done
 done

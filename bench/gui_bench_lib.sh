@@ -2,7 +2,8 @@
 # folders, so that a timed program neither shows its windows on someone else's display nor
 # hands its file to an instance of itself that another user or bench started (editors look
 # for one through a socket or lock file in TMPDIR or XDG_RUNTIME_DIR); the CPU-time probe and
-# the wait for a quiet program.
+# the wait for a quiet program. A run that fails gives no figure (runs_lib.sh).
+source "$(dirname "${BASH_SOURCE[0]}")/runs_lib.sh"
 
 # need_programs NAME BUILD [BASELINE]: exits unless both builds hold the program and the X
 # tools are installed.
@@ -76,16 +77,31 @@ now_ns() { date +%s%N; }
 # quiet PID [LIMIT_S] [ALLOWED_NS]: waits until PID has used under ALLOWED_NS (10 ms) of CPU in
 # 300 ms (a caret blink takes less, so a blinking caret counts as idle); prints when that quiet
 # stretch began and the CPU time then, both in ns. With LIMIT_S (may be empty) it gives up
-# after that many seconds and prints "never" instead.
+# after that many seconds and prints "never" instead; it prints "gone" once PID has ended (its
+# clock reads 0, which would pass for quiet).
 quiet() {
   local -a ts cs; local i=0 j=0 t c allowed=${3:-10000000}
   while :; do
     t=$(now_ns); c=$(cpu_ns "$1"); ts[i]=$t; cs[i]=$c
+    if (( c == 0 )) || ! running "$1"; then echo gone; return; fi
     while (( j < i && t - ts[j + 1] >= 300000000 )); do j=$((j + 1)); done
     if (( t - ts[j] >= 300000000 && c - cs[j] < allowed )); then echo "${ts[j]} ${cs[j]}"; return; fi
     if [ -n "${2:-}" ] && (( t - ts[0] >= $2 * 1000000000 )); then echo never; return; fi
     i=$((i + 1)); sleep 0.01
   done
+}
+
+# settle NAME PID [LIMIT_S] [ALLOWED_NS] [STEP]: quiet(), for a step that is timed: sets settled_ns
+# (when the quiet stretch began) and settled_cpu (the CPU by then). A program that ended or was
+# not quiet within LIMIT_S drops the run of NAME (no figure; the reason names STEP) and settle
+# returns false.
+settle() {
+  local q at=${5:+$5: }; q=($(quiet "$2" "${3:-}" "${4:-}"))
+  case ${q[0]} in
+    gone) run_dropped "$1" "${at}the program ended"; return 1 ;;
+    never) run_dropped "$1" "${at}not quiet within $3 s"; return 1 ;;
+  esac
+  settled_ns=${q[0]}; settled_cpu=${q[1]}
 }
 
 # pinged_allowance PID: the ALLOWED_NS for quiet() while window_ping pings PID's window: what
@@ -101,22 +117,24 @@ pinged_allowance() {
 # own (a program that signals its process group on exit misses us), waits for its window
 # (TITLE) and focuses it once the program is quiet: a window focused while its file is still
 # loading may hand the focus to no widget, and keys then go nowhere. Sets run_pid, run_wid and
-# run_home. Returns 1, the run counted as dropped under NAME in $dir, when the program ends
-# before its window shows.
+# run_home. Returns 1, the run dropped under NAME, when the program ends before it is focused.
 start_focused() {
   local name=$1 title=$2; shift 2
   run_home=$(make_private_home); run_wid=
   private_env "$run_home"; env "${private_vars[@]}" setsid "$@" >/dev/null 2>&1 & run_pid=$!
   until run_wid=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -1) && [ -n "$run_wid" ]; do
     sleep 0.01
-    if ! kill -0 $run_pid 2>/dev/null; then
-      echo "$name: dropped (the program ended before its window showed)" | tee -a "$dir/$name.dropped"
-      rm -rf "$run_home"; return 1
+    if ! running $run_pid; then
+      run_dropped "$name" "the program ended before its window showed"
+      wait $run_pid 2>/dev/null || true; rm -rf "$run_home"; return 1
     fi
   done
   quiet $run_pid >/dev/null
   xdotool windowfocus --sync "$run_wid" 2>/dev/null || true
-  quiet $run_pid >/dev/null
+  if [ "$(quiet $run_pid)" = gone ]; then
+    run_dropped "$name" "the program ended as it started"
+    wait $run_pid 2>/dev/null || true; rm -rf "$run_home"; return 1
+  fi
 }
 
 # stop_program: ends what start_focused started (killed when it has not quit after a second, as
@@ -130,9 +148,10 @@ stop_program() {
 # running PID: whether PID is there and not yet ended (a child that ended but was not waited
 # for still answers `kill -0`).
 running() {
-  local state
-  state=$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f1)
-  [ -n "$state" ] && [ "$state" != Z ]
+  local stat
+  { read -r stat < "/proc/$1/stat"; } 2>/dev/null || return 1
+  stat=${stat##*) }
+  [ "${stat%% *}" != Z ]
 }
 
 # end_processes PID...: ends these children of the bench: TERM, at most 5 s for each to go, then

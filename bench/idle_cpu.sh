@@ -44,17 +44,18 @@ run() {
   start=$(idle_share $p)
   xdotool key ctrl+End; quiet $p >/dev/null; end=$(idle_share $p)
   xdotool type x; quiet $p >/dev/null; typed=$(idle_share $p)
-  printf "%s: idle cpu %s %% at the start, %s %% at the end, %s %% after a key, over %s s each; load %s\n" \
-    "$name" "$start" "$end" "$typed" "$secs" "$(cut -d' ' -f1 /proc/loadavg)" | tee -a "$dir/$name.runs"
+  # A program that ended on the way read as idle from then on.
+  if running $p; then
+    run_timed "$name" "$(printf "%s: idle cpu %s %% at the start, %s %% at the end, %s %% after a key, over %s s each; load %s" \
+      "$name" "$start" "$end" "$typed" "$secs" "$(cut -d' ' -f1 /proc/loadavg)")"
+  else
+    run_dropped "$name" "the program ended during the readings"
+  fi
   stop_program
 }
 ours() { run "$1" "Velmorane" "$2/src/app/velmorane" "$dir/$page"; }
 juffed_run() { run juffed "JuffEd" juffed "$dir/$page"; }
-# median NAME FIELD: the median of one reading of NAME's runs (4 start, 9 end, 14 after a key).
-median() {
-  awk -v f="$2" '{ print $f }' "$dir/$1.runs" 2>/dev/null | sort -n \
-    | awk '{ v[NR] = $1 } END { if (!NR) print "none"; else printf "%.4f\n", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
+# Fields of a run's line: the readings at the start 4, at the end 9, after a key 14.
 record() { printf '<p class="row" id="r%d">Row %d &amp; <b>bold</b> text <!-- note --></p>' "$1" "$1"; }
 
 # make_page KIND[:MB[:txt]]: writes the page into $dir, sets $page (its file name) and $title.
@@ -90,15 +91,11 @@ for wanted in $pages; do
   echo "== $title"
   take_turns "$runs" ours "${peer:+juffed_run}" "$runs runs of 3 x $secs s"
   for name in velmorane ${baseline:+baseline} $peer; do
-    echo "$name: median idle cpu $(median $name 4) % at the start, $(median $name 9) % at the end," \
-      "$(median $name 14) % after a key; $(cat "$dir/$name.runs" 2>/dev/null | wc -l) runs timed," \
-      "$(cat "$dir/$name.dropped" 2>/dev/null | wc -l) dropped"
+    echo "$name: median idle cpu $(median_of $name 4) % at the start, $(median_of $name 9) % at the end," \
+      "$(median_of $name 14) % after a key; $(tally $name)"
   done
   [ -z "$peer" ] || for name in velmorane ${baseline:+baseline}; do
-    for f in 4:start 9:end 14:after-a-key; do
-      a=$(median $name ${f%%:*}); b=$(median juffed ${f%%:*})
-      [ "$a" != none ] && [ "$b" != none ] && [ "$b" != 0.0000 ] && echo "$name against juffed (${f#*:}): $(awk -v a="$a" -v b="$b" 'BEGIN { printf "%.3f", a / b }') x"
-    done
+    for f in 4:start 9:end 14:after-a-key; do say_ratio "$name against juffed" $name juffed ${f%%:*} "${f#*:}"; done
   done
   rm -f "$dir/$page"
 done

@@ -60,9 +60,10 @@ active() {
 }
 
 # step NAME KEYS...: presses the keys (type:TEXT types TEXT, active:REGEX waits for a window),
-# waits until quiet; appends "time cpu stall" to $line.
+# waits until quiet; appends "time cpu stall" to $line. False, the run dropped, when the program
+# ended or was not quiet within 600 s.
 step() {
-  local c0 t0 end
+  local c0 t0
   c0=$(cpu_ns $run_pid); t0=$(now_ns)
   for k in "${@:2}"; do
     case $k in
@@ -71,47 +72,57 @@ step() {
       *) xdotool key --clearmodifiers "$k" ;;
     esac
   done
-  end=($(quiet $run_pid 600)); [ -n "${BENCH_TRACE:-}" ] && echo "  step $1 done" >&2
-  if [ "${end[0]}" = never ]; then line+=" $1 never"; return; fi
-  line+=$(printf " %s %s s cpu %s s stall %s ms," "$1" "$(secs $(( end[0] - t0 )))" \
-    "$(secs $(( end[1] - c0 )))" "$(stall $(ms $t0) $(ms ${end[0]}))")
+  settle "$run_name" $run_pid 600 "" "$1" || return 1
+  [ -n "${BENCH_TRACE:-}" ] && echo "  step $1 done" >&2
+  line+=$(printf " %s %s s cpu %s s stall %s ms," "$1" "$(secs $(( settled_ns - t0 )))" \
+    "$(secs $(( settled_cpu - c0 )))" "$(stall $(ms $t0) $(ms $settled_ns))")
 }
 
-# run NAME TITLE ADDED COMMAND...: one run on $dir/page.xml, whose save must add ADDED bytes
-# (Geany ends the page with a line break after the key); prints one line.
-run() {
-  local name=$1 title=$2 added=$3 t0 w pp end size0 f; shift 3
-  cp "$dir/page.xml" "$dir/run.xml"; size0=$(stat -c %s "$dir/run.xml")
-  run_home=$(make_private_home); private_env "$run_home"
-  t0=$(now_ns)
-  env "${private_vars[@]}" setsid "$@" "$dir/run.xml" >/dev/null 2>&1 & run_pid=$!
-  until w=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -1) && [ -n "$w" ]; do
-    sleep 0.01
-    kill -0 $run_pid 2>/dev/null || { echo "$name: dropped (ended before its window showed)"; rm -rf "$run_home"; return; }
-  done
-  "$ping" "$w" 50 > "$dir/ping" & pp=$!
-  local shown; shown=$(now_ns)
-  end=($(quiet $run_pid 600)); [ -n "${BENCH_TRACE:-}" ] && echo "  step $1 done" >&2
-  line=$(printf "%s: open %s s cpu %s s stall %s ms," "$name" "$(secs $(( end[0] - t0 )))" \
-    "$(secs ${end[1]})" "$(stall $(ms $shown) $(ms ${end[0]}))")
+# steps ADDED: the steps after the open, on the window $w; false when one failed.
+steps() {
+  local f size0; size0=$(stat -c %s "$dir/run.xml")
   xdotool windowfocus --sync "$w" 2>/dev/null || true
   # A click in the text gives it the keyboard (Geany may start with its side bar focused).
   xdotool mousemove --window "$w" 500 350 click 1
   quiet $run_pid 60 >/dev/null
-  step key ctrl+End type:x
+  step key ctrl+End type:x || return 1
   xdotool key ctrl+Home; quiet $run_pid 60 >/dev/null
-  step find ctrl+f 'active:^Find$' type:needleword Return
+  step find ctrl+f 'active:^Find$' type:needleword Return || return 1
   # The Find window is closed from itself, and the page's window given the keyboard back.
   f=$(xdotool search --onlyvisible --name '^Find$' 2>/dev/null | head -1) || true
   [ -z "$f" ] || xdotool windowactivate --sync "$f" key Escape 2>/dev/null || true
   xdotool windowactivate --sync "$w" 2>/dev/null || true
   quiet $run_pid 60 >/dev/null
-  step save ctrl+s
-  line+=" saved +$(( $(stat -c %s "$dir/run.xml") - size0 )) bytes"
-  (( $(stat -c %s "$dir/run.xml") - size0 == added )) || line+=" (not +$added: keys went astray, the run is not valid)"
-  line+=", peak RSS $(( $(awk '/VmHWM/{print $2}' /proc/$run_pid/status) / 1024 )) MB"
+  step save ctrl+s || return 1
+  if (( $(stat -c %s "$dir/run.xml") - size0 != $1 )); then
+    run_dropped "$run_name" "saved +$(( $(stat -c %s "$dir/run.xml") - size0 )) bytes, not +$1: keys went astray"
+    return 1
+  fi
+  line+=" saved +$1 bytes, peak RSS $(( $(awk '/VmHWM/{print $2}' /proc/$run_pid/status) / 1024 )) MB"
+}
+
+# run NAME TITLE ADDED COMMAND...: one run on $dir/page.xml, whose save must add ADDED bytes
+# (Geany ends the page with a line break after the key); prints one line, or why it was dropped.
+run() {
+  local t0 pp added=$3 w; run_name=$1
+  local title=$2; shift 3
+  cp "$dir/page.xml" "$dir/run.xml"
+  run_home=$(make_private_home); private_env "$run_home"
+  t0=$(now_ns)
+  env "${private_vars[@]}" setsid "$@" "$dir/run.xml" >/dev/null 2>&1 & run_pid=$!
+  until w=$(xdotool search --onlyvisible --name "$title" 2>/dev/null | head -1) && [ -n "$w" ]; do
+    sleep 0.01
+    running $run_pid || { run_dropped "$run_name" "ended before its window showed"; rm -rf "$run_home"; return; }
+  done
+  "$ping" "$w" 50 > "$dir/ping" & pp=$!
+  local shown; shown=$(now_ns)
+  line="$run_name:"
+  if settle "$run_name" $run_pid 600 "" open; then
+    line+=$(printf " open %s s cpu %s s stall %s ms," "$(secs $(( settled_ns - t0 )))" "$(secs $settled_cpu)" \
+      "$(stall $(ms $shown) $(ms $settled_ns))")
+    ! steps "$added" || run_timed "$run_name" "$line"
+  fi
   kill $pp 2>/dev/null; wait $pp 2>/dev/null || true
-  echo "$line"
   kill $run_pid 2>/dev/null || true
   for _ in $(seq 20); do kill -0 $run_pid 2>/dev/null || break; sleep 0.05; done
   kill -KILL $run_pid 2>/dev/null || true; wait $run_pid 2>/dev/null || true

@@ -9,7 +9,7 @@
 # STEPS "find" instead: with the whole page selected, each of Ctrl+F (Find), Ctrl+H (Replace)
 # and Ctrl+F3 (Find Next Word; bound so for Geany, which has no key for it) timed the same way,
 # its window closed with Escape and the page selected again between them; a key still busy after
-# KEY_LIMIT_S (30) seconds ends the run, its CPU so far noted as a least figure.
+# KEY_LIMIT_S (30) seconds drops the run, the CPU it took so far given in the reason (a least figure).
 # One warm-up run of each, not counted, then RUNS (3) rounds taking turns; medians and ratios.
 # Usage: bench/large_selection.sh [BUILD_DIR] [RUNS] [BASELINE_BUILD_DIR] [KEYS] [SIZES_MB] [STEPS]
 # (SIZES_MB "100 10": 100 MB runs beside Geany, any other size beside JuffEd; STEPS "trim" or
@@ -43,27 +43,30 @@ page() {
 }
 
 # run NAME TITLE COMMAND...: one run, one line kept under NAME (one a key under NAME-KEY for
-# STEPS find).
+# STEPS find). A primary selection that is not the page less the keys drops the run.
 run() {
   local name=$1
   start_focused "$@" || return 0
   if [ "$steps" = find ]; then find_steps "$name"; stop_program; return 0; fi
-  local p=$run_pid c0 end got=unchecked
+  local p=$run_pid c0 got=unchecked
   xdotool key ctrl+shift+End; quiet $p >/dev/null
   c0=$(cpu_ns $p)
   xdotool key --delay 0 --repeat "$keys" shift+Left
-  end=($(quiet $p))
-  if [ -n "$reader" ]; then
-    # A transfer the program gives up on under load leaves the reader waiting for ever.
-    if timeout 120 $reader 2>/dev/null | cmp -s - "$dir/expected"; then got=right; else got=WRONG; fi
+  if settle "$name" $p; then
+    if [ -n "$reader" ]; then
+      # A transfer the program gives up on under load leaves the reader waiting for ever.
+      if timeout 120 $reader 2>/dev/null | cmp -s - "$dir/expected"; then got=right; else got=WRONG; fi
+    fi
+    if [ "$got" = WRONG ]; then run_dropped "$name" "the primary selection is not the page less the keys"
+    else
+      run_timed "$name" "$(printf "%s: %s MB %s keys cpu %.3f s  per key %.1f ms  primary %s" "$name" "$mb" "$keys" \
+        "$(echo "($settled_cpu - $c0) / 10^9" | bc -l)" "$(echo "($settled_cpu - $c0) / 10^6 / $keys" | bc -l)" "$got")"
+    fi
   fi
-  printf "%s: %s MB %s keys cpu %.3f s  per key %.1f ms  primary %s\n" "$name" "$mb" "$keys" \
-    "$(echo "(${end[1]} - $c0) / 10^9" | bc -l)" "$(echo "(${end[1]} - $c0) / 10^6 / $keys" | bc -l)" "$got" \
-    | tee -a "$dir/$name.runs"
   stop_program
 }
 # find_steps NAME: each of $find_keys with the whole page selected. A key still busy after
-# $key_limit s is noted with the CPU it took so far (at least that) and ends the run.
+# $key_limit s drops the run, the CPU it took so far (at least that) in the reason.
 find_steps() {
   local key c0 end
   for key in $find_keys; do
@@ -71,13 +74,12 @@ find_steps() {
     c0=$(cpu_ns $run_pid)
     xdotool key $key
     end=($(quiet $run_pid "$key_limit"))
-    if [ "${end[0]}" = never ]; then
-      printf "%s: %s MB %s cpu %.3f s or more (still busy after %s s)\n" "$1" "$mb" "$key" \
-        "$(echo "($(cpu_ns $run_pid) - $c0) / 10^9" | bc -l)" "$key_limit" | tee -a "$dir/$1-$key.runs"
-      return
-    fi
-    printf "%s: %s MB %s cpu %.3f s\n" "$1" "$mb" "$key" "$(echo "(${end[1]} - $c0) / 10^9" | bc -l)" \
-      | tee -a "$dir/$1-$key.runs"
+    case ${end[0]} in
+      gone) run_dropped "$1-$key" "the program ended"; return ;;
+      never) run_dropped "$1-$key" "$(printf "still busy after %s s, %.3f s of CPU by then" "$key_limit" \
+               "$(echo "($(cpu_ns $run_pid) - $c0) / 10^9" | bc -l)")"; return ;;
+    esac
+    run_timed "$1-$key" "$(printf "%s: %s MB %s cpu %.3f s" "$1" "$mb" "$key" "$(echo "(${end[1]} - $c0) / 10^9" | bc -l)")"
     xdotool key Escape; quiet $run_pid >/dev/null
     xdotool windowfocus --sync "$run_wid" 2>/dev/null || true
   done
@@ -89,11 +91,7 @@ geany_run() {
   run geany "page.html" geany -i -s -p -n -t -m -c "$config" "$dir/page.html"
 }
 juffed_run() { run juffed "JuffEd" juffed "$dir/page.html"; }
-# median NAME [FIELD]: of the CPU seconds (field 7 for the trimming, 6 for a key of STEPS find).
-median() {
-  awk -v f="${2:-7}" '{ print $f }' "$dir/$1.runs" 2>/dev/null | sort -n \
-    | awk '{ v[NR] = $1 } END { if (!NR) print "none"; else printf "%.3f\n", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
+# Fields of a run's line: the CPU seconds 7 for the trimming, 6 for a key of STEPS find.
 
 for mb in $sizes; do
   page "$mb"
@@ -103,28 +101,20 @@ for mb in $sizes; do
     take_turns "$runs" velmorane "${peer:+${peer}_run}" "$mb MB page selected, $runs runs, $find_keys"
     for key in $find_keys; do
       for name in velmorane ${baseline:+baseline} $peer; do
-        m=$(median "$name-$key" 6)
-        [ "$m" = none ] || echo "$mb MB $name $key: median cpu $m s"
+        echo "$mb MB $name $key: median cpu $(median_of "$name-$key" 6) s; $(tally "$name-$key")"
       done
-      if [ -n "$peer" ] && [ "$(median "$peer-$key" 6)" != none ]; then
-        for name in velmorane ${baseline:+baseline}; do
-          [ "$(median "$name-$key" 6)" = none ] \
-            || echo "$mb MB $name $key against $peer: $(echo "scale=2; $(median "$name-$key" 6) / $(median "$peer-$key" 6)" | bc) x (cpu)"
-        done
-      fi
+      [ -z "$peer" ] || for name in velmorane ${baseline:+baseline}; do
+        say_ratio "$mb MB $name $key against $peer" "$name-$key" "$peer-$key" 6 cpu
+      done
     done
-    rm -f "$dir"/*.runs "$dir"/*.dropped
-    continue
-  fi
-  take_turns "$runs" velmorane "${peer:+${peer}_run}" "$mb MB page, $runs runs, $keys Shift+Left"
-  for name in velmorane ${baseline:+baseline} $peer; do
-    m=$(median "$name")
-    [ "$m" = none ] || echo "$mb MB $name: median cpu $m s, $(echo "scale=1; $m * 1000 / $keys" | bc) ms a key"
-  done
-  if [ -n "$peer" ] && [ "$(median $peer)" != none ]; then
-    for name in velmorane ${baseline:+baseline}; do
-      [ "$(median "$name")" = none ] || echo "$mb MB $name against $peer: $(echo "scale=2; $(median "$name") / $(median $peer)" | bc) x (cpu)"
+  else
+    take_turns "$runs" velmorane "${peer:+${peer}_run}" "$mb MB page, $runs runs, $keys Shift+Left"
+    for name in velmorane ${baseline:+baseline} $peer; do
+      m=$(median_of "$name" 7)
+      [ "$m" = none ] || m="$m s, $(echo "scale=1; $m * 1000 / $keys" | bc) ms a key"
+      echo "$mb MB $name: median cpu $m; $(tally "$name")"
     done
+    [ -z "$peer" ] || for name in velmorane ${baseline:+baseline}; do say_ratio "$mb MB $name against $peer" "$name" $peer 7 cpu; done
   fi
   rm -f "$dir"/*.runs "$dir"/*.dropped
 done

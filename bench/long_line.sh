@@ -37,25 +37,23 @@ idle() {
   done
   echo "$(echo "scale=3; ($(cpu_ns "$1") - $c0) * 100 / ($t - $t0)" | bc) $((longest / 1000000))"
 }
-# press PID LIMIT_S KEYS...: the keys through the X server to the focused window; prints the
-# seconds from the key until PID is quiet again and the CPU seconds that took, with "never"
-# after them when it was not quiet within LIMIT_S.
+# press NAME PID LIMIT_S KEYS...: the keys through the X server to the focused window; prints
+# the seconds from the key until PID is quiet again and the CPU seconds that took. False, the run
+# of NAME dropped, when it was not quiet within LIMIT_S or ended.
 press() {
-  local p=$1 limit=$2 k0 c0 end note=; shift 2
+  local name=$1 p=$2 limit=$3 k0 c0; shift 3
   k0=$(now_ns); c0=$(cpu_ns $p)
   xdotool key "$@"
-  end=($(quiet $p $limit))
-  [ "${end[0]}" != never ] || { note=never; end=($(now_ns) $(cpu_ns $p)); }
-  echo "$(echo "scale=3; (${end[0]} - $k0) / 10^9" | bc) $(echo "scale=3; (${end[1]} - $c0) / 10^9" | bc) $note"
+  settle "$name" $p $limit "" "$*" >&2 || return 1
+  echo "$(echo "scale=3; ($settled_ns - $k0) / 10^9" | bc) $(echo "scale=3; ($settled_cpu - $c0) / 10^9" | bc)"
 }
-# jumps PID: the CPU seconds PID spends on 20 Ctrl+Home / Ctrl+End pairs, 0.15 s apart, until it
-# is quiet again: a steadier figure for the jumps than one timed key.
+# jumps NAME PID: the CPU seconds PID spends on 20 Ctrl+Home / Ctrl+End pairs, 0.15 s apart,
+# until it is quiet again: a steadier figure for the jumps than one timed key.
 jumps() {
-  local c0 i; c0=$(cpu_ns $1)
+  local c0 i; c0=$(cpu_ns $2)
   for i in $(seq 20); do xdotool key ctrl+Home; sleep 0.15; xdotool key ctrl+End; sleep 0.15; done
-  local end; end=($(quiet $1 60))
-  [ "${end[0]}" != never ] || end=(0 $(cpu_ns $1))
-  echo "scale=3; (${end[1]} - $c0) / 10^9" | bc
+  settle "$1" $2 60 "" "20 jumps" >&2 || return 1
+  echo "scale=3; ($settled_cpu - $c0) / 10^9" | bc
 }
 # run NAME TITLE COMMAND...: one run, one line kept under NAME.
 run() {
@@ -65,17 +63,13 @@ run() {
   local i; i=($(idle $p))
   # A long line may take minutes where it goes wrong: each key waits up to 5 s per megabyte.
   local limit=$(( mb * 5 < 60 ? 60 : mb * 5 ))
-  local e h c k
-  e=($(press $p $limit End)); h=($(press $p $limit Home)); c=($(press $p $limit ctrl+End))
-  local j; j=$(jumps $p); k=($(press $p $limit x))
-  local note=
-  for w in "end:${e[2]:-}" "home:${h[2]:-}" "ctrl+end:${c[2]:-}" "key:${k[2]:-}"; do
-    [ -z "${w#*:}" ] || note="$note (${w%%:*} never quiet)"
-  done
-  local rss; rss=$(awk '/VmHWM/ { print int($2 / 1024) }' /proc/$p/status)
-  printf "%s: idle cpu %s %%  longest busy %s ms  end %s s cpu %s s  ctrl+end %s s cpu %s s  key %s s cpu %s s  peak %s MB  jumps cpu %s s%s\n" \
-    "$name" "${i[0]}" "${i[1]}" "${e[0]}" "${e[1]}" "${c[0]}" "${c[1]}" "${k[0]}" "${k[1]}" "$rss" "$j" "$note" \
-    | tee -a "$dir/$name.runs"
+  local e h c k j rss
+  if e=($(press $name $p $limit End)) && h=($(press $name $p $limit Home)) && c=($(press $name $p $limit ctrl+End)) \
+      && j=$(jumps $name $p) && k=($(press $name $p $limit x)); then
+    rss=$(awk '/VmHWM/ { print int($2 / 1024) }' /proc/$p/status)
+    run_timed "$name" "$(printf "%s: idle cpu %s %%  longest busy %s ms  end %s s cpu %s s  ctrl+end %s s cpu %s s  key %s s cpu %s s  peak %s MB  jumps cpu %s s" \
+      "$name" "${i[0]}" "${i[1]}" "${e[0]}" "${e[1]}" "${c[0]}" "${c[1]}" "${k[0]}" "${k[1]}" "$rss" "$j")"
+  fi
   stop_program
 }
 ours() {
@@ -83,25 +77,18 @@ ours() {
   [ "$1" != velmorane ] || [ "$kind" != ascii ] || run html "Velmorane" "$2/src/app/velmorane" "$dir/long.html"
 }
 juffed_run() { run juffed "JuffEd" juffed "$dir/long.txt"; }
-# median FIELD NAME [DIR]: the median of a field of NAME's runs (fields counted as awk counts
-# them), kept in DIR ($dir).
-median() {
-  awk -v f="$1" '{ print $f }' "${3:-$dir}/$2.runs" 2>/dev/null | sort -n \
-    | awk '{ v[NR] = $1 } END { if (!NR) print "none"; else printf "%.3f\n", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
 # Fields of a run line: idle cpu 4, longest busy 8, end 11 (cpu 14), ctrl+end 17 (cpu 20),
 # key 23 (cpu 26), peak 29, jumps cpu 33.
 # ratio NAME PEER [PEER_DIR] [LABEL]: medians of NAME's runs against PEER's (kept in PEER_DIR).
 ratio() {
-  local a b out="$1 against ${4:-$2}:" what f pd=${3:-$dir}
+  local label="$1 against ${4:-$2}" what f pd=${3:-$dir}
   for what in end:11 ctrl+end:17 key:23; do
-    f=${what#*:}; a=$(median $f "$1"); b=$(median $f "$2" "$pd")
-    if [ "$a" = none ] || [ "$b" = none ] || [ "$(echo "$b == 0" | bc)" = 1 ]; then out="$out ${what%%:*} -"; continue; fi
-    out="$out ${what%%:*} $(echo "scale=2; $a / $b" | bc) x (cpu $(echo "scale=2; $(median $((f + 3)) "$1") / $(median $((f + 3)) "$2" "$pd")" | bc) x),"
+    f=${what#*:}
+    say_ratio "$label" "$1" "$2" $f "${what%%:*}" "" "$pd"
+    say_ratio "$label" "$1" "$2" $((f + 3)) "${what%%:*} cpu" "" "$pd"
   done
-  a=$(median 33 "$1"); b=$(median 33 "$2" "$pd")
-  if [ "$a" != none ] && [ "$b" != none ] && [ "$(echo "$b > 0" | bc)" = 1 ]; then out="$out 20 jumps cpu $(echo "scale=2; $a / $b" | bc) x,"; fi
-  echo "$out idle cpu $(median 4 "$1") % against $(median 4 "$2" "$pd") %"
+  say_ratio "$label" "$1" "$2" 33 "20 jumps cpu" "" "$pd"
+  echo "$label: idle cpu $(median_of "$1" 4) % against $(median_of "$2" 4 "$pd") %"
 }
 
 # line KIND BYTES: a line of markup of about BYTES bytes whose text is in the script KIND.
@@ -127,11 +114,10 @@ for mb in $sizes; do
     take_turns "$runs" ours "${peer:+juffed_run}" "$runs runs"
     for name in velmorane html ${baseline:+baseline} $peer; do
       [ -e "$dir/$name.runs" ] || [ -e "$dir/$name.dropped" ] || continue
-      echo "$mb MB $kind $name: median idle cpu $(median 4 "$name") %, longest busy $(median 8 "$name") ms," \
-        "end $(median 11 "$name") s, ctrl+end $(median 17 "$name") s, key $(median 23 "$name") s" \
-        "(cpu $(median 14 "$name") / $(median 20 "$name") / $(median 26 "$name") s), peak $(median 29 "$name") MB," \
-        "20 jumps cpu $(median 33 "$name") s;" \
-        "$(cat "$dir/$name.runs" 2>/dev/null | wc -l) runs timed, $(cat "$dir/$name.dropped" 2>/dev/null | wc -l) dropped"
+      echo "$mb MB $kind $name: median idle cpu $(median_of "$name" 4) %, longest busy $(median_of "$name" 8) ms," \
+        "end $(median_of "$name" 11) s, ctrl+end $(median_of "$name" 17) s, key $(median_of "$name" 23) s" \
+        "(cpu $(median_of "$name" 14) / $(median_of "$name" 20) / $(median_of "$name" 26) s), peak $(median_of "$name" 29) MB," \
+        "20 jumps cpu $(median_of "$name" 33) s; $(tally "$name")"
     done
     if [ "$kind" = ascii ]; then ratio velmorane html
     elif [ -e "$top/$mb/ascii/velmorane.runs" ]; then ratio velmorane velmorane "$top/$mb/ascii" "the ASCII line"

@@ -76,7 +76,7 @@ oom_kills() { cat "$group/memory.oom_control" "$group/memory.events" 2>/dev/null
 kb() { awk -v f="$2:" '$1 == f { print $2 }' /proc/$1/status 2>/dev/null; }
 
 # start FILE: starts the program on FILE in the group, waits for its window and until quiet;
-# false when the program ends first or shows no window.
+# false when the program ends first, shows no window or is not quiet within 600 s.
 start() {
   run_home=$(make_private_home); private_env "$run_home"
   env "${private_vars[@]}" setsid sh -c '[ -z "$1" ] || echo $$ > "$1/cgroup.procs" || exit 1; shift; exec "$@"' \
@@ -88,7 +88,7 @@ start() {
     # A window never shown (seen a few times on a loaded machine) ends the run, not the bench.
     (( ++waited < 2400 )) || { echo "memory_peaks: no window after 2 minutes" >&2; return 1; }
   done
-  quiet $run_pid 600 >/dev/null
+  case $(quiet $run_pid 600) in gone|never) return 1 ;; esac
 }
 
 stop() {
@@ -100,7 +100,8 @@ stop() {
 
 # step NAME KEYS...: resets the peak, presses the keys ("type:TEXT" types, "asked:TITLE" answers
 # No to a question of that title if one is shown), waits until quiet,
-# and adds the step's peak to $line and $dir/steps; false when the program is gone.
+# and adds the step's peak to $line and $dir/steps; false, with no figure for the step, when the
+# program is gone or not quiet within 900 s (its peak so far is not the step's).
 step() {
   local k peak
   before=$(kb $run_pid VmRSS)
@@ -116,7 +117,10 @@ step() {
     esac
     sleep 0.2
   done
-  [ "$(quiet $run_pid 900)" != never ] || line+=" ($1 never quiet)"
+  case $(quiet $run_pid 900) in
+    gone) line+=" $1 killed"; return 1 ;;
+    never) line+=" $1 not quiet within 900 s, no figure"; return 1 ;;
+  esac
   peak=$(kb $run_pid VmHWM); after=$(kb $run_pid VmRSS)
   [ -n "$peak" ] || { line+=" $1 killed"; return 1; }
   record "$1" "$peak"
@@ -145,7 +149,7 @@ close() {
 
 echo "load $(cut -d' ' -f1-3 /proc/loadavg), $(awk '/MemAvailable/{printf "%.1f GB", $2/1048576}' /proc/meminfo) available${group:+, limit $limit_mb MB in $group}"
 : > "$dir/empty.xml"
-start "$dir/empty.xml" || { echo "the program ended or showed no window on an empty page"; exit 1; }
+start "$dir/empty.xml" || { echo "the program ended, showed no window or was not quiet on an empty page: no figure"; exit 1; }
 base=$(kb $run_pid VmRSS)
 echo "empty program: $(( base / 1024 )) MB resident"
 stop
@@ -219,7 +223,7 @@ for mb in $sizes; do
     for run in ${RUNS:-edit clipboard print tidy xml-tidy validate charset tree held held-tree sort rewrites tree-upper}; do
       cp "$dir/page.xml" "$dir/run.xml"; size0=$(stat -c %s "$dir/run.xml")
       line="$shape $mb MB, $run (MB, bytes a byte above the empty program, + above the step before):"
-      if ! start "$dir/run.xml"; then echo "$line open killed or not shown"; stop; continue; fi
+      if ! start "$dir/run.xml"; then echo "$line open killed, not shown or not quiet: no figure"; stop; continue; fi
       before=$base; after=$(kb $run_pid VmRSS); record open "$(kb $run_pid VmHWM)"
       xdotool windowfocus --sync "$run_wid" 2>/dev/null || true
       xdotool mousemove --window "$run_wid" 500 350 click 1

@@ -6,6 +6,7 @@
 # Usage: bench/proofing_tidy.sh [BUILD_DIR] [RUNS]; KEEP_DIR=folder keeps the page and options there.
 set -eu
 build=${1:-build}; runs=${2:-5}
+command -v tidy >/dev/null || { echo "proofing_tidy: tidy is missing (apt-get install -y tidy)"; exit 2; }
 dir=${KEEP_DIR:-$(mktemp -d)}; [[ -n ${KEEP_DIR:-} ]] || trap 'rm -rf "$dir"' EXIT
 page=$dir/page.html
 
@@ -37,10 +38,12 @@ echo "page: $(stat -c %s "$page") bytes"
 VM_TIDY_PAGE=$page VM_TIDY_CONFIG=$dir/config.txt "$build/bench/proofing_bench" \
   --benchmark_filter='BM_Tidy' --benchmark_repetitions="$runs" --benchmark_report_aggregates_only=true
 
+# Tidy's exit status is 1 for warnings; 2 (errors: it writes nothing) or worse is a failed run.
 times=()
 for _ in $(seq "$runs"); do
-  start=$(date +%s%N)
-  tidy -config "$dir/config.txt" "$page" >/dev/null 2>&1 || true
+  start=$(date +%s%N); status=0
+  tidy -config "$dir/config.txt" "$page" >/dev/null 2>&1 || status=$?
+  (( status <= 1 )) || { echo "tidy command line: ended with status $status: no figure"; exit 1; }
   times+=($(( ($(date +%s%N) - start) / 1000 )))
 done
 median=$(printf '%s\n' "${times[@]}" | sort -n | sed -n "$(( (runs + 1) / 2 ))p")

@@ -54,8 +54,14 @@ for i in range(10):
 open(sys.argv[1], "w").write("\n".join(parts)[:20480])
 PY
 
-# Runs a command, appends "wall cpu" in seconds to the file $1.
-timed() { local out=$1; shift; /usr/bin/time -f '%e %U %S' -o "$out.t" "$@" >/dev/null; awk '{print $1, $2 + $3}' "$out.t" >>"$out"; }
+# Runs a command, appends "wall cpu" in seconds to the file $1; one that fails ends the bench
+# with its reason, and no figure.
+timed() {
+    local out=$1; shift
+    /usr/bin/time -f '%e %U %S' -o "$out.t" "$@" >/dev/null \
+        || { echo "$(basename "$out" .times): $(head -1 "$out.t"): no figure" >&2; exit 1; }
+    awk '{print $1, $2 + $3}' "$out.t" >>"$out"
+}
 median() { sort -g | awk '{a[NR]=$1} END {print (NR%2 ? a[(NR+1)/2] : (a[NR/2]+a[NR/2+1])/2)}'; }
 # Fresh copies ($2 pages of $3 × 20 KB) in $1, on disk before timing starts; for ours ($4 set),
 # the user's: with "in-place" the folder then refuses new files, its backup folder takes them.

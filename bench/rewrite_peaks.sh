@@ -34,7 +34,7 @@ for mb in $sizes; do
     page "$mb" "$shape"
     echo "$shape, $mb MB:"
     for c in $commands; do
-      printf '  '; QT_QPA_PLATFORM=offscreen "$driver" "$dir/page.html" "$c" 2>/dev/null || echo "$c: failed"
+      printf '  '; QT_QPA_PLATFORM=offscreen "$driver" "$dir/page.html" "$c" 2>/dev/null || echo "$c: failed (status $?), no figure"
     done
   done
 done

@@ -50,20 +50,27 @@ one() {
       exec 7>"$work/client-in"
       for _ in $(seq 300); do grep -q '^ready' "$work/client-out" && break; sleep 0.1; done
     fi
-    "$driver" "$page" "<b>" "<strong>" 7>&- || echo "the driver failed"
+    # The figures are shown only for a run that did what it times: a driver that ended well and
+    # replaced something, and with the client, a client that heard the changes.
+    local figures failed=
+    figures=$("$driver" "$page" "<b>" "<strong>" 7>&-) || failed="the driver failed (status $?)"
+    [ -n "$failed" ] || ! grep -q ', 0 replaced$' <<<"$figures" || failed="nothing was replaced"
     if [ "$listen" = 1 ]; then
       exec 7>&-
       wait "$client" || true
       local heard; heard=$(grep '^HEARD' "$work/client-out" || true)
       if [ -n "$heard" ]; then
         set -- $heard
-        echo "  client heard $2 text changes ($3 questions failed), its CPU $4 s"
-        grep '^ERROR' "$work/client-out" | head -3 | sed 's/^/  client: /' || true
+        [ "$2" != 0 ] || failed=${failed:-"the client heard no text change"}
+        figures+=$'\n'"  client heard $2 text changes ($3 questions failed), its CPU $4 s"
+        local errors; errors=$(grep '^ERROR' "$work/client-out" | head -3 | sed 's/^/  client: /' || true)
+        [ -z "$errors" ] || figures+=$'\n'"$errors"
       else
-        echo "  the client said nothing of what it heard: $(head -c 300 "$work/client-out")"
+        failed=${failed:-"the client said nothing of what it heard: $(head -c 300 "$work/client-out")"}
       fi
       kill "$launcher" "$buspid" 2>/dev/null || true
     fi
+    if [ -z "$failed" ]; then echo "$figures"; else echo "run with$([ "$listen" = 1 ] || echo "out") the client: dropped, no figure ($failed)"; fi
   )
   kill "$xvfb" 2>/dev/null || true
   wait "$xvfb" 2>/dev/null || true

@@ -30,49 +30,33 @@ printf '<html>\n<head><title>Small</title></head>\n<body>\n<p>A small page.</p>\
 line='<p class="row">Some text of a page, caf&eacute; &amp; more</p>'
 yes "$line" | head -c $((10 * 1024 * 1024)) > "$dir/big.html"
 
-# timed_start TITLE COMMAND...: one start under a private home; prints when its window showed,
-# when it was then ready, its CPU time by then and its peak RSS, or why the run was dropped.
-timed_start() {
-  local title=$1 home p t0 t1 ready cpu rss; shift
+# run NAME TITLE COMMAND...: one start under a private home: when its window showed, when it
+# was then ready, its CPU time by then and its peak RSS, kept under NAME; or why it was dropped.
+run() {
+  local name=$1 title=$2 home p t0 t1 rss; shift 2
   home=$(make_private_home); private_env "$home"
   t0=$(now_ns)
   env "${private_vars[@]}" "$@" >/dev/null 2>&1 & p=$!
   until xdotool search --onlyvisible --name "$title" >/dev/null 2>&1; do
     sleep 0.01
-    if ! kill -0 $p 2>/dev/null; then
+    if ! running $p; then
       local status=0; wait $p || status=$?
-      echo "dropped (the program ended with status $status before its window showed)"; rm -rf "$home"; return
+      run_dropped "$name" "the program ended with status $status before its window showed"; rm -rf "$home"; return
     fi
   done
   t1=$(now_ns)
-  read -r ready cpu < <(quiet $p 600)
-  rss=$(awk '/VmHWM/ { print $2 }' /proc/$p/status)
+  if settle "$name" $p 600; then
+    rss=$(awk '/VmHWM/ { print $2 }' /proc/$p/status)
+    run_timed "$name" "$(printf "%s: window %.3f s  ready %.3f s  cpu %.3f s  peak RSS %d MB" "$name" \
+      "$(echo "($t1 - $t0) / 10^9" | bc -l)" "$(echo "($settled_ns - $t0) / 10^9" | bc -l)" \
+      "$(echo "$settled_cpu / 10^9" | bc -l)" $((rss / 1024)))"
+  fi
   kill $p 2>/dev/null || true; wait $p 2>/dev/null || true; rm -rf "$home"; sleep 0.3
-  [ "$ready" != never ] || { echo "dropped (not idle within 600 s)"; return; }
-  printf "window %.3f s  ready %.3f s  cpu %.3f s  peak RSS %d MB\n" "$(echo "($t1 - $t0) / 10^9" | bc -l)" \
-    "$(echo "($ready - $t0) / 10^9" | bc -l)" "$(echo "$cpu / 10^9" | bc -l)" $((rss / 1024))
 }
-# run NAME TITLE COMMAND...: one timed start, its line kept under NAME and shown.
-run() {
-  local name=$1; shift
-  timed_start "$@" | tee -a "$dir/$name.runs" | sed "s/^/$name: /"
-}
-# median FIELD NAME: the median of one figure of NAME's runs ("ready" is field 5, "cpu" 8).
-median() {
-  awk -v f="$1" '/ready/ { print $f }' "$dir/$2.runs" | sort -n \
-    | awk '{ v[NR] = $1 } END { if (!NR) print "none"; else printf "%.3f\n", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
+# Fields of a run's line: ready 6, cpu 9, peak RSS 13.
 summary() {
-  local rss dropped timed
-  rss=$(awk '/peak RSS/ { if ($12 > m) m = $12 } END { print m + 0 }' "$dir/$1.runs")
-  dropped=$(grep -c 'dropped' "$dir/$1.runs" || true); timed=$(grep -c 'ready' "$dir/$1.runs" || true)
-  echo "$1: median ready $(median 5 "$1") s, cpu $(median 8 "$1") s; peak RSS up to $rss MB;" \
-    "$timed runs timed, $dropped dropped"
-}
-# ratio A B: A's median ready time and CPU time over B's.
-ratio() {
-  echo "$1 against $2: $(echo "scale=2; $(median 5 "$1") / $(median 5 "$2")" | bc) x (ready)," \
-    "$(echo "scale=2; $(median 8 "$1") / $(median 8 "$2")" | bc) x (cpu)"
+  echo "$1: median ready $(median_of "$1" 6) s, cpu $(median_of "$1" 9) s; peak RSS up to" \
+    "$(awk '{ if ($13 > m) m = $13 } END { print m + 0 }' "$dir/$1.runs" 2>/dev/null) MB; $(tally "$1")"
 }
 
 command -v juffed >/dev/null && peer=juffed || { peer=; echo "juffed is not installed (apt-get install -y juffed): no comparison"; }
@@ -83,12 +67,9 @@ for i in $(seq "$runs"); do
   if [ -n "$peer" ]; then run juffed "JuffEd" juffed "$dir/small.html"; fi
 done
 for name in velmorane ${baseline:+baseline} $peer; do summary $name; done
-if [ -n "$peer" ]; then
-  for name in velmorane ${baseline:+baseline}; do
-    if grep -q ready "$dir/$name.runs" && grep -q ready "$dir/juffed.runs"; then ratio $name juffed
-    else echo "$name against juffed: no ratio, a side has no timed run"; fi
-  done
-fi
+[ -z "$peer" ] || for name in velmorane ${baseline:+baseline}; do
+  say_ratio "$name against juffed" "$name" juffed 6 ready; say_ratio "$name against juffed" "$name" juffed 9 cpu
+done
 echo "10 MB page:"
 for i in $(seq "$runs"); do run big "Velmorane" "$program" "$dir/big.html"; done
 summary big

@@ -8,7 +8,7 @@
 # Each run gets its own home, temporary and runtime folders: an editor that looks there for a
 # running instance of itself (a local socket or lock file in TMPDIR) would otherwise hand its
 # file to one started by someone else on the machine and quit. A run whose program ends
-# before its window shows prints "run N: dropped" with the reason, never a timing.
+# before it is idle prints "run N: dropped" with the reason, never a timing.
 set -u
 runs=$1; pat=$2; shift 2; [ "${1:-}" = "--" ] && shift
 for t in Xvfb xdotool bc; do
@@ -32,9 +32,14 @@ for i in $(seq "$runs"); do
     fi
   done
   t1=$(now); ti=$t1; last=$(cpu $p); still=0
-  while [ $still -lt 30 ]; do sleep 0.01; c=$(cpu $p)
+  while [ $still -lt 30 ] && running $p; do sleep 0.01; c=$(cpu $p)
     if [ "$c" = "$last" ]; then still=$((still+1)); else still=0; last=$c; ti=$(now); fi; done
-  rss=$(awk '/VmHWM/{print $2}' /proc/$p/status); ns=$(cpu_ns $p)
+  rss=$(awk '/VmHWM/{print $2}' /proc/$p/status 2>/dev/null); ns=$(cpu_ns $p)
+  if ! running $p || [ -z "$rss" ]; then
+    status=0; wait $p || status=$?
+    echo "run $i: dropped (the program ended with status $status before it was idle)"
+    rm -rf "$home"; continue
+  fi
   printf "window %.3f s  ready %.3f s  cpu %.3f s  peak RSS %d MB\n" "$(echo "$t1-$t0" | bc)" "$(echo "$ti-$t0" | bc)" \
     "$(echo "$ns / 1000000000" | bc -l)" $((rss/1024))
   kill $p; wait $p 2>/dev/null; rm -rf "$home"; sleep 0.3

@@ -27,29 +27,32 @@ sleep 0.5
 
 secs() { echo "scale=2; $1 / 10^9" | bc; }
 
-# open_and_save NAME BUILD PAGE: one open and save of a copy of $dir/PAGE; prints one line.
+# open_and_save NAME BUILD PAGE: one open and save of a copy of $dir/PAGE; prints one line, or
+# why the run was dropped (the program ended, was not quiet, or saved something else).
 open_and_save() {
-  local name=$1 program=$2/src/app/velmorane page=$3 t0 w end c0 line
+  local name=$1-${3%.html} program=$2/src/app/velmorane page=$3 t0 w c0 line
   cp "$dir/$page" "$dir/run.html"
   run_home=$(make_private_home); private_env "$run_home"
   t0=$(now_ns)
   env "${private_vars[@]}" setsid "$program" "$dir/run.html" >/dev/null 2>&1 & run_pid=$!
   until w=$(xdotool search --onlyvisible --name Velmorane 2>/dev/null | head -1) && [ -n "$w" ]; do
     sleep 0.01
-    kill -0 $run_pid 2>/dev/null || { echo "$name: dropped (ended before its window showed)"; rm -rf "$run_home"; return; }
+    running $run_pid || { run_dropped "$name" "ended before its window showed"; rm -rf "$run_home"; return; }
   done
-  end=($(quiet $run_pid 600))
-  line=$(printf "%s %s: open %s s cpu %s s, peak RSS %s MB," "$name" "$page" "$(secs $(( end[0] - t0 )))" \
-    "$(secs ${end[1]})" "$(( $(awk '/VmHWM/{print $2}' /proc/$run_pid/status) / 1024 ))")
-  xdotool windowfocus --sync "$w" 2>/dev/null || true
-  xdotool mousemove --window "$w" 500 350 click 1; quiet $run_pid 60 >/dev/null
-  xdotool key --clearmodifiers ctrl+End; xdotool type --delay 0 x; quiet $run_pid 60 >/dev/null
-  c0=$(cpu_ns $run_pid); t0=$(now_ns)
-  xdotool key --clearmodifiers ctrl+s
-  end=($(quiet $run_pid 600))
-  line+=$(printf " save %s s cpu %s s" "$(secs $(( end[0] - t0 )))" "$(secs $(( end[1] - c0 )))")
-  { cat "$dir/$page"; printf x; } | cmp -s - "$dir/run.html" && line+=", as read" || line+=", NOT the page read and the key"
-  echo "$line"
+  if settle "$name" $run_pid 600 "" open; then
+    line=$(printf "%s: open %s s cpu %s s, peak RSS %s MB," "$name" "$(secs $(( settled_ns - t0 )))" \
+      "$(secs $settled_cpu)" "$(( $(awk '/VmHWM/{print $2}' /proc/$run_pid/status) / 1024 ))")
+    xdotool windowfocus --sync "$w" 2>/dev/null || true
+    xdotool mousemove --window "$w" 500 350 click 1; quiet $run_pid 60 >/dev/null
+    xdotool key --clearmodifiers ctrl+End; xdotool type --delay 0 x; quiet $run_pid 60 >/dev/null
+    c0=$(cpu_ns $run_pid); t0=$(now_ns)
+    xdotool key --clearmodifiers ctrl+s
+    if settle "$name" $run_pid 600 "" save; then
+      line+=$(printf " save %s s cpu %s s" "$(secs $(( settled_ns - t0 )))" "$(secs $(( settled_cpu - c0 )))")
+      if { cat "$dir/$page"; printf x; } | cmp -s - "$dir/run.html"; then run_timed "$name" "$line, as read"
+      else run_dropped "$name" "the saved page is not the page read and the key"; fi
+    fi
+  fi
   stop_program; rm -f "$dir/run.html"
 }
 

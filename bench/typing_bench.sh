@@ -34,38 +34,33 @@ awk 'BEGIN { for (i = 1; i <= 5000; i++) {
 # 150 characters that open and close quotes, a comment and a tag on the way.
 keys='<?php $title = "A long page"; /* the header */ echo '\''<h1>'\'' . htmlspecialchars($title) . '\''</h1>'\''; // heading ?><p class="lead">Hi, there &amp; all!</p>'
 
-# run NAME TITLE COMMAND...: opens the page, types the keys at its top, prints one line.
+# run NAME TITLE COMMAND...: opens a copy of the page, types the keys at its top, prints one
+# line. The copy is then saved: keys that went astray (nothing typed) leave it its size, and the
+# run is dropped.
 run() {
-  local name=$1
+  local name=$1 size0
+  mkdir -p "$dir/run"; cp "$dir/page.php" "$dir/run/page.php"; size0=$(stat -c %s "$dir/run/page.php")
   start_focused "$@" || return 0
   local p=$run_pid
-  local c0 t0 end; c0=$(cpu_ns $p); t0=$(now_ns)
+  local c0 t0; c0=$(cpu_ns $p); t0=$(now_ns)
   xdotool type --delay "$delay" -- "$keys"
-  end=($(quiet $p))
-  printf "%s: typed %.3f s  cpu %.3f s\n" "$name" "$(echo "(${end[0]} - $t0) / 10^9" | bc -l)" \
-    "$(echo "(${end[1]} - $c0) / 10^9" | bc -l)" \
-    | tee -a "$dir/$name.runs"
+  if settle "$name" $p; then
+    local typed; typed=$(printf "%s: typed %.3f s  cpu %.3f s" "$name" "$(echo "($settled_ns - $t0) / 10^9" | bc -l)" \
+      "$(echo "($settled_cpu - $c0) / 10^9" | bc -l)")
+    xdotool key ctrl+s; quiet $p 60 >/dev/null
+    if (( $(stat -c %s "$dir/run/page.php") - size0 >= ${#keys} )); then run_timed "$name" "$typed"
+    else run_dropped "$name" "the keys did not reach the page"; fi
+  fi
   stop_program
 }
-velmorane() { run "$1" "Velmorane" "$2/src/app/velmorane" "$dir/page.php"; }
-geany_run() { run geany "page.php" geany -i -s -p -n -t -m -c "$dir/geany-$RANDOM" "$dir/page.php"; }
-# median FIELD NAME: field 3 is the time to idle, field 6 the CPU time.
-median() {
-  awk -v f="$1" '{ print $f }' "$dir/$2.runs" | sort -n \
-    | awk '{ v[NR] = $1 } END { if (NR) printf "%.3f\n", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
-}
-spread() { awk -v f="$1" '{ print $f }' "$dir/$2.runs" | sort -n | awk 'NR == 1 { lo = $1 } { hi = $1 } END { printf "%s-%s", lo, hi }'; }
+velmorane() { run "$1" "Velmorane" "$2/src/app/velmorane" "$dir/run/page.php"; }
+geany_run() { run geany "page.php" geany -i -s -p -n -t -m -c "$dir/geany-$RANDOM" "$dir/run/page.php"; }
 
 take_turns "$runs" velmorane "${peer:+geany_run}" \
   "$runs runs, ${#keys} keys, ${delay} ms between keys"
-names="velmorane ${baseline:+baseline} $peer"
-for name in $names; do
-  echo "$name: median typed $(median 3 "$name") s ($(spread 3 "$name")), cpu $(median 6 "$name") s ($(spread 6 "$name"));" \
-    "$(cat "$dir/$name.runs" 2>/dev/null | wc -l) runs timed, $(cat "$dir/$name.dropped" 2>/dev/null | wc -l) dropped"
+for name in velmorane ${baseline:+baseline} $peer; do
+  echo "$name: median typed $(median_of "$name" 3) s ($(spread_of "$name" 3)), cpu $(median_of "$name" 6) s ($(spread_of "$name" 6)); $(tally "$name")"
 done
-if [ -n "$peer" ]; then
-  for name in velmorane ${baseline:+baseline}; do
-    echo "$name against geany: $(echo "scale=2; $(median 3 "$name") / $(median 3 geany)" | bc) x (typed)," \
-      "$(echo "scale=2; $(median 6 "$name") / $(median 6 geany)" | bc) x (cpu)"
-  done
-fi
+[ -z "$peer" ] || for name in velmorane ${baseline:+baseline}; do
+  say_ratio "$name against geany" "$name" geany 3 typed; say_ratio "$name against geany" "$name" geany 6 cpu
+done

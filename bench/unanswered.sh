@@ -24,13 +24,13 @@ ping=$build/bench/window_ping
 
 source "$here/memory_group.sh"
 
-mkdir -p "$out"
+mkdir -p "$out"; dir=$out
 run_pid= run_home= pp= perfpid= wm= xp= group=
 # The program and its probes end before the window manager and the X server they talk to; the
 # group goes last, once the program that may still be in it (a run stopped short) is gone; no
 # failure on the way (errexit holds in a trap too) skips it.
 trap 'set +e; end_processes ${pp:-} ${perfpid:-} ${run_pid:-}; end_processes ${wm:-} ${xp:-}
-      rm -f "$out"/page.html "$out"/run.html "$out"/sed.html "$out"/ping
+      rm -f "$out"/page.html "$out"/run.html "$out"/sed.html "$out"/ping "$out"/*.runs "$out"/*.dropped
       [ -z "${run_home:-}" ] || rm -rf "$run_home"; remove_memory_group' EXIT
 start_private_display || exit 2; xp=$xvfb_pid
 openbox >/dev/null 2>&1 & wm=$!
@@ -57,26 +57,59 @@ secs() { echo "scale=2; $1 / 10^9" | bc; }
 
 # settled PID: waits until PID has used under 50 ms of CPU in a second (under load a busy
 # program can go without a processor for the 300 ms `quiet` waits for); prints when that quiet
-# second began, in ns, or "never" after 15 minutes.
+# second began, in ns, "never" after 15 minutes, or "gone" once PID has ended.
 settled() {
   local t0 t c; t0=$(now_ns)
   while :; do
+    running "$1" || { echo gone; return; }
     t=$(now_ns); c=$(cpu_total "$1"); sleep 1
+    running "$1" || { echo gone; return; }
     if (( $(cpu_total "$1") - c < 50000000 )); then echo "$t"; return; fi
     (( t - t0 < 900000000000 )) || { echo never; return; }
   done
 }
 
-# report NAME T0 C0 FROM: "NAME wall cpu stall" up to when the program has settled again.
+# report NAME T0 C0 FROM: "NAME wall cpu stall" up to when the program has settled again; false,
+# the run dropped, when it never did or ended.
 report() {
   local end; end=($(settled $run_pid))
-  if [ "${end[0]}" = never ]; then line+=" $1 never;"; return; fi
+  case ${end[0]} in
+    never) run_dropped "$mb MB" "$1: not settled within 15 minutes"; return 1 ;;
+    gone) run_dropped "$mb MB" "$1: the program ended"; return 1 ;;
+  esac
   line+=$(printf " %s %s s cpu %s s stall %s ms;" "$1" "$(secs $(( end[0] - $2 )))" \
     "$(secs $(( $(cpu_total $run_pid) - $3 )))" "$(stall $(ms $4) $(ms ${end[0]}))")
 }
 
+# steps W: the steps after the open on the window W, each added to $line; false when one failed.
+steps() {
+  if [[ " $steps " == *" replace "* ]]; then
+    xdotool windowfocus --sync "$1" 2>/dev/null || true
+    xdotool mousemove --window "$1" 500 350 click 1; quiet $run_pid 60 >/dev/null
+    xdotool key ctrl+h; sleep 0.5
+    xdotool type --delay 0 request; xdotool key alt+p; xdotool type --delay 0 answer
+    local c0 k0; c0=$(cpu_total $run_pid); k0=$(now_ns)
+    xdotool key alt+a
+    report replace "$k0" "$c0" "$k0" || return 1
+    xdotool key Escape; sleep 0.3; xdotool key ctrl+s; quiet $run_pid 120 >/dev/null
+    sed 's/request/answer/g' "$out/page.html" > "$out/sed.html"
+    cmp -s "$out/sed.html" "$out/run.html" || { run_dropped "$mb MB" "Replace All's page, saved, is not sed's"; return 1; }
+    line+=" equal to sed;"
+  fi
+  line+=" peak RSS $(( $(awk '/VmHWM/{print $2}' /proc/$run_pid/status) / 1024 )) MB"
+}
+
+# stopped_perf: ends the open's perf record, if one runs, and leaves its report.
+stopped_perf() {
+  [ -n "$perfpid" ] || return 0
+  kill -INT $perfpid; wait $perfpid 2>/dev/null || true; perfpid=
+  perf report -i "$out/perf-open-$mb.data" --no-children --percent-limit 1 --stdio 2>/dev/null \
+    > "$out/perf-open-$mb.txt" || true
+  rm -f "$out/perf-open-$mb.data"
+}
+
 run() {
-  local mb=$1 w t0 shown
+  local w t0 shown
   cp "$out/page.html" "$out/run.html"
   run_home=$(make_private_home); private_env "$run_home"
   t0=$(now_ns)
@@ -88,33 +121,14 @@ run() {
   fi
   until w=$(xdotool search --onlyvisible --name Velmorane 2>/dev/null | head -1) && [ -n "$w" ]; do
     sleep 0.01
-    running $run_pid || { echo "$mb MB: the program ended before its window showed"; exit 1; }
+    running $run_pid || { run_dropped "$mb MB" "the program ended before its window showed"; exit 1; }
   done
   shown=$(now_ns)
   "$ping" "$w" 20 > "$out/ping" & pp=$!
   line="$mb MB:"
-  report open "$t0" 0 "$shown"
-  if [ -n "$perfpid" ]; then
-    kill -INT $perfpid; wait $perfpid 2>/dev/null || true; perfpid=
-    perf report -i "$out/perf-open-$mb.data" --no-children --percent-limit 1 --stdio 2>/dev/null \
-      > "$out/perf-open-$mb.txt" || true
-    rm -f "$out/perf-open-$mb.data"
-  fi
-  if [[ " $steps " == *" replace "* ]]; then
-    xdotool windowfocus --sync "$w" 2>/dev/null || true
-    xdotool mousemove --window "$w" 500 350 click 1; quiet $run_pid 60 >/dev/null
-    xdotool key ctrl+h; sleep 0.5
-    xdotool type --delay 0 request; xdotool key alt+p; xdotool type --delay 0 answer
-    local c0 k0; c0=$(cpu_total $run_pid); k0=$(now_ns)
-    xdotool key alt+a
-    report replace "$k0" "$c0" "$k0"
-    xdotool key Escape; sleep 0.3; xdotool key ctrl+s; quiet $run_pid 120 >/dev/null
-    sed 's/request/answer/g' "$out/page.html" > "$out/sed.html"
-    cmp -s "$out/sed.html" "$out/run.html" && line+=" equal to sed;" || line+=" NOT equal to sed;"
-  fi
-  line+=" peak RSS $(( $(awk '/VmHWM/{print $2}' /proc/$run_pid/status) / 1024 )) MB"
+  if report open "$t0" 0 "$shown"; then stopped_perf; ! steps "$w" || run_timed "$mb MB" "$line"; fi
+  stopped_perf
   kill $pp 2>/dev/null; wait $pp 2>/dev/null || true; pp=
-  echo "$line"
   kill $run_pid 2>/dev/null || true
   for _ in $(seq 20); do kill -0 $run_pid 2>/dev/null || break; sleep 0.05; done
   kill -KILL $run_pid 2>/dev/null || true; wait $run_pid 2>/dev/null || true; run_pid=
@@ -124,6 +138,6 @@ run() {
 echo "load $(cut -d' ' -f1-3 /proc/loadavg), $(awk '/MemAvailable/{printf "%.1f GB", $2/1048576}' /proc/meminfo) available"
 for mb in $sizes; do
   page "$mb"
-  for i in $(seq "$runs"); do run "$mb"; done
+  for i in $(seq "$runs"); do run; done
 done
 echo "load at the end $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -31,42 +31,41 @@ sleep 0.5
 check_cpu_ns
 
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
-# idle PID: waits until PID is quiet; prints when that stretch began (ms).
-idle() { local q; q=($(quiet "$1")); echo $(( q[0] / 1000000 )); }
-# run PROGRAM: one open of the tree view; prints "<longest stall ms> <key to idle ms> <stall's
-# start ms after the key> <CPU ms from the key to idle, every thread>".
+# run NAME PROGRAM: one open of the tree view, kept under NAME: "NAME: stall <longest ms> at <its
+# start, ms after the key>, key to idle <ms>, cpu <ms from the key to idle, every thread>"; a run
+# whose program ended, or that showed no tree window, is dropped.
 run() {
-  local home=$dir/home.$RANDOM p w pp key c0 end quiet allowed
-  mkdir -p "$home/run"; chmod 700 "$home/run"
-  # A runtime folder of its own: no other running copy takes the file over.
-  HOME=$home XDG_CONFIG_HOME=$home/.config XDG_RUNTIME_DIR=$home/run VELMORANE_HOME=$home/v "$1" "$dir/big.xml" >/dev/null 2>&1 & p=$!
-  until w=$(xdotool search --onlyvisible --name '^Velmorane' 2>/dev/null | head -1) && [ -n "$w" ]; do sleep 0.05; done
-  idle $p >/dev/null
-  xdotool key --window "$w" alt+t; sleep 0.3; xdotool key x; sleep 0.3; idle $p >/dev/null
-  "$ping" "$w" > "$dir/ping" & pp=$!
+  local name=$1 p pp key c0 allowed
+  # A home and runtime folder of its own: no other running copy takes the file over.
+  start_focused "$name" '^Velmorane' "$2" "$dir/big.xml" || return 0
+  p=$run_pid
+  xdotool key --window "$run_wid" alt+t; sleep 0.3; xdotool key x; sleep 0.3; quiet $p >/dev/null
+  "$ping" "$run_wid" > "$dir/ping" & pp=$!
   allowed=$(pinged_allowance $p)
   key=$(now_ms); c0=$(cpu_ns $p); xdotool key t
-  end=($(quiet $p "" "$allowed")); quiet=$(( end[0] / 1000000 ))
+  if settle "$name" $p 600 "$allowed" "the tree view"; then
+    if xdotool search --name '^XML Tree View$' >/dev/null; then
+      run_timed "$name" "$(awk -v n="$name" -v k="$key" -v q=$(( settled_ns / 1000000 )) -v cpu=$(( (settled_cpu - c0) / 1000000 )) \
+        '$1 >= k - 2 && $1 <= q && $2 > m { m = $2; at = $1 - k } END { printf "%s: stall %.1f ms at %+d ms, key to idle %d ms, cpu %d ms\n", n, m, at, q - k, cpu }' "$dir/ping")"
+    else
+      run_dropped "$name" "no XML Tree View window"
+    fi
+  fi
   kill $pp; wait $pp 2>/dev/null || true
-  xdotool search --name '^XML Tree View$' >/dev/null || echo "run: no tree window" >&2
-  kill $p; wait $p 2>/dev/null || true
-  awk -v k="$key" -v q="$quiet" -v cpu=$(( (end[1] - c0) / 1000000 )) '$1 >= k - 2 && $1 <= q && $2 > m { m = $2; at = $1 - k } END { printf "%.1f %d %+d %s\n", m, q - k, at, cpu }' "$dir/ping"
+  stop_program
 }
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+worst() { awk '{ print $3 }' "$dir/$1.runs" 2>/dev/null | sort -g | tail -1; }
 report() {
-  local name=$1; shift
-  printf '%s: longest stall median %s ms, worst %s ms; key to idle median %s ms, cpu %s ms   (stalls, at ms after the key: %s)\n' "$name" \
-    "$(printf '%s\n' "$@" | awk '{ print $1 }' | median)" "$(printf '%s\n' "$@" | awk '{ print $1 }' | sort -n | tail -1)" \
-    "$(printf '%s\n' "$@" | awk '{ print $2 }' | median)" "$(printf '%s\n' "$@" | awk '{ print $4 }' | median)" \
-    "$(printf '%s\n' "$@" | awk '{ printf "%s@%s ", $1, $3 }')"
+  timed_any $1 || { echo "$1: no figure; $(tally $1)"; return; }
+  echo "$1: longest stall median $(median_of $1 3) ms, worst $(worst $1) ms; key to idle median $(median_of $1 11) ms," \
+    "cpu $(median_of $1 14) ms; $(tally $1)"
 }
 echo "file: $(stat -c %s "$dir/big.xml") bytes; load: $(cut -d' ' -f1-3 /proc/loadavg)"
-run "$build/src/app/velmorane" >/dev/null   # warm-up: cache, libraries
-ours=(); base=()
+run warm-up "$build/src/app/velmorane" >/dev/null   # cache, libraries
 for _ in $(seq "$runs"); do
-  ours+=("$(run "$build/src/app/velmorane")")
-  [ -n "$baseline" ] && base+=("$(run "$baseline/src/app/velmorane")")
+  run ours "$build/src/app/velmorane"
+  [ -z "$baseline" ] || run baseline "$baseline/src/app/velmorane"
 done
-report ours "${ours[@]}"
-[ -n "$baseline" ] && report baseline "${base[@]}"
+report ours
+[ -z "$baseline" ] || report baseline
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -17,10 +17,11 @@ build=${1:-$here/../build}; runs=${2:-7}; mb=${3:-10}; kind=${4:-plain}
 driver=$build/bench/xml_validation_driver
 dir=$(mktemp -d); trap 'rm -rf "$dir"' EXIT
 file=$dir/big.xml
-lintargs=(--noout); expected=valid
+# What the driver and xmllint (its exit status) say of the file.
+lintargs=(--noout); expected=valid; lintstatus=0
 case $kind in
   dtd) "$driver" --write "$file" "$mb" dtd; lintargs+=(--valid) ;;
-  late) "$driver" --write "$file" "$mb" late; expected=invalid ;;
+  late) "$driver" --write "$file" "$mb" late; expected=invalid; lintstatus=1 ;;
   *) "$driver" --write "$file" "$mb" ;;
 esac
 echo "file: $(stat -c %s "$file") bytes ($kind); load: $(cut -d' ' -f1-3 /proc/loadavg)"
@@ -29,12 +30,15 @@ now_us() { echo $(( $(date +%s%N) / 1000 )); }
 ours=(); lint=(); rss=(); marks=(); stalls=(); cpus=()
 "$driver" "$file" >/dev/null   # warm-up: cache, libraries
 xmllint "${lintargs[@]}" "$file" 2>/dev/null || true
+# A run that fails ends the bench with its reason and no figure.
 for _ in $(seq "$runs"); do
-  read -r ms verdict before after peak marked stall _ cpu < <("$driver" "$file")
-  [ "$verdict" = "$expected" ] || { echo "the driver's verdict was $verdict, not $expected" >&2; exit 1; }
+  out=$("$driver" "$file") || { echo "the driver failed (status $?): no figure" >&2; exit 1; }
+  read -r ms verdict before after peak marked stall _ cpu <<<"$out"
+  [ "$verdict" = "$expected" ] || { echo "the driver's verdict was \"$verdict\", not $expected: no figure" >&2; exit 1; }
   ours+=("$ms"); rss+=("$before $after $peak"); marks+=("$marked"); stalls+=("$stall"); cpus+=("$cpu")
-  start=$(now_us)
-  xmllint "${lintargs[@]}" "$file" 2>/dev/null || true
+  start=$(now_us); status=0
+  xmllint "${lintargs[@]}" "$file" 2>/dev/null || status=$?
+  [ "$status" = "$lintstatus" ] || { echo "xmllint ended with status $status, not $lintstatus: no figure" >&2; exit 1; }
   lint+=("$(( $(now_us) - start ))")
 done
 o=$(printf '%s\n' "${ours[@]}" | median)

@@ -30,66 +30,72 @@ export DISPLAY=:$n; sleep 0.5
 openbox >/dev/null 2>&1 & wm=$!
 trap 'kill $wm $xp 2>/dev/null; rm -rf "$dir"' EXIT INT TERM
 sleep 0.5
-lintargs=(--noout)
+# xmllint's exit status on the file: 1 where it breaks.
+lintargs=(--noout); lintstatus=0
 case $kind in
   dtd) "$build/bench/xml_validation_driver" --write "$dir/big.xml" "$mb" dtd; lintargs+=(--valid) ;;
-  late) "$build/bench/xml_validation_driver" --write "$dir/big.xml" "$mb" late ;;
+  late) "$build/bench/xml_validation_driver" --write "$dir/big.xml" "$mb" late; lintstatus=1 ;;
   *) "$build/bench/xml_validation_driver" --write "$dir/big.xml" "$mb" ;;
 esac
 
 check_cpu_ns
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
-# idle PID: waits until PID is quiet; prints when that stretch began (ms).
-idle() { local q; q=($(quiet "$1")); echo $(( q[0] / 1000000 )); }
-# run PROGRAM: one validation; prints "<longest stall ms> <key to idle ms> <stall's start ms after
-# the key> <peak MB> <CPU ms from the key to idle, every thread>".
+# run NAME PROGRAM: one validation, kept under NAME: "NAME: stall <longest ms> at <its start, ms
+# after the key>, key to idle <ms>, peak <MB>, cpu <ms from the key to idle, every thread>"; a run
+# whose program ended, or that showed no XML Parser window, is dropped.
 run() {
-  local home=$dir/home.$RANDOM p w pp key c0 end quiet peak allowed
-  mkdir -p "$home/run"; chmod 700 "$home/run"
-  HOME=$home XDG_CONFIG_HOME=$home/.config XDG_RUNTIME_DIR=$home/run VELMORANE_HOME=$home/v "$1" "$dir/big.xml" >/dev/null 2>&1 & p=$!
-  until w=$(xdotool search --onlyvisible --name '^Velmorane' 2>/dev/null | head -1) && [ -n "$w" ]; do sleep 0.05; done
-  idle $p >/dev/null
-  xdotool key --window "$w" alt+t; sleep 0.3; xdotool key x; sleep 0.3; idle $p >/dev/null
-  "$ping" "$w" > "$dir/ping" & pp=$!
+  local name=$1 p pp key c0 peak allowed
+  # A home and runtime folder of its own: no other running copy takes the file over.
+  start_focused "$name" '^Velmorane' "$2" "$dir/big.xml" || return 0
+  p=$run_pid
+  xdotool key --window "$run_wid" alt+t; sleep 0.3; xdotool key x; sleep 0.3; quiet $p >/dev/null
+  "$ping" "$run_wid" > "$dir/ping" & pp=$!
   allowed=$(pinged_allowance $p)
-  echo 5 > /proc/$p/clear_refs   # the peak starts again from here
+  echo 5 > /proc/$p/clear_refs 2>/dev/null || true   # the peak starts again from here
   key=$(now_ms); c0=$(cpu_ns $p); xdotool key v
-  end=($(quiet $p "" "$allowed")); quiet=$(( end[0] / 1000000 ))
-  peak=$(awk '/^VmHWM:/ { printf "%.0f", $2 / 1024 }' /proc/$p/status)
+  if settle "$name" $p 600 "$allowed" "the validation"; then
+    peak=$(awk '/^VmHWM:/ { printf "%.0f", $2 / 1024 }' /proc/$p/status)
+    if xdotool search --name '^XML Parser$' >/dev/null; then
+      run_timed "$name" "$(awk -v n="$name" -v k="$key" -v q=$(( settled_ns / 1000000 )) -v pk="$peak" -v cpu=$(( (settled_cpu - c0) / 1000000 )) \
+        '$1 >= k - 2 && $1 <= q && $2 > m { m = $2; at = $1 - k } END { printf "%s: stall %.1f ms at %+d ms, key to idle %d ms, peak %s MB, cpu %d ms\n", n, m, at, q - k, pk, cpu }' "$dir/ping")"
+    else
+      run_dropped "$name" "no XML Parser window"
+    fi
+  fi
   kill $pp; wait $pp 2>/dev/null || true
-  xdotool search --name '^XML Parser$' >/dev/null || echo "run: no XML Parser window" >&2
-  kill $p; wait $p 2>/dev/null || true
-  awk -v k="$key" -v q="$quiet" -v pk="$peak" -v cpu=$(( (end[1] - c0) / 1000000 )) '$1 >= k - 2 && $1 <= q && $2 > m { m = $2; at = $1 - k } END { printf "%.1f %d %+d %s %s\n", m, q - k, at, pk, cpu }' "$dir/ping"
+  stop_program
 }
-# lint: one xmllint process; prints "<ms> <peak MB> <CPU ms>".
+# lint: one xmllint process, kept under xmllint: "xmllint: <ms> ms, peak <MB> MB, cpu <ms> ms"; a
+# run that ended otherwise than xmllint does on this file is dropped.
 lint() {
-  /usr/bin/time -f "%e %M %U %S" -o "$dir/lint.time" xmllint "${lintargs[@]}" "$dir/big.xml" 2>/dev/null || true
-  tail -1 "$dir/lint.time" | awk '{ printf "%d %.0f %d\n", $1 * 1000, $2 / 1024, ($3 + $4) * 1000 }'
+  /usr/bin/time -f "%e %M %U %S %x" -o "$dir/lint.time" xmllint "${lintargs[@]}" "$dir/big.xml" 2>/dev/null || true
+  local got; got=$(tail -1 "$dir/lint.time")
+  if [ "$(echo "$got" | awk '{ print $5 }')" = "$lintstatus" ]; then
+    run_timed xmllint "$(echo "$got" | awk '{ printf "xmllint: %d ms, peak %.0f MB, cpu %d ms\n", $1 * 1000, $2 / 1024, ($3 + $4) * 1000 }')"
+  else
+    run_dropped xmllint "it ended with \"$(head -1 "$dir/lint.time")\", not status $lintstatus"
+  fi
 }
-median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-col() { printf '%s\n' "${@:2}" | awk -v c="$1" '{ print $c }'; }
+# Fields: ours' stall 3, key to idle 11, peak 14, cpu 17; xmllint's time 2, peak 5, cpu 8.
+worst() { awk '{ print $3 }' "$dir/$1.runs" 2>/dev/null | sort -g | tail -1; }
 report() {
-  local name=$1; shift
-  printf '%s: longest stall median %s ms, worst %s ms; key to idle median %s ms, cpu %s ms; peak median %s MB   (stall@ms after key: %s)\n' "$name" \
-    "$(col 1 "$@" | median)" "$(col 1 "$@" | sort -n | tail -1)" "$(col 2 "$@" | median)" "$(col 5 "$@" | median)" "$(col 4 "$@" | median)" \
-    "$(printf '%s\n' "$@" | awk '{ printf "%s@%s ", $1, $3 }')"
+  timed_any $1 || { echo "$1: no figure; $(tally $1)"; return; }
+  echo "$1: longest stall median $(median_of $1 3) ms, worst $(worst $1) ms; key to idle median $(median_of $1 11) ms," \
+    "cpu $(median_of $1 17) ms; peak median $(median_of $1 14) MB; $(tally $1)"
 }
 echo "file: $(stat -c %s "$dir/big.xml") bytes ($kind); load: $(cut -d' ' -f1-3 /proc/loadavg)"
-run "$build/src/app/velmorane" >/dev/null; lint >/dev/null   # warm-up: cache, libraries
-ours=(); base=(); lints=()
+run warm-up "$build/src/app/velmorane" >/dev/null; lint >/dev/null   # cache, libraries
+rm -f "$dir"/*.runs "$dir"/*.dropped
 for _ in $(seq "$runs"); do
-  ours+=("$(run "$build/src/app/velmorane")")
-  [ -n "$baseline" ] && base+=("$(run "$baseline/src/app/velmorane")")
-  lints+=("$(lint)")
+  run ours "$build/src/app/velmorane"
+  [ -z "$baseline" ] || run baseline "$baseline/src/app/velmorane"
+  lint
 done
-report ours "${ours[@]}"
-[ -n "$baseline" ] && report baseline "${base[@]}"
-l=$(col 1 "${lints[@]}" | median); lp=$(col 2 "${lints[@]}" | median); lc=$(col 3 "${lints[@]}" | median)
-echo "xmllint ${lintargs[*]}: median ${l} ms, cpu ${lc} ms, peak ${lp} MB   (runs: $(col 1 "${lints[@]}" | tr '\n' ' '))"
-o=$(col 2 "${ours[@]}" | median); op=$(col 4 "${ours[@]}" | median); oc=$(col 5 "${ours[@]}" | median)
-echo "ours / xmllint: time $(awk -v o="$o" -v l="$l" 'BEGIN { printf "%.2f", o / l }'), cpu $(awk -v o="$oc" -v l="$lc" 'BEGIN { printf "%.2f", o / l }'), peak $(awk -v o="$op" -v l="$lp" 'BEGIN { printf "%.2f", o / l }')"
-if [ -n "$baseline" ]; then
-  b=$(col 2 "${base[@]}" | median); bp=$(col 4 "${base[@]}" | median)
-  echo "baseline / xmllint: time $(awk -v o="$b" -v l="$l" 'BEGIN { printf "%.2f", o / l }'), peak $(awk -v o="$bp" -v l="$lp" 'BEGIN { printf "%.2f", o / l }')"
-fi
+report ours
+[ -z "$baseline" ] || report baseline
+echo "xmllint ${lintargs[*]}: median $(median_of xmllint 2) ms, cpu $(median_of xmllint 8) ms, peak $(median_of xmllint 5) MB; $(tally xmllint)"
+for name in ours ${baseline:+baseline}; do
+  say_ratio "$name / xmllint" $name xmllint 11:2 time; say_ratio "$name / xmllint" $name xmllint 17:8 cpu
+  say_ratio "$name / xmllint" $name xmllint 14:5 peak
+done
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -554,7 +554,10 @@ private slots:
             if (closeWindow) {
                 w->close();
             } else {
-                QVERIFY(w->buttons["Abort"]->isEnabled());
+                // The window enables Abort as it takes the transfer's progress events, queued from
+                // the client's thread; on a busy machine the server's mark of the RETR can be seen
+                // before the events of that command, sent ahead of it, are taken.
+                QTRY_VERIFY_WITH_TIMEOUT(w->buttons["Abort"]->isEnabled(), vm::test::kLongWaitMs);
                 w->buttons["Abort"]->trigger();
             }
         });
