@@ -370,6 +370,39 @@ private slots:
         QVERIFY2(text.contains(shown), qPrintable(text));
     }
 
+    // Tidy writing an encoding other than UTF-8 writes a character it has no byte for as a
+    // reference: it is given each box as the U+FFFD the page shows, so that the saved page shows
+    // U+FFFD there too, never the character that held the byte in the editor.
+    void keptByteThroughTidyInAnotherEncoding_data()
+    {
+        QTest::addColumn<QString>("encoding");
+        for (const char* e : {"ascii", "latin1", "macroman"})
+            QTest::newRow(e) << QString(e);
+    }
+    void keptByteThroughTidyInAnotherEncoding()
+    {
+        QFETCH(QString, encoding);
+        store({{"t21", "0"}, {"t17", encoding}});
+        QTemporaryDir dir;
+        const QString path = dir.filePath("page.html");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        // GBK: 0xFF and a lead before '<' are invalid sequences.
+        f.write("<!DOCTYPE html><html><head><title>t</title><meta charset=\"gbk\"></head>"
+                "<body><p>\xD6\xD0\xCE\xC4\xFF\xCE\xC4\x81</p></body></html>");
+        f.close();
+        DocumentWindow* doc = OpenFileInNewDocument(path);
+        QVERIFY(doc);
+        runTidyCleanup(TidyRun::Html, doc);
+        QVERIFY(doc->mnuFileSave());
+        vm::textfile::Decoded saved;
+        QVERIFY(vm::textfile::decode(readBytes(path), &saved));
+        const QString shown =
+            plain(QString::fromUtf8(vm::textfile::encode(saved.utf8, vm::textfile::utf8Instead(saved.format))));
+        QVERIFY2(shown.contains(QString::fromUtf16(u"\u4E2D\u6587\uFFFD\u6587\uFFFD")), qPrintable(shown));
+        QVERIFY2(!shown.contains(QRegularExpression(QStringLiteral("[\\x{100000}-\\x{10FFFF}]"))), qPrintable(shown));
+    }
+
 private:
     vm::test::TestHome m_home;
     std::unique_ptr<ProofingFrame> m_frame;
