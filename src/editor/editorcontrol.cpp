@@ -842,9 +842,9 @@ QString EditorControl::pasteRefusal(const QMimeData* source) const
 {
     if (!source || !source->hasText())
         return QString();
+    // The page's own copies carry its held bytes apart (heldbytesform), their text as shown outside.
     const QString text = source->text();
-    // The page's own form, when it carries it too, is what comes in.
-    if (QString why = vm::textfile::outsideTextRefusal(text); !why.isEmpty() && !heldbytesform::take(source))
+    if (QString why = vm::textfile::outsideTextRefusal(text); !why.isEmpty())
         return why;
     const TextShape shape = shapeOf(text);
     return refusalFor(vm::memorybudget::Step::Paste, shape.bytes, shape.longestLine);

@@ -1,6 +1,6 @@
 // Text from another program that holds characters of the range a page keeps bytes in would be
 // saved as bytes it never showed. Every way it comes in refuses it as the open refuses such a
-// file, with the open's reason, and puts nothing in; the page's own copy of its boxes comes in.
+// file, with the open's reason, and puts nothing in.
 #include "document/documents.h"
 #include "document/documentwindow.h"
 #include "document/insertchardialog.h"
@@ -85,7 +85,6 @@ class OutsideTextTest : public QObject {
 private slots:
     void refusedAtEveryWayIn_data();
     void refusedAtEveryWayIn();
-    void thePagesOwnBoxesComeIn();
 };
 
 void OutsideTextTest::refusedAtEveryWayIn_data()
@@ -166,35 +165,6 @@ void OutsideTextTest::refusedAtEveryWayIn()
     QTRY_COMPARE(dialogs.pending(), 0);
     QCOMPARE(dialogs.messageTexts(), QStringList{openRefusal()});
     QVERIFY(doc->cdm1->Text() == before);
-}
-
-// Copied and pasted back, or dropped, the page's boxes are its own form: they come in unasked.
-void OutsideTextTest::thePagesOwnBoxesComeIn()
-{
-    vm::test::TestHome home;
-    QWidget frame;
-    DocumentHost host(new QMdiArea(&frame), &frame);
-    vm::test::ScriptedDialogs dialogs;
-    QTemporaryDir dir;
-    const QString path = dir.filePath("page.html");
-    {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(kPage) == kPage.size());
-    }
-    DocumentWindow* doc = OpenFileInNewDocument(path);
-    QVERIFY(doc);
-    EditorControl* editor = doc->cdm1;
-    const QByteArray text = editor->Text().toUtf8();
-    const QByteArray copied = "\xE4\xB8\xAD\xF4\x80\x82\x81";   // the GBK page's "中" and its box
-    const qsizetype at = text.indexOf(copied);
-    QVERIFY(at > 0);
-    editor->SendScintilla(QsciScintillaBase::SCI_SETSEL, long(at), long(at + copied.size()));
-    editor->Copy();
-    editor->SendScintilla(QsciScintillaBase::SCI_DOCUMENTEND);
-    editor->Paste();
-    QCoreApplication::processEvents();
-    QCOMPARE(dialogs.messageTexts(), QStringList());
-    QCOMPARE(editor->Text().toUtf8(), text + copied);
 }
 
 QTEST_MAIN(OutsideTextTest)

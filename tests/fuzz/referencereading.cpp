@@ -36,6 +36,18 @@ private:
     std::deque<int> m_back;
 };
 
+// A code ended by `byte`: its character, else an error, after which an ASCII byte is read again.
+void endCode(std::u32string& out, Stream& in_, char32_t cp, int byte)
+{
+    if (cp) {
+        out += cp;
+        return;
+    }
+    if (ascii(byte))
+        in_.restore({byte});
+    out += kError;
+}
+
 // Shift_JIS, EUC-KR and Big5: a lead, then a byte that ends the code; a code that is no
 // character is an error, and an ASCII byte after the lead is read again.
 std::u32string readLeadTrail(const char* encoding, Stream& in_, const Codes& codes)
@@ -77,13 +89,7 @@ std::u32string readLeadTrail(const char* encoding, Stream& in_, const Codes& cod
                     continue;
                 }
             }
-            if (const char32_t cp = trail ? codes(encoding, code) : 0) {
-                out += cp;
-                continue;
-            }
-            if (ascii(byte))
-                in_.restore({byte});
-            out += kError;
+            endCode(out, in_, trail ? codes(encoding, code) : 0, byte);
             continue;
         }
         if (ascii(byte) || (sjis && byte == 0x80)) {
@@ -126,13 +132,7 @@ std::u32string readEucJp(Stream& in_, const Codes& codes)
             if (in(l, 0xA1, 0xFE) && in(byte, 0xA1, 0xFE))
                 cp = codes("EUC-JP", (jis0212 ? 0x8F0000u : 0u) | uint32_t(l) << 8 | uint32_t(byte));
             jis0212 = false;
-            if (cp) {
-                out += cp;
-                continue;
-            }
-            if (ascii(byte))
-                in_.restore({byte});
-            out += kError;
+            endCode(out, in_, cp, byte);
             continue;
         }
         if (ascii(byte))
@@ -185,13 +185,7 @@ std::u32string readGb18030(const char* encoding, Stream& in_, const Codes& codes
             }
             const int lead = std::exchange(first, 0);
             const bool trail = in(byte, 0x40, 0x7E) || in(byte, 0x80, 0xFE);
-            if (const char32_t cp = trail ? codes(encoding, uint32_t(lead) << 8 | uint32_t(byte)) : 0) {
-                out += cp;
-                continue;
-            }
-            if (ascii(byte))
-                in_.restore({byte});
-            out += kError;
+            endCode(out, in_, trail ? codes(encoding, uint32_t(lead) << 8 | uint32_t(byte)) : 0, byte);
             continue;
         }
         if (ascii(byte))
