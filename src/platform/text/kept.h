@@ -26,6 +26,7 @@ constexpr char32_t kHeldEnd = kHeldBase + 0x1000;
 
 // The four bytes of a held character in UTF-8: F4 80 [80-BF] [80-BF].
 constexpr qsizetype kHeldUtf8Size = 4;
+static_assert(kHeldBase == 0x100000 && kHeldEnd - kHeldBase == 0x1000, "heldAt and appendHeld hold twelve bits after F4 80");
 
 struct Held {
     uchar byte = 0;
