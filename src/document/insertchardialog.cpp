@@ -108,6 +108,8 @@ bool InsertCharDialog::cmdOK()
         return false;
     }
     const QString text = txtChar->currentText();
+    if (!editor->takesOutside(text))
+        return false;
     const bool atStart = optStart->isChecked();
     {
         BusyCursor busy;

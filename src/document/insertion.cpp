@@ -85,13 +85,13 @@ bool applyInsertionAtLineOffset(EditorControl* editor, vm::memorybudget::Step st
 
 void InsertTextAtCaret(const QString& text)
 {
-    if (EditorControl* editor = activeEditor())
+    if (EditorControl* editor = activeEditor(); editor && editor->takesOutside(text))
         applyInsertion(editor, vm::memorybudget::Step::Delete, [&] { return planInsertion(text, activeLineEnd()); });
 }
 
 void WrapSelection(const QString& prefix, const QString& suffix, double caretBack)
 {
-    if (EditorControl* editor = activeEditor())
+    if (EditorControl* editor = activeEditor(); editor && editor->takesOutside(prefix) && editor->takesOutside(suffix))
         applyInsertion(editor, vm::memorybudget::Step::Rewrite, [&] {
             return planWrap(prefix, editor->SelText(), suffix, caretBack, activeLineEnd());
         });
@@ -100,7 +100,7 @@ void WrapSelection(const QString& prefix, const QString& suffix, double caretBac
 void WrapSelectionBlock(const QString& prefix, const QString& suffix)
 {
     EditorControl* editor = activeEditor();
-    if (!editor)
+    if (!editor || !editor->takesOutside(prefix) || !editor->takesOutside(suffix))
         return;
     const QString eol = activeLineEnd();
     applyInsertionAtLineOffset(editor, vm::memorybudget::Step::Rewrite, [&] {

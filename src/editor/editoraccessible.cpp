@@ -242,7 +242,7 @@ void EditorAccessible::insertText(int offset, const QString& text)
 void EditorAccessible::replaceText(int startOffset, int endOffset, const QString& text)
 {
     EditorControl* e = editor();
-    if (e->isReadOnly())
+    if (e->isReadOnly() || !e->takesOutside(text))
         return;
     const auto [from, to] = positions(startOffset, endOffset);
     const QByteArray bytes = text.toUtf8();

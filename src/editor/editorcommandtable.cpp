@@ -432,6 +432,9 @@ namespace {
 // Compiles the search, or shows why it cannot be used.
 bool compileOrExplain(EditorControl* editor, const EditorGlobals::Search& search, QRegularExpression* re)
 {
+    // The fields' text comes from outside: a held byte of the page is only ever U+FFFD there.
+    if (!editor->takesOutside(search.text) || !editor->takesOutside(search.replacement))
+        return false;
     QString error;
     if (textops::compileSearch(search, re, &error))
         return true;

@@ -854,12 +854,33 @@ bool EditorControl::roomFor(vm::memorybudget::Step step, qint64 bytes, qint64 lo
     return why.isEmpty();
 }
 
-bool EditorControl::roomToPaste(const QMimeData* source)
+QString EditorControl::pasteRefusal(const QMimeData* source) const
 {
     if (!source || !source->hasText())
-        return true;
-    const TextShape shape = shapeOf(source->text());
-    return roomFor(vm::memorybudget::Step::Paste, shape.bytes, shape.longestLine);
+        return QString();
+    // The page's own copies carry its held bytes apart (heldbytesform), their text as shown outside.
+    const QString text = source->text();
+    if (QString why = vm::textfile::outsideTextRefusal(text); !why.isEmpty())
+        return why;
+    const TextShape shape = shapeOf(text);
+    return refusalFor(vm::memorybudget::Step::Paste, shape.bytes, shape.longestLine);
+}
+
+bool EditorControl::roomToPaste(const QMimeData* source)
+{
+    const QString why = pasteRefusal(source);
+    if (!why.isEmpty())
+        showRefusal(this, why);
+    return why.isEmpty();
+}
+
+bool EditorControl::takesOutside(QStringView text)
+{
+    const QString why = vm::textfile::outsideTextRefusal(text);
+    // Said once the way in is done with: an input method or an accessibility client waits for it.
+    if (!why.isEmpty())
+        QMetaObject::invokeMethod(this, [this, why] { showRefusal(this, why); }, Qt::QueuedConnection);
+    return why.isEmpty();
 }
 
 bool EditorControl::copyIfRoom(vm::memorybudget::Step step, qint64 bytes, const std::function<void()>& copy)
@@ -894,9 +915,7 @@ QByteArray EditorControl::shownInPlace(const QByteArray& utf8)
 
 QString EditorControl::shownOutside(const QString& text)
 {
-    // A held character is a surrogate pair in UTF-16: a text without a high surrogate holds none.
-    const bool maybe = std::any_of(text.begin(), text.end(), [](QChar c) { return (c.unicode() & 0xFFFE) == 0xDBC0; });
-    return maybe ? QString::fromUtf8(shownOutside(text.toUtf8())) : text;
+    return vm::charsets::holdsHeld(text) ? QString::fromUtf8(shownOutside(text.toUtf8())) : text;
 }
 
 QMimeData* EditorControl::toMimeData(const QByteArray& text, bool rectangular) const
@@ -1414,11 +1433,7 @@ void EditorControl::mouseMoveEvent(QMouseEvent* e)
 void EditorControl::dropEvent(QDropEvent* e)
 {
     // Said once the drop is over: the dragging program waits for its answer.
-    if (const QString why = e->mimeData()->hasText() ? [&] {
-            const TextShape shape = shapeOf(e->mimeData()->text());
-            return refusalFor(vm::memorybudget::Step::Paste, shape.bytes, shape.longestLine);
-        }() : QString();
-        !why.isEmpty()) {
+    if (const QString why = pasteRefusal(e->mimeData()); !why.isEmpty()) {
         e->ignore();
         QMetaObject::invokeMethod(this, [this, why] { showRefusal(this, why); }, Qt::QueuedConnection);
         return;
@@ -1434,6 +1449,10 @@ void EditorControl::mouseReleaseEvent(QMouseEvent* e)
 
 void EditorControl::inputMethodEvent(QInputMethodEvent* e)
 {
+    if (!takesOutside(e->commitString() + e->preeditString())) {
+        e->accept();
+        return;
+    }
     QsciScintilla::inputMethodEvent(e);
     noteSelection();
 }

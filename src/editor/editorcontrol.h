@@ -181,6 +181,12 @@ public:
     static QByteArray shownInPlace(const QByteArray& utf8);
     static QString shownOutside(const QString& text);
 
+    // Whether text from outside the program (an input method's, an accessibility
+    // client's, the Find and Replace fields', a snippet's) may come into the page; false, the
+    // reason shown once the way in is done with, when it holds the range held bytes are kept in
+    // (textfile::outsideTextRefusal). A paste or drop asks pasteRefusal.
+    bool takesOutside(QStringView text);
+
     // Prints on the program's printer; false with the reason on failure. Printed to a file, the
     // pages are a copy of `source` (the page's file, if any): no wider than it.
     bool PrintContents(int flags, QString* error = nullptr, const QString& source = {});
@@ -253,7 +259,10 @@ private:
     qint64 longestLineBytes() const;
     mutable qint64 m_longestLine = -1;
     mutable quint64 m_longestLineVersion = 0;
-    // A paste of the clipboard (or X11's selection) asks the memory rule first.
+    // A paste of the clipboard (or X11's selection) or a drop: refused when outside text holds
+    // the range held bytes are kept in (textfile::outsideTextRefusal), else when the memory rule
+    // says so.
+    QString pasteRefusal(const QMimeData* source) const;
     bool roomToPaste(const QMimeData* source);
     void applyColors();
     void applyFontAndStyles();

@@ -155,14 +155,12 @@ QByteArray styledAsShown(QByteArrayView styled, QByteArrayView text)
 {
     QByteArray out;
     out.reserve(styled.size());
-    qsizetype after = -1;   // just past the last held character
     for (qsizetype i = 0; i < text.size();) {
-        if (const char32_t held = vm::charsets::heldAt(text.sliced(i))) {
-            if (!(i == after && vm::charsets::heldOf(held).continues))
+        if (vm::charsets::heldAt(text.sliced(i))) {
+            if (!vm::charsets::continuesAt(text, i))
                 for (const char c : QByteArrayView("\xEF\xBF\xBD", 3))
                     out.append(c).append(styled[2 * i + 1]);
             i += vm::charsets::kHeldUtf8Size;
-            after = i;
             continue;
         }
         out.append(styled.sliced(2 * i, 2));

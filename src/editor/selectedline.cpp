@@ -30,7 +30,7 @@ qsizetype cutAt(QByteArrayView bytes, qsizetype at)
 {
     while (at < bytes.size() && (uchar(bytes[at]) & 0xC0) == 0x80)
         ++at;
-    for (char32_t held; at < bytes.size() && (held = vm::charsets::heldAt(bytes.sliced(at))) && vm::charsets::heldOf(held).continues;)
+    while (at < bytes.size() && vm::charsets::continuesAt(bytes, at))
         at += vm::charsets::kHeldUtf8Size;
     return std::min(at, bytes.size());
 }

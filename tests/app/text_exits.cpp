@@ -43,9 +43,9 @@ using vm::MsgAnswer;
 
 namespace {
 
-// A Shift_JIS page whose A0 is no character: browsers show "a\uFFFDb".
-const QByteArray kPage = "<meta charset=\"shift_jis\"><p>a\xA0" "b</p>\n";
-const QString kShown = QString::fromUtf16(u"a\uFFFDb");
+// A Shift_JIS page whose A0 is no character, nor 81 FF: browsers show a U+FFFD for each sequence.
+const QByteArray kPage = "<meta charset=\"shift_jis\"><p>a\xA0\x81\xFF" "b</p>\n";
+const QString kShown = QString::fromUtf16(u"a\uFFFD\uFFFDb");
 const QByteArray kSpellPage = "<meta charset=\"shift_jis\"><p>speling\xA0ok\xA0</p>\n";
 
 QByteArray readBytes(const QString& path)
@@ -363,7 +363,7 @@ private slots:
         if (!saved.isEmpty())
             QCOMPARE(readBytes(file), saved);
         // Every box shows as U+FFFD, in a copy too; none leaves as the character that holds it.
-        const QRegularExpression holder(QStringLiteral("[\\x{100000}-\\x{1007FF}\uF700-\uF7FF]"));
+        const QRegularExpression holder(QStringLiteral("[\\x{100000}-\\x{10FFFF}\uF700-\uF7FF]"));
         const QString shown = asBrowsersShow(file);
         QCOMPARE(shown.count(QChar(0xFFFD)), boxes);
         QVERIFY2(!shown.contains(holder), qPrintable(shown));

@@ -4,6 +4,7 @@
 // paste from another program (no form) is the text it gives, a private-use character included.
 #include "editor/heldbytesform.h"
 
+#include "editor/editorcontrol.h"
 #include "platform/text/textfile.h"
 
 #include <QMimeData>
@@ -126,6 +127,29 @@ private slots:
             QVERIFY2(!saved.contains('<' + QByteArray("b>")) && !saved.contains('\0'), charset.constData());
             QCOMPARE(shown(page(saved).utf8), shown(target.utf8 + *pasted));
         }
+    }
+
+    // A text leaves a page the same from UTF-16 as from UTF-8: each sequence one U+FFFD, at either
+    // end of the range of held characters; a character past it, or a private-use one of the
+    // BMP, stays itself.
+    void shownOutsideFromEitherForm_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        const auto held = [](char32_t cp) { return QString::fromUcs4(&cp, 1); };
+        const QString first = held(vm::charsets::heldCharacter(0x00));
+        const QString last = held(vm::charsets::heldCharacter(0xFF, true, true, 3));
+        QTest::newRow("the first held character") << 'a' + first + 'b' << QString::fromUtf16(u"a\uFFFDb");
+        QTest::newRow("the last held character") << 'a' + last + 'b' << QString::fromUtf16(u"a\uFFFDb");
+        QTest::newRow("the last alone in a text") << last << QString::fromUtf16(u"\uFFFD");
+        QTest::newRow("a character past them") << 'a' + held(0x101000) + 'b' << 'a' + held(0x101000) + 'b';
+        QTest::newRow("a private-use character") << QString::fromUtf16(u"a\uF781b") << QString::fromUtf16(u"a\uF781b");
+    }
+    void shownOutsideFromEitherForm()
+    {
+        QFETCH(QString, text);
+        QTEST(EditorControl::shownOutside(text), "shown");
+        QTEST(QString::fromUtf8(EditorControl::shownOutside(text.toUtf8())), "shown");
     }
 
     // Offered unasked (a drag, X11's selection), a text larger than the bound carries no form:

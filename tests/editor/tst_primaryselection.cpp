@@ -3,6 +3,8 @@
 #include "editor/editorcontrol.h"
 #include "editor/selectionoffer.h"
 #include "privatedesktop.h"
+#include "platform/text/textfile.h"
+#include "support/scripteddialogs.h"
 #include "support/testhome.h"
 
 #include <QApplication>
@@ -105,6 +107,7 @@ private slots:
     void anotherProgramReadsTheSelectionAsShown_data();
     void anotherProgramReadsTheSelectionAsShown();
     void aMiddleClickIntoThePageKeepsItsBytes();
+    void aMiddleClickOfOutsideHeldCharactersIsRefused();
     void aMacroExtendsTheSelectionWithoutCopies_data();
     void aMacroExtendsTheSelectionWithoutCopies();
 };
@@ -287,6 +290,33 @@ void PrimarySelectionTest::aMiddleClickIntoThePageKeepsItsBytes()
     QVERIFY2(editor.SaveFile(path, &error), qPrintable(error));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), page + "b\xD6\xD0\x81\n");
+}
+
+// X11's selection of another program holding a character of the range held bytes are kept in
+// is refused, as the open refuses such a file: nothing comes in, the reason is said.
+void PrimarySelectionTest::aMiddleClickOfOutsideHeldCharactersIsRefused()
+{
+    if (const std::optional<QString> failure = runOnTheServer()) {
+        QVERIFY2(failure->isEmpty(), qPrintable(*failure));
+        return;
+    }
+    vm::test::TestHome home;
+    vm::test::ScriptedDialogs dialogs;
+    EditorControl editor;
+    editor.resize(600, 400);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    editor.SetText(QStringLiteral("page\n"));
+    QString error;
+    vm::textfile::Decoded decoded;
+    const QString outside = QStringLiteral("P") + QString::fromUcs4(U"\U00100081", 1) + QStringLiteral("Q");
+    QVERIFY(!vm::textfile::decode(outside.toUtf8(), &decoded, &error));
+    dialogs.expectMessage(vm::MsgAnswer::OK, error);
+    QGuiApplication::clipboard()->setText(outside, QClipboard::Selection);
+    QVERIFY(!offerOnTheServer());
+    QTest::mouseClick(editor.viewport(), Qt::MiddleButton, {}, QPoint(400, 380));
+    QTRY_COMPARE(dialogs.pending(), 0);
+    QCOMPARE(editor.Text(), QStringLiteral("page\n"));
 }
 
 // A macro of keys that extend the selection (or Select All), then Copy, played at another place

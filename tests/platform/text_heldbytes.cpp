@@ -3,6 +3,7 @@
 // box was and then what follows, never a character made of the held byte and the text after it.
 // They stay bytes, each sequence one box, whatever order the text takes.
 #include "platform/text/textfile.h"
+#include "support/heldrows.h"
 
 #include <QTest>
 
@@ -13,11 +14,7 @@ using namespace vm;
 
 namespace {
 
-// A held byte as the rows write it, U+F700 plus the byte, whatever its sequence and state.
-QString held(uchar byte)
-{
-    return QChar(char16_t(0xF700 + byte));
-}
+using test::held;
 
 // The text as the rows write it: each held character as held(byte).
 std::u32string rowForm(const std::u32string& text)
@@ -251,6 +248,76 @@ private slots:
         textfile::Decoded again;
         QVERIFY(textfile::decode(saved, &again));
         QCOMPARE(shown(again.utf8, again.format), shown(edited, page.format));
+    }
+
+    // What is left of a box whose first byte was deleted, or a second half of one repeated, is a
+    // box of its own, right after another box too: saved, the page reads a U+FFFD for each box
+    // the editor shows, and each byte no edit touched stays where it reads the same. `edited` is
+    // the body after the edit in the rows' form, each held(byte) the page's held character of
+    // that byte.
+    void aBoxPartedInside_data()
+    {
+        QTest::addColumn<QByteArray>("label");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("edited");
+        QTest::addColumn<QByteArray>("saved");
+
+        struct Charset {
+            const char* label;
+            const char* lone;       // a sequence of one byte that no lead byte can begin
+            const char* sequence;   // a longer one, as the page holds it
+            const char* held;       // its bytes
+            const char* half;       // its second half
+            // Saved: its first byte deleted right after the lone box, the same with text between
+            // them deleted, its second half repeated.
+            const char* saved[3];
+        };
+        for (const Charset& c :
+             {Charset{"shift_jis", "\xA0", "\x81\xFF", "\x81\xFF", "\xFF",
+                      {"x\xA0\xFFy", "a\xA0\xFF.", "x\x81\xFF\xFFy"}},
+              Charset{"euc-jp", "\x80", "\x8E\xFF", "\x8E\xFF", "\xFF", {"x\x80\xFFy", "a\x80\xFF.", "x\x8E\xFF\xFFy"}},
+              Charset{"gbk", "\xFF", "\x84\x31\xA5\x30", "\x84\x31\xA5\x30", "\xA5\x30",
+                      {"x\xFF\xFFy", "a\xFF\xFF.", "x\x84\x31\xA5\x30\xFFy"}},
+              Charset{"gb18030", "\xFF", "\x84\x31\xA5\x30", "\x84\x31\xA5\x30", "\xA5\x30",
+                      {"x\xFF\xFFy", "a\xFF\xFF.", "x\x84\x31\xA5\x30\xFFy"}},
+              Charset{"big5", "\x80", "\x81\xFF", "\x81\xFF", "\xFF", {"x\x80\xFFy", "a\x80\xFF.", "x\x81\xFF\xFFy"}},
+              Charset{"euc-kr", "\x80", "\x81\xFF", "\x81\xFF", "\xFF", {"x\x80\xFFy", "a\x80\xFF.", "x\x81\xFF\xFFy"}},
+              Charset{"iso-2022-jp", "\x80", "\x1B$B!\x7F\x1B(B", "!\x7F", "\x7F",
+                      {"x\x80\xFFy", "a\x80\xFF.", "x\x1B$B!\x7F\xFF\x1B(By"}}}) {
+            const QByteArray label(c.label);
+            const auto boxes = [](QByteArrayView bytes) {
+                QString text;
+                for (const char byte : bytes)
+                    text += held(uchar(byte));
+                return text;
+            };
+            const QString lone = boxes(c.lone);
+            const QString rest = boxes(QByteArrayView(c.held).sliced(1));
+            const auto row = [&](const char* what) -> QTestData& {
+                return QTest::newRow(qPrintable(label + ", " + what)) << label;
+            };
+            row("its first byte deleted, right after another box")
+                << "x" + QByteArray(c.lone) + c.sequence + "y" << 'x' + lone + rest + 'y' << QByteArray(c.saved[0]);
+            row("text and its first byte deleted, after another box")
+                << "a" + QByteArray(c.lone) + "x" + c.sequence + "." << 'a' + lone + rest + '.' << QByteArray(c.saved[1]);
+            row("its second half repeated") << "x" + QByteArray(c.sequence) + "y" << 'x' + boxes(c.held) + boxes(c.half) + 'y'
+                                            << QByteArray(c.saved[2]);
+        }
+    }
+    void aBoxPartedInside()
+    {
+        QFETCH(QByteArray, label);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, edited);
+        const QByteArray head = "<meta charset=\"" + label + "\">";
+        textfile::Decoded page;
+        QVERIFY(textfile::decode(head + body, &page));
+        QVERIFY(!page.format.keptFrom.isEmpty());
+        const std::optional<QByteArray> text = test::withHeldOf(page.utf8, QString::fromLatin1(head) + edited);
+        QVERIFY(text);
+        const QByteArray saved = textfile::encode(*text, page.format);
+        QVERIFY(saved.startsWith(head));
+        QTEST(saved.mid(head.size()), "saved");
     }
 
     // Pieces of a page, each holding a held sequence, are put in another order (lines sorted, a

@@ -5,6 +5,7 @@
 #include "platform/text/textfile.h"
 
 #include "support/childprocess.h"
+#include "support/heldrows.h"
 
 #include <QDir>
 #include <QFile>
@@ -291,6 +292,70 @@ private slots:
                                                   vm::textfile::utf8Instead(decoded.format));
         const std::shared_ptr<Page> expected = page(head, "a.\nb" + lone + ".\nc" + longer + ".");
         showTheSame(*expected, {saved.get(), savedAsUtf8.get()}, 2);
+    }
+
+    // A box whose first byte was deleted, right after another box, and a second half of a box
+    // repeated: saved in the page's charset, Chromium shows a U+FFFD for each box the editor
+    // shows, where it shows it. `edited`: the body after the edit, each held(byte) the page's
+    // held character of that byte.
+    void boxPartedInsideShowsWhereTheEditorShowsIt_data()
+    {
+        QTest::addColumn<QByteArray>("charset");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("edited");
+        QTest::addColumn<QString>("shown");
+        using vm::test::held;
+        struct Charset {
+            const char* name;
+            uchar lone;        // a one-byte sequence
+            uchar lead;        // and a two-byte one
+            uchar trail;
+            const char* pair;  // the two-byte one in the page
+        };
+        for (const Charset& c : {Charset{"shift_jis", 0xA0, 0x81, 0xFF, "\x81\xFF"}, Charset{"euc-jp", 0x80, 0x8E, 0xFF, "\x8E\xFF"},
+                                 Charset{"big5", 0x80, 0x81, 0xFF, "\x81\xFF"}, Charset{"euc-kr", 0x80, 0x81, 0xFF, "\x81\xFF"},
+                                 Charset{"iso-2022-jp", 0x80, '!', 0x7F, "\x1B$B!\x7F\x1B(B"}}) {
+            const QByteArray name(c.name);
+            const QByteArray lone(1, char(c.lone));
+            QTest::newRow(qPrintable(name + ", the first byte deleted after a box"))
+                << name << "x" + lone + c.pair + "y" << 'x' + held(c.lone) + held(c.trail) + 'y' << QString::fromUtf16(u"x\uFFFD\uFFFDy");
+            QTest::newRow(qPrintable(name + ", text and the first byte deleted"))
+                << name << "a" + lone + "x" + c.pair + "." << 'a' + held(c.lone) + held(c.trail) + '.' << QString::fromUtf16(u"a\uFFFD\uFFFD.");
+            QTest::newRow(qPrintable(name + ", the second half repeated"))
+                << name << "x" + QByteArray(c.pair) + "y" << 'x' + held(c.lead) + held(c.trail) + held(c.trail) + 'y'
+                << QString::fromUtf16(u"x\uFFFD\uFFFDy");
+        }
+        for (const char* name : {"gbk", "gb18030"}) {
+            QTest::newRow(qPrintable(QString(name) + ", the first byte deleted after a box"))
+                << QByteArray(name) << QByteArray("x\xFF\x84\x31\xA5\x30y") << 'x' + held(0xFF) + held(0x31) + held(0xA5) + held(0x30) + 'y'
+                << QString::fromUtf16(u"x\uFFFD\uFFFDy");
+            QTest::newRow(qPrintable(QString(name) + ", the second half repeated"))
+                << QByteArray(name) << QByteArray("x\x84\x31\xA5\x30y")
+                << 'x' + held(0x84) + held(0x31) + held(0xA5) + held(0x30) + held(0xA5) + held(0x30) + 'y'
+                << QString::fromUtf16(u"x\uFFFD\uFFFDy");
+        }
+    }
+    void boxPartedInsideShowsWhereTheEditorShowsIt()
+    {
+        QFETCH(QByteArray, charset);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, edited);
+        const QByteArray head = "<meta charset=\"" + charset + "\">";
+        const std::shared_ptr<Page> original = page(head, body);
+        vm::textfile::Decoded decoded;
+        QVERIFY(vm::textfile::decode(original->bytes, &decoded));
+        const QString text = QString::fromUtf8(decoded.utf8);
+        const qsizetype start = text.indexOf("<p id=t>") + 8;
+        const qsizetype end = text.indexOf("</p>", start);
+        const std::optional<QByteArray> changed = vm::test::withHeldOf(decoded.utf8, text.left(start) + edited + text.mid(end));
+        QVERIFY(changed);
+        const std::shared_ptr<Page> saved = page({}, {});
+        saved->bytes = vm::textfile::encode(*changed, decoded.format);
+        load(*saved);
+        QString failure;
+        const QString shown = chromiumText(*saved, &failure);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QTEST(shown, "shown");
     }
 
     // A character with more than one code is written in the one Chromium's encoder writes (the

@@ -330,7 +330,7 @@ window.onload = () => {
         QCOMPARE(QString::fromUtf8(utf8), text);
         QTEST(held, "kept");
         QCOMPARE(QString::fromUtf8(charsets::withHeldAs(utf8, "\xEF\xBF\xBD")),
-                 QString(text).replace(QRegularExpression(QStringLiteral("[\\x{100000}-\\x{1007FF}]")), QStringLiteral("\uFFFD")));
+                 QString(text).replace(QRegularExpression(QStringLiteral("[\\x{100000}-\\x{10FFFF}]")), QStringLiteral("\uFFFD")));
         QCOMPARE(charsets::countHeld(utf8).sequences, held);
         bool lossless = false;
         QCOMPARE(charsets::fromUtf8(encoding, utf8, &lossless), bytes);
@@ -350,7 +350,8 @@ window.onload = () => {
         QTest::newRow("where it is undefined too") << QByteArray("windows-1253") << 'a' + heldAA << QByteArray("a\xAA") << true;
         QTest::newRow("repeated") << QByteArray("windows-1253") << 'a' + heldAA + heldAA << QByteArray("a\xAA\xAA") << true;
         QTest::newRow("a sequence, one box") << QByteArray("windows-1253")
-                                             << 'a' + heldAA + heldText(charsets::heldCharacter(0x40, true)) + 'b'
+                                             << 'a' + heldText(charsets::heldCharacter(0xAA, false, true))
+                                                    + heldText(charsets::heldCharacter(0x40, true)) + 'b'
                                              << QByteArray("a\xAA" "b") << true;
         QTest::newRow("in a multi-byte text, where it is a character") << QByteArray("Shift_JIS") << 'a' + heldAA
                                                                         << QByteArray("a\xFF") << true;
@@ -391,6 +392,32 @@ window.onload = () => {
         bool lossless = false;
         QTEST(charsets::fromUtf8(encoding, pieces[1] + '.' + pieces[0] + '.' + pieces[1], &lossless), "bytes");
         QVERIFY(lossless);
+    }
+
+    // A character is held or not alike in UTF-8 and in UTF-16, and the open refuses a file that
+    // holds it exactly when it is: around the ends of the held range and through it.
+    void theHeldRangeIsOneRange()
+    {
+        const char32_t base = charsets::kHeldBase;
+        for (char32_t cp = base - 0x10; cp < charsets::kHeldEnd + 0x10; ++cp) {
+            const QString utf16 = heldText(cp);
+            const QByteArray utf8 = utf16.toUtf8();   // Qt's UTF-8, not ours
+            const bool held = charsets::isHeld(cp);
+            QByteArray appended;
+            if (held)
+                charsets::appendHeld(appended, cp);
+            textfile::Decoded page;
+            const bool opened = textfile::decode("<p>" + utf8, &page);
+            if (charsets::heldAt(utf8) != (held ? cp : 0) || charsets::holdsHeld(QStringView(utf16)) != held
+                || charsets::holdsHeld(QByteArrayView(utf8)) != held || (held && appended != utf8) || opened == held)
+                QFAIL(qPrintable(QStringLiteral("U+%1: held %2, read %3, in UTF-16 %4, opened %5")
+                                     .arg(uint(cp), 0, 16)
+                                     .arg(held)
+                                     .arg(uint(charsets::heldAt(utf8)), 0, 16)
+                                     .arg(charsets::holdsHeld(QStringView(utf16)))
+                                     .arg(opened)));
+        }
+        QVERIFY(charsets::isHeld(base) && charsets::isHeld(charsets::heldCharacter(0xFF, true, true, 3)));
     }
 
     // ISO-2022-JP bytes invalid in the state they were read in are written back in it: read

@@ -338,22 +338,33 @@ private slots:
     }
 
     // A page with a byte its charset gives no character keeps its script through Tidy and a save.
+    // Tidy writing another encoding than UTF-8 writes a character it has no byte for as a
+    // reference: it is given each box as the U+FFFD the page shows, never the character that
+    // holds the byte in the editor.
     void keptByteThroughTidy_data()
     {
+        QTest::addColumn<QString>("encoding");   // the stored Tidy encoding; empty: the fixed defaults
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("shift_jis") << QByteArray("<meta charset=\"shift_jis\"><p>\x93\xFA\x96\x7B\x8C\xEA\xA0\x82\xCC\x83\x65\x83\x4C\x83\x58\x83\x67")
+        QTest::newRow("shift_jis") << QString() << QByteArray("<meta charset=\"shift_jis\"><p>\x93\xFA\x96\x7B\x8C\xEA\xA0\x82\xCC\x83\x65\x83\x4C\x83\x58\x83\x67")
                                    << QString::fromUtf16(u"\u65E5\u672C\u8A9E\uFFFD\u306E\u30C6\u30AD\u30B9\u30C8");
-        QTest::newRow("gbk") << QByteArray("<meta charset=\"gbk\"><p>\xBC\xDB\xB8\xF1 \x80" "5 \xD6\xD0\xCE\xC4\xFF\xCE\xC4\xB1\xBE")
-                             << QString::fromUtf16(u"\u4EF7\u683C \u20AC5 \u4E2D\u6587\uFFFD\u6587\u672C");
-        QTest::newRow("big5") << QByteArray("<meta charset=\"big5\"><p>\xA4\xA4\xFF\xA4\xE5") << QString::fromUtf16(u"\u4E2D\uFFFD\u6587");
-        QTest::newRow("windows-1253") << QByteArray("<meta charset=\"windows-1253\"><p>\xCA\xE1\xAA")
+        const QByteArray gbk("<meta charset=\"gbk\"><p>\xBC\xDB\xB8\xF1 \x80" "5 \xD6\xD0\xCE\xC4\xFF\xCE\xC4\xB1\xBE\x81");
+        const QString gbkShown = QString::fromUtf16(u"\u4EF7\u683C \u20AC5 \u4E2D\u6587\uFFFD\u6587\u672C\uFFFD");
+        QTest::newRow("gbk") << QString() << gbk << gbkShown;
+        for (const char* encoding : {"ascii", "latin1", "macroman"})
+            QTest::newRow(qPrintable(QStringLiteral("gbk, Tidy writing %1").arg(encoding))) << QString(encoding) << gbk << gbkShown;
+        QTest::newRow("big5") << QString() << QByteArray("<meta charset=\"big5\"><p>\xA4\xA4\xFF\xA4\xE5")
+                              << QString::fromUtf16(u"\u4E2D\uFFFD\u6587");
+        QTest::newRow("windows-1253") << QString() << QByteArray("<meta charset=\"windows-1253\"><p>\xCA\xE1\xAA")
                                       << QString::fromUtf16(u"\u039A\u03B1\uFFFD");
     }
     void keptByteThroughTidy()
     {
+        QFETCH(QString, encoding);
         QFETCH(QByteArray, body);
         QFETCH(QString, shown);
+        if (!encoding.isEmpty())
+            store({{"t21", "0"}, {"t17", encoding}});
         QTemporaryDir dir;
         const QString path = dir.filePath("page.html");
         QFile f(path);
@@ -366,8 +377,10 @@ private slots:
         QVERIFY(doc->mnuFileSave());
         vm::textfile::Decoded saved;
         QVERIFY(vm::textfile::decode(readBytes(path), &saved));
-        const QString text = QString::fromUtf8(vm::textfile::encode(saved.utf8, vm::textfile::utf8Instead(saved.format)));
+        const QString text =
+            plain(QString::fromUtf8(vm::textfile::encode(saved.utf8, vm::textfile::utf8Instead(saved.format))));
         QVERIFY2(text.contains(shown), qPrintable(text));
+        QVERIFY2(!text.contains(QRegularExpression(QStringLiteral("[\\x{100000}-\\x{10FFFF}]"))), qPrintable(text));
     }
 
 private:

@@ -218,21 +218,21 @@ QByteArray utf8ToTable(const SingleByteTable& table, const QByteArray& utf8, boo
     QByteArray out(utf8.size(), Qt::Uninitialized);
     char* dst = out.data();
     bool all = true;
-    bool afterHeld = false;
+    char32_t before = 0;   // the character before, when held
     const char* p = utf8.constData();
     const char* end = p + utf8.size();
     for (qsizetype size = 1; p < end; p += size) {
         if (uchar(*p) < 0x80) {
             *dst++ = *p;
             size = 1;
-            afterHeld = false;
+            before = 0;
             continue;
         }
         const int32_t cp = utf8::nextCodePoint(p, end, &size);
         const bool held = cp >= 0 && isHeld(char32_t(cp));
-        if (held && std::exchange(afterHeld, true) && heldOf(char32_t(cp)).continues)
+        const char32_t previous = std::exchange(before, held ? char32_t(cp) : 0);
+        if (continuesSequence(previous, before))
             continue;   // one byte shows the whole sequence
-        afterHeld = held;
         const int byte = held ? heldByteIn(table, heldOf(char32_t(cp)).byte) : cp < 0 ? -1 : byteOf(bytes, char32_t(cp));
         if (byte >= 0) {
             *dst++ = char(byte);

@@ -18,14 +18,20 @@ qsizetype nextHeld(QByteArrayView utf8, qsizetype from)
     return -1;
 }
 
+bool holdsHeld(QStringView text)
+{
+    for (qsizetype i = 0; i + 1 < text.size(); ++i)
+        if (text[i].isHighSurrogate() && text[i + 1].isLowSurrogate() && isHeld(QChar::surrogateToUcs4(text[i], text[i + 1])))
+            return true;
+    return false;
+}
+
 HeldCount countHeld(QByteArrayView utf8)
 {
     HeldCount count;
-    qsizetype after = -1;   // just past the last held character
     for (qsizetype at = nextHeld(utf8); at >= 0; at = nextHeld(utf8, at + kHeldUtf8Size)) {
         ++count.characters;
-        count.sequences += !(at == after && heldOf(heldAt(utf8.sliced(at))).continues);
-        after = at + kHeldUtf8Size;
+        count.sequences += !continuesAt(utf8, at);
     }
     return count;
 }
@@ -38,9 +44,8 @@ QByteArray withHeldAs(const QByteArray& utf8, QByteArrayView replacement, bool e
     QByteArray out;
     out.reserve(utf8.size());
     qsizetype from = 0;
-    qsizetype after = -1;
     for (; at >= 0; at = nextHeld(utf8, at + kHeldUtf8Size)) {
-        const bool continues = !eachCharacter && at == after && heldOf(heldAt(QByteArrayView(utf8).sliced(at))).continues;
+        const bool continues = !eachCharacter && continuesAt(utf8, at);
         out += QByteArrayView(utf8).sliced(from, at - from);
         if (!continues) {
             out += replacement;
@@ -49,7 +54,7 @@ QByteArray withHeldAs(const QByteArray& utf8, QByteArrayView replacement, bool e
         }
         if (stoodFor)
             stoodFor->last() += QByteArrayView(utf8).sliced(at, kHeldUtf8Size);
-        from = after = at + kHeldUtf8Size;
+        from = at + kHeldUtf8Size;
     }
     out += QByteArrayView(utf8).sliced(from);
     return out;

@@ -317,7 +317,7 @@ public:
         ++m_reading.errors;
         m_reading.held += count;
         for (qsizetype i = 0; i < count; ++i)
-            appendHeld(m_reading.utf8, heldCharacter(bytes[i], i > 0, state));
+            appendHeld(m_reading.utf8, heldCharacter(bytes[i], i > 0, i + 1 < count, state));
     }
 
     Reading take()
@@ -589,7 +589,7 @@ bool sequenceHoldsEscape(char32_t cp, QByteArrayView after)
 {
     if (heldOf(cp).byte == 0x1B)
         return true;
-    for (char32_t next; (next = heldAt(after)) && heldOf(next).continues; after = after.sliced(kHeldUtf8Size))
+    for (char32_t next; continuesSequence(cp, next = heldAt(after)); cp = next, after = after.sliced(kHeldUtf8Size))
         if (heldOf(next).byte == 0x1B)
             return true;
     return false;
@@ -619,20 +619,20 @@ QByteArray writeIso2022Jp(const Index& index, QByteArrayView utf8, const Forms& 
     };
     const char* p = utf8.data();
     const char* end = p + utf8.size();
-    bool afterHeld = false;   // the last character was a held byte
-    bool inParted = false;    // of what is left of a parted sequence
+    char32_t before = 0;     // the last character, when held
+    bool inParted = false;   // of what is left of a parted sequence
     for (qsizetype size = 1; p < end; p += size) {
         const int32_t cp = utf8::nextCodePoint(p, end, &size);
         const QByteArrayView after(p + size, end - p - size);
         const bool held = cp >= 0 && isHeld(char32_t(cp));
-        const bool heldBefore = std::exchange(afterHeld, held);
+        const char32_t previous = std::exchange(before, held ? char32_t(cp) : 0);
         if (held) {
             // An invalid sequence goes back in the state it was read in, which decides what
             // its bytes are; an escape of its own needs none, and one written before it would
             // join it. What is left of a sequence an edit parted shows one box, but its bytes
             // meant something only whole (an escape cut): it is one byte invalid in every state.
             const Held h = heldOf(char32_t(cp));
-            const bool begins = !h.continues || !heldBefore;
+            const bool begins = !continuesSequence(previous, char32_t(cp));
             const bool parted = begins
                                 && (h.continues || giveWay == GiveWay::All
                                     || (giveWay == GiveWay::Escapes && sequenceHoldsEscape(char32_t(cp), after)));
@@ -726,7 +726,7 @@ void keepApart(const QByteArray& encoding, QByteArray& out, const std::vector<He
                 after += out[at];
         QByteArray shown;
         for (qsizetype i = 0; i < bytes.size(); ++i)
-            appendHeld(shown, heldCharacter(uchar(bytes[i]), i > 0));
+            appendHeld(shown, heldCharacter(uchar(bytes[i]), i > 0, i + 1 < bytes.size()));
         if (read(encoding, bytes + after).utf8 == shown + read(encoding, after).utf8)
             continue;
         if (dropped.empty())
@@ -943,6 +943,7 @@ QByteArray write(const QByteArray& encoding, QByteArrayView utf8, const Forms& f
     }
     FormsInTurn inTurn(forms);
     std::vector<HeldRun> runs;
+    char32_t before = 0;   // the last character, when held
     QByteArray out;
     out.reserve(utf8.size());
     const char* p = utf8.data();
@@ -951,17 +952,17 @@ QByteArray write(const QByteArray& encoding, QByteArrayView utf8, const Forms& f
         if (uchar(*p) < 0x80) {
             out += *p;
             size = 1;
+            before = 0;
             continue;
         }
         const int32_t cp = utf8::nextCodePoint(p, end, &size);
-        if (cp >= 0 && isHeld(char32_t(cp))) {
-            const Held held = heldOf(char32_t(cp));
-            const bool joins = !runs.empty() && runs.back().at + runs.back().size == out.size();
-            if (joins && held.continues)
+        const char32_t previous = std::exchange(before, cp >= 0 && isHeld(char32_t(cp)) ? char32_t(cp) : 0);
+        if (before) {
+            if (continuesSequence(previous, before))
                 ++runs.back().size;
             else
                 runs.push_back({out.size(), 1});
-            out += char(held.byte);
+            out += char(heldOf(before).byte);
             continue;
         }
         const int single = cp < 0 ? -1 : singleByte(charset->kind, char32_t(cp));

@@ -157,6 +157,15 @@ QByteArray utf8ToUtf16(const QByteArray& utf8, bool le)
 
 QString tr(const char* text) { return QCoreApplication::translate("TextFile", text); }
 
+// What the open says of a file that holds the range held bytes are kept in, and a way in of such text.
+QString heldRangeRefusal()
+{
+    return tr("The text holds characters from U+%1 to U+%2, which this editor uses for bytes that "
+              "a charset gives no character; it cannot be edited without changing them.")
+        .arg(QString::number(uint(charsets::kHeldBase), 16).toUpper(),
+             QString::number(uint(charsets::kHeldEnd - 1), 16).toUpper());
+}
+
 const QByteArray kUtf8Bom("\xEF\xBB\xBF", 3);
 const QByteArray kUtf16LEBom("\xFF\xFE", 2);
 const QByteArray kUtf16BEBom("\xFE\xFF", 2);
@@ -265,15 +274,17 @@ bool decode(const QByteArray& bytes, Decoded* out, QString* error, QStringView f
     // one the file itself holds would be saved as a box.
     if (charsets::countHeld(d.utf8).characters != held) {
         if (error)
-            *error = tr("The file holds characters from U+%1 to U+%2, which this editor uses for bytes that "
-                        "a charset gives no character; it cannot be edited without changing them.")
-                         .arg(QString::number(uint(charsets::kHeldBase), 16).toUpper(),
-                              QString::number(uint(charsets::kHeldEnd - 1), 16).toUpper());
+            *error = heldRangeRefusal();
         return false;
     }
     d.format.lineEnd = firstLineEnd(d.utf8);
     *out = std::move(d);
     return true;
+}
+
+QString outsideTextRefusal(QStringView text)
+{
+    return charsets::holdsHeld(text) ? heldRangeRefusal() : QString();
 }
 
 Format formatForLabel(QStringView label)

@@ -45,6 +45,12 @@ struct Decoded {
 // The file's name says how browsers read its declaration (charsets::readingOf).
 bool decode(const QByteArray& bytes, Decoded* out, QString* error = nullptr, QStringView fileName = {});
 
+// Why text from outside the program (pasted, dropped, typed in a field, given by an input method
+// or an accessibility client) may not come into a page: it holds characters of the range held
+// bytes are kept in (charsets::kHeldBase), which would be saved as the bytes they stand for. The
+// open refuses such a file for the same reason. "" when it may.
+QString outsideTextRefusal(QStringView text);
+
 // Text (UTF-8) -> bytes in the given format, BOM included. Characters the format cannot
 // hold come out as '?'; ask canEncode first.
 QByteArray encode(const QByteArray& utf8, const Format& format);

@@ -229,7 +229,11 @@ void frmRtfSpell::Command2_Click()
         return;
     }
     EditorControl* editor = m_range->editor();
-    const QString text = textForDocument(withHeldBytesBack(boxText(rtf1), m_copy), m_doc->lineEnd());
+    // The box holds the copy as it shows outside: the range of held bytes there came from outside.
+    const QString edited = boxText(rtf1);
+    if (!editor->takesOutside(edited))
+        return;
+    const QString text = textForDocument(withHeldBytesBack(edited, m_copy), m_doc->lineEnd());
     editor->SendScintilla(QsciScintillaBase::SCI_SETSEL, m_range->start(), m_range->end());
     // The text it replaces is kept by the page's undo; refused, the copy stays to be written later.
     if (!editor->roomFor(vm::memorybudget::Step::Delete, m_range->end() - m_range->start()))

@@ -212,7 +212,11 @@ void runTidyCleanup(TidyRun run, DocumentWindow* doc)
         writeSlides(doc, options);
         return;
     }
-    const QString text = doc->cdm1->Text();
+    // Tidy writes a character its output encoding has no byte for as a reference: a held byte
+    // would come back as the private character itself. Only UTF-8 output brings it back a byte.
+    const QString text = outputEncodingOf(options.options) == QLatin1String("utf8")
+                             ? doc->cdm1->Text()
+                             : EditorControl::shownOutside(doc->cdm1->Text());
     const TidyResult result = TidyEngine::run(text, options.options);
     if (!result.ok) {
         showFailure(result.error);
