@@ -10,14 +10,23 @@
 # and Ctrl+F3 (Find Next Word; bound so for Geany, which has no key for it) timed the same way,
 # its window closed with Escape and the page selected again between them; a key still busy after
 # KEY_LIMIT_S (30) seconds ends the run, its CPU so far noted as a least figure.
+# STEPS "line": a page whose lines 2 and 3 are the same SIZE MB of words (a minified line); Home
+# on line 2, Shift+End, then Ctrl+F3 timed the same way, with the longest stretch the window left
+# a ping unanswered (bench/window_ping, every 20 ms, when built); then "X" typed over what it
+# selected and the page saved: found right when line 3, and only it, became "X". Beside Geany at
+# every size. LINE_PAGE=txt names the page .txt: neither program colours it.
 # One warm-up run of each, not counted, then RUNS (3) rounds taking turns; medians and ratios.
 # Usage: bench/large_selection.sh [BUILD_DIR] [RUNS] [BASELINE_BUILD_DIR] [KEYS] [SIZES_MB] [STEPS]
-# (SIZES_MB "100 10": 100 MB runs beside Geany, any other size beside JuffEd; STEPS "trim" or
-# "find".) Give the load.
+# (SIZES_MB "100 10": 100 MB runs beside Geany, any other size beside JuffEd; STEPS "trim",
+# "find" or "line".) Give the load.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-$here/../build}; runs=${2:-3}; baseline=${3:-}; keys=${4:-200}; sizes=${5:-100 10}; steps=${6:-trim}
 find_keys="ctrl+f ctrl+h ctrl+F3"; key_limit=${KEY_LIMIT_S:-30}
+[ "$steps" != line ] || find_keys=ctrl+F3
+ping=$build/bench/window_ping
+# What each run opens: a copy of the page, named .txt with LINE_PAGE=txt (no colouring).
+run_file=run.${LINE_PAGE:-html}
 source "$here/gui_bench_lib.sh"
 need_programs large_selection "$build" "$baseline"
 check_cpu_ns
@@ -41,13 +50,27 @@ page() {
     print "</body></html>" }' > "$dir/page.html"
   head -c -"$keys" "$dir/page.html" > "$dir/expected"
 }
+# page_line MB: $dir/page.html with lines 2 and 3 the same MB of sentences without a line end, and
+# $dir/expected, the page with line 3 "X".
+page_line() {
+  awk -v bytes=$(( $1 * 1000000 )) 'BEGIN {
+    for (n = 0; total < bytes; n++) {
+      r = sprintf("Row %d of the page, in bold and plain text. ", n)
+      printf "%s", r; total += length(r)
+    } }' > "$dir/line"
+  { echo "<!DOCTYPE html><html><body>"; cat "$dir/line"; echo; cat "$dir/line"; echo; echo "</body></html>"; } > "$dir/page.html"
+  { echo "<!DOCTYPE html><html><body>"; cat "$dir/line"; echo; echo X; echo "</body></html>"; } > "$dir/expected"
+  rm -f "$dir/line"
+}
 
 # run NAME TITLE COMMAND...: one run, one line kept under NAME (one a key under NAME-KEY for
 # STEPS find).
 run() {
   local name=$1
+  cp "$dir/page.html" "$dir/$run_file"
   start_focused "$@" || return 0
   if [ "$steps" = find ]; then find_steps "$name"; stop_program; return 0; fi
+  if [ "$steps" = line ]; then line_step "$name"; stop_program; return 0; fi
   local p=$run_pid c0 end got=unchecked
   xdotool key ctrl+shift+End; quiet $p >/dev/null
   c0=$(cpu_ns $p)
@@ -82,29 +105,72 @@ find_steps() {
     xdotool windowfocus --sync "$run_wid" 2>/dev/null || true
   done
 }
-velmorane() { run "$1" "Velmorane" "$2/src/app/velmorane" "$dir/page.html"; }
+# line_step NAME: line 2 selected, Ctrl+F3 timed until quiet (a ping answered costs the program
+# CPU: allowed for), the longest ping round trip from the key on; then "X" typed over the
+# selection and the page saved.
+line_step() {
+  local c0 t0 end allowed=10000000 pp= unanswered=unpinged got=WRONG
+  xdotool key ctrl+Home Down Home shift+End
+  if [ "$(quiet $run_pid "$key_limit")" = never ]; then
+    echo "$1: $mb MB line 2 still being selected after $key_limit s: not counted" | tee -a "$dir/$1.dropped"
+    return
+  fi
+  if [ -x "$ping" ]; then
+    "$ping" "$run_wid" 20 > "$dir/ping" & pp=$!
+    allowed=$(pinged_allowance $run_pid)
+  fi
+  c0=$(cpu_ns $run_pid); t0=$(now_ns)
+  xdotool key ctrl+F3
+  end=($(quiet $run_pid "$key_limit" "$allowed"))
+  if [ "${end[0]}" = never ]; then
+    printf "%s: %s MB ctrl+F3 cpu %.3f s or more (still busy after %s s)\n" "$1" "$mb" \
+      "$(echo "($(cpu_ns $run_pid) - $c0) / 10^9" | bc -l)" "$key_limit" | tee -a "$dir/$1-ctrl+F3.runs"
+    [ -z "$pp" ] || { kill $pp; wait $pp 2>/dev/null || true; }
+    return
+  fi
+  if [ -n "$pp" ]; then
+    # A ping still unanswered at the end shows once answered.
+    sleep 0.3; kill $pp; wait $pp 2>/dev/null || true
+    unanswered=$(awk -v a=$(( t0 / 1000000 - 20 )) -v b=$(( end[0] / 1000000 )) \
+      '$1 >= a && $1 <= b && $2 > m { m = $2 } END { printf "%.0f", m }' "$dir/ping")
+  fi
+  local figures
+  figures=$(printf "%s: %s MB ctrl+F3 cpu %.3f s wall %.2f s unanswered %s ms" "$1" "$mb" \
+    "$(echo "(${end[1]} - $c0) / 10^9" | bc -l)" "$(echo "(${end[0]} - $t0) / 10^9" | bc -l)" "$unanswered")
+  xdotool type --delay 0 X; quiet $run_pid 120 >/dev/null
+  xdotool key ctrl+s; quiet $run_pid 120 >/dev/null
+  ! cmp -s "$dir/$run_file" "$dir/expected" || got=right
+  # A run that did not find what it was to find gives no figure.
+  if [ $got = right ]; then echo "$figures found right" | tee -a "$dir/$1-ctrl+F3.runs"
+  else echo "$figures found WRONG: not counted" | tee -a "$dir/$1.dropped"; fi
+}
+velmorane() { run "$1" "Velmorane" "$2/src/app/velmorane" "$dir/$run_file"; }
 geany_run() {
   local config=$dir/geany-$RANDOM
   mkdir -p "$config"; printf '[Bindings]\nmenu_findnextsel=<Primary>F3\n' > "$config/keybindings.conf"
-  run geany "page.html" geany -i -s -p -n -t -m -c "$config" "$dir/page.html"
+  run geany "$run_file" geany -i -s -p -n -t -m -c "$config" "$dir/$run_file"
 }
-juffed_run() { run juffed "JuffEd" juffed "$dir/page.html"; }
-# median NAME [FIELD]: of the CPU seconds (field 7 for the trimming, 6 for a key of STEPS find).
+juffed_run() { run juffed "JuffEd" juffed "$dir/$run_file"; }
+# median NAME [FIELD]: of the CPU seconds (field 7 for the trimming, 6 for a key of STEPS find or
+# line; 9 the wall seconds of STEPS line).
 median() {
-  awk -v f="${2:-7}" '{ print $f }' "$dir/$1.runs" 2>/dev/null | sort -n \
+  awk -v f="${2:-7}" '$f ~ /^[0-9.]+$/ { print $f }' "$dir/$1.runs" 2>/dev/null | sort -n \
     | awk '{ v[NR] = $1 } END { if (!NR) print "none"; else printf "%.3f\n", NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 
 for mb in $sizes; do
-  page "$mb"
-  if [ "$mb" = 100 ]; then peer=geany; else peer=juffed; fi
+  if [ "$steps" = line ]; then page_line "$mb"; else page "$mb"; fi
+  if [ "$mb" = 100 ] || [ "$steps" = line ]; then peer=geany; else peer=juffed; fi
   command -v $peer >/dev/null || { echo "$peer is not installed (apt-get install -y $peer): no comparison"; peer=; }
-  if [ "$steps" = find ]; then
-    take_turns "$runs" velmorane "${peer:+${peer}_run}" "$mb MB page selected, $runs runs, $find_keys"
+  if [ "$steps" = find ] || [ "$steps" = line ]; then
+    take_turns "$runs" velmorane "${peer:+${peer}_run}" "$mb MB page, $steps, $runs runs, $find_keys"
     for key in $find_keys; do
       for name in velmorane ${baseline:+baseline} $peer; do
         m=$(median "$name-$key" 6)
         [ "$m" = none ] || echo "$mb MB $name $key: median cpu $m s"
+        [ "$steps" != line ] || [ "$m" = none ] || echo "$mb MB $name $key: median wall $(median "$name-$key" 9) s," \
+          "longest unanswered $(awk '{ print $12 }' "$dir/$name-$key.runs" | sort -n | tail -1) ms"
+        [ ! -e "$dir/$name.dropped" ] || echo "$mb MB $name: $(wc -l < "$dir/$name.dropped") runs not counted"
       done
       if [ -n "$peer" ] && [ "$(median "$peer-$key" 6)" != none ]; then
         for name in velmorane ${baseline:+baseline}; do

@@ -150,6 +150,14 @@ public:
         const auto& [at, from] = *std::prev(after);
         return from + (folded - at);
     }
+    // Where the character at `original` in the text stands folded.
+    qsizetype folded(qsizetype original) const
+    {
+        const auto after = std::upper_bound(m_breaks.begin(), m_breaks.end(), original,
+                                            [](qsizetype o, const std::pair<qsizetype, qsizetype>& b) { return o < b.second; });
+        const auto& [at, from] = *std::prev(after);
+        return at + (original - from);
+    }
 
 private:
     void reserve(qsizetype more)
@@ -241,7 +249,13 @@ void Literal::scan(QByteArrayView text, qsizetype from, qsizetype lastStart, con
             if (match.start > lastStart)
                 return;
             if (!standsAlone(text, match.start, match.end)) {
-                at = found + 1;
+                // A whole word starts only after a byte that is none of a word: the starts before
+                // the next such byte are passed over at once, so a long run of letters holding
+                // the text over and over is gone through once.
+                qsizetype next = match.start + 1;
+                while (m_wholeWord && next < text.size() && isWordByte(uchar(text[next - 1])))
+                    ++next;
+                at = std::max(found + 1, m_fold ? window.folded(next) : next - pos);
                 continue;
             }
             if (!visit(match))

@@ -76,6 +76,9 @@ private slots:
     void aLongTextIsFoundAsWritten_data();
     void aLongTextIsFoundAsWritten();
     void aHeldSequenceIsNeverMatchedInPart();
+    void aRunOfLettersIsGoneThroughOnce_data();
+    void aRunOfLettersIsGoneThroughOnce();
+    void aLongTextNotFoundIsNamedByItsStart();
     void aRegularExpressionTooLargeIsExplained();
 };
 
@@ -197,6 +200,51 @@ void LiteralSearchTest::aHeldSequenceIsNeverMatchedInPart()
     QCOMPARE(editor.GetSel(true).StartLineNo, 2);
     QCOMPARE(editor.SelText(), start);
     QCOMPARE(dialogs.requests().size(), 0);
+}
+
+// Find Next Word looks for a whole word: in a run of letters that holds the selection at every
+// place, none of those places starts one, and the search goes on past them all at once (each
+// looked at anew would hold the window for hours).
+void LiteralSearchTest::aRunOfLettersIsGoneThroughOnce_data()
+{
+    QTest::addColumn<bool>("matchCase");
+    QTest::newRow("case on") << true;
+    QTest::newRow("case off") << false;
+}
+
+void LiteralSearchTest::aRunOfLettersIsGoneThroughOnce()
+{
+    QFETCH(bool, matchCase);
+    const QByteArray run(1 << 20, 'a');
+    EditorControl editor;
+    editor.SendScintilla(SB::SCI_SETTEXT, 0UL, ("x" + run.repeated(3) + "\n" + run + " ").constData());
+    editor.SendScintilla(SB::SCI_SETSEL, editor.SendScintilla(SB::SCI_POSITIONFROMLINE, 1L),
+                         editor.SendScintilla(SB::SCI_POSITIONFROMLINE, 1L) + run.size());
+    EditorGlobals::instance().lastSearch().matchCase = matchCase;
+    vm::test::ScriptedDialogs dialogs;
+    // Nothing after it: from the top again, to itself.
+    QVERIFY(editor.ExecuteCmd(EditorCmdFindNextWord));
+    QCOMPARE(editor.GetSel(true).StartLineNo, 1);
+    QCOMPARE(editor.GetSel(true).StartColNo, 0);
+    QCOMPARE(editor.SendScintilla(SB::SCI_GETSELECTIONEND) - editor.SendScintilla(SB::SCI_GETSELECTIONSTART), long(run.size()));
+    QCOMPARE(dialogs.requests().size(), 0);
+}
+
+// A message naming the whole of a long text would stand taller than the screen, its button out of
+// reach.
+void LiteralSearchTest::aLongTextNotFoundIsNamedByItsStart()
+{
+    const QString text = words(46'889, false);
+    EditorControl editor;
+    editor.SetText("<p>");
+    Search s;
+    s.text = text;
+    s.wrap = false;
+    vm::test::ScriptedDialogs dialogs;
+    dialogs.expectMessage(vm::MsgAnswer::OK, "Cannot find \"" + text.left(40));
+    QVERIFY(!editor.FindNext(s, true));
+    QCOMPARE(dialogs.pending(), 0);
+    QCOMPARE_LT(dialogs.requests().last().text.size(), 200);
 }
 
 // With "Regular expression" a pattern the engine cannot hold is refused with what to do.
