@@ -443,7 +443,10 @@ std::optional<PageSearch> prepareOrExplain(EditorControl* editor, const EditorGl
 QString named(const QString& text)
 {
     constexpr qsizetype kShown = 80;
-    return text.size() <= kShown ? text : text.left(kShown) + QChar(0x2026);
+    if (text.size() <= kShown)
+        return text;
+    // Never half of a character written as two.
+    return text.left(text.at(kShown - 1).isHighSurrogate() ? kShown - 1 : kShown) + QChar(0x2026);
 }
 }
 
