@@ -105,20 +105,17 @@ find_steps() {
     xdotool windowfocus --sync "$run_wid" 2>/dev/null || true
   done
 }
-# line_step NAME: line 2 selected, Ctrl+F3 timed until quiet (a ping answered costs the program
-# CPU: allowed for), the longest ping round trip from the key on; then "X" typed over the
+# line_step NAME: line 2 selected, Ctrl+F3 timed until quiet, the CPU the program takes sitting
+# with the selection (pings answered, a caret blinking over a long line: Geany never stops) measured
+# first and allowed for; the longest ping round trip from the key on; then "X" typed over the
 # selection and the page saved.
 line_step() {
-  local c0 t0 end allowed=10000000 pp= unanswered=unpinged got=WRONG
+  local c0 t0 end allowed pp= unanswered=unpinged got=WRONG
   xdotool key ctrl+Home Down Home shift+End
-  if [ "$(quiet $run_pid "$key_limit")" = never ]; then
-    echo "$1: $mb MB line 2 still being selected after $key_limit s: not counted" | tee -a "$dir/$1.dropped"
-    return
-  fi
-  if [ -x "$ping" ]; then
-    "$ping" "$run_wid" 20 > "$dir/ping" & pp=$!
-    allowed=$(pinged_allowance $run_pid)
-  fi
+  # A program still busy is measured as it sits.
+  quiet $run_pid "$key_limit" >/dev/null
+  if [ -x "$ping" ]; then "$ping" "$run_wid" 20 > "$dir/ping" & pp=$!; fi
+  allowed=$(pinged_allowance $run_pid)
   c0=$(cpu_ns $run_pid); t0=$(now_ns)
   xdotool key ctrl+F3
   end=($(quiet $run_pid "$key_limit" "$allowed"))
@@ -132,11 +129,12 @@ line_step() {
     # A ping still unanswered at the end shows once answered.
     sleep 0.3; kill $pp; wait $pp 2>/dev/null || true
     unanswered=$(awk -v a=$(( t0 / 1000000 - 20 )) -v b=$(( end[0] / 1000000 )) \
-      '$1 >= a && $1 <= b && $2 > m { m = $2 } END { printf "%.0f", m }' "$dir/ping")
+      '$1 >= a && $1 <= b { n++; if ($2 > m) m = $2 } END { if (n) printf "%.0f", m; else printf "none-answered" }' "$dir/ping")
   fi
   local figures
-  figures=$(printf "%s: %s MB ctrl+F3 cpu %.3f s wall %.2f s unanswered %s ms" "$1" "$mb" \
-    "$(echo "(${end[1]} - $c0) / 10^9" | bc -l)" "$(echo "(${end[0]} - $t0) / 10^9" | bc -l)" "$unanswered")
+  figures=$(printf "%s: %s MB ctrl+F3 cpu %.3f s wall %.2f s unanswered %s ms (sitting: %s ms of CPU in 300 ms)" \
+    "$1" "$mb" "$(echo "(${end[1]} - $c0) / 10^9" | bc -l)" "$(echo "(${end[0]} - $t0) / 10^9" | bc -l)" "$unanswered" \
+    "$(( allowed / 1000000 - 10 ))")
   xdotool type --delay 0 X; quiet $run_pid 120 >/dev/null
   xdotool key ctrl+s; quiet $run_pid 120 >/dev/null
   ! cmp -s "$dir/$run_file" "$dir/expected" || got=right
@@ -145,10 +143,13 @@ line_step() {
   else echo "$figures found WRONG: not counted" | tee -a "$dir/$1.dropped"; fi
 }
 velmorane() { run "$1" "Velmorane" "$2/src/app/velmorane" "$dir/$run_file"; }
+# Geany's caret does not blink in STEPS line: each blink over a long line lays it out again, and it
+# then never goes quiet (0.75 s of CPU a second beside a selected 1 MB line).
 geany_run() {
   local config=$dir/geany-$RANDOM
-  mkdir -p "$config"; printf '[Bindings]\nmenu_findnextsel=<Primary>F3\n' > "$config/keybindings.conf"
-  run geany "$run_file" geany -i -s -p -n -t -m -c "$config" "$dir/$run_file"
+  mkdir -p "$config/xdg/gtk-3.0"; printf '[Bindings]\nmenu_findnextsel=<Primary>F3\n' > "$config/keybindings.conf"
+  [ "$steps" != line ] || printf '[Settings]\ngtk-cursor-blink=false\n' > "$config/xdg/gtk-3.0/settings.ini"
+  run geany "$run_file" env XDG_CONFIG_DIRS="$config/xdg" geany -i -s -p -n -t -m -c "$config" "$dir/$run_file"
 }
 juffed_run() { run juffed "JuffEd" juffed "$dir/$run_file"; }
 # median NAME [FIELD]: of the CPU seconds (field 7 for the trimming, 6 for a key of STEPS find or
