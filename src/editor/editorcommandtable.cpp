@@ -429,7 +429,7 @@ bool EditorControl::runKeyCommand(int command)
 // ---- search -----------------------------------------------------------------------------
 
 namespace {
-// The search ready to run, or why it cannot be shown.
+// The search ready to run; when it cannot run, why is shown over the editor.
 std::optional<PageSearch> prepareOrExplain(EditorControl* editor, const EditorGlobals::Search& search)
 {
     QString error;
