@@ -1,9 +1,11 @@
 // Editor timings, offscreen, on generated fixtures (nothing committed):
 //   open a 10 MB HTML file until the first screen is coloured; type at line 25,000 of a
 //   50,000-line file (generic lexer and HTML), also opening a block comment; a 10 MB one-line
-//   file; re-applying unchanged appearance settings; Replace All of 100,000 matches; peak RSS.
+//   file; re-applying unchanged appearance settings; Replace All of 100,000 matches; Find Next
+//   Word on a selected 10 MB line, Find Next of a word at the end of a 100 MB page; peak RSS.
 #include "editor/editorcontrol.h"
 #include "editor/editorglobals.h"
+#include "editor/pagesearch.h"
 #include "procstatus.h"
 #include "settings/editorappearance.h"
 
@@ -385,6 +387,53 @@ static void BM_ReplaceAll100k(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ReplaceAll100k)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The search of Find Next Word alone, with line 1 selected whole and the same 10 MB of sentences as
+// line 2 (a minified line): the text made ready (letter case folded) and found, whole words.
+// The program then lays out the line found (large_selection.sh STEPS line times it all).
+// Arg: 1 case on, 0 off (the default).
+static void BM_FindNextWordOnALongLine(benchmark::State& state)
+{
+    QByteArray line;
+    for (int n = 0; line.size() < 10'000'000; ++n)
+        line += "Row " + QByteArray::number(n) + " of the page, in bold and plain text. ";
+    const QByteArray page = "<p>\n" + line + "\n" + line + "\n";
+    EditorGlobals::Search search;
+    search.text = QString::fromLatin1(line);
+    search.wholeWord = true;
+    search.matchCase = state.range(0) == 1;
+    const qsizetype lineEnd = 4 + line.size();
+    for (auto _ : state) {
+        QString error;
+        const auto prepared = PageSearch::prepare(search, &error);
+        const auto found = prepared->find(page, 4, lineEnd, true, {});
+        if (!found || found->start != lineEnd + 1)
+            state.SkipWithError("not found on line 2");
+    }
+}
+BENCHMARK(BM_FindNextWordOnALongLine)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Find Next of a word on the last of 100 MB of lines, from the top. Arg: 1 case on, 0 off.
+static void BM_FindAWordInALargePage(benchmark::State& state)
+{
+    QByteArray text;
+    for (int n = 0; text.size() < 100'000'000; ++n)
+        text += "<p id=\"" + QByteArray::number(n) + "\">line " + QByteArray::number(n) + ": request served</p>\n";
+    text += "the needle\n";
+    EditorControl editor;
+    editor.SendScintilla(QsciScintillaBase::SCI_SETTEXT, 0UL, text.constData());
+    EditorGlobals::Search search;
+    search.text = "needle";
+    search.matchCase = state.range(0) == 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        editor.SendScintilla(QsciScintillaBase::SCI_GOTOPOS, 0L);
+        state.ResumeTiming();
+        if (!editor.FindNext(search, true))
+            state.SkipWithError("not found");
+    }
+}
+BENCHMARK(BM_FindAWordInALargePage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Run alone (--benchmark_filter=PeakRss) for a meaningful figure.
 static void BM_PeakRss10MBScrolledToEnd(benchmark::State& state)

@@ -4,7 +4,7 @@
 #include "editor/editorproperties.h"
 #include "editor/genericlexer.h"
 #include "editor/macrorecorder.h"
-#include "editor/chunkedfind.h"
+#include "editor/pagesearch.h"
 #include "editor/selectedline.h"
 #include "editor/textops.h"
 #include "platform/windows/dialogservice.h"
@@ -429,45 +429,45 @@ bool EditorControl::runKeyCommand(int command)
 // ---- search -----------------------------------------------------------------------------
 
 namespace {
-// Compiles the search, or shows why it cannot be used.
-bool compileOrExplain(EditorControl* editor, const EditorGlobals::Search& search, QRegularExpression* re)
+// The search ready to run; when it cannot run, why is shown over the editor.
+std::optional<PageSearch> prepareOrExplain(EditorControl* editor, const EditorGlobals::Search& search)
 {
     // The fields' text comes from outside: a held byte of the page is only ever U+FFFD there.
     if (!editor->takesOutside(search.text) || !editor->takesOutside(search.replacement))
         return false;
     QString error;
-    if (textops::compileSearch(search, re, &error))
-        return true;
-    showMessage(editor, vm::MsgIcon::Exclamation, error);
-    return false;
+    auto prepared = PageSearch::prepare(search, &error);
+    if (!prepared)
+        showMessage(editor, vm::MsgIcon::Exclamation, error);
+    return prepared;
+}
+
+// The text searched for as a message names it: a long one by its start.
+QString named(const QString& text)
+{
+    constexpr qsizetype kShown = 80;
+    if (text.size() <= kShown)
+        return text;
+    // Never half of a character written as two.
+    return text.left(text.at(kShown - 1).isHighSurrogate() ? kShown - 1 : kShown) + QChar(0x2026);
 }
 }
 
 bool EditorControl::FindNext(const EditorGlobals::Search& search, bool forward)
 {
-    QRegularExpression re;
-    if (!compileOrExplain(this, search, &re))
+    const auto prepared = prepareOrExplain(this, search);
+    if (!prepared)
         return false;
-    const long anchorByte = SendScintilla(SCI_GETSELECTIONSTART);
-    const long caretByte = SendScintilla(SCI_GETSELECTIONEND);
     const auto* all = reinterpret_cast<const char*>(SendScintilla(SCI_GETCHARACTERPOINTER));
     const QByteArrayView bytes(all, SendScintilla(SCI_GETLENGTH));
-    std::optional<chunkedfind::ByteRange> found;
-    if (forward && chunkedfind::fitsChunks(search)) {
-        vm::WorkProgress progress(this, tr("Finding \"%1\"...").arg(search.text), false);
-        found = chunkedfind::findForward(bytes, caretByte, re, search.wrap, [&progress](qint64 done, qint64 total) {
-            progress.step(done, total);
-        });
-    } else {
-        const QString text = QString::fromUtf8(bytes);
-        const qsizetype fromChar = QString::fromUtf8(all, forward ? caretByte : anchorByte).size();
-        if (const auto match = textops::find(text, fromChar, re, forward, search.wrap)) {
-            const qsizetype start = textops::utf8Length(QStringView(text).left(match->start));
-            found = chunkedfind::ByteRange{start, start + textops::utf8Length(QStringView(text).mid(match->start, match->length))};
-        }
+    std::optional<textops::ByteRange> found;
+    {
+        vm::WorkProgress progress(this, tr("Finding \"%1\"...").arg(named(search.text)), false);
+        found = prepared->find(bytes, SendScintilla(SCI_GETSELECTIONSTART), SendScintilla(SCI_GETSELECTIONEND), forward,
+                               [&progress](qint64 done, qint64 total) { progress.step(done, total); });
     }
     if (!found) {
-        showMessage(this, vm::MsgIcon::Information, tr("Cannot find \"%1\".").arg(search.text));
+        showMessage(this, vm::MsgIcon::Information, tr("Cannot find \"%1\".").arg(named(search.text)));
         return false;
     }
     SendScintilla(SCI_SETSEL, long(found->start), long(found->end));
@@ -476,18 +476,13 @@ bool EditorControl::FindNext(const EditorGlobals::Search& search, bool forward)
 
 bool EditorControl::ReplaceNext(const EditorGlobals::Search& search)
 {
-    QRegularExpression re;
-    if (!compileOrExplain(this, search, &re))
+    const auto prepared = prepareOrExplain(this, search);
+    if (!prepared)
         return false;
     const QString selected = SelText();
-    const auto m = QRegularExpression(QStringLiteral("\\A(?:%1)\\z").arg(re.pattern()), re.patternOptions())
-                       .match(selected);
-    if (!selected.isEmpty() && m.hasMatch()) {
-        const QString with = textops::replacementFor(m, search.replacement, search.regularExpression, ReplacePreserveCase());
-        // Writing the same text would still count as an edit and mark the page modified.
-        if (with != selected)
-            SetSelText(with);
-    }
+    // Writing the same text would still count as an edit and mark the page modified.
+    if (const auto with = prepared->replacementOf(selected, ReplacePreserveCase()); with && *with != selected)
+        SetSelText(*with);
     return FindNext(search, true);
 }
 
@@ -531,13 +526,13 @@ bool joinable(qsizetype start, qsizetype end, qsizetype nextStart, qsizetype nex
 
 int EditorControl::ReplaceAll(const EditorGlobals::Search& search)
 {
-    QRegularExpression re;
-    if (!compileOrExplain(this, search, &re))
+    const auto prepared = prepareOrExplain(this, search);
+    if (!prepared)
         return -1;
     // Its undo keeps the text it replaced: asked like any step that keeps memory.
     if (!roomFor(vm::memorybudget::Step::ReplaceAll, SendScintilla(SCI_GETLENGTH)))
         return -1;
-    std::optional<vm::WorkProgress> progress(std::in_place, this, tr("Replacing \"%1\"...").arg(search.text), false);
+    std::optional<vm::WorkProgress> progress(std::in_place, this, tr("Replacing \"%1\"...").arg(named(search.text)), false);
     // Found in the document's own bytes, never a copy of the whole: its progress shows at once.
     const auto* all = reinterpret_cast<const char*>(SendScintilla(SCI_GETCHARACTERPOINTER));
     const QByteArrayView bytes(all, SendScintilla(SCI_GETLENGTH));
@@ -552,16 +547,14 @@ int EditorControl::ReplaceAll(const EditorGlobals::Search& search)
     QByteArray replacements;
     bool found = false;
     // Finding is half the work, changing the text the other half.
-    chunkedfind::forEachMatch(
-        bytes, re, chunkedfind::fitsChunks(search),
-        [&](const QRegularExpressionMatch& m, chunkedfind::ByteRange at) {
+    prepared->forEachReplacement(
+        bytes, ReplacePreserveCase(),
+        [&](textops::ByteRange at, const QByteArray* with) {
             found = true;
-            const QString with =
-                textops::replacementFor(m, search.replacement, search.regularExpression, ReplacePreserveCase());
             // A match that already reads as its replacement is no change and is not counted.
-            if (with == m.captured(0))
+            if (!with)
                 return;
-            replacements += with.toUtf8();
+            replacements += *with;
             edits.push_back({at.start, at.end, replacements.size()});
         },
         [&](qint64 done, qint64 total) { progress->step(done, 2 * total); });
@@ -570,7 +563,7 @@ int EditorControl::ReplaceAll(const EditorGlobals::Search& search)
 
     if (edits.empty()) {
         progress.reset();
-        showMessage(this, vm::MsgIcon::Information, tr("Cannot find \"%1\".").arg(search.text));
+        showMessage(this, vm::MsgIcon::Information, tr("Cannot find \"%1\".").arg(named(search.text)));
         return 0;
     }
     const std::vector<qsizetype> pinned = pinnedPositions(*this);

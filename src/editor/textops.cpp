@@ -89,18 +89,21 @@ QString matchCase(const QString& matched, const QString& replacement)
 
 bool compileSearch(const EditorGlobals::Search& search, QRegularExpression* out, QString* error)
 {
-    if (search.text.isEmpty()) {
-        if (error)
-            *error = QCoreApplication::translate("EditorSearch", "There is nothing to find.");
-        return false;
-    }
-    QString pattern = search.regularExpression ? search.text : QRegularExpression::escape(search.text);
+    QString pattern = search.text;
     if (search.wholeWord)
         pattern = QStringLiteral("(?<!\\w)(?:%1)(?!\\w)").arg(pattern);
     QRegularExpression re(pattern, search.matchCase ? QRegularExpression::NoPatternOption
                                                     : QRegularExpression::CaseInsensitiveOption);
     if (!re.isValid()) {
-        if (error)
+        if (!error)
+            return false;
+        // The engine's own words for a compiled form past its limit say nothing of what to do.
+        if (re.errorString() == QCoreApplication::translate("QRegularExpression", "regular expression is too large"))
+            *error = QCoreApplication::translate("EditorSearch",
+                                                 "The regular expression is too large: compiled, it passes the limit of "
+                                                 "the regular expression engine. Make it shorter, or turn off \"Regular "
+                                                 "expression\" to find the text as it is written, of any length.");
+        else
             *error = QCoreApplication::translate("EditorSearch", "The regular expression is not valid: %1 (at %2).")
                          .arg(re.errorString())
                          .arg(re.patternErrorOffset());

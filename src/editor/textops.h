@@ -17,12 +17,17 @@ QString deleteBlankLines(const QString& text);
 // The replacement in the letter case of the match: FOO -> BAR, foo -> bar, Foo -> Bar.
 QString matchCase(const QString& matched, const QString& replacement);
 
-// A search as a regular expression; false with the reason for a bad pattern.
+// A search that asks for a regular expression, compiled; false with the reason for a bad one.
 bool compileSearch(const EditorGlobals::Search& search, QRegularExpression* out, QString* error);
 
 struct Match {
     qsizetype start = 0;
     qsizetype length = 0;
+};
+// Where a match stands in a text's UTF-8 bytes.
+struct ByteRange {
+    qsizetype start = 0;
+    qsizetype end = 0;
 };
 // Forward: first match at or after from; backward: last match ending at or before from.
 std::optional<Match> find(const QString& text, qsizetype from, const QRegularExpression& re, bool forward,

@@ -1,5 +1,6 @@
 #include "utilities/searchfile.h"
 
+#include "editor/literalfind.h"
 #include "platform/files/regularfile.h"
 #include "platform/text/textfile.h"
 #include "utilities/replaceinfile.h"
@@ -77,7 +78,7 @@ private:
     int m_fd;
 };
 
-FileSearchResult searchDecoded(int fd, const QString& path, const QString& text, bool matchCase)
+FileSearchResult searchDecoded(int fd, const QString& path, const literalfind::Literal& text)
 {
     struct stat st {};
     if (::fstat(fd, &st) != 0)
@@ -105,16 +106,15 @@ FileSearchResult searchDecoded(int fd, const QString& path, const QString& text,
     QString reason;
     if (!textfile::decode(bytes, &decoded, &reason, path))
         return outcome(FileSearchResult::Outcome::Binary, reason);
-    const bool found = QString::fromUtf8(decoded.utf8).contains(text, matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive);
+    const bool found = literalfind::findForward(decoded.utf8, 0, text, false).has_value();
     return outcome(found ? FileSearchResult::Outcome::Match : FileSearchResult::Outcome::NoMatch);
 }
 
 }
 
 FileTextSearch::FileTextSearch(const QString& text, bool matchCase)
-    : m_text(text)
-    , m_matchCase(matchCase)
-    , m_inBytes(isAscii(text))
+    : m_inBytes(isAscii(text))
+    , m_decoded(text, matchCase, false)
 {
     if (!m_inBytes || text.isEmpty())
         return;
@@ -162,7 +162,7 @@ FileSearchResult FileTextSearch::search(const QString& path, const std::atomic<b
                                               nullptr, nullptr, &why));
     if (file.get() < 0)
         return outcome(FileSearchResult::Outcome::Unreadable, why);
-    if (m_text.isEmpty())
+    if (m_decoded.isEmpty())
         return outcome(FileSearchResult::Outcome::NoMatch);
 
     // The block, behind room for the tail of the block before it.
@@ -179,7 +179,7 @@ FileSearchResult FileTextSearch::search(const QString& path, const std::atomic<b
     if (!utf16 && std::memchr(block, 0, size_t(std::min(size, kBinaryProbe))))
         return outcome(FileSearchResult::Outcome::Binary, tr("binary file (it holds NUL bytes)"));
     if (utf16 || !m_inBytes)
-        return searchDecoded(file.get(), path, m_text, m_matchCase);
+        return searchDecoded(file.get(), path, m_decoded);
 
     bool sawFoldingLetter = false;
     qsizetype tail = 0;   // bytes of the block before, kept just in front of this one
@@ -202,7 +202,7 @@ FileSearchResult FileTextSearch::search(const QString& path, const std::atomic<b
             break;
     }
     if (sawFoldingLetter)
-        return searchDecoded(file.get(), path, m_text, m_matchCase);
+        return searchDecoded(file.get(), path, m_decoded);
     return outcome(FileSearchResult::Outcome::NoMatch);
 }
 

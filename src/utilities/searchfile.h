@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/literalfind.h"
+
 #include <QByteArray>
 #include <QString>
 #include <array>
@@ -16,8 +18,8 @@ struct FileSearchResult {
 
 // Looks for text in one file and stops reading at the first match. An ASCII text is searched
 // in the raw bytes, streamed in blocks (ASCII bytes mean the same in UTF-8 and Windows-1252);
-// other texts and UTF-16 files are decoded and compared as text (case off: simple case
-// folding). A NUL byte in the first 64 KiB of a file without a UTF-16 byte-order mark makes it
+// other texts and UTF-16 files are decoded and the text found in them as written, of any length
+// (case off: simple case folding). A NUL byte in the first 64 KiB of a file without a UTF-16 byte-order mark makes it
 // binary. An empty file never matches. The file's own name is not followed when it is a link.
 FileSearchResult SearchFileForText(const QString& path, const QString& text, bool matchCase,
                                    const std::atomic<bool>* stop = nullptr);
@@ -32,10 +34,9 @@ public:
 private:
     bool contains(const char* bytes, qsizetype size) const;
 
-    QString m_text;
-    bool m_matchCase;
     bool m_inBytes;             // an ASCII text, searched without decoding
     bool m_mayFold = false;     // letters outside ASCII may fold into the text
+    literalfind::Literal m_decoded;   // found in a decoded file
     QByteArray m_needle;        // lower case when case is off
     std::array<unsigned char, 256> m_fold{};   // byte as compared
     std::array<qsizetype, 256> m_skip{};
