@@ -180,12 +180,6 @@ const char* search(QByteArrayView in, qsizetype from, qsizetype to, const QByteA
     return static_cast<const char*>(
         ::memmem(in.data() + from, size_t(to - from), needle.constData(), size_t(needle.size())));
 }
-
-bool continuesHeld(QByteArrayView text, qsizetype at)
-{
-    const char32_t held = vm::charsets::heldAt(text.sliced(at));
-    return held && vm::charsets::heldOf(held).continues;
-}
 }
 
 QByteArray folded(QByteArrayView utf8)
@@ -213,7 +207,7 @@ bool Literal::standsAlone(QByteArrayView text, qsizetype start, qsizetype end) c
 {
     if (m_wholeWord && ((start > 0 && isWordByte(uchar(text[start - 1]))) || (end < text.size() && isWordByte(uchar(text[end])))))
         return false;
-    return !continuesHeld(text, start) && !continuesHeld(text, end);
+    return !vm::charsets::continuesAt(text, start) && !vm::charsets::continuesAt(text, end);
 }
 
 void Literal::scan(QByteArrayView text, qsizetype from, qsizetype lastStart, const std::function<bool(ByteRange)>& visit,
