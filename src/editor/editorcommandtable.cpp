@@ -432,9 +432,6 @@ namespace {
 // The search ready to run; when it cannot run, why is shown over the editor.
 std::optional<PageSearch> prepareOrExplain(EditorControl* editor, const EditorGlobals::Search& search)
 {
-    // The fields' text comes from outside: a held byte of the page is only ever U+FFFD there.
-    if (!editor->takesOutside(search.text) || !editor->takesOutside(search.replacement))
-        return false;
     QString error;
     auto prepared = PageSearch::prepare(search, &error);
     if (!prepared)

@@ -105,8 +105,12 @@ void EditorFindDialog::takeSelection()
         m_findWhat->setEditText(selected);
 }
 
-void EditorFindDialog::storeSearch()
+bool EditorFindDialog::storeSearch()
 {
+    // The fields' text comes from outside: a held byte of the page is only ever U+FFFD there.
+    if (!m_editor->takesOutside(m_findWhat->currentText())
+        || (m_replaceWith && !m_editor->takesOutside(m_replaceWith->currentText())))
+        return false;
     EditorGlobals::Search& s = EditorGlobals::instance().lastSearch();
     s.text = m_findWhat->currentText();
     if (m_replaceWith)
@@ -116,24 +120,28 @@ void EditorFindDialog::storeSearch()
     s.regularExpression = m_regex->isChecked();
     s.wrap = m_wrap->isChecked();
     s.forward = m_down->isChecked();
+    return true;
 }
 
 void EditorFindDialog::findNext()
 {
-    storeSearch();
+    if (!storeSearch())
+        return;
     const auto& s = EditorGlobals::instance().lastSearch();
     m_editor->FindNext(s, s.forward);
 }
 
 void EditorFindDialog::replaceNext()
 {
-    storeSearch();
+    if (!storeSearch())
+        return;
     m_editor->ReplaceNext(EditorGlobals::instance().lastSearch());
 }
 
 void EditorFindDialog::replaceAll()
 {
-    storeSearch();
+    if (!storeSearch())
+        return;
     const int count = m_editor->ReplaceAll(EditorGlobals::instance().lastSearch());
     if (count >= 0)
         m_status->setText(tr("%n occurrence(s) replaced.", nullptr, count));

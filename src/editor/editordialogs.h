@@ -22,7 +22,9 @@ public:
 
 private:
     void takeSelection();
-    void storeSearch();
+    // Keeps the fields as the last search; false, with the reason shown, when they hold text that
+    // cannot come in.
+    bool storeSearch();
     void findNext();
     void replaceNext();
     void replaceAll();

@@ -7,6 +7,7 @@
 #include "document/insertion.h"
 #include "editor/editoraccessible.h"
 #include "editor/editorcontrol.h"
+#include "editor/editordialogs.h"
 #include "platform/text/textfile.h"
 #include "proofing/spelling/boxtext.h"
 #include "proofing/spelling/frmrtfspell.h"
@@ -22,6 +23,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -71,12 +73,18 @@ void accessibly(DocumentWindow* d, const std::function<void(QAccessibleEditableT
     ask(accessible.editableTextInterface());
 }
 
-EditorGlobals::Search search(const QString& text, const QString& replacement)
+// The Find (or, with a replacement, the Replace) window with its fields filled and `button` pressed.
+void findWindow(DocumentWindow* d, const QString& find, const QString& replacement, const QString& button)
 {
-    EditorGlobals::Search s;
-    s.text = text;
-    s.replacement = replacement;
-    return s;
+    auto* dialog = new EditorFindDialog(d->cdm1, !replacement.isNull());
+    const QList<QComboBox*> fields = dialog->findChildren<QComboBox*>();
+    fields.value(0)->setEditText(find);
+    if (!replacement.isNull())
+        fields.value(1)->setEditText(replacement);
+    for (QPushButton* b : dialog->findChildren<QPushButton*>())
+        if (b->text() == button)
+            b->click();
+    delete dialog;
 }
 }
 
@@ -105,15 +113,17 @@ void OutsideTextTest::refusedAtEveryWayIn_data()
         QCoreApplication::sendEvent(d->cdm1, &event);
     });
     QTest::newRow("Find field") << Way([](DocumentWindow* d, const QString& text) {
-        d->cdm1->FindNext(search(text.mid(1, 2), {}), true);
+        findWindow(d, text.mid(1, 2), {}, "&Find Next");
     });
     QTest::newRow("Replace field, Replace") << Way([](DocumentWindow* d, const QString& text) {
         d->cdm1->SendScintilla(QsciScintillaBase::SCI_SETSEL, 0L, 0L);
-        d->cdm1->FindNext(search("Zebra", {}), true);
-        d->cdm1->ReplaceNext(search("Zebra", text));
+        EditorGlobals::Search zebra;
+        zebra.text = "Zebra";
+        QVERIFY(d->cdm1->FindNext(zebra, true));
+        findWindow(d, "Zebra", text, "&Replace");
     });
     QTest::newRow("Replace field, Replace All") << Way([](DocumentWindow* d, const QString& text) {
-        d->cdm1->ReplaceAll(search("Zebra", text));
+        findWindow(d, "Zebra", text, "Replace &All");
     });
     QTest::newRow("a snippet") << Way([](DocumentWindow*, const QString& text) { InsertTextAtCaret(text); });
     QTest::newRow("a snippet round the selection") << Way([](DocumentWindow*, const QString& text) {

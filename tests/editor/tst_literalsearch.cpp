@@ -15,9 +15,9 @@ using Search = EditorGlobals::Search;
 namespace {
 using SB = QsciScintillaBase;
 
-QString held(uchar byte, bool continues)
+QString held(uchar byte, bool continues, bool continued = false)
 {
-    const char32_t c = vm::charsets::heldCharacter(byte, continues);
+    const char32_t c = vm::charsets::heldCharacter(byte, continues, continued);
     return QString::fromUcs4(&c, 1);
 }
 
@@ -26,7 +26,7 @@ QString held(uchar byte, bool continues)
 QString words(qsizetype length, bool withHeld)
 {
     const QStringList vocabulary{"kilo", "straße", "café", "σοφία", "Kelvin", "x_1", "€5", "sous"};
-    const QString box = withHeld ? "a" + held(0x8F, false) + held(0xA1, true) + "b" : "ab";
+    const QString box = withHeld ? "a" + held(0x8F, false, true) + held(0xA1, true) + "b" : "ab";
     QString out;
     for (int n = 0; out.size() < length; ++n)
         out += (n % 7 == 3 ? box : vocabulary[n % vocabulary.size()]) + ' ';
@@ -187,11 +187,11 @@ void LiteralSearchTest::aLongTextIsFoundAsWritten()
     QVERIFY(editor.SelText() == expected);
 }
 
-// A box of held bytes is one invalid sequence: text ending with its first byte does not find the
-// start of a longer sequence.
+// A box of held bytes is one invalid sequence: text ending with its first byte (what is left of a
+// box whose later byte was deleted) does not find the start of a longer sequence.
 void LiteralSearchTest::aHeldSequenceIsNeverMatchedInPart()
 {
-    const QString start = "ab " + held(0x8F, false);
+    const QString start = "ab " + held(0x8F, false, true);
     EditorControl editor;
     editor.SendScintilla(SB::SCI_SETTEXT, 0UL, QStringList{start, start + held(0xA1, true), start}.join('\n').toUtf8().constData());
     editor.SendScintilla(SB::SCI_SETSEL, 0L, editor.SendScintilla(SB::SCI_GETLINEENDPOSITION, 0L));
