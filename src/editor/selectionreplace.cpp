@@ -1,5 +1,10 @@
 #include "editor/commandfigures.h"
 #include "editor/editorcontrol.h"
+#include "editor/watchedwork.h"
+#include "platform/windows/dialogservice.h"
+#include "platform/windows/workprogress.h"
+
+#include <optional>
 
 // The one way a command replaces the selection or the page with a text made of it: the rule is
 // asked first, since making the text (a copy of the selection, its lines, its rewrite) is most
@@ -21,6 +26,45 @@ bool EditorControl::ReplaceSelection(vm::memorybudget::Step step, const std::fun
     if (!roomToReplace(step, selectionBytes()))
         return false;
     SetSelText(make());
+    return true;
+}
+
+bool EditorControl::ReplaceSelectionApart(vm::memorybudget::Step step, const QString& label,
+                                          const std::function<QByteArray(const QByteArray& selection)>& make)
+{
+    if (!roomToReplace(step, selectionBytes()))
+        return false;
+    SendScintilla(SCI_TARGETFROMSELECTION);
+    const long start = SendScintilla(SCI_GETTARGETSTART);
+    const long end = SendScintilla(SCI_GETTARGETEND);
+    const bool plain = SendScintilla(SCI_GETSELECTIONS) == 1 && !SendScintilla(SCI_SELECTIONISRECTANGLE);
+    std::optional<vm::WorkProgress> progress(std::in_place, this, label, false);
+    // A quarter of the bar for the copy, the rest for the work.
+    const qint64 total = 4 * qint64(end - start) + 4;
+    // Several selections or a rectangle: their text as SelText joins it.
+    QByteArray selection =
+        plain ? vm::watched::ownedCopy(QByteArray::fromRawData(reinterpret_cast<const char*>(
+                                                                   SendScintilla(SCI_GETRANGEPOINTER, start, end - start)),
+                                                               end - start),
+                                       *progress, 0, total)
+              : SelText().toUtf8();
+    QByteArray made;
+    if (!vm::watched::run(
+            [&] {
+                made = make(selection);
+                selection = QByteArray();
+            },
+            [&] { progress->step(total / 4, total); })) {
+        progress.reset();
+        vm::dialogs().message(this, vm::MsgIcon::Exclamation, vm::MsgButtons::OK, QString(),
+                              tr("There was not enough memory to finish this. The text was left as it was."));
+        return false;
+    }
+    SendScintilla(SCI_BEGINUNDOACTION);
+    SendScintilla(SCI_SETTARGETRANGE, start, end);
+    SendScintilla(SCI_REPLACETARGET, long(made.size()), made.constData());
+    SendScintilla(SCI_SETSEL, start, start + long(made.size()));
+    SendScintilla(SCI_ENDUNDOACTION);
     return true;
 }
 
