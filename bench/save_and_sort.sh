@@ -7,8 +7,8 @@
 #   gbk-held   the same page with a byte GBK gives no character on every line (a lead before
 #              '.', a million held sequences at 100 MB), saved in GBK (iconv cannot convert
 #              it: its figure is that of the plain page's text);
-#   utf8-held  that page with a character GBK cannot hold typed instead, saved as UTF-8 when
-#              the question comes (Return on Yes);
+#   utf8-held  that page with its declaration changed to utf-8 instead (the x not typed), so
+#              saved as UTF-8: each held sequence a U+FFFD;
 #   sort       a page of lines of random words (a .txt), Select All, Tools > Sort Text > Case
 #              Sensitive; beside it `LC_ALL=C sort` of the same lines (the same order for
 #              them), whose output the saved page must equal;
@@ -17,7 +17,8 @@
 # each timed from its key until the program is quiet again (under 10 ms of CPU in 300 ms, the
 # pings' own cost allowed), with the CPU time of the whole process (threads that ended
 # included) and the longest the main window left a ping unanswered (`window_ping`, every 20
-# ms). The saved file is checked: the page as read with the x (gbk: equal to iconv's output).
+# ms). The saved file is checked: the page as read with the x (gbk: equal to iconv's output;
+# utf8-held: valid UTF-8 declaring utf-8).
 # Peers are timed by /usr/bin/time (user + system), the median of three runs.
 # Usage: bench/save_and_sort.sh [BUILD_DIR] [RUNS] [MB] [STEPS]
 # (BUILD_DIR: build/ beside this folder; RUNS 2; MB 100; STEPS "gbk gbk-held utf8-held sort
@@ -82,16 +83,6 @@ stall() { awk -v a="$1" -v b="$2" '$1 >= a && $1 <= b && $2 > m { m = $2 } END {
 ms() { echo $(( $1 / 1000000 )); }
 secs() { echo "scale=2; $1 / 10^9" | bc; }
 
-# active TITLE_REGEX: waits (120 s at most) until the focused window's title matches.
-active() {
-  local _
-  for _ in $(seq 2400); do
-    [[ "$(xdotool getactivewindow getwindowname 2>/dev/null)" =~ $1 ]] && return 0
-    sleep 0.05
-  done
-  return 1
-}
-
 # cpu_of COMMAND...: the user + system seconds the command took, the median of three runs.
 cpu_of() {
   local i
@@ -116,7 +107,8 @@ run() {
   quiet $run_pid 60 "$allowance" >/dev/null
   case $step in
     sort|sort-nocase) xdotool key --clearmodifiers ctrl+a ;;
-    utf8-held) xdotool key --clearmodifiers ctrl+End; xdotool type --delay 0 $'\u0151' ;;
+    utf8-held) xdotool key --clearmodifiers ctrl+Home; xdotool key --repeat 27 --delay 0 Right
+               xdotool key --repeat 3 --delay 0 shift+Right; xdotool type --delay 0 utf-8 ;;
     *) xdotool key --clearmodifiers ctrl+End; xdotool type --delay 0 x ;;
   esac
   quiet $run_pid 60 "$allowance" >/dev/null
@@ -124,7 +116,6 @@ run() {
   case $step in
     sort) xdotool key --clearmodifiers alt+t s c ;;
     sort-nocase) xdotool key --clearmodifiers alt+t s n ;;
-    utf8-held) xdotool key --clearmodifiers ctrl+s; active 'Velmorane$' && xdotool key Return ;;
     *) xdotool key --clearmodifiers ctrl+s ;;
   esac
   end=($(quiet $run_pid 900 "$allowance"))
@@ -150,8 +141,9 @@ check() {
     gbk) cmp -s "$dir/run.html" "$dir/iconv.gbk" && echo "saved as iconv writes it" || echo "NOT as iconv writes it" ;;
     gbk-held) { cat "$dir/page-held.html"; printf x; } | cmp -s - "$dir/run.html" \
                 && echo "saved as read, with the x" || echo "NOT as read" ;;
-    utf8-held) [ "$(head -c 200 "$dir/run.html" | grep -c 'charset="utf-8"')" = 1 ] \
-                 && echo "saved as UTF-8" || echo "NOT declared UTF-8" ;;
+    utf8-held) if head -c 100 "$dir/run.html" | grep -q 'charset="utf-8"' && iconv -f utf-8 -t utf-8 "$dir/run.html" >/dev/null 2>&1
+               then echo "saved as UTF-8, $(grep -o $'\uFFFD' "$dir/run.html" | wc -l) U+FFFD"
+               else echo "NOT saved as UTF-8"; fi ;;
     sort) cmp -s "$dir/run.txt" "$dir/sorted.txt" && echo "equal to sort's" || echo "NOT equal to sort's" ;;
     *) echo "$(wc -l < "$dir/run.txt") lines" ;;
   esac

@@ -1093,20 +1093,6 @@ bool EditorControl::WhitespaceVisible() const
 
 // ---- files ------------------------------------------------------------------------------
 
-namespace {
-using vm::watched::kTextPiece;
-
-// The end of a piece of text to put in the editor at once: a line end near `size` bytes from
-// `from`, so no character and no CR LF is split.
-qsizetype pieceEnd(const QByteArray& text, qsizetype from, qsizetype size)
-{
-    if (text.size() - from <= size)
-        return text.size();
-    const qsizetype lf = text.indexOf('\n', from + size);
-    return lf < 0 ? text.size() : lf + 1;
-}
-}
-
 bool EditorControl::OpenFile(const QString& path, QString* error)
 {
     vm::WorkProgress progress(this, tr("Opening %1...").arg(QDir::toNativeSeparators(path)), true);
@@ -1159,7 +1145,7 @@ bool EditorControl::OpenFile(const QString& path, QString* error)
         SendScintilla(SCI_ALLOCATE, long(text.size() + text.size() / 8 + (1 << 16)));
         const qint64 total = 3 * text.size();
         for (qsizetype at = 0; at < text.size();) {
-            const qsizetype end = pieceEnd(text, at, kTextPiece);
+            const qsizetype end = vm::watched::pieceEnd(text, at);
             SendScintilla(SCI_APPENDTEXT, long(end - at), text.constData() + at);
             at = end;
             progress.step(2 * text.size() + at, total);

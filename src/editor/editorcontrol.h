@@ -348,6 +348,9 @@ private:
     void runEngineMessage(unsigned message);
     bool extendQuietly(unsigned plain);
     void selectAllQuietly();
+    // Selects [anchor, caret) as SCI_SETSEL does, the caret scrolled into view, without the
+    // engine's copy of the selection.
+    void selectQuietly(long anchor, long caret);
     // Offers the selection as the engine would after a change it made, without its copy.
     void claimSelection();
     void settleSelectionOffer();

@@ -4,6 +4,7 @@
 #include "platform/windows/dialogservice.h"
 #include "platform/windows/workprogress.h"
 
+#include <algorithm>
 #include <optional>
 
 // The one way a command replaces the selection or the page with a text made of it: the rule is
@@ -60,11 +61,29 @@ bool EditorControl::ReplaceSelectionApart(vm::memorybudget::Step step, const QSt
                               tr("There was not enough memory to finish this. The text was left as it was."));
         return false;
     }
+    // Out and in as one undo step, a piece at a time with the window painted between: the editor
+    // takes a second to lay out or in 100 MB of lines. Out from the end, in from the start, so
+    // that Undo leaves the caret where it leaves it after one replacement.
+    BulkEdit bulk(*this);
     SendScintilla(SCI_BEGINUNDOACTION);
-    SendScintilla(SCI_SETTARGETRANGE, start, end);
-    SendScintilla(SCI_REPLACETARGET, long(made.size()), made.constData());
-    SendScintilla(SCI_SETSEL, start, start + long(made.size()));
+    for (long to = end; to > start;) {
+        long from = std::max(start, to - long(vm::watched::kTextPiece));
+        if (from > start)
+            from = std::max(start, long(SendScintilla(SCI_POSITIONFROMLINE, SendScintilla(SCI_LINEFROMPOSITION, from))));
+        SendScintilla(SCI_DELETERANGE, from, to - from);
+        to = from;
+        progress->step(total / 4, total);
+    }
+    for (qsizetype at = 0; at < made.size();) {
+        const qsizetype next = vm::watched::pieceEnd(made, at);
+        SendScintilla(SCI_SETTARGETRANGE, start + long(at), start + long(at));
+        SendScintilla(SCI_REPLACETARGET, long(next - at), made.constData() + at);
+        at = next;
+        progress->step(total / 4 + 3 * qint64(at) * (end - start) / std::max<qint64>(1, made.size()), total);
+    }
     SendScintilla(SCI_ENDUNDOACTION);
+    // A large selection is offered to X11 as a stretch of the page, not copied whole.
+    selectQuietly(start, start + long(made.size()));
     return true;
 }
 

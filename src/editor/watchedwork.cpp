@@ -15,6 +15,14 @@
 
 namespace vm::watched {
 
+qsizetype pieceEnd(const QByteArray& text, qsizetype from, qsizetype size)
+{
+    if (text.size() - from <= size)
+        return text.size();
+    const qsizetype lf = text.indexOf('\n', from + size);
+    return lf < 0 ? text.size() : lf + 1;
+}
+
 bool run(const std::function<void()>& work, const std::function<void()>& tick)
 {
     // An exception leaving a thread would end the program: memory running out is reported.

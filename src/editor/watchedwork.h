@@ -14,6 +14,10 @@ namespace vm::watched {
 // Large texts go into and out of the editor in pieces of this size, the window painted between.
 constexpr qsizetype kTextPiece = qsizetype(8) << 20;
 
+// The end of a piece of text to put in the editor at once: a line end near `size` bytes from
+// `from`, so no character and no CR LF is split.
+qsizetype pieceEnd(const QByteArray& text, qsizetype from, qsizetype size = kTextPiece);
+
 // Runs `work` on a thread of its own, calling `tick` meanwhile so that the window stays painted
 // and answering; runs it here when no thread starts. False when the work ran out of memory
 // (std::bad_alloc), which ends it there. The work touches no editor and no window: it gets what
