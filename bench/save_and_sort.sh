@@ -107,8 +107,9 @@ run() {
   quiet $run_pid 60 "$allowance" >/dev/null
   case $step in
     sort|sort-nocase) xdotool key --clearmodifiers ctrl+a ;;
-    utf8-held) xdotool key --clearmodifiers ctrl+Home; xdotool key --repeat 27 --delay 0 Right
-               xdotool key --repeat 3 --delay 0 shift+Right; xdotool type --delay 0 utf-8 ;;
+    utf8-held) xdotool key --clearmodifiers ctrl+Home; quiet $run_pid 60 "$allowance" >/dev/null
+               xdotool key --repeat 27 --delay 10 Right; xdotool key --repeat 3 --delay 10 shift+Right
+               xdotool type --delay 10 utf-8 ;;
     *) xdotool key --clearmodifiers ctrl+End; xdotool type --delay 0 x ;;
   esac
   quiet $run_pid 60 "$allowance" >/dev/null
@@ -135,29 +136,42 @@ run() {
   stop_program; run_pid=; rm -f "$dir"/run.*
 }
 
-# check STEP: whether the saved page is what it should be.
+# check STEP: whether the saved page is what it should be; where it differs when it is not.
 check() {
+  local expected
   case $1 in
-    gbk) cmp -s "$dir/run.html" "$dir/iconv.gbk" && echo "saved as iconv writes it" || echo "NOT as iconv writes it" ;;
-    gbk-held) { cat "$dir/page-held.html"; printf x; } | cmp -s - "$dir/run.html" \
-                && echo "saved as read, with the x" || echo "NOT as read" ;;
+    gbk) expected=$dir/iconv.gbk ;;
+    gbk-held) expected=$dir/held-x.html ;;
+    sort) expected=$dir/sorted.txt ;;
+    sort-nocase) LC_ALL=C sort "$dir/run.txt" > "$dir/resorted.txt"; expected=$dir/sorted.txt ;;
     utf8-held) if head -c 100 "$dir/run.html" | grep -q 'charset="utf-8"' && iconv -f utf-8 -t utf-8 "$dir/run.html" >/dev/null 2>&1
                then echo "saved as UTF-8, $(grep -o $'\uFFFD' "$dir/run.html" | wc -l) U+FFFD"
-               else echo "NOT saved as UTF-8"; fi ;;
-    sort) cmp -s "$dir/run.txt" "$dir/sorted.txt" && echo "equal to sort's" || echo "NOT equal to sort's" ;;
-    *) echo "$(wc -l < "$dir/run.txt") lines" ;;
+               else echo "NOT saved as UTF-8: $(head -c 60 "$dir/run.html")"; fi
+               return ;;
   esac
+  local saved=$dir/run.html
+  case $1 in sort) saved=$dir/run.txt ;; sort-nocase) saved=$dir/resorted.txt ;; esac
+  if cmp -s "$saved" "$expected"; then
+    case $1 in
+      gbk) echo "saved as iconv writes it" ;; gbk-held) echo "saved as read, with the x" ;;
+      sort) echo "equal to sort's" ;; *) echo "the same lines as the page" ;;
+    esac
+  else
+    echo "NOT as expected: $(cmp "$saved" "$expected" 2>&1 | head -1), sizes $(stat -c %s "$saved") and $(stat -c %s "$expected")"
+  fi
 }
 
 echo "load $(cut -d' ' -f1-3 /proc/loadavg), $(awk '/MemAvailable/{printf "%.1f GB", $2/1048576}' /proc/meminfo) available"
 make_pages "$mb"
 for step in $steps; do
   case $step in
+    gbk-held) { cat "$dir/page-held.html"; printf x; } > "$dir/held-x.html" ;;
     gbk) iconv -f utf-8 -t gbk "$dir/gbk.utf8" > "$dir/iconv.gbk"
          echo "$step: iconv -f utf-8 -t gbk cpu $(cpu_of iconv -f utf-8 -t gbk "$dir/gbk.utf8") s" ;;
     sort) LC_ALL=C sort "$dir/lines.txt" > "$dir/sorted.txt"
           echo "$step: LC_ALL=C sort cpu $(cpu_of env LC_ALL=C sort "$dir/lines.txt") s" ;;
-    sort-nocase) echo "$step: LC_ALL=C sort -f cpu $(cpu_of env LC_ALL=C sort -f "$dir/lines.txt") s" ;;
+    sort-nocase) LC_ALL=C sort "$dir/lines.txt" > "$dir/sorted.txt"
+                 echo "$step: LC_ALL=C sort -f cpu $(cpu_of env LC_ALL=C sort -f "$dir/lines.txt") s" ;;
   esac
   for i in $(seq "$runs"); do
     run velmorane "$build" "$step"

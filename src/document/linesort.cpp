@@ -163,21 +163,25 @@ bool lessByUnits(QByteArrayView a, QByteArrayView b)
     return compareUnits(a.sliced(start), b.sliced(start), false) < 0;
 }
 
-// QString::compare(a, b, Qt::CaseInsensitive) < 0 over UTF-8: ASCII folded on the way, the
-// rest from the first other character by its folded units.
+// QString::compare(a, b, Qt::CaseInsensitive) < 0 over UTF-8: equal bytes passed over, ASCII
+// folded where they differ, the rest from the first other character by its folded units.
 bool lessFolded(QByteArrayView a, QByteArrayView b)
 {
     const auto folded = [](uchar c) { return c >= 'A' && c <= 'Z' ? uchar(c + ('a' - 'A')) : c; };
     const qsizetype n = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < n; ++i) {
+    for (qsizetype i = 0;; ++i) {
+        i += firstDifference(a.data() + i, b.data() + i, n - i);
+        if (i == n)
+            return a.size() < b.size();
         const uchar x = uchar(a[i]);
         const uchar y = uchar(b[i]);
-        if ((x | y) >= 0x80)
-            return compareUnits(a.sliced(i), b.sliced(i), true) < 0;
+        if ((x | y) >= 0x80) {
+            const qsizetype start = characterStart(a, i);
+            return compareUnits(a.sliced(start), b.sliced(start), true) < 0;
+        }
         if (folded(x) != folded(y))
             return folded(x) < folded(y);
     }
-    return a.size() < b.size();
 }
 
 QByteArray joined(QByteArrayView text, const std::vector<Line>& lines, QByteArrayView eol, bool endsWithBreak)

@@ -81,6 +81,8 @@ bool EditorControl::writeText(const QString& path, vm::textfile::Format* format,
         if (!vm::watched::run([&] { written = vm::textfile::writeAs(writer, path, encoded.bytes, source, &why); },
                               [&] { progress->step(3 * total / 4, total); }))
             why = tr("There is not enough memory to write %1. It was left as it was.").arg(QDir::toNativeSeparators(path));
+        encoded = {};
+        vm::watched::returnFreedMemory();
         return written || fail(why);
     }
 }

@@ -84,6 +84,8 @@ bool EditorControl::ReplaceSelectionApart(vm::memorybudget::Step step, const QSt
     SendScintilla(SCI_ENDUNDOACTION);
     // A large selection is offered to X11 as a stretch of the page, not copied whole.
     selectQuietly(start, start + long(made.size()));
+    made = QByteArray();
+    vm::watched::returnFreedMemory();
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <future>
+#include <malloc.h>
 #include <memory>
 #include <new>
 #include <thread>
@@ -46,6 +47,11 @@ bool run(const std::function<void()>& work, const std::function<void()>& tick)
         tick();
     thread.join();
     return enough;
+}
+
+void returnFreedMemory()
+{
+    malloc_trim(0);
 }
 
 QByteArray ownedCopy(const QByteArray& bytes, WorkProgress& progress, qint64 done, qint64 total)

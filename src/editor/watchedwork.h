@@ -24,6 +24,10 @@ qsizetype pieceEnd(const QByteArray& text, qsizetype from, qsizetype size = kTex
 // it needs taken beforehand on the window thread.
 bool run(const std::function<void()>& work, const std::function<void()>& tick);
 
+// Gives back to the system what large work freed: blocks a worker made stay with its arena of
+// the allocator, resident, when freed, however large.
+void returnFreedMemory();
+
 // Bytes of their own, never a view of the editor's text: they go to another thread. A view is
 // copied a piece at a time, `progress` told each piece as `done` of `total` bytes grows by it.
 QByteArray ownedCopy(const QByteArray& bytes, WorkProgress& progress, qint64 done, qint64 total);
