@@ -15,7 +15,7 @@
 #   sort-nocase  the same with Tools > Sort Text > Non Case sensitive (C locale: the case
 #              folded; `LC_ALL=C sort -f` beside it, not compared);
 # each timed from its key until the program is quiet again (under 10 ms of CPU in 300 ms, the
-# pings' own cost allowed), with the CPU time of the whole process (threads that ended
+# pings' own cost allowed) and a saved file has taken the old one's place, with the CPU time of the whole process (threads that ended
 # included) and the longest the main window left a ping unanswered (`window_ping`, every 20
 # ms). The saved file is checked: the page as read with the x (gbk: equal to iconv's output;
 # utf8-held: valid UTF-8 declaring utf-8).
@@ -92,13 +92,24 @@ cpu_of() {
   done | sort -n | sed -n 2p
 }
 
+# settled STEP: quiet's answer once the program is quiet and, for a save, the file replaced:
+# a save may wait for the disk, the program idle, before its new file takes the old one's name.
+settled() {
+  local end
+  while :; do
+    end=($(quiet $run_pid 900 "$allowance"))
+    [ "${end[0]}" = never ] || [[ $1 == sort* ]] || [ "$(stat -c %i "$dir"/run.*)" != "$inode" ] && break
+  done
+  echo "${end[@]}"
+}
+
 # run NAME BUILD STEP: one fresh program on the step's page; prints one line.
 run() {
-  local name=$1 program=$2/src/app/velmorane step=$3 page allowance c0 t0 end w
+  local name=$1 program=$2/src/app/velmorane step=$3 page c0 t0 end w
   case $step in
     gbk) page=page-gbk.html ;; gbk-held|utf8-held) page=page-held.html ;; *) page=lines.txt ;;
   esac
-  cp "$dir/$page" "$dir/run.${page##*.}"
+  cp "$dir/$page" "$dir/run.${page##*.}"; inode=$(stat -c %i "$dir/run.${page##*.}")
   start_focused "$name" Velmorane env LC_ALL=C.UTF-8 "$program" "$dir/run.${page##*.}" || return 0
   w=$run_wid
   "$ping" "$w" 20 > "$dir/ping" & pp=$!
@@ -108,7 +119,7 @@ run() {
   case $step in
     sort|sort-nocase) xdotool key --clearmodifiers ctrl+a ;;
     utf8-held) xdotool key --clearmodifiers ctrl+Home; quiet $run_pid 60 "$allowance" >/dev/null
-               xdotool key --repeat 27 --delay 10 Right; xdotool key --repeat 3 --delay 10 shift+Right
+               xdotool key --repeat 27 --delay 10 Right; xdotool key --repeat 3 --delay 10 Delete
                xdotool type --delay 10 utf-8 ;;
     *) xdotool key --clearmodifiers ctrl+End; xdotool type --delay 0 x ;;
   esac
@@ -119,7 +130,7 @@ run() {
     sort-nocase) xdotool key --clearmodifiers alt+t s n ;;
     *) xdotool key --clearmodifiers ctrl+s ;;
   esac
-  end=($(quiet $run_pid 900 "$allowance"))
+  end=($(settled "$step"))
   if [ "${end[0]}" = never ]; then
     line="$name: $step never quiet"
   else
@@ -127,7 +138,7 @@ run() {
       "$(secs $(( end[1] - c0 )))" "$(stall $(ms $t0) $(ms ${end[0]}))")
     line+=" peak RSS $(( $(awk '/VmHWM/{print $2}' /proc/$run_pid/status) / 1024 )) MB"
     case $step in
-      sort|sort-nocase) xdotool key --clearmodifiers ctrl+s; quiet $run_pid 300 "$allowance" >/dev/null ;;
+      sort|sort-nocase) xdotool key --clearmodifiers ctrl+s; settled save >/dev/null ;;
     esac
     line+=", $(check "$step")"
   fi
