@@ -244,12 +244,13 @@ void EditorControlTest::failedSaveKeepsOriginal()
 
 // A page in each charset (its bytes made by the system's iconv), with bytes the charset gives no
 // character where it has such: a key typed at the start and the page saved, it is the file with
-// that byte in front. gb18030 writes four bytes for a two-byte character of UTF-8: the bytes
-// outgrow the text they are made from.
+// that byte in front. gb18030 writes four bytes for a two-byte character of UTF-8, UTF-16 four
+// for a three-byte one: the bytes outgrow the text they are made from.
 void EditorControlTest::savedInItsCharsetAsRead_data()
 {
     QTest::addColumn<QByteArray>("original");
     QTest::addColumn<QString>("charset");
+    QTest::addColumn<QByteArray>("saved");
     const auto bytesIn = [](const char* charset, const QString& text) {
         QByteArray utf8 = text.toUtf8();
         QByteArray out(utf8.size() * 4 + 16, Qt::Uninitialized);
@@ -271,19 +272,28 @@ void EditorControlTest::savedInItsCharsetAsRead_data()
         return bytesIn(charset, QStringLiteral("<meta charset=\"%1\">\n").arg(label) + text) + invalid + "\n"
                + bytesIn(charset, text);
     };
+    const auto row = [](const char* name, const QByteArray& original, const char* charset) {
+        QTest::newRow(name) << original << QString(charset) << "x" + original;
+    };
     const QString traditional = QString(chinese).replace(QChar(0x7F51), QChar(0x7DB2)).replace(QChar(0x9875), QChar(0x9801));
     const QString fourByteCodes = chinese + QString::fromUtf8("\u00A0\u0080\u00A5").repeated(2000);
-    QTest::newRow("Shift_JIS, held") << page("shift_jis", "SHIFT_JIS", japanese, "\x81\x20\xA0") << "Shift_JIS";
-    QTest::newRow("EUC-JP, held") << page("euc-jp", "EUC-JP", japanese, "\x8F\xA1\x20") << "EUC-JP";
-    QTest::newRow("ISO-2022-JP, held")
-        << page("iso-2022-jp", "ISO-2022-JP", QString(japanese).remove(QChar(0xFF71)), "\xA0") << "ISO-2022-JP";
-    QTest::newRow("GBK, held") << page("gbk", "GBK", chinese, "\x81.\xFF") << "GBK";
-    QTest::newRow("gb18030, four-byte codes") << page("gb18030", "GB18030", fourByteCodes, "\x81\x30") << "gb18030";
-    QTest::newRow("Big5, held") << page("big5", "BIG5", traditional, "\x81\x20") << "Big5";
-    QTest::newRow("EUC-KR, held") << page("euc-kr", "EUC-KR", korean, "\xFF\xA1\x20") << "EUC-KR";
-    QTest::newRow("windows-1251, held") << page("windows-1251", "WINDOWS-1251", cyrillic, "\x98") << "windows-1251";
-    QTest::newRow("windows-1252")
-        << page("windows-1252", "WINDOWS-1252", QString::fromUtf8("<p>Caf\u00E9 \u20AC</p>\n"), "") << "Windows-1252";
+    row("Shift_JIS, held", page("shift_jis", "SHIFT_JIS", japanese, "\x81\x20\xA0"), "Shift_JIS");
+    row("EUC-JP, held", page("euc-jp", "EUC-JP", japanese, "\x8F\xA1\x20"), "EUC-JP");
+    row("ISO-2022-JP, held", page("iso-2022-jp", "ISO-2022-JP", QString(japanese).remove(QChar(0xFF71)), "\xA0"),
+        "ISO-2022-JP");
+    row("GBK, held", page("gbk", "GBK", chinese, "\x81.\xFF"), "GBK");
+    row("gb18030, four-byte codes", page("gb18030", "GB18030", fourByteCodes, "\x81\x30"), "gb18030");
+    row("Big5, held", page("big5", "BIG5", traditional, "\x81\x20"), "Big5");
+    row("EUC-KR, held", page("euc-kr", "EUC-KR", korean, "\xFF\xA1\x20"), "EUC-KR");
+    row("windows-1251, held", page("windows-1251", "WINDOWS-1251", cyrillic, "\x98"), "windows-1251");
+    row("windows-1252", page("windows-1252", "WINDOWS-1252", QString::fromUtf8("<p>Caf\u00E9 \u20AC</p>\n"), ""),
+        "Windows-1252");
+    // The x goes after the byte order mark.
+    const QString wide = chinese + japanese + QString::fromUcs4(U"<p>\U0001F600\U00020000\u00E9</p>\n").repeated(200);
+    QTest::newRow("UTF-16LE, pairs") << "\xFF\xFE" + bytesIn("UTF-16LE", wide) << "UTF-16LE"
+                                     << "\xFF\xFE" + bytesIn("UTF-16LE", "x" + wide);
+    QTest::newRow("UTF-16BE, pairs") << "\xFE\xFF" + bytesIn("UTF-16BE", wide) << "UTF-16BE"
+                                     << "\xFE\xFF" + bytesIn("UTF-16BE", "x" + wide);
 }
 
 void EditorControlTest::savedInItsCharsetAsRead()
@@ -300,7 +310,7 @@ void EditorControlTest::savedInItsCharsetAsRead()
     editor.SetCaretPos(0, 0);
     editor.SetSelText("x");
     QVERIFY2(editor.SaveFile(path, &error), qPrintable(error));
-    QCOMPARE(readAll(path), "x" + original);
+    QTEST(readAll(path), "saved");
 }
 
 // A replacement made on a worker and put in a piece at a time leaves the text, the selection and
