@@ -94,11 +94,15 @@ cpu_of() {
 
 # settled STEP: quiet's answer once the program is quiet and, for a save, the file replaced:
 # a save may wait for the disk, the program idle, before its new file takes the old one's name.
+# "unsaved" when the file is still the old one a minute after the program went quiet (the key
+# lost, or the save not made): the run fails rather than waits for good.
 settled() {
-  local end
+  local end idle=
   while :; do
     end=($(quiet $run_pid 900 "$allowance"))
     [ "${end[0]}" = never ] || [[ $1 == sort* ]] || [ "$(stat -c %i "$dir"/run.*)" != "$inode" ] && break
+    idle=${idle:-$(now_ns)}
+    (( $(now_ns) - idle < 60000000000 )) || { echo unsaved; return; }
   done
   echo "${end[@]}"
 }
@@ -131,14 +135,15 @@ run() {
     *) xdotool key --clearmodifiers ctrl+s ;;
   esac
   end=($(settled "$step"))
-  if [ "${end[0]}" = never ]; then
-    line="$name: $step never quiet"
+  if [ "${end[0]}" = never ] || [ "${end[0]}" = unsaved ]; then
+    line="$name: $step failed: $( [ "${end[0]}" = never ] && echo "never quiet" || echo "the file was never replaced")"
   else
     line=$(printf "%s: %s %s s cpu %s s stall %s ms," "$name" "$step" "$(secs $(( end[0] - t0 )))" \
       "$(secs $(( end[1] - c0 )))" "$(stall $(ms $t0) $(ms ${end[0]}))")
     line+=" peak RSS $(( $(awk '/VmHWM/{print $2}' /proc/$run_pid/status) / 1024 )) MB"
     case $step in
-      sort|sort-nocase) xdotool key --clearmodifiers ctrl+s; settled save >/dev/null ;;
+      sort|sort-nocase) inode=$(stat -c %i "$dir/run.txt"); xdotool key --clearmodifiers ctrl+s
+                        [ "$(settled save)" != unsaved ] || line+=", NOT saved after the sort (the file was never replaced)" ;;
     esac
     line+=", $(check "$step")"
   fi
