@@ -7,7 +7,7 @@
 #include "document/documents.h"
 #include "document/documentwindow.h"
 #include "document/insertion.h"
-#include "document/selectiontransforms.h"
+#include "document/linesort.h"
 #include "editor/editorcontrol.h"
 
 #include <benchmark/benchmark.h>
@@ -138,11 +138,11 @@ BENCHMARK(BM_SwitchBetweenTwo10MB)->Unit(benchmark::kMillisecond)->Iterations(20
 
 void BM_Sort100000Lines(benchmark::State& state)
 {
-    QString text;
+    QByteArray text;
     for (int i = 0; i < 100000; ++i)
-        text += QStringLiteral("line %1 with Text\n").arg((i * 7919) % 100000);
+        text += QStringLiteral("line %1 with Text\n").arg((i * 7919) % 100000).toUtf8();
     for (auto _ : state)
-        benchmark::DoNotOptimize(sortSelection(text, state.range(0) != 0, QStringLiteral("\n")));
+        benchmark::DoNotOptimize(sortLines(text, state.range(0) != 0, "\n", QLocale::system()));
 }
 BENCHMARK(BM_Sort100000Lines)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
 }

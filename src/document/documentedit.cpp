@@ -3,6 +3,7 @@
 #include "document/documents.h"
 #include "document/insertion.h"
 #include "document/insertionapply.h"
+#include "document/linesort.h"
 #include "document/selectiontransforms.h"
 #include "editor/editorcontrol.h"
 #include "platform/windows/busycursor.h"
@@ -29,8 +30,11 @@ void DocumentWindow::Sortiraj(int index)
     if (index != 1 && index != 2)
         return;
     BusyCursor busy;
-    cdm1->ReplaceSelection(vm::memorybudget::Step::Sort,
-                           [&] { return sortSelection(cdm1->SelText(), index == 1, lineEnd()); });
+    const bool caseSensitive = index == 1;
+    const QByteArray eol = lineEnd().toUtf8();
+    const QLocale collation = QLocale::system();
+    cdm1->ReplaceSelectionApart(vm::memorybudget::Step::Sort, QStringLiteral("Sorting the selected lines..."),
+                                [=](const QByteArray& selection) { return sortLines(selection, caseSensitive, eol, collation); });
 }
 
 void DocumentWindow::SlovoCap()

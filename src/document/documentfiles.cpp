@@ -74,23 +74,19 @@ QString canonicalOrClean(const QString& path)
     return canonical.isEmpty() ? QDir::cleanPath(QFileInfo(path).absoluteFilePath()) : canonical;
 }
 
-// The format the document is written in; asks to use UTF-8 when that format cannot hold
-// the text, and then has the text declare UTF-8. False when the user declined.
-bool prepareFormat(DocumentWindow& doc, vm::textfile::Format* format)
+// The question when the page's charset cannot hold its text: a Yes has the page declare UTF-8
+// too. *declined is set when the user said No, or closed the page meanwhile.
+EditorControl::AskUtf8 askUtf8Instead(DocumentWindow& doc, bool* declined)
 {
-    *format = saveFormat(doc);
-    // The editor's own bytes, not a copy of a large text; the question below runs events, so
-    // it gets a copy.
-    const QByteArrayView bytes = editorBytes(*doc.cdm1);
-    if (vm::textfile::canEncode(QByteArray::fromRawData(bytes.data(), bytes.size()), *format))
-        return true;
-    const QByteArray text = bytes.toByteArray();
-    const QString declared = declaredCharset(doc);
-    if (!vm::textfile::askSaveAsUtf8(frame(), *format, declared, text) || doc.isClosed())
-        return false;
-    declareUtf8(doc);
-    *format = vm::textfile::utf8Instead(*format);
-    return true;
+    return [&doc, declined](const vm::textfile::Format& format) {
+        // The question runs events: it gets a copy of the text.
+        const QString declared = declaredCharset(doc);
+        *declined = !vm::textfile::askSaveAsUtf8(frame(), format, declared, editorBytes(*doc.cdm1).toByteArray())
+                    || doc.isClosed();
+        if (!*declined)
+            declareUtf8(doc);
+        return !*declined;
+    };
 }
 
 // The file the user picked in an open or save dialog, or nothing.
@@ -347,15 +343,14 @@ bool DocumentWindow::confirmOverwriteChanged()
 
 bool DocumentWindow::writeTo(const QString& path)
 {
-    vm::textfile::Format format;
-    if (!prepareFormat(*this, &format))
-        return false;
     const vm::textfile::Format previous = cdm1->fileFormat();
-    cdm1->setFileFormat(format);
+    cdm1->setFileFormat(saveFormat(*this));
+    bool declined = false;
     QString error;
-    if (!cdm1->SaveFile(path, &error)) {
+    if (!cdm1->SaveFile(path, &error, vm::writers::Writer::PageSave, askUtf8Instead(*this, &declined))) {
         cdm1->setFileFormat(previous);
-        showSaveFailure(path, error);
+        if (!declined)
+            showSaveFailure(path, error);
         return false;
     }
     takeDeclarationFromWrite(*this);
@@ -460,12 +455,11 @@ void DocumentWindow::mnuFileTemplate()
     const QString path = askSavePath(QStringLiteral("Save Template"), QStringLiteral("Template (*.vmt)|*.vmt"));
     if (path.isEmpty() || isClosed())
         return;
-    vm::textfile::Format format;
-    if (!prepareFormat(*this, &format))
-        return;
+    bool declined = false;
     QString error;
-    const QByteArray bytes = vm::textfile::encode(cdm1->Text().toUtf8(), format);
-    if (!vm::textfile::writeAs(vm::writers::Writer::Template, path, bytes, pageFile(), &error))
+    if (!cdm1->SaveCopy(path, saveFormat(*this), vm::writers::Writer::Template, pageFile(),
+                        askUtf8Instead(*this, &declined), &error)
+        && !declined)
         showSaveFailure(path, error);
 }
 

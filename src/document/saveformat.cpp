@@ -63,8 +63,8 @@ QByteArray bytesForCopy(const DocumentWindow& doc)
     const vm::textfile::Format format = saveFormat(doc);
     const QString text = doc.cdm1->Text();
     const QByteArray utf8 = text.toUtf8();
-    if (vm::textfile::canEncode(utf8, format))
-        return vm::textfile::encode(utf8, format);
+    if (vm::textfile::Encoded encoded = vm::textfile::encodeChecked(utf8, format); encoded.lossless)
+        return encoded.bytes;
     return vm::textfile::encode(vm::charsets::withUtf8Declarations(utf8, vm::charsets::readingOf(doc.pageFile())),
                                 vm::textfile::utf8Instead(format));
 }

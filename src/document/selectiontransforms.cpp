@@ -1,10 +1,8 @@
 #include "document/selectiontransforms.h"
 #include "platform/files/regularfile.h"
 
-#include <QCollator>
 #include <QFile>
 #include <QLocale>
-#include <algorithm>
 
 QStringList splitSelectionLines(const QString& text, bool* endsWithBreak)
 {
@@ -38,22 +36,6 @@ QString joinLines(const QStringList& lines, const QString& eol, bool endsWithBre
         out += eol;
     return out;
 }
-}
-
-QString sortSelection(const QString& selection, bool caseSensitive, const QString& eol)
-{
-    bool endsWithBreak = false;
-    QStringList lines = splitSelectionLines(selection, &endsWithBreak);
-    if (caseSensitive) {
-        std::stable_sort(lines.begin(), lines.end(),
-                         [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseSensitive) < 0; });
-    } else {
-        QCollator collator(QLocale::system());
-        collator.setCaseSensitivity(Qt::CaseInsensitive);
-        std::stable_sort(lines.begin(), lines.end(),
-                         [&collator](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
-    }
-    return joinLines(lines, eol, endsWithBreak);
 }
 
 QString properCase(const QString& text)

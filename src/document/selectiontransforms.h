@@ -9,10 +9,6 @@
 // `endsWithBreak` tells whether there was one.
 QStringList splitSelectionLines(const QString& text, bool* endsWithBreak = nullptr);
 
-// The lines sorted, stable, ordinal with case or by the user's collation without; joined
-// with `eol`, with the final line break kept as it was.
-QString sortSelection(const QString& selection, bool caseSensitive, const QString& eol);
-
 // Lower case, then a capital at the start and after NUL, TAB, LF, VT, FF, CR and blank.
 QString properCase(const QString& text);
 

@@ -10,9 +10,8 @@
 #include "editor/plainstyling.h"
 #include "editor/selectionoffer.h"
 #include "editor/slotmap.h"
-#include "platform/system/threadstart.h"
+#include "editor/watchedwork.h"
 #include "platform/text/charsets.h"
-#include "platform/text/saveasutf8.h"
 #include "platform/windows/dialogservice.h"
 #include "platform/windows/workprogress.h"
 
@@ -34,11 +33,8 @@
 #include <QWheelEvent>
 
 #include <atomic>
-#include <chrono>
 #include <cstdint>
-#include <future>
 #include <memory>
-#include <thread>
 #include <cstring>
 
 namespace {
@@ -1132,38 +1128,6 @@ bool EditorControl::WhitespaceVisible() const
 
 // ---- files ------------------------------------------------------------------------------
 
-namespace {
-// Large texts go into and out of the editor in pieces of this size, the window painted between.
-constexpr qsizetype kTextPiece = qsizetype(8) << 20;
-
-// The end of a piece of text to put in the editor at once: a line end near `size` bytes from
-// `from`, so no character and no CR LF is split.
-qsizetype pieceEnd(const QByteArray& text, qsizetype from, qsizetype size)
-{
-    if (text.size() - from <= size)
-        return text.size();
-    const qsizetype lf = text.indexOf('\n', from + size);
-    return lf < 0 ? text.size() : lf + 1;
-}
-
-// Runs `work` on a thread of its own, calling `tick` meanwhile so that the window stays painted
-// and answering; runs it here when no thread starts.
-void runWatched(const std::function<void()>& work, const std::function<void()>& tick)
-{
-    auto finished = std::make_shared<std::promise<void>>();
-    std::future<void> done = finished->get_future();
-    std::thread thread;
-    QString why;
-    if (!vm::startThread(&thread, [&work, finished] { work(); finished->set_value(); }, &why)) {
-        work();
-        return;
-    }
-    while (done.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
-        tick();
-    thread.join();
-}
-}
-
 bool EditorControl::OpenFile(const QString& path, QString* error)
 {
     vm::WorkProgress progress(this, tr("Opening %1...").arg(QDir::toNativeSeparators(path)), true);
@@ -1178,7 +1142,7 @@ bool EditorControl::OpenFile(const QString& path, QString* error)
     QString why;
     // The rule counts the open pages as they are now: they are asked on this thread only.
     const vm::memorybudget::OpenPagesTaken pages(QFileInfo(path).size());
-    runWatched(
+    vm::watched::run(
         [&] {
             const vm::memorybudget::OpenPagesTaken::Counted counted(pages);
             read = vm::textfile::readFile(path, &decoded, &why, [&](qint64 done, qint64 total) {
@@ -1216,7 +1180,7 @@ bool EditorControl::OpenFile(const QString& path, QString* error)
         SendScintilla(SCI_ALLOCATE, long(text.size() + text.size() / 8 + (1 << 16)));
         const qint64 total = 3 * text.size();
         for (qsizetype at = 0; at < text.size();) {
-            const qsizetype end = pieceEnd(text, at, kTextPiece);
+            const qsizetype end = vm::watched::pieceEnd(text, at);
             SendScintilla(SCI_APPENDTEXT, long(end - at), text.constData() + at);
             at = end;
             progress.step(2 * text.size() + at, total);
@@ -1233,72 +1197,6 @@ bool EditorControl::OpenFile(const QString& path, QString* error)
         m_format = decoded.format;
     }
     m_highlightedLine = -1;
-    --m_silent;
-    return true;
-}
-
-namespace {
-// Bytes of their own, never a view of the editor's text: they go to another thread. A view is
-// copied a piece at a time, the window painted between pieces.
-QByteArray ownedCopy(const QByteArray& bytes, vm::WorkProgress& progress)
-{
-    if (bytes.isDetached())
-        return bytes;
-    QByteArray copy;
-    copy.reserve(bytes.size());
-    for (qsizetype at = 0; at < bytes.size(); at += kTextPiece) {
-        copy.append(bytes.constData() + at, std::min(kTextPiece, bytes.size() - at));
-        progress.step(at, 2 * bytes.size());
-    }
-    return copy;
-}
-
-// Writes on a thread of its own while the window stays painted and answering: a large file can
-// take seconds to reach the disk. Written here when no thread starts: the save matters more.
-bool writeWatched(vm::writers::Writer writer, const QString& path, const QByteArray& bytes, QString* error,
-                  vm::WorkProgress& progress)
-{
-    bool written = false;
-    QString why;
-    runWatched([&] { written = vm::textfile::writeAs(writer, path, bytes, QString(), &why); },
-               [&] { progress.step(bytes.size(), 2 * bytes.size()); });
-    if (error)
-        *error = why;
-    return written;
-}
-}
-
-bool EditorControl::SaveFile(const QString& path, QString* error, vm::writers::Writer writer)
-{
-    // The text's bytes in place, taken again after the question: the text may change under it.
-    const auto text = [this] {
-        const long length = SendScintilla(SCI_GETLENGTH);
-        return QByteArray::fromRawData(reinterpret_cast<const char*>(SendScintilla(SCI_GETCHARACTERPOINTER)), length);
-    };
-    vm::textfile::Format format = m_format;
-    if (!vm::textfile::canEncode(text(), format)) {
-        if (!vm::textfile::askSaveAsUtf8(this, format, QString(), text())) {
-            if (error)
-                *error = tr("The save was cancelled.");
-            return false;
-        }
-        format = vm::textfile::utf8Instead(format);
-    }
-    // The bytes are written from a copy of the whole text; another character set is encoded
-    // from one more. Refused, the file is left as it was.
-    const auto step = format.encoding == vm::textfile::Encoding::Utf8 ? vm::memorybudget::Step::Save
-                                                                      : vm::memorybudget::Step::SaveInCharset;
-    if (const QString why = refusalFor(step, text().size()); !why.isEmpty()) {
-        if (error)
-            *error = why;
-        return false;
-    }
-    vm::WorkProgress progress(this, tr("Saving %1...").arg(QDir::toNativeSeparators(path)), false);
-    if (!writeWatched(writer, path, ownedCopy(vm::textfile::encode(text(), format), progress), error, progress))
-        return false;
-    m_format = format;
-    ++m_silent;
-    SendScintilla(SCI_SETSAVEPOINT);
     --m_silent;
     return true;
 }

@@ -122,6 +122,12 @@ public:
     // the refusal shown, when it does not fit. Every command that replaces the selection with a
     // text made of it goes through here.
     bool ReplaceSelection(vm::memorybudget::Step step, const std::function<QString()>& make);
+    // The same for a command that takes seconds over a large selection: `make` gets the
+    // selection's bytes (UTF-8, a copy of its own) on a worker thread, under the progress window
+    // labelled `label`, and gives the text that replaces them, as one undo step. It touches no
+    // editor and no window. False, with the reason shown, when memory ran out.
+    bool ReplaceSelectionApart(vm::memorybudget::Step step, const QString& label,
+                               const std::function<QByteArray(const QByteArray& selection)>& make);
 
     // Line marks.
     void SetBookmark(int line, bool on);
@@ -170,7 +176,18 @@ public:
     // shows progress; an open the user cancelled (only while it reads, the text untouched)
     // fails with an empty *error.
     bool OpenFile(const QString& path, QString* error = nullptr);
-    bool SaveFile(const QString& path, QString* error = nullptr, vm::writers::Writer writer = vm::writers::Writer::PageSave);
+    // Asked, with the page live, when `format` has no form for a character of the text: true to
+    // write it as UTF-8 instead (textfile::utf8Instead). Unset, the save asks the plain question.
+    using AskUtf8 = std::function<bool(const vm::textfile::Format& format)>;
+    // Writes the text in fileFormat() and marks it saved. The text is taken here and converted
+    // once, on a worker thread under the progress window, then written on another; a save
+    // declined at the question fails with "The save was cancelled.", the file untouched.
+    bool SaveFile(const QString& path, QString* error = nullptr, vm::writers::Writer writer = vm::writers::Writer::PageSave,
+                  const AskUtf8& askUtf8 = {});
+    // Writes the text in `format` to a file of `writer`'s, no wider than `source` (a template of
+    // the page), as SaveFile does; the page is not marked saved.
+    bool SaveCopy(const QString& path, const vm::textfile::Format& format, vm::writers::Writer writer,
+                  const QString& source, const AskUtf8& askUtf8, QString* error);
     vm::textfile::Format fileFormat() const { return m_format; }
     void setFileFormat(const vm::textfile::Format& format) { m_format = format; }
     // Text of a page as it leaves it (clipboard, drag, a snippet, a print, slides): each invalid
@@ -254,6 +271,10 @@ private:
     friend class EditorCommandRunner;
     friend class EditorMacroRecorder;
     void dropUnusedByteMarks();
+    // SaveFile and SaveCopy: the text converted to *format (UTF-8 once the question said so)
+    // and written; false with the reason.
+    bool writeText(const QString& path, vm::textfile::Format* format, vm::writers::Writer writer, const QString& source,
+                   const AskUtf8& askUtf8, QString* error);
     qint64 selectionBytes() const;
     // Walked once for each version of the text.
     qint64 longestLineBytes() const;
@@ -342,6 +363,9 @@ private:
     void runEngineMessage(unsigned message);
     bool extendQuietly(unsigned plain);
     void selectAllQuietly();
+    // Selects [anchor, caret) as SCI_SETSEL does, the caret scrolled into view, without the
+    // engine's copy of the selection.
+    void selectQuietly(long anchor, long caret);
     // Offers the selection as the engine would after a change it made, without its copy.
     void claimSelection();
     void settleSelectionOffer();

@@ -88,6 +88,16 @@ void EditorControl::selectAllQuietly()
     claimSelection();
 }
 
+void EditorControl::selectQuietly(long anchor, long caret)
+{
+    unnoted([&] {
+        SendScintilla(SCI_SETEMPTYSELECTION, caret);
+        SendScintilla(SCI_SETSELECTIONNANCHOR, 0L, anchor);
+    });
+    SendScintilla(SCI_SCROLLCARET);
+    claimSelection();
+}
+
 void EditorControl::unnoted(const std::function<void()>& steps)
 {
     ++m_unnoted;

@@ -375,7 +375,8 @@ bool ReplaceBatch::add(const QString& path, const QString& search, const QString
     const charsets::Reading reading = charsets::readingOf(path);
     decoded.format = textfile::formatToWrite(decoded.format, fromFile, charsets::declaredLabel(decoded.utf8, reading),
                                              charsets::declaredLabel(utf8, reading));
-    if (!textfile::canEncode(utf8, decoded.format)) {
+    const textfile::Encoded encoded = textfile::encodeChecked(utf8, decoded.format);
+    if (!encoded.lossless) {
         out->error = tr("the replacement holds characters that the file's encoding (%1) cannot hold")
                          .arg(textfile::encodingName(decoded.format));
         return false;
@@ -407,7 +408,7 @@ bool ReplaceBatch::add(const QString& path, const QString& search, const QString
             return false;
         }
     }
-    ready.target = m_writer.stage(target, textfile::encode(utf8, decoded.format), std::nullopt, &why);
+    ready.target = m_writer.stage(target, encoded.bytes, std::nullopt, &why);
     if (ready.target < 0) {
         out->error = tr("Cannot save %1: %2").arg(path, why);
         return false;

@@ -1,12 +1,17 @@
 #include "document/insertion.h"
 #include "document/insertionplan.h"
+#include "document/linesort.h"
 #include "document/markuppath.h"
 #include "document/openfilter.h"
 #include "document/recentlist.h"
 #include "document/selectiontransforms.h"
 #include "document/sizetext.h"
 
+#include <QCollator>
 #include <QtTest>
+
+#include <algorithm>
+#include <random>
 
 class DocumentCoreTest : public QObject {
     Q_OBJECT
@@ -21,8 +26,10 @@ private slots:
     void sizeText();
     void recentList_data();
     void recentList();
-    void sortSelection_data();
-    void sortSelection();
+    void sortLines_data();
+    void sortLines();
+    void sortLinesOrdersAsQt_data();
+    void sortLinesOrdersAsQt();
     void properCase_data();
     void properCase();
     void listFromLines();
@@ -155,26 +162,82 @@ void DocumentCoreTest::recentList()
     QTEST(moveOnly ? recentListMoveToTop(before, path) : recentListAdd(before, path), "after");
 }
 
-void DocumentCoreTest::sortSelection_data()
+void DocumentCoreTest::sortLines_data()
 {
-    QTest::addColumn<QString>("selection");
+    QTest::addColumn<QByteArray>("selection");
     QTest::addColumn<bool>("caseSensitive");
-    QTest::addColumn<QString>("eol");
-    QTest::addColumn<QString>("sorted");
-    QTest::newRow("with case") << "b\r\na\r\nC" << true << "\r\n" << "C\r\na\r\nb";
-    QTest::newRow("without case") << "b\r\na\r\nC" << false << "\r\n" << "a\r\nb\r\nC";
-    QTest::newRow("LF only, euro, final break") << "\xe2\x82\xac\nb\na\n" << true << "\n" << "a\nb\n\xe2\x82\xac\n";
-    QTest::newRow("one line") << "only" << true << "\n" << "only";
-    QTest::newRow("stable without case") << "b\nB\na" << false << "\n" << "a\nb\nB";
-    QTest::newRow("mixed ends joined") << "b\r\na\rc\n" << true << "\r\n" << "a\r\nb\r\nc\r\n";
+    QTest::addColumn<QByteArray>("eol");
+    QTest::addColumn<QByteArray>("sorted");
+    QTest::newRow("with case") << QByteArray("b\r\na\r\nC") << true << QByteArray("\r\n") << QByteArray("C\r\na\r\nb");
+    QTest::newRow("without case") << QByteArray("b\r\na\r\nC") << false << QByteArray("\r\n") << QByteArray("a\r\nb\r\nC");
+    QTest::newRow("LF only, euro, final break")
+        << QByteArray("\xe2\x82\xac\nb\na\n") << true << QByteArray("\n") << QByteArray("a\nb\n\xe2\x82\xac\n");
+    QTest::newRow("one line") << QByteArray("only") << true << QByteArray("\n") << QByteArray("only");
+    QTest::newRow("stable without case") << QByteArray("b\nB\na") << false << QByteArray("\n") << QByteArray("a\nb\nB");
+    QTest::newRow("mixed ends joined")
+        << QByteArray("b\r\na\rc\n") << true << QByteArray("\r\n") << QByteArray("a\r\nb\r\nc\r\n");
+    // A lone surrogate read from UTF-16 is held in its three-byte form, which no QString keeps:
+    // it sorts as its code unit (after ASCII, before U+E000) and stays as it is.
+    QTest::newRow("lone surrogate kept")
+        << QByteArray("\xee\x80\x80\n\xed\xa0\x80\nb\n") << true << QByteArray("\n")
+        << QByteArray("b\n\xed\xa0\x80\n\xee\x80\x80\n");
+    QTest::newRow("empty lines first") << QByteArray("b\n\na\n\n") << false << QByteArray("\n") << QByteArray("\n\na\nb\n");
 }
 
-void DocumentCoreTest::sortSelection()
+void DocumentCoreTest::sortLines()
 {
-    QFETCH(QString, selection);
+    QFETCH(QByteArray, selection);
     QFETCH(bool, caseSensitive);
-    QFETCH(QString, eol);
-    QTEST(::sortSelection(selection, caseSensitive, eol), "sorted");
+    QFETCH(QByteArray, eol);
+    QTEST(::sortLines(selection, caseSensitive, eol, QLocale::c()), "sorted");
+}
+
+void DocumentCoreTest::sortLinesOrdersAsQt_data()
+{
+    QTest::addColumn<bool>("caseSensitive");
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("with case") << true << "C";
+    for (const char* locale : {"C", "en_US", "de_DE", "sv_SE", "tr_TR", "ja_JP"})
+        QTest::newRow(qPrintable(QStringLiteral("without case, %1").arg(locale))) << false << QString(locale);
+}
+
+// Lines made of pieces whose orders part: UTF-8 bytes, code points and UTF-16 units (a pair
+// against U+E000..U+FFFF), case folding and lower case (µ, ß, the Kelvin sign, dotted İ), held
+// characters, combining marks, letters some collators put after z, characters a collator ignores,
+// empty lines and lines that begin others. The order Qt gives the same lines as QStrings, by
+// QString::compare or QCollator::compare, is the oracle.
+void DocumentCoreTest::sortLinesOrdersAsQt()
+{
+    QFETCH(bool, caseSensitive);
+    QFETCH(QString, locale);
+    const QStringList pieces = {"a", "A", "b", "B", "Z", "z", "_", "[", "`", "{", "~", "0", "9", " ", "\t", "-",
+                                "\u00E9", "\u00C9", "e\u0301", "\u00DF", "SS", "ss", "\u00B5", "\u03BC", "\u039C",
+                                "\u01C5", "\u01C6", "\u01C4", "K", "k", "\u212A", "\uFB00", "\uFF21", "\uFF41",
+                                "\uFFFD", "\uE000", "\u0130", "\u0131", "i", "I", "\u03A9", "\u2126", "\u4E2D",
+                                "\u6587", "\u00A0", "\u00E4", "\u00E5", "\u00F6", "\u00E6", "\u200B", "\u0301",
+                                QString::fromUcs4(U"\U0001F600"), QString::fromUcs4(U"\U00010400"),
+                                QString::fromUcs4(U"\U00010428"), QString::fromUcs4(U"\U00100041"),
+                                QString::fromUcs4(U"\U00100441")};
+    std::mt19937 random(7);
+    QStringList lines;
+    for (int n = 0; n < 3000; ++n) {
+        QString line;
+        for (int count = int(random() % 6); count > 0; --count)
+            line += pieces[qsizetype(random() % pieces.size())];
+        lines << line;
+        if (random() % 4 == 0)
+            lines << line + pieces[qsizetype(random() % pieces.size())];
+    }
+    QStringList expected = lines;
+    QCollator collator{QLocale(locale)};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(expected.begin(), expected.end(), [&](const QString& a, const QString& b) {
+        return caseSensitive ? QString::compare(a, b, Qt::CaseSensitive) < 0 : collator.compare(a, b) < 0;
+    });
+    const QByteArray sorted = ::sortLines((lines.join('\n') + '\n').toUtf8(), caseSensitive, "\n", QLocale(locale));
+    QStringList got = QString::fromUtf8(sorted).split('\n');
+    QCOMPARE(got.takeLast(), QString());
+    QCOMPARE(got, expected);
 }
 
 void DocumentCoreTest::properCase_data()

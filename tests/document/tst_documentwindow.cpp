@@ -151,6 +151,7 @@ private slots:
     void insertedFileStaysSelected_data();
     void insertedFileStaysSelected();
     void transformsOnDocument();
+    void sortKeepsTheBytesOfItsLines();
     void insertToSelection();
     void hotKeyFile();
     void programsList();
@@ -300,19 +301,25 @@ void DocumentWindowTest::newDocumentSavesUtf8Lf()
     QCOMPARE(LoadRecentFiles().value(0), target);
 }
 
+// A save that fails (written on a thread of its own, converted on another first in a charset)
+// says why and leaves the file as it was.
 void DocumentWindowTest::saveFailures_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("file where a folder is expected") << "notafolder";
-    QTest::newRow("file size limit") << "fsize";
-    QTest::newRow("target is a folder") << "folder";
-    QTest::newRow("read-only target") << "readonly";
+    QTest::addColumn<QString>("fixture");
+    const std::pair<const char*, const char*> kinds[] = {
+        {"file where a folder is expected", "notafolder"}, {"file size limit", "fsize"}, {"target is a folder", "folder"},
+        {"read-only target", "readonly"}};
+    for (const char* fixture : {"utf8-bom-lf.html", "cp1252-crlf.html"})
+        for (const auto& [name, kind] : kinds)
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(name, fixture))) << QString(kind) << QString(fixture);
 }
 
 void DocumentWindowTest::saveFailures()
 {
     QFETCH(QString, kind);
-    DocumentWindow* doc = openCopy("utf8-bom-lf.html");
+    QFETCH(QString, fixture);
+    DocumentWindow* doc = openCopy(fixture);
     QVERIFY(doc);
     const QString path = doc->Caption();
     const QByteArray original = readBytes(path);
@@ -933,6 +940,18 @@ void DocumentWindowTest::transformsOnDocument()
     doc->cdm1->SetSel({0, 0, 1, 1});
     doc->UbaciList1("<ul>", "</ul>");
     QCOMPARE(doc->cdm1->Text(), QString("<ul>\n<li>b</li>\n<li>a</li>\n</ul>\n"));
+}
+
+// Sort Text moves lines as they are: a lone surrogate read from UTF-16, which no QString holds,
+// is saved back as it was read.
+void DocumentWindowTest::sortKeepsTheBytesOfItsLines()
+{
+    DocumentWindow* doc = openWritten(m_dir.filePath("lone.txt"), QByteArray("\xFF\xFE" "b\0\n\0\x00\xD8\n\0" "a\0\n\0", 14));
+    QVERIFY(doc);
+    doc->cdm1->SendScintilla(QsciScintillaBase::SCI_SELECTALL);
+    doc->Sortiraj(1);
+    QVERIFY(doc->mnuFileSave());
+    QCOMPARE(readBytes(doc->Caption()), QByteArray("\xFF\xFE" "a\0\n\0" "b\0\n\0\x00\xD8\n\0", 14));
 }
 
 void DocumentWindowTest::insertToSelection()

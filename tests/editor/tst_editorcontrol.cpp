@@ -5,6 +5,7 @@
 #include "support/testhome.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QMimeData>
 #include <QProgressDialog>
@@ -15,7 +16,10 @@
 #include <QThread>
 #include <QTimer>
 
+#include <atomic>
 #include <functional>
+#include <iconv.h>
+#include <tuple>
 #include <memory>
 
 namespace {
@@ -45,10 +49,16 @@ private slots:
     void unchangedSaveIsByteIdentical();
     void charactersOutsideWindows1252AskFirst_data();
     void charactersOutsideWindows1252AskFirst();
+    void undefinedByteSavedAsUtf8AsShown_data();
     void undefinedByteSavedAsUtf8AsShown();
     void textEditedUnderTheQuestionIsSavedWhole();
     void saveKeepsLinkAndPermissions();
     void failedSaveKeepsOriginal();
+    void savedInItsCharsetAsRead_data();
+    void savedInItsCharsetAsRead();
+    void replacementApartActsAsSetSelText_data();
+    void replacementApartActsAsSetSelText();
+    void replacementIsMadeWhileTheWindowAnswers();
     void openRefusesAndKeepsText_data();
     void openRefusesAndKeepsText();
     void openCancelledFromItsProgress_data();
@@ -137,22 +147,45 @@ void EditorControlTest::charactersOutsideWindows1252AskFirst()
     QCOMPARE(dialogs.pending(), 0);
 }
 
-// A byte the page's charset leaves undefined goes into UTF-8 as the U+FFFD browsers showed,
-// which the question says.
+// A byte the page's charset leaves undefined, or an invalid sequence of a multi-byte charset,
+// goes into UTF-8 as the U+FFFD browsers showed, which the question says; declined, the file is
+// left as it was.
+void EditorControlTest::undefinedByteSavedAsUtf8AsShown_data()
+{
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QByteArray>("saved");
+    const QByteArray greek("<meta charset=\"windows-1253\">\xCA\xE1\xAA");
+    const QString one = "The byte that windows-1253 leaves undefined is written as \uFFFD";
+    QTest::newRow("windows-1253, yes") << greek << one << int(vm::MsgAnswer::Yes)
+                                       << QByteArray("\xC5\x91<meta charset=\"windows-1253\">\xCE\x9A\xCE\xB1\xEF\xBF\xBD");
+    QTest::newRow("windows-1253, no") << greek << one << int(vm::MsgAnswer::No) << greek;
+    // A lead before a space is one sequence, the space read again on its own.
+    const QByteArray japanese = QByteArray("<meta charset=\"shift_jis\">\x93\xFA\x81 \xA0\n").repeated(3);
+    QTest::newRow("Shift_JIS, yes") << japanese << "The 6 byte sequences that Shift_JIS cannot read are written as \uFFFD"
+                                    << int(vm::MsgAnswer::Yes)
+                                    << "\xC5\x91" + QByteArray("<meta charset=\"shift_jis\">\xE6\x97\xA5\xEF\xBF\xBD \xEF\xBF\xBD\n").repeated(3);
+}
+
 void EditorControlTest::undefinedByteSavedAsUtf8AsShown()
 {
+    QFETCH(QByteArray, page);
+    QFETCH(QString, question);
+    QFETCH(int, answer);
     QTemporaryDir dir;
-    const QString target = dir.filePath("greek.html");
-    writeAll(target, "<meta charset=\"windows-1253\">\xCA\xE1\xAA");
+    const QString target = dir.filePath("page.html");
+    writeAll(target, page);
     EditorControl editor;
     QVERIFY(editor.OpenFile(target));
     editor.SetCaretPos(0, 0);
-    editor.SetSelText(QString(QChar(0x0416)));
+    editor.SetSelText(QString(QChar(0x0151)));   // in neither charset
     vm::test::ScriptedDialogs dialogs;
-    dialogs.expectMessage(vm::MsgAnswer::Yes, "The byte that windows-1253 leaves undefined is written as \uFFFD");
+    dialogs.expectMessage(vm::MsgAnswer(answer), question);
     QString error;
-    QVERIFY2(editor.SaveFile(target, &error), qPrintable(error));
-    QCOMPARE(readAll(target), "\xD0\x96<meta charset=\"windows-1253\">\xCE\x9A\xCE\xB1\xEF\xBF\xBD");
+    QCOMPARE(editor.SaveFile(target, &error), answer == int(vm::MsgAnswer::Yes));
+    QTEST(readAll(target), "saved");
+    QCOMPARE(dialogs.pending(), 0);
 }
 
 // The text may change while the question is up (the editor stays live under it): what is written
@@ -207,6 +240,141 @@ void EditorControlTest::failedSaveKeepsOriginal()
     QVERIFY(!error.isEmpty());
     QCOMPARE(readAll(blocker), QByteArray("keep"));
     QCOMPARE(changes.count(), 0);
+}
+
+// A page in each charset (its bytes made by the system's iconv), with bytes the charset gives no
+// character where it has such: a key typed at the start and the page saved, it is the file with
+// that byte in front. gb18030 writes four bytes for a two-byte character of UTF-8, UTF-16 four
+// for a three-byte one: the bytes outgrow the text they are made from.
+void EditorControlTest::savedInItsCharsetAsRead_data()
+{
+    QTest::addColumn<QByteArray>("original");
+    QTest::addColumn<QString>("charset");
+    QTest::addColumn<QByteArray>("saved");
+    const auto bytesIn = [](const char* charset, const QString& text) {
+        QByteArray utf8 = text.toUtf8();
+        QByteArray out(utf8.size() * 4 + 16, Qt::Uninitialized);
+        iconv_t cd = iconv_open(charset, "UTF-8");
+        char* in = utf8.data();
+        char* to = out.data();
+        size_t left = size_t(utf8.size());
+        size_t room = size_t(out.size());
+        const bool converted = cd != iconv_t(-1) && iconv(cd, &in, &left, &to, &room) != size_t(-1);
+        if (cd != iconv_t(-1))
+            iconv_close(cd);
+        return converted ? out.left(to - out.data()) : QByteArray("iconv failed");
+    };
+    const QString japanese = QString::fromUtf8("<p>\u65E5\u672C\u8A9E\u306E\u30DA\u30FC\u30B8\uFF71</p>\n").repeated(200);
+    const QString chinese = QString::fromUtf8("<p>\u4E2D\u6587\u7F51\u9875\uFF0C\u7B2C\u4E00\u884C</p>\n").repeated(200);
+    const QString korean = QString::fromUtf8("<p>\uD55C\uAD6D\uC5B4 \uD398\uC774\uC9C0</p>\n").repeated(200);
+    const QString cyrillic = QString::fromUtf8("<p>\u0420\u0443\u0441\u0441\u043A\u0430\u044F</p>\n").repeated(200);
+    const auto page = [&](const char* label, const char* charset, const QString& text, const QByteArray& invalid) {
+        return bytesIn(charset, QStringLiteral("<meta charset=\"%1\">\n").arg(label) + text) + invalid + "\n"
+               + bytesIn(charset, text);
+    };
+    const auto row = [](const char* name, const QByteArray& original, const char* charset) {
+        QTest::newRow(name) << original << QString(charset) << "x" + original;
+    };
+    const QString traditional = QString(chinese).replace(QChar(0x7F51), QChar(0x7DB2)).replace(QChar(0x9875), QChar(0x9801));
+    const QString fourByteCodes = chinese + QString::fromUtf8("\u00A0\u0080\u00A5").repeated(2000);
+    row("Shift_JIS, held", page("shift_jis", "SHIFT_JIS", japanese, "\x81\x20\xA0"), "Shift_JIS");
+    row("EUC-JP, held", page("euc-jp", "EUC-JP", japanese, "\x8F\xA1\x20"), "EUC-JP");
+    row("ISO-2022-JP, held", page("iso-2022-jp", "ISO-2022-JP", QString(japanese).remove(QChar(0xFF71)), "\xA0"),
+        "ISO-2022-JP");
+    row("GBK, held", page("gbk", "GBK", chinese, "\x81.\xFF"), "GBK");
+    row("gb18030, four-byte codes", page("gb18030", "GB18030", fourByteCodes, "\x81\x30"), "gb18030");
+    row("Big5, held", page("big5", "BIG5", traditional, "\x81\x20"), "Big5");
+    row("EUC-KR, held", page("euc-kr", "EUC-KR", korean, "\xFF\xA1\x20"), "EUC-KR");
+    row("windows-1251, held", page("windows-1251", "WINDOWS-1251", cyrillic, "\x98"), "windows-1251");
+    row("windows-1252", page("windows-1252", "WINDOWS-1252", QString::fromUtf8("<p>Caf\u00E9 \u20AC</p>\n"), ""),
+        "Windows-1252");
+    // The x goes after the byte order mark.
+    const QString wide = chinese + japanese + QString::fromUcs4(U"<p>\U0001F600\U00020000\u00E9</p>\n").repeated(200);
+    QTest::newRow("UTF-16LE, pairs") << "\xFF\xFE" + bytesIn("UTF-16LE", wide) << "UTF-16LE"
+                                     << "\xFF\xFE" + bytesIn("UTF-16LE", "x" + wide);
+    QTest::newRow("UTF-16BE, pairs") << "\xFE\xFF" + bytesIn("UTF-16BE", wide) << "UTF-16BE"
+                                     << "\xFE\xFF" + bytesIn("UTF-16BE", "x" + wide);
+}
+
+void EditorControlTest::savedInItsCharsetAsRead()
+{
+    QFETCH(QByteArray, original);
+    QVERIFY(!original.contains("iconv failed"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath("page.html");
+    writeAll(path, original);
+    EditorControl editor;
+    QString error;
+    QVERIFY2(editor.OpenFile(path, &error), qPrintable(error));
+    QTEST(vm::textfile::encodingName(editor.fileFormat()), "charset");
+    editor.SetCaretPos(0, 0);
+    editor.SetSelText("x");
+    QVERIFY2(editor.SaveFile(path, &error), qPrintable(error));
+    QTEST(readAll(path), "saved");
+}
+
+// A replacement made on a worker and put in a piece at a time leaves the text, the selection and
+// what Undo and Redo do as one replacement by SetSelText does: over one piece, and over a
+// selection of 20 MB that starts and ends inside lines.
+void EditorControlTest::replacementApartActsAsSetSelText_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::newRow("small") << QByteArray("one\ntwo\r\nthree\nfour") << 2 << 15;
+    const QByteArray large = QByteArray("a line of text \xC3\xA9\xE4\xB8\xAD\r\n").repeated(1'000'000);
+    QTest::newRow("20 MB in pieces") << large << 5 << int(large.size() - 7);
+}
+
+void EditorControlTest::replacementApartActsAsSetSelText()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    const auto make = [](const QByteArray& selection) { return selection.toUpper() + "\nlast"; };
+    EditorControl one;
+    EditorControl apart;
+    for (EditorControl* editor : {&one, &apart}) {
+        editor->SendScintilla(QsciScintillaBase::SCI_SETTEXT, 0UL, text.constData());
+        editor->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
+        editor->SendScintilla(QsciScintillaBase::SCI_SETSEL, long(from), long(to));
+    }
+    const QByteArray selected = text.mid(from, to - from);
+    one.SetSelText(QString::fromUtf8(make(selected)));
+    QVERIFY(apart.ReplaceSelectionApart(vm::memorybudget::Step::Sort, "Working...", make));
+    const auto state = [](EditorControl& editor) {
+        const long length = editor.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+        const QByteArray bytes(reinterpret_cast<const char*>(editor.SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER)), length);
+        return std::make_tuple(bytes, editor.SendScintilla(QsciScintillaBase::SCI_GETANCHOR),
+                               editor.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS), editor.CanUndo(), editor.CanRedo());
+    };
+    QVERIFY(state(one) == state(apart));
+    one.Undo();
+    apart.Undo();
+    QCOMPARE(std::get<0>(state(apart)), text);
+    QVERIFY(state(one) == state(apart));
+    one.Redo();
+    apart.Redo();
+    QVERIFY(state(one) == state(apart));
+}
+
+// The text is made off the window thread: the window handles what is sent to it meanwhile.
+void EditorControlTest::replacementIsMadeWhileTheWindowAnswers()
+{
+    EditorControl editor;
+    editor.SetText("b\na\n");
+    editor.SendScintilla(QsciScintillaBase::SCI_SELECTALL);
+    std::atomic<bool> answered = false;
+    bool answeredWhileMade = false;
+    QVERIFY(editor.ReplaceSelectionApart(vm::memorybudget::Step::Sort, "Working...", [&](const QByteArray& selection) {
+        QMetaObject::invokeMethod(qApp, [&] { answered = true; }, Qt::QueuedConnection);
+        QDeadlineTimer deadline(VM_TEST_LONG_WAIT_MS);
+        while (!answered && !deadline.hasExpired())
+            QThread::msleep(1);
+        answeredWhileMade = answered;
+        return selection;
+    }));
+    QVERIFY(answeredWhileMade);
 }
 
 void EditorControlTest::openRefusesAndKeepsText_data()

@@ -129,6 +129,7 @@ struct Index {
     std::vector<char32_t> three;                                     // EUC-JP 8F codes, by their last two
     std::vector<char32_t> four;                                      // gb18030 four-byte codes, by pointer
     QHash<char32_t, uint32_t> code;          // the code written for a character
+    std::vector<uint32_t> bmpCode = std::vector<uint32_t>(0x10000);   // `code` of each BMP character, 0 for none
     std::vector<bool> written = std::vector<bool>(0x10000);   // two-byte codes that are that code
     std::vector<bool> twins = std::vector<bool>(0x10000);   // BMP characters more than one code reads as
     bool twin(char32_t cp) const { return cp <= 0xFFFF && twins[cp]; }
@@ -201,9 +202,12 @@ void chooseCodes(Index& index, const QByteArray& table)
     for (auto it = fallback.cbegin(); it != fallback.cend(); ++it)
         if (!index.code.contains(it.key()))
             index.code.insert(it.key(), it.value());
-    for (auto it = index.code.cbegin(); it != index.code.cend(); ++it)
+    for (auto it = index.code.cbegin(); it != index.code.cend(); ++it) {
         if (it.value() <= 0xFFFF)
             index.written[it.value()] = true;
+        if (it.key() <= 0xFFFF)
+            index.bmpCode[it.key()] = it.value();
+    }
     std::vector<bool> seen(0x10000);
     const auto note = [&](char32_t cp) {
         if (cp == 0 || cp > 0xFFFF)
@@ -245,7 +249,7 @@ uint32_t codeFor(const Charset& charset, const Index& index, char32_t cp)
         return 0x80;
     if (charset.kind == Kind::Gb18030 && cp >= 0x10000)
         return fourByteCode(kFourBytePlanes + int(cp - 0x10000));
-    return index.code.value(cp);
+    return cp <= 0xFFFF ? index.bmpCode[cp] : index.code.value(cp);
 }
 
 // Which of a few characters' records a character has: two steps into a table, made as
@@ -532,8 +536,56 @@ void readIso2022Jp(Output& out, const Index& index, const uchar* p, qsizetype n)
     }
 }
 
+// Bytes written in place into a block grown as it fills, not appended one at a time: each of a
+// page's millions of bytes costs a store, not a call.
+class ByteSink
+{
+public:
+    explicit ByteSink(qsizetype expected) : m_bytes(std::max<qsizetype>(expected, 16), Qt::Uninitialized)
+    {
+        m_at = m_bytes.data();
+        m_end = m_at + m_bytes.size();
+    }
+
+    ByteSink& operator+=(char c)
+    {
+        if (m_at == m_end)
+            grow();
+        *m_at++ = c;
+        return *this;
+    }
+    ByteSink& operator+=(const char* bytes)
+    {
+        while (*bytes)
+            *this += *bytes++;
+        return *this;
+    }
+
+    qsizetype size() const { return m_at - m_bytes.constData(); }
+    const char* constData() const { return m_bytes.constData(); }
+    QByteArray take()
+    {
+        m_bytes.truncate(size());
+        m_at = m_end = nullptr;
+        return std::move(m_bytes);
+    }
+
+private:
+    void grow()
+    {
+        const qsizetype at = size();
+        m_bytes.resize(2 * m_bytes.size());
+        m_at = m_bytes.data() + at;
+        m_end = m_bytes.data() + m_bytes.size();
+    }
+
+    QByteArray m_bytes;
+    char* m_at;
+    char* m_end;
+};
+
 // The bytes of a code, high first.
-void appendCode(QByteArray& out, uint32_t code)
+void appendCode(ByteSink& out, uint32_t code)
 {
     for (int shift = 24; shift > 0; shift -= 8)
         if ((code >> shift) != 0)
@@ -598,8 +650,7 @@ bool sequenceHoldsEscape(char32_t cp, QByteArrayView after)
 QByteArray writeIso2022Jp(const Index& index, QByteArrayView utf8, const Forms& forms, bool* all, GiveWay giveWay)
 {
     FormsInTurn inTurn(forms);
-    QByteArray out;
-    out.reserve(utf8.size());
+    ByteSink out(utf8.size());
     JisState state = JisState::Ascii;
     // A byte held on its own that what follows could join (a JIS X 0208 lead, an ESC): an
     // escape comes next, as one did where it was read.
@@ -697,7 +748,7 @@ QByteArray writeIso2022Jp(const Index& index, QByteArrayView utf8, const Forms& 
     }
     if (!escapeEnding())
         switchTo(JisState::Ascii);
-    return out;
+    return out.take();
 }
 
 // An invalid sequence of held bytes, where the written bytes hold it.
@@ -944,8 +995,7 @@ QByteArray write(const QByteArray& encoding, QByteArrayView utf8, const Forms& f
     FormsInTurn inTurn(forms);
     std::vector<HeldRun> runs;
     char32_t before = 0;   // the last character, when held
-    QByteArray out;
-    out.reserve(utf8.size());
+    ByteSink out(utf8.size());
     const char* p = utf8.data();
     const char* end = p + utf8.size();
     for (qsizetype size = 1; p < end; p += size) {
@@ -991,10 +1041,11 @@ QByteArray write(const QByteArray& encoding, QByteArrayView utf8, const Forms& f
         }
         appendCode(out, code);
     }
-    keepApart(encoding, out, runs);
+    QByteArray bytes = out.take();
+    keepApart(encoding, bytes, runs);
     if (lossless)
         *lossless = all;
-    return out;
+    return bytes;
 }
 
 }

@@ -118,16 +118,18 @@ QByteArray utf16ToUtf8(const QByteArray& body, bool le)
     return out;
 }
 
-void appendUtf16(QByteArray& out, char16_t u, bool le)
+char* putUtf16(char* out, char16_t u, bool le)
 {
-    out += char(le ? (u & 0xFF) : (u >> 8));
-    out += char(le ? (u >> 8) : (u & 0xFF));
+    *out++ = char(le ? (u & 0xFF) : (u >> 8));
+    *out++ = char(le ? (u >> 8) : (u & 0xFF));
+    return out;
 }
 
 QByteArray utf8ToUtf16(const QByteArray& utf8, bool le)
 {
-    QByteArray out;
-    out.reserve(utf8.size() * 2);
+    // Two bytes for each byte at most (a unit for one byte, two for four): written in place.
+    QByteArray out(utf8.size() * 2, Qt::Uninitialized);
+    char* dst = out.data();
     const auto* p = reinterpret_cast<const uchar*>(utf8.constData());
     const auto* end = p + utf8.size();
     while (p < end) {
@@ -140,18 +142,19 @@ QByteArray utf8ToUtf16(const QByteArray& utf8, bool le)
             cp = (cp << 6) | (p[i] & 0x3F);
         }
         if (!ok || cp > 0x10FFFF) {
-            appendUtf16(out, 0xFFFD, le);   // the editor never holds such bytes
+            dst = putUtf16(dst, 0xFFFD, le);   // the editor never holds such bytes
             ++p;
             continue;
         }
         if (cp >= 0x10000) {
-            appendUtf16(out, QChar::highSurrogate(cp), le);
-            appendUtf16(out, QChar::lowSurrogate(cp), le);
+            dst = putUtf16(dst, QChar::highSurrogate(cp), le);
+            dst = putUtf16(dst, QChar::lowSurrogate(cp), le);
         } else {
-            appendUtf16(out, char16_t(cp), le);
+            dst = putUtf16(dst, char16_t(cp), le);
         }
         p += extra + 1;
     }
+    out.truncate(dst - out.constData());
     return out;
 }
 
@@ -182,21 +185,23 @@ QString fromWindows1252(const QByteArray& bytes)
 
 QByteArray toWindows1252(const QString& text, bool* lossless)
 {
-    QByteArray out;
-    out.reserve(text.size());
+    // A byte for each unit at most: written in place, not appended one at a time.
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char* dst = out.data();
     bool all = true;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const int b = unicodeToCp1252(text[i].unicode());
         if (b >= 0) {
-            out += char(b);
+            *dst++ = char(b);
             continue;
         }
         all = false;
-        out += '?';
+        *dst++ = '?';
         // A surrogate pair is one character and becomes one '?'.
         if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
             ++i;
     }
+    out.truncate(dst - out.constData());
     if (lossless)
         *lossless = all;
     return out;
@@ -365,21 +370,37 @@ QString encodingName(const Format& format)
     return QString::fromLatin1(format.charset);
 }
 
+namespace {
+// Whether the format is a charset that may lack a form for a character.
+bool mayLack(const Format& format)
+{
+    return format.encoding == Encoding::Windows1252 || format.encoding == Encoding::Named;
+}
+
+// Plain ASCII every charset holds; the shifts (ESC, SO, SI) that ISO-2022-JP reserves are checked.
+bool plainAscii(const QByteArray& utf8)
+{
+    return std::all_of(utf8.cbegin(), utf8.cend(),
+                       [](char c) { return uchar(c) < 0x80 && c != '\x1B' && c != '\x0E' && c != '\x0F'; });
+}
+}
+
 bool canEncode(const QByteArray& utf8, const Format& format)
 {
-    if (format.encoding != Encoding::Windows1252 && format.encoding != Encoding::Named)
-        return true;
-    // Plain ASCII every charset holds; the shifts (ESC, SO, SI) that ISO-2022-JP reserves are checked.
-    const bool ascii = std::all_of(utf8.cbegin(), utf8.cend(),
-                                   [](char c) { return uchar(c) < 0x80 && c != '\x1B' && c != '\x0E' && c != '\x0F'; });
-    if (ascii)
-        return true;
-    bool lossless = false;
+    return !mayLack(format) || plainAscii(utf8) || encodeChecked(utf8, format).lossless;
+}
+
+Encoded encodeChecked(const QByteArray& utf8, const Format& format)
+{
+    Encoded out;
     if (format.encoding == Encoding::Named)
-        charsets::fromUtf8(format.charset, utf8, &lossless, format.forms);
+        out.bytes = charsets::fromUtf8(format.charset, utf8, &out.lossless, format.forms);
+    else if (format.encoding == Encoding::Windows1252)
+        out.bytes = toWindows1252(QString::fromUtf8(utf8), &out.lossless);
     else
-        toWindows1252(QString::fromUtf8(utf8), &lossless);
-    return lossless;
+        out.bytes = encode(utf8, format);
+    out.lossless = out.lossless || !mayLack(format) || plainAscii(utf8);
+    return out;
 }
 
 QByteArray encode(const QByteArray& utf8, const Format& format)

@@ -58,6 +58,14 @@ QByteArray encode(const QByteArray& utf8, const Format& format);
 // True when every character of the text has a byte form in the format.
 bool canEncode(const QByteArray& utf8, const Format& format);
 
+// encode() and canEncode() in one conversion: the bytes, and whether every character had a form
+// in them (when not, the bytes are not to be written as they are).
+struct Encoded {
+    QByteArray bytes;
+    bool lossless = true;
+};
+Encoded encodeChecked(const QByteArray& utf8, const Format& format);
+
 // The format "save as UTF-8" writes a text read in `format` in.
 Format utf8Instead(const Format& format);
 
