@@ -428,8 +428,6 @@ void EditorControl::lineColumnOf(long position, int* line, int* column) const
 
 // ---- text -------------------------------------------------------------------------------
 
-QString EditorControl::SelText() const { return selectedText(); }
-
 void EditorControl::SetSelText(const QString& text)
 {
     const QByteArray bytes = text.toUtf8();
@@ -440,8 +438,6 @@ void EditorControl::SetSelText(const QString& text)
     SendScintilla(SCI_SETSEL, start, start + long(bytes.size()));
     SendScintilla(SCI_ENDUNDOACTION);
 }
-
-QString EditorControl::Text() const { return text(); }
 
 void EditorControl::SetText(const QString& text) { setText(text); }
 
@@ -833,8 +829,10 @@ QString EditorControl::refusalFor(vm::memorybudget::Step step, qint64 bytes, qin
 bool EditorControl::roomFor(vm::memorybudget::Step step, qint64 bytes, qint64 longestAdded)
 {
     const QString why = refusalFor(step, bytes, longestAdded);
-    if (!why.isEmpty())
+    if (!why.isEmpty()) {
+        ++m_refusals;
         showRefusal(this, why);
+    }
     return why.isEmpty();
 }
 

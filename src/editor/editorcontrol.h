@@ -19,6 +19,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QsciLexer;
 class EditorMacroRecorder;
@@ -79,14 +80,36 @@ public:
     ~EditorControl() override;
 
     // Text. Writing SelText is one undo step and leaves the written text selected.
+    // SelText and Text copy a small text, or one a step under way asked the memory rule for
+    // (ReplaceSelection's make, a command of the table, WithText): a larger one is not copied
+    // unasked (a null string, a warning; a checked build stops there). A copy the caller keeps
+    // or builds on is taken through WithText or CopyText.
     QString SelText() const;
     void SetSelText(const QString& text);
     QString Text() const;
     void SetText(const QString& text); // fires change
+    // The one way a copy of the page or of the selection leaves the editor for a step that
+    // keeps it or builds on it (a window's text box, a count, a snippet, a file, a scratch
+    // editor): `step` is asked of the memory rule over it first (not below the floor the rule
+    // leaves unasked) and, refused, nothing is copied and false returned, the refusal with its
+    // figures shown over this editor or, given `refusal`, put there. `use` gets the text's UTF-8
+    // as the page holds it (held bytes in their own form; shownOutside() makes what leaves the
+    // page of it), valid during the call only, the page not to be changed meanwhile: what is
+    // kept of it is detached (a QByteArray::fromRawData of it, or made of one, is not).
+    enum class Copied { Selection, Page, SelectionElsePage };
+    bool WithText(vm::memorybudget::Step step, Copied what, const std::function<void(QByteArrayView utf8)>& use,
+                  QString* refusal = nullptr);
+    // The same, the text as a string; none when refused.
+    std::optional<QString> CopyText(vm::memorybudget::Step step, Copied what, QString* refusal = nullptr);
+    // Whether WithText would be let now: a step asks before it opens a dialog, then copies.
+    bool RoomToCopy(vm::memorybudget::Step step, Copied what, QString* refusal = nullptr);
+    // Whether the page holds no text, without a copy of it.
+    bool IsEmpty() const;
     EditorRange GetSel(bool normalise) const;
     void SetSel(const EditorRange& range);
     void SetCaretPos(int line, int column);
     QString GetLine(int line) const; // without its line end
+    QString text(int line) const { return QsciScintilla::text(line); } // with its line end
     int LineCount() const;
     int GetLineLength(int line) const; // in characters
 
@@ -266,8 +289,32 @@ private:
     bool runKeyCommand(int command);
     // Whether the memory rule lets `command` change the text (editorCommandFigure()), or `step`
     // replace `bytes` of it; the refusal shown.
-    bool roomForCommand(int command);
+    // The bytes of text the command asked the rule for (0 for one with no figure), or -1 when
+    // refused.
+    qint64 askedForCommand(int command);
     bool roomToReplace(vm::memorybudget::Step step, qint64 bytes);
+    // The bytes the selection's text holds (its pieces, without what joins them).
+    qint64 selectedTextBytes() const;
+    // Bytes a step under way asked the memory rule for: SelText and Text copy no more.
+    qint64 m_askedBytes = 0;
+    bool mayCopy(qint64 bytes, const char* what) const;
+    // While one lives, a copy of `bytes` was asked for.
+    class AskedCopy {
+    public:
+        AskedCopy(EditorControl& editor, qint64 bytes);
+        ~AskedCopy();
+        AskedCopy(const AskedCopy&) = delete;
+        AskedCopy& operator=(const AskedCopy&) = delete;
+
+    private:
+        EditorControl& m_editor;
+        qint64 m_before;
+    };
+    // Steps refused so far: a macro stops at the first of its steps refused.
+    quint64 m_refusals = 0;
+    // QScintilla's own copies of the text, asked nothing: through SelText, Text or WithText.
+    QString text() const { return QsciScintilla::text(); }
+    QString selectedText() const { return QsciScintilla::selectedText(); }
     // Raises selChange when the caret, the anchor or the line count moved since the last call.
     void noteSelection();
     void noteSelectionSoon();

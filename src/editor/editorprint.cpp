@@ -218,6 +218,17 @@ bool EditorControl::PrintContents(int flags, QString* error, const QString& sour
         from = int(SendScintilla(SCI_GETSELECTIONSTART));
         to = int(SendScintilla(SCI_GETSELECTIONEND));
     }
+    // Held bytes print as the U+FFFD browsers showed: from a copy, in a scratch editor that holds
+    // the text and its styles laid out for print, asked of the memory rule first.
+    const auto* page = reinterpret_cast<const char*>(SendScintilla(SCI_GETCHARACTERPOINTER));
+    const bool scratchCopy =
+        options.selectionOnly || vm::charsets::holdsHeld(QByteArrayView(page, SendScintilla(SCI_GETLENGTH)));
+    if (QString why; scratchCopy
+                     && !RoomToCopy(vm::memorybudget::Step::ScratchEditor,
+                                    options.selectionOnly ? Copied::Selection : Copied::Page, &why)) {
+        SendScintilla(SCI_SETPRINTCOLOURMODE, previousMode);
+        return fail(why);
+    }
     // Without rich fonts the print is plain; the editor's styles come back afterwards.
     const bool plain = !options.richFonts;
     if (plain) {
@@ -225,9 +236,7 @@ bool EditorControl::PrintContents(int flags, QString* error, const QString& sour
         slotmap::applyFonts(this, lexer(), m_font, none.data());
     }
     bool printed = false;
-    // Held bytes print as the U+FFFD browsers showed: from a copy.
-    const auto* page = reinterpret_cast<const char*>(SendScintilla(SCI_GETCHARACTERPOINTER));
-    if (options.selectionOnly || vm::charsets::holdsHeld(QByteArrayView(page, SendScintilla(SCI_GETLENGTH)))) {
+    if (scratchCopy) {
         QsciScintilla scratch;
         if (!options.selectionOnly) {
             from = 0;

@@ -10,6 +10,7 @@
 #include "platform/store/registrystore.h"
 #include "platform/text/memorybudget.h"
 #include "support/memoryroom.h"
+#include "support/pagetext.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
 
@@ -132,7 +133,7 @@ void CommandRoomTest::everyCommandThatChangesTextAsksItsFigure()
         const vm::memorybudget::AvailableForTests free(figure ? vm::test::leastRoomFor(needOverPage(*figure)) - shortOfIt : 0);
         command(doc);
     }
-    const QString text = doc->cdm1->Text();
+    const QString text = vm::test::pageText(*doc->cdm1);
     const QStringList said = dialogs.messageTexts();
     const bool refused = !said.filter("not enough memory to").isEmpty();
     if (!figure || shortOfIt) {

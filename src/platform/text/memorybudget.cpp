@@ -108,6 +108,17 @@ constexpr StepCost kStepCosts[] = {
     {Step::Lines, QT_TRANSLATE_NOOP("TextFile", "add to each selected line"), 21, 0, 8, 0},
     {Step::Indent, QT_TRANSLATE_NOOP("TextFile", "indent the selected lines"), 17, 0, 14, 0},
     {Step::Delete, QT_TRANSLATE_NOOP("TextFile", "delete the selected text"), 3, 0, 1, 0},
+    {Step::Spelling, QT_TRANSLATE_NOOP("TextFile", "copy the text into the Spelling window"), 20, 40, 14, 40},
+    {Step::SpellingCheck, QT_TRANSLATE_NOOP("TextFile", "check the spelling of the text"), 4, 0, 3, 0},
+    {Step::WordCount, QT_TRANSLATE_NOOP("TextFile", "count the words of the text"), 1, 0, 0, 0},
+    {Step::Snippet, QT_TRANSLATE_NOOP("TextFile", "save the selection as a snippet"), 3, 0, 0, 0},
+    {Step::Template, QT_TRANSLATE_NOOP("TextFile", "save this page as a template"), 4, 0, 0, 0},
+    {Step::CopyOut, QT_TRANSLATE_NOOP("TextFile", "write a copy of this page"), 4, 0, 0, 0},
+    {Step::TextBox, QT_TRANSLATE_NOOP("TextFile", "take the selected text into the dialog"), 20, 40, 14, 40},
+    {Step::SearchText, QT_TRANSLATE_NOOP("TextFile", "search for the selected text"), 8, 0, 4, 0},
+    {Step::ScratchEditor, QT_TRANSLATE_NOOP("TextFile", "print the selected text"), 10, 36, 0, 0},
+    {Step::Measure, QT_TRANSLATE_NOOP("TextFile", "measure this page in its character set"), 4, 0, 0, 0},
+    {Step::FileReplace, QT_TRANSLATE_NOOP("TextFile", "replace in a file this large"), 6, 0, 0, 0},
 };
 
 const StepCost& costOf(Step step)

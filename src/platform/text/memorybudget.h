@@ -37,10 +37,21 @@ qint64 laterBytes(qint64 pageSize, qint64 longestLine);
 // replace the selection: Sort its lines; Rewrite it whole (a change of case, Capitalize, Tab
 // conversion, Delete Blank Lines, a tag round it, HTML to text); Lines, each line of it added to
 // (a list made of it, Insert to Selection); Indent its lines one edit a line; Delete it.
+// Of the steps that keep or build on a copy of the page or of the selection without replacing
+// it: the Spelling window's text box and its layout, and its check's own copy; a word count; a
+// snippet, a template, a copy written for a mail or a browser; the selection in a dialog's text
+// box, or as the text a search looks for; Print Code's scratch editor of the selection; the
+// page's size in its character set. And a file Replace in Files reads and rewrites whole.
 enum class Step {
     Copy, Cut, Paste, Drag, Print, Preview, Tidy, XmlTidy, Validate, SaveInCharset, TreeView, ReplaceAll, Save,
-    Sort, Rewrite, Lines, Indent, Delete
+    Sort, Rewrite, Lines, Indent, Delete,
+    Spelling, SpellingCheck, WordCount, Snippet, Template, CopyOut, TextBox, SearchText, ScratchEditor, Measure,
+    FileReplace
 };
+
+// A step over fewer bytes than this is not asked: its need is within the room the rule keeps
+// spare for the rest of the program, so a key typed over a word never reads the system's figures.
+inline constexpr qint64 askedFrom = qint64(1) << 20;
 
 // What `step` over `bytes` bytes of text needs of what is free now: its own peak, and where it
 // keeps memory after it (a clipboard, a longer page, a page laid out for print, a tree, an undo

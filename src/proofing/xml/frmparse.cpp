@@ -51,11 +51,6 @@ void renderReport(QTextEdit* box, const QList<ReportRun>& runs)
     }
 }
 
-QByteArray bytesAsSaved(DocumentWindow* doc)
-{
-    return vm::textfile::encode(doc->cdm1->Text().toUtf8(), saveFormat(*doc));
-}
-
 // A check running on the XML worker, and whether its window still waits for it.
 struct ParseCheck {
     std::mutex mutex;
