@@ -812,23 +812,23 @@ qint64 EditorControl::longestLineBytes() const
     return m_longestLine = longest;
 }
 
-QString EditorControl::refusalFor(vm::memorybudget::Step step, qint64 bytes, qint64 longestAdded) const
+QString EditorControl::refusalFor(vm::memorybudget::Step step, qint64 bytes, qint64 longestAdded, qint64 lines) const
 {
     const qint64 size = const_cast<EditorControl*>(this)->SendScintilla(SCI_GETLENGTH);
     const bool adds = step == vm::memorybudget::Step::Paste;
     const qint64 after = adds ? size + bytes : size;
     // A walk of every line takes long on a large page: not made when the step fits even if the
     // page were one line.
-    if (vm::memorybudget::stepRefusal(step, bytes, after, after, &m_openPage).isEmpty())
+    if (vm::memorybudget::stepRefusal(step, bytes, after, after, &m_openPage, lines).isEmpty())
         return QString();
     // The page as the step leaves it: a paste may join its longest line to the line it lands in.
     const qint64 longest = adds ? longestLineBytes() + longestAdded : longestLineBytes();
-    return vm::memorybudget::stepRefusal(step, bytes, after, longest, &m_openPage);
+    return vm::memorybudget::stepRefusal(step, bytes, after, longest, &m_openPage, lines);
 }
 
-bool EditorControl::roomFor(vm::memorybudget::Step step, qint64 bytes, qint64 longestAdded)
+bool EditorControl::roomFor(vm::memorybudget::Step step, qint64 bytes, qint64 longestAdded, qint64 lines)
 {
-    const QString why = refusalFor(step, bytes, longestAdded);
+    const QString why = refusalFor(step, bytes, longestAdded, lines);
     if (!why.isEmpty()) {
         ++m_refusals;
         showRefusal(this, why);

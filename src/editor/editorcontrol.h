@@ -134,12 +134,12 @@ public:
     void Paste();
     void ClearUndoBuffer();
 
-    // Whether `step` over `bytes` bytes of this page's text fits in the memory free now (a paste
-    // counts the page it leaves: its text added, a line of `longestAdded` bytes the longest);
-    // else why not, with the figures.
-    QString refusalFor(vm::memorybudget::Step step, qint64 bytes, qint64 longestAdded = 0) const;
+    // Whether `step` over `bytes` bytes of this page's text (of `lines` lines) fits in the memory
+    // free now (a paste counts the page it leaves: its text added, a line of `longestAdded` bytes
+    // the longest); else why not, with the figures.
+    QString refusalFor(vm::memorybudget::Step step, qint64 bytes, qint64 longestAdded = 0, qint64 lines = 0) const;
     // The same, the refusal shown over this editor.
-    bool roomFor(vm::memorybudget::Step step, qint64 bytes, qint64 longestAdded = 0);
+    bool roomFor(vm::memorybudget::Step step, qint64 bytes, qint64 longestAdded = 0, qint64 lines = 0);
     // Replaces the selection by what `make` gives, as SetSelText, once the memory rule lets `step`
     // over the selection: asked before `make` runs, which may read the selection whole. False,
     // the refusal shown, when it does not fit. Every command that replaces the selection with a

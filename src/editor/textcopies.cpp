@@ -59,14 +59,19 @@ bool ofSelection(const EditorControl& editor, EditorControl::Copied what)
 bool EditorControl::RoomToCopy(vm::memorybudget::Step step, Copied what, QString* refusal)
 {
     // A selection is asked for as the commands that replace it ask.
-    const qint64 asked = ofSelection(*this, what) ? selectionBytes() : SendScintilla(SCI_GETLENGTH);
+    const bool selection = ofSelection(*this, what);
+    const qint64 asked = selection ? selectionBytes() : SendScintilla(SCI_GETLENGTH);
     if (refusal)
         refusal->clear();
     if (asked < vm::memorybudget::askedFrom)
         return true;
+    // A step that makes a block of each line (a text box) counts them.
+    const qint64 lines = selection ? SendScintilla(SCI_LINEFROMPOSITION, SendScintilla(SCI_GETSELECTIONEND))
+                                         - SendScintilla(SCI_LINEFROMPOSITION, SendScintilla(SCI_GETSELECTIONSTART)) + 1
+                                   : SendScintilla(SCI_GETLINECOUNT);
     if (!refusal)
-        return roomFor(step, asked);
-    if ((*refusal = refusalFor(step, asked)).isEmpty())
+        return roomFor(step, asked, 0, lines);
+    if ((*refusal = refusalFor(step, asked, 0, lines)).isEmpty())
         return true;
     ++m_refusals;
     return false;

@@ -61,11 +61,14 @@ struct StepCost {
     Step step;
     const char* doing;
     // Its peak above what the program held before it, and what it still holds when done: for
-    // each byte of its text, and for each byte of the longest line it lays out.
+    // each byte of its text, and for each byte of the longest line it lays out; and for each
+    // line of its text, for a step that makes a block of each (a text box).
     qint64 peakPerByte;
     qint64 peakPerLineByte;
     qint64 keptPerByte;
     qint64 keptPerLineByte;
+    qint64 peakPerLine = 0;
+    qint64 keptPerLine = 0;
 };
 
 // From bench/memory_peaks.sh (20 MB pages of lines, on one line and of kanji), each above what
@@ -108,17 +111,18 @@ constexpr StepCost kStepCosts[] = {
     {Step::Lines, QT_TRANSLATE_NOOP("TextFile", "add to each selected line"), 21, 0, 8, 0},
     {Step::Indent, QT_TRANSLATE_NOOP("TextFile", "indent the selected lines"), 17, 0, 14, 0},
     {Step::Delete, QT_TRANSLATE_NOOP("TextFile", "delete the selected text"), 3, 0, 1, 0},
-    {Step::Spelling, QT_TRANSLATE_NOOP("TextFile", "copy the text into the Spelling window"), 20, 40, 14, 40},
-    {Step::SpellingCheck, QT_TRANSLATE_NOOP("TextFile", "check the spelling of the text"), 4, 0, 3, 0},
+    {Step::Spelling, QT_TRANSLATE_NOOP("TextFile", "copy the text into the Spelling window"), 6, 45, 6, 10, 600, 600},
+    {Step::SpellingCheck, QT_TRANSLATE_NOOP("TextFile", "check the spelling of the text"), 4, 45, 3, 0},
+    {Step::SpellingApply, QT_TRANSLATE_NOOP("TextFile", "write the checked text back"), 12, 45, 6, 0},
     {Step::WordCount, QT_TRANSLATE_NOOP("TextFile", "count the words of the text"), 1, 0, 0, 0},
-    {Step::Snippet, QT_TRANSLATE_NOOP("TextFile", "save the selection as a snippet"), 3, 0, 0, 0},
+    {Step::Snippet, QT_TRANSLATE_NOOP("TextFile", "save the selection as a snippet"), 2, 0, 0, 0},
     {Step::Template, QT_TRANSLATE_NOOP("TextFile", "save this page as a template"), 4, 0, 0, 0},
     {Step::CopyOut, QT_TRANSLATE_NOOP("TextFile", "write a copy of this page"), 4, 0, 0, 0},
-    {Step::TextBox, QT_TRANSLATE_NOOP("TextFile", "take the selected text into the dialog"), 20, 40, 14, 40},
-    {Step::SearchText, QT_TRANSLATE_NOOP("TextFile", "search for the selected text"), 8, 0, 4, 0},
-    {Step::ScratchEditor, QT_TRANSLATE_NOOP("TextFile", "print the selected text"), 10, 36, 0, 0},
+    {Step::TextBox, QT_TRANSLATE_NOOP("TextFile", "take the selected text into the dialog"), 3, 0, 1, 0},
+    {Step::SearchText, QT_TRANSLATE_NOOP("TextFile", "search for the selected text"), 10, 0, 3, 0},
+    {Step::ScratchEditor, QT_TRANSLATE_NOOP("TextFile", "print the selected text"), 11, 36, 1, 0},
     {Step::Measure, QT_TRANSLATE_NOOP("TextFile", "measure this page in its character set"), 4, 0, 0, 0},
-    {Step::FileReplace, QT_TRANSLATE_NOOP("TextFile", "replace in a file this large"), 6, 0, 0, 0},
+    {Step::FileReplace, QT_TRANSLATE_NOOP("TextFile", "replace in a file this large"), 5, 0, 0, 0},
 };
 
 const StepCost& costOf(Step step)
@@ -312,22 +316,22 @@ qint64 roomAfter(Step step, qint64 pageSize, qint64 line)
 }
 }
 
-qint64 stepBytes(Step step, qint64 bytes, qint64 pageSize, qint64 longestLine, qint64 othersLater)
+qint64 stepBytes(Step step, qint64 bytes, qint64 pageSize, qint64 longestLine, qint64 othersLater, qint64 lines)
 {
     const StepCost& cost = costOf(step);
     const qint64 line = std::min(longestLine, pageSize);
-    const qint64 peak = cost.peakPerByte * bytes + cost.peakPerLineByte * line;
-    const qint64 kept = cost.keptPerByte * bytes + cost.keptPerLineByte * line;
+    const qint64 peak = cost.peakPerByte * bytes + cost.peakPerLineByte * line + cost.peakPerLine * lines;
+    const qint64 kept = cost.keptPerByte * bytes + cost.keptPerLineByte * line + cost.keptPerLine * lines;
     if (kept == 0)
         return peak;
     return std::max(peak, kept + std::max(roomAfter(step, pageSize, line), othersLater));
 }
 
-QString stepRefusal(Step step, qint64 bytes, qint64 pageSize, qint64 longestLine, const OpenPage* own)
+QString stepRefusal(Step step, qint64 bytes, qint64 pageSize, qint64 longestLine, const OpenPage* own, qint64 lines)
 {
     const qint64 available = availableBytes();
     const qint64 needed = neededBeside(available, own, [&](qint64 othersLater) {
-        return stepBytes(step, bytes, pageSize, longestLine, othersLater);
+        return stepBytes(step, bytes, pageSize, longestLine, othersLater, lines);
     });
     if (fits(needed, available))
         return QString();

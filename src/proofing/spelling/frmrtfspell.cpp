@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextBlock>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -195,9 +196,13 @@ void frmRtfSpell::PocniSpl()
     }
     if (m_checker)
         return;
-    // The check reads a copy of the box's text: asked first.
+    // The check reads a copy of the box's text, and lays its longest paragraph out again to show
+    // what it found: asked first.
     if (const qint64 units = rtf1->document()->characterCount(); units >= vm::memorybudget::askedFrom) {
-        if (const QString why = vm::memorybudget::stepRefusal(vm::memorybudget::Step::SpellingCheck, units, 0, 0);
+        qint64 longest = 0;
+        for (QTextBlock block = rtf1->document()->begin(); block.isValid(); block = block.next())
+            longest = std::max<qint64>(longest, block.length());
+        if (const QString why = vm::memorybudget::stepRefusal(vm::memorybudget::Step::SpellingCheck, units, units, longest);
             !why.isEmpty()) {
             warn(why);
             return;
@@ -246,9 +251,10 @@ void frmRtfSpell::Command2_Click()
     }
     EditorControl* editor = m_range->editor();
     editor->SendScintilla(QsciScintillaBase::SCI_SETSEL, m_range->start(), m_range->end());
-    // The stretch is replaced by a text made of a copy of the box's, and kept by the page's undo:
-    // asked before the copy is made; refused, the copy stays to be written later.
-    if (!editor->ReplaceSelection(vm::memorybudget::Step::Rewrite, [this] {
+    // The stretch is replaced by a text made of a copy of the box's, and kept by the page's undo;
+    // the box lays its text out again as the window goes: asked before the copy is made; refused,
+    // the copy stays to be written later.
+    if (!editor->ReplaceSelection(vm::memorybudget::Step::SpellingApply, [this] {
             delete m_range;
             return textForDocument(withHeldBytesBack(boxText(rtf1), m_copy), m_doc->lineEnd());
         }))
