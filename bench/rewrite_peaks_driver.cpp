@@ -8,6 +8,7 @@
 #include "document/filetools.h"
 #include "document/insertchardialog.h"
 #include "document/insertion.h"
+#include "document/printing.h"
 #include "editor/editorcommands.h"
 #include "editor/editorcontrol.h"
 #include "platform/store/registrystore.h"
@@ -52,7 +53,7 @@ public:
     QString folder(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
     std::optional<QColor> color(QWidget*, const QColor&, const QString&) override { return {}; }
     std::optional<QFont> font(QWidget*, const QFont&, const QString&) override { return {}; }
-    bool print(QWidget*, QPrinter&) override { return true; }
+    bool print(QWidget*, QPrinter&) override { return false; }   // cancelled: the page laid out, not printed
     bool pageSetup(QWidget*, QPrinter&) override { return true; }
 };
 
@@ -122,6 +123,7 @@ int main(int argc, char** argv)
                  std::fprintf(stderr, "print: %s\n", qPrintable(error));
          }},
         {"measure", [](DocumentWindow* d) { d->refreshSizePanel(); }},
+        {"print", [](DocumentWindow* d) { mnuFilePrint(d); }},
         {"file-replace", [](DocumentWindow* d) {
              vm::ReplaceBatch batch({});
              vm::ReplaceResult result;

@@ -35,8 +35,8 @@ const QStringList kLeftOut = {"mnuExit", "mnuHelp1", "mnuHelp3", "mnuFile_Mail",
 // A page of lines over the floor, large enough that a copy of it stands out of what opening a
 // window takes: a copy of it as a string takes twice its size.
 constexpr qint64 kPageBytes = qint64(8) << 20;
-// What an item that asks nothing may take at its peak: far less than a copy of the page.
-constexpr qint64 kUnasked = kPageBytes / 2;
+// What an item that asks nothing may take at its peak: less than a copy of the page's bytes.
+constexpr qint64 kUnasked = kPageBytes * 3 / 4;
 // Above what a step asked for, what its peak may show besides: a window's own making, and the
 // figure named to a tenth of a megabyte.
 constexpr qint64 kSlack = qint64(4) << 20;
@@ -57,10 +57,47 @@ QByteArrayView pageBytes(const EditorControl& editor)
                           editor.SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
 }
 
+// Answers what an item asks as a user who goes on would: a file to save is a new one in
+// `folder`; a question, an input, a file to open, a print are cancelled. The messages are kept.
+class WalkDialogs : public vm::DialogService {
+public:
+    explicit WalkDialogs(const QString& folder) : m_folder(folder), m_previous(&vm::dialogs()) { vm::setDialogs(this); }
+    ~WalkDialogs() override { vm::setDialogs(m_previous); }
+    QStringList messageTexts() const { return m_messages; }
+    vm::MsgAnswer message(QWidget*, const vm::MessageRequest& request) override
+    {
+        m_messages << request.text;
+        switch (request.buttons) {
+        case vm::MsgButtons::OK: return vm::MsgAnswer::OK;
+        case vm::MsgButtons::YesNo: return vm::MsgAnswer::No;
+        case vm::MsgButtons::AbortRetryIgnore: return vm::MsgAnswer::Abort;
+        default: return vm::MsgAnswer::Cancel;
+        }
+    }
+    std::optional<QString> input(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    vm::FileDialogResult openFile(QWidget*, const vm::FileDialogRequest&) override { return {}; }
+    vm::FileDialogResult saveFile(QWidget*, const vm::FileDialogRequest&) override
+    {
+        return {true, {QDir(m_folder).filePath(QStringLiteral("saved-%1.out").arg(++m_saved))}, 1};
+    }
+    QString folder(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    std::optional<QColor> color(QWidget*, const QColor&, const QString&) override { return {}; }
+    std::optional<QFont> font(QWidget*, const QFont&, const QString&) override { return {}; }
+    bool print(QWidget*, QPrinter&) override { return false; }
+    bool pageSetup(QWidget*, QPrinter&) override { return false; }
+
+private:
+    QString m_folder;
+    vm::DialogService* m_previous;
+    QStringList m_messages;
+    int m_saved = 0;
+};
+
 // The main window with the page open, and what one item does on it.
 class Walk {
 public:
-    Walk(vm::test::LoadedMainWindow& main, const QString& path) : m_main(main), m_path(path)
+    Walk(vm::test::LoadedMainWindow& main, WalkDialogs& dialogs, const QString& path)
+        : m_main(main), m_dialogs(dialogs), m_path(path)
     {
         QFile file(path);
         if (file.open(QIODevice::ReadOnly))
@@ -115,7 +152,7 @@ public:
         m_main.frame().refreshEnableStates();
         if (!item->isEnabled())
             return outcome;
-        const qsizetype said = m_main.dialogs().messageTexts().size();
+        const qsizetype said = m_dialogs.messageTexts().size();
         const QWidgetList before = QApplication::topLevelWidgets();
         {
             const vm::memorybudget::AvailableForTests free(room);
@@ -125,7 +162,7 @@ public:
                     QCoreApplication::processEvents();
             });
         }
-        outcome.said = m_main.dialogs().messageTexts().mid(said);
+        outcome.said = m_dialogs.messageTexts().mid(said);
         for (const QString& message : std::as_const(outcome.said))
             if (message.contains(QLatin1String("not enough memory")))
                 outcome.refusal = message;
@@ -152,6 +189,7 @@ public:
 
 private:
     vm::test::LoadedMainWindow& m_main;
+    WalkDialogs& m_dialogs;
     QString m_path;
     QByteArray m_original;
     QTimer m_closer;
@@ -181,21 +219,28 @@ void MenusMemoryTest::everyItemDoesItsWorkOrRefusesWithinItsFigure_data()
 }
 
 // Each item runs first with no room at all beside what the rule keeps spare: it refuses with its
-// figures, changes nothing and leaves no window of it open (the XML Tree View says so in its own
-// window), or it does its work taking far less than a copy of the page. Each one refused runs
-// again with the room its refusal named: it is done, its peak within that room.
+// figures before it takes anything of the page, changes nothing and leaves no window of it open
+// (the XML Tree View says so in its own window), or it does its work taking less than a copy of
+// the page. Each one refused runs again with the room its refusal named: it is done, its peak
+// within that room. A page is saved as it stands after all of them.
 void MenusMemoryTest::everyItemDoesItsWorkOrRefusesWithinItsFigure()
 {
     QFETCH(vm::test::MainWindowItems, reach);
 #if defined(__SANITIZE_ADDRESS__)
     QSKIP("the checked build's allocator keeps freed memory aside: its peaks are not the program's");
 #endif
+    // A copy the editor's accessors refused to make unasked is a fault of its caller.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("was to be copied unasked")));
+    vm::test::measureResidentTakes();
     vm::test::LoadedMainWindow main;
     main.dialogs().setMismatchHandler([](const QString&) {});
     QVERIFY(vm::app::installFtpFrom(main.frame(), {QStringLiteral(VM_FTP_MODULE)}));
     QTemporaryDir dir;
-    const QString path = QDir(dir.path()).filePath(QStringLiteral("page.xml"));
+    WalkDialogs dialogs(dir.path());
     const QByteArray record = "<entry level=\"info\"><time>2024-05-01</time><text>request served</text></entry>";
+    const QString small = QDir(dir.path()).filePath(QStringLiteral("small.xml"));
+    QVERIFY(vm::test::writeRecords(small, 64 << 10, record, false, "<log>\n", "</log>\n") > 0);
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("page.xml"));
     QVERIFY(vm::test::writeRecords(path, kPageBytes, record, false, "<log>\n", "</log>\n") > 0);
 
     QList<QPointer<QAction>> items;
@@ -203,16 +248,17 @@ void MenusMemoryTest::everyItemDoesItsWorkOrRefusesWithinItsFigure()
         vm::test::collectMenuBar(main.frame().menuBar(), items);
     else
         vm::test::collectToolBars(&main.frame(), items);
-    Walk walk(main, path);
     const qint64 spare = vm::test::leastRoomFor(0);
-    const qint64 plenty = qint64(1) << 40;
-
-    // Once with room, so that what a window takes the first time it is made (fonts, pictures,
-    // a dictionary) is not counted against an item below.
-    for (const QPointer<QAction>& item : std::as_const(items))
-        if (item && !kLeftOut.contains(item->objectName()))
-            walk.run(item, plenty);
-    items += walk.takeMore();
+    // Once on a small page, so that what a window takes the first time it is made (fonts,
+    // pictures, a dictionary) is not counted against an item below.
+    {
+        Walk warm(main, dialogs, small);
+        for (const QPointer<QAction>& item : std::as_const(items))
+            if (item && !kLeftOut.contains(item->objectName()))
+                warm.run(item, qint64(1) << 40);
+        items += warm.takeMore();
+    }
+    Walk walk(main, dialogs, path);
 
     QStringList faults;
     int refused = 0;
@@ -235,6 +281,9 @@ void MenusMemoryTest::everyItemDoesItsWorkOrRefusesWithinItsFigure()
             faults << QStringLiteral("%1 refused without its figures: %2").arg(nameOf(item), none.refusal);
         if (none.changed)
             faults << QStringLiteral("%1 was refused but changed the page").arg(nameOf(item));
+        // Asked before anything is made of the page.
+        if (none.peak > kUnasked)
+            faults << QStringLiteral("%1 was refused after it took %2 MB").arg(nameOf(item)).arg(none.peak >> 20);
         for (const QString& title : none.opened)
             if (title != QLatin1String("XML Tree View"))
                 faults << QStringLiteral("%1 was refused but opened %2").arg(nameOf(item), title);

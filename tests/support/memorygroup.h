@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <utility>
@@ -116,12 +117,23 @@ inline qint64 writeRecords(const QString& path, qint64 size, const QByteArray& r
     return written;
 }
 
+// Makes what this process frees go back to the system, so that its resident size follows what
+// it takes: large blocks always mapped on their own, the heap's free top trimmed. (The
+// allocator's own choice, the threshold rising with each large block freed, would keep them
+// resident and hide the next step's take.)
+inline void measureResidentTakes()
+{
+    mallopt(M_MMAP_THRESHOLD, 64 << 10);
+    mallopt(M_TRIM_THRESHOLD, 128 << 10);
+}
+
 // The peak resident size this process reaches while `step` runs, above what it held just before
-// it (the process's own counters: the peak is reset first).
+// it (the process's own counters: free memory given back and the peak reset first).
 template <class Step>
 qint64 peakAbove(Step&& step)
 {
-    if (QFile clear("/proc/self/clear_refs"); clear.open(QIODevice::WriteOnly))
+    malloc_trim(0);
+    if (QFile clear("/proc/self/clear_refs"); clear.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         clear.write("5");
     const qint64 before = statusKb("VmRSS:");
     std::forward<Step>(step)();

@@ -129,6 +129,9 @@ frmParse* frmParse::showFor(DocumentWindow* doc)
         g_parse->activateWindow();
         return g_parse;
     }
+    // Refused, no window opens.
+    if (doc && !doc->cdm1->RoomToCopy(vm::memorybudget::Step::Validate, EditorControl::Copied::Page))
+        return nullptr;
     g_parse = new frmParse;
     placeAboveMainWindowBottom(g_parse);
     g_parse->show();
