@@ -337,8 +337,9 @@ void MenusMemoryTest::largestPageUnderAGigabyte_data()
 }
 
 // The program's own run in a memory cgroup of 1 GiB, as a desktop's MemoryMax gives it, on the
-// largest page the rule admits there: each item from the menu is done or refused with its
-// figures, Save is done, and the kernel kills nothing.
+// largest page the rule admits there: each item from the menu is done within what it asks for
+// (named by its refusal when there is no room at all), or refused with its figures before it
+// takes anything; Save is done, and the kernel kills nothing.
 void MenusMemoryTest::largestPageUnderAGigabyte()
 {
     QFETCH(bool, oneLine);
@@ -360,6 +361,7 @@ void MenusMemoryTest::largestPageUnderAGigabyte()
         return;
     }
     vm::memorybudget::limitAllocatorArenas();   // as the program does at start
+    vm::test::measureResidentTakes();
     vm::test::LoadedMainWindow main;
     main.dialogs().setMismatchHandler([](const QString&) {});
     QVERIFY(QTest::qWaitForWindowExposed(&main.frame()));
@@ -389,21 +391,44 @@ void MenusMemoryTest::largestPageUnderAGigabyte()
                                  kRunWaitMs);
         refusalOr(QStringLiteral("Tree View"), said);
     }
+    const qint64 page = QFileInfo(path).size();
+    const auto closeWindows = [&] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window != &frame && window->isVisible() && window->windowTitle() != QLatin1String("XML Tree View"))
+                window->close();
+        QCoreApplication::processEvents();
+    };
     for (const QString& name : std::as_const(items)) {
         QAction* item = frame.action(name);
         QVERIFY2(item, qPrintable(name));
         frame.refreshEnableStates();
-        const qsizetype said = main.dialogs().messageTexts().size();
+        // What it asks for, as it names it with no room at all; nothing when it asks nothing.
+        qsizetype said = main.dialogs().messageTexts().size();
+        {
+            const vm::memorybudget::AvailableForTests none(vm::test::leastRoomFor(0));
+            item->trigger();
+            QCoreApplication::processEvents();
+        }
+        closeWindows();
+        const std::optional<qint64> need = namedNeed(main.dialogs().messageTexts().mid(said).join(u' '));
+        // Then in the memory there is: done within what it asked for, or refused before it took anything.
+        said = main.dialogs().messageTexts().size();
         const qint64 length = doc->cdm1->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
-        item->trigger();
-        QCoreApplication::processEvents();
-        doc->cdm1->viewport()->repaint();
+        const qint64 peak = vm::test::peakAbove([&] {
+            item->trigger();
+            QCoreApplication::processEvents();
+            doc->cdm1->viewport()->repaint();
+        });
+        const bool refused = main.dialogs().messageTexts().size() > said;
         refusalOr(item->text().remove(u'&'), said);
-        if (main.dialogs().messageTexts().size() > said)
+        qInfo("%s took %lld MB", qPrintable(name), peak >> 20);
+        if (refused) {
             QCOMPARE(doc->cdm1->SendScintilla(QsciScintillaBase::SCI_GETLENGTH), length);
-        for (QWidget* window : QApplication::topLevelWidgets())
-            if (window != &frame && window->isVisible() && window->windowTitle() != QLatin1String("XML Tree View"))
-                window->close();
+            QVERIFY2(peak <= page / 2, qPrintable(name));
+        } else {
+            QVERIFY2(peak <= (need ? *need - vm::test::leastRoomFor(0) + kSlack : page / 2), qPrintable(name));
+        }
+        closeWindows();
     }
     // Then the page is saved as it stands, as the open promised.
     QTest::keyClick(doc->cdm1, Qt::Key_End, Qt::ControlModifier);
