@@ -4,7 +4,7 @@
 # the selection, HTML to text, Insert to Selection, Delete), and of each step that keeps or builds
 # on a copy of it (the Spelling window, its check and its Apply, Word Count, a snippet, a
 # template, the copy written for a mail or a browser, the Hyperlink dialog's text box, Find Next
-# Word, Print Code of the selection to a PDF, the size in a legacy charset, Replace in Files of
+# Word, Print Code of the page and of the selection to a PDF, the size in a legacy charset, Replace in Files of
 # the page's file), the figures behind what each asks of the memory rule
 # (src/editor/commandfigures.cpp, src/platform/text/memorybudget.cpp). For each page size and
 # shape, each command runs in a fresh rewrite_peaks_driver (the program's own code, offscreen)
@@ -20,7 +20,7 @@
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-$here/../build}; sizes=${2:-20}; shapes=${3:-lines short}
-commands=${4:-sort sort-case upper lower capitalize blank-lines blank-lines-unselected tabs-to-spaces spaces-to-tabs indent outdent tab backtab delete-back delete-word-left delete-word-right new-line line-delete list html-to-text wrap wrap-block insert-to-lines delete typed-over spelling spelling-check spelling-apply word-count snippet template copy-out link-text find-word print-selection measure file-replace}
+commands=${4:-sort sort-case upper lower capitalize blank-lines blank-lines-unselected tabs-to-spaces spaces-to-tabs indent outdent tab backtab delete-back delete-word-left delete-word-right new-line line-delete list html-to-text wrap wrap-block insert-to-lines delete typed-over spelling spelling-check spelling-apply word-count snippet template copy-out link-text find-word print-code print-selection measure file-replace}
 driver=$build/bench/rewrite_peaks_driver
 [ -x "$driver" ] || { echo "build $driver first (cmake --build $build --target rewrite_peaks_driver)" >&2; exit 2; }
 dir=$(mktemp -d); trap 'rm -rf "$dir"' EXIT

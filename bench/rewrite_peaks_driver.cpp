@@ -117,6 +117,11 @@ int main(int argc, char** argv)
         {"copy-out", [](DocumentWindow* d) { d->SaveTextForMail(d->cdm1); }},
         {"link-text", [](DocumentWindow*) { vm::elementdialogs::openElementDialog("frmHW3"); }},
         {"find-word", [](DocumentWindow* d) { d->cdm1->ExecuteCmd(EditorCmdFindNextWord); }},
+        {"print-code", [](DocumentWindow* d) {
+             QString error;
+             if (!d->cdm1->PrintContents(1, &error))
+                 std::fprintf(stderr, "print: %s\n", qPrintable(error));
+         }},
         {"print-selection", [](DocumentWindow* d) {
              QString error;
              if (!d->cdm1->PrintContents(1 | EditorPrintSelection, &error))

@@ -223,9 +223,14 @@ bool EditorControl::PrintContents(int flags, QString* error, const QString& sour
     const auto* page = reinterpret_cast<const char*>(SendScintilla(SCI_GETCHARACTERPOINTER));
     const bool scratchCopy =
         options.selectionOnly || vm::charsets::holdsHeld(QByteArrayView(page, SendScintilla(SCI_GETLENGTH)));
-    if (QString why; scratchCopy
-                     && !RoomToCopy(vm::memorybudget::Step::ScratchEditor,
-                                    options.selectionOnly ? Copied::Selection : Copied::Page, &why)) {
+    // Printed in place, each line is laid out for print, a long one whole.
+    QString why;
+    if (scratchCopy) {
+        RoomToCopy(vm::memorybudget::Step::ScratchEditor, options.selectionOnly ? Copied::Selection : Copied::Page, &why);
+    } else if (const qint64 length = SendScintilla(SCI_GETLENGTH); length >= vm::memorybudget::askedFrom) {
+        why = refusalFor(vm::memorybudget::Step::PrintCode, length);
+    }
+    if (!why.isEmpty()) {
         SendScintilla(SCI_SETPRINTCOLOURMODE, previousMode);
         return fail(why);
     }

@@ -35,8 +35,14 @@ const QStringList kLeftOut = {"mnuExit", "mnuHelp1", "mnuHelp3", "mnuFile_Mail",
 // A page of lines over the floor, large enough that a copy of it stands out of what opening a
 // window takes: a copy of it as a string takes twice its size.
 constexpr qint64 kPageBytes = qint64(8) << 20;
-// What an item that asks nothing may take at its peak: less than a copy of the page's bytes.
-constexpr qint64 kUnasked = kPageBytes * 3 / 4;
+// What an item that asks nothing may take at its peak: less than a copy of the page's bytes; on
+// one line, beside that, the line laid out again where the caret or the view goes, which the
+// page's own later steps keep room for (Find took 6.2 bytes a byte of a line of 20 MB,
+// bench/memory_peaks.sh).
+qint64 unasked(bool oneLine)
+{
+    return kPageBytes * 3 / 4 + (oneLine ? kPageBytes * 62 / 10 : 0);
+}
 // Above what a step asked for, what its peak may show besides: a window's own making, and the
 // figure named to a tenth of a megabyte.
 constexpr qint64 kSlack = qint64(4) << 20;
@@ -137,8 +143,12 @@ public:
         if (!ActivateOpenDocument(m_path))
             OpenFileInNewDocument(m_path);
         DocumentWindow* doc = ActiveDocument();
-        if (doc)
-            doc->cdm1->SendScintilla(QsciScintillaBase::SCI_SELECTALL);
+        if (!doc)
+            return nullptr;
+        doc->cdm1->SendScintilla(QsciScintillaBase::SCI_SELECTALL);
+        // Laid out and painted as it stands: what an item takes is its own, not the page's.
+        doc->cdm1->viewport()->repaint();
+        QCoreApplication::processEvents();
         return doc;
     }
 
@@ -149,6 +159,13 @@ public:
         if (!doc)
             return outcome;
         QGuiApplication::clipboard()->clear();
+        // What an earlier item still keeps aside (a check on a worker) is let go of first.
+        {
+            constexpr qint64 kProbe = qint64(1) << 40;
+            const vm::memorybudget::AvailableForTests probe(kProbe);
+            static_cast<void>(QTest::qWaitFor([] { return vm::memorybudget::availableBytes() == kProbe; },
+                                              vm::test::kLongWaitMs));
+        }
         m_main.frame().refreshEnableStates();
         if (!item->isEnabled())
             return outcome;
@@ -214,8 +231,11 @@ private slots:
 void MenusMemoryTest::everyItemDoesItsWorkOrRefusesWithinItsFigure_data()
 {
     QTest::addColumn<vm::test::MainWindowItems>("reach");
-    QTest::newRow("menus, and the menu bars of the windows they open") << vm::test::MainWindowItems::Menus;
-    QTest::newRow("tool bars") << vm::test::MainWindowItems::ToolBars;
+    QTest::addColumn<bool>("oneLine");
+    // The menus with the menu bars of the windows they open.
+    QTest::newRow("menus on lines") << vm::test::MainWindowItems::Menus << false;
+    QTest::newRow("tool bars on lines") << vm::test::MainWindowItems::ToolBars << false;
+    QTest::newRow("menus on one line") << vm::test::MainWindowItems::Menus << true;
 }
 
 // Each item runs first with no room at all beside what the rule keeps spare: it refuses with its
@@ -226,6 +246,7 @@ void MenusMemoryTest::everyItemDoesItsWorkOrRefusesWithinItsFigure_data()
 void MenusMemoryTest::everyItemDoesItsWorkOrRefusesWithinItsFigure()
 {
     QFETCH(vm::test::MainWindowItems, reach);
+    QFETCH(bool, oneLine);
 #if defined(__SANITIZE_ADDRESS__)
     QSKIP("the checked build's allocator keeps freed memory aside: its peaks are not the program's");
 #endif
@@ -239,9 +260,9 @@ void MenusMemoryTest::everyItemDoesItsWorkOrRefusesWithinItsFigure()
     WalkDialogs dialogs(dir.path());
     const QByteArray record = "<entry level=\"info\"><time>2024-05-01</time><text>request served</text></entry>";
     const QString small = QDir(dir.path()).filePath(QStringLiteral("small.xml"));
-    QVERIFY(vm::test::writeRecords(small, 64 << 10, record, false, "<log>\n", "</log>\n") > 0);
+    QVERIFY(vm::test::writeRecords(small, 64 << 10, record, oneLine, "<log>\n", "</log>\n") > 0);
     const QString path = QDir(dir.path()).filePath(QStringLiteral("page.xml"));
-    QVERIFY(vm::test::writeRecords(path, kPageBytes, record, false, "<log>\n", "</log>\n") > 0);
+    QVERIFY(vm::test::writeRecords(path, kPageBytes, record, oneLine, "<log>\n", "</log>\n") > 0);
 
     QList<QPointer<QAction>> items;
     if (reach == vm::test::MainWindowItems::Menus)
@@ -271,7 +292,7 @@ void MenusMemoryTest::everyItemDoesItsWorkOrRefusesWithinItsFigure()
         items += walk.takeMore();
         if (none.refusal.isEmpty()) {
             ++done;
-            if (none.peak > kUnasked)
+            if (none.peak > unasked(oneLine))
                 faults << QStringLiteral("%1 asked nothing and took %2 MB").arg(nameOf(item)).arg(none.peak >> 20);
             continue;
         }
@@ -282,7 +303,7 @@ void MenusMemoryTest::everyItemDoesItsWorkOrRefusesWithinItsFigure()
         if (none.changed)
             faults << QStringLiteral("%1 was refused but changed the page").arg(nameOf(item));
         // Asked before anything is made of the page.
-        if (none.peak > kUnasked)
+        if (none.peak > unasked(oneLine))
             faults << QStringLiteral("%1 was refused after it took %2 MB").arg(nameOf(item)).arg(none.peak >> 20);
         for (const QString& title : none.opened)
             if (title != QLatin1String("XML Tree View"))

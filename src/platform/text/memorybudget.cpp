@@ -91,7 +91,19 @@ struct StepCost {
 // short lines (the text grows), 4.6 kept; Indent and Tab 11.9 on short lines, 10.0 kept (an undo
 // record a line; 1.5 on lines of 100 bytes); Delete 1.0, the page's room kept for its undo. The
 // program itself under X11 takes about 3 more (memory_peaks.sh, lines of 20 and 40 MB): Sort 8.1
-// and 4.9 kept, UPPERCASE with the page copied 9.6 and 4.6 kept.
+// and 4.9 kept, UPPERCASE with the page copied 9.6 and 4.6 kept. Print (its dialog cancelled) 8.6,
+// as the preview; 13.3 where the allocator gave back what it freed (tests/app/menus_memory.cpp).
+// The steps that keep or build on a copy, over 20 MB (rewrite_peaks.sh; lines of about 100 bytes,
+// of about 16, one line): the Spelling window 9.0 / 33.7 / 41.3, all kept on lines (its box makes
+// a block of each line, some 475 bytes, and lays out the longest), 4.8 kept on one line; its Start
+// 2.6 / 2.5 / 39.0 (a copy for the check, the paragraph laid out again to show a word), 2.5 kept;
+// its Apply 4.7 / 4.1 / 38.2; Word Count 0.1 (counted in place); a snippet, a template and the
+// copy written for a mail or a browser 1.0; the Hyperlink dialog's box 2.2 (a line edit keeps
+// 32767 characters), 0.3 kept; Find Next Word over one line 8.5, 2.0 kept as the search; Print
+// Code of the selection to a file 9.1 on lines and one line, 2.2 kept; the size in a legacy
+// charset 1.0; Replace in Files of a page's file 2.0; Print Code of the page itself 1.8 on lines,
+// 6.2 on one line (its print layout). In the program under X11 (memory_peaks.sh, 20 MB, the tree
+// view open): UPPERCASE from the menu 9.6 on lines, 15.7 on one line, which it lays out again.
 constexpr StepCost kStepCosts[] = {
     {Step::Copy, QT_TRANSLATE_NOOP("TextFile", "copy the selection"), 7, 0, 5, 0},
     {Step::Cut, QT_TRANSLATE_NOOP("TextFile", "cut the selection"), 7, 0, 5, 0},
@@ -107,7 +119,7 @@ constexpr StepCost kStepCosts[] = {
     {Step::ReplaceAll, QT_TRANSLATE_NOOP("TextFile", "replace every match in this page"), 3, 0, 3, 0},
     {Step::Save, QT_TRANSLATE_NOOP("TextFile", "save this page"), 2, 0, 0, 0},
     {Step::Sort, QT_TRANSLATE_NOOP("TextFile", "sort the selected lines"), 15, 0, 6, 0},
-    {Step::Rewrite, QT_TRANSLATE_NOOP("TextFile", "change the selected text"), 12, 0, 6, 0},
+    {Step::Rewrite, QT_TRANSLATE_NOOP("TextFile", "change the selected text"), 12, 6, 6, 0},
     {Step::Lines, QT_TRANSLATE_NOOP("TextFile", "add to each selected line"), 21, 0, 8, 0},
     {Step::Indent, QT_TRANSLATE_NOOP("TextFile", "indent the selected lines"), 17, 0, 14, 0},
     {Step::Delete, QT_TRANSLATE_NOOP("TextFile", "delete the selected text"), 3, 0, 1, 0},
@@ -120,7 +132,8 @@ constexpr StepCost kStepCosts[] = {
     {Step::CopyOut, QT_TRANSLATE_NOOP("TextFile", "write a copy of this page"), 4, 0, 0, 0},
     {Step::TextBox, QT_TRANSLATE_NOOP("TextFile", "take the selected text into the dialog"), 3, 0, 1, 0},
     {Step::SearchText, QT_TRANSLATE_NOOP("TextFile", "search for the selected text"), 10, 0, 3, 0},
-    {Step::ScratchEditor, QT_TRANSLATE_NOOP("TextFile", "print the selected text"), 11, 36, 1, 0},
+    {Step::ScratchEditor, QT_TRANSLATE_NOOP("TextFile", "print the selected text"), 11, 0, 3, 0},
+    {Step::PrintCode, QT_TRANSLATE_NOOP("TextFile", "print this page's code"), 3, 8, 0, 0},
     {Step::Measure, QT_TRANSLATE_NOOP("TextFile", "measure this page in its character set"), 4, 0, 0, 0},
     {Step::FileReplace, QT_TRANSLATE_NOOP("TextFile", "replace in a file this large"), 5, 0, 0, 0},
 };
