@@ -10,15 +10,20 @@
 #include "editor/macrorecorder.h"
 #include "platform/store/registrystore.h"
 #include "platform/text/memorybudget.h"
+#include "platform/windows/dialogservice.h"
 #include "proofing/spelling/frmrtfspell.h"
 #include "proofing/wordcount/frmwordcountscript.h"
+#include "proofing/xml/frmxmlgrana.h"
 #include "support/memoryroom.h"
 #include "support/pagetext.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
+#include "utilities/frmprncode.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QPrinter>
 #include <QFile>
 #include <QMdiArea>
 #include <QRadioButton>
@@ -37,6 +42,8 @@ namespace {
 // spaces, a blank line, markup, lines out of order. Over a megabyte: a smaller text is not asked.
 const QByteArray kLines = "<p>Zebra\tline one</p>\n    <b>apple</b> Two\n\n<i>Mango</i>\tthree\n";
 const QByteArray kPage = kLines.repeated(20'000);
+// The same on one line, for the steps that lay out or take a line whole.
+const QByteArray kOneLine = QByteArray(kPage).replace('\n', ' ');
 
 // What each command and step took at its peak above what the program held before it, in bytes
 // a byte of a page of these lines, all of it selected (bench/rewrite_peaks.sh, shape "rows",
@@ -76,6 +83,11 @@ const std::map<QString, double> kMeasuredPeak = {
     {"Save As Template", 1.0},
     {"a copy for a mail", 1.0},
     {"Hyperlink's text box", 2.1},
+    {"the Tree View of a page never saved", 1.0},
+    {"Print Code of the selection", 9.6},
+    // On one line: shape "one" (the records of "lines" on one line).
+    {"Find Next Word, one line", 8.5},
+    {"Spelling, one line", 41.3},
 };
 
 }
@@ -134,7 +146,9 @@ void CommandRoomTest::everyStepAsksAtLeastItsMeasuredPeak_data()
     QTest::addColumn<Room>("room");
     QTest::addColumn<bool>("selected");
     QTest::addColumn<Command>("before");   // the window whose button it is, opened with room
-    const auto rows = [](const QString& name, const Command& command, bool selected = true, const Command& before = {}) {
+    QTest::addColumn<bool>("oneLine");
+    const auto rows = [](const QString& name, const Command& command, bool selected = true, const Command& before = {},
+                         bool oneLine = false) {
         const auto measured = kMeasuredPeak.find(name);
         for (const Room room : {Room::AtItsPeak, Room::Ample}) {
             if (measured == kMeasuredPeak.end() && room != Room::AtItsPeak)
@@ -142,7 +156,7 @@ void CommandRoomTest::everyStepAsksAtLeastItsMeasuredPeak_data()
             const double perByte = measured == kMeasuredPeak.end() ? -1 : measured->second;
             const Room given = measured == kMeasuredPeak.end() ? Room::None : room;
             QTest::newRow(qPrintable(name + QStringLiteral(", ") + roomName(given)))
-                << command << perByte << given << selected << before;
+                << command << perByte << given << selected << before << oneLine;
         }
     };
     for (const int number : editorCommandNumbers()) {
@@ -153,7 +167,7 @@ void CommandRoomTest::everyStepAsksAtLeastItsMeasuredPeak_data()
             const auto measured = kMeasuredPeak.at(name);
             const Command played = [number](DocumentWindow* d) { EditorMacroRecorder::play(d->cdm1, recorded(number)); };
             QTest::newRow(qPrintable(name + QStringLiteral(" from a macro, ") + roomName(Room::AtItsPeak)))
-                << played << measured << Room::AtItsPeak << true << Command();
+                << played << measured << Room::AtItsPeak << true << Command() << false;
         }
     }
     rows("Sort Text", [](DocumentWindow* d) { d->Sortiraj(2); });
@@ -182,10 +196,25 @@ void CommandRoomTest::everyStepAsksAtLeastItsMeasuredPeak_data()
     rows("Save As Template", [](DocumentWindow* d) { d->mnuFileTemplate(); });
     rows("a copy for a mail", [](DocumentWindow* d) { d->SaveTextForMail(d->cdm1); });
     rows("Hyperlink's text box", [](DocumentWindow*) { vm::elementdialogs::openElementDialog("frmHW3"); });
+    // A copy of the page, as saved, is what the tree is read from.
+    rows("the Tree View of a page never saved", [](DocumentWindow*) {
+        vm::proofing::frmXmlGrana::showFor(ActiveDocument(), false);
+    }, true, [](DocumentWindow*) {
+        DocumentWindow* untitled = NewDocumentWindow();
+        untitled->cdm1->SetText(QString::fromLatin1(kPage));
+        untitled->state().Dirty = false;
+    });
+    rows("Print Code of the selection", [](DocumentWindow* d) {
+        vm::programPrinter().setOutputFileName(QDir(qEnvironmentVariable("VELMORANE_HOME")).filePath("printed.pdf"));
+        vm::frmPrnCode dialog(d->cdm1, nullptr, [] { return true; });
+        dialog.PrintActiveCode();
+    });
+    rows("Find Next Word, one line", [](DocumentWindow* d) { d->cdm1->ExecuteCmd(EditorCmdFindNextWord); }, true, {}, true);
+    rows("Spelling, one line", [](DocumentWindow* d) { vm::proofing::frmRtfSpell::showFor(d); }, true, {}, true);
     // Nothing selected, it rewrites the whole page: it asks over the page, not over the selection.
     const Command blankLines = [](DocumentWindow* d) { d->cdm1->ExecuteCmd(EditorCmdDeleteBlankLines); };
     QTest::newRow("DeleteBlankLines, nothing selected, with room for its measured peak")
-        << blankLines << kMeasuredPeak.at("DeleteBlankLines") << Room::AtItsPeak << false << Command();
+        << blankLines << kMeasuredPeak.at("DeleteBlankLines") << Room::AtItsPeak << false << Command() << false;
     // A macro of Select All, UPPERCASE and a letter typed: UPPERCASE refused, the letter is not
     // typed over the page, which it was recorded to follow.
     const Command macro = [](DocumentWindow* d) {
@@ -194,7 +223,7 @@ void CommandRoomTest::everyStepAsksAtLeastItsMeasuredPeak_data()
                                             {QsciScintillaBase::SCI_REPLACESEL, 0, "x"}});
     };
     QTest::newRow("a macro whose second step is refused, with room for that step's measured peak")
-        << macro << kMeasuredPeak.at("Uppercase") << Room::AtItsPeak << true << Command();
+        << macro << kMeasuredPeak.at("Uppercase") << Room::AtItsPeak << true << Command() << false;
 }
 
 void CommandRoomTest::everyStepAsksAtLeastItsMeasuredPeak()
@@ -204,6 +233,8 @@ void CommandRoomTest::everyStepAsksAtLeastItsMeasuredPeak()
     QFETCH(Room, room);
     QFETCH(bool, selected);
     QFETCH(Command, before);
+    QFETCH(bool, oneLine);
+    const QByteArray& page = oneLine ? kOneLine : kPage;
     vm::test::TestHome home;
     vm::RegistryStore::setInstance(nullptr);
     QWidget frame;
@@ -215,7 +246,7 @@ void CommandRoomTest::everyStepAsksAtLeastItsMeasuredPeak()
     {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        QVERIFY(file.write(kPage) > 0);
+        QVERIFY(file.write(page) > 0);
     }
     DocumentWindow* doc = OpenFileInNewDocument(path);
     QVERIFY(doc);
@@ -245,7 +276,7 @@ void CommandRoomTest::everyStepAsksAtLeastItsMeasuredPeak()
     for (QWidget* window : QApplication::topLevelWidgets())
         if (!shown.contains(window) && window->isVisible())
             opened << window;
-    const bool unchanged = vm::test::pageText(*doc->cdm1) == QString::fromLatin1(kPage);
+    const bool unchanged = vm::test::pageText(*doc->cdm1) == QString::fromLatin1(page);
     if (room == Room::Ample) {
         QVERIFY2(!refused, qPrintable(said.join(u'\n')));
     } else {
@@ -258,6 +289,7 @@ void CommandRoomTest::everyStepAsksAtLeastItsMeasuredPeak()
     }
     qDeleteAll(opened);
     delete vm::proofing::frmRtfSpell::instance();
+    delete vm::proofing::frmXmlGrana::instance();
 }
 
 QTEST_MAIN(CommandRoomTest)

@@ -138,6 +138,11 @@ frmXmlGrana* frmXmlGrana::showFor(DocumentWindow* doc, bool modal)
         g_tree->activateWindow();
         return g_tree;
     }
+    // A page never saved is read from a copy of it, asked of the memory rule first: refused, no
+    // window opens.
+    if (doc && doc->isUntitled()
+        && !doc->cdm1->RoomToCopy(vm::memorybudget::Step::CopyOut, EditorControl::Copied::Page))
+        return nullptr;
     g_tree = new frmXmlGrana;
     if (modal)
         g_tree->setWindowModality(Qt::ApplicationModal);
