@@ -109,7 +109,6 @@ public:
     void SetSel(const EditorRange& range);
     void SetCaretPos(int line, int column);
     QString GetLine(int line) const; // without its line end
-    QString text(int line) const { return QsciScintilla::text(line); } // with its line end
     int LineCount() const;
     int GetLineLength(int line) const; // in characters
 
@@ -287,10 +286,9 @@ private:
     long positionOf(int line, int column) const;
     void lineColumnOf(long position, int* line, int* column) const;
     bool runKeyCommand(int command);
-    // Whether the memory rule lets `command` change the text (editorCommandFigure()), or `step`
-    // replace `bytes` of it; the refusal shown.
-    // The bytes of text the command asked the rule for (0 for one with no figure), or -1 when
-    // refused.
+    // Whether the memory rule lets `command` change the text (editorCommandFigure()): the bytes of
+    // text it asked for (0 for one with no figure), or -1 when refused, the refusal shown. Whether
+    // it lets `step` replace `bytes` of it.
     qint64 askedForCommand(int command);
     bool roomToReplace(vm::memorybudget::Step step, qint64 bytes);
     // The bytes the selection's text holds (its pieces, without what joins them).
@@ -312,9 +310,11 @@ private:
     };
     // Steps refused so far: a macro stops at the first of its steps refused.
     quint64 m_refusals = 0;
-    // QScintilla's own copies of the text, asked nothing: through SelText, Text or WithText.
+    // QScintilla's own copies of the text, which ask nothing: through SelText, Text or WithText.
     QString text() const { return QsciScintilla::text(); }
     QString selectedText() const { return QsciScintilla::selectedText(); }
+    QString text(int line) const { return QsciScintilla::text(line); }
+    QString text(int start, int end) const { return QsciScintilla::text(start, end); }
     // Raises selChange when the caret, the anchor or the line count moved since the last call.
     void noteSelection();
     void noteSelectionSoon();

@@ -98,7 +98,6 @@ int clipboardCommand(unsigned int message)
     default: return 0;
     }
 }
-
 }
 
 void EditorMacroRecorder::play(EditorControl* editor, const EditorMacro& macro)

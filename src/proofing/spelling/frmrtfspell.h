@@ -30,8 +30,8 @@ public:
     ~frmRtfSpell() override;
 
     // A window of the document's selection, or whole text when nothing is selected, copied once
-    // the memory rule lets it (the box and its layout, and its check's copy): null when refused,
-    // the refusal shown.
+    // the memory rule lets it (the box, a block a line, and its layout): null when refused, the
+    // refusal shown. Its Start and Apply ask for their own.
     static frmRtfSpell* create(DocumentWindow* doc, QWidget* parent);
     // The one window, made for the document when none is open; null when refused.
     static frmRtfSpell* showFor(DocumentWindow* doc);
