@@ -454,7 +454,6 @@ private slots:
         QCOMPARE(readBytes(backup()), QByteArray("foo"));
     }
 
-    // backup/ holds the old text of pages: the user's alone, whatever the umask or an older mode.
     // A file Replace in Files reads, decodes, replaces and encodes whole asks the memory rule
     // first, on the run's thread: with room for no more than the peak it was measured to take
     // (bench/rewrite_peaks.sh "file-replace", 20 MB of lines: 2.0 bytes a byte) it is left as it
@@ -492,6 +491,7 @@ private slots:
         }
     }
 
+    // backup/ holds the old text of pages: the user's alone, whatever the umask or an older mode.
     void backupFolderIsTheUsersAlone_data()
     {
         QTest::addColumn<int>("older");   // the mode of an older backup/, 0: none
