@@ -15,6 +15,7 @@
 #include "support/memoryroom.h"
 #include "support/childprocess.h"
 #include "support/ownprocess.h"
+#include "support/pagetext.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
 
@@ -525,7 +526,8 @@ void MemoryLimitTest::everyWayToTheClipboardAsksFirst()
 }
 
 // Each step that lays out, parses or encodes the whole page asks the memory rule first: with no
-// room it is refused with the figures, the page and its file as they were.
+// room it is refused with the figures, the page and its file as they were. The page is over the
+// floor below which a step is not asked.
 void MemoryLimitTest::everyStepOverTheWholePageAsksFirst_data()
 {
     using Step = std::function<void(DocumentWindow*)>;
@@ -551,20 +553,21 @@ void MemoryLimitTest::everyStepOverTheWholePageAsksFirst_data()
 void MemoryLimitTest::everyStepOverTheWholePageAsksFirst()
 {
     QFETCH(std::function<void(DocumentWindow*)>, step);
-    const QByteArray bytes = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<log><entry>served</entry></log>\n";
+    const QByteArray bytes = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<log>"
+        + QByteArray("<entry>served</entry>\n").repeated(int(vm::memorybudget::askedFrom / 20)) + "</log>\n";
     OpenedPage page(bytes);
     DocumentWindow* doc = page.doc;
     QVERIFY(doc);
     QTest::keyClick(doc->cdm1, Qt::Key_End, Qt::ControlModifier);
     QTest::keyClick(doc->cdm1, Qt::Key_X);
-    const QString text = doc->cdm1->Text();
+    const QString text = vm::test::pageText(*doc->cdm1);
     page.dialogs.expectMessage(vm::MsgAnswer::OK, QStringLiteral("There is not enough memory to"));
     {
         const vm::memorybudget::AvailableForTests none(0);
         step(doc);
     }
     QCOMPARE(page.dialogs.pending(), 0);
-    QCOMPARE(doc->cdm1->Text(), text);
+    QVERIFY(vm::test::pageText(*doc->cdm1) == text);
     QCOMPARE(page.fileBytes(), bytes);
 }
 

@@ -27,6 +27,12 @@ struct MemoryGroup {
             const QString at = QString::fromLatin1(parent) + u'/' + name;
             if (!QDir().mkdir(at))
                 continue;
+            // Where the parent is no cgroup (a tmpfs where the v2 one would be), the folder is a
+            // plain one: the kernel makes no cgroup.procs in it and would limit nothing.
+            if (!QFile::exists(at + QStringLiteral("/cgroup.procs"))) {
+                QDir().rmdir(at);
+                continue;
+            }
             QFile file(at + u'/' + QLatin1StringView(limit));
             if (file.open(QIODevice::WriteOnly) && file.write(QByteArray::number(bytes)) > 0 && file.flush()) {
                 folder = at;
