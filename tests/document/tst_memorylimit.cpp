@@ -572,7 +572,8 @@ void MemoryLimitTest::everyStepOverTheWholePageAsksFirst()
 }
 
 // Each step asks for its own figure: with just the room it needs it is done, a byte short it is
-// refused. A page of one line, so that its longest line is the page.
+// refused. A page of one line, so that its longest line is the page, over the floor below which
+// a step is not asked.
 void MemoryLimitTest::eachStepAsksForItsOwnFigure_data()
 {
     using Step = std::function<void(DocumentWindow*)>;
@@ -610,7 +611,8 @@ void MemoryLimitTest::eachStepAsksForItsOwnFigure()
     QFETCH(vm::memorybudget::Step, figure);
     QFETCH(qint64, bytesShort);
     OpenedPage page("<?xml version=\"1.0\" encoding=\"UTF-8\"?><log>"
-                    + QByteArray("<entry level=\"info\">served</entry>").repeated(40) + "</log>");
+                    + QByteArray("<entry level=\"info\">served</entry>").repeated(int(vm::memorybudget::askedFrom / 32))
+                    + "</log>");
     DocumentWindow* doc = page.doc;
     QVERIFY(doc);
     page.dialogs.setMismatchHandler([](const QString&) {});
