@@ -91,7 +91,7 @@ void UntitledPreviewCopy(benchmark::State& state)
     QString error;
     for (auto _ : state)
         benchmark::DoNotOptimize(vm::app::writePreviewCopy(doc, &error));
-    state.SetBytesProcessed(state.iterations() * doc->cdm1->Text().toUtf8().size());
+    state.SetBytesProcessed(state.iterations() * doc->cdm1->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
 }
 BENCHMARK(UntitledPreviewCopy)->Unit(benchmark::kMillisecond);
 

@@ -13,7 +13,9 @@
 # Replace All and Save; "held-tree" both, the tree opened after the paste is undone; "sort" Tools >
 # Sort Text of the whole fresh page; "rewrites" Select All and Copy, then UPPERCASE, Delete Blank
 # Lines (each of the whole page, the clipboard held) and Save; "tree-upper" the tree view left
-# open, then UPPERCASE of the whole page and Save. A step the
+# open, then UPPERCASE of the whole page and Save; "spelling" Tools > Spelling of the whole page (F7),
+# then its Start; "tree-count" the tree view left open, then Tools > Word Count, UPPERCASE of the
+# whole page from the menu and Save. A step the
 # rule refuses shows "+0" (its message is closed). A
 # fresh start for each run keeps a step's figure from being lowered by what an earlier step let
 # go of and the allocator kept. Each step is waited for until the program is quiet, and
@@ -214,13 +216,18 @@ steps() {
         && step save ctrl+s && close
       ;;
     tree-upper) tree_view && step uppercase ctrl+a ctrl+shift+u && close && step save ctrl+s && close ;;
+    spelling) step spelling F7 && step spelling-start alt+s && close && close ;;
+    tree-count)
+      tree_view && step word-count alt+t w && close \
+        && step uppercase ctrl+a alt+o h u && close && step save ctrl+s && close
+      ;;
   esac
 }
 
 for mb in $sizes; do
   for shape in $shapes; do
     page "$mb" "$shape"
-    for run in ${RUNS:-edit clipboard print tidy xml-tidy validate charset tree held held-tree sort rewrites tree-upper}; do
+    for run in ${RUNS:-edit clipboard print tidy xml-tidy validate charset tree held held-tree sort rewrites tree-upper spelling tree-count}; do
       cp "$dir/page.xml" "$dir/run.xml"; size0=$(stat -c %s "$dir/run.xml")
       line="$shape $mb MB, $run (MB, bytes a byte above the empty program, + above the step before):"
       if ! start "$dir/run.xml"; then echo "$line open killed, not shown or not quiet: no figure"; stop; continue; fi

@@ -264,7 +264,9 @@ void BM_TidyReportCleanupReplace1MB(benchmark::State& state)
         if (frmWar* warnings = frmWar::instance())
             warnings->Command2->click();
     }
-    if (doc->cdm1->Text() == text)
+    const QByteArrayView page(reinterpret_cast<const char*>(doc->cdm1->SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER)),
+                              doc->cdm1->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
+    if (page == text.toUtf8())
         state.SkipWithError("the text was not replaced");
 }
 BENCHMARK(BM_TidyReportCleanupReplace1MB)->Unit(benchmark::kMillisecond);

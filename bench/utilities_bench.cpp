@@ -107,7 +107,9 @@ void BM_HtmlToText10MBIntoEditor(benchmark::State& state)
         editor.SetText(pages);
         editor.selectAll();
         state.ResumeTiming();
-        editor.SetSelText(vm::htmlToText(editor.SelText()));
+        // As Convert HTML to Text does: the selection is read inside a step the memory rule let.
+        if (!editor.ReplaceSelection(vm::memorybudget::Step::Rewrite, [&] { return vm::htmlToText(editor.SelText()); }))
+            state.SkipWithError("the memory rule refused the conversion");
     }
 }
 BENCHMARK(BM_HtmlToText10MBIntoEditor)->Unit(benchmark::kMillisecond)->Iterations(3);

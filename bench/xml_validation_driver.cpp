@@ -122,7 +122,7 @@ int main(int argc, char** argv)
     while (window->isChecking() || verdictPainted.ms < 0)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     const bool valid = window->txtOutput->toPlainText().startsWith(QStringLiteral("\nNo Errors Found"));
-    while (!valid && doc->cdm1->SelText().isEmpty())
+    while (!valid && !doc->cdm1->hasSelectedText())
         QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QApplication::processEvents(); // the editor painted at the marked line
     const double markedMs = double(clock.nsecsElapsed()) / 1e6;

@@ -504,8 +504,8 @@ void frmMain::buildToolbars()
     setHandlerKey(link, QStringLiteral("form:frmHW3"));
     setRule(link, EnableRule::Document);
     setHandler(QStringLiteral("tb:Link"), [] {
-        if (DocumentWindow* doc = ActiveDocument())
-            openFormTarget(QStringLiteral("frmHW3"), doc->cdm1->SelText());
+        if (ActiveDocument())
+            openFormTarget(QStringLiteral("frmHW3"));
     });
     for (const auto& [key, handler] : {std::pair{"Pismo", "mnuFile_Mail"}, std::pair{"PreviewB", "mnuFile_DV"}}) {
         QAction* a = toolAction(QString::fromLatin1(key));

@@ -149,7 +149,7 @@ std::function<void()> onSelection(std::function<void(DocumentWindow*)> fn)
 {
     return [fn] {
         DocumentWindow* doc = ActiveDocument();
-        if (!doc || doc->cdm1->SelText().isEmpty()) {
+        if (!doc || !doc->cdm1->hasSelectedText()) {
             DocumentHost* host = DocumentHost::instance();
             vm::dialogs().message(host ? host->frame() : nullptr, vm::MsgIcon::Information, vm::MsgButtons::OK,
                                   QString(), QStringLiteral("Selection required."));

@@ -145,7 +145,7 @@ void listFromSelection(QWidget* parent, const QString& open, const QString& clos
     DocumentWindow* doc = ActiveDocument();
     if (!doc)
         return;
-    if (doc->cdm1->SelText().isEmpty()) {
+    if (!doc->cdm1->hasSelectedText()) {
         dialogs().message(parent, MsgIcon::Exclamation, MsgButtons::OK, QString(),
                           QStringLiteral("Select text you want to format."));
         return;
@@ -185,7 +185,7 @@ MenuRows toolsHtmlXmlRows() { return kToolsHtmlXmlRows; }
 void indentSelection(bool indent, QWidget* parent)
 {
     DocumentWindow* doc = ActiveDocument();
-    if (!doc || doc->cdm1->SelText().isEmpty()) {
+    if (!doc || !doc->cdm1->hasSelectedText()) {
         dialogs().message(parent, MsgIcon::Information, MsgButtons::OK, QString(), QStringLiteral("Selection required."));
         return;
     }

@@ -48,7 +48,8 @@ QString writePreviewCopy(DocumentWindow* document, QString* error)
         return {};
     }
     // The bytes a save would write: the browser reads them by the page's declaration.
-    return textfile::writeAs(writers::Writer::Preview, file, bytesForCopy(*document), document->pageFile(), error) ? file : QString();
+    const std::optional<QByteArray> bytes = bytesForCopy(*document, error);
+    return bytes && textfile::writeAs(writers::Writer::Preview, file, *bytes, document->pageFile(), error) ? file : QString();
 }
 
 bool startProgramWithFile(const QString& program, const QString& file, QString* error)

@@ -23,12 +23,6 @@ QString askFileName(QWidget* parent, const QString& filter)
     return markupPathForActiveDocument(result.file());
 }
 
-QString selectedText()
-{
-    DocumentWindow* doc = ActiveDocument();
-    return doc && doc->cdm1 ? doc->cdm1->SelText() : QString();
-}
-
 } // namespace
 
 void applySnippet(const Snippet& snippet)
@@ -47,7 +41,7 @@ void runQuickTag(QuickTagForm form, const QString& key, QWidget* parent)
     case QuickTagNeed::Unknown:
         return;
     case QuickTagNeed::AnchorDialog:
-        openFormTarget(QStringLiteral("frmHW4"), selectedText());
+        openFormTarget(QStringLiteral("frmHW4"));
         return;
     case QuickTagNeed::StyleSheetUrl: {
         const auto url = dialogs().input(parent, QStringLiteral("Specify URL of CSS file you want to import."),

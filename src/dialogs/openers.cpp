@@ -30,16 +30,23 @@ namespace {
 struct Opener {
     const char* name;
     std::function<QDialog*()> create;
-    // Runs at each showing, before the dialog shows.
-    std::function<void(QDialog*, const QString&)> prepare;
+    // Runs at each showing, before the dialog shows; false: it is not shown.
+    std::function<bool(QDialog*, const QString&)> prepare;
     bool modal = false;
 };
 
-// The current document's selected text; nullopt without a document.
-std::optional<QString> selectedText()
+// Puts the current document's selected text in a text box of the dialog, asked of the memory
+// rule first: false when refused (the refusal shown). Without a document nothing is put.
+bool putSelection(const std::function<void(const QString&)>& put)
 {
     DocumentWindow* doc = ActiveDocument();
-    return doc ? std::optional<QString>(doc->cdm1->SelText()) : std::nullopt;
+    if (!doc)
+        return true;
+    const std::optional<QString> selection =
+        doc->cdm1->CopyText(vm::memorybudget::Step::TextBox, EditorControl::Copied::Selection);
+    if (selection)
+        put(*selection);
+    return selection.has_value();
 }
 
 template <class T>
@@ -55,12 +62,15 @@ const std::vector<Opener>& openers()
         {"frmHW1", make<ImageDialog>(), {}},
         {"frmHW2", make<FlashDialog>(), {}},
         {"frmHW3", make<HyperlinkDialog>(),
-         [](QDialog* d, const QString&) { static_cast<HyperlinkDialog*>(d)->prepare(selectedText().value_or(QString())); }},
+         [](QDialog* d, const QString&) {
+             if (!ActiveDocument())
+                 static_cast<HyperlinkDialog*>(d)->prepare(QString());
+             return putSelection([d](const QString& text) { static_cast<HyperlinkDialog*>(d)->prepare(text); });
+         }},
         {"frmHW4", make<AnchorDialog>(),
          [](QDialog* d, const QString&) {
              // Without a document the box keeps the name it last held.
-             if (const std::optional<QString> text = selectedText())
-                 static_cast<AnchorDialog*>(d)->setName(*text);
+             return putSelection([d](const QString& text) { static_cast<AnchorDialog*>(d)->setName(text); });
          }},
         {"frmHW5", make<TableDialog>(), {}},
         {"frmHW6", make<RuleDialog>(), {}},
@@ -80,6 +90,7 @@ const std::vector<Opener>& openers()
          [](QDialog* d, const QString& argument) {
              static_cast<ClassificationDialog*>(d)->Izpanela = argument == u"meta" ? -1 : 0;
              d->setWindowModality(argument == u"meta" ? Qt::NonModal : Qt::WindowModal);
+             return true;
          }},
     };
     return list;
@@ -106,10 +117,15 @@ QWidget* openElementDialog(const QString& name, const QString& argument)
         if (name != QLatin1String(o.name))
             continue;
         QPointer<QDialog>& dialog = instances()[name];
-        if (!dialog)
+        const bool made = !dialog;
+        if (made)
             dialog = o.create();
-        if (o.prepare)
-            o.prepare(dialog, argument);
+        if (o.prepare && !o.prepare(dialog, argument)) {
+            // Refused: nothing opens; a dialog made for this showing goes again.
+            if (made)
+                delete dialog.data();
+            return nullptr;
+        }
         if (o.modal || dialog->windowModality() != Qt::NonModal) {
             dialog->setWindowModality(Qt::WindowModal);
             dialog->open();

@@ -197,7 +197,7 @@ DocumentWindow* OpenFileInNewDocument(const QString& rawPath)
 bool DocumentWindow::OtvoriFile(const QString& rawPath)
 {
     const QString path = documentPath(rawPath);
-    if (isUntitled() && cdm1->Text().isEmpty())
+    if (isUntitled() && cdm1->IsEmpty())
         return checkOpenable(path) && loadFile(path);
     return OpenFileInNewDocument(path) != nullptr;
 }
@@ -431,17 +431,26 @@ void DocumentWindow::FRevert()
 
 void DocumentWindow::mnuFileSnippet()
 {
-    const QString selection = cdm1->SelText();
-    if (selection.isEmpty()) {
+    using vm::memorybudget::Step;
+    if (!cdm1->hasSelectedText()) {
         vm::dialogs().message(frame(), vm::MsgIcon::Critical, vm::MsgButtons::OK, QString(),
                               QStringLiteral("Selection required."));
         return;
     }
+    // Asked before the file is: a refusal opens nothing.
+    if (!cdm1->RoomToCopy(Step::Snippet, EditorControl::Copied::Selection))
+        return;
     const QString path = askSavePath(QStringLiteral("Save Snippet"), QStringLiteral("Snippet (*.vms)|*.vms"));
     if (path.isEmpty() || isClosed())
         return;
+    // The selection as it leaves the page, and the line end a snippet ends with.
+    QByteArray bytes;
+    if (!cdm1->WithText(Step::Snippet, EditorControl::Copied::Selection, [&](QByteArrayView utf8) {
+            bytes = cdm1->shownOutside(QByteArray::fromRawData(utf8.data(), utf8.size())) + "\r\n";
+        }))
+        return;
     QString error;
-    if (!SacuvajFile(path, cdm1->shownOutside(selection), &error))
+    if (!vm::textfile::writeAs(vm::writers::Writer::Snippet, path, bytes, pageFile(), &error))
         showSaveFailure(path, error);
 }
 
@@ -452,6 +461,10 @@ bool DocumentWindow::SacuvajFile(const QString& filenam, const QString& thetxt, 
 
 void DocumentWindow::mnuFileTemplate()
 {
+    using vm::memorybudget::Step;
+    // Asked before the file is: a refusal opens nothing.
+    if (!cdm1->RoomToCopy(Step::Template, EditorControl::Copied::Page))
+        return;
     const QString path = askSavePath(QStringLiteral("Save Template"), QStringLiteral("Template (*.vmt)|*.vmt"));
     if (path.isEmpty() || isClosed())
         return;

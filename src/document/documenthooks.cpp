@@ -28,9 +28,11 @@ QString DocumentWindow::SaveTextForMail(EditorControl* editor)
     if (!editor)
         return QString();
     const QString path = QDir(vm::paths::tempDir()).filePath(QStringLiteral("Emailtmp.html"));
-    // The document's own text goes out as a save would write it, asking nothing and leaving
-    // the document's encoding as it is.
-    if (editor == cdm1)
-        return vm::textfile::writeAs(vm::writers::Writer::MailCopy, path, bytesForCopy(*this), pageFile()) ? path : QString();
+    // The document's own text goes out as a save would write it, asking no question and leaving
+    // the document's encoding as it is; nothing when the memory rule refused the copy.
+    if (editor == cdm1) {
+        const std::optional<QByteArray> bytes = bytesForCopy(*this);
+        return bytes && vm::textfile::writeAs(vm::writers::Writer::MailCopy, path, *bytes, pageFile()) ? path : QString();
+    }
     return editor->SaveFile(path, nullptr, vm::writers::Writer::MailCopy) ? path : QString();
 }

@@ -1,6 +1,7 @@
 #include "document/documentwindow.h"
 
 
+#include "document/declaredcharset.h"
 #include "document/documents.h"
 #include "document/sizetext.h"
 #include "editor/editorcontrol.h"
@@ -120,21 +121,13 @@ QString DocumentWindow::lineEnd() const
 
 qint64 DocumentWindow::encodedSize() const
 {
-    using vm::textfile::Encoding;
     const vm::textfile::Format format = saveFormat(*this);
-    const long utf8Bytes = cdm1->SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
-    switch (format.encoding) {
-    case Encoding::Utf8:
-        return utf8Bytes + (format.bom ? 3 : 0);
-    case Encoding::Windows1252:
-        return cdm1->SendScintilla(QsciScintillaBase::SCI_COUNTCHARACTERS, 0L, utf8Bytes);
-    case Encoding::Utf16LE:
-    case Encoding::Utf16BE:
-        return qint64(cdm1->Text().size()) * 2 + (format.bom ? 2 : 0);
-    case Encoding::Named:
-        return vm::textfile::encode(cdm1->Text().toUtf8(), format).size();
-    }
-    return utf8Bytes;
+    if (format.encoding != vm::textfile::Encoding::Named)
+        return encodedSizeOf(editorBytes(*cdm1), format);
+    qint64 size = -1;
+    cdm1->WithText(vm::memorybudget::Step::Measure, EditorControl::Copied::Page,
+                   [&](QByteArrayView utf8) { size = encodedSizeOf(utf8, format); });
+    return size;
 }
 
 void DocumentWindow::PodesiCM()

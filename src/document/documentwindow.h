@@ -43,12 +43,18 @@ public:
     QString pageFile() const;
     // The document's line end ("\n", "\r\n" or "\r").
     QString lineEnd() const;
-    // Bytes the text takes in the document's encoding, counted without encoding it.
+    // Bytes the text takes in the document's encoding, counted without a copy but in a legacy
+    // charset, which is encoded to be measured once the memory rule lets it: -1 when refused,
+    // the refusal shown.
     qint64 encodedSize() const;
     // The size panel shows `bytes` for this window, now and whenever it is activated again.
     void setSizePanel(qint64 bytes);
     // The size panel counts the text as it is now.
-    void refreshSizePanel() { setSizePanel(encodedSize()); }
+    void refreshSizePanel()
+    {
+        if (const qint64 bytes = encodedSize(); bytes >= 0)
+            setSizePanel(bytes);
+    }
 
     // Applies the stored editor settings when they changed since this window last applied
     // them, and the language of the caption's file name when the editor has none.
@@ -177,9 +183,15 @@ void takeDeclarationFromWrite(DocumentWindow& window);
 // the text declares none.
 bool declareUtf8(DocumentWindow& window);
 
-// The bytes a save would write, for a copy that asks nothing (preview, mail): where the
-// charset cannot hold the text, UTF-8, with the copy's declarations saying UTF-8.
-QByteArray bytesForCopy(const DocumentWindow& window);
+// The bytes a save would write, for a copy that asks no question (preview, mail, the tree of a
+// page never saved): where the charset cannot hold the text, UTF-8, with the copy's
+// declarations saying UTF-8. Made once the memory rule lets it; none when refused, the refusal
+// shown or, given `refusal`, put there.
+std::optional<QByteArray> bytesForCopy(const DocumentWindow& window, QString* refusal = nullptr);
+
+// The bytes `utf8` takes written in `format`; counted without a copy but in a legacy charset,
+// which is encoded to be measured.
+qint64 encodedSizeOf(QByteArrayView utf8, const vm::textfile::Format& format);
 
 // After a tool rewrote the text's declarations: where the text now declares another encoding
 // than the one its file was read in, the declaration decides the next saves.

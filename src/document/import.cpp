@@ -144,7 +144,12 @@ bool OpenConv(DocumentWindow* window, const QString& path)
     }
     window->PodesiCM();
     window->state().SkipNextChange = false;
-    window->cdm1->SetText(vm::markConvertedHtml(window->cdm1->Text(), vm::generatorLine(), vm::ConvHintLine));
+    // The page marked is a new one made of a copy of it: refused, it stays as it was read.
+    const std::optional<QString> page =
+        window->cdm1->CopyText(vm::memorybudget::Step::Rewrite, EditorControl::Copied::Page);
+    if (!page)
+        return false;
+    window->cdm1->SetText(vm::markConvertedHtml(*page, vm::generatorLine(), vm::ConvHintLine));
     window->cdm1->SetCaretPos(0, 0);
     return true;
 }

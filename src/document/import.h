@@ -36,5 +36,6 @@ bool ImportDocumentDialog(DocumentWindow* window, QString& path);
 // the reason on failure.
 bool LoadImportFile(DocumentWindow* window, const QString& path, vm::PageLoadFormat format);
 
-// Loads an HTML file into the window's own editor and marks it like an import.
+// Loads an HTML file into the window's own editor and marks it like an import. False when it
+// cannot be read, or the memory rule refuses the marking (the page left as read, the refusal shown).
 bool OpenConv(DocumentWindow* window, const QString& path);

@@ -147,7 +147,7 @@ void InsertFontColor()
         return;
     const quint32 number = quint32(chosen->red()) | (quint32(chosen->green()) << 8) | (quint32(chosen->blue()) << 16);
     const QString color = ColorText(number);
-    if (!editor->SelText().isEmpty())
+    if (editor->hasSelectedText())
         WrapSelection(QStringLiteral("<font color=\"") + color + QStringLiteral("\">"), QStringLiteral("</font>"), 7);
     else
         WrapSelection(QStringLiteral(" color=\"") + color + u'"', QString(), 0);

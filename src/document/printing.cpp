@@ -56,10 +56,15 @@ void ApplyStoredPageSettings(vm::PageDocument& document, const QString& section)
     }
 }
 
-void dajPP(DocumentWindow* window)
+bool dajPP(DocumentWindow* window, vm::memorybudget::Step step)
 {
     if (!window || !window->cdm1)
-        return;
+        return false;
+    QString text;
+    if (!window->cdm1->WithText(step, EditorControl::Copied::Page, [&](QByteArrayView utf8) {
+            text = QString::fromUtf8(window->cdm1->shownOutside(QByteArray::fromRawData(utf8.data(), utf8.size())));
+        }))
+        return false;
     vm::PageDocument& document = txTemp(window);
     const EditorFont editorFont = window->cdm1->Font();
     QFont font(editorFont.Name);
@@ -67,14 +72,9 @@ void dajPP(DocumentWindow* window)
     font.setStyleHint(QFont::TypeWriter);
     document.setFont(font);
     document.setTabWidth(window->cdm1->GetOption(EditorOption::TabSize));
-    document.setText(window->cdm1->shownOutside(window->cdm1->Text()));
+    document.setText(text);
     document.setPageNumberSwitch(vm::pageNumbersStored);
-}
-
-// The page is laid out whole for print, many times its size: the memory rule is asked first.
-static bool roomToLayOut(DocumentWindow* window, vm::memorybudget::Step step)
-{
-    return window->cdm1 && window->cdm1->roomFor(step, window->cdm1->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
+    return true;
 }
 
 void PageSetupDialog(DocumentWindow* window)
@@ -91,10 +91,7 @@ void PageSetupDialog(DocumentWindow* window)
     settings.PaperHeight = qint32(document.pageHeight());
     {
         vm::frmPageDlg dialog(
-            [window] {
-                if (roomToLayOut(window, vm::memorybudget::Step::Preview))
-                    dajPP(window);
-            },
+            [window] { dajPP(window, vm::memorybudget::Step::Preview); },
             dialogParent());
         vm::runModal(dialog);
     }
@@ -115,9 +112,8 @@ void mnuFileSetup(DocumentWindow* window)
 
 void mnuFilePP(DocumentWindow* window)
 {
-    if (!window || !roomToLayOut(window, vm::memorybudget::Step::Preview))
+    if (!window || !dajPP(window, vm::memorybudget::Step::Preview))
         return;
-    dajPP(window);
     const QPointer<DocumentWindow> asked(window);
     vm::frmPrntPreview::ShowPreview(txTemp(window), dialogParent(), window->pageFile(),
                                     [asked] { return stillOpen(asked); });
@@ -125,10 +121,9 @@ void mnuFilePP(DocumentWindow* window)
 
 void mnuFilePrint(DocumentWindow* window)
 {
-    if (!window || !roomToLayOut(window, vm::memorybudget::Step::Print))
-        return;
     // The text goes straight across: no temporary file, nothing lost to a code page.
-    dajPP(window);
+    if (!window || !dajPP(window, vm::memorybudget::Step::Print))
+        return;
     PrintWithTextControl(window);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/text/memorybudget.h"
+
 #include <QString>
 
 #include <functional>
@@ -20,8 +22,10 @@ vm::PageDocument& txTemp(DocumentWindow* window);
 void ApplyStoredPageSettings(vm::PageDocument& document, const QString& section);
 
 // The editor's text, font and tab width into the window's page document, with page
-// numbers following the stored "pnum" at every draw.
-void dajPP(DocumentWindow* window);
+// numbers following the stored "pnum" at every draw. The page is laid out whole for `step`
+// (a preview or a print), many times its size: false when the memory rule refuses it, the
+// refusal shown and the page document as it was.
+bool dajPP(DocumentWindow* window, vm::memorybudget::Step step = vm::memorybudget::Step::Preview);
 
 // The page setup dialog over the window's page document; the six page values go in
 // before and come back after, whichever button closed it.

@@ -7,6 +7,7 @@
 #include "platform/windows/dialogservice.h"
 
 #include <QDir>
+#include <QStringDecoder>
 
 #include <algorithm>
 
@@ -58,15 +59,43 @@ bool declareUtf8(DocumentWindow& doc)
     return true;
 }
 
-QByteArray bytesForCopy(const DocumentWindow& doc)
+std::optional<QByteArray> bytesForCopy(const DocumentWindow& doc, QString* refusal)
 {
     const vm::textfile::Format format = saveFormat(doc);
-    const QString text = doc.cdm1->Text();
-    const QByteArray utf8 = text.toUtf8();
-    if (vm::textfile::Encoded encoded = vm::textfile::encodeChecked(utf8, format); encoded.lossless)
-        return encoded.bytes;
-    return vm::textfile::encode(vm::charsets::withUtf8Declarations(utf8, vm::charsets::readingOf(doc.pageFile())),
-                                vm::textfile::utf8Instead(format));
+    QByteArray bytes;
+    if (!doc.cdm1->WithText(vm::memorybudget::Step::CopyOut, EditorControl::Copied::Page, [&](QByteArrayView text) {
+            const QByteArray utf8 = QByteArray::fromRawData(text.data(), text.size());
+            if (vm::textfile::Encoded encoded = vm::textfile::encodeChecked(utf8, format); encoded.lossless)
+                bytes = std::move(encoded.bytes);
+            else
+                bytes = vm::textfile::encode(vm::charsets::withUtf8Declarations(utf8, vm::charsets::readingOf(doc.pageFile())),
+                                             vm::textfile::utf8Instead(format));
+            bytes.detach();   // bytes of its own, not the page's in place
+        }, refusal))
+        return std::nullopt;
+    return bytes;
+}
+
+qint64 encodedSizeOf(QByteArrayView utf8, const vm::textfile::Format& format)
+{
+    using vm::textfile::Encoding;
+    if (format.encoding == Encoding::Utf8)
+        return utf8.size() + (format.bom ? 3 : 0);
+    if (format.encoding == Encoding::Named)
+        return vm::textfile::encode(QByteArray::fromRawData(utf8.data(), utf8.size()), format).size();
+    // Characters, and the units UTF-16 takes for them, read in pieces.
+    constexpr qsizetype kPiece = 1 << 16;
+    QStringDecoder decode(QStringDecoder::Utf8);
+    qint64 units = 0;
+    qint64 pairs = 0;
+    for (qsizetype at = 0; at < utf8.size(); at += kPiece) {
+        const QString piece = decode(utf8.sliced(at, std::min(kPiece, utf8.size() - at)));
+        units += piece.size();
+        pairs += std::count_if(piece.cbegin(), piece.cend(), [](QChar c) { return c.isHighSurrogate(); });
+    }
+    if (format.encoding == Encoding::Windows1252)
+        return units - pairs;
+    return units * 2 + (format.bom ? 2 : 0);
 }
 
 void followDeclaredCharset(DocumentWindow& doc)

@@ -144,7 +144,14 @@ bool EditorCommandRunner::selectLine(EditorControl& e, int)
 
 bool EditorCommandRunner::findWord(EditorControl& e, bool forward)
 {
-    QString word = selectedline::isOneLine(e) ? e.SelText() : QString();
+    QString word;
+    // The selected line is the text looked for, and is kept as the search's: asked first.
+    if (selectedline::isOneLine(e)) {
+        const std::optional<QString> selected = e.CopyText(vm::memorybudget::Step::SearchText, EditorControl::Copied::Selection);
+        if (!selected)
+            return false;
+        word = *selected;
+    }
     if (word.isEmpty()) {
         const long pos = e.SendScintilla(SB::SCI_GETCURRENTPOS);
         const long start = e.SendScintilla(SB::SCI_WORDSTARTPOSITION, pos, 1L);
@@ -406,8 +413,10 @@ QList<int> editorCommandNumbers()
 bool EditorControl::ExecuteCmd(int command, int argument)
 {
     const auto* entry = EditorCommandRunner::find(command);
-    if (!entry || !roomForCommand(command))
+    const qint64 asked = entry ? askedForCommand(command) : -1;
+    if (asked < 0)
         return false;
+    const AskedCopy copies(*this, asked);
     const bool recordAsCommand = entry->kind == EditorCommandRunner::Facade;
     if (recordAsCommand)
         m_recorder->beginFacadeCommand(command);
@@ -476,7 +485,11 @@ bool EditorControl::ReplaceNext(const EditorGlobals::Search& search)
     const auto prepared = prepareOrExplain(this, search);
     if (!prepared)
         return false;
-    const QString selected = SelText();
+    // The selection is matched whole, and replaced by a text made of it.
+    const std::optional<QString> copied = CopyText(vm::memorybudget::Step::Rewrite, Copied::Selection);
+    if (!copied)
+        return false;
+    const QString& selected = *copied;
     // Writing the same text would still count as an edit and mark the page modified.
     if (const auto with = prepared->replacementOf(selected, ReplacePreserveCase()); with && *with != selected)
         SetSelText(*with);

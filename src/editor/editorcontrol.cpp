@@ -421,8 +421,6 @@ void EditorControl::lineColumnOf(long position, int* line, int* column) const
 
 // ---- text -------------------------------------------------------------------------------
 
-QString EditorControl::SelText() const { return selectedText(); }
-
 void EditorControl::SetSelText(const QString& text)
 {
     const QByteArray bytes = text.toUtf8();
@@ -433,8 +431,6 @@ void EditorControl::SetSelText(const QString& text)
     SendScintilla(SCI_SETSEL, start, start + long(bytes.size()));
     SendScintilla(SCI_ENDUNDOACTION);
 }
-
-QString EditorControl::Text() const { return text(); }
 
 void EditorControl::SetText(const QString& text) { setText(text); }
 
@@ -828,25 +824,27 @@ qint64 EditorControl::longestLineBytes() const
     return m_longestLine = longest;
 }
 
-QString EditorControl::refusalFor(vm::memorybudget::Step step, qint64 bytes, qint64 longestAdded) const
+QString EditorControl::refusalFor(vm::memorybudget::Step step, qint64 bytes, qint64 longestAdded, qint64 lines) const
 {
     const qint64 size = const_cast<EditorControl*>(this)->SendScintilla(SCI_GETLENGTH);
     const bool adds = step == vm::memorybudget::Step::Paste;
     const qint64 after = adds ? size + bytes : size;
     // A walk of every line takes long on a large page: not made when the step fits even if the
     // page were one line.
-    if (vm::memorybudget::stepRefusal(step, bytes, after, after, &m_openPage).isEmpty())
+    if (vm::memorybudget::stepRefusal(step, bytes, after, after, &m_openPage, lines).isEmpty())
         return QString();
     // The page as the step leaves it: a paste may join its longest line to the line it lands in.
     const qint64 longest = adds ? longestLineBytes() + longestAdded : longestLineBytes();
-    return vm::memorybudget::stepRefusal(step, bytes, after, longest, &m_openPage);
+    return vm::memorybudget::stepRefusal(step, bytes, after, longest, &m_openPage, lines);
 }
 
-bool EditorControl::roomFor(vm::memorybudget::Step step, qint64 bytes, qint64 longestAdded)
+bool EditorControl::roomFor(vm::memorybudget::Step step, qint64 bytes, qint64 longestAdded, qint64 lines)
 {
-    const QString why = refusalFor(step, bytes, longestAdded);
-    if (!why.isEmpty())
+    const QString why = refusalFor(step, bytes, longestAdded, lines);
+    if (!why.isEmpty()) {
+        ++m_refusals;
         showRefusal(this, why);
+    }
     return why.isEmpty();
 }
 

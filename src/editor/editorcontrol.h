@@ -19,6 +19,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QsciLexer;
 class EditorMacroRecorder;
@@ -79,10 +80,31 @@ public:
     ~EditorControl() override;
 
     // Text. Writing SelText is one undo step and leaves the written text selected.
+    // SelText and Text copy a small text, or one a step under way asked the memory rule for
+    // (ReplaceSelection's make, a command of the table, WithText): a larger one is not copied
+    // unasked (a null string, a warning; a checked build stops there). A copy the caller keeps
+    // or builds on is taken through WithText or CopyText.
     QString SelText() const;
     void SetSelText(const QString& text);
     QString Text() const;
     void SetText(const QString& text); // fires change
+    // The one way a copy of the page or of the selection leaves the editor for a step that
+    // keeps it or builds on it (a window's text box, a count, a snippet, a file, a scratch
+    // editor): `step` is asked of the memory rule over it first (not below the floor the rule
+    // leaves unasked) and, refused, nothing is copied and false returned, the refusal with its
+    // figures shown over this editor or, given `refusal`, put there. `use` gets the text's UTF-8
+    // as the page holds it (held bytes in their own form; shownOutside() makes what leaves the
+    // page of it), valid during the call only, the page not to be changed meanwhile: what is
+    // kept of it is detached (a QByteArray::fromRawData of it, or made of one, is not).
+    enum class Copied { Selection, Page, SelectionElsePage };
+    bool WithText(vm::memorybudget::Step step, Copied what, const std::function<void(QByteArrayView utf8)>& use,
+                  QString* refusal = nullptr);
+    // The same, the text as a string; none when refused.
+    std::optional<QString> CopyText(vm::memorybudget::Step step, Copied what, QString* refusal = nullptr);
+    // Whether WithText would be let now: a step asks before it opens a dialog, then copies.
+    bool RoomToCopy(vm::memorybudget::Step step, Copied what, QString* refusal = nullptr);
+    // Whether the page holds no text, without a copy of it.
+    bool IsEmpty() const;
     EditorRange GetSel(bool normalise) const;
     void SetSel(const EditorRange& range);
     void SetCaretPos(int line, int column);
@@ -111,17 +133,19 @@ public:
     void Paste();
     void ClearUndoBuffer();
 
-    // Whether `step` over `bytes` bytes of this page's text fits in the memory free now (a paste
-    // counts the page it leaves: its text added, a line of `longestAdded` bytes the longest);
-    // else why not, with the figures.
-    QString refusalFor(vm::memorybudget::Step step, qint64 bytes, qint64 longestAdded = 0) const;
+    // Whether `step` over `bytes` bytes of this page's text (of `lines` lines) fits in the memory
+    // free now (a paste counts the page it leaves: its text added, a line of `longestAdded` bytes
+    // the longest); else why not, with the figures.
+    QString refusalFor(vm::memorybudget::Step step, qint64 bytes, qint64 longestAdded = 0, qint64 lines = 0) const;
     // The same, the refusal shown over this editor.
-    bool roomFor(vm::memorybudget::Step step, qint64 bytes, qint64 longestAdded = 0);
+    bool roomFor(vm::memorybudget::Step step, qint64 bytes, qint64 longestAdded = 0, qint64 lines = 0);
     // Replaces the selection by what `make` gives, as SetSelText, once the memory rule lets `step`
     // over the selection: asked before `make` runs, which may read the selection whole. False,
     // the refusal shown, when it does not fit. Every command that replaces the selection with a
     // text made of it goes through here.
     bool ReplaceSelection(vm::memorybudget::Step step, const std::function<QString()>& make);
+    // The same where `make` may give nothing (text it refuses): the selection is left as it was.
+    bool ReplaceSelectionIfMade(vm::memorybudget::Step step, const std::function<std::optional<QString>()>& make);
     // The same for a command that takes seconds over a large selection: `make` gets the
     // selection's bytes (UTF-8, a copy of its own) on a worker thread, under the progress window
     // labelled `label`, and gives the text that replaces them, as one undo step. It touches no
@@ -295,10 +319,35 @@ private:
     long positionOf(int line, int column) const;
     void lineColumnOf(long position, int* line, int* column) const;
     bool runKeyCommand(int command);
-    // Whether the memory rule lets `command` change the text (editorCommandFigure()), or `step`
-    // replace `bytes` of it; the refusal shown.
-    bool roomForCommand(int command);
+    // Whether the memory rule lets `command` change the text (editorCommandFigure()): the bytes of
+    // text it asked for (0 for one with no figure), or -1 when refused, the refusal shown. Whether
+    // it lets `step` replace `bytes` of it.
+    qint64 askedForCommand(int command);
     bool roomToReplace(vm::memorybudget::Step step, qint64 bytes);
+    // The bytes the selection's text holds (its pieces, without what joins them).
+    qint64 selectedTextBytes() const;
+    // Bytes a step under way asked the memory rule for: SelText and Text copy no more.
+    qint64 m_askedBytes = 0;
+    bool mayCopy(qint64 bytes, const char* what) const;
+    // While one lives, a copy of `bytes` was asked for.
+    class AskedCopy {
+    public:
+        AskedCopy(EditorControl& editor, qint64 bytes);
+        ~AskedCopy();
+        AskedCopy(const AskedCopy&) = delete;
+        AskedCopy& operator=(const AskedCopy&) = delete;
+
+    private:
+        EditorControl& m_editor;
+        qint64 m_before;
+    };
+    // Steps refused so far: a macro stops at the first of its steps refused.
+    quint64 m_refusals = 0;
+    // QScintilla's own copies of the text, which ask nothing: through SelText, Text or WithText.
+    QString text() const { return QsciScintilla::text(); }
+    QString selectedText() const { return QsciScintilla::selectedText(); }
+    QString text(int line) const { return QsciScintilla::text(line); }
+    QString text(int start, int end) const { return QsciScintilla::text(start, end); }
     // Raises selChange when the caret, the anchor or the line count moved since the last call.
     void noteSelection();
     void noteSelectionSoon();

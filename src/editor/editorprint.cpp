@@ -216,6 +216,22 @@ bool EditorControl::PrintContents(int flags, QString* error, const QString& sour
         from = int(SendScintilla(SCI_GETSELECTIONSTART));
         to = int(SendScintilla(SCI_GETSELECTIONEND));
     }
+    // Held bytes print as the U+FFFD browsers showed: from a copy, in a scratch editor that holds
+    // the text and its styles laid out for print, asked of the memory rule first.
+    const auto* page = reinterpret_cast<const char*>(SendScintilla(SCI_GETCHARACTERPOINTER));
+    const bool scratchCopy =
+        options.selectionOnly || vm::charsets::holdsHeld(QByteArrayView(page, SendScintilla(SCI_GETLENGTH)));
+    // Printed in place, each line is laid out for print, a long one whole.
+    QString why;
+    if (scratchCopy) {
+        RoomToCopy(vm::memorybudget::Step::ScratchEditor, options.selectionOnly ? Copied::Selection : Copied::Page, &why);
+    } else if (const qint64 length = SendScintilla(SCI_GETLENGTH); length >= vm::memorybudget::askedFrom) {
+        why = refusalFor(vm::memorybudget::Step::PrintCode, length);
+    }
+    if (!why.isEmpty()) {
+        SendScintilla(SCI_SETPRINTCOLOURMODE, previousMode);
+        return fail(why);
+    }
     // Without rich fonts the print is plain; the editor's styles come back afterwards.
     const bool plain = !options.richFonts;
     if (plain) {
@@ -223,9 +239,7 @@ bool EditorControl::PrintContents(int flags, QString* error, const QString& sour
         slotmap::applyFonts(this, lexer(), m_font, none.data());
     }
     bool printed = false;
-    // Held bytes print as the U+FFFD browsers showed: from a copy.
-    const auto* page = reinterpret_cast<const char*>(SendScintilla(SCI_GETCHARACTERPOINTER));
-    if (options.selectionOnly || vm::charsets::holdsHeld(QByteArrayView(page, SendScintilla(SCI_GETLENGTH)))) {
+    if (scratchCopy) {
         QsciScintilla scratch;
         if (!options.selectionOnly) {
             from = 0;

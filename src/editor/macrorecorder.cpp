@@ -1,5 +1,6 @@
 #include "editor/macrorecorder.h"
 
+#include "editor/commandfigures.h"
 #include "editor/editorcontrol.h"
 
 #include <cstring>
@@ -97,40 +98,24 @@ int clipboardCommand(unsigned int message)
     default: return 0;
     }
 }
-
-// The engine's own steps that replace the selection, and what the memory rule asks of them.
-std::optional<vm::memorybudget::Step> replacingStep(unsigned int message)
-{
-    switch (message) {
-    case SB::SCI_REPLACESEL:
-    case SB::SCI_CLEAR:
-    case SB::SCI_DELETEBACK:
-    case SB::SCI_NEWLINE: return vm::memorybudget::Step::Delete;
-    case SB::SCI_TAB:
-    case SB::SCI_BACKTAB: return vm::memorybudget::Step::Indent;
-    default: return std::nullopt;
-    }
-}
 }
 
 void EditorMacroRecorder::play(EditorControl* editor, const EditorMacro& macro)
 {
     EditorControl::BulkEdit bulk(*editor);
     editor->SendScintilla(SB::SCI_BEGINUNDOACTION);
+    // Each step asks the memory rule as from the keys; one refused, the rest is not played: it
+    // was recorded to follow what the refused one would have done.
     for (const EditorMacroStep& step : macro) {
-        if (step.message == 0) {
-            editor->ExecuteCmd(int(step.parameter));
+        const quint64 refusals = editor->m_refusals;
+        if (step.message == 0 || clipboardCommand(step.message)) {
+            editor->ExecuteCmd(step.message == 0 ? int(step.parameter) : clipboardCommand(step.message));
+            if (editor->m_refusals != refusals)
+                break;
             continue;
         }
-        // The clipboard's steps ask the memory rule, as from the keys.
-        if (const int command = clipboardCommand(step.message)) {
-            editor->ExecuteCmd(command);
-            continue;
-        }
-        // Over a large selection they ask the memory rule, as from the keys; refused, the rest
-        // of the macro is not played.
-        if (const auto replacing = replacingStep(step.message);
-            replacing && !editor->roomToReplace(*replacing, editor->selectionBytes()))
+        if (const auto figure = engineMessageFigure(step.message);
+            figure && !editor->roomToReplace(figure->step, editor->selectionBytes()))
             break;
         if (carriesText(step.message))
             editor->SendScintilla(step.message, step.parameter, step.text.constData());

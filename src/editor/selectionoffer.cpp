@@ -10,7 +10,6 @@
 #include <sys/mman.h>
 
 namespace {
-constexpr qint64 kCopyAskedFrom = qint64(1) << 20;
 constexpr qsizetype kHugePage = qsizetype(2) << 20;
 
 // A copy of its own, in huge pages where it is large: in pages of 4 KB a copy of a large
@@ -34,7 +33,7 @@ const QString kTextFormat = QStringLiteral("text/plain");
 
 QString unaskedCopyRefusal(const EditorControl& editor, qint64 bytes)
 {
-    return bytes < kCopyAskedFrom ? QString() : editor.refusalFor(vm::memorybudget::Step::Drag, bytes);
+    return bytes < vm::memorybudget::askedFrom ? QString() : editor.refusalFor(vm::memorybudget::Step::Drag, bytes);
 }
 
 SelectionOffer::SelectionOffer(const EditorControl* editor, qint64 start, qint64 end)

@@ -11,22 +11,26 @@
 // asked first, since making the text (a copy of the selection, its lines, its rewrite) is most
 // of what the command takes.
 
-namespace {
-// Below this a command's own need is within the room the rule keeps spare for the rest of the
-// program: a key typed over a word is never refused, nor made to read the system's figures.
-constexpr qint64 kAskedFrom = qint64(1) << 20;
-}
-
 bool EditorControl::roomToReplace(vm::memorybudget::Step step, qint64 bytes)
 {
-    return bytes < kAskedFrom || roomFor(step, bytes);
+    return bytes < vm::memorybudget::askedFrom || roomFor(step, bytes);
 }
 
 bool EditorControl::ReplaceSelection(vm::memorybudget::Step step, const std::function<QString()>& make)
 {
-    if (!roomToReplace(step, selectionBytes()))
+    return ReplaceSelectionIfMade(step, [&make] { return std::optional<QString>(make()); });
+}
+
+bool EditorControl::ReplaceSelectionIfMade(vm::memorybudget::Step step, const std::function<std::optional<QString>()>& make)
+{
+    const qint64 bytes = selectionBytes();
+    if (!roomToReplace(step, bytes))
         return false;
-    SetSelText(make());
+    const AskedCopy asked(*this, bytes);
+    const std::optional<QString> made = make();
+    if (!made)
+        return false;
+    SetSelText(*made);
     return true;
 }
 
@@ -48,7 +52,7 @@ bool EditorControl::ReplaceSelectionApart(vm::memorybudget::Step step, const QSt
                                                                    SendScintilla(SCI_GETRANGEPOINTER, start, end - start)),
                                                                end - start),
                                        *progress, 0, total)
-              : SelText().toUtf8();
+              : selectedText().toUtf8();
     QByteArray made;
     if (!vm::watched::run(
             [&] {
@@ -89,11 +93,12 @@ bool EditorControl::ReplaceSelectionApart(vm::memorybudget::Step step, const QSt
     return true;
 }
 
-bool EditorControl::roomForCommand(int command)
+qint64 EditorControl::askedForCommand(int command)
 {
     const std::optional<EditorCommandFigure> figure = editorCommandFigure(command);
     if (!figure)
-        return true;
+        return 0;
     const bool page = figure->pageWithoutSelection && !hasSelectedText();
-    return roomToReplace(figure->step, page ? SendScintilla(SCI_GETLENGTH) : selectionBytes());
+    const qint64 bytes = page ? SendScintilla(SCI_GETLENGTH) : selectionBytes();
+    return roomToReplace(figure->step, bytes) ? bytes : -1;
 }

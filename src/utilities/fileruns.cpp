@@ -75,6 +75,7 @@ ReplaceNews ReplaceRun::takeNews()
 
 void ReplaceRun::run()
 {
+    const memorybudget::OpenPagesTaken::Counted pages(m_pages);
     ReplaceOptions options;
     options.matchCase = m_matchCase;
     options.backup = m_backup;

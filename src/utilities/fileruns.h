@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/text/memorybudget.h"
 #include "utilities/replaceinfile.h"
 #include "utilities/searchfoldertree.h"
 
@@ -80,6 +81,8 @@ private:
     QString m_search, m_replacement;
     bool m_matchCase, m_backup;
     QSet<QString> m_refused;
+    // Each file asks the memory rule on the worker, with the open pages' later steps taken here.
+    memorybudget::OpenPagesTaken m_pages{kLargestTextFile};
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_skip{false};
     QMutex m_mutex;

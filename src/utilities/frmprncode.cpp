@@ -86,7 +86,7 @@ void frmPrnCode::PrintActiveCode()
         reject();
         return;
     }
-    const int flags = printCodeFlags(options(), !m_editor->SelText().isEmpty());
+    const int flags = printCodeFlags(options(), m_editor->hasSelectedText());
     QString error = printerProblem(programPrinter());
     if (error.isEmpty() && m_editor->PrintContents(flags, &error, m_source)) {
         accept();

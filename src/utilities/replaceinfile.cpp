@@ -7,6 +7,7 @@
 #include "platform/files/staletemporaries.h"
 #include "platform/text/charsetdeclarations.h"
 #include "platform/text/charsets.h"
+#include "platform/text/memorybudget.h"
 #include "platform/text/textfile.h"
 
 #include <QCoreApplication>
@@ -334,6 +335,14 @@ qsizetype ReplaceBatch::pending() const { return qsizetype(m_ready.size()); }
 bool ReplaceBatch::add(const QString& path, const QString& search, const QString& replacement, ReplaceResult* out)
 {
     *out = ReplaceResult();
+    // The file is read, decoded, replaced and encoded whole: asked of the memory rule first.
+    if (const qint64 size = QFileInfo(path).size(); size >= memorybudget::askedFrom) {
+        if (const QString refusal = memorybudget::stepRefusal(memorybudget::Step::FileReplace, size, 0, 0);
+            !refusal.isEmpty()) {
+            out->error = refusal;
+            return false;
+        }
+    }
     QByteArray original;
     struct stat st {};
     QString why;

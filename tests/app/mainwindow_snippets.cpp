@@ -215,7 +215,8 @@ void SnippetsTest::namedAnchorOpensItsDialog()
     doc->cdm1->SetSel({0, 2, 0, 5});
     runQuickTag(toolBarForm ? QuickTagForm::ToolBar : QuickTagForm::Public, key, nullptr);
     FormTargets::instance().setOpener(QStringLiteral("frmHW4"), {});
-    QCOMPARE(prepared, QStringLiteral("top"));
+    // The dialog takes the selection into its box itself, through the memory rule.
+    QCOMPARE(prepared, QString());
     QCOMPARE(doc->cdm1->Text(), QStringLiteral("a top b"));
 }
 

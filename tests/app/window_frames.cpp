@@ -49,7 +49,7 @@ private slots:
         const std::map<QString, std::function<QWidget*()>> makers{
             {"Tidy HTML Warnings", [] { return frmWar::showReport(TidyRun::Html, nullptr, {}, 0, 0); }},
             {"Options", [&] { return new frmOpcijeNovo(0, &frame); }},
-            {"Statistics", [&] { return new frmWordCountScript(frame.ActiveForm(), QString(), &frame); }},
+            {"Statistics", [&] { return new frmWordCountScript(frame.ActiveForm(), *measureText(frame.ActiveForm(), false), &frame); }},
             {"List Directory", [&] { return new frmListDir(&frame); }},
             {"transfer prompt", [&] { return new vm::ftp::frmTransfer(m_session, &frame); }},
             {"Layer", [] { return vm::elementdialogs::openElementDialog("frmHW9"); }},

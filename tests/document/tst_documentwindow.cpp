@@ -1419,7 +1419,7 @@ void DocumentWindowTest::copiesAskNothingAndAgreeWithTheirDeclaration()
     QVERIFY(doc);
     pasteAtEnd(doc, QString(QChar(0x20AC)));
     const QString text = doc->cdm1->Text();
-    const QByteArray copy = bytesForCopy(*doc);
+    const QByteArray copy = bytesForCopy(*doc).value_or(QByteArray());
     QCOMPARE(vm::charsets::declaredLabel(QString::fromLatin1(copy)), QString("utf-8"));
     QCOMPARE(asBrowserReads(copy), QString(text).replace("koi8-r", "utf-8"));
     const QString mailed = doc->SaveTextForMail(doc->cdm1);
@@ -1664,7 +1664,7 @@ void DocumentWindowTest::undefinedByteThroughYes()
     if (question.isEmpty())
         return;
     typeAtStart(doc, QString(QChar(0x0E01)));   // a letter it does not hold
-    const QByteArray copy = bytesForCopy(*doc);   // a preview's, asking nothing
+    const QByteArray copy = bytesForCopy(*doc).value_or(QByteArray());   // a preview's, asking nothing
     m_dialogs->expectMessage(MsgAnswer::Yes, question);
     QVERIFY(doc->mnuFileSave());
     QCOMPARE(m_dialogs->messageTexts().last().count(QChar(0xFFFD)), 1);

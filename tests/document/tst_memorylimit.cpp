@@ -11,9 +11,11 @@
 #include "proofing/xml/frmparse.h"
 #include "proofing/xml/frmxmlgrana.h"
 #include "proofing/xml/xmltreemodel.h"
+#include "support/memorygroup.h"
 #include "support/memoryroom.h"
 #include "support/childprocess.h"
 #include "support/ownprocess.h"
+#include "support/pagetext.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
 
@@ -58,100 +60,12 @@ constexpr qint64 kBeforeTheCheck = qint64(48) << 20;
 constexpr char kAsciiRecord[] = "<entry level=\"info\"><time>2024-05-01</time><text>request served</text></entry>";
 constexpr char kLast[] = "<entry><text>needleword</text></entry>";
 
-qint64 statusKb(QByteArrayView field)
-{
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(field.size()).trimmed().split(' ').value(0).toLongLong();
-    return -1;
-}
-
-// A memory cgroup of its own limited to `bytes`, removed with the object; not made (`folder`
-// empty) where the machine has none this process may make.
-struct MemoryGroup {
-    QString folder;
-    explicit MemoryGroup(qint64 bytes)
-    {
-        const QString name = QStringLiteral("vm-memorylimit-%1").arg(getpid());
-        for (const auto& [parent, limit] : {std::pair{"/sys/fs/cgroup/memory", "memory.limit_in_bytes"},
-                                            std::pair{"/sys/fs/cgroup", "memory.max"}}) {
-            const QString at = QString::fromLatin1(parent) + u'/' + name;
-            if (!QDir().mkdir(at))
-                continue;
-            QFile file(at + u'/' + QLatin1StringView(limit));
-            if (file.open(QIODevice::WriteOnly) && file.write(QByteArray::number(bytes)) > 0 && file.flush()) {
-                folder = at;
-                return;
-            }
-            QDir().rmdir(at);
-        }
-    }
-    ~MemoryGroup()
-    {
-        if (!folder.isEmpty())
-            QDir().rmdir(folder);
-    }
-    // How many times the kernel killed a process of the group for want of memory.
-    qint64 oomKills() const
-    {
-        for (const char* events : {"memory.events", "memory.oom_control"}) {
-            QFile file(folder + u'/' + QLatin1StringView(events));
-            if (file.open(QIODevice::ReadOnly))
-                for (const QByteArray& line : file.readAll().split('\n'))
-                    if (line.startsWith("oom_kill "))
-                        return line.mid(9).toLongLong();
-        }
-        return -1;
-    }
-};
-
-// The largest page of `record`s the rule admits with `available` bytes free, on one line or
-// a record a line.
-qint64 largestAdmitted(qint64 available, bool oneLine, qint64 recordSize)
-{
-    qint64 low = 0;
-    qint64 high = available;
-    while (low < high) {
-        const qint64 size = (low + high + 1) / 2;
-        if (vm::memorybudget::fits(vm::memorybudget::documentBytes(size, oneLine ? size : recordSize), available))
-            low = size;
-        else
-            high = size - 1;
-    }
-    return low;
-}
-
-// Writes the page in pieces, a document of XML, its last record holding the word Find looks for,
-// then drops it from the page cache, which the group would count until the kernel needs the room.
+// Writes the page in pieces, a document of XML, its last record holding the word Find looks for.
 // The records written, or -1.
 qint64 writePage(const QString& path, qint64 size, const QByteArray& record, bool oneLine)
 {
-    const QByteArray line = record + (oneLine ? "" : "\n");
-    QByteArray piece;
-    while (piece.size() < (1 << 20))
-        piece += line;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return -1;
-    const QByteArray head = oneLine ? "<log>" : "<log>\n";
-    const QByteArray last = QByteArray(kLast) + "</log>\n";
-    if (file.write(head) != head.size())
-        return -1;
-    qint64 written = 0;
-    for (qint64 left = size - head.size() - last.size(); left > 0;) {
-        const qint64 records = std::max<qint64>(1, std::min<qint64>(left, piece.size()) / line.size());
-        if (file.write(piece.constData(), records * line.size()) != records * line.size())
-            return -1;
-        left -= records * line.size();
-        written += records;
-    }
-    if (file.write(last) != last.size() || !file.flush() || fdatasync(file.handle()) != 0)
-        return -1;
-    posix_fadvise(file.handle(), 0, 0, POSIX_FADV_DONTNEED);
-    return written;
+    return vm::test::writeRecords(path, size, record, oneLine, oneLine ? "<log>" : "<log>\n",
+                                  QByteArray(kLast) + "</log>\n");
 }
 
 // Paints what a step changed (a long line is laid out here) and says how long the step took and
@@ -334,15 +248,14 @@ void MemoryLimitTest::largestAdmittedPageSurvivesEveryStep()
     if (!vm::test::inOwnProcess()) {
         VM_SKIP_UNDER_SANITIZER();
         QStringList launcher;
-        std::unique_ptr<MemoryGroup> group;
+        std::unique_ptr<vm::test::MemoryGroup> group;
         if (cgroup) {
             // The run's own pages count from its start: the room is above an empty program of
             // about this one's size.
-            group = std::make_unique<MemoryGroup>(kRoom + statusKb("VmRSS:") * 1024);
+            group = std::make_unique<vm::test::MemoryGroup>(kRoom + vm::test::statusKb("VmRSS:") * 1024);
             if (group->folder.isEmpty())
                 QSKIP("no memory cgroup this process may make (it needs root and a memory controller)");
-            launcher = QStringList{"/bin/sh", "-c", R"(echo $$ > "$1/cgroup.procs" && shift && exec "$@")", "sh",
-                                   group->folder};
+            launcher = group->launcher();
         }
         const QString failure = vm::test::runInOwnProcess(kRunWaitMs, launcher);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
@@ -372,7 +285,7 @@ void MemoryLimitTest::largestAdmittedPageSurvivesEveryStep()
     QCoreApplication::processEvents();
     if (!cgroup) {
         rlimit space{};
-        space.rlim_cur = space.rlim_max = rlim_t(statusKb("VmSize:") * 1024 + kRoom);
+        space.rlim_cur = space.rlim_max = rlim_t(vm::test::statusKb("VmSize:") * 1024 + kRoom);
         QCOMPARE(setrlimit(RLIMIT_AS, &space), 0);
     }
 
@@ -385,7 +298,7 @@ void MemoryLimitTest::largestAdmittedPageSurvivesEveryStep()
     QTemporaryDir dir;
     const QString path = dir.filePath("page.xml");
     // Less what the open itself takes before its check (a thread, a progress window).
-    const qint64 size = largestAdmitted(available - kBeforeTheCheck, oneLine, record.size() + 1);
+    const qint64 size = vm::test::largestAdmitted(available - kBeforeTheCheck, oneLine, record.size() + 1);
     const qint64 records = writePage(path, size, record, oneLine);
     QVERIFY(records > 0);
     const qint64 written = QFileInfo(path).size();
@@ -613,7 +526,8 @@ void MemoryLimitTest::everyWayToTheClipboardAsksFirst()
 }
 
 // Each step that lays out, parses or encodes the whole page asks the memory rule first: with no
-// room it is refused with the figures, the page and its file as they were.
+// room it is refused with the figures, the page and its file as they were. The page is over the
+// floor below which a step is not asked.
 void MemoryLimitTest::everyStepOverTheWholePageAsksFirst_data()
 {
     using Step = std::function<void(DocumentWindow*)>;
@@ -639,25 +553,27 @@ void MemoryLimitTest::everyStepOverTheWholePageAsksFirst_data()
 void MemoryLimitTest::everyStepOverTheWholePageAsksFirst()
 {
     QFETCH(std::function<void(DocumentWindow*)>, step);
-    const QByteArray bytes = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<log><entry>served</entry></log>\n";
+    const QByteArray bytes = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<log>"
+        + QByteArray("<entry>served</entry>\n").repeated(int(vm::memorybudget::askedFrom / 20)) + "</log>\n";
     OpenedPage page(bytes);
     DocumentWindow* doc = page.doc;
     QVERIFY(doc);
     QTest::keyClick(doc->cdm1, Qt::Key_End, Qt::ControlModifier);
     QTest::keyClick(doc->cdm1, Qt::Key_X);
-    const QString text = doc->cdm1->Text();
+    const QString text = vm::test::pageText(*doc->cdm1);
     page.dialogs.expectMessage(vm::MsgAnswer::OK, QStringLiteral("There is not enough memory to"));
     {
         const vm::memorybudget::AvailableForTests none(0);
         step(doc);
     }
     QCOMPARE(page.dialogs.pending(), 0);
-    QCOMPARE(doc->cdm1->Text(), text);
+    QVERIFY(vm::test::pageText(*doc->cdm1) == text);
     QCOMPARE(page.fileBytes(), bytes);
 }
 
 // Each step asks for its own figure: with just the room it needs it is done, a byte short it is
-// refused. A page of one line, so that its longest line is the page.
+// refused. A page of one line, so that its longest line is the page, over the floor below which
+// a step is not asked.
 void MemoryLimitTest::eachStepAsksForItsOwnFigure_data()
 {
     using Step = std::function<void(DocumentWindow*)>;
@@ -695,7 +611,8 @@ void MemoryLimitTest::eachStepAsksForItsOwnFigure()
     QFETCH(vm::memorybudget::Step, figure);
     QFETCH(qint64, bytesShort);
     OpenedPage page("<?xml version=\"1.0\" encoding=\"UTF-8\"?><log>"
-                    + QByteArray("<entry level=\"info\">served</entry>").repeated(40) + "</log>");
+                    + QByteArray("<entry level=\"info\">served</entry>").repeated(int(vm::memorybudget::askedFrom / 32))
+                    + "</log>");
     DocumentWindow* doc = page.doc;
     QVERIFY(doc);
     page.dialogs.setMismatchHandler([](const QString&) {});

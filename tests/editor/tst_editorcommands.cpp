@@ -2,6 +2,7 @@
 #include "editor/editorprint.h"
 #include "editor/textops.h"
 #include "platform/windows/dialogservice.h"
+#include "support/pagetext.h"
 #include "support/pdfpages.h"
 #include "support/scripteddialogs.h"
 
@@ -204,7 +205,7 @@ void EditorCommandsTest::replaceAllInALargeText()
     const QString pattern = regex ? what : wholeWord ? "\\b" + what + "\\b" : QRegularExpression::escape(what);
     expected.replace(QRegularExpression(pattern), with);
     QTEST(editor.ReplaceAll(s), "count");
-    QVERIFY(editor.Text() == expected);
+    QVERIFY(vm::test::pageText(editor) == expected);
 }
 
 void EditorCommandsTest::replaceAllIsOneUndoStep_data()
@@ -360,7 +361,7 @@ void EditorCommandsTest::replaceAllJoinsNearMatches()
     s.matchCase = true;
     QCOMPARE(editor.ReplaceAll(s), matches);
     QTEST(int(longest), "longest");
-    QCOMPARE(editor.Text(), QString::fromLatin1(QByteArray(piece).replace("needle", "pin").repeated(matches)));
+    QCOMPARE(vm::test::pageText(editor), QString::fromLatin1(QByteArray(piece).replace("needle", "pin").repeated(matches)));
 }
 
 void EditorCommandsTest::replaceNextEditsOnlyAChange_data()

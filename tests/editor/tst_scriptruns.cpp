@@ -120,7 +120,7 @@ void ScriptRunsTest::mixedDirectionLineDrawsInOrder()
     editor.SendScintilla(SB::SCI_GOTOPOS, lineEnd);
     QTest::keyClicks(&editor, "typed");
     editor.grab();
-    const QByteArray line = editor.text(0).toUtf8();
+    const QByteArray line = editor.GetLine(0).toUtf8() + '\n';
     long lastX = std::numeric_limits<long>::min();
     qsizetype lastAt = -1;
     for (qsizetype at = 0; at < line.size(); ++at) {

@@ -170,7 +170,9 @@ private slots:
         f.close();
         DocumentWindow* doc = OpenFileInNewDocument(path);
         QVERIFY(doc);
-        frmWordCountScript whole(doc, QString());
+        const std::optional<TextStatistics> page = measureText(doc, false);
+        QVERIFY(page);
+        frmWordCountScript whole(doc, *page);
         QCOMPARE(whole.windowTitle(), doc->Caption());
         QCOMPARE(whole.lblWordCnt->text(), QString("4"));
         QCOMPARE(whole.lblPageCnt->text(), QLocale::system().toString(0.02) + " KB");
@@ -179,7 +181,10 @@ private slots:
                                     .arg(QLocale::system().toString(0.02)));
         QCOMPARE(QApplication::clipboard()->text(), whole.Kopir());
 
-        frmWordCountScript selection(doc, QString::fromUtf8("caf\u00e9"));
+        doc->cdm1->SetSel({0, 0, 0, 4});
+        const std::optional<TextStatistics> selected = measureText(doc, false);
+        QVERIFY(selected);
+        frmWordCountScript selection(doc, *selected);
         QCOMPARE(selection.lblWordCnt->text(), QString("1"));
         QCOMPARE(selection.lblPageCnt->text(), QString("0 KB")); // four bytes in Windows-1252
         QCOMPARE(selection.lblLineCnt->text(), QString("3"));

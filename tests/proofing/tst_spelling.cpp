@@ -55,7 +55,7 @@ class SpellingTest : public QObject {
 
     frmRtfSpell* open(DocumentWindow* doc)
     {
-        m_window = new frmRtfSpell(doc, &m_frame->widget);
+        m_window = frmRtfSpell::create(doc, &m_frame->widget);
         m_window->show();
         return m_window;
     }

@@ -4,6 +4,7 @@
 #include "document/printing.h"
 #include "editor/editorcontrol.h"
 #include "platform/text/pagedocument.h"
+#include "support/pagetext.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
 #include "utilities/htmlmarks.h"
@@ -30,6 +31,7 @@ private slots:
     void missingConverter();
     void cancelAfterPreview();
     void openPathComesToFront();
+    void openConv_data();
     void openConv();
     void pageRecordFile();
 
@@ -216,13 +218,40 @@ void ImportingTest::openPathComesToFront()
     QVERIFY(txTemp(other).isEmpty());
 }
 
+void ImportingTest::openConv_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("repeats");
+    QTest::addColumn<bool>("fixture");
+    QTest::newRow("the sample page") << QByteArray() << 0 << true;
+    // Over a megabyte: the memory rule is asked for the copy the mark is made of.
+    QTest::newRow("a page over a megabyte") << QByteArray("<p>a line of the page</p>\n") << 80'000 << false;
+}
+
 void ImportingTest::openConv()
 {
+    QFETCH(QByteArray, body);
+    QFETCH(int, repeats);
+    QFETCH(bool, fixture);
+    QTemporaryDir dir;
+    QString path = test::fixture(QStringLiteral("utilities/sample.html"));
+    QByteArray rest = "<title>Sample</title>";
+    if (!fixture) {
+        path = dir.filePath(QStringLiteral("big.html"));
+        rest = "<title>Big</title>\n</head>\n<body>\n" + body.repeated(repeats) + "</body>\n</html>\n";
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write("<html>\n<head>\n" + rest) > 0);
+    }
     DocumentWindow* current = ActiveDocument();
-    QVERIFY(OpenConv(current, test::fixture(QStringLiteral("utilities/sample.html"))));
-    const QStringList lines = current->cdm1->Text().split(QLatin1Char('\n'));
-    QCOMPARE(lines.mid(0, 4), (QStringList{"<html>", "<head>", generatorLine(), ConvHintLine}));
-    QCOMPARE(lines.at(4), QStringLiteral("<title>Sample</title>"));
+    QVERIFY(OpenConv(current, path));
+    const QString page = test::pageText(*current->cdm1);
+    const QString marked = QStringLiteral("<html>\n<head>\n") + generatorLine() + u'\n' + ConvHintLine + u'\n';
+    QVERIFY(page.startsWith(marked));
+    if (fixture)
+        QVERIFY(page.mid(marked.size()).startsWith(QString::fromLatin1(rest)));
+    else
+        QVERIFY(page.mid(marked.size()) == QString::fromLatin1(rest));
 }
 
 void ImportingTest::pageRecordFile()

@@ -1,6 +1,9 @@
 #include "utilities/replaceinfile.h"
 
+#include "platform/text/memorybudget.h"
 #include "support/childprocess.h"
+#include "support/memoryroom.h"
+#include "utilities/fileruns.h"
 #include "support/otheruser.h"
 
 #include <QDir>
@@ -449,6 +452,43 @@ private slots:
         QVERIFY(writeBytes(file(), "foo"));
         QVERIFY(vm::ReplaceInFile(file(), "foo", "bar", {}).written);
         QCOMPARE(readBytes(backup()), QByteArray("foo"));
+    }
+
+    // A file Replace in Files reads, decodes, replaces and encodes whole asks the memory rule
+    // first, on the run's thread: with room for no more than the peak it was measured to take
+    // (bench/rewrite_peaks.sh "file-replace", 20 MB of lines: 2.0 bytes a byte) it is left as it
+    // was, its figures said; with ample room it is replaced.
+    void aFileAsksTheMemoryRuleFirst_data()
+    {
+        QTest::addColumn<bool>("ample");
+        QTest::newRow("with room for its measured peak") << false;
+        QTest::newRow("with ample room") << true;
+    }
+    void aFileAsksTheMemoryRuleFirst()
+    {
+        QFETCH(bool, ample);
+        QTemporaryDir dir;
+        const QString page = dir.filePath("page.htm");
+        const QByteArray text = QByteArray("<p>a request served</p>\n").repeated(60'000);
+        QVERIFY(writeBytes(page, text));
+        vm::ReplaceNews news;
+        {
+            const vm::memorybudget::AvailableForTests room(
+                ample ? qint64(1) << 40 : vm::test::leastRoomFor(2 * qint64(text.size())));
+            vm::ReplaceRun run({page}, "request", "query", false, false, {});
+            run.start();
+            QVERIFY(run.wait(QDeadlineTimer(vm::test::kLongWaitMs)));
+            news = run.takeNews();
+        }
+        QCOMPARE(news.done, 1);
+        if (ample) {
+            QCOMPARE(news.problems.size(), 0);
+            QCOMPARE(readBytes(page), QByteArray(text).replace("request", "query"));
+        } else {
+            QCOMPARE(news.problems.size(), 1);
+            QVERIFY2(news.problems.at(0).reason.contains("would need about"), qPrintable(news.problems.at(0).reason));
+            QCOMPARE(readBytes(page), text);
+        }
     }
 
     // backup/ holds the old text of pages: the user's alone, whatever the umask or an older mode.

@@ -61,11 +61,14 @@ struct StepCost {
     Step step;
     const char* doing;
     // Its peak above what the program held before it, and what it still holds when done: for
-    // each byte of its text, and for each byte of the longest line it lays out.
+    // each byte of its text, and for each byte of the longest line it lays out; and for each
+    // line of its text, for a step that makes a block of each (a text box).
     qint64 peakPerByte;
     qint64 peakPerLineByte;
     qint64 keptPerByte;
     qint64 keptPerLineByte;
+    qint64 peakPerLine = 0;
+    qint64 keptPerLine = 0;
 };
 
 // From bench/memory_peaks.sh (20 MB pages of lines, on one line and of kanji), each above what
@@ -88,14 +91,26 @@ struct StepCost {
 // short lines (the text grows), 4.6 kept; Indent and Tab 11.9 on short lines, 10.0 kept (an undo
 // record a line; 1.5 on lines of 100 bytes); Delete 1.0, the page's room kept for its undo. The
 // program itself under X11 takes about 3 more (memory_peaks.sh, lines of 20 and 40 MB): Sort 8.1
-// and 4.9 kept, UPPERCASE with the page copied 9.6 and 4.6 kept.
+// and 4.9 kept, UPPERCASE with the page copied 9.6 and 4.6 kept. Print (its dialog cancelled) 8.6,
+// as the preview; 13.3 where the allocator gave back what it freed (tests/app/menus_memory.cpp).
+// The steps that keep or build on a copy, over 20 MB (rewrite_peaks.sh; lines of about 100 bytes,
+// of about 16, one line): the Spelling window 9.0 / 33.7 / 41.3, all kept on lines (its box makes
+// a block of each line, some 475 bytes, and lays out the longest), 4.8 kept on one line; its Start
+// 2.6 / 2.5 / 39.0 (a copy for the check, the paragraph laid out again to show a word), 2.5 kept;
+// its Apply 4.7 / 4.1 / 38.2; Word Count 0.1 (counted in place); a snippet, a template and the
+// copy written for a mail or a browser 1.0; the Hyperlink dialog's box 2.2 (a line edit keeps
+// 32767 characters), 0.3 kept; Find Next Word over one line 8.5, 2.0 kept as the search; Print
+// Code of the selection to a file 9.1 on lines and one line, 2.2 kept; the size in a legacy
+// charset 1.0; Replace in Files of a page's file 2.0; Print Code of the page itself 1.8 on lines,
+// 6.2 on one line (its print layout). In the program under X11 (memory_peaks.sh, 20 MB, the tree
+// view open): UPPERCASE from the menu 9.6 on lines, 15.7 on one line, which it lays out again.
 constexpr StepCost kStepCosts[] = {
     {Step::Copy, QT_TRANSLATE_NOOP("TextFile", "copy the selection"), 7, 0, 5, 0},
     {Step::Cut, QT_TRANSLATE_NOOP("TextFile", "cut the selection"), 7, 0, 5, 0},
     {Step::Drag, QT_TRANSLATE_NOOP("TextFile", "drag the selection"), 7, 0, 5, 0},
     {Step::Paste, QT_TRANSLATE_NOOP("TextFile", "paste the clipboard's text"), 10, 3, 6, 3},
-    {Step::Print, QT_TRANSLATE_NOOP("TextFile", "print this page"), 10, 36, 10, 0},
-    {Step::Preview, QT_TRANSLATE_NOOP("TextFile", "show this page's print preview"), 10, 36, 10, 0},
+    {Step::Print, QT_TRANSLATE_NOOP("TextFile", "print this page"), 16, 36, 10, 0},
+    {Step::Preview, QT_TRANSLATE_NOOP("TextFile", "show this page's print preview"), 16, 36, 10, 0},
     {Step::Tidy, QT_TRANSLATE_NOOP("TextFile", "run Tidy on this page"), 10, 0, 7, 0},
     {Step::XmlTidy, QT_TRANSLATE_NOOP("TextFile", "check this page with XML Tidy"), 27, 0, 18, 0},
     {Step::Validate, QT_TRANSLATE_NOOP("TextFile", "validate this page as XML"), 2, 0, 0, 0},
@@ -104,10 +119,23 @@ constexpr StepCost kStepCosts[] = {
     {Step::ReplaceAll, QT_TRANSLATE_NOOP("TextFile", "replace every match in this page"), 3, 0, 3, 0},
     {Step::Save, QT_TRANSLATE_NOOP("TextFile", "save this page"), 2, 0, 0, 0},
     {Step::Sort, QT_TRANSLATE_NOOP("TextFile", "sort the selected lines"), 15, 0, 6, 0},
-    {Step::Rewrite, QT_TRANSLATE_NOOP("TextFile", "change the selected text"), 12, 0, 6, 0},
+    {Step::Rewrite, QT_TRANSLATE_NOOP("TextFile", "change the selected text"), 12, 6, 6, 0},
     {Step::Lines, QT_TRANSLATE_NOOP("TextFile", "add to each selected line"), 21, 0, 8, 0},
     {Step::Indent, QT_TRANSLATE_NOOP("TextFile", "indent the selected lines"), 17, 0, 14, 0},
     {Step::Delete, QT_TRANSLATE_NOOP("TextFile", "delete the selected text"), 3, 0, 1, 0},
+    {Step::Spelling, QT_TRANSLATE_NOOP("TextFile", "copy the text into the Spelling window"), 6, 45, 6, 10, 600, 600},
+    {Step::SpellingCheck, QT_TRANSLATE_NOOP("TextFile", "check the spelling of the text"), 4, 45, 3, 0},
+    {Step::SpellingApply, QT_TRANSLATE_NOOP("TextFile", "write the checked text back"), 12, 45, 6, 0},
+    {Step::WordCount, QT_TRANSLATE_NOOP("TextFile", "count the words of the text"), 1, 0, 0, 0},
+    {Step::Snippet, QT_TRANSLATE_NOOP("TextFile", "save the selection as a snippet"), 2, 0, 0, 0},
+    {Step::Template, QT_TRANSLATE_NOOP("TextFile", "save this page as a template"), 4, 0, 0, 0},
+    {Step::CopyOut, QT_TRANSLATE_NOOP("TextFile", "write a copy of this page"), 4, 0, 0, 0},
+    {Step::TextBox, QT_TRANSLATE_NOOP("TextFile", "take the selected text into the dialog"), 3, 0, 1, 0},
+    {Step::SearchText, QT_TRANSLATE_NOOP("TextFile", "search for the selected text"), 10, 0, 3, 0},
+    {Step::ScratchEditor, QT_TRANSLATE_NOOP("TextFile", "print the selected text"), 11, 0, 3, 0},
+    {Step::PrintCode, QT_TRANSLATE_NOOP("TextFile", "print this page's code"), 3, 8, 0, 0},
+    {Step::Measure, QT_TRANSLATE_NOOP("TextFile", "measure this page in its character set"), 4, 0, 0, 0},
+    {Step::FileReplace, QT_TRANSLATE_NOOP("TextFile", "replace in a file this large"), 5, 0, 0, 0},
 };
 
 const StepCost& costOf(Step step)
@@ -301,22 +329,22 @@ qint64 roomAfter(Step step, qint64 pageSize, qint64 line)
 }
 }
 
-qint64 stepBytes(Step step, qint64 bytes, qint64 pageSize, qint64 longestLine, qint64 othersLater)
+qint64 stepBytes(Step step, qint64 bytes, qint64 pageSize, qint64 longestLine, qint64 othersLater, qint64 lines)
 {
     const StepCost& cost = costOf(step);
     const qint64 line = std::min(longestLine, pageSize);
-    const qint64 peak = cost.peakPerByte * bytes + cost.peakPerLineByte * line;
-    const qint64 kept = cost.keptPerByte * bytes + cost.keptPerLineByte * line;
+    const qint64 peak = cost.peakPerByte * bytes + cost.peakPerLineByte * line + cost.peakPerLine * lines;
+    const qint64 kept = cost.keptPerByte * bytes + cost.keptPerLineByte * line + cost.keptPerLine * lines;
     if (kept == 0)
         return peak;
     return std::max(peak, kept + std::max(roomAfter(step, pageSize, line), othersLater));
 }
 
-QString stepRefusal(Step step, qint64 bytes, qint64 pageSize, qint64 longestLine, const OpenPage* own)
+QString stepRefusal(Step step, qint64 bytes, qint64 pageSize, qint64 longestLine, const OpenPage* own, qint64 lines)
 {
     const qint64 available = availableBytes();
     const qint64 needed = neededBeside(available, own, [&](qint64 othersLater) {
-        return stepBytes(step, bytes, pageSize, longestLine, othersLater);
+        return stepBytes(step, bytes, pageSize, longestLine, othersLater, lines);
     });
     if (fits(needed, available))
         return QString();

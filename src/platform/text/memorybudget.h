@@ -37,24 +37,40 @@ qint64 laterBytes(qint64 pageSize, qint64 longestLine);
 // replace the selection: Sort its lines; Rewrite it whole (a change of case, Capitalize, Tab
 // conversion, Delete Blank Lines, a tag round it, HTML to text); Lines, each line of it added to
 // (a list made of it, Insert to Selection); Indent its lines one edit a line; Delete it.
+// Of the steps that keep or build on a copy of the page or of the selection without replacing
+// it: the Spelling window's text box and its layout, its check's own copy, and its Apply, which
+// rewrites the stretch it was copied from with the box's text; a word count; a
+// snippet, a template, a copy written for a mail or a browser; the selection in a dialog's text
+// box, or as the text a search looks for; Print Code's scratch editor of the selection, and its
+// print of the page itself, laid out a page at a time; the
+// page's size in its character set. And a file Replace in Files reads and rewrites whole.
 enum class Step {
     Copy, Cut, Paste, Drag, Print, Preview, Tidy, XmlTidy, Validate, SaveInCharset, TreeView, ReplaceAll, Save,
-    Sort, Rewrite, Lines, Indent, Delete
+    Sort, Rewrite, Lines, Indent, Delete,
+    Spelling, SpellingCheck, SpellingApply, WordCount, Snippet, Template, CopyOut, TextBox, SearchText, ScratchEditor, PrintCode,
+    Measure,
+    FileReplace
 };
 
-// What `step` over `bytes` bytes of text needs of what is free now: its own peak, and where it
-// keeps memory after it (a clipboard, a longer page, a page laid out for print, a tree, an undo
-// history), that with the room the later steps of the open page that needs the most still count
-// on: this page as the step leaves it (`pageSize` and `longestLine`), or `othersLater`. After
-// Replace All the page's own later steps are Save and Find, not a second Replace All.
-qint64 stepBytes(Step step, qint64 bytes, qint64 pageSize, qint64 longestLine, qint64 othersLater = 0);
+// A step over fewer bytes than this is not asked: its need is within the room the rule keeps
+// spare for the rest of the program, so a key typed over a word never reads the system's figures.
+inline constexpr qint64 askedFrom = qint64(1) << 20;
+
+// What `step` over `bytes` bytes of text (of `lines` lines) needs of what is free now: its own
+// peak, and where it keeps memory after it (a clipboard, a longer page, a page laid out for
+// print, a tree, an undo history, a text box), that with the room the later steps of the open
+// page that needs the most still count on: this page as the step leaves it (`pageSize` and
+// `longestLine`), or `othersLater`. After Replace All the page's own later steps are Save and
+// Find, not a second Replace All. A step's lines count only where it makes a block of each.
+qint64 stepBytes(Step step, qint64 bytes, qint64 pageSize, qint64 longestLine, qint64 othersLater = 0, qint64 lines = 0);
 
 class OpenPage;
 
 // Why `step` cannot be done now, with what it would need and what is free, and what could be
 // let go of; "" when it fits. Every open page's later steps are counted (see OpenPage); those
 // of `own`, the page the step is on, as the step leaves it (stepBytes()), not as it stands.
-QString stepRefusal(Step step, qint64 bytes, qint64 pageSize, qint64 longestLine, const OpenPage* own = nullptr);
+QString stepRefusal(Step step, qint64 bytes, qint64 pageSize, qint64 longestLine, const OpenPage* own = nullptr,
+                    qint64 lines = 0);
 
 // The shape of an open page: its size and its longest line, both in bytes.
 struct PageShape {

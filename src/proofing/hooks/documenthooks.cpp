@@ -107,7 +107,10 @@ void ShowWordCount(DocumentWindow* doc)
 {
     if (!doc)
         return;
-    auto* dialog = new frmWordCountScript(doc, QString(), mainFrame());
+    const std::optional<TextStatistics> statistics = measureText(doc, true);
+    if (!statistics)
+        return;
+    auto* dialog = new frmWordCountScript(doc, *statistics, mainFrame());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
 }

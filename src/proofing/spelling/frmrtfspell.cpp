@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextBlock>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -105,7 +106,16 @@ QString textForDocument(const QString& boxText, const QString& lineEnd)
     return text;
 }
 
-frmRtfSpell::frmRtfSpell(DocumentWindow* doc, QWidget* parent) : QDialog(parent), m_doc(doc)
+frmRtfSpell* frmRtfSpell::create(DocumentWindow* doc, QWidget* parent)
+{
+    if (!doc)
+        return nullptr;
+    const std::optional<QString> copied =
+        doc->cdm1->CopyText(vm::memorybudget::Step::Spelling, EditorControl::Copied::SelectionElsePage);
+    return copied ? new frmRtfSpell(doc, *copied, parent) : nullptr;
+}
+
+frmRtfSpell::frmRtfSpell(DocumentWindow* doc, const QString& copied, QWidget* parent) : QDialog(parent), m_doc(doc)
 {
     setWindowTitle(kTitle);
     rtf1 = new QPlainTextEdit;
@@ -138,17 +148,14 @@ frmRtfSpell::frmRtfSpell(DocumentWindow* doc, QWidget* parent) : QDialog(parent)
     connect(Command3, &QPushButton::clicked, this, &QDialog::reject);
 
     Check1->setChecked(true);
-    if (doc) {
-        EditorControl* editor = doc->cdm1;
-        const QString selection = editor->SelText();
-        const bool whole = selection.isEmpty();
-        const long start = whole ? 0 : editor->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART);
-        const long end = whole ? editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH)
-                               : editor->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND);
-        m_range = new TrackedRange(editor, start, end, whole);
-        m_copy = shownCopy(*editor, plainText(whole ? editor->Text() : selection));
-        rtf1->setPlainText(m_copy.shown);
-    }
+    EditorControl* editor = doc->cdm1;
+    const bool whole = !editor->hasSelectedText();
+    const long start = whole ? 0 : editor->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART);
+    const long end = whole ? editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH)
+                           : editor->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND);
+    m_range = new TrackedRange(editor, start, end, whole);
+    m_copy = shownCopy(*editor, plainText(copied));
+    rtf1->setPlainText(m_copy.shown);
     Command2->setEnabled(false);
 }
 
@@ -164,7 +171,9 @@ frmRtfSpell* frmRtfSpell::showFor(DocumentWindow* doc)
     if (!doc)
         return nullptr;
     if (!g_instance) {
-        g_instance = new frmRtfSpell(doc, mainFrame());
+        g_instance = create(doc, mainFrame());
+        if (!g_instance)
+            return nullptr;
         g_instance->setAttribute(Qt::WA_DeleteOnClose);
     }
     g_instance->show();
@@ -180,13 +189,25 @@ void frmRtfSpell::warn(const QString& text)
 
 void frmRtfSpell::PocniSpl()
 {
-    if (boxText(rtf1).isEmpty()) {
+    if (rtf1->document()->isEmpty()) {
         vm::dialogs().message(this, vm::MsgIcon::Information, vm::MsgButtons::OK, kTitle,
                               QStringLiteral("The spelling check is complete."));
         return;
     }
     if (m_checker)
         return;
+    // The check reads a copy of the box's text, and lays its longest paragraph out again to show
+    // what it found: asked first.
+    if (const qint64 units = rtf1->document()->characterCount(); units >= vm::memorybudget::askedFrom) {
+        qint64 longest = 0;
+        for (QTextBlock block = rtf1->document()->begin(); block.isValid(); block = block.next())
+            longest = std::max<qint64>(longest, block.length());
+        if (const QString why = vm::memorybudget::stepRefusal(vm::memorybudget::Step::SpellingCheck, units, units, longest);
+            !why.isEmpty()) {
+            warn(why);
+            return;
+        }
+    }
     keepSelectionVisible(rtf1);
     m_checker = new SpellingCheckerForm2(rtf1, this);
     if (!m_checker->load()) {
@@ -229,17 +250,19 @@ void frmRtfSpell::Command2_Click()
         return;
     }
     EditorControl* editor = m_range->editor();
-    // The box holds the copy as it shows outside: the range of held bytes there came from outside.
-    const QString edited = boxText(rtf1);
-    if (!editor->takesOutside(edited))
-        return;
-    const QString text = textForDocument(withHeldBytesBack(edited, m_copy), m_doc->lineEnd());
     editor->SendScintilla(QsciScintillaBase::SCI_SETSEL, m_range->start(), m_range->end());
-    // The text it replaces is kept by the page's undo; refused, the copy stays to be written later.
-    if (!editor->roomFor(vm::memorybudget::Step::Delete, m_range->end() - m_range->start()))
+    // The stretch is replaced by a text made of a copy of the box's, and kept by the page's undo;
+    // the box lays its text out again as the window goes: asked before the copy is made; refused,
+    // the copy stays to be written later.
+    if (!editor->ReplaceSelectionIfMade(vm::memorybudget::Step::SpellingApply, [this, editor]() -> std::optional<QString> {
+            // The box holds the copy as it shows outside: the range of held bytes there came from outside.
+            const QString edited = boxText(rtf1);
+            if (!editor->takesOutside(edited))
+                return std::nullopt;
+            delete m_range;
+            return textForDocument(withHeldBytesBack(edited, m_copy), m_doc->lineEnd());
+        }))
         return;
-    delete m_range;
-    editor->SetSelText(text);
     close();
 }
 

@@ -27,10 +27,13 @@ struct ShownCopy {
 class frmRtfSpell : public QDialog {
     Q_OBJECT
 public:
-    explicit frmRtfSpell(DocumentWindow* doc, QWidget* parent = nullptr);
     ~frmRtfSpell() override;
 
-    // The one window, made for the document when none is open.
+    // A window of the document's selection, or whole text when nothing is selected, copied once
+    // the memory rule lets it (the box, a block a line, and its layout): null when refused, the
+    // refusal shown. Its Start and Apply ask for their own.
+    static frmRtfSpell* create(DocumentWindow* doc, QWidget* parent);
+    // The one window, made for the document when none is open; null when refused.
     static frmRtfSpell* showFor(DocumentWindow* doc);
     static frmRtfSpell* instance();
 
@@ -47,6 +50,7 @@ public:
     QPushButton* Command3 = nullptr;   // Cancel
 
 private:
+    frmRtfSpell(DocumentWindow* doc, const QString& copied, QWidget* parent);
     void finishCheck();
     void warn(const QString& text);
 

@@ -131,17 +131,17 @@ bool writeSlideFiles(const QString& page, const QStringList& slides, const QStri
 }
 
 namespace {
-// Tidy parses a copy of the whole page: the memory rule is asked first.
-QString memoryRefusal(TidyRun run, DocumentWindow* doc)
+// Tidy parses a copy of the whole page: taken once the memory rule lets it, else none and why.
+std::optional<QString> pageForTidy(TidyRun run, DocumentWindow* doc, QString* refusal)
 {
-    return doc->cdm1->refusalFor(run == TidyRun::Xml ? vm::memorybudget::Step::XmlTidy : vm::memorybudget::Step::Tidy,
-                                 doc->cdm1->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
+    return doc->cdm1->CopyText(run == TidyRun::Xml ? vm::memorybudget::Step::XmlTidy : vm::memorybudget::Step::Tidy,
+                               EditorControl::Copied::Page, refusal);
 }
 
-void writeSlides(DocumentWindow* doc, const TidyRunOptions& run)
+void writeSlides(DocumentWindow* doc, const QString& text, const TidyRunOptions& run)
 {
     // Slides are files of their own: a byte kept from the page's file goes as U+FFFD.
-    const TidyResult result = TidyEngine::run(doc->cdm1->shownOutside(doc->cdm1->Text()), run.options);
+    const TidyResult result = TidyEngine::run(doc->cdm1->shownOutside(text), run.options);
     if (!result.ok) {
         showFailure(result.error);
         return;
@@ -204,19 +204,21 @@ void runTidyCleanup(TidyRun run, DocumentWindow* doc)
         showFailure(options.error);
         return;
     }
-    if (const QString why = memoryRefusal(run, doc); !why.isEmpty()) {
+    QString why;
+    const std::optional<QString> page = pageForTidy(run, doc, &why);
+    if (!page) {
         showFailure(why);
         return;
     }
     if (options.split) {
-        writeSlides(doc, options);
+        writeSlides(doc, *page, options);
         return;
     }
     // Tidy writes a character its output encoding has no byte for as a reference: a held byte
     // would come back as the private character itself. Only UTF-8 output brings it back a byte.
     const QString text = outputEncodingOf(options.options) == QLatin1String("utf8")
-                             ? doc->cdm1->Text()
-                             : EditorControl::shownOutside(doc->cdm1->Text());
+                             ? *page
+                             : EditorControl::shownOutside(*page);
     const TidyResult result = TidyEngine::run(text, options.options);
     if (!result.ok) {
         showFailure(result.error);
@@ -238,9 +240,15 @@ QString report(TidyRun run, DocumentWindow* doc)
 {
     if (!doc)
         return QStringLiteral("No document is open.");
-    if (QString why = memoryRefusal(run, doc); !why.isEmpty())
+    QString why;
+    // The copy goes before a clean-up takes its own.
+    const std::optional<TidyResult> ran = [&]() -> std::optional<TidyResult> {
+        const std::optional<QString> page = pageForTidy(run, doc, &why);
+        return page ? std::optional(TidyEngine::run(*page, tidyReportOptions(run))) : std::nullopt;
+    }();
+    if (!ran)
         return why;
-    const TidyResult result = TidyEngine::run(doc->cdm1->Text(), tidyReportOptions(run));
+    const TidyResult& result = *ran;
     if (!result.ok)
         return result.error;
     if (result.warnings == 0 && result.errors == 0) {

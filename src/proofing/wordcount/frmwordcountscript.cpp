@@ -30,8 +30,27 @@ QLabel* addRow(QGridLayout* grid, int row, const QString& caption, const QString
 }
 }
 
-frmWordCountScript::frmWordCountScript(DocumentWindow* doc, const QString& selection, QWidget* parent)
-    : QDialog(parent), m_doc(doc), m_selection(selection)
+std::optional<TextStatistics> measureText(DocumentWindow* doc, bool wholePage)
+{
+    if (!doc)
+        return std::nullopt;
+    BusyCursor busy;
+    const vm::textfile::Format format = saveFormat(*doc);
+    // Counted in place; only a legacy charset's size needs the text encoded.
+    const auto step = format.encoding == vm::textfile::Encoding::Named ? vm::memorybudget::Step::Measure
+                                                                        : vm::memorybudget::Step::WordCount;
+    TextStatistics statistics;
+    const auto what = wholePage ? EditorControl::Copied::Page : EditorControl::Copied::SelectionElsePage;
+    if (!doc->cdm1->WithText(step, what, [&](QByteArrayView utf8) {
+            statistics.counts = countUtf8(utf8);
+            statistics.bytes = encodedSizeOf(utf8, format);
+        }))
+        return std::nullopt;
+    return statistics;
+}
+
+frmWordCountScript::frmWordCountScript(DocumentWindow* doc, const TextStatistics& statistics, QWidget* parent)
+    : QDialog(parent), m_statistics(statistics)
 {
     setWindowTitle(QStringLiteral("Statistics"));
     auto* layout = new QVBoxLayout(this);
@@ -57,9 +76,8 @@ frmWordCountScript::frmWordCountScript(DocumentWindow* doc, const QString& selec
 
     if (!doc)
         return;
-    BusyCursor busy;
     setWindowTitle(doc->Caption());
-    const TextCounts counts = countText(selection.isEmpty() ? doc->cdm1->Text() : selection);
+    const TextCounts& counts = statistics.counts;
     OsveziKB();
     lblWordCnt->setText(QString::number(counts.words));
     lblCharNoSpCnt->setText(QString::number(counts.charactersNoSpaces));
@@ -69,12 +87,7 @@ frmWordCountScript::frmWordCountScript(DocumentWindow* doc, const QString& selec
 
 void frmWordCountScript::OsveziKB()
 {
-    if (!m_doc)
-        return;
-    const qint64 bytes = m_selection.isEmpty()
-        ? m_doc->encodedSize()
-        : vm::textfile::encode(m_selection.toUtf8(), saveFormat(*m_doc)).size();
-    lblPageCnt->setText(SizeText(bytes));
+    lblPageCnt->setText(SizeText(m_statistics.bytes));
 }
 
 QString frmWordCountScript::Kopir()
@@ -91,7 +104,10 @@ void showWordCount(DocumentWindow* doc)
 {
     if (!doc)
         return;
-    auto* dialog = new frmWordCountScript(doc, doc->cdm1->SelText(), mainFrame());
+    const std::optional<TextStatistics> statistics = measureText(doc, false);
+    if (!statistics)
+        return;
+    auto* dialog = new frmWordCountScript(doc, *statistics, mainFrame());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
 }

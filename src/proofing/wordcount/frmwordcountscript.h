@@ -4,21 +4,33 @@
 
 #include <QDialog>
 
+#include <optional>
+
 class DocumentWindow;
 class QLabel;
 class QPushButton;
 
 namespace vm::proofing {
 
-// "Statistics": size, words, lines and characters of the text handed over (the selection or
-// the whole document), measured once when the dialog is made.
+// What the dialog shows of a text: its counts and its size as Save would write it.
+struct TextStatistics {
+    TextCounts counts;
+    qint64 bytes = 0;
+};
+
+// The selection's statistics, or the whole text's when nothing is selected or `wholePage`,
+// measured through the memory rule (a text of a legacy charset is encoded to be measured);
+// none when refused, the refusal shown.
+std::optional<TextStatistics> measureText(DocumentWindow* doc, bool wholePage);
+
+// "Statistics": size, words, lines and characters of a text (the selection or the whole
+// document), measured once before the dialog is made.
 class frmWordCountScript : public QDialog {
     Q_OBJECT
 public:
-    // `selection` empty: the whole document is counted.
-    frmWordCountScript(DocumentWindow* doc, const QString& selection, QWidget* parent = nullptr);
+    frmWordCountScript(DocumentWindow* doc, const TextStatistics& statistics, QWidget* parent = nullptr);
 
-    // Measures the document's size (the text as Save would write it).
+    // Shows the text's size (the text as Save would write it).
     void OsveziKB();
     // Puts the figures on the clipboard; returns the copied text.
     QString Kopir();
@@ -32,8 +44,7 @@ public:
     QPushButton* Command1 = nullptr; // OK
 
 private:
-    DocumentWindow* m_doc;
-    QString m_selection;
+    TextStatistics m_statistics;
 };
 
 // The Tools menu's word count: the selection, else the whole text, shown window-modal.

@@ -13,6 +13,8 @@ struct TextCounts {
 
 // Words are runs of characters between white space of any kind.
 TextCounts countText(const QString& text);
+// The same of a text's UTF-8, read in pieces: no copy of it is made.
+TextCounts countUtf8(QByteArrayView utf8);
 
 struct WordCountFigures {
     QString size, words, lines, charactersNoSpaces, charactersWithSpaces;

@@ -51,11 +51,6 @@ void renderReport(QTextEdit* box, const QList<ReportRun>& runs)
     }
 }
 
-QByteArray bytesAsSaved(DocumentWindow* doc)
-{
-    return vm::textfile::encode(doc->cdm1->Text().toUtf8(), saveFormat(*doc));
-}
-
 // A check running on the XML worker, and whether its window still waits for it.
 struct ParseCheck {
     std::mutex mutex;
@@ -134,6 +129,9 @@ frmParse* frmParse::showFor(DocumentWindow* doc)
         g_parse->activateWindow();
         return g_parse;
     }
+    // Refused, no window opens.
+    if (doc && !doc->cdm1->RoomToCopy(vm::memorybudget::Step::Validate, EditorControl::Copied::Page))
+        return nullptr;
     g_parse = new frmParse;
     placeAboveMainWindowBottom(g_parse);
     g_parse->show();

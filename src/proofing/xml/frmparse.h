@@ -20,8 +20,6 @@ namespace vm::proofing {
 // Renders the parse-error report into the box, replacing what it held.
 void renderReport(QTextEdit* box, const QList<ReportRun>& runs);
 
-// The bytes Save would write for the document.
-QByteArray bytesAsSaved(DocumentWindow* doc);
 
 struct XmlOpenResult;
 struct ParseCheck;

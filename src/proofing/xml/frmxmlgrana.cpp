@@ -46,12 +46,14 @@ QIcon imageIcon(int image)
     return vm::themeIcon(QString::fromLatin1(names[qBound(1, image, 7) - 1]));
 }
 
-// A reader of the file, or of the text of a document never saved; null when the file cannot
-// be read.
-std::unique_ptr<XmlTreeReader> openReader(DocumentWindow* doc, const QString& rootName)
+// A reader of the file, or of the text of a document never saved (its copy asked of the memory
+// rule first: `refusal` says why not); null when the file cannot be read.
+std::unique_ptr<XmlTreeReader> openReader(DocumentWindow* doc, const QString& rootName, QString* refusal)
 {
-    if (doc->isUntitled())
-        return std::make_unique<XmlTreeReader>(bytesAsSaved(doc), QString(), rootName);
+    if (doc->isUntitled()) {
+        const std::optional<QByteArray> bytes = bytesForCopy(*doc, refusal);
+        return bytes ? std::make_unique<XmlTreeReader>(*bytes, QString(), rootName) : nullptr;
+    }
     auto file = std::make_unique<QFile>();
     if (!vm::regularfile::openForReading(file.get(), doc->Caption(), nullptr))
         return nullptr;
@@ -136,6 +138,11 @@ frmXmlGrana* frmXmlGrana::showFor(DocumentWindow* doc, bool modal)
         g_tree->activateWindow();
         return g_tree;
     }
+    // A page never saved is read from a copy of it, asked of the memory rule first: refused, no
+    // window opens.
+    if (doc && doc->isUntitled()
+        && !doc->cdm1->RoomToCopy(vm::memorybudget::Step::CopyOut, EditorControl::Copied::Page))
+        return nullptr;
     g_tree = new frmXmlGrana;
     if (modal)
         g_tree->setWindowModality(Qt::ApplicationModal);
@@ -162,10 +169,15 @@ void frmXmlGrana::BuildXmlTreeView(DocumentWindow* doc)
     stopLoad();
     m_model->setNodes(XmlTreeNodes(m_rootName));
     auto load = std::make_shared<Load>();
+    QString refusal;
     try {
-        load->reader = openReader(doc, m_rootName);
+        load->reader = openReader(doc, m_rootName, &refusal);
     } catch (const std::bad_alloc&) {
         outOfMemory();
+        return;
+    }
+    if (!refusal.isEmpty()) {
+        outOfMemory(refusal);
         return;
     }
     if (!load->reader) {

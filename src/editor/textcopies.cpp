@@ -1,0 +1,109 @@
+#include "editor/editorcontrol.h"
+
+// The one way a copy of the page or of the selection leaves the editor: every step that keeps or
+// builds on one asks the memory rule first, and the plain accessors copy only a small text or one
+// a step under way asked for.
+
+qint64 EditorControl::selectedTextBytes() const
+{
+    auto* self = const_cast<EditorControl*>(this);
+    qint64 bytes = 0;
+    const long count = self->SendScintilla(SCI_GETSELECTIONS);
+    for (long n = 0; n < count; ++n)
+        bytes += self->SendScintilla(SCI_GETSELECTIONNEND, n) - self->SendScintilla(SCI_GETSELECTIONNSTART, n);
+    return bytes;
+}
+
+bool EditorControl::mayCopy(qint64 bytes, const char* what) const
+{
+    if (bytes < vm::memorybudget::askedFrom || bytes <= m_askedBytes)
+        return true;
+    qWarning("EditorControl: %s (%lld bytes) was to be copied unasked; nothing was copied", what, bytes);
+    Q_ASSERT_X(false, "EditorControl", "a large copy goes through WithText or CopyText");
+    return false;
+}
+
+EditorControl::AskedCopy::AskedCopy(EditorControl& editor, qint64 bytes)
+    : m_editor(editor), m_before(std::exchange(editor.m_askedBytes, std::max(editor.m_askedBytes, bytes)))
+{
+}
+
+EditorControl::AskedCopy::~AskedCopy()
+{
+    m_editor.m_askedBytes = m_before;
+}
+
+QString EditorControl::SelText() const
+{
+    return mayCopy(selectedTextBytes(), "the selection") ? selectedText() : QString();
+}
+
+QString EditorControl::Text() const
+{
+    return mayCopy(const_cast<EditorControl*>(this)->SendScintilla(SCI_GETLENGTH), "the page") ? text() : QString();
+}
+
+bool EditorControl::IsEmpty() const
+{
+    return const_cast<EditorControl*>(this)->SendScintilla(SCI_GETLENGTH) == 0;
+}
+
+namespace {
+bool ofSelection(const EditorControl& editor, EditorControl::Copied what)
+{
+    return what == EditorControl::Copied::Selection
+        || (what == EditorControl::Copied::SelectionElsePage && editor.hasSelectedText());
+}
+}
+
+bool EditorControl::RoomToCopy(vm::memorybudget::Step step, Copied what, QString* refusal)
+{
+    // A selection is asked for as the commands that replace it ask.
+    const bool selection = ofSelection(*this, what);
+    const qint64 asked = selection ? selectionBytes() : SendScintilla(SCI_GETLENGTH);
+    if (refusal)
+        refusal->clear();
+    if (asked < vm::memorybudget::askedFrom)
+        return true;
+    // A step that makes a block of each line (a text box) counts them.
+    const qint64 lines = selection ? SendScintilla(SCI_LINEFROMPOSITION, SendScintilla(SCI_GETSELECTIONEND))
+                                         - SendScintilla(SCI_LINEFROMPOSITION, SendScintilla(SCI_GETSELECTIONSTART)) + 1
+                                   : SendScintilla(SCI_GETLINECOUNT);
+    if (!refusal)
+        return roomFor(step, asked, 0, lines);
+    if ((*refusal = refusalFor(step, asked, 0, lines)).isEmpty())
+        return true;
+    ++m_refusals;
+    return false;
+}
+
+bool EditorControl::WithText(vm::memorybudget::Step step, Copied what, const std::function<void(QByteArrayView utf8)>& use,
+                             QString* refusal)
+{
+    if (!RoomToCopy(step, what, refusal))
+        return false;
+    const bool selection = ofSelection(*this, what);
+    const AskedCopy copies(*this, selection ? selectionBytes() : SendScintilla(SCI_GETLENGTH));
+    if (!selection) {
+        use(QByteArrayView(reinterpret_cast<const char*>(SendScintilla(SCI_GETCHARACTERPOINTER)), SendScintilla(SCI_GETLENGTH)));
+        return true;
+    }
+    const long start = SendScintilla(SCI_GETSELECTIONSTART);
+    const long end = SendScintilla(SCI_GETSELECTIONEND);
+    if (SendScintilla(SCI_GETSELECTIONS) == 1 || end <= start) {
+        use(QByteArrayView(reinterpret_cast<const char*>(SendScintilla(SCI_GETRANGEPOINTER, start, end - start)),
+                           end - start));
+        return true;
+    }
+    // Several pieces (a block selection): joined as the engine joins them.
+    use(selectedText().toUtf8());
+    return true;
+}
+
+std::optional<QString> EditorControl::CopyText(vm::memorybudget::Step step, Copied what, QString* refusal)
+{
+    QString text;
+    if (!WithText(step, what, [&text](QByteArrayView utf8) { text = QString::fromUtf8(utf8); }, refusal))
+        return std::nullopt;
+    return text;
+}
