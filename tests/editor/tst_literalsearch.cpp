@@ -4,6 +4,7 @@
 #include "editor/editorcontrol.h"
 #include "editor/editordialogs.h"
 #include "platform/text/kept.h"
+#include "support/pagetext.h"
 #include "support/scripteddialogs.h"
 
 #include <QComboBox>
@@ -172,7 +173,7 @@ void LiteralSearchTest::aLongTextIsFoundAsWritten()
         QStringList expected = page;
         for (const int line : lines)
             expected[line] = line == 3 ? "xR" : "R";
-        QVERIFY(editor.Text() == expected.join('\n'));
+        QVERIFY(vm::test::pageText(editor) == expected.join('\n'));
         if (path == ReplaceAll)
             return;
         // Then on to the next match.
