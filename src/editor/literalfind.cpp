@@ -246,10 +246,12 @@ void Literal::scan(QByteArrayView text, qsizetype from, qsizetype lastStart, con
                 // A whole word starts only after a byte that is none of a word: the starts before
                 // the next such byte are passed over at once, so a long run of letters holding
                 // the text over and over is gone through once.
-                qsizetype next = match.start + 1;
-                while (m_wholeWord && next < text.size() && isWordByte(uchar(text[next - 1])))
-                    ++next;
-                at = std::max(found + 1, m_fold ? window.folded(next) : next - pos);
+                qsizetype skip = match.start + 1;
+                while (m_wholeWord && skip < text.size() && isWordByte(uchar(text[skip - 1])))
+                    ++skip;
+                // A run going on past this step is not gone through again by the next.
+                next = std::max(next, skip);
+                at = std::max(found + 1, m_fold ? window.folded(skip) : skip - pos);
                 continue;
             }
             if (!visit(match))
@@ -307,8 +309,9 @@ std::optional<ByteRange> findBackward(QByteArrayView text, qsizetype from, const
             });
     };
     lastEndingBy(0, from, 0);
+    // Round from the end: the last match of all, one the anchor stands inside included.
     if (!last && wrap)
-        lastEndingBy(from, text.size(), from);
+        lastEndingBy(0, text.size(), 0);
     return last;
 }
 

@@ -147,7 +147,8 @@ std::optional<Match> find(const QString& text, qsizetype from, const QRegularExp
     }
     if (auto m = backwardFrom(from, 0))
         return m;
-    return wrap ? backwardFrom(text.size(), from) : std::nullopt;
+    // Round from the end: the last match of all, one the anchor stands inside included.
+    return wrap ? backwardFrom(text.size(), 0) : std::nullopt;
 }
 
 QString replacementFor(const QRegularExpressionMatch& match, const QString& replacement, bool regularExpression,

@@ -81,6 +81,8 @@ private slots:
     void aRunOfLettersIsGoneThroughOnce();
     void aLongTextNotFoundIsNamedByItsStart();
     void aRegularExpressionTooLargeIsExplained();
+    void findPreviousWrapsToTheMatchTheCaretStandsIn_data();
+    void findPreviousWrapsToTheMatchTheCaretStandsIn();
 };
 
 void LiteralSearchTest::aLongTextIsFoundAsWritten_data()
@@ -260,6 +262,34 @@ void LiteralSearchTest::aRegularExpressionTooLargeIsExplained()
     dialogs.expectMessage(vm::MsgAnswer::OK, "turn off \"Regular expression\"");
     QVERIFY(!editor.FindNext(s, true));
     QCOMPARE(dialogs.pending(), 0);
+}
+
+// Find Previous with nothing before the caret but the match it stands inside goes round to that
+// match, as Find Next does.
+void LiteralSearchTest::findPreviousWrapsToTheMatchTheCaretStandsIn_data()
+{
+    QTest::addColumn<bool>("regularExpression");
+    QTest::newRow("literal") << false;
+    QTest::newRow("regular expression") << true;
+}
+
+void LiteralSearchTest::findPreviousWrapsToTheMatchTheCaretStandsIn()
+{
+    QFETCH(bool, regularExpression);
+    const QString page = "say hello world";
+    EditorControl editor;
+    editor.SetText(page);
+    const long inside = page.indexOf("world") + 2;
+    editor.SendScintilla(SB::SCI_SETSEL, inside, inside);
+    Search s;
+    s.text = "world";
+    s.regularExpression = regularExpression;
+    s.wrap = true;
+    vm::test::ScriptedDialogs dialogs;
+    QVERIFY(editor.FindNext(s, false));
+    QCOMPARE(editor.SendScintilla(SB::SCI_GETSELECTIONSTART), long(page.indexOf("world")));
+    QCOMPARE(editor.SendScintilla(SB::SCI_GETSELECTIONEND), long(page.size()));
+    QCOMPARE(dialogs.requests().size(), 0);
 }
 
 QTEST_MAIN(LiteralSearchTest)
