@@ -27,6 +27,10 @@ TextChange narrowed(TextChange change)
     qsizetype head = 0;
     while (head < shorter && change.removed[head] == change.inserted[head])
         ++head;
+    // A text cut short is told from its start when all that is shown of it stayed: what changed
+    // lies past what is told.
+    if ((!change.removedWhole && head == change.removed.size()) || (!change.insertedWhole && head == change.inserted.size()))
+        head = 0;
     // A character is kept or told whole.
     if (head > 0 && change.removed[head - 1].isHighSurrogate())
         --head;

@@ -863,18 +863,22 @@ QString EditorControl::pasteRefusal(const QMimeData* source) const
 bool EditorControl::roomToPaste(const QMimeData* source)
 {
     const QString why = pasteRefusal(source);
-    if (!why.isEmpty())
-        showRefusal(this, why);
-    return why.isEmpty();
+    if (why.isEmpty())
+        return true;
+    ++m_refusals;   // a macro stops at it
+    showRefusal(this, why);
+    return false;
 }
 
 bool EditorControl::takesOutside(QStringView text)
 {
     const QString why = vm::textfile::outsideTextRefusal(text);
+    if (why.isEmpty())
+        return true;
+    ++m_refusals;   // a macro stops at it
     // Said once the way in is done with: an input method or an accessibility client waits for it.
-    if (!why.isEmpty())
-        QMetaObject::invokeMethod(this, [this, why] { showRefusal(this, why); }, Qt::QueuedConnection);
-    return why.isEmpty();
+    QMetaObject::invokeMethod(this, [this, why] { showRefusal(this, why); }, Qt::QueuedConnection);
+    return false;
 }
 
 bool EditorControl::copyIfRoom(vm::memorybudget::Step step, qint64 bytes, const std::function<void()>& copy)

@@ -8,6 +8,7 @@
 #include "editor/editoraccessible.h"
 #include "editor/editorcontrol.h"
 #include "editor/editordialogs.h"
+#include "editor/macrorecorder.h"
 #include "platform/text/textfile.h"
 #include "proofing/spelling/boxtext.h"
 #include "proofing/spelling/frmrtfspell.h"
@@ -101,6 +102,11 @@ void OutsideTextTest::refusedAtEveryWayIn_data()
     QTest::newRow("paste") << Way([](DocumentWindow* d, const QString& text) {
         QGuiApplication::clipboard()->setText(text);
         d->cdm1->Paste();
+    });
+    // The paste refused, the letter recorded to follow it is not typed either.
+    QTest::newRow("a macro's paste") << Way([](DocumentWindow* d, const QString& text) {
+        QGuiApplication::clipboard()->setText(text);
+        EditorMacroRecorder::play(d->cdm1, {{QsciScintillaBase::SCI_PASTE, 0, {}}, {QsciScintillaBase::SCI_REPLACESEL, 0, "x"}});
     });
     QTest::newRow("drop") << Way([](DocumentWindow* d, const QString& text) {
         QMimeData data;

@@ -1,3 +1,4 @@
+#include "editor/accessibleevents.h"
 #include "editor/editoraccessible.h"
 #include "editor/editorcontrol.h"
 #include "editor/replacedtext.h"
@@ -72,6 +73,8 @@ Q_DECLARE_METATYPE(Edits)
 class EditorAccessibleTest : public QObject {
     Q_OBJECT
 private slots:
+    void aChangeIsToldWithoutWhatStayed_data();
+    void aChangeIsToldWithoutWhatStayed();
     void textUnitsAroundAnOffset_data();
     void textUnitsAroundAnOffset();
     void heldBytesKeepOffsets_data();
@@ -304,6 +307,41 @@ void EditorAccessibleTest::aBlockIsOneSelectionALine()
         told << start << end;
     }
     QCOMPARE(told, spans);
+}
+
+// What a change left as it was at its start is not told again; of a text cut short, what is told
+// stands before what changed, so a change past the shown start is told from it, never dropped.
+void EditorAccessibleTest::aChangeIsToldWithoutWhatStayed_data()
+{
+    QTest::addColumn<QString>("removed");
+    QTest::addColumn<QString>("inserted");
+    QTest::addColumn<bool>("whole");
+    QTest::addColumn<long>("offset");
+    QTest::addColumn<QString>("toldRemoved");
+    QTest::addColumn<QString>("toldInserted");
+    const QString shown = QString("abcd").repeated(1024);
+    QTest::newRow("whole, a letter changed") << QString("abcX") << QString("abcY") << true << 3L << QString("X") << QString("Y");
+    QTest::newRow("whole, an emoji kept whole") << QString("a\U0001F600") << QString("a\U0001F601") << true << 1L
+                                                 << QString("\U0001F600") << QString("\U0001F601");
+    QTest::newRow("cut short, the shown start unchanged") << shown << shown << false << 0L << shown << shown;
+}
+
+void EditorAccessibleTest::aChangeIsToldWithoutWhatStayed()
+{
+    QFETCH(QString, removed);
+    QFETCH(QString, inserted);
+    QFETCH(bool, whole);
+    QFETCH(long, offset);
+    QFETCH(QString, toldRemoved);
+    QFETCH(QString, toldInserted);
+    accessibleevents::TextChange change;
+    change.removed = removed;
+    change.inserted = inserted;
+    change.removedWhole = change.insertedWhole = whole;
+    const accessibleevents::TextChange told = accessibleevents::narrowed(change);
+    QCOMPARE(told.offset, offset);
+    QCOMPARE(told.removed, toldRemoved);
+    QCOMPARE(told.inserted, toldInserted);
 }
 
 QTEST_MAIN(EditorAccessibleTest)
