@@ -79,9 +79,10 @@ QString canonicalOrClean(const QString& path)
 EditorControl::AskUtf8 askUtf8Instead(DocumentWindow& doc, bool* declined)
 {
     return [&doc, declined](const vm::textfile::Format& format) {
-        // The question runs events: it gets a copy of the text.
+        // The text in place: the question reads it before it is shown.
         const QString declared = declaredCharset(doc);
-        *declined = !vm::textfile::askSaveAsUtf8(frame(), format, declared, editorBytes(*doc.cdm1).toByteArray())
+        const QByteArrayView text = editorBytes(*doc.cdm1);
+        *declined = !vm::textfile::askSaveAsUtf8(frame(), format, declared, QByteArray::fromRawData(text.data(), text.size()))
                     || doc.isClosed();
         if (!*declined)
             declareUtf8(doc);

@@ -341,6 +341,21 @@ private:
         EditorControl& m_editor;
         qint64 m_before;
     };
+    // While one lives the page takes no edit but the work's own (let): large work reads it
+    // between turns of the event loop, where an input method's commit or an accessibility
+    // client's edit would move the text under it.
+    class HeldStill {
+    public:
+        explicit HeldStill(EditorControl& editor);
+        ~HeldStill();
+        HeldStill(const HeldStill&) = delete;
+        HeldStill& operator=(const HeldStill&) = delete;
+        void let(const std::function<void()>& edit);
+
+    private:
+        EditorControl& m_editor;
+        bool m_wasReadOnly;
+    };
     // Steps refused so far: a macro stops at the first of its steps refused.
     quint64 m_refusals = 0;
     // QScintilla's own copies of the text, which ask nothing: through SelText, Text or WithText.

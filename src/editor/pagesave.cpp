@@ -44,6 +44,7 @@ bool EditorControl::writeText(const QString& path, vm::textfile::Format* format,
             *error = why;
         return false;
     };
+    HeldStill still(*this);
     for (;;) {
         const vm::textfile::Format in = *format;
         // The bytes are written from a copy of the whole text; another character set is encoded
@@ -70,7 +71,9 @@ bool EditorControl::writeText(const QString& path, vm::textfile::Format* format,
         if (!encoded.lossless) {
             encoded = {};
             progress.reset();
-            const bool utf8 = askUtf8 ? askUtf8(in) : vm::textfile::askSaveAsUtf8(this, in, QString(), text());
+            // A Yes declares UTF-8 in the page, and the text is taken again after the question.
+            bool utf8 = false;
+            still.let([&] { utf8 = askUtf8 ? askUtf8(in) : vm::textfile::askSaveAsUtf8(this, in, QString(), text()); });
             if (!utf8)
                 return fail(tr("The save was cancelled."));
             *format = vm::textfile::utf8Instead(in);

@@ -34,11 +34,30 @@ bool EditorControl::ReplaceSelectionIfMade(vm::memorybudget::Step step, const st
     return true;
 }
 
+EditorControl::HeldStill::HeldStill(EditorControl& editor)
+    : m_editor(editor), m_wasReadOnly(editor.SendScintilla(SCI_GETREADONLY) != 0)
+{
+    m_editor.SendScintilla(SCI_SETREADONLY, 1L);
+}
+
+EditorControl::HeldStill::~HeldStill()
+{
+    m_editor.SendScintilla(SCI_SETREADONLY, long(m_wasReadOnly));
+}
+
+void EditorControl::HeldStill::let(const std::function<void()>& edit)
+{
+    m_editor.SendScintilla(SCI_SETREADONLY, 0L);
+    edit();
+    m_editor.SendScintilla(SCI_SETREADONLY, 1L);
+}
+
 bool EditorControl::ReplaceSelectionApart(vm::memorybudget::Step step, const QString& label,
                                           const std::function<QByteArray(const QByteArray& selection)>& make)
 {
     if (!roomToReplace(step, selectionBytes()))
         return false;
+    HeldStill still(*this);
     SendScintilla(SCI_TARGETFROMSELECTION);
     const long start = SendScintilla(SCI_GETTARGETSTART);
     const long end = SendScintilla(SCI_GETTARGETEND);
@@ -74,14 +93,16 @@ bool EditorControl::ReplaceSelectionApart(vm::memorybudget::Step step, const QSt
         long from = std::max(start, to - long(vm::watched::kTextPiece));
         if (from > start)
             from = std::max(start, long(SendScintilla(SCI_POSITIONFROMLINE, SendScintilla(SCI_LINEFROMPOSITION, from))));
-        SendScintilla(SCI_DELETERANGE, from, to - from);
+        still.let([&] { SendScintilla(SCI_DELETERANGE, from, to - from); });
         to = from;
         progress->step(total / 4, total);
     }
     for (qsizetype at = 0; at < made.size();) {
         const qsizetype next = vm::watched::pieceEnd(made, at);
-        SendScintilla(SCI_SETTARGETRANGE, start + long(at), start + long(at));
-        SendScintilla(SCI_REPLACETARGET, long(next - at), made.constData() + at);
+        still.let([&] {
+            SendScintilla(SCI_SETTARGETRANGE, start + long(at), start + long(at));
+            SendScintilla(SCI_REPLACETARGET, long(next - at), made.constData() + at);
+        });
         at = next;
         progress->step(total / 4 + 3 * qint64(at) * (end - start) / std::max<qint64>(1, made.size()), total);
     }

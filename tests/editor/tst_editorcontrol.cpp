@@ -1,6 +1,7 @@
 #include "editor/editorcontrol.h"
 #include "editor/slotmap.h"
 #include "platform/text/memorybudget.h"
+#include "platform/windows/workprogress.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
 
@@ -59,6 +60,8 @@ private slots:
     void replacementApartActsAsSetSelText_data();
     void replacementApartActsAsSetSelText();
     void replacementIsMadeWhileTheWindowAnswers();
+    void replacementTakesNoOtherEditWhileMade();
+    void saveTakesNoEditWhileItRuns();
     void openRefusesAndKeepsText_data();
     void openRefusesAndKeepsText();
     void openCancelledFromItsProgress_data();
@@ -375,6 +378,51 @@ void EditorControlTest::replacementIsMadeWhileTheWindowAnswers()
         return selection;
     }));
     QVERIFY(answeredWhileMade);
+}
+
+// The events the window answers while the work runs may carry an edit (an input method's
+// commit, an accessibility client's replaceText): the page is held still, or the work would cut
+// and write text that moved under it.
+void EditorControlTest::replacementTakesNoOtherEditWhileMade()
+{
+    EditorControl editor;
+    editor.SetText("b\na\n");
+    editor.SendScintilla(QsciScintillaBase::SCI_SELECTALL);
+    bool tried = false;
+    QVERIFY(editor.ReplaceSelectionApart(vm::memorybudget::Step::Sort, "Working...", [&](const QByteArray&) {
+        QMetaObject::invokeMethod(qApp, [&] {
+            editor.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, 0UL, "X");
+            tried = true;
+        }, Qt::QueuedConnection);
+        QDeadlineTimer deadline(VM_TEST_LONG_WAIT_MS);
+        while (!tried && !deadline.hasExpired())
+            QThread::msleep(1);
+        return QByteArray("a\nb\n");
+    }));
+    QVERIFY(tried);
+    QCOMPARE(editor.Text(), QString("a\nb\n"));
+    editor.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, 0UL, "Y");
+    QCOMPARE(editor.Text(), QString("Ya\nb\n"));
+}
+
+// A save marks the page saved: an edit made while it ran would be marked saved and never written.
+void EditorControlTest::saveTakesNoEditWhileItRuns()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("page.txt");
+    EditorControl editor;
+    editor.SetText("b\na\n");
+    const vm::WorkProgress::ShownAtOnceForTests atOnce;
+    bool tried = false;
+    QMetaObject::invokeMethod(qApp, [&] {
+        editor.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, 0UL, "X");
+        tried = true;
+    }, Qt::QueuedConnection);
+    QString error;
+    QVERIFY2(editor.SaveFile(path, &error), qPrintable(error));
+    QVERIFY(tried);
+    QCOMPARE(readAll(path), editor.Text().toUtf8());
+    QVERIFY(!editor.isModified());
 }
 
 void EditorControlTest::openRefusesAndKeepsText_data()
