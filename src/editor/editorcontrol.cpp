@@ -1350,6 +1350,9 @@ void EditorControl::mouseReleaseEvent(QMouseEvent* e)
 void EditorControl::inputMethodEvent(QInputMethodEvent* e)
 {
     if (!takesOutside(e->commitString() + e->preeditString())) {
+        // What was being composed goes too, as when the input method is cancelled.
+        QInputMethodEvent cleared;
+        QsciScintilla::inputMethodEvent(&cleared);
         e->accept();
         return;
     }

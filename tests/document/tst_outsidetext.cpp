@@ -118,6 +118,14 @@ void OutsideTextTest::refusedAtEveryWayIn_data()
         event.setCommitString(text);
         QCoreApplication::sendEvent(d->cdm1, &event);
     });
+    // What was being composed goes with the refused commit, as when the input method is cancelled.
+    QTest::newRow("input method, while composing") << Way([](DocumentWindow* d, const QString& text) {
+        QInputMethodEvent composing("ab", {});
+        QCoreApplication::sendEvent(d->cdm1, &composing);
+        QInputMethodEvent event;
+        event.setCommitString(text);
+        QCoreApplication::sendEvent(d->cdm1, &event);
+    });
     QTest::newRow("Find field") << Way([](DocumentWindow* d, const QString& text) {
         findWindow(d, text.mid(1, 2), {}, "&Find Next");
     });
