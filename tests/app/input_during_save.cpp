@@ -81,6 +81,8 @@ void InputDuringSaveTest::arrivesInOrderAfterTheSave()
     QPointer<DocumentWindow> doc = ActiveDocument();
     QVERIFY(doc);
     QVERIFY(QTest::qWaitForWindowActive(&main.frame()));
+    doc->cdm1->SetFocus();
+    QTRY_VERIFY(QApplication::focusWidget() == doc->cdm1);
     QWindow* window = main.frame().windowHandle();
     QGuiApplication::clipboard()->setText("P");
     send(window, "Z");
@@ -100,6 +102,8 @@ void InputDuringSaveTest::arrivesInOrderAfterTheSave()
     during.start(0);
     send(window, "ctrl+s");
     QVERIFY(sent);
+    // Everything sent has been handed on.
+    QTRY_VERIFY(!vm::HeldInput::holding());
     if (page.isEmpty()) {
         QTRY_VERIFY(!doc);
     } else {

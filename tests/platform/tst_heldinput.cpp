@@ -126,7 +126,8 @@ void HeldInputTest::inputArrivesInOrderAfterTheWork()
         // Nothing yet.
         QCOMPARE(window.field->text(), QString("Z"));
     }));
-    QTRY_COMPARE(window.field->text(), text);
+    QTRY_VERIFY(!vm::HeldInput::holding());
+    QCOMPARE(window.field->text(), text);
     QCOMPARE(window.saved, saved);
 }
 
@@ -154,7 +155,8 @@ void HeldInputTest::cancelActsAtOnce()
     });
     QVERIFY(!finished);
     QVERIFY(cancelled);
-    QTRY_COMPARE(window.field->text(), QString("ab"));
+    QTRY_VERIFY(!vm::HeldInput::holding());
+    QCOMPARE(window.field->text(), QString("ab"));
 }
 
 void HeldInputTest::dropRefusedWhileWorking()

@@ -454,8 +454,8 @@ AvailableForTests::~AvailableForTests()
 }
 
 namespace {
-// Measured (bench/largest_page.sh): past 2^31 bytes the control fails in its paint and its edits;
-// the margin is room for what it adds above the text while it lays out and edits the last lines.
+// Past 2^31 bytes the control fails in its paint and its gap buffer; the margin is room for what
+// it adds above the text as it edits (bench/largest_page.sh tries it).
 constexpr qint64 kLargestPage = (qint64(1) << 31) - (qint64(64) << 20);
 qint64 g_largestForTests = 0;
 }
