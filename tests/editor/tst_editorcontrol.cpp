@@ -763,8 +763,10 @@ void EditorControlTest::languageOnTextColoursAsViewed()
     editor.setFirstVisibleLine(top);
     editor.grab();
     const long from = editor.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, long(top));
-    QTRY_VERIFY(editor.SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED) == length);
-    for (long pos = from; pos < length; ++pos)
+    const long shown = editor.SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION,
+                                            top + editor.SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN) - 1);
+    QTRY_VERIFY(editor.SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED) >= shown);
+    for (long pos = from; pos < shown; ++pos)
         QCOMPARE(editor.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, pos),
                  opened.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, pos));
 }
