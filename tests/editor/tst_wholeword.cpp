@@ -110,6 +110,7 @@ void WholeWordTest::aPatternsClassesReadEveryScript()
     s.replacement = "#";
     s.matchCase = true;
     s.regularExpression = true;
+    vm::test::ScriptedDialogs dialogs;
     QCOMPARE(editor.ReplaceAll(s), count);
     QCOMPARE(vm::test::pageText(editor), expected);
 }
