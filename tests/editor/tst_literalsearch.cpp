@@ -300,7 +300,7 @@ void LiteralSearchTest::findPreviousWrapsToTheMatchTheCaretStandsIn()
 
 // The search goes through a page a step of 4 MB at a time: a match that starts on any of a step's
 // last bytes, and so ends in the next step, is found whole, in either direction; with case off
-// too, where its letters fold to forms of other lengths (the Kelvin sign to k).
+// too, where its letters fold to forms of other lengths (the Kelvin sign to k, the long s to s).
 void LiteralSearchTest::aMatchStartingOnAStepsLastBytesIsFound_data()
 {
     QTest::addColumn<bool>("matchCase");
@@ -316,7 +316,8 @@ void LiteralSearchTest::aMatchStartingOnAStepsLastBytesIsFound()
     QFETCH(bool, matchCase);
     QFETCH(bool, forward);
     constexpr qsizetype kStep = qsizetype(4) << 20;
-    const QString text = "Kelvin σοφία";
+    // Its first and last letters take one byte folded, three and two as written with case off.
+    const QString text = "Kelvin σοφία ks";
     const QByteArray written = (matchCase ? text : otherCase(text)).toUtf8();
     const literalfind::Literal literal(text, matchCase, false);
     const QByteArray blank = filler(kStep + written.size()).toUtf8();
