@@ -68,6 +68,12 @@ step() {
   fi
   echo "$name: $(( before / 1000000 )) MB page open, $(ps -o rss= -p $run_pid | awk '{ print int($1 / 1024) }') MB resident"
   xdotool key --delay 60 "$@"
+  # Another program's text comes over X in pieces, with pauses the quiet test takes for the end:
+  # wait for the refusal (or the end) first, for at most WAIT_S.
+  local waited=0
+  while (( $(windows) <= shown && waited < ${WAIT_S:-240} )) && running $run_pid; do
+    sleep 1; waited=$((waited + 1))
+  done
   quiet $run_pid > /dev/null
   if ! running $run_pid; then
     echo "$name: FAILED, the program ended"; wait $run_pid 2>/dev/null || true; run_pid=; return 0
