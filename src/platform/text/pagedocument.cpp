@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextFrame>
@@ -226,6 +227,10 @@ bool PageDocument::paginate(const std::function<bool(qint64, qint64)>& step) con
 {
     if (!m_layoutDirty)
         return true;
+    // A page drawn from the events let through between pieces waits for the pages.
+    if (m_paginating)
+        return false;
+    const QScopedValueRollback paginating(m_paginating, true);
     if (m_rich) {
         // Attached only now: markup read for its HTML alone is never laid out.
         m_doc->documentLayout()->setPaintDevice(&m_layoutDevice);
@@ -243,21 +248,15 @@ bool PageDocument::paginate(const std::function<bool(qint64, qint64)>& step) con
     return true;
 }
 
-void PageDocument::ensureLayout() const
-{
-    paginate();
-}
-
 int PageDocument::pageCount() const
 {
-    ensureLayout();
+    paginate();
     return m_pageCount;
 }
 
 void PageDocument::drawPage(QPainter* painter, int n, double scale) const
 {
-    ensureLayout();
-    if (!painter || n < 1 || n > m_pageCount || !(scale > 0))
+    if (!paginate() || !painter || n < 1 || n > m_pageCount || !(scale > 0))
         return;
     int pageInDocument = n;
     const QTextDocument* document = m_rich ? m_doc.get() : m_pieces.documentOf(n, &pageInDocument);

@@ -91,7 +91,6 @@ public:
 private:
     void markChanged();
     void setGeometry(double* member, double twips);
-    void ensureLayout() const;
     // Font, tabs, margins and page size onto a document that holds its text.
     void setUpPage(QTextDocument& document) const;
     std::unique_ptr<QTextDocument> plainPiece(const QString& text, Qt::LayoutDirection firstBlock) const;
@@ -110,6 +109,7 @@ private:
     double m_pageWidth = 11906, m_pageHeight = 16837;
     int m_zoom = 100;
     mutable bool m_layoutDirty = true;
+    mutable bool m_paginating = false;
     mutable int m_pageCount = 1;
     std::function<bool()> m_pageNumbers;
     std::optional<PageRecord> m_record;
