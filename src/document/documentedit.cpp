@@ -42,10 +42,23 @@ void DocumentWindow::SlovoCap()
 {
     if (!cdm1->hasSelectedText())
         return;
-    applyInsertion(cdm1, vm::memorybudget::Step::Rewrite, [&] {
-        const QString text = vm::lettercase::capitalized(cdm1->SelText());
-        return InsertionPlan{text, int(text.size())};
-    });
+    if (!cdm1->HasPlainSelection()) {
+        applyInsertion(cdm1, vm::memorybudget::Step::Rewrite, [&] {
+            const QString text = vm::lettercase::capitalized(cdm1->SelText());
+            return InsertionPlan{text, int(text.size())};
+        });
+        return;
+    }
+    // Made on a worker under the progress window: over a large selection it takes seconds.
+    if (!cdm1->ReplaceSelectionApartIfMade(vm::memorybudget::Step::Rewrite, QStringLiteral("Changing the case..."), true,
+                                           [](const QByteArray& selection, const std::atomic<bool>&) {
+                                               return std::optional(vm::lettercase::capitalized(QString::fromUtf8(selection)).toUtf8());
+                                           }))
+        return;
+    // The caret after the text, as after an insertion.
+    cdm1->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, cdm1->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND));
+    const EditorRange placed = cdm1->GetSel(false);
+    placeInsertionCaret(cdm1, placed.EndLineNo, placed.EndColNo);
 }
 
 void DocumentWindow::UbaciList1(const QString& open, const QString& close)

@@ -42,7 +42,9 @@ QString activeLineEnd()
     return doc ? doc->lineEnd() : QStringLiteral("\n");
 }
 
-void placeCaret(EditorControl* editor, int line, int column)
+}
+
+void placeInsertionCaret(EditorControl* editor, int line, int column)
 {
     editor->SetCaretPos(qMax(0, line), qMax(0, column));
     editor->SetHighlightedLine(qMax(0, line));
@@ -50,7 +52,6 @@ void placeCaret(EditorControl* editor, int line, int column)
     // Focus alone leaves the keys with the floating dialog that inserted: the next Enter
     // would insert again behind it.
     editor->window()->activateWindow();
-}
 }
 
 bool applyInsertion(EditorControl* editor, vm::memorybudget::Step step, const std::function<InsertionPlan()>& make)
@@ -65,7 +66,7 @@ bool applyInsertion(EditorControl* editor, vm::memorybudget::Step step, const st
     int line = before.StartLineNo;
     int column = before.StartColNo;
     advance(plan.text, plan.caret, &line, &column);
-    placeCaret(editor, line, column);
+    placeInsertionCaret(editor, line, column);
     return true;
 }
 
@@ -79,7 +80,7 @@ bool applyInsertionAtLineOffset(EditorControl* editor, vm::memorybudget::Step st
     int line = before.StartLineNo;
     int column = before.StartColNo;
     advance(text, text.size(), &line, &column);
-    placeCaret(editor, before.StartLineNo + lineOffset, column);
+    placeInsertionCaret(editor, before.StartLineNo + lineOffset, column);
     return true;
 }
 
@@ -91,10 +92,33 @@ void InsertTextAtCaret(const QString& text)
 
 void WrapSelection(const QString& prefix, const QString& suffix, double caretBack)
 {
-    if (EditorControl* editor = activeEditor(); editor && editor->takesOutside(prefix) && editor->takesOutside(suffix))
-        applyInsertion(editor, vm::memorybudget::Step::Rewrite, [&] {
-            return planWrap(prefix, editor->SelText(), suffix, caretBack, activeLineEnd());
-        });
+    EditorControl* editor = activeEditor();
+    if (!editor || !editor->takesOutside(prefix) || !editor->takesOutside(suffix))
+        return;
+    const QString eol = activeLineEnd();
+    const bool plain = editor->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONS) == 1
+                       && !editor->SendScintilla(QsciScintillaBase::SCI_SELECTIONISRECTANGLE);
+    if (!plain) {
+        applyInsertion(editor, vm::memorybudget::Step::Rewrite,
+                       [&] { return planWrap(prefix, editor->SelText(), suffix, caretBack, eol); });
+        return;
+    }
+    // The markup goes round the selection, which stays in place: a large one is neither copied
+    // nor written again.
+    const QString before = convertLineEnds(prefix, eol);
+    const QString after = convertLineEnds(suffix, eol);
+    const QByteArray beforeBytes = before.toUtf8();
+    const QByteArray afterBytes = after.toUtf8();
+    if (!editor->WrapSelectionIn(beforeBytes, afterBytes))
+        return;
+    const WrapCaret caret = wrapCaret(prefix, suffix, caretBack, eol);
+    const long start = editor->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART);
+    const long end = editor->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND);
+    const long at = caret.inSuffix ? end - afterBytes.size() + after.left(caret.offset).toUtf8().size()
+                                   : start + before.left(caret.offset).toUtf8().size();
+    editor->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, at);
+    const EditorRange placed = editor->GetSel(false);
+    placeInsertionCaret(editor, placed.EndLineNo, placed.EndColNo);
 }
 
 void WrapSelectionBlock(const QString& prefix, const QString& suffix)

@@ -16,3 +16,7 @@ bool applyInsertion(EditorControl* editor, vm::memorybudget::Step step, const st
 // The same, with the caret on line (start + lineOffset) at the column where the text ends.
 bool applyInsertionAtLineOffset(EditorControl* editor, vm::memorybudget::Step step,
                                 const std::function<QString()>& make, int lineOffset);
+
+// The caret at (line, column) after an insertion: its line highlighted, the editor's window
+// active with the keys.
+void placeInsertionCaret(EditorControl* editor, int line, int column);

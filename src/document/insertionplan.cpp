@@ -49,30 +49,22 @@ InsertionPlan planInsertion(const QString& generated, const QString& eol)
 InsertionPlan planWrap(const QString& prefix, const QString& selection, const QString& suffix,
                        double caretBack, const QString& eol)
 {
-    QList<int> prefixMap, suffixMap;
-    const QString p = convertWithMap(prefix, eol, &prefixMap);
-    const QString s = convertWithMap(suffix, eol, &suffixMap);
-    InsertionPlan plan;
-    plan.text = p + selection + s;
+    const QString p = convertLineEnds(prefix, eol);
+    const WrapCaret caret = wrapCaret(prefix, suffix, caretBack, eol);
+    return {p + selection + convertLineEnds(suffix, eol), caret.inSuffix ? int(p.size() + selection.size()) + caret.offset : caret.offset};
+}
 
-    const qint64 total = prefix.size() + selection.size() + suffix.size();
+WrapCaret wrapCaret(const QString& prefix, const QString& suffix, double caretBack, const QString& eol)
+{
+    QList<int> prefixMap, suffixMap;
+    convertWithMap(prefix, eol, &prefixMap);
+    convertWithMap(suffix, eol, &suffixMap);
     // A back-off longer than the suffix counts its rest back from the end of the prefix, so
     // the selected text never pushes the caret into the generated markup.
-    double back = caretBack;
-    if (std::isfinite(back) && back > double(suffix.size()))
-        back += double(selection.size());
-    qint64 target = total;
-    if (std::isfinite(back))
-        target = qint64(std::floor(double(total) - back));
-    target = qBound<qint64>(0, target, total);
-
-    const qint64 afterPrefix = prefix.size();
-    const qint64 afterSelection = afterPrefix + selection.size();
-    if (target <= afterPrefix)
-        plan.caret = prefixMap.at(target);
-    else if (target <= afterSelection)
-        plan.caret = int(p.size() + (target - afterPrefix));
-    else
-        plan.caret = int(p.size() + selection.size()) + suffixMap.at(target - afterSelection);
-    return plan;
+    if (std::isfinite(caretBack) && caretBack > double(suffix.size())) {
+        const qint64 target = qint64(std::floor(double(prefix.size() + suffix.size()) - caretBack));
+        return {false, prefixMap.at(qBound<qint64>(0, target, prefix.size()))};
+    }
+    const qint64 target = std::isfinite(caretBack) ? qint64(std::floor(double(suffix.size()) - caretBack)) : suffix.size();
+    return {true, suffixMap.at(qBound<qint64>(0, target, suffix.size()))};
 }

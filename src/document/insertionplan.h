@@ -20,3 +20,11 @@ InsertionPlan planInsertion(const QString& generated, const QString& eol);
 // The back-off counts characters of the unconverted result from its end.
 InsertionPlan planWrap(const QString& prefix, const QString& selection, const QString& suffix,
                        double caretBack, const QString& eol);
+
+// Where a wrap's caret goes, whatever the selection: in the converted prefix, or in the converted
+// suffix (whose start is the selection's end), `offset` characters into it.
+struct WrapCaret {
+    bool inSuffix = false;
+    int offset = 0;
+};
+WrapCaret wrapCaret(const QString& prefix, const QString& suffix, double caretBack, const QString& eol);

@@ -73,6 +73,28 @@ public:
             e.SetSelText(changed);
         return true;
     }
+    // A rewrite of the selection's text alone, made on a worker under the progress window: over a
+    // large selection it takes seconds. An unchanged text leaves the page as it was. A rectangle
+    // or several selections are rewritten in place, piece by piece.
+    static bool rewriteApart(EditorControl& e, const QString& label, QString (*rewrite)(const QString&))
+    {
+        if (!e.hasSelectedText())
+            return true;
+        if (!e.HasPlainSelection()) {
+            const QString selected = e.SelText();
+            const QString changed = rewrite(selected);
+            if (changed != selected)
+                e.SetSelText(changed);
+            return true;
+        }
+        e.ReplaceSelectionApartIfMade(vm::memorybudget::Step::Rewrite, label, true,
+                                      [rewrite](const QByteArray& selection, const std::atomic<bool>&) -> std::optional<QByteArray> {
+                                          const QString before = QString::fromUtf8(selection);
+                                          const QString after = rewrite(before);
+                                          return after == before ? std::nullopt : std::optional(after.toUtf8());
+                                      });
+        return true;
+    }
     static bool indentLines(EditorControl& e, int delta);
     // The lines the selection touches go to the clipboard: a line may be the whole page.
     static bool lineCut(EditorControl& e, int)
@@ -223,11 +245,7 @@ bool EditorCommandRunner::deleteBlankLines(EditorControl& e, int)
 {
     if (!e.hasSelectedText())
         e.SendScintilla(SB::SCI_SELECTALL);
-    const QString before = e.SelText();
-    const QString after = textops::deleteBlankLines(before);
-    if (after != before)
-        e.SetSelText(after);
-    return true;
+    return rewriteApart(e, tr("Deleting blank lines..."), textops::deleteBlankLines);
 }
 
 bool EditorCommandRunner::bookmarkJump(EditorControl& e, int which)
@@ -327,7 +345,7 @@ const std::vector<EditorCommandRunner::Entry>& EditorCommandRunner::table()
         {EditorCmdScrollLineUp, "ScrollLineUp", [](EditorControl& e, int) { return send(e, SB::SCI_LINESCROLLUP); }, Engine},
 
         {EditorCmdUppercase, "Uppercase", [](EditorControl& e, int) {
-             return transformSelection(e, [](EditorControl&, const QString& t) { return vm::lettercase::upper(t); }); }, Facade},
+             return rewriteApart(e, tr("Changing the case..."), [](const QString& t) { return vm::lettercase::upper(t); }); }, Facade},
         {EditorCmdTabsToSpaces, "TabsToSpaces", [](EditorControl& e, int) {
              return transformSelection(e, [](EditorControl& ed, const QString& t) {
                  return textops::expandTabs(t, ed.tabWidth(), ed.GetSel(true).StartColNo); }); }, Facade},
@@ -341,7 +359,7 @@ const std::vector<EditorCommandRunner::Entry>& EditorCommandRunner::table()
         {EditorCmdRedo, "Redo", [](EditorControl& e, int) { e.Redo(); return true; }, Engine},
         {EditorCmdPaste, "Paste", [](EditorControl& e, int) { e.Paste(); return true; }, Engine},
         {EditorCmdLowercase, "Lowercase", [](EditorControl& e, int) {
-             return transformSelection(e, [](EditorControl&, const QString& t) { return vm::lettercase::lower(t); }); }, Facade},
+             return rewriteApart(e, tr("Changing the case..."), [](const QString& t) { return vm::lettercase::lower(t); }); }, Facade},
         {EditorCmdLineDelete, "LineDelete", [](EditorControl& e, int) { return send(e, SB::SCI_LINEDELETE); }, Engine},
         {EditorCmdLineCut, "LineCut", &R::lineCut, Engine},
         {EditorCmdIndent, "Indent", [](EditorControl& e, int) { return indentLines(e, 1); }, Facade},

@@ -989,7 +989,8 @@ QByteArray EditorControl::fromMimeData(const QMimeData* source, bool& rectangula
 
 void EditorControl::Paste()
 {
-    if (roomToPaste(QGuiApplication::clipboard()->mimeData(), replacedBytes()))
+    const QMimeData* source = QGuiApplication::clipboard()->mimeData();
+    if (roomToPaste(source, replacedBytes()) && !pasteApart(source))
         paste();
 }
 void EditorControl::ClearUndoBuffer() { SendScintilla(SCI_EMPTYUNDOBUFFER); }

@@ -17,11 +17,15 @@
 #include <QString>
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
 
 class QsciLexer;
+namespace vm {
+class WorkProgress;
+}
 class EditorMacroRecorder;
 class SelectionOffer;
 
@@ -161,6 +165,28 @@ public:
     // editor and no window. False, with the reason shown, when memory ran out.
     bool ReplaceSelectionApart(vm::memorybudget::Step step, const QString& label,
                                const std::function<QByteArray(const QByteArray& selection)>& make);
+    // The same where `make` may give nothing (text it refuses: the selection is then left as it
+    // was) and, for a command that changes nothing until its text is made, `cancellable`: the
+    // progress window has Cancel until then, which sets `stop` (make may end early; what it gives
+    // is dropped) and leaves the page as it was. True when the selection was replaced.
+    // One selection, not a rectangle: a stretch of the page.
+    bool HasPlainSelection() const;
+    using MakeApart = std::function<std::optional<QByteArray>(const QByteArray& selection, const std::atomic<bool>& stop)>;
+    bool ReplaceSelectionApartIfMade(vm::memorybudget::Step step, const QString& label, bool cancellable,
+                                     const MakeApart& make);
+    // Puts `before` and `after` round a plain selection, as one undo step, leaving the whole
+    // selected: the selection itself is neither copied nor written again. False, the refusal
+    // shown, when the page may not grow so.
+    bool WrapSelectionIn(const QByteArray& before, const QByteArray& after);
+    // A step that reads a copy of the page or of the selection (its bytes, UTF-8 as the page holds
+    // them) for seconds and changes nothing: `work` runs over it on a worker thread under the
+    // progress window labelled `label`, whose Cancel sets `stop`. The memory rule is asked for
+    // `step` first. False when refused (the refusal shown over this editor or put in `refusal`),
+    // cancelled, or out of memory (said). Given `progress`, the work goes on under it (a step that
+    // goes on after it, under the same window).
+    bool WorkApart(vm::memorybudget::Step step, Copied what, const QString& label,
+                   const std::function<void(const QByteArray& text, const std::atomic<bool>& stop)>& work,
+                   QString* refusal = nullptr, vm::WorkProgress* progress = nullptr);
 
     // Line marks.
     void SetBookmark(int line, bool on);
@@ -323,6 +349,9 @@ private:
     // `replaced`: the bytes of the page the text takes the place of.
     QString pasteRefusal(const QMimeData* source, qint64 replaced = 0) const;
     bool roomToPaste(const QMimeData* source, qint64 replaced = 0);
+    // A large plain paste, a piece at a time under the progress window: true once done with
+    // (pasted, or refused and said); false to leave the paste to the engine.
+    bool pasteApart(const QMimeData* source);
     void applyColors();
     void applyFontAndStyles();
     // Puts the page's language on the editor, or none while colouring is off.
@@ -372,6 +401,10 @@ private:
         EditorControl& m_editor;
         bool m_wasReadOnly;
     };
+    // Replaces [start, end) by `made` a piece at a time, as one undo step, `progress` going from
+    // `done` to `total` meanwhile.
+    void putApart(HeldStill& still, long start, long end, const QByteArray& made, vm::WorkProgress& progress,
+                  qint64 done, qint64 total);
     // Steps refused so far: a macro stops at the first of its steps refused.
     quint64 m_refusals = 0;
     // Why the page may not take `added` bytes in place of `removed` (pagegrowth.cpp); "" if it may.

@@ -4,6 +4,8 @@
 #include "platform/windows/dialogservice.h"
 #include "platform/windows/workprogress.h"
 
+#include <QMimeData>
+
 #include <algorithm>
 #include <optional>
 
@@ -52,8 +54,22 @@ void EditorControl::HeldStill::let(const std::function<void()>& edit)
     m_editor.SendScintilla(SCI_SETREADONLY, 1L);
 }
 
+bool EditorControl::HasPlainSelection() const
+{
+    return SendScintilla(SCI_GETSELECTIONS) == 1 && !SendScintilla(SCI_SELECTIONISRECTANGLE);
+}
+
 bool EditorControl::ReplaceSelectionApart(vm::memorybudget::Step step, const QString& label,
                                           const std::function<QByteArray(const QByteArray& selection)>& make)
+{
+    return ReplaceSelectionApartIfMade(step, label, false,
+                                       [&make](const QByteArray& selection, const std::atomic<bool>&) {
+                                           return std::optional<QByteArray>(make(selection));
+                                       });
+}
+
+bool EditorControl::ReplaceSelectionApartIfMade(vm::memorybudget::Step step, const QString& label, bool cancellable,
+                                                const MakeApart& make)
 {
     if (!roomToReplace(step, selectionBytes()))
         return false;
@@ -62,7 +78,7 @@ bool EditorControl::ReplaceSelectionApart(vm::memorybudget::Step step, const QSt
     const long start = SendScintilla(SCI_GETTARGETSTART);
     const long end = SendScintilla(SCI_GETTARGETEND);
     const bool plain = SendScintilla(SCI_GETSELECTIONS) == 1 && !SendScintilla(SCI_SELECTIONISRECTANGLE);
-    std::optional<vm::WorkProgress> progress(std::in_place, this, label, false);
+    std::optional<vm::WorkProgress> progress(std::in_place, this, label, cancellable);
     // A quarter of the bar for the copy, the rest for the work.
     const qint64 total = 4 * qint64(end - start) + 4;
     // Several selections or a rectangle: their text as SelText joins it.
@@ -72,22 +88,39 @@ bool EditorControl::ReplaceSelectionApart(vm::memorybudget::Step step, const QSt
                                                                end - start),
                                        *progress, 0, total)
               : selectedText().toUtf8();
-    QByteArray made;
-    if (!vm::watched::run(
-            [&] {
-                made = make(selection);
-                selection = QByteArray();
-            },
-            [&] { progress->step(total / 4, total); })) {
+    std::optional<QByteArray> made;
+    if (!progress->cancelled()
+        && !vm::watched::runUnder(*progress, total / 4, total, [&](const std::atomic<bool>& stop) {
+               made = make(selection, stop);
+               selection = QByteArray();
+           })) {
         progress.reset();
         vm::dialogs().message(this, vm::MsgIcon::Exclamation, vm::MsgButtons::OK, QString(),
                               tr("There was not enough memory to finish this. The text was left as it was."));
         return false;
     }
-    if (!growthRefusal(made.size(), end - start).isEmpty()) {
-        progress.reset();
-        return roomToGrow(made.size(), end - start);
+    if (progress->cancelled() || !made) {
+        made.reset();
+        vm::watched::returnFreedMemory();
+        return false;
     }
+    if (!growthRefusal(made->size(), end - start).isEmpty()) {
+        progress.reset();
+        return roomToGrow(made->size(), end - start);
+    }
+    // The page changes from here on: it cannot stop halfway.
+    progress->keepGoing();
+    putApart(still, start, end, *made, *progress, total / 4, total);
+    // A large selection is offered to X11 as a stretch of the page, not copied whole.
+    selectQuietly(start, start + long(made->size()));
+    made.reset();
+    vm::watched::returnFreedMemory();
+    return true;
+}
+
+void EditorControl::putApart(HeldStill& still, long start, long end, const QByteArray& made, vm::WorkProgress& progress,
+                             qint64 done, qint64 total)
+{
     // Out and in as one undo step, a piece at a time with the window painted between: the editor
     // takes a second to lay out or in 100 MB of lines. Out from the end, in from the start, so
     // that Undo leaves the caret where it leaves it after one replacement.
@@ -99,7 +132,7 @@ bool EditorControl::ReplaceSelectionApart(vm::memorybudget::Step step, const QSt
             from = std::max(start, long(SendScintilla(SCI_POSITIONFROMLINE, SendScintilla(SCI_LINEFROMPOSITION, from))));
         still.let([&] { SendScintilla(SCI_DELETERANGE, from, to - from); });
         to = from;
-        progress->step(total / 4, total);
+        progress.step(done, total);
     }
     for (qsizetype at = 0; at < made.size();) {
         const qsizetype next = vm::watched::pieceEnd(made, at);
@@ -108,13 +141,25 @@ bool EditorControl::ReplaceSelectionApart(vm::memorybudget::Step step, const QSt
             SendScintilla(SCI_REPLACETARGET, long(next - at), made.constData() + at);
         });
         at = next;
-        progress->step(total / 4 + 3 * qint64(at) * (end - start) / std::max<qint64>(1, made.size()), total);
+        progress.step(done + (total - done) * qint64(at) / std::max<qint64>(1, made.size()), total);
     }
     SendScintilla(SCI_ENDUNDOACTION);
-    // A large selection is offered to X11 as a stretch of the page, not copied whole.
-    selectQuietly(start, start + long(made.size()));
-    made = QByteArray();
-    vm::watched::returnFreedMemory();
+}
+
+bool EditorControl::WrapSelectionIn(const QByteArray& before, const QByteArray& after)
+{
+    if (!roomToGrow(before.size() + after.size()))
+        return false;
+    // Only what is added is written: the selection stays in place, however large.
+    const long start = SendScintilla(SCI_GETSELECTIONSTART);
+    const long end = SendScintilla(SCI_GETSELECTIONEND);
+    SendScintilla(SCI_BEGINUNDOACTION);
+    for (const auto& [at, text] : {std::pair{end, &after}, std::pair{start, &before}}) {
+        SendScintilla(SCI_SETTARGETRANGE, at, at);
+        SendScintilla(SCI_REPLACETARGET, long(text->size()), text->constData());
+    }
+    SendScintilla(SCI_ENDUNDOACTION);
+    selectQuietly(start, end + long(before.size() + after.size()));
     return true;
 }
 
@@ -130,4 +175,52 @@ qint64 EditorControl::askedForCommand(int command)
     // The engine's line ends and indentation remove before they insert.
     const bool indents = figure->step == vm::memorybudget::Step::Indent || command == EditorCmdNewLine;
     return !indents || roomToGrow(indentationGrowth()) ? bytes : -1;
+}
+
+namespace {
+// Line ends as the engine converts a paste's: each CR LF, CR or LF the page's own; the text ends
+// at a NUL, as there.
+QByteArray withLineEnds(const QByteArray& text, long eolMode)
+{
+    const QByteArray eol = eolMode == QsciScintillaBase::SC_EOL_CR ? "\r" : eolMode == QsciScintillaBase::SC_EOL_LF ? "\n" : "\r\n";
+    const qsizetype nul = text.indexOf('\0');
+    const char* at = text.constData();
+    const char* const end = at + (nul < 0 ? text.size() : nul);
+    QByteArray out;
+    out.reserve(end - at + (end - at) / 16);
+    while (at < end) {
+        const char* next = at;
+        while (next < end && *next != '\r' && *next != '\n')
+            ++next;
+        out.append(at, next - at);
+        if (next == end)
+            break;
+        out.append(eol);
+        at = next + (*next == '\r' && next + 1 < end && next[1] == '\n' ? 2 : 1);
+    }
+    return out;
+}
+}
+
+bool EditorControl::pasteApart(const QMimeData* source)
+{
+    const bool plain = SendScintilla(SCI_GETSELECTIONS) == 1 && !SendScintilla(SCI_SELECTIONISRECTANGLE)
+                       && SendScintilla(SCI_GETSELECTIONNANCHORVIRTUALSPACE, 0L) == 0
+                       && SendScintilla(SCI_GETSELECTIONNCARETVIRTUALSPACE, 0L) == 0;
+    // The engine lays a paste of some megabytes out in a moment.
+    if (!plain || !source || !source->hasText() || source->text().size() < vm::watched::kTextPiece / 4)
+        return false;
+    bool rectangular = false;
+    QByteArray text = fromMimeData(source, rectangular);
+    if (rectangular)
+        return false;
+    if (SendScintilla(SCI_GETPASTECONVERTENDINGS))
+        text = withLineEnds(text, SendScintilla(SCI_GETEOLMODE));
+    const long start = SendScintilla(SCI_GETSELECTIONSTART);
+    const long end = SendScintilla(SCI_GETSELECTIONEND);
+    HeldStill still(*this);
+    vm::WorkProgress progress(this, tr("Pasting..."), false);
+    putApart(still, start, end, text, progress, 0, text.size());
+    SendScintilla(SCI_GOTOPOS, start + long(text.size()));
+    return true;
 }

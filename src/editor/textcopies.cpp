@@ -1,4 +1,9 @@
 #include "editor/editorcontrol.h"
+#include "editor/watchedwork.h"
+#include "platform/windows/dialogservice.h"
+#include "platform/windows/workprogress.h"
+
+#include <optional>
 
 // The one way a copy of the page or of the selection leaves the editor: every step that keeps or
 // builds on one asks the memory rule first, and the plain accessors copy only a small text or one
@@ -106,4 +111,35 @@ std::optional<QString> EditorControl::CopyText(vm::memorybudget::Step step, Copi
     if (!WithText(step, what, [&text](QByteArrayView utf8) { text = QString::fromUtf8(utf8); }, refusal))
         return std::nullopt;
     return text;
+}
+
+bool EditorControl::WorkApart(vm::memorybudget::Step step, Copied what, const QString& label,
+                              const std::function<void(const QByteArray& text, const std::atomic<bool>& stop)>& work,
+                              QString* refusal, vm::WorkProgress* progress)
+{
+    HeldStill still(*this);
+    bool done = false;
+    bool enough = true;
+    const bool asked = WithText(
+        step, what,
+        [&](QByteArrayView utf8) {
+            std::optional<vm::WorkProgress> own;
+            vm::WorkProgress& shown = progress ? *progress : own.emplace(this, label, true);
+            // A quarter of the bar for the copy, the rest for the work.
+            const qint64 total = 4 * qint64(utf8.size()) + 4;
+            QByteArray text = vm::watched::ownedCopy(QByteArray::fromRawData(utf8.data(), utf8.size()), shown, 0, total);
+            if (shown.cancelled())
+                return;
+            enough = vm::watched::runUnder(shown, total / 4, total, [&](const std::atomic<bool>& stop) {
+                work(text, stop);
+                text = QByteArray();
+            });
+            done = enough && !shown.cancelled();
+        },
+        refusal);
+    vm::watched::returnFreedMemory();
+    if (!enough)
+        vm::dialogs().message(this, vm::MsgIcon::Exclamation, vm::MsgButtons::OK, QString(),
+                              tr("There was not enough memory to finish this."));
+    return asked && done;
 }

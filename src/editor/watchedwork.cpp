@@ -49,6 +49,15 @@ bool run(const std::function<void()>& work, const std::function<void()>& tick)
     return enough;
 }
 
+bool runUnder(WorkProgress& progress, qint64 done, qint64 total, const std::function<void(const std::atomic<bool>& stop)>& work)
+{
+    std::atomic<bool> stop = false;
+    return run([&] { work(stop); }, [&] {
+        if (!progress.step(done, total))
+            stop = true;
+    });
+}
+
 void returnFreedMemory()
 {
     malloc_trim(0);

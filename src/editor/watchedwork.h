@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 
+#include <atomic>
 #include <functional>
 
 namespace vm {
@@ -23,6 +24,11 @@ qsizetype pieceEnd(const QByteArray& text, qsizetype from, qsizetype size = kTex
 // (std::bad_alloc), which ends it there. The work touches no editor and no window: it gets what
 // it needs taken beforehand on the window thread.
 bool run(const std::function<void()>& work, const std::function<void()>& tick);
+
+// run() under `progress`, standing at `done` of `total`: the user's Cancel sets `stop`, which the
+// work reads to end early, and the work is waited for, the window answering. False when the work
+// ran out of memory; progress.cancelled() tells a cancel.
+bool runUnder(WorkProgress& progress, qint64 done, qint64 total, const std::function<void(const std::atomic<bool>& stop)>& work);
 
 // Gives back to the system what large work freed: blocks a worker made stay with its arena of
 // the allocator, resident, when freed, however large.

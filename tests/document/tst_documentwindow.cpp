@@ -1,5 +1,6 @@
 #include "document/documents.h"
 #include "document/documentwindow.h"
+#include "document/filetools.h"
 #include "document/hotkeyfile.h"
 #include "document/import.h"
 #include "document/insertchardialog.h"
@@ -14,6 +15,7 @@
 #include "platform/text/memorybudget.h"
 #include "platform/text/pagedocument.h"
 #include "platform/text/textfile.h"
+#include "platform/windows/workprogress.h"
 #include "settings/registrylayout.h"
 #include "settings/regsettings.h"
 #include "support/ownprocess.h"
@@ -29,6 +31,9 @@
 #include <QMdiArea>
 #include <QRadioButton>
 #include <QMdiSubWindow>
+#include <QProgressDialog>
+#include <QTimer>
+#include <QApplication>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -140,6 +145,8 @@ private slots:
     void templateRoundTrip();
     void revert();
     void saveAsKeepsOrChangesTheLanguage_data();
+    void rewritesAnswerUnderTheirProgress_data();
+    void rewritesAnswerUnderTheirProgress();
     void saveAsKeepsOrChangesTheLanguage();
     void insertion_data();
     void insertion();
@@ -682,6 +689,64 @@ void DocumentWindowTest::saveAsKeepsOrChangesTheLanguage()
     QVERIFY(doc->mnuFileSaveAs());
     QCOMPARE(doc->cdm1->Language(), language);
     QCOMPARE(doc->cdm1->currentLexer() == before, language == "HTML");
+}
+
+void DocumentWindowTest::rewritesAnswerUnderTheirProgress_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QString>("text"); // the page, all selected
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("cancel");  // Cancel pressed as the progress shows
+    const QString lines = QString::fromUtf8("stra\u00dfe caf\u00e9\n\n\u03c3\u03bf\u03c6\u03af\u03b1 \u65e5\u672c \U0001F600 x\n");
+    for (const bool cancel : {false, true}) {
+        const char* how = cancel ? ", cancelled" : "";
+        QTest::addRow("UPPERCASE%s", how) << 0 << lines
+                                          << (cancel ? lines : QString::fromUtf8("STRASSE CAF\u00c9\n\n\u03a3\u039f\u03a6\u038a\u0391 \u65e5\u672c \U0001F600 X\n"));
+        QTest::addRow("Capitalize%s", how) << 1 << lines
+                                           << (cancel ? lines : QString::fromUtf8("Stra\u00dfe Caf\u00e9\n\n\u03a3\u03bf\u03c6\u03af\u03b1 \u65e5\u672c \U0001F600 X\n"));
+        QTest::addRow("Delete Blank Lines%s", how) << 2 << lines
+                                                   << (cancel ? lines : QString::fromUtf8("stra\u00dfe caf\u00e9\n\u03c3\u03bf\u03c6\u03af\u03b1 \u65e5\u672c \U0001F600 x\n"));
+        QTest::addRow("Extract Text%s", how) << 3 << "<p>caf&eacute; &amp; <b>x</b></p>"
+                                             << (cancel ? "<p>caf&eacute; &amp; <b>x</b></p>" : "\ncaf&eacute; & x\n");
+    }
+}
+
+// The commands that rewrite a large selection make its text on a worker under the progress
+// window, which answers all along; Cancel there leaves the page as it was.
+void DocumentWindowTest::rewritesAnswerUnderTheirProgress()
+{
+    QFETCH(int, command);
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QFETCH(bool, cancel);
+    DocumentWindow* doc = ActiveDocument();
+    doc->cdm1->SetText(text);
+    doc->cdm1->ClearUndoBuffer();
+    doc->cdm1->SendScintilla(QsciScintillaBase::SCI_SELECTALL);
+    const vm::WorkProgress::ShownAtOnceForTests atOnce;
+    int turns = 0;
+    bool shown = false;
+    QTimer turn;
+    connect(&turn, &QTimer::timeout, this, [&] {
+        ++turns;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* progress = qobject_cast<QProgressDialog*>(top); progress && progress->isVisible()) {
+                shown = true;
+                if (cancel)
+                    progress->cancel();
+            }
+    });
+    turn.start(0);
+    const std::function<void()> commands[] = {
+        [&] { doc->cdm1->ExecuteCmd(EditorCmdUppercase); }, [&] { doc->SlovoCap(); },
+        [&] { doc->cdm1->ExecuteCmd(EditorCmdDeleteBlankLines); }, [&] { ConvertHtmlToText(doc); },
+    };
+    commands[command]();
+    turn.stop();
+    QVERIFY(shown);
+    QVERIFY(turns > 0);
+    QCOMPARE(doc->cdm1->Text(), expected);
+    QCOMPARE(doc->cdm1->CanUndo(), !cancel);
 }
 
 void DocumentWindowTest::insertion_data()

@@ -1,6 +1,7 @@
 #include "editor/editorcontrol.h"
 #include "editor/editorglobals.h"
 #include "editor/languagedefinition.h"
+#include "editor/watchedwork.h"
 #include "editor/slotmap.h"
 #include "platform/text/memorybudget.h"
 #include "platform/windows/workprogress.h"
@@ -8,6 +9,7 @@
 #include "support/testhome.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QMimeData>
@@ -63,6 +65,10 @@ private slots:
     void replacementApartActsAsSetSelText();
     void replacementIsMadeWhileTheWindowAnswers();
     void replacementTakesNoOtherEditWhileMade();
+    void workApartLeavesThePage_data();
+    void largePasteGoesInUnderProgress_data();
+    void largePasteGoesInUnderProgress();
+    void workApartLeavesThePage();
     void saveTakesNoEditWhileItRuns();
     void openRefusesAndKeepsText_data();
     void openRefusesAndKeepsText();
@@ -408,6 +414,109 @@ void EditorControlTest::replacementTakesNoOtherEditWhileMade()
     QCOMPARE(editor.Text(), QString("a\nb\n"));
     editor.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, 0UL, "Y");
     QCOMPARE(editor.Text(), QString("Ya\nb\n"));
+}
+
+void EditorControlTest::workApartLeavesThePage_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("a replacement cancelled while made") << "cancel";
+    QTest::newRow("a replacement whose text is refused") << "refuse";
+    QTest::newRow("a reading cancelled") << "read";
+}
+
+// Work that changes nothing until it ends stops at Cancel, the page as it was: the worker is told
+// and waited for, and what it made is dropped.
+void EditorControlTest::workApartLeavesThePage()
+{
+    QFETCH(QString, how);
+    EditorControl editor;
+    editor.SetText("b\na\n");
+    editor.SendScintilla(QsciScintillaBase::SCI_SELECTALL);
+    const vm::WorkProgress::ShownAtOnceForTests atOnce;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, this, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* progress = qobject_cast<QProgressDialog*>(top); progress && progress->isVisible() && how != "refuse")
+                progress->cancel();
+    });
+    // The work, once on its worker, waits for Cancel.
+    bool stopSeen = false;
+    const auto untilStopped = [&](const std::atomic<bool>& stop) {
+        QDeadlineTimer deadline(VM_TEST_LONG_WAIT_MS);
+        while (!stop && !deadline.hasExpired())
+            QThread::msleep(1);
+        stopSeen = stop;
+    };
+    bool done = false;
+    if (how == "read") {
+        done = editor.WorkApart(vm::memorybudget::Step::Validate, EditorControl::Copied::Page, "Working...",
+                                [&](const QByteArray&, const std::atomic<bool>& stop) {
+                                    QMetaObject::invokeMethod(&answer, [&] { answer.start(0); });
+                                    untilStopped(stop);
+                                });
+    } else {
+        done = editor.ReplaceSelectionApartIfMade(vm::memorybudget::Step::Sort, "Working...", true,
+                                                  [&](const QByteArray&, const std::atomic<bool>& stop) -> std::optional<QByteArray> {
+                                                      if (how == "refuse")
+                                                          return std::nullopt;
+                                                      QMetaObject::invokeMethod(&answer, [&] { answer.start(0); });
+                                                      untilStopped(stop);
+                                                      return QByteArray("made");
+                                                  });
+    }
+    QVERIFY(!done);
+    QCOMPARE(stopSeen, how != "refuse");
+    QCOMPARE(editor.Text(), QString("b\na\n"));
+    QVERIFY(!editor.CanUndo());
+    QVERIFY(!editor.isModified());
+}
+
+void EditorControlTest::largePasteGoesInUnderProgress_data()
+{
+    QTest::addColumn<int>("eolMode");
+    QTest::newRow("LF") << int(QsciScintillaBase::SC_EOL_LF);
+    QTest::newRow("CR LF") << int(QsciScintillaBase::SC_EOL_CRLF);
+    QTest::newRow("CR") << int(QsciScintillaBase::SC_EOL_CR);
+}
+
+// A large paste goes in a piece at a time under the progress window, which answers all along:
+// the page ends as the engine's own paste leaves a small one (its line ends the page's, the
+// caret after it), and one Undo takes it back.
+void EditorControlTest::largePasteGoesInUnderProgress()
+{
+    QFETCH(int, eolMode);
+    const QString piece = QString::fromUtf8("caf\u00e9 \U0001F600\r\nline\rnext\n\u65e5\u672c");
+    EditorControl engine;
+    engine.SendScintilla(QsciScintillaBase::SCI_SETEOLMODE, long(eolMode));
+    QGuiApplication::clipboard()->setText(piece);
+    engine.Paste();
+    const QString pastedPiece = engine.Text();
+
+    EditorControl editor;
+    editor.SendScintilla(QsciScintillaBase::SCI_SETEOLMODE, long(eolMode));
+    editor.SetText("one two three");
+    editor.ClearUndoBuffer();
+    editor.SendScintilla(QsciScintillaBase::SCI_SETSEL, 4L, 7L);
+    const int times = int(vm::watched::kTextPiece / piece.size());
+    QGuiApplication::clipboard()->setText(piece.repeated(times));
+    const vm::WorkProgress::ShownAtOnceForTests atOnce;
+    bool shown = false;
+    QTimer turn;
+    connect(&turn, &QTimer::timeout, this, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            shown = shown || (qobject_cast<QProgressDialog*>(top) && top->isVisible());
+    });
+    turn.start(0);
+    editor.Paste();
+    turn.stop();
+    QVERIFY(shown);
+    const QString pasted = pastedPiece.repeated(times);
+    QCOMPARE(editor.CopyText(vm::memorybudget::Step::Copy, EditorControl::Copied::Page).value_or(QString()),
+             "one " + pasted + " three");
+    QCOMPARE(editor.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS), long(4 + pasted.toUtf8().size()));
+    QCOMPARE(editor.SendScintilla(QsciScintillaBase::SCI_GETANCHOR), editor.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS));
+    editor.Undo();
+    QCOMPARE(editor.Text(), QString("one two three"));
 }
 
 // A save marks the page saved: an edit made while it ran would be marked saved and never written.

@@ -8,6 +8,7 @@
 #include "settings/regsettings.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
+#include "platform/windows/workprogress.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,6 +16,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
+#include <QTimer>
 #include <QPushButton>
 #include <QtTest>
 
@@ -149,6 +152,48 @@ private slots:
         QVERIFY(doc->state().Dirty);
         doc->cdm1->Undo();
         QCOMPARE(doc->cdm1->Text(), original);
+    }
+
+    // A large text is copied on a worker and goes into the box a piece at a time, under a
+    // progress window that answers all along; Cancel there opens no window.
+    void windowFilledUnderProgress_data()
+    {
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("filled") << false;
+        QTest::newRow("cancelled") << true;
+    }
+    void windowFilledUnderProgress()
+    {
+        QFETCH(bool, cancel);
+        const QString line = QString::fromUtf8("A line of words, caf\u00e9 \u65e5\u672c \U0001F600.\r\n");
+        const QString page = line.repeated(60000);
+        DocumentWindow* doc = m_frame->newDocument(page);
+        const vm::WorkProgress::ShownAtOnceForTests atOnce;
+        bool shown = false;
+        int filling = 0;
+        QTimer turn;
+        connect(&turn, &QTimer::timeout, this, [&] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* progress = qobject_cast<QProgressDialog*>(top); progress && progress->isVisible()) {
+                    shown = true;
+                    if (auto* box = m_frame->widget.findChild<QPlainTextEdit*>(); box && !box->document()->isEmpty())
+                        ++filling;
+                    // Once the box takes its text, so that the copy made on the worker is dropped too.
+                    if (cancel && filling > 0)
+                        progress->cancel();
+                }
+        });
+        turn.start(0);
+        m_window = frmRtfSpell::create(doc, &m_frame->widget);
+        turn.stop();
+        QVERIFY(shown);
+        QVERIFY(filling > 0);
+        QCOMPARE(!m_window, cancel);
+        if (!cancel) {
+            QCOMPARE(boxText(m_window->rtf1), QString(page).replace("\r\n", "\n"));
+            QVERIFY(!m_window->Command2->isEnabled());
+        }
+        QVERIFY(!doc->cdm1->CanUndo());
     }
 
     void onlyTheCopiedRangeIsReplaced_data()

@@ -1,5 +1,6 @@
 #include "proofing/numbertext.h"
 #include "proofing/tidy/slides.h"
+#include "proofing/tidy/tidycharset.h"
 #include "proofing/tidy/tidyengine.h"
 #include "proofing/tidy/tidyoptions.h"
 #include "proofing/tidy/tidyreport.h"
@@ -149,15 +150,15 @@ private slots:
     {
         const TidyResult clean = TidyEngine::run("<p>caf\u00e9 \u20ac \u65e5\u672c \U0001F600</p>", {{"char-encoding", "latin1"}, {"input-encoding", "utf8"}, {"show-body-only", "yes"}});
         QVERIFY2(clean.ok, qPrintable(clean.error));
-        QVERIFY2(clean.output.contains(QString::fromUtf8("caf\u00e9")), qPrintable(clean.output));
+        QVERIFY2(clean.output().contains(QString::fromUtf8("caf\u00e9")), qPrintable(clean.output()));
         // Characters latin1 cannot hold come back as references, never as '?'.
-        QVERIFY(!clean.output.contains('?'));
+        QVERIFY(!clean.output().contains('?'));
 
         const TidyResult broken = TidyEngine::run("<p>unclosed <b>bold</p><xyz>", tidyReportOptions(TidyRun::Html));
         QVERIFY(broken.ok);
         QVERIFY(broken.warnings > 0);
         QVERIFY(broken.errors > 0);
-        QVERIFY(broken.output.isEmpty());
+        QVERIFY(broken.output().isEmpty());
         const auto entries = parseTidyReport(broken.report);
         QCOMPARE(entries.size(), broken.warnings + broken.errors);
     }
@@ -168,6 +169,66 @@ private slots:
         QVERIFY(TidyEngine::run(QString("<p>") + QChar(0xD800) + "</p>", {}).error.contains("surrogate"));
         QVERIFY(TidyEngine::run("<p>x</p>", {{"doctype", "bogus"}}).error.contains("doctype"));
         QVERIFY(TidyEngine::run("<p>x</p>", {}).configuration.contains("quiet: yes"));
+    }
+
+    // A run asked to stop while it reads ends there, says so, and gives nothing to put in a page.
+    void engineStopsWhenAsked_data()
+    {
+        QTest::addColumn<bool>("stop");
+        QTest::newRow("left to run") << false;
+        QTest::newRow("asked to stop") << true;
+    }
+    void engineStopsWhenAsked()
+    {
+        QFETCH(bool, stop);
+        const QByteArray page = QByteArray("<p>a line of the page</p>\n").repeated(10000);
+        const std::atomic<bool> asked = stop;
+        const TidyResult result = TidyEngine::runUtf8(page, tidyReportOptions(TidyRun::Html), &asked);
+        QCOMPARE(result.ok, !stop);
+        QCOMPARE(result.stopped, stop);
+        QCOMPARE(result.outputBytes.isEmpty(), stop);
+    }
+
+    // The same text as bytes or as a string: an invalid byte is the U+FFFD the string holds.
+    void engineTakesBytesAsText()
+    {
+        const QByteArray bytes = "<p>caf\xc3\xa9 \xff \xed\xa0\x80 \xf4\x80\x80\x81</p>";
+        const TidyOptionList options = {{"char-encoding", "utf8"}, {"show-body-only", "yes"}};
+        const TidyResult fromBytes = TidyEngine::runUtf8(bytes, options);
+        QVERIFY2(fromBytes.ok, qPrintable(fromBytes.error));
+        QCOMPARE(fromBytes.outputBytes, TidyEngine::run(QString::fromUtf8(bytes), options).outputBytes);
+        QVERIFY(TidyEngine::runUtf8(QByteArray("<p>a\0b</p>", 11), {}).error.contains("NUL character on line 1"));
+    }
+
+    void declarationAligned_data()
+    {
+        QTest::addColumn<QByteArray>("page");
+        QTest::addColumn<QByteArray>("aligned");
+        const QByteArray meta = "<head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\" /></head>";
+        QTest::newRow("to the meta's") << "<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>\n" + meta
+                                       << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n" + meta;
+        QTest::newRow("any case, single quotes") << "<?XML version='1.0' Encoding='ISO-8859-1'?>" + meta
+                                                 << "<?XML version='1.0' Encoding='utf-8'?>" + meta;
+        QTest::newRow("a PHP echo's") << "<?php echo \"<?xml version=\\\"1.0\\\" encoding=\\\"latin1\\\"?>\"; ?>" + meta
+                                      << "<?php echo \"<?xml version=\\\"1.0\\\" encoding=\\\"utf-8\\\"?>\"; ?>" + meta;
+        QTest::newRow("text before the name") << "<?xml v=\"caf\xc3\xa9\" encoding=\"latin1\"?>" + meta
+                                              << "<?xml v=\"caf\xc3\xa9\" encoding=\"utf-8\"?>" + meta;
+        QTest::newRow("the same set") << "<?xml encoding=\"UTF-8\"?>" + meta << "<?xml encoding=\"UTF-8\"?>" + meta;
+        QTest::newRow("no encoding in the declaration") << "<?xml version=\"1.0\"?>" + meta << "<?xml version=\"1.0\"?>" + meta;
+        QTest::newRow("encoding past the declaration's end") << "<?xml version=\"1.0\"?> encoding=\"latin1\"" + meta
+                                                             << "<?xml version=\"1.0\"?> encoding=\"latin1\"" + meta;
+        QTest::newRow("a meta before the declaration") << meta + "<?xml encoding=\"latin1\"?>"
+                                                       << meta + "<?xml encoding=\"latin1\"?>";
+        QTest::newRow("no meta") << QByteArray("<?xml encoding=\"latin1\"?><p>x</p>") << QByteArray("<?xml encoding=\"latin1\"?><p>x</p>");
+        QTest::newRow("no tag ends") << QByteArray("<?xml encoding=\"latin1\" <meta charset=koi8-r")
+                                     << QByteArray("<?xml encoding=\"koi8-r\" <meta charset=koi8-r");
+    }
+    void declarationAligned()
+    {
+        QFETCH(QByteArray, page);
+        QFETCH(QByteArray, aligned);
+        QCOMPARE(alignXmlDeclaration(page), aligned);
+        QCOMPARE(alignXmlDeclaration(QString::fromUtf8(page)), QString::fromUtf8(aligned));
     }
 
     void reportParsing()

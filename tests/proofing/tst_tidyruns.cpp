@@ -7,15 +7,19 @@
 #include "settings/regsettings.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
+#include "platform/windows/workprogress.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringDecoder>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextDocumentFragment>
+#include <QTimer>
 #include <QtTest>
 
 using vm::MsgAnswer;
@@ -192,6 +196,92 @@ private slots:
         const QString text = doc->cdm1->Text();
         QVERIFY(text.count("\r\n") > 3);
         QCOMPARE(text.count("\n"), text.count("\r\n"));
+    }
+
+    // Tidy reads and cleans the page on a worker under the progress window: the window answers
+    // all along, however long Tidy takes.
+    void runsAnswerUnderTheirProgress_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("HTML Tidy's clean-up") << 0 << "<p>one<p>two";
+        QTest::newRow("Convert to XHTML's clean-up") << 1 << "<p>one<p>two";
+        QTest::newRow("XML Tidy's clean-up") << 2 << "<a><b>one</b></a>";
+        QTest::newRow("HTML Tidy's report") << 3 << "<p>one<p>two";
+        QTest::newRow("XML Tidy's report") << 4 << "<a><b>one</a>";
+        QTest::newRow("slides") << 5 << "<h2>A</h2><p>a</p><h2>B</h2>";
+    }
+    void runsAnswerUnderTheirProgress()
+    {
+        QFETCH(int, which);
+        QFETCH(QString, page);
+        QTemporaryDir dir;
+        DocumentWindow* doc = m_frame->newDocument(page);
+        if (which == 5) {
+            store({{"t21", "0"}, {"t20", "1"}});
+            doc->setCaption(dir.filePath("page.html"));
+            m_dialogs->expectMessage(MsgAnswer::OK, "Continue?");
+            m_dialogs->expectMessage(MsgAnswer::OK, "Splitting successfully done");
+        }
+        const vm::WorkProgress::ShownAtOnceForTests atOnce;
+        int turns = 0;
+        bool shown = false;
+        QTimer turn;
+        connect(&turn, &QTimer::timeout, this, [&] {
+            ++turns;
+            for (QWidget* top : QApplication::topLevelWidgets())
+                shown = shown || (qobject_cast<QProgressDialog*>(top) && top->isVisible());
+        });
+        turn.start(0);
+        const std::function<void()> runs[] = {
+            [&] { runTidyCleanup(TidyRun::Html, doc); },     [&] { runTidyCleanup(TidyRun::Xhtml, doc); },
+            [&] { runTidyCleanup(TidyRun::Xml, doc); },      [&] { TidHTMLErr(doc); },
+            [&] { QCOMPARE(TidXMLErr(doc), QString()); },    [&] { runTidyCleanup(TidyRun::Html, doc); },
+        };
+        runs[which]();
+        turn.stop();
+        QVERIFY(shown);
+        QVERIFY(turns > 0);
+        if (which < 3)
+            QVERIFY(doc->cdm1->Text() != page);
+        else if (which < 5)
+            QVERIFY(frmWar::instance() && frmWar::instance()->isVisible());
+        else
+            QVERIFY(QFile::exists(dir.filePath("slide2.html")));
+    }
+
+    // Cancel in the progress window leaves the page as it was: a clean-up changes nothing until
+    // Tidy has made the whole page.
+    void cancelledCleanUpLeavesThePage_data()
+    {
+        QTest::addColumn<int>("run");
+        QTest::newRow("HTML Tidy") << int(TidyRun::Html);
+        QTest::newRow("Convert to XHTML") << int(TidyRun::Xhtml);
+        QTest::newRow("XML Tidy") << int(TidyRun::Xml);
+    }
+    void cancelledCleanUpLeavesThePage()
+    {
+        QFETCH(int, run);
+        const QString original = "<p>one<p>two";
+        DocumentWindow* doc = m_frame->newDocument(original);
+        doc->cdm1->SetLanguage("css");
+        const vm::WorkProgress::ShownAtOnceForTests atOnce;
+        bool cancelled = false;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, this, [&] {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (auto* progress = qobject_cast<QProgressDialog*>(top); progress && progress->isVisible() && !cancelled) {
+                    progress->cancel();
+                    cancelled = true;
+                }
+        });
+        answer.start(0);
+        runTidyCleanup(TidyRun(run), doc);
+        QVERIFY(cancelled);
+        QCOMPARE(doc->cdm1->Text(), original);
+        QVERIFY(!doc->cdm1->CanUndo());
+        QVERIFY(!doc->state().Dirty);
+        QCOMPARE(doc->cdm1->Language().toLower(), QString("css"));
     }
 
     void reportListsFindings()

@@ -112,8 +112,15 @@ void WorkProgress::keepGoing()
 
 bool WorkProgress::step(qint64 done, qint64 total)
 {
-    if (m_cancelled)
+    if (m_cancelled) {
+        // Work that winds down after Cancel (a worker finishing its piece) keeps the window
+        // answering meanwhile.
+        if (m_clock.elapsed() - m_lastEventsMs >= kEventsEveryMs) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            m_lastEventsMs = m_clock.elapsed();
+        }
         return false;
+    }
     const qint64 now = m_clock.elapsed();
     const bool atOnce = g_shownAtOnce > 0;
     if (now - m_lastEventsMs < kEventsEveryMs && !atOnce)

@@ -30,7 +30,8 @@ public:
     WorkProgress(const WorkProgress&) = delete;
     WorkProgress& operator=(const WorkProgress&) = delete;
 
-    // `done` of `total` (0: not known); false once the user cancelled.
+    // `done` of `total` (0: not known); false once the user cancelled (the window still answers
+    // while the work winds down).
     bool step(qint64 done, qint64 total);
     bool cancelled() const { return m_cancelled; }
     // From here on the work cannot stop: Cancel goes away.

@@ -5,6 +5,7 @@
 #include "editor/editorcontrol.h"
 #include "platform/text/charsets.h"
 #include "platform/windows/dialogservice.h"
+#include "platform/windows/workprogress.h"
 #include "proofing/spelling/boxtext.h"
 #include "proofing/spelling/spellingcheckerform2.h"
 #include "proofing/spelling/trackedrange.h"
@@ -19,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 
 namespace vm::proofing {
 
@@ -34,9 +36,9 @@ QString plainText(QString text)
 }
 }
 
-ShownCopy shownCopy(const EditorControl& editor, const QString& text)
+ShownCopy shownCopy(const QString& text)
 {
-    ShownCopy copy{editor.shownOutside(text), {}};
+    ShownCopy copy{EditorControl::shownOutside(text), {}};
     if (copy.shown == text)
         return copy;
     // Boxes marked apart from a U+FFFD the text holds as a character, by a noncharacter the
@@ -110,12 +112,25 @@ frmRtfSpell* frmRtfSpell::create(DocumentWindow* doc, QWidget* parent)
 {
     if (!doc)
         return nullptr;
-    const std::optional<QString> copied =
-        doc->cdm1->CopyText(vm::memorybudget::Step::Spelling, EditorControl::Copied::SelectionElsePage);
-    return copied ? new frmRtfSpell(doc, *copied, parent) : nullptr;
+    // A large page's copy is made on a worker and goes into the box a piece at a time, under one
+    // progress window that answers all along.
+    const QString label = QStringLiteral("Copying the text into the Spelling window...");
+    vm::WorkProgress progress(doc->cdm1, label, true);
+    ShownCopy copy;
+    if (!doc->cdm1->WorkApart(
+            vm::memorybudget::Step::Spelling, EditorControl::Copied::SelectionElsePage, label,
+            [&copy](const QByteArray& text, const std::atomic<bool>&) { copy = shownCopy(plainText(QString::fromUtf8(text))); },
+            nullptr, &progress))
+        return nullptr;
+    auto window = std::unique_ptr<frmRtfSpell>(new frmRtfSpell(doc, parent));
+    if (!fillBox(window->rtf1, copy.shown, progress))
+        return nullptr;
+    window->m_copy = std::move(copy);
+    window->Command2->setEnabled(false);
+    return window.release();
 }
 
-frmRtfSpell::frmRtfSpell(DocumentWindow* doc, const QString& copied, QWidget* parent) : QDialog(parent), m_doc(doc)
+frmRtfSpell::frmRtfSpell(DocumentWindow* doc, QWidget* parent) : QDialog(parent), m_doc(doc)
 {
     setWindowTitle(kTitle);
     rtf1 = new QPlainTextEdit;
@@ -154,9 +169,6 @@ frmRtfSpell::frmRtfSpell(DocumentWindow* doc, const QString& copied, QWidget* pa
     const long end = whole ? editor->SendScintilla(QsciScintillaBase::SCI_GETLENGTH)
                            : editor->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND);
     m_range = new TrackedRange(editor, start, end, whole);
-    m_copy = shownCopy(*editor, plainText(copied));
-    rtf1->setPlainText(m_copy.shown);
-    Command2->setEnabled(false);
 }
 
 frmRtfSpell::~frmRtfSpell()

@@ -50,7 +50,7 @@ public:
     QPushButton* Command3 = nullptr;   // Cancel
 
 private:
-    frmRtfSpell(DocumentWindow* doc, const QString& copied, QWidget* parent);
+    frmRtfSpell(DocumentWindow* doc, QWidget* parent);
     void finishCheck();
     void warn(const QString& text);
 
@@ -63,7 +63,7 @@ private:
 // The window's text as the document writes it: its line breaks as the document's.
 QString textForDocument(const QString& boxText, const QString& lineEnd);
 
-ShownCopy shownCopy(const EditorControl& editor, const QString& text);
+ShownCopy shownCopy(const QString& text);
 // `edited`, once `copy.shown`, with each U+FFFD given back what it stood for: all in order when
 // as many are left, else those in the start and end left unchanged.
 QString withHeldBytesBack(const QString& edited, const ShownCopy& copy);

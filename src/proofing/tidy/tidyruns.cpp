@@ -131,27 +131,39 @@ bool writeSlideFiles(const QString& page, const QStringList& slides, const QStri
 }
 
 namespace {
-// Tidy parses a copy of the whole page: taken once the memory rule lets it, else none and why.
-std::optional<QString> pageForTidy(TidyRun run, DocumentWindow* doc, QString* refusal)
+// Tidy parses a copy of the whole page, on a worker under the progress window: taken once the
+// memory rule lets it.
+vm::memorybudget::Step stepOf(TidyRun run)
 {
-    return doc->cdm1->CopyText(run == TidyRun::Xml ? vm::memorybudget::Step::XmlTidy : vm::memorybudget::Step::Tidy,
-                               EditorControl::Copied::Page, refusal);
+    return run == TidyRun::Xml ? vm::memorybudget::Step::XmlTidy : vm::memorybudget::Step::Tidy;
 }
 
-void writeSlides(DocumentWindow* doc, const QString& text, const TidyRunOptions& run)
+const QString kReading = QStringLiteral("Tidy is reading the page...");
+
+void writeSlides(DocumentWindow* doc, TidyRun run, const TidyRunOptions& options)
 {
+    TidyResult result;
+    QString why;
     // Slides are files of their own: a byte kept from the page's file goes as U+FFFD.
-    const TidyResult result = TidyEngine::run(doc->cdm1->shownOutside(text), run.options);
+    if (!doc->cdm1->WorkApart(stepOf(run), EditorControl::Copied::Page, kReading,
+                              [&](const QByteArray& page, const std::atomic<bool>& stop) {
+                                  result = TidyEngine::runUtf8(EditorControl::shownOutside(page), options.options, &stop);
+                              },
+                              &why)) {
+        if (!why.isEmpty())
+            showFailure(why);
+        return;
+    }
     if (!result.ok) {
         showFailure(result.error);
         return;
     }
-    if (result.output.isEmpty()) {
+    if (result.outputBytes.isEmpty()) {
         showFailure(errorLines(result));
         return;
     }
     QString failure;
-    if (!writeSlideFiles(doc->pageFile(), splitIntoSlides(alignXmlDeclaration(result.output)), outputEncodingOf(run.options),
+    if (!writeSlideFiles(doc->pageFile(), splitIntoSlides(alignXmlDeclaration(result.output())), outputEncodingOf(options.options),
                          &failure)) {
         showFailure(failure);
         return;
@@ -170,18 +182,31 @@ QString languageAfter(TidyRun run, DocumentWindow* doc)
     return LanguageForFile(doc->Caption());
 }
 
-void replaceText(DocumentWindow* doc, TidyRun run, const QString& cleaned)
-{
-    EditorControl* editor = doc->cdm1;
+// Where the user was on the page, kept over its clean-up.
+struct Place {
     int caretLine = 0;
     int caretColumn = 0;
-    editor->getCursorPosition(&caretLine, &caretColumn);
-    const int firstVisible = editor->firstVisibleLine();
-    editor->ExecuteCmd(EditorCmdSelectAll);
-    editor->SetSelText(cleaned);
+    int firstVisible = 0;
+    long anchor = 0;
+    long caret = 0;
+};
+
+Place placeOf(EditorControl* editor)
+{
+    Place place;
+    editor->getCursorPosition(&place.caretLine, &place.caretColumn);
+    place.firstVisible = editor->firstVisibleLine();
+    place.anchor = editor->SendScintilla(QsciScintillaBase::SCI_GETANCHOR);
+    place.caret = editor->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS);
+    return place;
+}
+
+void placeAfter(DocumentWindow* doc, TidyRun run, const Place& place)
+{
+    EditorControl* editor = doc->cdm1;
     const int lastLine = qMax(0, editor->LineCount() - 1);
-    editor->SetCaretPos(qMin(caretLine, lastLine), 0);
-    editor->setFirstVisibleLine(qMin(firstVisible, lastLine));
+    editor->SetCaretPos(qMin(place.caretLine, lastLine), 0);
+    editor->setFirstVisibleLine(qMin(place.firstVisible, lastLine));
     const QString language = languageAfter(run, doc);
     editor->SetLanguage(language);
     if (run == TidyRun::Xhtml && DocumentHost::instance())
@@ -204,32 +229,39 @@ void runTidyCleanup(TidyRun run, DocumentWindow* doc)
         showFailure(options.error);
         return;
     }
-    QString why;
-    const std::optional<QString> page = pageForTidy(run, doc, &why);
-    if (!page) {
-        showFailure(why);
-        return;
-    }
     if (options.split) {
-        writeSlides(doc, *page, options);
+        writeSlides(doc, run, options);
         return;
     }
     // Tidy writes a character its output encoding has no byte for as a reference: a held byte
     // would come back as the private character itself. Only UTF-8 output brings it back a byte.
-    const QString text = outputEncodingOf(options.options) == QLatin1String("utf8")
-                             ? *page
-                             : EditorControl::shownOutside(*page);
-    const TidyResult result = TidyEngine::run(text, options.options);
-    if (!result.ok) {
-        showFailure(result.error);
+    const bool keepsHeld = outputEncodingOf(options.options) == QLatin1String("utf8");
+    EditorControl* editor = doc->cdm1;
+    const Place place = placeOf(editor);
+    editor->ExecuteCmd(EditorCmdSelectAll);
+    TidyResult result;
+    // The page is cleaned whole or left as it was: Cancel stands until the clean text is made.
+    const bool replaced = editor->ReplaceSelectionApartIfMade(
+        stepOf(run), QStringLiteral("Tidy is cleaning the page..."), true,
+        [&](const QByteArray& page, const std::atomic<bool>& stop) -> std::optional<QByteArray> {
+            result = TidyEngine::runUtf8(keepsHeld ? page : EditorControl::shownOutside(page), options.options, &stop);
+            if (!result.ok || (result.outputBytes.isEmpty() && !page.isEmpty()))
+                return std::nullopt;
+            QByteArray cleaned = alignXmlDeclaration(result.outputUtf8());
+            result.outputBytes = QByteArray();
+            return cleaned;
+        });
+    if (!replaced) {
+        editor->SendScintilla(QsciScintillaBase::SCI_SETANCHOR, place.anchor);
+        editor->SendScintilla(QsciScintillaBase::SCI_SETCURRENTPOS, place.caret);
+        if (!result.ok && !result.error.isEmpty())
+            showFailure(result.error);
+        else if (result.ok)
+            showFailure(errorLines(result));
         return;
     }
-    if (result.output.isEmpty() && !text.isEmpty()) {
-        showFailure(errorLines(result));
-        return;
-    }
+    placeAfter(doc, run, place);
     // The page is saved in the character set it declares, once, whatever Tidy rewrote.
-    replaceText(doc, run, alignXmlDeclaration(result.output));
     followDeclaredCharset(*doc);
 }
 
@@ -241,14 +273,14 @@ QString report(TidyRun run, DocumentWindow* doc)
     if (!doc)
         return QStringLiteral("No document is open.");
     QString why;
-    // The copy goes before a clean-up takes its own.
-    const std::optional<TidyResult> ran = [&]() -> std::optional<TidyResult> {
-        const std::optional<QString> page = pageForTidy(run, doc, &why);
-        return page ? std::optional(TidyEngine::run(*page, tidyReportOptions(run))) : std::nullopt;
-    }();
-    if (!ran)
+    TidyResult result;
+    // Only the report is kept: the copy and what Tidy made of it go before a clean-up takes its own.
+    if (!doc->cdm1->WorkApart(stepOf(run), EditorControl::Copied::Page, kReading,
+                              [&](const QByteArray& page, const std::atomic<bool>& stop) {
+                                  result = TidyEngine::runUtf8(page, tidyReportOptions(run), &stop, TidyEngine::Output::Dropped);
+                              },
+                              &why))
         return why;
-    const TidyResult& result = *ran;
     if (!result.ok)
         return result.error;
     if (result.warnings == 0 && result.errors == 0) {

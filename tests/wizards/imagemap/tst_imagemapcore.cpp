@@ -249,12 +249,12 @@ void ImageMapCoreTest::mapNameKeptByTidy()
         = tidyOptionsFor(TidyRun(run), [](const QString&, const QString& defaultValue) { return defaultValue; }, "LF");
     QVERIFY(options.error.isEmpty());
     const TidyResult cleaned = TidyEngine::run(page, options.options);
-    QVERIFY2(!cleaned.output.isEmpty(), qPrintable(cleaned.report));
+    QVERIFY2(!cleaned.output().isEmpty(), qPrintable(cleaned.report));
     static const QRegularExpression mapName(R"re(<map[^>]*\sname\s*=\s*"([^"]*)")re", QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression useMap(R"re(usemap\s*=\s*"#([^"]*)")re", QRegularExpression::CaseInsensitiveOption);
-    const QString named = mapName.match(cleaned.output).captured(1);
-    QVERIFY2(!named.isEmpty(), qPrintable(cleaned.output));
-    QVERIFY2(useMap.match(cleaned.output).captured(1) == named, qPrintable(cleaned.output));
+    const QString named = mapName.match(cleaned.output()).captured(1);
+    QVERIFY2(!named.isEmpty(), qPrintable(cleaned.output()));
+    QVERIFY2(useMap.match(cleaned.output()).captured(1) == named, qPrintable(cleaned.output()));
     QCOMPARE(named, "Map" + picture.mapNameSuffix);
 }
 
