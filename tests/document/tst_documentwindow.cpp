@@ -701,13 +701,13 @@ void DocumentWindowTest::rewritesAnswerUnderTheirProgress_data()
     for (const bool cancel : {false, true}) {
         const char* how = cancel ? ", cancelled" : "";
         QTest::addRow("UPPERCASE%s", how) << 0 << lines
-                                          << (cancel ? lines : QString::fromUtf8("STRASSE CAF\u00c9\n\n\u03a3\u039f\u03a6\u038a\u0391 \u65e5\u672c \U0001F600 X\n"));
+                                          << (cancel ? lines : QString::fromUtf8("STRASSE CAF\u00c9\n\n\u03a3\u039f\u03a6\u038a\u0391 \u65e5\u672c \U0001F600 X\n")) << cancel;
         QTest::addRow("Capitalize%s", how) << 1 << lines
-                                           << (cancel ? lines : QString::fromUtf8("Stra\u00dfe Caf\u00e9\n\n\u03a3\u03bf\u03c6\u03af\u03b1 \u65e5\u672c \U0001F600 X\n"));
+                                           << (cancel ? lines : QString::fromUtf8("Stra\u00dfe Caf\u00e9\n\n\u03a3\u03bf\u03c6\u03af\u03b1 \u65e5\u672c \U0001F600 X\n")) << cancel;
         QTest::addRow("Delete Blank Lines%s", how) << 2 << lines
-                                                   << (cancel ? lines : QString::fromUtf8("stra\u00dfe caf\u00e9\n\u03c3\u03bf\u03c6\u03af\u03b1 \u65e5\u672c \U0001F600 x\n"));
+                                                   << (cancel ? lines : QString::fromUtf8("stra\u00dfe caf\u00e9\n\u03c3\u03bf\u03c6\u03af\u03b1 \u65e5\u672c \U0001F600 x\n")) << cancel;
         QTest::addRow("Extract Text%s", how) << 3 << "<p>caf&eacute; &amp; <b>x</b></p>"
-                                             << (cancel ? "<p>caf&eacute; &amp; <b>x</b></p>" : "\ncaf&eacute; & x\n");
+                                             << (cancel ? "<p>caf&eacute; &amp; <b>x</b></p>" : "\n\ncaf&eacute; & x") << cancel;
     }
 }
 

@@ -431,6 +431,7 @@ void EditorControlTest::workApartLeavesThePage()
     QFETCH(QString, how);
     EditorControl editor;
     editor.SetText("b\na\n");
+    editor.SendScintilla(QsciScintillaBase::SCI_SETSAVEPOINT);
     editor.SendScintilla(QsciScintillaBase::SCI_SELECTALL);
     const vm::WorkProgress::ShownAtOnceForTests atOnce;
     QTimer answer;
