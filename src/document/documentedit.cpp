@@ -35,7 +35,8 @@ void DocumentWindow::Sortiraj(int index)
     const QByteArray eol = lineEnd().toUtf8();
     const QLocale collation = QLocale::system();
     cdm1->ReplaceSelectionApart(vm::memorybudget::Step::Sort, QStringLiteral("Sorting the selected lines..."),
-                                [=](const QByteArray& selection) { return sortLines(selection, caseSensitive, eol, collation); });
+                                [=](const QByteArray& selection) { return sortLines(selection, caseSensitive, eol, collation); },
+                                EditorControl::Pieces::AsLines);
 }
 
 void DocumentWindow::SlovoCap()

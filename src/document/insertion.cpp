@@ -42,26 +42,37 @@ QString activeLineEnd()
     return doc ? doc->lineEnd() : QStringLiteral("\n");
 }
 
-void placeCaret(EditorControl* editor, int line, int column)
+void focus(EditorControl* editor)
 {
-    editor->SetCaretPos(qMax(0, line), qMax(0, column));
-    editor->SetHighlightedLine(qMax(0, line));
     editor->SetFocus();
     // Focus alone leaves the keys with the floating dialog that inserted: the next Enter
     // would insert again behind it.
     editor->window()->activateWindow();
+}
+
+void placeCaret(EditorControl* editor, int line, int column)
+{
+    editor->SetCaretPos(qMax(0, line), qMax(0, column));
+    editor->SetHighlightedLine(qMax(0, line));
+    focus(editor);
 }
 }
 
 bool applyInsertion(EditorControl* editor, vm::memorybudget::Step step, const std::function<InsertionPlan()>& make)
 {
     const EditorRange before = editor->GetSel(true);
+    // A rectangle written piece by piece stays selected.
+    const bool pieces = editor->HasPieces();
     InsertionPlan plan;
     if (!editor->ReplaceSelection(step, [&] {
             plan = make();
             return plan.text;
         }))
         return false;
+    if (pieces) {
+        focus(editor);
+        return true;
+    }
     int line = before.StartLineNo;
     int column = before.StartColNo;
     advance(plan.text, plan.caret, &line, &column);
@@ -73,9 +84,14 @@ bool applyInsertionAtLineOffset(EditorControl* editor, vm::memorybudget::Step st
                                 const std::function<QString()>& make, int lineOffset)
 {
     const EditorRange before = editor->GetSel(true);
+    const bool pieces = editor->HasPieces();
     QString text;
     if (!editor->ReplaceSelection(step, [&] { return text = make(); }))
         return false;
+    if (pieces) {
+        focus(editor);
+        return true;
+    }
     int line = before.StartLineNo;
     int column = before.StartColNo;
     advance(text, text.size(), &line, &column);

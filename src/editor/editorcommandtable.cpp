@@ -62,14 +62,11 @@ public:
         e.applyOption(EditorOption::OvertypeCaret);
         return true;
     }
+    // Each piece of a rectangular or multiple selection alone; the memory rule was asked for the
+    // command.
     static bool transformSelection(EditorControl& e, QString (*transform)(EditorControl&, const QString&))
     {
-        const QString selected = e.SelText();
-        if (selected.isEmpty())
-            return true;
-        const QString changed = transform(e, selected);
-        if (changed != selected)
-            e.SetSelText(changed);
+        e.replaceSelectionAsked([&] { return std::optional<QString>(transform(e, e.SelText())); });
         return true;
     }
     static bool indentLines(EditorControl& e, int delta);
@@ -220,12 +217,12 @@ bool EditorCommandRunner::repeatNext(EditorControl& e, int)
 
 bool EditorCommandRunner::deleteBlankLines(EditorControl& e, int)
 {
+    // Whole lines go: a part of a line has none to delete.
     if (!e.hasSelectedText())
         e.SendScintilla(SB::SCI_SELECTALL);
-    const QString before = e.SelText();
-    const QString after = textops::deleteBlankLines(before);
-    if (after != before)
-        e.SetSelText(after);
+    else if (!e.PlainSelectionFor(tr("Delete Blank Lines")))
+        return false;
+    e.SetSelText(textops::deleteBlankLines(e.SelText()));
     return true;
 }
 
@@ -486,7 +483,10 @@ bool EditorControl::ReplaceNext(const EditorGlobals::Search& search)
     const auto prepared = prepareOrExplain(this, search);
     if (!prepared)
         return false;
-    // The selection is matched whole, and replaced by a text made of it.
+    // The selection is matched whole, and replaced by a text made of it. A rectangle is no
+    // match: a search selects one stretch.
+    if (HasPieces())
+        return FindNext(search, true);
     const std::optional<QString> copied = CopyText(vm::memorybudget::Step::Rewrite, Copied::Selection);
     if (!copied)
         return false;

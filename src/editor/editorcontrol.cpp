@@ -232,13 +232,23 @@ long advanceCharacters(SB& editor, long from, long to, long count)
     return from + charactersEnd(bytesOf(editor, from, to), to - from, count);
 }
 
+// The character a key types first: a whole one beyond U+FFFF, which comes as two halves.
+char32_t firstCharacter(QStringView text)
+{
+    if (text.size() > 1 && text[0].isHighSurrogate() && text[1].isLowSurrogate())
+        return QChar::surrogateToUcs4(text[0], text[1]);
+    return text.isEmpty() ? 0 : text[0].unicode();
+}
+
 bool isTypingKey(const QKeyEvent* e)
 {
     const auto mods = e->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
     if (mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return false;
-    const QString text = e->text();
-    return !text.isEmpty() && text.at(0).isPrint();
+    // A character of a private-use area is typed as well (a font's own signs); one of the range
+    // held bytes are kept in is refused as it comes in.
+    const char32_t c = firstCharacter(e->text());
+    return c != 0 && (QChar::isPrint(c) || QChar::category(c) == QChar::Other_PrivateUse);
 }
 }
 
@@ -433,8 +443,21 @@ void EditorControl::lineColumnOf(long position, int* line, int* column) const
 bool EditorControl::SetSelText(const QString& text)
 {
     const QByteArray bytes = text.toUtf8();
+    if (HasPieces()) {
+        const SelectionPieces selection = selectionPieces();
+        std::vector<QByteArray> made = selection.texts;
+        for (std::size_t n = 0; n < made.size(); ++n)
+            if (selection.takes(n))
+                made[n] = bytes;
+        return putPieces(selection, made);
+    }
     const long start = SendScintilla(SCI_GETSELECTIONSTART);
-    if (!roomToGrow(bytes.size(), SendScintilla(SCI_GETSELECTIONEND) - start))
+    // The same text again would still count as an edit and mark the page modified.
+    const long end = SendScintilla(SCI_GETSELECTIONEND);
+    if (QByteArrayView(reinterpret_cast<const char*>(SendScintilla(SCI_GETRANGEPOINTER, start, end - start)), end - start)
+        == bytes)
+        return true;
+    if (!roomToGrow(bytes.size(), end - start))
         return false;
     SendScintilla(SCI_BEGINUNDOACTION);
     SendScintilla(SCI_TARGETFROMSELECTION);
@@ -448,8 +471,8 @@ bool EditorControl::SetSelText(const QString& text)
 EditorRange EditorControl::GetSel(bool normalise) const
 {
     auto* self = const_cast<EditorControl*>(this);
-    long anchor = self->SendScintilla(SCI_GETANCHOR);
-    long caret = self->SendScintilla(SCI_GETCURRENTPOS);
+    long anchor = m_pieceUnderWay ? m_pieceUnderWay->start : self->SendScintilla(SCI_GETANCHOR);
+    long caret = m_pieceUnderWay ? m_pieceUnderWay->end : self->SendScintilla(SCI_GETCURRENTPOS);
     if (normalise && anchor > caret)
         std::swap(anchor, caret);
     EditorRange r;
@@ -669,15 +692,21 @@ bool EditorControl::CanPaste() const
     // Scintilla only knows whether the text is writable; the clipboard must hold text too.
     return clipboardHoldsText() && const_cast<EditorControl*>(this)->SendScintilla(SCI_CANPASTE);
 }
+// The engine leaves one caret after an undo or redo, but carries every selection through each
+// of its steps: a rectangle of many lines goes first.
 void EditorControl::Undo()
 {
     BulkEdit bulk(*this);
+    if (HasPieces())
+        unnoted([this] { SendScintilla(SCI_SETEMPTYSELECTION, SendScintilla(SCI_GETCURRENTPOS)); });
     undo();
 }
 
 void EditorControl::Redo()
 {
     BulkEdit bulk(*this);
+    if (HasPieces())
+        unnoted([this] { SendScintilla(SCI_SETEMPTYSELECTION, SendScintilla(SCI_GETCURRENTPOS)); });
     redo();
 }
 
@@ -1308,7 +1337,8 @@ void EditorControl::keyPressEvent(QKeyEvent* e)
     }
     const QString text = e->text();
     // Into each selection, each taking the place of its text.
-    if (!roomToGrow(qint64(text.toUtf8().size()) * times * SendScintilla(SCI_GETSELECTIONS), selectedTextBytes())) {
+    if (!takesOutside(text)
+        || !roomToGrow(qint64(text.toUtf8().size()) * times * SendScintilla(SCI_GETSELECTIONS), selectedTextBytes())) {
         e->accept();
         return;
     }
@@ -1318,8 +1348,14 @@ void EditorControl::keyPressEvent(QKeyEvent* e)
         for (int i = 0; i < times; ++i)
             SendScintilla(SCI_REPLACESEL, bytes.constData());
         SendScintilla(SCI_ENDUNDOACTION);
-    } else {
+    } else if (text.at(0).isPrint()) {
         QsciScintilla::keyPressEvent(e);
+    } else {
+        // The engine's key handling types only a character it can test by its first half; an
+        // input method's text goes in by the same typing, a character at a time.
+        QInputMethodEvent typed;
+        typed.setCommitString(text);
+        QsciScintilla::inputMethodEvent(&typed);
     }
     bool typedHandled = false;
     emit keyPress(text.at(0), e->modifiers(), &typedHandled);

@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QsciLexer;
 class EditorMacroRecorder;
@@ -79,9 +80,10 @@ public:
     explicit EditorControl(QWidget* parent = nullptr);
     ~EditorControl() override;
 
-    // Text. Writing SelText is one undo step and leaves the written text selected; it and SetText
-    // are false, the page left as it was and the refusal shown, when the page would outgrow
-    // memorybudget::largestPage().
+    // Text. Writing SelText is one undo step and leaves the written text selected; over a
+    // rectangular or multiple selection each piece takes the text (see ReplaceSelection). It and
+    // SetText are false, the page left as it was and the refusal shown, when the page would
+    // outgrow memorybudget::largestPage().
     // SelText and Text copy a small text, or one a step under way asked the memory rule for
     // (ReplaceSelection's make, a command of the table, WithText): a larger one is not copied
     // unasked (a null string, a warning; a checked build stops there). A copy the caller keeps
@@ -152,15 +154,30 @@ public:
     // over the selection: asked before `make` runs, which may read the selection whole. False,
     // the refusal shown, when it does not fit. Every command that replaces the selection with a
     // text made of it goes through here.
+    // A rectangular or multiple selection is rewritten piece by piece in place, as one undo step,
+    // and stays selected: `make` runs once for each piece, SelText and GetSel answering for that
+    // piece alone. A piece with no text (a line short of the rectangle) is left alone while the
+    // selection holds text elsewhere. A text of more lines than its piece has is refused for all
+    // of them (a block cannot go into a part of a line), the reason shown, nothing changed.
     bool ReplaceSelection(vm::memorybudget::Step step, const std::function<QString()>& make);
     // The same where `make` may give nothing (text it refuses): the selection is left as it was.
     bool ReplaceSelectionIfMade(vm::memorybudget::Step step, const std::function<std::optional<QString>()>& make);
+    // How the pieces of a rectangular or multiple selection go to a command's `make`: each alone,
+    // or all at once as the lines of one text (LF after each), the lines it gives put back one a
+    // piece (a sort of the rectangle's rows).
+    enum class Pieces { EachAlone, AsLines };
     // The same for a command that takes seconds over a large selection: `make` gets the
     // selection's bytes (UTF-8, a copy of its own) on a worker thread, under the progress window
     // labelled `label`, and gives the text that replaces them, as one undo step. It touches no
     // editor and no window. False, with the reason shown, when memory ran out.
     bool ReplaceSelectionApart(vm::memorybudget::Step step, const QString& label,
-                               const std::function<QByteArray(const QByteArray& selection)>& make);
+                               const std::function<QByteArray(const QByteArray& selection)>& make,
+                               Pieces pieces = Pieces::EachAlone);
+    // Whether the selection is a rectangle or several stretches rather than one plain stretch.
+    bool HasPieces() const;
+    // For a command that has no meaning for each piece of a rectangular or multiple selection:
+    // true for a plain selection, else false with why shown, naming `command`.
+    bool PlainSelectionFor(const QString& command);
 
     // Line marks.
     void SetBookmark(int line, bool on);
@@ -309,6 +326,36 @@ private:
     bool writeText(const QString& path, vm::textfile::Format* format, vm::writers::Writer writer, const QString& source,
                    const AskUtf8& askUtf8, QString* error);
     qint64 selectionBytes() const;
+    // One stretch of a rectangular or multiple selection, in the page's order. A piece past its
+    // line's end stands at the end with columns of virtual space before it.
+    struct Piece {
+        long start = 0, end = 0;
+        long startSpace = 0, endSpace = 0;
+        bool caretFirst = false;
+        bool isEmpty() const { return end == start; }
+    };
+    struct SelectionPieces {
+        std::vector<Piece> pieces;
+        std::vector<QByteArray> texts;
+        bool holdsText = false;
+        std::size_t main = 0;
+        bool rectangle = false;
+        std::size_t anchorPiece = 0, caretPiece = 0; // where the rectangle's corners are
+        // Whether piece n goes to a command's make: not an empty one while others hold text.
+        bool takes(std::size_t n) const { return !pieces[n].isEmpty() || !holdsText; }
+    };
+    SelectionPieces selectionPieces();
+    // Writes made[n] over each piece (an unchanged text is left alone), the rule of the lines
+    // first; the one place where the pieces are rewritten.
+    bool putPieces(const SelectionPieces& selection, const std::vector<QByteArray>& made);
+    void reselectPieces(const SelectionPieces& selection, const std::vector<Piece>& after);
+    void settleSelection(const std::vector<Piece>& pieces);
+    // Says that a command's text of several lines cannot go into the pieces.
+    void refuseLinesInPieces();
+    // Replaces the selection by what `make` gives, the memory rule asked.
+    bool replaceSelectionAsked(const std::function<std::optional<QString>()>& make);
+    // The piece a command's `make` is being run for: SelText and GetSel answer for it.
+    const Piece* m_pieceUnderWay = nullptr;
     // Walked once for each version of the text.
     qint64 longestLineBytes() const;
     mutable qint64 m_longestLine = -1;

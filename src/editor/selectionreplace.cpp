@@ -4,6 +4,8 @@
 #include "platform/windows/dialogservice.h"
 #include "platform/windows/workprogress.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
 #include <optional>
 
@@ -27,11 +29,30 @@ bool EditorControl::ReplaceSelectionIfMade(vm::memorybudget::Step step, const st
     if (!roomToReplace(step, bytes))
         return false;
     const AskedCopy asked(*this, bytes);
-    const std::optional<QString> made = make();
-    if (!made)
-        return false;
-    SetSelText(*made);
-    return true;
+    return replaceSelectionAsked(make);
+}
+
+bool EditorControl::replaceSelectionAsked(const std::function<std::optional<QString>()>& make)
+{
+    if (!HasPieces()) {
+        const std::optional<QString> made = make();
+        if (!made)
+            return false;
+        return SetSelText(*made);
+    }
+    const SelectionPieces selection = selectionPieces();
+    std::vector<QByteArray> made = selection.texts;
+    for (std::size_t n = 0; n < made.size(); ++n) {
+        if (!selection.takes(n))
+            continue;
+        m_pieceUnderWay = &selection.pieces[n];
+        const auto done = qScopeGuard([this] { m_pieceUnderWay = nullptr; });
+        const std::optional<QString> piece = make();
+        if (!piece)
+            return false;
+        made[n] = piece->toUtf8();
+    }
+    return putPieces(selection, made);
 }
 
 EditorControl::HeldStill::HeldStill(EditorControl& editor)
@@ -52,26 +73,86 @@ void EditorControl::HeldStill::let(const std::function<void()>& edit)
     m_editor.SendScintilla(SCI_SETREADONLY, 1L);
 }
 
+namespace {
+void tellMemoryRanOut(QWidget* over)
+{
+    vm::dialogs().message(over, vm::MsgIcon::Exclamation, vm::MsgButtons::OK, QString(),
+                          EditorControl::tr("There was not enough memory to finish this. The text was left as it was."));
+}
+
+// The pieces' texts as `make` rewrites them: each alone, or as the lines of one text, its lines
+// put back one to a piece. None when they are not one to a piece.
+std::optional<std::vector<QByteArray>> madeOfPieces(const std::vector<QByteArray>& texts, const std::vector<bool>& taken,
+                                                    const std::function<QByteArray(const QByteArray&)>& make,
+                                                    EditorControl::Pieces pieces)
+{
+    std::vector<QByteArray> made = texts;
+    if (pieces == EditorControl::Pieces::EachAlone) {
+        for (std::size_t n = 0; n < made.size(); ++n)
+            if (taken[n])
+                made[n] = make(texts[n]);
+        return made;
+    }
+    QByteArray lines;
+    for (const QByteArray& text : texts) {
+        if (text.contains('\n') || text.contains('\r'))
+            return std::nullopt;
+        lines += text + '\n';
+    }
+    const QByteArray rewritten = make(lines);
+    qsizetype at = 0;
+    for (QByteArray& piece : made) {
+        if (at >= rewritten.size())
+            return std::nullopt;
+        qsizetype end = at;
+        while (end < rewritten.size() && rewritten[end] != '\n' && rewritten[end] != '\r')
+            ++end;
+        piece = rewritten.sliced(at, end - at);
+        at = end + (rewritten.sliced(end).startsWith("\r\n") ? 2 : 1);
+    }
+    return at >= rewritten.size() ? std::optional(made) : std::nullopt;
+}
+}
+
 bool EditorControl::ReplaceSelectionApart(vm::memorybudget::Step step, const QString& label,
-                                          const std::function<QByteArray(const QByteArray& selection)>& make)
+                                          const std::function<QByteArray(const QByteArray& selection)>& make,
+                                          Pieces pieces)
 {
     if (!roomToReplace(step, selectionBytes()))
         return false;
     HeldStill still(*this);
+    if (HasPieces()) {
+        const SelectionPieces selection = selectionPieces();
+        std::vector<bool> taken(selection.pieces.size());
+        for (std::size_t n = 0; n < taken.size(); ++n)
+            taken[n] = pieces == Pieces::AsLines || selection.takes(n);
+        std::optional<vm::WorkProgress> progress(std::in_place, this, label, false);
+        std::optional<std::vector<QByteArray>> made;
+        if (!vm::watched::run([&] { made = madeOfPieces(selection.texts, taken, make, pieces); },
+                              [&] { progress->step(1, 2); })) {
+            progress.reset();
+            tellMemoryRanOut(this);
+            return false;
+        }
+        progress.reset();
+        if (!made) {
+            refuseLinesInPieces();
+            return false;
+        }
+        bool put = false;
+        still.let([&] { put = putPieces(selection, *made); });
+        return put;
+    }
     SendScintilla(SCI_TARGETFROMSELECTION);
     const long start = SendScintilla(SCI_GETTARGETSTART);
     const long end = SendScintilla(SCI_GETTARGETEND);
-    const bool plain = SendScintilla(SCI_GETSELECTIONS) == 1 && !SendScintilla(SCI_SELECTIONISRECTANGLE);
     std::optional<vm::WorkProgress> progress(std::in_place, this, label, false);
     // A quarter of the bar for the copy, the rest for the work.
     const qint64 total = 4 * qint64(end - start) + 4;
-    // Several selections or a rectangle: their text as SelText joins it.
-    QByteArray selection =
-        plain ? vm::watched::ownedCopy(QByteArray::fromRawData(reinterpret_cast<const char*>(
-                                                                   SendScintilla(SCI_GETRANGEPOINTER, start, end - start)),
-                                                               end - start),
-                                       *progress, 0, total)
-              : selectedText().toUtf8();
+    QByteArray selection = vm::watched::ownedCopy(
+        QByteArray::fromRawData(reinterpret_cast<const char*>(SendScintilla(SCI_GETRANGEPOINTER, start, end - start)),
+                                end - start),
+        *progress, 0, total);
     QByteArray made;
     if (!vm::watched::run(
             [&] {
@@ -80,8 +161,7 @@ bool EditorControl::ReplaceSelectionApart(vm::memorybudget::Step step, const QSt
             },
             [&] { progress->step(total / 4, total); })) {
         progress.reset();
-        vm::dialogs().message(this, vm::MsgIcon::Exclamation, vm::MsgButtons::OK, QString(),
-                              tr("There was not enough memory to finish this. The text was left as it was."));
+        tellMemoryRanOut(this);
         return false;
     }
     if (!growthRefusal(made.size(), end - start).isEmpty()) {

@@ -35,6 +35,8 @@ EditorControl::AskedCopy::~AskedCopy()
 
 QString EditorControl::SelText() const
 {
+    if (m_pieceUnderWay)
+        return text(int(m_pieceUnderWay->start), int(m_pieceUnderWay->end));
     return mayCopy(selectedTextBytes(), "the selection") ? selectedText() : QString();
 }
 

@@ -126,6 +126,10 @@ void OutsideTextTest::refusedAtEveryWayIn_data()
         event.setCommitString(text);
         QCoreApplication::sendEvent(d->cdm1, &event);
     });
+    QTest::newRow("a key") << Way([](DocumentWindow* d, const QString& text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text.mid(1, 2));
+        QCoreApplication::sendEvent(d->cdm1, &press);
+    });
     QTest::newRow("Find field") << Way([](DocumentWindow* d, const QString& text) {
         findWindow(d, text.mid(1, 2), {}, "&Find Next");
     });

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -59,6 +60,7 @@ private slots:
     void savedInItsCharsetAsRead();
     void replacementApartActsAsSetSelText_data();
     void replacementApartActsAsSetSelText();
+    void replacementApartOfARectangleIsMadeForEachRow();
     void replacementIsMadeWhileTheWindowAnswers();
     void replacementTakesNoOtherEditWhileMade();
     void saveTakesNoEditWhileItRuns();
@@ -82,6 +84,8 @@ private slots:
     void copyNotAskedForAsksFromAMegabyte();
     void longestLineFollowsTheText_data();
     void longestLineFollowsTheText();
+    void aKeyTypesACharacterOfAnyPlane_data();
+    void aKeyTypesACharacterOfAnyPlane();
 };
 
 void EditorControlTest::unchangedSaveIsByteIdentical_data()
@@ -360,6 +364,26 @@ void EditorControlTest::replacementApartActsAsSetSelText()
     one.Redo();
     apart.Redo();
     QVERIFY(state(one) == state(apart));
+}
+
+// A command made on a worker (a case change of a large selection) rewrites a rectangle row by
+// row in place, as one undo step, the rectangle still selected; lines short of it are left alone.
+void EditorControlTest::replacementApartOfARectangleIsMadeForEachRow()
+{
+    using SB = QsciScintillaBase;
+    EditorControl editor;
+    const QByteArray text = "abc xyz\nd\nghi rst\n";
+    editor.SendScintilla(SB::SCI_SETTEXT, 0UL, text.constData());
+    editor.SendScintilla(SB::SCI_EMPTYUNDOBUFFER);
+    editor.SendScintilla(SB::SCI_SETRECTANGULARSELECTIONANCHOR, 1L);
+    editor.SendScintilla(SB::SCI_SETRECTANGULARSELECTIONCARET, long(text.indexOf("ghi") + 3));
+    QVERIFY(editor.ReplaceSelectionApart(vm::memorybudget::Step::Rewrite, "Working...",
+                                         [](const QByteArray& piece) { return "<" + piece.toUpper() + ">"; }));
+    QCOMPARE(editor.Text(), QString("a<BC> xyz\nd\ng<HI> rst\n"));
+    QVERIFY(editor.SendScintilla(SB::SCI_SELECTIONISRECTANGLE));
+    QCOMPARE(editor.SelText(), QString("<BC>\n\n<HI>\n"));
+    editor.Undo();
+    QCOMPARE(editor.Text(), QString::fromUtf8(text));
 }
 
 // The text is made off the window thread: the window handles what is sent to it meanwhile.
@@ -852,6 +876,38 @@ void EditorControlTest::longestLineFollowsTheText()
     QVERIFY(copyFits());
     edit(editor);
     QCOMPARE(copyFits(), fits);
+}
+
+void EditorControlTest::aKeyTypesACharacterOfAnyPlane_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("an emoji") << QStringLiteral("\U0001F600");
+    QTest::newRow("CJK beyond U+FFFF") << QStringLiteral("\U0002000B");
+    QTest::newRow("a private-use sign") << QStringLiteral("\uE000");
+    QTest::newRow("a letter") << QStringLiteral("\u00E9");
+}
+
+// A key whose text is one character beyond U+FFFF (a keyboard layout's, a compose key's, an
+// on-screen keyboard's) types it whole, as one step Undo takes back, and it is saved.
+void EditorControlTest::aKeyTypesACharacterOfAnyPlane()
+{
+    QFETCH(QString, typed);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("page.html");
+    writeAll(path, "<p>\xC3\xA9</p>\n");
+    EditorControl editor;
+    QString error;
+    QVERIFY2(editor.OpenFile(path, &error), qPrintable(error));
+    editor.SetCaretPos(0, 3);
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, typed);
+    QApplication::sendEvent(&editor, &press);
+    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, typed);
+    QApplication::sendEvent(&editor, &release);
+    QCOMPARE(editor.GetLine(0), "<p>" + typed + "\u00E9</p>");
+    QVERIFY(editor.SaveFile(path, &error));
+    QCOMPARE(readAll(path), "<p>" + typed.toUtf8() + "\xC3\xA9</p>\n");
+    editor.Undo();
+    QCOMPARE(editor.GetLine(0), QStringLiteral("<p>\u00E9</p>"));
 }
 
 QTEST_MAIN(EditorControlTest)

@@ -108,7 +108,8 @@ QString textForDocument(const QString& boxText, const QString& lineEnd)
 
 frmRtfSpell* frmRtfSpell::create(DocumentWindow* doc, QWidget* parent)
 {
-    if (!doc)
+    // The checked copy goes back over the stretch it came from.
+    if (!doc || !doc->cdm1->PlainSelectionFor(QStringLiteral("Spelling")))
         return nullptr;
     const std::optional<QString> copied =
         doc->cdm1->CopyText(vm::memorybudget::Step::Spelling, EditorControl::Copied::SelectionElsePage);
