@@ -754,7 +754,8 @@ EditorControl::BulkEdit::~BulkEdit()
 void EditorControl::openChange(bool listened)
 {
     const long length = SendScintilla(SCI_GETLENGTH);
-    m_changeSpan = {length, length, ReplacedText(listened ? kAnnouncedBytes : 0, length)};
+    m_changeSpan = {length, length, listened ? characterOffset(length) : 0,
+                    ReplacedText(listened ? kAnnouncedBytes : 0, length)};
 }
 
 // Called before each insert or delete: the text before `position` and after the change stays as
@@ -807,6 +808,10 @@ void EditorControl::tellChange()
     change.insertedWhole = shownEnd == end;
     change.removed = QString::fromUtf8(shownInPlace(removed.first(removedShown)));
     change.removedWhole = removedShown == removedBytes;
+    // The lengths are the change's own, whatever is told of its text: what went is what the text
+    // lost beside what came.
+    change.insertedLength = characterOffset(end) - change.offset;
+    change.removedLength = span.oldCharacters - characterOffset(length) + change.insertedLength;
     accessibleevents::tellTextChange(this, change);
 }
 

@@ -468,6 +468,7 @@ private:
     // it replaced from its first part on (kept only while a screen reader listens).
     struct Span {
         long tail = 0, oldLength = 0;
+        long oldCharacters = 0;   // of the whole text, when listened to
         ReplacedText replaced;
     } m_changeSpan;
     // A change outside a bulk edit waits to be told.
