@@ -1,6 +1,7 @@
 #include "editor/textops.h"
 
 #include "editor/wordrule.h"
+#include "platform/text/lettercase.h"
 
 #include <QCoreApplication>
 
@@ -80,12 +81,14 @@ QString matchCase(const QString& matched, const QString& replacement)
     const bool hasLetter = std::any_of(matched.cbegin(), matched.cend(), [](QChar c) { return c.isLetter(); });
     if (!hasLetter)
         return replacement;
-    if (matched == matched.toUpper())
-        return replacement.toUpper();
-    if (matched == matched.toLower())
-        return replacement.toLower();
-    if (matched.at(0).isUpper() && matched.mid(1) == matched.mid(1).toLower())
-        return replacement.left(1).toUpper() + replacement.mid(1).toLower();
+    using vm::lettercase::lower;
+    using vm::lettercase::upper;
+    if (matched == upper(matched))
+        return upper(replacement);
+    if (matched == lower(matched))
+        return lower(replacement);
+    if (matched.at(0).isUpper() && matched.mid(1) == lower(QStringView(matched).mid(1)))
+        return upper(QStringView(replacement).left(1)) + lower(QStringView(replacement).mid(1));
     return replacement;
 }
 

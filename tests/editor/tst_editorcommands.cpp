@@ -220,6 +220,9 @@ void EditorCommandsTest::replaceAllIsOneUndoStep_data()
     QTest::addColumn<int>("count");
     QTest::newRow("preserve case") << "FOO foo Foo fOo" << "foo" << "bar" << false << false << true << "BAR bar Bar bar"
                                    << 4;
+    // Lowered with the final sigma, as Change Case lowers.
+    QTest::newRow("preserve case, Greek") << "δρομος ΔΡΟΜΟΣ" << "δρομος" << "ΟΔΟΣ ΣΟΦΟΣ" << false << false << true
+                                          << "οδος σοφος ΟΔΟΣ ΣΟΦΟΣ" << 2;
     QTest::newRow("as typed") << "FOO foo" << "foo" << "bAr" << false << false << false << "bAr bAr" << 2;
     QTest::newRow("groups") << "a=1, b=2" << "(\\w)=(\\d)" << "\\2:\\1" << true << false << false << "1:a, 2:b" << 2;
     QTest::newRow("multibyte") << "€x €x" << "x" << "yy" << false << false << false << "€yy €yy" << 2;
