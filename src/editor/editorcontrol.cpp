@@ -513,10 +513,24 @@ bool EditorControl::SetLanguage(const QString& name)
     std::unique_ptr<QsciLexer> old = std::move(m_ownedLexer);
     m_ownedLexer = std::move(lexer);
     m_languageName = known ? display : QString();
-    setLexer(GetOption(EditorOption::ColorSyntax) ? m_ownedLexer.get() : nullptr);
+    attachLexer();
     old.reset();
-    applyFontAndStyles(); // colours follow
     return known || name.trimmed().isEmpty();
+}
+
+void EditorControl::attachLexer()
+{
+    setLexer(GetOption(EditorOption::ColorSyntax) ? m_ownedLexer.get() : nullptr);
+    applyFontAndStyles(); // colours follow
+}
+
+void EditorControl::recolor(int start, int)
+{
+    const long from = std::max(0, start);
+    if (SendScintilla(SCI_GETENDSTYLED) > from)
+        SendScintilla(SCI_STARTSTYLING, from, 0L);
+    // Nothing to colour here: the view is drawn again, and colours what it shows.
+    SendScintilla(SCI_COLOURISE, from, from);
 }
 
 void EditorControl::stylePlainText(int position)
@@ -1112,8 +1126,7 @@ void EditorControl::applyOption(EditorOption option)
         setMarginWidth(1, v ? 16 : 0);
         break;
     case EditorOption::ColorSyntax:
-        setLexer(v ? m_ownedLexer.get() : nullptr);
-        applyFontAndStyles();
+        attachLexer();
         break;
     case EditorOption::EnableDragDrop:
         setAcceptDrops(v);
