@@ -72,7 +72,7 @@ bool EditorControl::ReplaceSelectionApart(vm::memorybudget::Step step, const QSt
     std::optional<vm::WorkProgress> progress(std::in_place, this, label, false);
     // A quarter of the bar for the copy, the rest for the work.
     const qint64 total = 4 * qint64(end - start) + 4;
-    // Several selections or a rectangle: their text as SelText joins it.
+    // Several selections or a rectangle: their text as the engine joins it.
     QByteArray selection =
         plain ? vm::watched::ownedCopy(QByteArray::fromRawData(reinterpret_cast<const char*>(
                                                                    SendScintilla(SCI_GETRANGEPOINTER, start, end - start)),
@@ -90,6 +90,10 @@ bool EditorControl::ReplaceSelectionApart(vm::memorybudget::Step step, const QSt
         vm::dialogs().message(this, vm::MsgIcon::Exclamation, vm::MsgButtons::OK, QString(),
                               tr("There was not enough memory to finish this. The text was left as it was."));
         return false;
+    }
+    if (!growthRefusal(made.size(), end - start).isEmpty()) {
+        progress.reset();
+        return roomToGrow(made.size(), end - start);
     }
     // Out and in as one undo step, a piece at a time with the window painted between: the editor
     // takes a second to lay out or in 100 MB of lines. Out from the end, in from the start, so
@@ -128,5 +132,9 @@ qint64 EditorControl::askedForCommand(int command)
         return 0;
     const bool page = figure->pageWithoutSelection && !hasSelectedText();
     const qint64 bytes = page ? SendScintilla(SCI_GETLENGTH) : selectionBytes();
-    return roomToReplace(figure->step, bytes) ? bytes : -1;
+    if (!roomToReplace(figure->step, bytes))
+        return -1;
+    // The engine's line ends and indentation remove before they insert.
+    const bool indents = figure->step == vm::memorybudget::Step::Indent || command == EditorCmdNewLine;
+    return !indents || roomToGrow(indentationGrowth()) ? bytes : -1;
 }
