@@ -506,12 +506,20 @@ void insertFile(DocumentWindow* doc, const QString& filter, bool dropFinalBreak)
     const QString path = askOpenPath(QStringLiteral("Open"), filter);
     if (path.isEmpty() || doc->isClosed())
         return;
+    // The page grows by the file's text as by a paste of it: asked from the file's size before it
+    // is read and converted, which takes several times its size; then of its text as read.
+    if (!doc->cdm1->roomFor(vm::memorybudget::Step::InsertFile, QFileInfo(path).size()))
+        return;
     vm::textfile::Decoded decoded;
     QString error;
     if (!vm::textfile::readFile(path, &decoded, &error)) {
         showFailure(error);
         return;
     }
+    vm::memorybudget::LongestLine longest;
+    longest.add(decoded.utf8.constData(), decoded.utf8.size());
+    if (!doc->cdm1->roomFor(vm::memorybudget::Step::InsertFile, decoded.utf8.size(), longest.longest()))
+        return;
     // Bytes the file's charset gives no character are the file's own: here they are what browsers showed.
     QString text = QString::fromUtf8(vm::charsets::withHeldAs(decoded.utf8, "\xEF\xBF\xBD"));
     if (dropFinalBreak) {
@@ -520,9 +528,7 @@ void insertFile(DocumentWindow* doc, const QString& filter, bool dropFinalBreak)
         else if (text.endsWith(u'\n') || text.endsWith(u'\r'))
             text.chop(1);
     }
-    // The page grows by the file's text as by a paste of it.
-    if (doc->cdm1->roomFor(vm::memorybudget::Step::Paste, decoded.utf8.size()))
-        doc->cdm1->SetSelText(convertLineEnds(text, doc->lineEnd()));
+    doc->cdm1->SetSelText(convertLineEnds(text, doc->lineEnd()));
 }
 }
 

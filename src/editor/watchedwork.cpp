@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <malloc.h>
@@ -26,12 +27,21 @@ qsizetype pieceEnd(const QByteArray& text, qsizetype from, qsizetype size)
     return lf < 0 ? text.size() : lf + 1;
 }
 
+namespace {
+std::atomic<int> g_outOfMemory = 0;
+}
+
+OutOfMemoryForTests::OutOfMemoryForTests() { ++g_outOfMemory; }
+OutOfMemoryForTests::~OutOfMemoryForTests() { --g_outOfMemory; }
+
 bool run(const std::function<void()>& work, const std::function<void()>& tick)
 {
     // An exception leaving a thread would end the program: memory running out is reported.
     bool enough = true;
     const auto guarded = [&] {
         try {
+            if (g_outOfMemory > 0)
+                throw std::bad_alloc();
             work();
         } catch (const std::bad_alloc&) {
             enough = false;

@@ -25,6 +25,16 @@ qsizetype pieceEnd(const QByteArray& text, qsizetype from, qsizetype size = kTex
 // it needs taken beforehand on the window thread.
 bool run(const std::function<void()>& work, const std::function<void()>& tick);
 
+// While one lives, the work of every run() runs out of memory as it starts: tests see what its
+// caller does then.
+class OutOfMemoryForTests {
+public:
+    OutOfMemoryForTests();
+    ~OutOfMemoryForTests();
+    OutOfMemoryForTests(const OutOfMemoryForTests&) = delete;
+    OutOfMemoryForTests& operator=(const OutOfMemoryForTests&) = delete;
+};
+
 // Gives back to the system what large work freed: blocks a worker made stay with its arena of
 // the allocator, resident, when freed, however large.
 void returnFreedMemory();
