@@ -67,7 +67,9 @@ public:
     // command.
     static bool transformSelection(EditorControl& e, QString (*transform)(EditorControl&, const QString&))
     {
-        e.replaceSelectionAsked([&] { return std::optional<QString>(transform(e, e.SelText())); });
+        e.replaceSelectionAsked([&](const AskedSelection& selection) {
+            return std::optional<QString>(transform(e, selection.text()));
+        });
         return true;
     }
     static bool indentLines(EditorControl& e, int delta);
@@ -223,7 +225,10 @@ bool EditorCommandRunner::deleteBlankLines(EditorControl& e, int)
         e.SendScintilla(SB::SCI_SELECTALL);
     else if (!e.PlainSelectionFor(tr("Delete Blank Lines")))
         return false;
-    e.SetSelText(textops::deleteBlankLines(e.SelText()));
+    const QString before = e.selectedText(); // asked for by ExecuteCmd
+    const QString after = textops::deleteBlankLines(before);
+    if (after != before)
+        e.SetSelText(after);
     return true;
 }
 
@@ -415,7 +420,6 @@ bool EditorControl::ExecuteCmd(int command, int argument)
     const qint64 asked = entry ? askedForCommand(command) : -1;
     if (asked < 0)
         return false;
-    const AskedCopy copies(*this, asked);
     const bool recordAsCommand = entry->kind == EditorCommandRunner::Facade;
     if (recordAsCommand)
         m_recorder->beginFacadeCommand(command);

@@ -18,24 +18,33 @@ bool EditorControl::roomToReplace(vm::memorybudget::Step step, qint64 bytes)
     return bytes < vm::memorybudget::askedFrom || roomFor(step, bytes);
 }
 
-bool EditorControl::ReplaceSelection(vm::memorybudget::Step step, const std::function<QString()>& make)
+QString AskedSelection::text() const
 {
-    return ReplaceSelectionIfMade(step, [&make] { return std::optional<QString>(make()); });
+    if (const EditorControl::Piece* piece = m_editor.m_pieceUnderWay)
+        return const_cast<EditorControl&>(m_editor).text(int(piece->start), int(piece->end));
+    return m_editor.selectedText();
 }
 
-bool EditorControl::ReplaceSelectionIfMade(vm::memorybudget::Step step, const std::function<std::optional<QString>()>& make)
+bool EditorControl::ReplaceSelection(vm::memorybudget::Step step,
+                                     const std::function<QString(const AskedSelection&)>& make)
 {
-    const qint64 bytes = selectionBytes();
-    if (!roomToReplace(step, bytes))
+    return ReplaceSelectionIfMade(step, [&make](const AskedSelection& selection) {
+        return std::optional<QString>(make(selection));
+    });
+}
+
+bool EditorControl::ReplaceSelectionIfMade(vm::memorybudget::Step step,
+                                           const std::function<std::optional<QString>(const AskedSelection&)>& make)
+{
+    if (!roomToReplace(step, selectionBytes()))
         return false;
-    const AskedCopy asked(*this, bytes);
     return replaceSelectionAsked(make);
 }
 
-bool EditorControl::replaceSelectionAsked(const std::function<std::optional<QString>()>& make)
+bool EditorControl::replaceSelectionAsked(const std::function<std::optional<QString>(const AskedSelection&)>& make)
 {
     if (!HasPieces()) {
-        const std::optional<QString> made = make();
+        const std::optional<QString> made = make(AskedSelection(*this));
         if (!made)
             return false;
         return SetSelText(*made);
@@ -47,7 +56,7 @@ bool EditorControl::replaceSelectionAsked(const std::function<std::optional<QStr
             continue;
         m_pieceUnderWay = &selection.pieces[n];
         const auto done = qScopeGuard([this] { m_pieceUnderWay = nullptr; });
-        const std::optional<QString> piece = make();
+        const std::optional<QString> piece = make(AskedSelection(*this));
         if (!piece)
             return false;
         made[n] = piece->toUtf8();
