@@ -1226,20 +1226,9 @@ bool EditorControl::OpenFile(const QString& path, QString* error)
         SendScintilla(SCI_SETEOLMODE, long(eol == vm::textfile::LineEnd::CRLF ? SC_EOL_CRLF
                                            : eol == vm::textfile::LineEnd::CR ? SC_EOL_CR
                                                                               : SC_EOL_LF));
-        // Raw UTF-8 straight into the document, in pieces so that the window stays painted.
+        // Raw UTF-8 straight into the document.
         const QByteArray& text = decoded.utf8;
-        // Room for the text and for edits after it: a full buffer would be copied whole at the
-        // first key.
-        SendScintilla(SCI_ALLOCATE, long(text.size() + text.size() / 8 + (1 << 16)));
-        const qint64 total = 3 * text.size();
-        for (qsizetype at = 0; at < text.size();) {
-            const qsizetype end = vm::watched::pieceEnd(text, at);
-            SendScintilla(SCI_APPENDTEXT, long(end - at), text.constData() + at);
-            at = end;
-            progress.step(2 * text.size() + at, total);
-        }
-        SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
-        SendScintilla(SCI_EMPTYUNDOBUFFER);
+        vm::watched::fillInPieces(*this, text, progress, 2 * text.size(), 3 * text.size());
         SendScintilla(SCI_SETSAVEPOINT);
         // Caret and view at the start without scrolling to the caret, which would lay out the
         // whole first line once more before the first paint.

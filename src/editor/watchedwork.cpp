@@ -3,6 +3,8 @@
 #include "platform/system/threadstart.h"
 #include "platform/windows/workprogress.h"
 
+#include <Qsci/qsciscintillabase.h>
+
 #include <QByteArray>
 #include <QString>
 
@@ -75,5 +77,20 @@ QByteArray ownedCopy(const QByteArray& bytes, WorkProgress& progress, qint64 don
         progress.step(done + at, total);
     }
     return copy;
+}
+
+void fillInPieces(QsciScintillaBase& editor, const QByteArray& utf8, WorkProgress& progress, qint64 done, qint64 total)
+{
+    editor.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0L);
+    // A full buffer would be copied whole at the first key.
+    editor.SendScintilla(QsciScintillaBase::SCI_ALLOCATE, long(utf8.size() + utf8.size() / 8 + (1 << 16)));
+    for (qsizetype at = 0; at < utf8.size();) {
+        const qsizetype end = pieceEnd(utf8, at);
+        editor.SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, long(end - at), utf8.constData() + at);
+        at = end;
+        progress.step(done + at, total);
+    }
+    editor.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1L);
+    editor.SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
 }
 }

@@ -8,6 +8,7 @@ namespace vm {
 class WorkProgress;
 }
 class QByteArray;
+class QsciScintillaBase;
 
 namespace vm::watched {
 
@@ -41,4 +42,9 @@ void returnFreedMemory();
 // Bytes of their own, never a view of the editor's text: they go to another thread. A view is
 // copied a piece at a time, `progress` told each piece as `done` of `total` bytes grows by it.
 QByteArray ownedCopy(const QByteArray& bytes, WorkProgress& progress, qint64 done, qint64 total);
+
+// Puts `utf8` into an editor that holds no text, a piece at a time so that the window stays
+// painted, with room for edits after it; `progress` told each piece as `done` of `total` grows by
+// it. Undo is not collected meanwhile.
+void fillInPieces(QsciScintillaBase& editor, const QByteArray& utf8, WorkProgress& progress, qint64 done, qint64 total);
 }

@@ -615,7 +615,7 @@ void DocumentWindowTest::importShowsTheFileNameAsItStands()
     QVERIFY(QDir().mkpath(folder));
     const QString page = folder + "/page.html";
     writeBytes(page, "<p>imported</p>");
-    const std::optional<QString> html = LoadImportFile(ActiveDocument(), page, vm::PageLoadFormat::Html);
+    const std::optional<QByteArray> html = LoadImportFile(ActiveDocument(), page, vm::PageLoadFormat::Html);
     QVERIFY(html && html->contains("imported"));
 }
 

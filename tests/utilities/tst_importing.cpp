@@ -290,8 +290,8 @@ void ImportingTest::pageRecordFile()
     f.write("<p>record</p>");
     f.close();
     DocumentWindow* window = ActiveDocument();
-    const std::optional<QString> html = LoadImportFile(window, path, PageLoadFormat::PageRecord);
-    QVERIFY(html && html->contains(QStringLiteral(">record<")));
+    const std::optional<QByteArray> html = LoadImportFile(window, path, PageLoadFormat::PageRecord);
+    QVERIFY(html && html->contains(">record<"));
     QCOMPARE(pageSettings().PageMarginLeft, 100);
     QCOMPARE(pageSettings().PaperHeight, 20160);
     QCOMPARE(pageSettings().PaperSizeIndex, qint16(4));
