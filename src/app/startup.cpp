@@ -24,6 +24,7 @@
 #include "platform/system/singleinstance.h"
 #include "platform/windows/busycursor.h"
 #include "platform/windows/dialogservice.h"
+#include "platform/windows/heldinput.h"
 #include "platform/windows/windowrules.h"
 #include "settings/registrylayout.h"
 #include "settings/regsettings.h"
@@ -178,7 +179,9 @@ QList<StartupStep> loadMainWindow(frmMain& frame, const QString& path)
 
 void acceptHandOvers(SingleInstance& instance, frmMain& frame)
 {
-    instance.isBusy = [&frame] { return QApplication::activeModalWidget() != nullptr || frame.isClosing(); };
+    instance.isBusy = [&frame] {
+        return QApplication::activeModalWidget() != nullptr || vm::HeldInput::holding() || frame.isClosing();
+    };
     instance.openRequested = [&frame](const QString& path) { frame.openHandedOverFile(path); };
 }
 }

@@ -246,6 +246,8 @@ void EditorAccessible::replaceText(int startOffset, int endOffset, const QString
         return;
     const auto [from, to] = positions(startOffset, endOffset);
     const QByteArray bytes = text.toUtf8();
+    if (!e->roomToGrow(bytes.size(), to - from, EditorControl::Said::Later))
+        return;
     e->SendScintilla(SB::SCI_SETTARGETRANGE, from, to);
     e->SendScintilla(SB::SCI_REPLACETARGET, long(bytes.size()), bytes.constData());
 }

@@ -570,6 +570,21 @@ int EditorControl::ReplaceAll(const EditorGlobals::Search& search)
         [&](qint64 done, qint64 total) { progress->step(done, 2 * total); });
     if (found && edits.empty())
         return 0;
+    // The page as it ends, and at its largest on the way: a stretch of joined matches goes in
+    // before its old text comes out.
+    qint64 growth = 0;
+    qint64 highest = 0;
+    for (qsizetype withEnd = 0; const Edit& edit : edits) {
+        growth += (edit.withEnd - withEnd) - (edit.end - edit.start);
+        withEnd = edit.withEnd;
+        highest = std::max(highest, growth);
+    }
+    if (const qint64 refused = growthRefusal(growth).isEmpty() ? highest + kJoinedBytes : growth;
+        !growthRefusal(refused).isEmpty()) {
+        progress.reset();
+        roomToGrow(refused);
+        return -1;
+    }
 
     if (edits.empty()) {
         progress.reset();

@@ -302,7 +302,14 @@ EditorControl::EditorControl(QWidget* parent) : QsciScintilla(parent)
     if (m_screenReader)
         SendScintilla(SCI_ALLOCATELINECHARACTERINDEX, long(SC_LINECHARACTERINDEX_UTF32));
     connect(this, &SB::SCN_MODIFIED, this, [this](int position, int type, const char*, int length, int, int, int, int, int, int) {
-        if (!(type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)))
+        if (type & SC_MOD_INSERTCHECK) {
+            insertionChecked(length);
+            return;
+        }
+        if (type & SC_MOD_INSERTTEXT)
+            insertionOver();
+        // An insertion refused there comes on empty.
+        if (!(type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)) || length == 0)
             return;
         ++m_textVersion;
         selectionOfferBeforeChange(position, type, length);
@@ -396,7 +403,7 @@ long EditorControl::characterPosition(long offset) const
 // notices before a change, and the editor tells each change itself (tellChange).
 long EditorControl::normalEventMask() const
 {
-    return long(SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE) | blinkframes::RedrawnChanges;
+    return long(SC_MOD_INSERTCHECK | SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE) | blinkframes::RedrawnChanges;
 }
 
 // ---- positions --------------------------------------------------------------------------
@@ -421,18 +428,20 @@ void EditorControl::lineColumnOf(long position, int* line, int* column) const
 
 // ---- text -------------------------------------------------------------------------------
 
-void EditorControl::SetSelText(const QString& text)
+bool EditorControl::SetSelText(const QString& text)
 {
     const QByteArray bytes = text.toUtf8();
     const long start = SendScintilla(SCI_GETSELECTIONSTART);
+    if (!roomToGrow(bytes.size(), SendScintilla(SCI_GETSELECTIONEND) - start))
+        return false;
     SendScintilla(SCI_BEGINUNDOACTION);
     SendScintilla(SCI_TARGETFROMSELECTION);
     SendScintilla(SCI_REPLACETARGET, long(bytes.size()), bytes.constData());
     SendScintilla(SCI_SETSEL, start, start + long(bytes.size()));
     SendScintilla(SCI_ENDUNDOACTION);
+    return true;
 }
 
-void EditorControl::SetText(const QString& text) { setText(text); }
 
 EditorRange EditorControl::GetSel(bool normalise) const
 {
@@ -686,7 +695,7 @@ EditorControl::BulkEdit::BulkEdit(EditorControl& editor) : m_editor(editor)
             m_editor.tellChange();
         m_editor.m_bulkChanged = false;
         m_editor.openChange(QAccessible::isActive());
-        m_editor.SendScintilla(SCI_SETMODEVENTMASK, long(SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE));
+        m_editor.SendScintilla(SCI_SETMODEVENTMASK, long(SC_MOD_INSERTCHECK | SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE));
         // The index of characters by line is made again at the end at once, not kept up edit
         // by edit.
         if (m_editor.m_screenReader)
@@ -798,6 +807,14 @@ void showRefusal(EditorControl* editor, const QString& why)
 }
 }
 
+bool EditorControl::SetText(const QString& text)
+{
+    if (!roomToGrow(shapeOf(text).bytes, SendScintilla(SCI_GETLENGTH)))
+        return false;
+    setText(text);
+    return true;
+}
+
 qint64 EditorControl::selectionBytes() const
 {
     auto* self = const_cast<EditorControl*>(this);
@@ -848,7 +865,7 @@ bool EditorControl::roomFor(vm::memorybudget::Step step, qint64 bytes, qint64 lo
     return why.isEmpty();
 }
 
-QString EditorControl::pasteRefusal(const QMimeData* source) const
+QString EditorControl::pasteRefusal(const QMimeData* source, qint64 replaced) const
 {
     if (!source || !source->hasText())
         return QString();
@@ -857,12 +874,14 @@ QString EditorControl::pasteRefusal(const QMimeData* source) const
     if (QString why = vm::textfile::outsideTextRefusal(text); !why.isEmpty())
         return why;
     const TextShape shape = shapeOf(text);
+    if (QString why = growthRefusal(shape.bytes, replaced); !why.isEmpty())
+        return why;
     return refusalFor(vm::memorybudget::Step::Paste, shape.bytes, shape.longestLine);
 }
 
-bool EditorControl::roomToPaste(const QMimeData* source)
+bool EditorControl::roomToPaste(const QMimeData* source, qint64 replaced)
 {
-    const QString why = pasteRefusal(source);
+    const QString why = pasteRefusal(source, replaced);
     if (why.isEmpty())
         return true;
     ++m_refusals;   // a macro stops at it
@@ -949,7 +968,7 @@ QByteArray EditorControl::fromMimeData(const QMimeData* source, bool& rectangula
 
 void EditorControl::Paste()
 {
-    if (roomToPaste(QGuiApplication::clipboard()->mimeData()))
+    if (roomToPaste(QGuiApplication::clipboard()->mimeData(), replacedBytes()))
         paste();
 }
 void EditorControl::ClearUndoBuffer() { SendScintilla(SCI_EMPTYUNDOBUFFER); }
@@ -1164,6 +1183,11 @@ bool EditorControl::OpenFile(const QString& path, QString* error)
             *error = cancelled ? QString() : why;
         return false;
     }
+    if (const QString tooLarge = vm::memorybudget::filePageRefusal(path, decoded.utf8.size()); !tooLarge.isEmpty()) {
+        if (error)
+            *error = tooLarge;
+        return false;
+    }
     // From here the editor's old text is gone: the open goes to its end.
     progress.keepGoing();
     ++m_silent;
@@ -1281,6 +1305,11 @@ void EditorControl::keyPressEvent(QKeyEvent* e)
         return;
     }
     const QString text = e->text();
+    // Into each selection, each taking the place of its text.
+    if (!roomToGrow(qint64(text.toUtf8().size()) * times * SendScintilla(SCI_GETSELECTIONS), selectedTextBytes())) {
+        e->accept();
+        return;
+    }
     if (times > 1) {
         const QByteArray bytes = text.toUtf8();
         SendScintilla(SCI_BEGINUNDOACTION);
@@ -1332,8 +1361,10 @@ void EditorControl::mouseMoveEvent(QMouseEvent* e)
 
 void EditorControl::dropEvent(QDropEvent* e)
 {
+    // A move within the page takes the selection out where it puts it in.
+    const bool moved = (e->source() == this || e->source() == viewport()) && e->dropAction() == Qt::MoveAction;
     // Said once the drop is over: the dragging program waits for its answer.
-    if (const QString why = pasteRefusal(e->mimeData()); !why.isEmpty()) {
+    if (const QString why = pasteRefusal(e->mimeData(), moved ? replacedBytes() : 0); !why.isEmpty()) {
         e->ignore();
         QMetaObject::invokeMethod(this, [this, why] { showRefusal(this, why); }, Qt::QueuedConnection);
         return;
@@ -1349,7 +1380,9 @@ void EditorControl::mouseReleaseEvent(QMouseEvent* e)
 
 void EditorControl::inputMethodEvent(QInputMethodEvent* e)
 {
-    if (!takesOutside(e->commitString() + e->preeditString())) {
+    // Counted whole, though the commit takes the place of what was being composed.
+    if (!takesOutside(e->commitString() + e->preeditString())
+        || !roomToGrow(qint64(e->commitString().toUtf8().size()) + e->preeditString().toUtf8().size(), 0, Said::Later)) {
         // What was being composed goes too, as when the input method is cancelled.
         QInputMethodEvent cleared;
         QsciScintilla::inputMethodEvent(&cleared);

@@ -79,15 +79,17 @@ public:
     explicit EditorControl(QWidget* parent = nullptr);
     ~EditorControl() override;
 
-    // Text. Writing SelText is one undo step and leaves the written text selected.
+    // Text. Writing SelText is one undo step and leaves the written text selected; it and SetText
+    // are false, the page left as it was and the refusal shown, when the page would outgrow
+    // memorybudget::largestPage().
     // SelText and Text copy a small text, or one a step under way asked the memory rule for
     // (ReplaceSelection's make, a command of the table, WithText): a larger one is not copied
     // unasked (a null string, a warning; a checked build stops there). A copy the caller keeps
     // or builds on is taken through WithText or CopyText.
     QString SelText() const;
-    void SetSelText(const QString& text);
+    bool SetSelText(const QString& text);
     QString Text() const;
-    void SetText(const QString& text); // fires change
+    bool SetText(const QString& text); // fires change
     // The one way a copy of the page or of the selection leaves the editor for a step that
     // keeps it or builds on it (a window's text box, a count, a snippet, a file, a scratch
     // editor): `step` is asked of the memory rule over it first (not below the floor the rule
@@ -139,6 +141,13 @@ public:
     QString refusalFor(vm::memorybudget::Step step, qint64 bytes, qint64 longestAdded = 0, qint64 lines = 0) const;
     // The same, the refusal shown over this editor.
     bool roomFor(vm::memorybudget::Step step, qint64 bytes, qint64 longestAdded = 0, qint64 lines = 0);
+    // Whether the page may take `added` bytes in place of `removed` of its own within
+    // memorybudget::largestPage(); else false, the refusal shown. A step that removes text before
+    // it inserts asks it first, so that a refusal leaves the page as it was.
+    // Said::Later for a way in that waits for its answer (an input method, an accessibility
+    // client): the refusal is shown once it is done with.
+    enum class Said { Now, Later };
+    bool roomToGrow(qint64 added, qint64 removed = 0, Said said = Said::Now);
     // Replaces the selection by what `make` gives, as SetSelText, once the memory rule lets `step`
     // over the selection: asked before `make` runs, which may read the selection whole. False,
     // the refusal shown, when it does not fit. Every command that replaces the selection with a
@@ -307,8 +316,9 @@ private:
     // A paste of the clipboard (or X11's selection) or a drop: refused when outside text holds
     // the range held bytes are kept in (textfile::outsideTextRefusal), else when the memory rule
     // says so.
-    QString pasteRefusal(const QMimeData* source) const;
-    bool roomToPaste(const QMimeData* source);
+    // `replaced`: the bytes of the page the text takes the place of.
+    QString pasteRefusal(const QMimeData* source, qint64 replaced = 0) const;
+    bool roomToPaste(const QMimeData* source, qint64 replaced = 0);
     void applyColors();
     void applyFontAndStyles();
     void applyOption(EditorOption option);
@@ -358,6 +368,20 @@ private:
     };
     // Steps refused so far: a macro stops at the first of its steps refused.
     quint64 m_refusals = 0;
+    // Why the page may not take `added` bytes in place of `removed` (pagegrowth.cpp); "" if it may.
+    QString growthRefusal(qint64 added, qint64 removed = 0) const;
+    // What a paste replaces: a plain selection; in several selections or a block, counted as none.
+    qint64 replacedBytes() const;
+    // The engine about to insert `length` bytes: false, the insertion emptied and its refusal
+    // said once the engine is done, when the page would pass its largest size.
+    bool insertionChecked(long length);
+    void insertionOver();
+    long m_maskBeforeRefusal = -1;
+    void sayGrowthRefusalLater(const QString& why);
+    bool m_growthRefusalQueued = false;
+    // The most a line end or a step of indentation adds: a line end with the caret line's
+    // indentation and one step more, a step on each line the selection touches.
+    qint64 indentationGrowth() const;
     // QScintilla's own copies of the text, which ask nothing: through SelText, Text or WithText.
     QString text() const { return QsciScintilla::text(); }
     QString selectedText() const { return QsciScintilla::selectedText(); }

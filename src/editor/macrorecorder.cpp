@@ -114,8 +114,15 @@ void EditorMacroRecorder::play(EditorControl* editor, const EditorMacro& macro)
                 break;
             continue;
         }
-        if (const auto figure = engineMessageFigure(step.message);
-            figure && !editor->roomToReplace(figure->step, editor->selectionBytes()))
+        const auto figure = engineMessageFigure(step.message);
+        if (figure && !editor->roomToReplace(figure->step, editor->selectionBytes()))
+            break;
+        // Typed text takes the selection's place; a line end or indentation removes before it
+        // inserts.
+        if (step.message == SB::SCI_REPLACESEL && !editor->roomToGrow(step.text.size(), editor->replacedBytes()))
+            break;
+        const bool indents = figure && (figure->step == vm::memorybudget::Step::Indent || step.message == SB::SCI_NEWLINE);
+        if (indents && !editor->roomToGrow(editor->indentationGrowth()))
             break;
         if (carriesText(step.message))
             editor->SendScintilla(step.message, step.parameter, step.text.constData());

@@ -84,6 +84,10 @@ bool EditorControl::ReplaceSelectionApart(vm::memorybudget::Step step, const QSt
                               tr("There was not enough memory to finish this. The text was left as it was."));
         return false;
     }
+    if (!growthRefusal(made.size(), end - start).isEmpty()) {
+        progress.reset();
+        return roomToGrow(made.size(), end - start);
+    }
     // Out and in as one undo step, a piece at a time with the window painted between: the editor
     // takes a second to lay out or in 100 MB of lines. Out from the end, in from the start, so
     // that Undo leaves the caret where it leaves it after one replacement.
@@ -121,5 +125,9 @@ qint64 EditorControl::askedForCommand(int command)
         return 0;
     const bool page = figure->pageWithoutSelection && !hasSelectedText();
     const qint64 bytes = page ? SendScintilla(SCI_GETLENGTH) : selectionBytes();
-    return roomToReplace(figure->step, bytes) ? bytes : -1;
+    if (!roomToReplace(figure->step, bytes))
+        return -1;
+    // The engine's line ends and indentation remove before they insert.
+    const bool indents = figure->step == vm::memorybudget::Step::Indent || command == EditorCmdNewLine;
+    return !indents || roomToGrow(indentationGrowth()) ? bytes : -1;
 }

@@ -453,4 +453,39 @@ AvailableForTests::~AvailableForTests()
     g_forTests = m_previous;
 }
 
+namespace {
+// Past 2^31 bytes the control fails in its paint and its gap buffer; the margin is room for what
+// it adds above the text as it edits (bench/largest_page.sh tries it).
+constexpr qint64 kLargestPage = (qint64(1) << 31) - (qint64(64) << 20);
+qint64 g_largestForTests = 0;
+}
+
+qint64 largestPage()
+{
+    return g_largestForTests > 0 ? g_largestForTests : kLargestPage;
+}
+
+QString pageSizeRefusal(qint64 size)
+{
+    if (size <= largestPage())
+        return QString();
+    return tr("This would make the page %1, more than the %2 a page can hold. The page was left as it was.")
+        .arg(sizeText(size, Rounding::Up), sizeText(largestPage(), Rounding::Down));
+}
+
+QString filePageRefusal(const QString& path, qint64 size)
+{
+    if (size <= largestPage())
+        return QString();
+    return tr("The file %1 is too large to open: its text holds %2, more than the %3 a page can hold.")
+        .arg(QDir::toNativeSeparators(path), sizeText(size, Rounding::Up), sizeText(largestPage(), Rounding::Down));
+}
+
+LargestPageForTests::LargestPageForTests(qint64 bytes) : m_previous(std::exchange(g_largestForTests, bytes)) {}
+
+LargestPageForTests::~LargestPageForTests()
+{
+    g_largestForTests = m_previous;
+}
+
 }

@@ -169,4 +169,27 @@ private:
     qint64 m_previous;
 };
 
+// The most bytes of text a page holds, whatever the memory: the editor control counts
+// positions in 31 bits, and needs room above its text as it lays it out and edits it.
+qint64 largestPage();
+
+// Why a step cannot leave the page with `size` bytes of text, with that size and the largest;
+// "" when it fits.
+QString pageSizeRefusal(qint64 size);
+
+// Why the file `path`, whose text holds `size` bytes, cannot be opened as a page; "" when it fits.
+QString filePageRefusal(const QString& path, qint64 size);
+
+// Makes largestPage() give `bytes` for its lifetime: tests reach the limit with small pages.
+class LargestPageForTests {
+public:
+    explicit LargestPageForTests(qint64 bytes);
+    ~LargestPageForTests();
+    LargestPageForTests(const LargestPageForTests&) = delete;
+    LargestPageForTests& operator=(const LargestPageForTests&) = delete;
+
+private:
+    qint64 m_previous;
+};
+
 }

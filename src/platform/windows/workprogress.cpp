@@ -71,7 +71,8 @@ WorkProgress::WorkProgress(QWidget* over, QString label, bool cancellable)
 WorkProgress::~WorkProgress()
 {
     m_dialog.reset();
-    // The guard ends after the window it let events reach.
+    // What waited is handed on once the window is gone; the guard ends after it.
+    m_held.reset();
     m_guard.reset();
 }
 
@@ -89,7 +90,8 @@ void WorkProgress::show()
     keepLabelsPlain(m_dialog.get());
     m_dialog->setLabelText(m_label);
     m_dialog->setWindowTitle(QApplication::applicationDisplayName());
-    m_dialog->setWindowModality(Qt::ApplicationModal);
+    // Not modal to Qt, which would drop the keys sent to the window under it: they wait instead.
+    HeldInput::progressWindow(m_dialog.get(), m_cancellable);
     m_dialog->setAutoClose(false);
     m_dialog->setAutoReset(false);
     m_dialog->setMinimumDuration(0);
@@ -104,6 +106,7 @@ void WorkProgress::keepGoing()
     if (m_dialog) {
         static_cast<ProgressWindow*>(m_dialog.get())->cancellable = false;
         m_dialog->setCancelButton(nullptr);
+        HeldInput::progressWindow(m_dialog.get(), false);
     }
 }
 
@@ -115,8 +118,10 @@ bool WorkProgress::step(qint64 done, qint64 total)
     const bool atOnce = g_shownAtOnce > 0;
     if (now - m_lastEventsMs < kEventsEveryMs && !atOnce)
         return true;
-    if (!m_guard)
+    if (!m_guard) {
         m_guard.emplace(); // events run under the handler that does the work
+        m_held.emplace();
+    }
     if (!m_dialog && (now >= kShowAfterMs || atOnce))
         show();
     if (m_dialog) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/windows/heldinput.h"
 #include "platform/windows/nestedloop.h"
 
 #include <QElapsedTimer>
@@ -18,8 +19,8 @@ namespace vm {
 // Work on a large document that stays on the interface thread (reading it, finding in it,
 // saving it) calls step() between pieces of a few tens of milliseconds. The window is then
 // painted and answers the window manager all along; from kShowAfter on a progress window shows
-// over `over`, modal to the whole program, so that input reaches only it (Cancel, when the work
-// can stop). Before then input waits for the work to end.
+// over `over`, the only window whose input acts (Cancel, when the work can stop). What the user
+// sends the program meanwhile waits and arrives, in order, once the work has ended (HeldInput).
 class WorkProgress {
 public:
     static constexpr int kShowAfterMs = 300;
@@ -64,6 +65,7 @@ private:
     qint64 m_lastEventsMs = 0;
     std::unique_ptr<QProgressDialog> m_dialog;
     std::optional<NestedLoopGuard> m_guard;
+    std::optional<HeldInput> m_held;
 };
 
 }
