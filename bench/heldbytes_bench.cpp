@@ -182,6 +182,42 @@ void BM_FreshPageFloor(benchmark::State& state)
 }
 BENCHMARK(BM_FreshPageFloor)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// A 50 MB page that says it is UTF-8 (markup, Chinese, accents), read as the open reads it:
+// valid, with five stray bytes, and with one in each line.
+enum Strays { NoStray, FiveStrays, StrayEachLine };
+
+QByteArray utf8Page(Strays strays)
+{
+    constexpr int kUtf8Lines = 500'000;
+    QByteArray bytes = "<meta charset=\"utf-8\">\n";
+    bytes.reserve(qsizetype(kUtf8Lines) * 100);
+    const QByteArray text = QByteArray("<p class=\"row\">\xE4\xB8\xAD\xE6\x96\x87 caf\xC3\xA9 and some words</p>").leftJustified(98, ' ');
+    for (int line = 0; line < kUtf8Lines; ++line) {
+        const bool stray = strays == StrayEachLine || (strays == FiveStrays && line % (kUtf8Lines / 5) == kUtf8Lines / 10);
+        bytes += text + (stray ? '\xA9' : 'x') + '\n';
+    }
+    return bytes;
+}
+
+void BM_ReadUtf8Page(benchmark::State& state)
+{
+    static const QByteArray pages[] = {utf8Page(NoStray), utf8Page(FiveStrays), utf8Page(StrayEachLine)};
+    const QByteArray& bytes = pages[state.range(0)];
+    vm::textfile::Decoded read;
+    bool ok = true;
+    for (auto _ : state) {
+        ok = vm::textfile::decode(bytes, &read) && ok;
+        benchmark::DoNotOptimize(read.utf8.data());
+    }
+    static const char* const names[] = {"valid", "five stray bytes", "a stray byte each line"};
+    static const qsizetype strays[] = {0, 5, 500'000};
+    state.SetLabel(names[state.range(0)]);
+    if (!ok || read.format.encoding != vm::textfile::Encoding::Utf8
+        || vm::charsets::countHeld(read.utf8).sequences != strays[state.range(0)])
+        state.SkipWithError("the page is not read as UTF-8 with a box for each stray byte");
+}
+BENCHMARK(BM_ReadUtf8Page)->DenseRange(NoStray, StrayEachLine)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 // Shows the runs as the console does and keeps each one's CPU time, to give the cost of the held
 // bytes at the end: (order read - no held bytes) / held bytes.
 class HeldCost : public benchmark::ConsoleReporter {

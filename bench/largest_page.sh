@@ -56,8 +56,17 @@ step() {
   local name=$1 file=$2 before after shown; shift 2
   before=$(stat -c %s "$file")
   start_focused "$name" Velmorane env LC_ALL=C.UTF-8 "$build/src/app/velmorane" "$file" || return 0
-  echo "$name: $(( before / 1000000 )) MB page open, $(ps -o rss= -p $run_pid | awk '{ print int($1 / 1024) }') MB resident"
+  # The window shows before the page is read: open once the page is held (or a refusal is up).
   shown=$(windows)
+  until (( $(ps -o rss= -p $run_pid) * 1024 > before )) || (( $(windows) > shown )) || ! running $run_pid; do
+    sleep 0.5
+  done
+  quiet $run_pid > /dev/null
+  if (( $(windows) > shown )) || ! running $run_pid; then
+    /work/shared/tools/xgrab "$out/$name-open.png" 2>/dev/null || true
+    echo "$name: no run, the page did not open (see $out/$name-open.png)"; stop_program; run_pid=; return 0
+  fi
+  echo "$name: $(( before / 1000000 )) MB page open, $(ps -o rss= -p $run_pid | awk '{ print int($1 / 1024) }') MB resident"
   xdotool key --delay 60 "$@"
   quiet $run_pid > /dev/null
   if ! running $run_pid; then

@@ -6,6 +6,7 @@
 #include "document/linesort.h"
 #include "document/selectiontransforms.h"
 #include "editor/editorcontrol.h"
+#include "platform/text/lettercase.h"
 #include "platform/windows/busycursor.h"
 #include "platform/windows/dialogservice.h"
 
@@ -42,7 +43,7 @@ void DocumentWindow::SlovoCap()
     if (!cdm1->hasSelectedText())
         return;
     applyInsertion(cdm1, vm::memorybudget::Step::Rewrite, [&] {
-        const QString text = properCase(cdm1->SelText());
+        const QString text = vm::lettercase::capitalized(cdm1->SelText());
         return InsertionPlan{text, int(text.size())};
     });
 }

@@ -493,7 +493,7 @@ void insertFile(DocumentWindow* doc, const QString& filter, bool dropFinalBreak)
         return;
     }
     // Bytes the file's charset gives no character are the file's own: here they are what browsers showed.
-    QString text = QString::fromUtf8(vm::textfile::encode(decoded.utf8, vm::textfile::utf8Instead(decoded.format)));
+    QString text = QString::fromUtf8(vm::charsets::withHeldAs(decoded.utf8, "\xEF\xBF\xBD"));
     if (dropFinalBreak) {
         if (text.endsWith(QLatin1String("\r\n")))
             text.chop(2);

@@ -2,7 +2,6 @@
 #include "platform/files/regularfile.h"
 
 #include <QFile>
-#include <QLocale>
 
 QStringList splitSelectionLines(const QString& text, bool* endsWithBreak)
 {
@@ -36,24 +35,6 @@ QString joinLines(const QStringList& lines, const QString& eol, bool endsWithBre
         out += eol;
     return out;
 }
-}
-
-QString properCase(const QString& text)
-{
-    const QLocale locale = QLocale::system();
-    QString out = locale.toLower(text);
-    bool wordStart = true;
-    for (qsizetype i = 0; i < out.size(); ++i) {
-        const ushort c = out.at(i).unicode();
-        const bool separator = c == 0 || c == 9 || c == 10 || c == 11 || c == 12 || c == 13 || c == 32;
-        if (wordStart && !separator && out.at(i).isLetter()) {
-            const QString upper = locale.toUpper(QString(out.at(i)));
-            if (upper.size() == 1)
-                out[i] = upper.at(0);
-        }
-        wordStart = separator;
-    }
-    return out;
 }
 
 QString listFromLines(const QString& selection, const QString& open, const QString& close)

@@ -9,9 +9,6 @@
 // `endsWithBreak` tells whether there was one.
 QStringList splitSelectionLines(const QString& text, bool* endsWithBreak = nullptr);
 
-// Lower case, then a capital at the start and after NUL, TAB, LF, VT, FF, CR and blank.
-QString properCase(const QString& text);
-
 // Opening tag on its own line, each non-empty line as "<li>" + line + "</li>", empty lines
 // kept, closing tag; every line ended by CR LF.
 QString listFromLines(const QString& selection, const QString& open, const QString& close);

@@ -7,6 +7,7 @@
 #include "editor/pagesearch.h"
 #include "editor/selectedline.h"
 #include "editor/textops.h"
+#include "platform/text/lettercase.h"
 #include "platform/windows/dialogservice.h"
 #include "platform/windows/workprogress.h"
 
@@ -325,7 +326,7 @@ const std::vector<EditorCommandRunner::Entry>& EditorCommandRunner::table()
         {EditorCmdScrollLineUp, "ScrollLineUp", [](EditorControl& e, int) { return send(e, SB::SCI_LINESCROLLUP); }, Engine},
 
         {EditorCmdUppercase, "Uppercase", [](EditorControl& e, int) {
-             return transformSelection(e, [](EditorControl&, const QString& t) { return t.toUpper(); }); }, Facade},
+             return transformSelection(e, [](EditorControl&, const QString& t) { return vm::lettercase::upper(t); }); }, Facade},
         {EditorCmdTabsToSpaces, "TabsToSpaces", [](EditorControl& e, int) {
              return transformSelection(e, [](EditorControl& ed, const QString& t) {
                  return textops::expandTabs(t, ed.tabWidth(), ed.GetSel(true).StartColNo); }); }, Facade},
@@ -339,7 +340,7 @@ const std::vector<EditorCommandRunner::Entry>& EditorCommandRunner::table()
         {EditorCmdRedo, "Redo", [](EditorControl& e, int) { e.Redo(); return true; }, Engine},
         {EditorCmdPaste, "Paste", [](EditorControl& e, int) { e.Paste(); return true; }, Engine},
         {EditorCmdLowercase, "Lowercase", [](EditorControl& e, int) {
-             return transformSelection(e, [](EditorControl&, const QString& t) { return t.toLower(); }); }, Facade},
+             return transformSelection(e, [](EditorControl&, const QString& t) { return vm::lettercase::lower(t); }); }, Facade},
         {EditorCmdLineDelete, "LineDelete", [](EditorControl& e, int) { return send(e, SB::SCI_LINEDELETE); }, Engine},
         {EditorCmdLineCut, "LineCut", &R::lineCut, Engine},
         {EditorCmdIndent, "Indent", [](EditorControl& e, int) { return indentLines(e, 1); }, Facade},

@@ -326,9 +326,11 @@ EditorControl::EditorControl(QWidget* parent) : QsciScintilla(parent)
     disconnect(this, SIGNAL(SCN_UPDATEUI(int)), this, SLOT(handleUpdateUI(int)));
     // Without a lexer Scintilla leaves the styling to us (the container).
     connect(this, &SB::SCN_STYLENEEDED, this, &EditorControl::stylePlainText);
-    // Text past the view is styled a slice at a time while the program is idle: a jump to the
+    // Text up to the view is styled a slice at a time while the program is idle: a jump to the
     // end of a large document would otherwise style it all at once, the window standing still.
-    SendScintilla(SCI_SETIDLESTYLING, long(SC_IDLESTYLING_ALL));
+    // Nothing past the view is styled ahead: styling a whole large page in the background kept
+    // the processor busy for seconds after each open.
+    SendScintilla(SCI_SETIDLESTYLING, long(SC_IDLESTYLING_TOVISIBLE));
     // A blink's kept pictures show none of these.
     connect(this, &SB::SCN_MODIFIED, this, [this](int, int type) {
         if (type & blinkframes::RedrawnChanges)

@@ -30,8 +30,6 @@ private slots:
     void sortLines();
     void sortLinesOrdersAsQt_data();
     void sortLinesOrdersAsQt();
-    void properCase_data();
-    void properCase();
     void listFromLines();
     void insertIntoLines_data();
     void insertIntoLines();
@@ -238,24 +236,6 @@ void DocumentCoreTest::sortLinesOrdersAsQt()
     QStringList got = QString::fromUtf8(sorted).split('\n');
     QCOMPARE(got.takeLast(), QString());
     QCOMPARE(got, expected);
-}
-
-void DocumentCoreTest::properCase_data()
-{
-    QTest::addColumn<QString>("input");
-    QTest::addColumn<QString>("output");
-    QTest::newRow("two words") << "HELLO wORLD" << "Hello World";
-    QTest::newRow("comma is no separator") << "one,two" << "One,two";
-    QTest::newRow("apostrophe") << "o'neil" << "O'neil";
-    QTest::newRow("tag") << "<P>" << "<p>";
-    QTest::newRow("tab and line") << "a\tb\nc" << "A\tB\nC";
-    QTest::newRow("accented") << "\xc3\xa9t\xc3\xa9 ZOO" << "\xc3\x89t\xc3\xa9 Zoo";
-}
-
-void DocumentCoreTest::properCase()
-{
-    QFETCH(QString, input);
-    QTEST(::properCase(input), "output");
 }
 
 void DocumentCoreTest::listFromLines()

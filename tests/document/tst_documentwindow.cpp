@@ -190,6 +190,8 @@ private slots:
     void multiByteOpensAsDeclared();
     void keptByteLeavesItsPageAsShown_data();
     void keptByteLeavesItsPageAsShown();
+    void strayBytesOfAUtf8Page_data();
+    void strayBytesOfAUtf8Page();
 
 private:
     DocumentWindow* openCopy(const QString& fixtureName);
@@ -1432,19 +1434,24 @@ void DocumentWindowTest::copiesAskNothingAndAgreeWithTheirDeclaration()
 
 void DocumentWindowTest::bytesOtherThanDeclaredAreSaidOnce_data()
 {
+    QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("original");
-    QTest::addColumn<QString>("notice");
-    QTest::newRow("not UTF-8 under a utf-8 meta") << QByteArray("<meta charset=\"utf-8\"><p>caf\xE9")
-                                                  << "declares the charset UTF-8, but its bytes do not read as UTF-8";
+    QTest::addColumn<QString>("notice");   // "" for none
+    // Browsers read it as UTF-8 and show a U+FFFD, as the editor shows a box: nothing to say.
+    QTest::newRow("not UTF-8 under a utf-8 meta") << "odd.html" << QByteArray("<meta charset=\"utf-8\"><p>caf\xE9") << QString();
+    QTest::newRow("not UTF-8 in XML") << "odd.xhtml" << QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?><p>caf\xE9")
+                                      << "holds bytes that are not UTF-8: browsers show an encoding error";
 }
 
 // Said once on opening; the bytes go back as they came, edited or not.
 void DocumentWindowTest::bytesOtherThanDeclaredAreSaidOnce()
 {
+    QFETCH(QString, name);
     QFETCH(QByteArray, original);
     QFETCH(QString, notice);
-    const QString path = m_dir.filePath("odd.html");
-    m_dialogs->expectMessage(MsgAnswer::OK, notice);
+    const QString path = m_dir.filePath(name);
+    if (!notice.isEmpty())
+        m_dialogs->expectMessage(MsgAnswer::OK, notice);
     DocumentWindow* doc = openWritten(path, original);
     QVERIFY(doc);
     QVERIFY(doc->mnuFileSave());
@@ -1755,6 +1762,46 @@ void DocumentWindowTest::keptByteLeavesItsPageAsShown()
     m_dialogs->expectMessage(MsgAnswer::Yes, "The byte sequence that Shift_JIS cannot read is written as \uFFFD");
     QVERIFY(doc->mnuFileSave());
     QCOMPARE(QString::fromUtf8(readBytes(path)), QString(shown).replace("shift_jis", "utf-8") + privateA0);
+}
+
+void DocumentWindowTest::strayBytesOfAUtf8Page_data()
+{
+    QTest::addColumn<QByteArray>("head");
+    QTest::newRow("a meta") << QByteArray("<meta charset=\"utf-8\">\r\n");
+    QTest::newRow("a BOM") << QByteArray("\xEF\xBB\xBF");
+}
+
+// A page browsers read as UTF-8 opens as UTF-8 with nothing to say, its stray byte one box and
+// its truncated character another, as each way in reads it; a character pasted is saved in UTF-8
+// beside the page's own bytes, with no question; its file inserted elsewhere shows them as U+FFFD.
+void DocumentWindowTest::strayBytesOfAUtf8Page()
+{
+    QFETCH(QByteArray, head);
+    const QString path = m_dir.filePath("stray.html");
+    const QByteArray original = head + "<p>\xE4\xB8\xAD\xE6\x96\x87 caf\xC3\xA9\xA9 \xE6\x96</p>\r\n";
+    const QString shown = QString::fromUtf16(u"<p>\u4E2D\u6587 caf\u00E9\uFFFD \uFFFD</p>\r\n");
+    const auto showsTheBody = [&](DocumentWindow* doc) { return EditorControl::shownOutside(doc->cdm1->Text()).endsWith(shown); };
+    DocumentWindow* doc = openWritten(path, original);   // an unexpected message fails
+    QVERIFY(doc);
+    QVERIFY(showsTheBody(doc));
+    pasteAtEnd(doc, QString(QChar(0x4E2D)));
+    QVERIFY(doc->mnuFileSave());
+    QCOMPARE(readBytes(path).toHex(' '), (original + "\xE4\xB8\xAD").toHex(' '));
+
+    writeBytes(path, original);
+    doc->reloadIfChangedOnDisk();
+    QVERIFY(showsTheBody(doc));
+    typeAtStart(doc, QStringLiteral("x"));
+    m_dialogs->expectMessage(MsgAnswer::OK, "Revert to last saved version?");
+    doc->FRevert();
+    QVERIFY(showsTheBody(doc));
+    QVERIFY(doc->mnuFileSave());
+    QCOMPARE(readBytes(path).toHex(' '), original.toHex(' '));
+
+    DocumentWindow* other = NewDocumentWindow();
+    m_dialogs->expectOpenFile({path});
+    other->InsText();
+    QVERIFY(other->cdm1->Text().endsWith(QString(shown).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))));
 }
 
 QTEST_MAIN(DocumentWindowTest)

@@ -433,6 +433,8 @@ void EditorCommandsTest::selectionCommands_data()
     QTest::addColumn<QString>("expected");
     QTest::newRow("uppercase") << int(EditorCmdUppercase) << "ab€é" << true << "AB€É";
     QTest::newRow("lowercase") << int(EditorCmdLowercase) << "AbC" << true << "abc";
+    QTest::newRow("lowercase, final sigma") << int(EditorCmdLowercase) << "ΟΔΟΣ ΣΟΦΟΣ" << true << "οδος σοφος";
+    QTest::newRow("uppercase, sharp s") << int(EditorCmdUppercase) << "Straße" << true << "STRASSE";
     QTest::newRow("tabs to spaces") << int(EditorCmdTabsToSpaces) << "\tx\ty" << true << "     x    y";
     QTest::newRow("spaces to tabs") << int(EditorCmdSpacesToTabs) << "       x  y" << true << "\t  x  y";
     QTest::newRow("blank lines, whole text") << int(EditorCmdDeleteBlankLines) << "a\r\n  \r\n\r\nb\r\n" << false

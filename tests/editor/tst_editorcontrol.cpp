@@ -71,6 +71,7 @@ private slots:
     void columnsCountAsTheEditorDoes_data();
     void columnsCountAsTheEditorDoes();
     void longLineOpens();
+    void largePageStyledWhereViewed();
     void plainTextStyledByPaint_data();
     void plainTextStyledByPaint();
     void longPlainLineKeepsShortRuns_data();
@@ -627,6 +628,51 @@ void EditorControlTest::longLineOpens()
     QVERIFY(editor.OpenFile(path));
     QCOMPARE(editor.LineCount(), 1);
     QCOMPARE(editor.length(), 10 * 1024 * 1024);
+}
+
+// A large page is coloured where the view stands, and nowhere else while the program idles: a
+// page styled whole in the background kept the processor busy for seconds after every open.
+// Wherever the view moves, the text there gets the colours a styling from the start gives it.
+void EditorControlTest::largePageStyledWhereViewed()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("page.html");
+    QByteArray page = "<html><body>\n";
+    for (int i = 0; i < 40'000; ++i)
+        page += "<p class=\"c" + QByteArray::number(i) + "\">caf\xc3\xa9 &amp; <b>text</b></p><!-- " +
+                QByteArray::number(i) + " -->\n";
+    page += "<script>\nvar x = 'end';\n</script></body></html>\n";
+    writeAll(path, page);
+
+    EditorControl editor;
+    QVERIFY(editor.SetLanguage("html"));
+    QVERIFY(editor.OpenFile(path));
+    editor.resize(600, 400);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    const auto viewEnd = [&editor] {
+        const long last = editor.SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE) +
+                          editor.SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN) + 1;
+        return editor.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, last);
+    };
+    const auto styled = [&editor] { return editor.SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED); };
+    QTRY_VERIFY(styled() >= viewEnd());
+    QTest::qWait(300);
+    QVERIFY2(styled() < 64 * 1024, qPrintable(QString::number(styled())));
+
+    EditorControl reference;
+    QVERIFY(reference.SetLanguage("html"));
+    reference.SendScintilla(QsciScintillaBase::SCI_SETTEXT, page.constData());
+    reference.SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0L, -1L);
+    for (const long line : {20'000L, long(editor.LineCount()) - 1}) {
+        editor.SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE, line - 5);
+        QTRY_VERIFY(styled() >= viewEnd());
+        const long from = editor.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line - 5);
+        const long to = std::min(viewEnd(), long(editor.length()));
+        for (long pos = from; pos < to; ++pos)
+            QCOMPARE(editor.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, pos),
+                     reference.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, pos));
+    }
 }
 
 void EditorControlTest::plainTextStyledByPaint_data()

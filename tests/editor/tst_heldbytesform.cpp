@@ -54,6 +54,8 @@ private slots:
                                                         << QByteArray("<meta charset=shift_jis>\x93\xfa\x92\x86\x81.");
         row("a UTF-8 page") << QByteArray("<meta charset=utf-8>\xC3\xA9") << 1
                             << QByteArray("<meta charset=utf-8>\xC3\xA9\xE4\xB8\xAD\xEF\xBF\xBD.");
+        row("a UTF-8 page with a stray byte of its own") << QByteArray("<meta charset=utf-8>\xC3\xA9\xA9") << 1
+                                                         << QByteArray("<meta charset=utf-8>\xC3\xA9\xA9\xE4\xB8\xAD\x81.");
         QTest::newRow("a windows-1253 page") << from << QString(" ") << QString() << QByteArray("<meta charset=windows-1253>\xE1")
                                              << 1 << QByteArray("<meta charset=windows-1253>\xE1 \xFF");
         // EUC-JP's 8F A1 is one sequence: pasted, it still is.
@@ -119,7 +121,7 @@ private slots:
         const std::optional<QByteArray> pasted = heldbytesform::take(&data);
         QVERIFY(pasted);
         for (const QByteArray into : {"gbk>\xC4\xE3", "shift_jis>\x93\xfa", "iso-2022-jp>\x1B$BF|\x1B(B", "windows-1253>\xE1",
-                                      "utf-8>\xC3\xA9"}) {
+                                      "utf-8>\xC3\xA9", "utf-8>\xC3\xA9\xA9"}) {
             const vm::textfile::Decoded target = page("<meta charset=" + into);
             const QByteArray charset = into.left(into.indexOf('>'));
             QCOMPARE(vm::textfile::encodingName(target.format).toLower(), QString::fromLatin1(charset));

@@ -35,6 +35,8 @@ private slots:
     void undefinedByteKeptThroughSaves();
     void xmlReadAsXml_data();
     void xmlReadAsXml();
+    void strayBytesOfAUtf8Page_data();
+    void strayBytesOfAUtf8Page();
     void declarationWhereBrowsersFindIt_data();
     void declarationWhereBrowsersFindIt();
     void utf8Declarations_data();
@@ -253,8 +255,10 @@ void TextFileTest::declaredCharset_data()
                                                      << QString::fromUtf16(u"\uFF71\u00A5");
     QTest::newRow("unknown label") << meta + "x-nonsense\">\xE9" << Encoding::Windows1252 << QByteArray()
                                    << QString(QChar(0xE9));
-    QTest::newRow("utf-16 label without a mark") << meta + "utf-16\">\xE9" << Encoding::Windows1252 << QByteArray()
-                                                 << QString(QChar(0xE9));
+    // Browsers read it as UTF-8, the stray byte a U+FFFD.
+    const char32_t heldE9 = vm::charsets::heldCharacter(0xE9);
+    QTest::newRow("utf-16 label without a mark") << meta + "utf-16\">\xE9" << Encoding::Utf8 << QByteArray()
+                                                 << QString::fromUcs4(&heldE9, 1);
     QTest::newRow("a comment's charset= before the meta") << QByteArray("<!-- charset=koi8-r --><meta charset=\"windows-1251\">\xCF")
                                                           << Encoding::Named << QByteArray("windows-1251")
                                                           << QString(QChar(0x041F));
@@ -371,15 +375,15 @@ void TextFileTest::xmlReadAsXml_data()
     QTest::newRow("xhtml, KOI8-R bytes") << "p.xhtml" << head + "\xF0\xD2" << Encoding::Named << Encoding::Named << true;
     QTest::newRow("xhtml, UTF-8 bytes") << "p.xhtml" << head + "\xD0\x9F" << Encoding::Utf8 << Encoding::Utf8 << false;
     QTest::newRow("xhtml, ASCII") << "p.xhtml" << head + "Hi" << Encoding::Utf8 << Encoding::Utf8 << false;
-    QTest::newRow("xhtml, no meta, not UTF-8") << "p.xhtml" << QByteArray("<a>\xF0</a>") << Encoding::Windows1252
-                                               << Encoding::Windows1252 << true;
+    QTest::newRow("xhtml, no meta, not UTF-8") << "p.xhtml" << QByteArray("<a>\xF0</a>") << Encoding::Utf8
+                                               << Encoding::Utf8 << true;
     QTest::newRow("html, KOI8-R bytes") << "p.html" << head + "\xF0\xD2" << Encoding::Named << Encoding::Named << false;
     QTest::newRow("html, ASCII") << "p.html" << head + "Hi" << Encoding::Utf8 << Encoding::Named << false;
 }
 
 // XML takes its charset from an XML declaration, never from a <meta>: without one it is
-// UTF-8, and a file that is not is read as its <meta> meant it, with a word that browsers
-// cannot read it.
+// UTF-8, and a file that is not is read as its <meta> meant it, or as UTF-8 when it has none,
+// with a word that browsers cannot read it.
 void TextFileTest::xmlReadAsXml()
 {
     QFETCH(QString, fileName);
@@ -396,6 +400,81 @@ void TextFileTest::xmlReadAsXml()
     QVERIFY2(notice.isEmpty() != told, qPrintable(notice));
     if (told)
         QVERIFY(notice.contains(u"browsers show an encoding error"_s));
+}
+
+void TextFileTest::strayBytesOfAUtf8Page_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("shown");   // the body as Python's decoder ('replace') reads it
+    const QByteArray meta = "<meta charset=\"utf-8\">";
+    const auto row = [&](const char* name, const QByteArray& body, const QString& shown) {
+        QTest::newRow(name) << u"p.html"_s << meta << body << shown;
+    };
+    row("lone continuation", QByteArray("a\x80" "b", 3), QString::fromUtf16(u"a\uFFFDb"));
+    row("two continuations", QByteArray("a\x80\xBF" "b", 4), QString::fromUtf16(u"a\uFFFD\uFFFDb"));
+    row("truncated 2-byte", QByteArray("a\xC3" "b", 3), QString::fromUtf16(u"a\uFFFDb"));
+    row("truncated 3-byte after 1", QByteArray("a\xE4" "b", 3), QString::fromUtf16(u"a\uFFFDb"));
+    row("truncated 3-byte after 2", QByteArray("a\xE4\xB8" "b", 4), QString::fromUtf16(u"a\uFFFDb"));
+    row("truncated 4-byte after 3", QByteArray("a\xF0\x9F\x98" "b", 5), QString::fromUtf16(u"a\uFFFDb"));
+    row("truncated 4-byte after 2", QByteArray("a\xF0\x9F" "b", 4), QString::fromUtf16(u"a\uFFFDb"));
+    row("overlong C0 80", QByteArray("a\xC0\x80" "b", 4), QString::fromUtf16(u"a\uFFFD\uFFFDb"));
+    row("overlong E0 80 80", QByteArray("a\xE0\x80\x80" "b", 5), QString::fromUtf16(u"a\uFFFD\uFFFD\uFFFDb"));
+    row("overlong F0 80 80 80", QByteArray("a\xF0\x80\x80\x80" "b", 6), QString::fromUtf16(u"a\uFFFD\uFFFD\uFFFD\uFFFDb"));
+    row("surrogate ED A0 80", QByteArray("a\xED\xA0\x80" "b", 5), QString::fromUtf16(u"a\uFFFD\uFFFD\uFFFDb"));
+    row("F4 90 80 80", QByteArray("a\xF4\x90\x80\x80" "b", 6), QString::fromUtf16(u"a\uFFFD\uFFFD\uFFFD\uFFFDb"));
+    row("F5..FF", QByteArray("a\xF5\xF8\xFC\xFE\xFF" "b", 7), QString::fromUtf16(u"a\uFFFD\uFFFD\uFFFD\uFFFD\uFFFDb"));
+    row("C1 BF", QByteArray("a\xC1\xBF" "b", 4), QString::fromUtf16(u"a\uFFFD\uFFFDb"));
+    row("stray at start", QByteArray("\xA9" "ab", 3), QString::fromUtf16(u"\uFFFDab"));
+    row("stray at end", QByteArray("ab\xA9", 3), QString::fromUtf16(u"ab\uFFFD"));
+    row("truncated at end", QByteArray("ab\xE4\xB8", 4), QString::fromUtf16(u"ab\uFFFD"));
+    row("lead then lead", QByteArray("a\xE4\xE4\xB8\xAD" "b", 6), QString::fromUtf16(u"a\uFFFD\u4E2Db"));
+    const QByteArray page("\xE4\xB8\xAD\xE6\x96\x87 caf\xC3\xA9\xA9");
+    const QString pageShown = QString::fromUtf16(u"\u4E2D\u6587 caf\u00E9\uFFFD");
+    row("Chinese, cafe and a stray byte", page, pageShown);
+    QTest::newRow("a BOM") << u"p.html"_s << QByteArray("\xEF\xBB\xBF") << page << pageShown;
+    QTest::newRow("a BOM and another charset declared") << u"p.html"_s << QByteArray("\xEF\xBB\xBF<meta charset=shift_jis>")
+                                                        << page << pageShown;
+    QTest::newRow("a pragma's utf8") << u"p.html"_s
+                                     << QByteArray("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf8\">")
+                                     << page << pageShown;
+    QTest::newRow("a meta's utf-16") << u"p.html"_s << QByteArray("<meta charset=\"utf-16\">") << page << pageShown;
+    QTest::newRow("an XML declaration") << u"p.xhtml"_s << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><p>")
+                                        << page << pageShown;
+    QTest::newRow("XML that declares nothing") << u"p.xml"_s << QByteArray("<p>") << page << pageShown;
+}
+
+// A page browsers read as UTF-8 is read so whatever stray bytes it holds: each invalid sequence
+// one box where browsers show a U+FFFD, saved back byte for byte, and a character pasted after
+// it saved in UTF-8 beside them, with no question; only XML, which browsers refuse, is told.
+void TextFileTest::strayBytesOfAUtf8Page()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, head);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, shown);
+    const QByteArray bytes = head + body;
+    Decoded d;
+    QVERIFY(decode(bytes, &d, nullptr, fileName));
+    QCOMPARE(d.format.encoding, Encoding::Utf8);
+    QCOMPARE(vm::charsets::countHeld(d.utf8).sequences, shown.count(QChar(0xFFFD)));
+    const QByteArray bom("\xEF\xBB\xBF");
+    QCOMPARE(QString::fromUtf8(vm::charsets::withHeldAs(d.utf8, "\xEF\xBF\xBD")),
+             QString::fromUtf8(head.startsWith(bom) ? head.mid(3) : head) + shown);
+    QCOMPARE(encode(d.utf8, d.format).toHex(' '), bytes.toHex(' '));
+
+    const QByteArray zhong = QString(QChar(0x4E2D)).toUtf8();
+    QVERIFY(canEncode(d.utf8 + zhong, d.format));
+    QCOMPARE(encode(d.utf8 + zhong, d.format).toHex(' '), (bytes + zhong).toHex(' '));
+    QCOMPARE(keptBytesReplaced(d.utf8, utf8Instead(d.format)), 0);
+
+    const vm::charsets::Reading reading = vm::charsets::readingOf(fileName);
+    const QString notice = readNotice(fileName, d.format, vm::charsets::declaredLabel(d.utf8, reading));
+    if (reading == vm::charsets::Reading::Xml)
+        QVERIFY2(notice.contains(u"browsers show an encoding error"_s), qPrintable(notice));
+    else
+        QVERIFY2(notice.isEmpty(), qPrintable(notice));
 }
 
 void TextFileTest::declarationWhereBrowsersFindIt_data()

@@ -3,6 +3,7 @@
 // box was and then what follows, never a character made of the held byte and the text after it.
 // They stay bytes, each sequence one box, whatever order the text takes.
 #include "platform/text/textfile.h"
+#include "platform/text/utf8held.h"
 #include "support/heldrows.h"
 
 #include <QTest>
@@ -91,7 +92,7 @@ QString seen(const Tokens& tokens)
 QString readingOf(const QByteArray& bytes, const QByteArray& encoding)
 {
     if (encoding.isEmpty())
-        return QString::fromUtf8(bytes);
+        return QString::fromUtf8(charsets::withHeldAs(charsets::utf8held::read(bytes), "\xEF\xBF\xBD"));
     QByteArray utf8;
     qsizetype held = 0;
     if (!charsets::toUtf8(encoding, bytes, &utf8, &held))
@@ -226,6 +227,26 @@ private slots:
             << 'a' + held(0x1B) << QByteArray("a\xFF\xFFx");
         QTest::newRow("iso-2022-jp, deleted after") << QByteArray("iso-2022-jp") << jis + " AB" << held('F') + ' '
                                                     << held('F') << QByteArray("\x1B$BF\x1B(BAB");
+        // In UTF-8 what is typed never continues a box; only a box brought up beside another may.
+        const QByteArray utf8("utf-8");
+        const QString zhong = QString(QChar(0x4E2D));
+        QTest::newRow("utf-8, typed after a lead") << utf8 << QByteArray("<p>\xE4<b>") << held(0xE4) + "<b>"
+                                                   << held(0xE4) + zhong + "<b>" << QByteArray("<p>\xE4\xE4\xB8\xAD<b>");
+        QTest::newRow("utf-8, typed after a character cut short at the end")
+            << utf8 << QByteArray("\xE6\x96\x87\xE4\xB8") << held(0xE4) + held(0xB8) << held(0xE4) + held(0xB8) + zhong
+            << QByteArray("\xE6\x96\x87\xE4\xB8\xE4\xB8\xAD");
+        QTest::newRow("utf-8, deleted between boxes that would join") << utf8 << QByteArray("\xE4\xB8 \xAD")
+                                                                     << held(0xE4) + held(0xB8) + ' ' << held(0xE4) + held(0xB8)
+                                                                     << QByteArray("\xFF\xAD");
+        QTest::newRow("utf-8, lines joined that would make an emoji") << utf8 << QByteArray("\xF0\x9F\r\n\x98\x80")
+                                                                      << held(0xF0) + held(0x9F) + "\r\n" << held(0xF0) + held(0x9F)
+                                                                      << QByteArray("\xFF\x98\x80");
+        QTest::newRow("utf-8, saved unchanged")
+            << utf8 << QByteArray("\x80\xBF\xC3 \xE4\xB8 \xF0\x9F\x98 \xC0\x80\xE0\x80\x80\xED\xA0\x80\xF4\x90\x80\x80\xF5\xFF"
+                                  "\xE4\xE4\xB8\xAD\xA9")
+            << QString() << QString()
+            << QByteArray("\x80\xBF\xC3 \xE4\xB8 \xF0\x9F\x98 \xC0\x80\xE0\x80\x80\xED\xA0\x80\xF4\x90\x80\x80\xF5\xFF"
+                          "\xE4\xE4\xB8\xAD\xA9");
     }
     void editBesideHeldBytes()
     {
@@ -283,7 +304,9 @@ private slots:
               Charset{"big5", "\x80", "\x81\xFF", "\x81\xFF", "\xFF", {"x\x80\xFFy", "a\x80\xFF.", "x\x81\xFF\xFFy"}},
               Charset{"euc-kr", "\x80", "\x81\xFF", "\x81\xFF", "\xFF", {"x\x80\xFFy", "a\x80\xFF.", "x\x81\xFF\xFFy"}},
               Charset{"iso-2022-jp", "\x80", "\x1B$B!\x7F\x1B(B", "!\x7F", "\x7F",
-                      {"x\x80\xFFy", "a\x80\xFF.", "x\x1B$B!\x7F\xFF\x1B(By"}}}) {
+                      {"x\x80\xFFy", "a\x80\xFF.", "x\x1B$B!\x7F\xFF\x1B(By"}},
+              Charset{"utf-8", "\x80", "\xF0\x9F\x98", "\xF0\x9F\x98", "\x9F\x98",
+                      {"x\x80\xFFy", "a\x80\xFF.", "x\xF0\x9F\x98\xFFy"}}}) {
             const QByteArray label(c.label);
             const auto boxes = [](QByteArrayView bytes) {
                 QString text;
@@ -346,7 +369,8 @@ private slots:
                                  Charset{"gb18030", "\x84\x31\xA5\x30", "\x84", "\x81\xFF", "\xFF", "\xA0"},
                                  Charset{"big5", "\x81\x80", "\x81", "\x81\x80", "\x80", "\xFF"},
                                  Charset{"euc-kr", "\x81\xFF", "\x81", "\x81\xFF", "\xFF", "\x80"},
-                                 Charset{"windows-1253", "\xAA", "\xAA", "\xAA", "\xAA", "\xD2"}}) {
+                                 Charset{"windows-1253", "\xAA", "\xAA", "\xAA", "\xAA", "\xD2"},
+                                 Charset{"utf-8", "\xE4\xB8", "\xE4", "\xE4\xB8", "\xB8", "\xA9"}}) {
             const QByteArray label(c.label);
             const auto piece = [](const char* name, const char* held) { return name + QByteArray(held) + '.'; };
             const auto row = [&](const char* what) -> QTestData& {
@@ -397,7 +421,9 @@ private slots:
         QVERIFY(textfile::decode(expected, &browsers));
         const QString shownReordered = shown(browsers.utf8, browsers.format);
         QCOMPARE(shown(utf8, page.format), shownReordered);
-        QCOMPARE(QString::fromUtf8(textfile::encode(utf8, textfile::utf8Instead(page.format))), shownReordered);
+        textfile::Decoded asUtf8;
+        QVERIFY(textfile::decode(textfile::encode(utf8, textfile::utf8Instead(page.format)), &asUtf8));
+        QCOMPARE(shown(asUtf8.utf8), shownReordered);
         QCOMPARE(textfile::keptBytesReplaced(utf8, textfile::utf8Instead(page.format)),
                  textfile::keptBytesReplaced(page.utf8, textfile::utf8Instead(page.format)));
     }
@@ -431,7 +457,8 @@ private slots:
                                  Charset{"gb18030", "\x84", "\x84\x31\xA5\x30", "\xFF", "shift_jis", true},
                                  Charset{"big5", "\x81", "\x81\x80", "\xFF", "euc-kr", true},
                                  Charset{"euc-kr", "\x81", "\x81\xFF", "\x80", "big5", true},
-                                 Charset{"windows-1253", "\xAA", "\xD2", "\xFF", "euc-kr", true}}) {
+                                 Charset{"windows-1253", "\xAA", "\xD2", "\xFF", "euc-kr", true},
+                                 Charset{"utf-8", "\xE4", "\xE4\xB8", "\xA9", "gbk", true}}) {
             const QByteArray label(c.label);
             const QByteArray lone(c.lone);
             const QByteArray longer(c.longer);
@@ -465,7 +492,7 @@ private slots:
         const QByteArray head = "<meta charset=\"" + label + "\">\n";
         textfile::Decoded page;
         QVERIFY(textfile::decode(head + body, &page));
-        QCOMPARE(page.format.encoding, textfile::Encoding::Named);
+        QVERIFY(!page.format.keptFrom.isEmpty());
         // The edits are made to the body, after the declaration's line.
         const Tokens read = tokensOf(page.utf8);
         const qsizetype bodyAt = read.indexOf(std::u32string(U"\n")) + 1;

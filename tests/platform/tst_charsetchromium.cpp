@@ -358,6 +358,64 @@ private slots:
         QTEST(shown, "shown");
     }
 
+    // A page browsers read as UTF-8 holding bytes that are not: the editor shows a box where
+    // Chromium shows a U+FFFD, and the page saved with a character pasted right after them shows
+    // the same and that character.
+    void strayUtf8AsChromiumReadsIt_data()
+    {
+        QTest::addColumn<std::shared_ptr<Page>>("original");
+        QTest::addColumn<std::shared_ptr<Page>>("saved");
+        QTest::addColumn<QString>("text");   // the paragraph as the editor shows it, each box a U+FFFD
+        const QByteArray meta = "<meta charset=\"utf-8\">";
+        const QByteArray body = "\xE4\xB8\xAD\xE6\x96\x87 caf\xC3\xA9\xA9";
+        const auto row = [this](const char* name, const std::shared_ptr<Page>& original) {
+            vm::textfile::Decoded decoded;
+            if (!vm::textfile::decode(original->bytes, &decoded, nullptr, u"page.html")
+                || decoded.format.encoding != vm::textfile::Encoding::Utf8)
+                QFAIL("not read as UTF-8");
+            // A character pasted right after the paragraph's text, where the file may end.
+            const qsizetype end = decoded.utf8.indexOf("</p>");
+            const std::shared_ptr<Page> saved = page({}, {});
+            saved->bytes = vm::textfile::encode(
+                QByteArray(decoded.utf8).insert(end < 0 ? decoded.utf8.size() : end, QString(QChar(0x4E2D)).toUtf8()),
+                decoded.format);
+            const QString text = QString::fromUtf8(vm::charsets::withHeldAs(decoded.utf8, "\xEF\xBF\xBD"));
+            const qsizetype start = text.indexOf("<p id=t>") + 8;
+            m_pages << original << saved;
+            QTest::newRow(name) << original << saved << text.mid(start, end < 0 ? -1 : text.indexOf("</p>", start) - start);
+        };
+        row("invalid sequences", page(meta, "\x80|\x80\xBF|\xC3|\xE4|\xE4\xB8|\xF0\x9F\x98|\xF0\x9F|\xC0\x80|"
+                                            "\xE0\x80\x80|\xF0\x80\x80\x80|\xED\xA0\x80|\xF4\x90\x80\x80|"
+                                            "\xF5\xF8\xFC\xFE\xFF|\xC1\xBF|\xE4\xE4\xB8\xAD|\xA9"));
+        row("Chinese, cafe and a stray byte", page(meta, body));
+        row("a meta's utf-16", page("<meta charset=\"utf-16\">", body));
+        const std::shared_ptr<Page> bom = page({}, body);
+        bom->bytes.prepend("\xEF\xBB\xBF");
+        row("a BOM", bom);
+        const std::shared_ptr<Page> cut = page({}, {});
+        cut->bytes = "<html><head>" + meta + "</head><body><p id=t>ab\xE4\xB8";
+        row("a character cut short by the end of the file", cut);
+    }
+    // The editor's text of the page, and Chromium's reading of the page and of the page saved.
+    void strayUtf8AsChromiumReadsIt()
+    {
+        QFETCH(std::shared_ptr<Page>, original);
+        QFETCH(std::shared_ptr<Page>, saved);
+        QFETCH(QString, text);
+        const qsizetype index = m_pages.indexOf(original);
+        for (qsizetype i = index; i < std::min(m_pages.size(), index + kLoadsAtOnce); ++i) {
+            if (!m_pages[i]->started)
+                load(*m_pages[i]);
+        }
+        QString failure;
+        const QString shown = chromiumText(*original, &failure);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QCOMPARE(shown, text);
+        const QString shownSaved = chromiumText(*saved, &failure);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QCOMPARE(shownSaved, text + QChar(0x4E2D));
+    }
+
     // A character with more than one code is written in the one Chromium's encoder writes (the
     // query of a link in a page of that charset), where it writes one.
     void writesAsChromiumWrites_data()

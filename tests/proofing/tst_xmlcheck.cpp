@@ -374,6 +374,24 @@ private slots:
         delete w;
     }
 
+    // A byte that is not UTF-8, kept in a page read as UTF-8, is checked as Save writes it back:
+    // an encoding error on its line, as browsers find it.
+    void strayByteCheckedAsSaved()
+    {
+        vm::test::TestHome home;
+        vm::test::ScriptedDialogs dialogs;
+        ProofingFrame frame;
+        QTemporaryDir dir;
+        dialogs.expectMessage(vm::MsgAnswer::OK, "browsers show an encoding error");
+        DocumentWindow* doc = OpenFileInNewDocument(writtenFile(dir, "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<a>\n"
+                                                                     "<b>caf\xE9</b>\n</a>\n"));
+        QVERIFY(doc);
+        frmParse* w = frmParse::showFor(doc);
+        QTRY_COMPARE(w->lb1->text(), QString("3"));
+        QVERIFY2(w->txtOutput->toPlainText().startsWith("ERROR Found!"), qPrintable(w->txtOutput->toPlainText()));
+        delete w;
+    }
+
     // A DTD or schema the document names but that was not read is named in the verdict.
     void unreadGrammarsNamed_data()
     {

@@ -59,4 +59,38 @@ QByteArray withHeldAs(const QByteArray& utf8, QByteArrayView replacement, bool e
     out += QByteArrayView(utf8).sliced(from);
     return out;
 }
+
+namespace {
+// How many bytes after a run its reading can depend on, with room to spare.
+constexpr qsizetype kLookahead = 8;
+}
+
+void keepApart(QByteArray& out, const std::vector<HeldRun>& runs, const std::function<QByteArray(QByteArrayView)>& read)
+{
+    std::vector<bool> dropped;
+    for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+        const QByteArray bytes = out.sliced(run->at, run->size);
+        QByteArray after;
+        for (qsizetype at = run->at + run->size; at < out.size() && after.size() < kLookahead; ++at)
+            if (dropped.empty() || !dropped[size_t(at)])
+                after += out[at];
+        QByteArray shown;
+        for (qsizetype i = 0; i < bytes.size(); ++i)
+            appendHeld(shown, heldCharacter(uchar(bytes[i]), i > 0, i + 1 < bytes.size()));
+        if (read(bytes + after) == shown + read(after))
+            continue;
+        if (dropped.empty())
+            dropped.resize(size_t(out.size()));
+        out[run->at] = '\xFF';
+        for (qsizetype i = 1; i < run->size; ++i)
+            dropped[size_t(run->at + i)] = true;
+    }
+    if (dropped.empty())
+        return;
+    qsizetype kept = 0;
+    for (qsizetype at = 0; at < out.size(); ++at)
+        if (!dropped[size_t(at)])
+            out[kept++] = out[at];
+    out.truncate(kept);
+}
 }

@@ -6,6 +6,8 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 namespace vm::charsets {
 
@@ -106,4 +108,19 @@ HeldCount countHeld(QByteArrayView utf8);
 // *stoodFor gets, for each replacement in order, the held characters it took the place of.
 QByteArray withHeldAs(const QByteArray& utf8, QByteArrayView replacement, bool eachCharacter = false,
                       QList<QByteArray>* stoodFor = nullptr);
+
+// A run of held characters written back as their bytes: one invalid sequence, at `at` of the
+// bytes written.
+struct HeldRun {
+    qsizetype at = 0;
+    qsizetype size = 0;
+};
+
+// Held bytes go back as they are, unless they would not read as the sequence the text shows: what
+// now follows them (typed, or brought up by a deletion) would join them, a lone lead before a
+// typed letter reads as another character, or they came from another charset where they read
+// otherwise. Such a sequence becomes one 0xFF: an invalid byte of its own in each charset that
+// holds bytes, taking nothing after it. The charset's reading (`read`, its invalid sequences
+// held) judges, from the last run back, since a run's reading depends on the bytes after it.
+void keepApart(QByteArray& out, const std::vector<HeldRun>& runs, const std::function<QByteArray(QByteArrayView)>& read);
 }

@@ -751,49 +751,6 @@ QByteArray writeIso2022Jp(const Index& index, QByteArrayView utf8, const Forms& 
     return out.take();
 }
 
-// An invalid sequence of held bytes, where the written bytes hold it.
-struct HeldRun {
-    qsizetype at = 0;
-    qsizetype size = 0;
-};
-
-// How many bytes after a run its reading can depend on, with room to spare.
-constexpr qsizetype kLookahead = 8;
-
-// Held bytes go back as they are, unless they would not read as the sequence the text shows: what
-// now follows them (typed, or brought up by a deletion) would join them, a lone lead before a
-// typed letter reads as another character, or they came from another charset where they read
-// otherwise. Such a sequence becomes one 0xFF: an invalid byte of its own in each of these
-// charsets, taking nothing after it. The decoder itself judges, and from the last run back, since
-// a run's reading depends on the bytes written after it.
-void keepApart(const QByteArray& encoding, QByteArray& out, const std::vector<HeldRun>& runs)
-{
-    std::vector<bool> dropped;
-    for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
-        const QByteArray bytes = out.sliced(run->at, run->size);
-        QByteArray after;
-        for (qsizetype at = run->at + run->size; at < out.size() && after.size() < kLookahead; ++at)
-            if (dropped.empty() || !dropped[size_t(at)])
-                after += out[at];
-        QByteArray shown;
-        for (qsizetype i = 0; i < bytes.size(); ++i)
-            appendHeld(shown, heldCharacter(uchar(bytes[i]), i > 0, i + 1 < bytes.size()));
-        if (read(encoding, bytes + after).utf8 == shown + read(encoding, after).utf8)
-            continue;
-        if (dropped.empty())
-            dropped.resize(size_t(out.size()));
-        out[run->at] = '\xFF';
-        for (qsizetype i = 1; i < run->size; ++i)
-            dropped[size_t(run->at + i)] = true;
-    }
-    if (dropped.empty())
-        return;
-    qsizetype kept = 0;
-    for (qsizetype at = 0; at < out.size(); ++at)
-        if (!dropped[size_t(at)])
-            out[kept++] = out[at];
-    out.truncate(kept);
-}
 } // namespace
 
 void CharacterForms::add(quint32 code)
@@ -1042,7 +999,7 @@ QByteArray write(const QByteArray& encoding, QByteArrayView utf8, const Forms& f
         appendCode(out, code);
     }
     QByteArray bytes = out.take();
-    keepApart(encoding, bytes, runs);
+    keepApart(bytes, runs, [&](QByteArrayView b) { return read(encoding, b).utf8; });
     if (lossless)
         *lossless = all;
     return bytes;

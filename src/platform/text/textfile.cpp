@@ -7,6 +7,7 @@
 #include "platform/text/charsetdeclarations.h"
 #include "platform/text/charsets.h"
 #include "platform/text/memorybudget.h"
+#include "platform/text/utf8held.h"
 #include "platform/text/utf8.h"
 
 #include <QCoreApplication>
@@ -16,8 +17,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 #include <new>
 #include <cerrno>
 #include <fcntl.h>
@@ -49,48 +48,6 @@ int unicodeToCp1252(char16_t ch)
         if (kHighControls[i] == ch)
             return 0x80 + i;
     return -1;
-}
-
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool isValidUtf8(const QByteArray& bytes)
-{
-    const auto* p = reinterpret_cast<const uchar*>(bytes.constData());
-    const auto* end = p + bytes.size();
-    while (p < end) {
-        // ASCII, the bulk of a page, eight bytes at a time.
-        if (std::uint64_t word; end - p >= 8 && (std::memcpy(&word, p, 8), (word & 0x8080808080808080u) == 0)) {
-            p += 8;
-            continue;
-        }
-        const uchar c = *p;
-        if (c < 0x80) {
-            ++p;
-            continue;
-        }
-        int extra;
-        uint min;
-        uint cp;
-        if ((c & 0xE0) == 0xC0) {
-            extra = 1; min = 0x80; cp = c & 0x1F;
-        } else if ((c & 0xF0) == 0xE0) {
-            extra = 2; min = 0x800; cp = c & 0x0F;
-        } else if ((c & 0xF8) == 0xF0) {
-            extra = 3; min = 0x10000; cp = c & 0x07;
-        } else {
-            return false;
-        }
-        if (end - p <= extra)
-            return false;
-        for (int i = 1; i <= extra; ++i) {
-            if ((p[i] & 0xC0) != 0x80)
-                return false;
-            cp = (cp << 6) | (p[i] & 0x3F);
-        }
-        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        p += extra + 1;
-    }
-    return true;
 }
 
 // UTF-16 <-> the editor's UTF-8. A surrogate without its partner has no UTF-8 form; it
@@ -167,6 +124,23 @@ QString heldRangeRefusal()
               "a charset gives no character; it cannot be edited without changing them.")
         .arg(QString::number(uint(charsets::kHeldBase), 16).toUpper(),
              QString::number(uint(charsets::kHeldEnd - 1), 16).toUpper());
+}
+
+// Whether browsers read a page whose deciding label is `label` as UTF-8: a UTF-8 label, a UTF-16
+// one (bytes that spell it in ASCII are not UTF-16: browsers take UTF-8), or none at all in XML.
+bool readsAsUtf8(QStringView label, charsets::Reading reading)
+{
+    const QByteArray encoding = charsets::encodingForLabel(label);
+    return encoding == "UTF-8" || encoding == "UTF-16LE" || encoding == "UTF-16BE"
+           || (label.isEmpty() && reading == charsets::Reading::Xml);
+}
+
+// Format::keptFrom of a page read as UTF-8 that holds bytes which are not.
+const QByteArray kUtf8Charset("UTF-8");
+
+bool keepsStrayBytes(const Format& format)
+{
+    return format.encoding == Encoding::Utf8 && format.keptFrom == kUtf8Charset;
 }
 
 const QByteArray kUtf8Bom("\xEF\xBB\xBF", 3);
@@ -249,14 +223,17 @@ bool decode(const QByteArray& bytes, Decoded* out, QString* error, QStringView f
                 *error = tr("The file holds NUL bytes; it looks like a binary file, not text.");
             return false;
         }
-        // The declaration is ASCII in every charset it may name.
-        const auto declared = [&] {
-            return formatForLabel(charsets::labelToReadBy(bytes, charsets::readingOf(fileName)));
-        };
-        const bool utf8 = isValidUtf8(bytes);
+        const bool utf8 = charsets::utf8held::isValid(bytes);
+        // Browsers read a page with a BOM, or that says UTF-8, as UTF-8 whatever it holds.
+        const bool bom = bytes.startsWith(kUtf8Bom);
+        bool readAsUtf8 = utf8 || bom;
         Format named;
-        if (!utf8 || bytes.contains('\x1B')) {
-            named = declared();
+        if (!bom && (!utf8 || bytes.contains('\x1B'))) {
+            // The declaration is ASCII in every charset it may name.
+            const charsets::Reading reading = charsets::readingOf(fileName);
+            const QString label = charsets::labelToReadBy(bytes, reading);
+            readAsUtf8 = utf8 || readsAsUtf8(label, reading);
+            named = formatForLabel(label);
             if (utf8 && named.charset != "ISO-2022-JP")   // 7-bit Japanese: only its declaration tells it from ASCII
                 named = {};
         }
@@ -266,10 +243,15 @@ bool decode(const QByteArray& bytes, Decoded* out, QString* error, QStringView f
             d.format.forms = std::move(forms);
             if (held > 0)
                 d.format.keptFrom = named.charset;
-        } else if (utf8) {
+        } else if (readAsUtf8) {
             d.format.encoding = Encoding::Utf8;
-            d.format.bom = bytes.startsWith(kUtf8Bom);
-            d.utf8 = d.format.bom ? bytes.mid(3) : bytes;
+            d.format.bom = bom;
+            if (utf8) {
+                d.utf8 = bom ? bytes.mid(3) : bytes;
+            } else {
+                d.utf8 = charsets::utf8held::read(QByteArrayView(bytes).sliced(bom ? 3 : 0), &held);
+                d.format.keptFrom = kUtf8Charset;
+            }
         } else {
             d.format.encoding = Encoding::Windows1252;
             d.utf8 = fromWindows1252(bytes).toUtf8();
@@ -316,7 +298,7 @@ Format utf8Instead(const Format& format)
 qsizetype keptBytesReplaced(const QByteArray& utf8, const Format& format)
 {
     const bool unicode = format.encoding != Encoding::Windows1252 && format.encoding != Encoding::Named;
-    return unicode ? charsets::countHeld(utf8).sequences : 0;
+    return unicode && !keepsStrayBytes(format) ? charsets::countHeld(utf8).sequences : 0;
 }
 
 Format formatToWrite(const Format& read, bool fromFile, QStringView labelWhenRead, QStringView labelNow)
@@ -343,6 +325,10 @@ QString readNotice(const QString& path, const Format& read, QStringView declared
                   "It was read as %2, and its bytes are saved back as they were; declare %2 in an XML declaration, "
                   "or save it as UTF-8, for browsers to show it.")
             .arg(path, encodingName(read));
+    if (keepsStrayBytes(read) && charsets::readingOf(path) == charsets::Reading::Xml)
+        return tr("%1 is read as XML, in UTF-8, but holds bytes that are not UTF-8: browsers show an encoding error. "
+                  "They are shown as boxes and saved back as they were; remove them for browsers to show it.")
+            .arg(path);
     const QByteArray encoding = charsets::encodingForLabel(declaredLabel);
     const Format declared = formatForLabel(declaredLabel);
     const bool known = encoding == "UTF-8" || declared.encoding != Encoding::Utf8;
@@ -410,8 +396,11 @@ QByteArray encode(const QByteArray& utf8, const Format& format)
         return charsets::withHeldAs(utf8, "\xEF\xBF\xBD");
     };
     switch (format.encoding) {
-    case Encoding::Utf8:
-        return format.bom ? kUtf8Bom + shown() : shown();
+    case Encoding::Utf8: {
+        // A page read as UTF-8 gets its own stray bytes back; any other took U+FFFD for them.
+        const QByteArray body = keepsStrayBytes(format) ? charsets::utf8held::write(utf8) : shown();
+        return format.bom ? kUtf8Bom + body : body;
+    }
     case Encoding::Windows1252:
         return toWindows1252(QString::fromUtf8(utf8));
     case Encoding::Named:

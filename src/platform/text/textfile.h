@@ -26,7 +26,8 @@ struct Format {
     // held characters (charsets::kHeldBase): written back as those bytes in that charset, as
     // U+FFFD (what browsers showed) in UTF-8 and UTF-16, as bytes that show U+FFFD in another
     // charset (one for each invalid sequence). A held character pasted from another page is
-    // written so too, whatever this says.
+    // written so too, whatever this says. "UTF-8" for a page browsers read as UTF-8 whatever it
+    // holds: its stray bytes are written back as they were in UTF-8 too.
     QByteArray keptFrom;
     // Encoding::Named: characters the file held in another byte form than the one written by
     // default, written back so.
@@ -40,7 +41,8 @@ struct Decoded {
 
 // Bytes -> text. UTF-16 needs a BOM; valid UTF-8 stays UTF-8; other bytes are read in the
 // charset the text declares, as browsers read it (a byte it gives no character is kept, see
-// Format::keptFrom), else as Windows-1252.
+// Format::keptFrom), else as Windows-1252. A page browsers read as UTF-8 (a UTF-8 BOM, a
+// declaration of UTF-8, XML that declares nothing) is UTF-8 with its invalid sequences kept.
 // NUL bytes without a UTF-16 BOM are refused as binary. Returns false with the reason.
 // The file's name says how browsers read its declaration (charsets::readingOf).
 bool decode(const QByteArray& bytes, Decoded* out, QString* error = nullptr, QStringView fileName = {});

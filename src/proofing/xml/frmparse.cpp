@@ -70,8 +70,10 @@ struct TextToSave {
 
 QByteArray bytesOf(TextToSave text)
 {
-    // Text() would have turned bytes that are not UTF-8 into replacement characters.
-    if (text.format.encoding == vm::textfile::Encoding::Utf8 && !text.format.bom && text.editorBytes.isValidUtf8())
+    // Text() would have turned bytes that are not UTF-8 into replacement characters; held bytes
+    // are written as Save writes them.
+    if (text.format.encoding == vm::textfile::Encoding::Utf8 && !text.format.bom && text.editorBytes.isValidUtf8()
+        && !vm::charsets::holdsHeld(text.editorBytes))
         return std::move(text.editorBytes);
     return vm::textfile::encode(QString::fromUtf8(text.editorBytes).toUtf8(), text.format);
 }
