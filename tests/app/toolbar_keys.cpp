@@ -23,16 +23,24 @@ void press(QKeyCombination key)
     QTest::keyClick(focus, key.key(), key.keyboardModifiers());
 }
 
-// Presses `keys` in the drop-down that the next key opens, once it is up; true once pressed.
+// Presses `keys` in the drop-down of the focused button once the next key opens it; true once
+// pressed. Any other menu that comes up instead is closed untouched.
 std::shared_ptr<bool> pressInDropDown(QList<Qt::Key> keys)
 {
     auto pressed = std::make_shared<bool>(false);
-    auto* timer = new QTimer;
+    auto* button = qobject_cast<QToolButton*>(QApplication::focusWidget());
+    if (!button)
+        return pressed;
+    auto* timer = new QTimer(button);
     timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, keys, pressed] {
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, button, keys, pressed] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (!menu)
             return;
+        if (menu != button->menu()) {
+            menu->close();
+            return;
+        }
         timer->deleteLater();
         *pressed = true;
         for (Qt::Key key : keys)
@@ -82,7 +90,7 @@ private slots:
         press(Qt::Key_Tab);  // Open
         const std::shared_ptr<bool> picked = pressInDropDown({Qt::Key_Down, Qt::Key_Return});
         press(Qt::ALT | Qt::Key_Down);
-        QTRY_VERIFY(*picked);
+        QVERIFY(*picked);   // a drop-down runs its own loop: it has come and gone by now
         QTRY_VERIFY(ActiveDocument() && ActiveDocument() != page);
         QCOMPARE(ActiveDocument()->Caption(), path);
         QCOMPARE(ActiveDocument()->cdm1->Text(), QStringLiteral("<p>written before</p>"));
