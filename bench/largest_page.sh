@@ -5,7 +5,8 @@
 #             (Ctrl+End, Ctrl+V): past the most a page holds, it is refused with the page's size
 #             and the largest;
 #   replace   a page of REPLACE_MB (1000) MB is opened and Replace All makes each "line" of it
-#             "line of the page grown" (Ctrl+H, Alt+A), to about 2.3 GB: refused the same way.
+#             (25 million) "line of the page grown past the most it can hold, and more"
+#             (Ctrl+H, Alt+A), to about 2.4 GB: refused the same way.
 # Each step passes when the program is still running once it is quiet again, a window beside
 # the page has come up (the refusal), and the page saved then (Ctrl+S) is the page as opened
 # (the size compared). A picture of the screen with the refusal is kept in OUT (default
@@ -50,10 +51,12 @@ EOF
 }
 
 windows() { xdotool search --onlyvisible --pid "$run_pid" 2>/dev/null | wc -l; }
+# The main window and the message boxes are titled so; the Replace dialog is not.
+boxes() { xdotool search --onlyvisible --pid "$run_pid" --name '^Velmorane$' 2>/dev/null | wc -l; }
 
 # step NAME FILE KEYS...: opens FILE, presses KEYS, and judges what followed.
 step() {
-  local name=$1 file=$2 before after shown; shift 2
+  local name=$1 file=$2 before after shown main; shift 2
   before=$(stat -c %s "$file")
   start_focused "$name" Velmorane env LC_ALL=C.UTF-8 "$build/src/app/velmorane" "$file" || return 0
   # The window shows before the page is read: open once the page is held (or a refusal is up).
@@ -67,13 +70,20 @@ step() {
     echo "$name: no run, the page did not open (see $out/$name-open.png)"; stop_program; run_pid=; return 0
   fi
   echo "$name: $(( before / 1000000 )) MB page open, $(ps -o rss= -p $run_pid | awk '{ print int($1 / 1024) }') MB resident"
+  main=$(boxes)
   xdotool key --delay 60 "$@"
+  # Another program's text comes over X in pieces, with pauses the quiet test takes for the end:
+  # wait for the refusal (or the end) first, for at most WAIT_S.
+  local waited=0
+  while (( $(boxes) <= main && waited < ${WAIT_S:-240} )) && running $run_pid; do
+    sleep 1; waited=$((waited + 1))
+  done
   quiet $run_pid > /dev/null
   if ! running $run_pid; then
     echo "$name: FAILED, the program ended"; wait $run_pid 2>/dev/null || true; run_pid=; return 0
   fi
   /work/shared/tools/xgrab "$out/$name.png" 2>/dev/null || true
-  (( $(windows) > shown )) && echo "$name: a window came up (the refusal; see $out/$name.png)" \
+  (( $(boxes) > main )) && echo "$name: a window came up (the refusal; see $out/$name.png)" \
                            || echo "$name: FAILED, no refusal came up"
   xdotool key Return Escape; quiet $run_pid > /dev/null
   xdotool key ctrl+s; quiet $run_pid > /dev/null
@@ -94,7 +104,7 @@ for s in $steps; do
     rm -f "$dir/paste.html" ;;
   replace)
     page "$dir/replace.html" "$replace_mb"
-    step replace "$dir/replace.html" ctrl+h l i n e Tab l i n e space o f space t h e space p a g e space g r o w n alt+a
+    step replace "$dir/replace.html" ctrl+h l i n e Tab l i n e space o f space t h e space p a g e space g r o w n space p a s t space t h e space m o s t space i t space c a n space h o l d comma space a n d space m o r e alt+a
     rm -f "$dir/replace.html" ;;
   esac
 done

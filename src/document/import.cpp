@@ -4,15 +4,19 @@
 #include "document/documentwindow.h"
 #include "document/printing.h"
 #include "editor/editorcontrol.h"
+#include "editor/watchedwork.h"
+#include "platform/text/memorybudget.h"
 #include "platform/text/pagedocument.h"
 #include "platform/windows/busycursor.h"
 #include "platform/windows/dialogservice.h"
-#include "platform/windows/nestedloop.h"
-#include "platform/windows/plaintext.h"
+#include "platform/windows/workprogress.h"
 #include "utilities/htmlmarks.h"
 #include "utilities/pagesettings.h"
 
-#include <QProgressDialog>
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <atomic>
 
 ImportChoice importChoice(const QString& chosen)
 {
@@ -41,34 +45,73 @@ QWidget* dialogParent()
     DocumentHost* host = DocumentHost::instance();
     return host ? host->frame() : nullptr;
 }
+
+struct Converted {
+    bool ok = false;
+    QString html; // empty when the file holds nothing
+    QString error;
+    std::optional<vm::PageRecord> record;
+};
+
+// The file read into a page document of its own and written out as HTML. It touches no window and
+// no page document of one, so it runs on a thread of its own.
+Converted convertForImport(const QString& path, vm::PageLoadFormat format, const vm::ConverterOptions& options)
+{
+    Converted converted;
+    vm::PageDocument document;
+    if (!document.load(path, format, options)) {
+        converted.error = document.errorString();
+        return converted;
+    }
+    converted.ok = true;
+    converted.record = document.loadedPageRecord();
+    if (!document.isEmpty())
+        converted.html = document.toHtml();
+    return converted;
+}
 }
 
-bool LoadImportFile(DocumentWindow* window, const QString& path, vm::PageLoadFormat format)
+std::optional<QString> LoadImportFile(DocumentWindow* window, const QString& path, vm::PageLoadFormat format)
 {
-    vm::PageDocument& document = txTemp(window);
-    bool ok = false;
+    Q_UNUSED(window);
+    Converted converted;
+    bool enough = true;
     bool cancelled = false;
     {
         BusyCursor busy;
-        // The label is made plain before it gets the file's name: the dialog lays it out at once.
-        QProgressDialog progress(QString(), QStringLiteral("Cancel"), 0, 0, dialogParent());
-        vm::keepLabelsPlain(&progress);
-        progress.setLabelText(QStringLiteral("Converting %1...").arg(path));
-        progress.setWindowTitle(QStringLiteral("Import"));
-        progress.setMinimumDuration(1000);
-        progress.setWindowModality(Qt::WindowModal);
+        vm::WorkProgress progress(dialogParent(), QStringLiteral("Converting %1...").arg(path), true);
+        std::atomic<bool> stop = false;
+        std::atomic<bool> building = false;
         vm::ConverterOptions options;
-        options.keepGoing = [&progress, &cancelled] {
-            QCoreApplication::processEvents();
-            cancelled = progress.wasCanceled();
-            return !cancelled;
-        };
-        // Events run under this handler while the file converts.
-        const vm::NestedLoopGuard guard(&progress);
-        ok = document.load(path, format, options);
+        options.keepGoing = [&stop] { return !stop.load(); };
+        options.cannotStop = [&building] { building = true; };
+        bool cancelShown = true;
+        // The rule counts the open pages as they are now: they are asked on this thread only.
+        const vm::memorybudget::OpenPagesTaken pages(QFileInfo(path).size());
+        enough = vm::watched::run([&] {
+            const vm::memorybudget::OpenPagesTaken::Counted counted(pages);
+            converted = convertForImport(path, format, options);
+        }, [&] {
+            // A converter stops when asked; Qt building the document from the text does not.
+            if (building && cancelShown && !progress.cancelled()) {
+                progress.keepGoing();
+                cancelShown = false;
+            }
+            if (!progress.step(0, 0)) {
+                stop = true;
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            }
+        });
+        cancelled = progress.cancelled();
     }
-    if (ok && format == vm::PageLoadFormat::PageRecord && document.loadedPageRecord()) {
-        const vm::PageRecord& r = *document.loadedPageRecord();
+    if (cancelled)
+        return std::nullopt;
+    if (!enough) {
+        converted.ok = false;
+        converted.error = QStringLiteral("There is not enough memory to convert it.");
+    }
+    if (converted.ok && format == vm::PageLoadFormat::PageRecord && converted.record) {
+        const vm::PageRecord& r = *converted.record;
         vm::PageSettings& s = vm::pageSettings();
         s.PageMarginLeft = r.left;
         s.PageMarginTop = r.top;
@@ -78,22 +121,22 @@ bool LoadImportFile(DocumentWindow* window, const QString& path, vm::PageLoadFor
         s.PaperWidth = r.paperWidth;
         s.PaperSizeIndex = r.paperSizeIndex;
     }
-    if (!ok && !cancelled && format == vm::PageLoadFormat::PageRecord
-        && document.errorString() == vm::PageDocument::wrongFileType())
+    if (converted.ok)
+        return converted.html;
+    if (format == vm::PageLoadFormat::PageRecord && converted.error == vm::PageDocument::wrongFileType())
         vm::dialogs().message(dialogParent(), vm::MsgIcon::Critical, vm::MsgButtons::OK,
                               QStringLiteral("Wrong file type"), QStringLiteral("Error Opening File: ") + path);
-    else if (!ok && !cancelled)
+    else
         vm::dialogs().message(dialogParent(), vm::MsgIcon::Critical, vm::MsgButtons::OK, QString(),
-                              QStringLiteral("Error loading file: ") + path + QStringLiteral("\n")
-                                  + document.errorString());
-    return ok;
+                              QStringLiteral("Error loading file: ") + path + QStringLiteral("\n") + converted.error);
+    return std::nullopt;
 }
 
-bool ImportDocumentDialog(DocumentWindow* window, QString& path)
+std::optional<QString> ImportDocumentDialog(DocumentWindow* window, QString& path)
 {
     // A file already open in a window is shown there rather than converted again.
     if (ActivateOpenDocument(path))
-        return false;
+        return std::nullopt;
     if (path.isEmpty()) {
         vm::FileDialogRequest request;
         request.title = QStringLiteral("Import");
@@ -101,7 +144,7 @@ bool ImportDocumentDialog(DocumentWindow* window, QString& path)
         request.filterIndex = 1;
         const vm::FileDialogResult result = vm::dialogs().openFile(dialogParent(), request);
         if (!result.accepted || result.file().isEmpty())
-            return false;
+            return std::nullopt;
         path = result.file();
     }
     const ImportChoice choice = importChoice(path);
@@ -113,16 +156,13 @@ void mnuFileImport(DocumentWindow* window)
 {
     if (!window)
         return;
-    vm::PageDocument& document = txTemp(window);
-    // Nothing left over from a preview or print may be converted in place of the file.
-    document.setText(QString());
+    // What a preview or print left in the window's page document is let go of.
+    txTemp(window).setText(QString());
     QString path;
-    if (!ImportDocumentDialog(window, path) || document.isEmpty()) {
-        document.setText(QString());
+    const std::optional<QString> converted = ImportDocumentDialog(window, path);
+    if (!converted || converted->isEmpty())
         return;
-    }
-    const QString html = vm::markConvertedHtml(document.toHtml(), vm::generatorLine(), vm::ImportHintLine);
-    document.setText(QString());
+    const QString html = vm::markConvertedHtml(*converted, vm::generatorLine(), vm::ImportHintLine);
     DocumentWindow* imported = OpenTextAsHtml(html);
     if (!imported)
         return;

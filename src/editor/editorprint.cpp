@@ -5,6 +5,7 @@
 #include "editor/slotmap.h"
 #include "platform/text/printfile.h"
 #include "platform/windows/dialogservice.h"
+#include "platform/windows/workprogress.h"
 
 #include <Qsci/qsciprinter.h>
 
@@ -14,6 +15,8 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 EditorPrintOptions printOptionsFromFlags(int flags)
 {
@@ -118,6 +121,61 @@ private:
 }
 
 namespace {
+enum class CodePrint { Printed, Failed, Stopped };
+
+// The page loop of QsciPrinter::printRange over the whole text, with `goOn` told where it is (a
+// position of the text) before each page: that loop has no place to stop between pages, and the
+// job must end whole (its painter ended) when the user stops it.
+CodePrint printCode(PageFormatter& printer, QsciScintillaBase& editor, const std::function<bool(long, long)>& goOn)
+{
+    QPainter painter(&printer);
+    const QRect sheet(0, 0, printer.width(), printer.height());
+    const int fromPage = printer.fromPage();
+    const int toPage = printer.toPage();
+    const long end = editor.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
+    if (end <= 0)
+        return CodePrint::Failed;
+    const bool lastPageFirst = printer.pageOrder() == QPrinter::LastPageFirst;
+    const int copies = printer.supportsMultipleCopies() ? 1 : printer.copyCount();
+    editor.SendScintilla(QsciScintillaBase::SCI_SETPRINTMAGNIFICATION, printer.magnification());
+    editor.SendScintilla(QsciScintillaBase::SCI_SETPRINTWRAPMODE, int(printer.wrapMode()));
+    bool newPageFirst = false;
+    const auto nextSheet = [&] { return !std::exchange(newPageFirst, true) || printer.newPage(); };
+    for (int copy = 0; copy < copies; ++copy) {
+        std::vector<long> starts; // of the pages printed last first
+        int page = 1;
+        long at = 0;
+        while (at < end && !(toPage > 0 && toPage < page)) {
+            if (!goOn(at, end))
+                return CodePrint::Stopped;
+            bool drawn = false;
+            if (fromPage == 0 || fromPage <= page) {
+                if (lastPageFirst)
+                    starts.push_back(at);
+                else if (!(drawn = nextSheet()))
+                    return CodePrint::Failed;
+            }
+            QRect area = sheet;
+            printer.formatPage(painter, drawn, area, page);
+            at = editor.SendScintilla(QsciScintillaBase::SCI_FORMATRANGE, drawn, &painter, area, at, end);
+            ++page;
+        }
+        for (long pageEnd = at; !starts.empty(); pageEnd = at) {
+            if (!goOn(end - at, end))
+                return CodePrint::Stopped;
+            --page;
+            at = starts.back();
+            starts.pop_back();
+            if (!nextSheet())
+                return CodePrint::Failed;
+            QRect area = sheet;
+            printer.formatPage(painter, true, area, page);
+            editor.SendScintilla(QsciScintillaBase::SCI_FORMATRANGE, true, &painter, area, at, pageEnd);
+        }
+    }
+    return CodePrint::Printed;
+}
+
 // The page drawing of Scintilla always draws whole lines, so a selection is printed from
 // a scratch editor holding exactly the selected characters with their styles.
 struct SciCharacterRange {
@@ -238,7 +296,11 @@ bool EditorControl::PrintContents(int flags, QString* error, const QString& sour
         const std::array<qint32, FontStyleSlots> none{};
         slotmap::applyFonts(this, lexer(), m_font, none.data());
     }
-    bool printed = false;
+    // Printed to a file, the job can stop: the file is only put in place once it is whole. A
+    // printer's job cannot be taken back once started.
+    vm::WorkProgress progress(this, tr("Printing the code..."), toFile.toFile());
+    const auto goOn = [&progress](long at, long end) { return progress.step(at, end); };
+    CodePrint printed = CodePrint::Failed;
     if (scratchCopy) {
         QsciScintilla scratch;
         if (!options.selectionOnly) {
@@ -248,11 +310,17 @@ bool EditorControl::PrintContents(int flags, QString* error, const QString& sour
         copySelection(*this, scratch, from, to);
         if (!options.selectionOnly)
             scratch.SendScintilla(SCI_SETMARGINWIDTHN, 0UL, SendScintilla(SCI_GETMARGINWIDTHN, 0UL));
-        printed = formatter.printRange(&scratch);
+        printed = printCode(formatter, scratch, goOn);
     } else {
-        printed = formatter.printRange(this);
+        printed = printCode(formatter, *this, goOn);
     }
-    bool ok = printed && formatter.printerState() != QPrinter::Error;
+    if (printed == CodePrint::Stopped) {
+        if (plain)
+            applyFontAndStyles();
+        SendScintilla(SCI_SETPRINTCOLOURMODE, previousMode);
+        return fail(vm::printCancelledText());
+    }
+    bool ok = printed == CodePrint::Printed && formatter.printerState() != QPrinter::Error;
     QString reason = formatter.printerState() == QPrinter::Error || !formatter.isValid()
         ? tr("The printer refused the job.")
         : tr("Printing failed: the printer could not be started or the output could not be written.");

@@ -1,6 +1,7 @@
 #include "utilities/frmprncode.h"
 
 #include "editor/editorcontrol.h"
+#include "platform/text/printfile.h"
 #include "platform/windows/dialogservice.h"
 #include "utilities/pageprinting.h"
 
@@ -90,6 +91,11 @@ void frmPrnCode::PrintActiveCode()
     QString error = printerProblem(programPrinter());
     if (error.isEmpty() && m_editor->PrintContents(flags, &error, m_source)) {
         accept();
+        return;
+    }
+    if (error == printCancelledText()) {
+        dialogs().message(this, MsgIcon::Information, MsgButtons::OK, QString(), error);
+        reject();
         return;
     }
     dialogs().message(this, MsgIcon::Critical, MsgButtons::OK, QString(),

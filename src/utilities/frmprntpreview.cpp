@@ -121,6 +121,8 @@ frmPrntPreview::~frmPrntPreview()
 void frmPrntPreview::ShowPreview(PageDocument& document, QWidget* parent, const QString& source,
                                  std::function<bool()> stillWanted)
 {
+    if (!layOutPages(document, parent))
+        return;
     frmPrntPreview preview(document, parent);
     preview.m_source = source;
     preview.m_stillWanted = std::move(stillWanted);

@@ -4,9 +4,11 @@
 #include "platform/text/printfile.h"
 #include "platform/text/textfile.h"
 #include "platform/windows/dialogservice.h"
+#include "platform/windows/workprogress.h"
 
 #include <QAbstractPrintDialog>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPainter>
@@ -93,7 +95,7 @@ private:
 }
 
 bool printPages(const PageDocument& document, QPrinter& printer, const QList<int>& pages, QString* error,
-                const QString& source)
+                const QString& source, const std::function<bool(qint64, qint64)>& step)
 {
     const QString problem = printerProblem(printer);
     if (!problem.isEmpty()) {
@@ -115,7 +117,14 @@ bool printPages(const PageDocument& document, QPrinter& printer, const QList<int
     }
     const double scale = printer.resolution() / 1440.0;
     bool first = true;
+    qint64 done = 0;
     for (int page : pages) {
+        if (step && !step(done++, pages.size())) {
+            painter.end();
+            if (error)
+                *error = printCancelledText();
+            return false;
+        }
         if (!first && !printer.newPage()) {
             painter.end();
             if (error)
@@ -167,9 +176,26 @@ private:
 };
 }
 
+bool layOutPages(const PageDocument& document, QWidget* over)
+{
+    WorkProgress progress(over, QCoreApplication::translate("PagePrinting", "Laying out the pages..."), true);
+    return document.paginate(progress.callback());
+}
+
+namespace {
+void sayNothingPrinted(QWidget* parent)
+{
+    dialogs().message(parent, MsgIcon::Information, MsgButtons::OK, QString(), printCancelledText());
+}
+}
+
 PrintOutcome printWithDialog(const PageDocument& document, QWidget* parent, const QString& source,
                              const std::function<bool()>& stillWanted)
 {
+    if (!layOutPages(document, parent)) {
+        sayNothingPrinted(parent);
+        return PrintOutcome::Cancelled;
+    }
     QPrinter& printer = programPrinter();
     const int count = document.pageCount();
     printer.setCopyCount(1);
@@ -191,11 +217,21 @@ PrintOutcome printWithDialog(const PageDocument& document, QWidget* parent, cons
     printer.setCopyCount(1);
     printer.setPageOrder(QPrinter::FirstPageFirst);
     QString error;
-    const bool printed
-        = printPages(document, printer, printSequence(from, to, copies, printer.collateCopies(), lastPageFirst), &error,
-                     source);
+    bool printed = false;
+    bool cancelled = false;
+    {
+        WorkProgress progress(parent, QCoreApplication::translate("PagePrinting", "Printing..."),
+                              printer.outputFormat() == QPrinter::PdfFormat);
+        printed = printPages(document, printer, printSequence(from, to, copies, printer.collateCopies(), lastPageFirst),
+                             &error, source, progress.callback());
+        cancelled = progress.cancelled();
+    }
     // The range was this job's; Print Code reads the printer and has no range of its own.
     printer.setPrintRange(QPrinter::AllPages);
+    if (cancelled) {
+        sayNothingPrinted(parent);
+        return PrintOutcome::Cancelled;
+    }
     if (!printed) {
         dialogs().message(parent, MsgIcon::Critical, MsgButtons::OK, QString(),
                           QStringLiteral("The document could not be printed.\n") + error);

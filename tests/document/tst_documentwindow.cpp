@@ -609,8 +609,8 @@ void DocumentWindowTest::importShowsTheFileNameAsItStands()
     QVERIFY(QDir().mkpath(folder));
     const QString page = folder + "/page.html";
     writeBytes(page, "<p>imported</p>");
-    QVERIFY(LoadImportFile(ActiveDocument(), page, vm::PageLoadFormat::Html));
-    QVERIFY(txTemp(ActiveDocument()).text().contains("imported"));
+    const std::optional<QString> html = LoadImportFile(ActiveDocument(), page, vm::PageLoadFormat::Html);
+    QVERIFY(html && html->contains("imported"));
 }
 
 void DocumentWindowTest::firstEditAfterLoadIsDirty()

@@ -3,9 +3,12 @@
 #include "document/printing.h"
 #include "editor/editorcontrol.h"
 #include "platform/text/pagedocument.h"
+#include "platform/text/printfile.h"
+#include "platform/windows/workprogress.h"
 #include "settings/registrylayout.h"
 #include "settings/regsettings.h"
 #include "support/childprocess.h"
+#include "support/progresscancel.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
 #include "utilities/frmpagedlg.h"
@@ -39,6 +42,8 @@ private slots:
     void storedValuesAtFirstUse();
     void editorTextAndFontGoAcross();
     void printThroughWindow();
+    void cancelledPrintPrintsNothing_data();
+    void cancelledPrintPrintsNothing();
     void pageSetupWritesBack_data();
     void pageSetupWritesBack();
     void previewShowsEditorText();
@@ -116,6 +121,36 @@ void DocumentPrintingTest::printThroughWindow()
     QVERIFY2(text.ran(), qPrintable(text.failure));
     // Nothing is lost to a code page on the way.
     QVERIFY(QString::fromUtf8(text.out).contains(QString::fromUtf8("na\xc3\xafve \xe2\x82\xac text")));
+}
+
+void DocumentPrintingTest::cancelledPrintPrintsNothing_data()
+{
+    QTest::addColumn<QString>("progress");
+    QTest::addColumn<bool>("dialog");
+    QTest::newRow("while the pages are laid out") << "Laying out" << false;
+    QTest::newRow("while they print") << "Printing" << true;
+}
+
+void DocumentPrintingTest::cancelledPrintPrintsNothing()
+{
+    QFETCH(QString, progress);
+    QFETCH(bool, dialog);
+    DocumentWindow* window = NewDocumentWindow();
+    window->cdm1->SetText(QStringLiteral("line\n").repeated(300));
+    QPrinter& printer = programPrinter();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString pdf = m_home->path() + QStringLiteral("/doc.pdf");
+    printer.setOutputFileName(pdf);
+    test::ScriptedDialogs dialogs;
+    if (dialog)
+        dialogs.expectPrint(true);
+    dialogs.expectMessage(MsgAnswer::OK, printCancelledText());
+    const WorkProgress::ShownAtOnceForTests atOnce;
+    const test::ProgressCanceller cancel(progress);
+    mnuFilePrint(window);
+    QVERIFY(cancel.cancelled());
+    QCOMPARE(dialogs.pending(), 0);
+    QVERIFY(!QFile::exists(pdf));
 }
 
 void DocumentPrintingTest::pageSetupWritesBack_data()

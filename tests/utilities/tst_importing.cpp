@@ -4,7 +4,9 @@
 #include "document/printing.h"
 #include "editor/editorcontrol.h"
 #include "platform/text/pagedocument.h"
+#include "platform/windows/workprogress.h"
 #include "support/pagetext.h"
+#include "support/progresscancel.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
 #include "utilities/htmlmarks.h"
@@ -30,6 +32,7 @@ private slots:
     void importFailure();
     void missingConverter();
     void cancelAfterPreview();
+    void conversionAnswersAndCancels();
     void openPathComesToFront();
     void openConv_data();
     void openConv();
@@ -202,6 +205,27 @@ void ImportingTest::cancelAfterPreview()
     QVERIFY(txTemp(current).isEmpty());
 }
 
+// The conversion runs on a thread of its own: the window answers meanwhile, and its Cancel is
+// heard while it runs (a cancelled import makes no document).
+void ImportingTest::conversionAnswersAndCancels()
+{
+    const QString path = m_home->path() + QStringLiteral("/big.html");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.write("<html><body>" + QByteArray("<p>a paragraph of the page</p>\n").repeated(40'000) + "</body></html>") > 0);
+    file.close();
+    test::ScriptedDialogs dialogs;
+    dialogs.expectOpenFile({path});
+    const WorkProgress::ShownAtOnceForTests atOnce;
+    const test::ProgressCanceller cancel(QStringLiteral("Converting"));
+    const int before = documentCount();
+    mnuFileImport(ActiveDocument());
+    QVERIFY(cancel.cancelled());
+    QCOMPARE(dialogs.pending(), 0);
+    QCOMPARE(dialogs.messageTexts(), QStringList());
+    QCOMPARE(documentCount(), before);
+}
+
 void ImportingTest::openPathComesToFront()
 {
     const QString path = test::fixture(QStringLiteral("utilities/sample.html"));
@@ -266,11 +290,11 @@ void ImportingTest::pageRecordFile()
     f.write("<p>record</p>");
     f.close();
     DocumentWindow* window = ActiveDocument();
-    QVERIFY(LoadImportFile(window, path, PageLoadFormat::PageRecord));
+    const std::optional<QString> html = LoadImportFile(window, path, PageLoadFormat::PageRecord);
+    QVERIFY(html && html->contains(QStringLiteral(">record<")));
     QCOMPARE(pageSettings().PageMarginLeft, 100);
     QCOMPARE(pageSettings().PaperHeight, 20160);
     QCOMPARE(pageSettings().PaperSizeIndex, qint16(4));
-    QCOMPARE(txTemp(window).text(), QStringLiteral("record"));
 
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write("\x07\0\0\0rest");
@@ -279,7 +303,6 @@ void ImportingTest::pageRecordFile()
     dialogs.expectMessage(MsgAnswer::OK, QStringLiteral("Error Opening File: ") + path);
     QVERIFY(!LoadImportFile(window, path, PageLoadFormat::PageRecord));
     QCOMPARE(dialogs.requests().at(0).title, QStringLiteral("Wrong file type"));
-    txTemp(window).setText(QString());
 }
 
 QTEST_MAIN(ImportingTest)

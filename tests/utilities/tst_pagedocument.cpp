@@ -1,4 +1,5 @@
 #include "platform/text/pagedocument.h"
+#include "platform/text/printfile.h"
 #include "settings/registrylayout.h"
 #include "settings/regsettings.h"
 #include "support/childprocess.h"
@@ -6,9 +7,11 @@
 #include "support/pdfpages.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
+#include "utilities/frmprntpreview.h"
 #include "utilities/pageprinting.h"
 #include "utilities/pagesettings.h"
 
+#include <QComboBox>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -45,6 +48,22 @@ QStringList numberLines(const QString& text)
     return found;
 }
 
+// Each page drawn at a tenth of its size, one image a page.
+QList<QImage> drawnPages(const PageDocument& doc)
+{
+    QList<QImage> pages;
+    const double scale = 0.1;
+    for (int n = 1; n <= doc.pageCount(); ++n) {
+        QImage page(int(doc.pageWidth() * scale), int(doc.pageHeight() * scale), QImage::Format_RGB32);
+        page.fill(Qt::white);
+        QPainter painter(&page);
+        doc.drawPage(&painter, n, scale);
+        painter.end();
+        pages << page;
+    }
+    return pages;
+}
+
 // Builds the real print dialog on the printer it is given and cancels it, noting its page limit.
 class BuildingPrintDialog : public test::ScriptedDialogs {
 public:
@@ -77,6 +96,10 @@ class PageDocumentTest : public QObject {
 private slots:
     void init();
     void pageCountMatchesPdf();
+    void piecesLayOutAsOneDocument_data();
+    void piecesLayOutAsOneDocument();
+    void everyLinePastOneLayoutsReach();
+    void stoppedLayoutAndPrint();
     void rangeTimesCopies();
     void pageNumbers_data();
     void pageNumbers();
@@ -144,6 +167,102 @@ void PageDocumentTest::pageCountMatchesPdf()
     QCOMPARE(all.count(QStringLiteral("line 001")), 1);
     QCOMPARE(all.count(QStringLiteral("line 150")), 1);
     QVERIFY(all.indexOf(QStringLiteral("line 149")) < all.indexOf(QStringLiteral("line 150")));
+}
+
+void PageDocumentTest::piecesLayOutAsOneDocument_data()
+{
+    QTest::addColumn<QString>("text");
+    QString lines;
+    for (int i = 0; i < 300; ++i)
+        lines += QStringLiteral("line %1%2\n").arg(i).arg(QStringLiteral(" of words").repeated(i * 7 % 23));
+    QString words;
+    for (int i = 0; words.size() < 12000; ++i)
+        words += QStringLiteral("word%1 ").arg(i);
+    QString rightToLeft;
+    for (int i = 0; rightToLeft.size() < 16000; ++i)
+        rightToLeft += QString::fromUtf8("\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d %1 \xd9\x85\xd8\xb1\xd8\xad\xd8\xa8\xd8\xa7 (end) ").arg(i);
+    QString mixed;
+    const char* ends[] = {"\r\n", "\r", "\n", "\xe2\x80\xa9"};
+    for (int i = 0; i < 400; ++i)
+        mixed += QString::fromUtf8("\tcaf\xc3\xa9 %1\t\xe6\xbc\xa2\xe5\xad\x97 \xf0\x9f\x98\x80 ").arg(i).repeated(i % 5 + 1)
+            + QString::fromUtf8(ends[i % 4]);
+    QTest::newRow("lines, some wrapped") << lines;
+    QTest::newRow("one paragraph of words") << words;
+    QTest::newRow("one word, broken anywhere") << QStringLiteral("x0123456789").repeated(800);
+    QTest::newRow("right-to-left paragraph") << rightToLeft;
+    QTest::newRow("every line end, tabs, wide") << mixed;
+}
+
+// A text cut into pieces of a page or two is laid out on the pages one layout of it gives: the
+// same breaks, the same lines where they were, also where a piece starts inside a paragraph.
+void PageDocumentTest::piecesLayOutAsOneDocument()
+{
+    QFETCH(QString, text);
+    const auto laidOut = [&text] {
+        auto doc = std::make_unique<PageDocument>();
+        doc->setFont(QFont(QStringLiteral("DejaVu Sans"), 10));
+        doc->setTabWidth(6);
+        doc->setText(text);
+        doc->setPageNumberSwitch([] { return true; });
+        return doc;
+    };
+    const auto whole = laidOut();
+    QVERIFY(whole->pageCount() >= 3);
+    const QList<QImage> expected = drawnPages(*whole);
+    const PagePieces::LinesForTests small(90);
+    const auto pieces = laidOut();
+    QCOMPARE(pieces->pageCount(), whole->pageCount());
+    const QList<QImage> drawn = drawnPages(*pieces);
+    for (int n = 0; n < drawn.size(); ++n)
+        QVERIFY2(drawn[n] == expected[n], qPrintable(QStringLiteral("page %1").arg(n + 1)));
+}
+
+// One layout of a text counts its positions in 26.6 fixed point, in twips here: past some 33.5
+// million (about 2,000 letter pages), the text came out on one blank page or in part. Tall paper
+// and a large font reach that in a few hundred pages.
+void PageDocumentTest::everyLinePastOneLayoutsReach()
+{
+    PageDocument doc;
+    doc.setFont(QFont(QStringLiteral("DejaVu Sans Mono"), 400));
+    doc.setPageWidth(30000);
+    doc.setPageHeight(200000);
+    QStringList lines;
+    for (int i = 1; i <= 4000; ++i)
+        lines << QStringLiteral("L%1").arg(i, 4, 10, QLatin1Char('0'));
+    doc.setText(lines.join(QLatin1Char('\n')));
+    const int count = doc.pageCount();
+    QString error;
+    QVERIFY2(printToPdf(doc, printSequence(1, count, 1), &error), qPrintable(error));
+    const QStringList printed = pdfPages(pdfPath());
+    QCOMPARE(printed.size(), count);
+    QStringList found;
+    for (const QString& page : printed)
+        found << page.split(QLatin1Char('\n'), Qt::SkipEmptyParts).replaceInStrings(QStringLiteral(" "), QString());
+    found.removeAll(QString());
+    QCOMPARE(found, lines);
+    frmPrntPreview preview(doc);
+    QCOMPARE(preview.pageList()->count(), count);
+}
+
+// Stopped, the layout leaves the pages to do, and a print leaves no file behind.
+void PageDocumentTest::stoppedLayoutAndPrint()
+{
+    PageDocument doc;
+    doc.setText(readFixture(QStringLiteral("numbered-lines.txt")).repeated(4));
+    const PagePieces::LinesForTests small(90);
+    int steps = 0;
+    QVERIFY(!doc.paginate([&steps](qint64, qint64) { return ++steps < 2; }));
+    QCOMPARE(steps, 2);
+    const int count = doc.pageCount();
+    QVERIFY(count >= 4);
+    QPrinter& printer = programPrinter();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdfPath());
+    QString error;
+    QVERIFY(!printPages(doc, printer, printSequence(1, count, 1), &error, QString(),
+                        [](qint64 done, qint64) { return done < 2; }));
+    QCOMPARE(error, printCancelledText());
+    QVERIFY(!QFile::exists(pdfPath()));
 }
 
 void PageDocumentTest::rangeTimesCopies()

@@ -1,6 +1,9 @@
 #include "editor/editorcontrol.h"
+#include "platform/text/printfile.h"
 #include "platform/windows/dialogservice.h"
+#include "platform/windows/workprogress.h"
 #include "support/childprocess.h"
+#include "support/progresscancel.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
 #include "utilities/frmprncode.h"
@@ -29,6 +32,7 @@ private slots:
     void options();
     void selectionPrintsOnlyIt();
     void failureKeepsDialogOpen();
+    void cancelledPrintPrintsNothing();
     void printedCopyNoWiderThanThePage_data();
     void printedCopyNoWiderThanThePage();
 
@@ -144,6 +148,24 @@ void PrintCodeTest::failureKeepsDialogOpen()
     dlg.PrintActiveCode();
     QCOMPARE(dialogs.pending(), 0);
     QVERIFY(dlg.result() != int(QDialog::Accepted));
+}
+
+void PrintCodeTest::cancelledPrintPrintsNothing()
+{
+    EditorControl editor;
+    editor.SetText(QStringLiteral("<p>a line</p>\n").repeated(500));
+    const QString pdf = m_home->path() + QStringLiteral("/code.pdf");
+    printTo(pdf);
+    test::ScriptedDialogs dialogs;
+    dialogs.expectMessage(MsgAnswer::OK, printCancelledText());
+    const WorkProgress::ShownAtOnceForTests atOnce;
+    const test::ProgressCanceller cancel(QStringLiteral("Printing"));
+    frmPrnCode dlg(&editor);
+    dlg.PrintActiveCode();
+    QVERIFY(cancel.cancelled());
+    QCOMPARE(dialogs.pending(), 0);
+    QCOMPARE(dlg.result(), int(QDialog::Rejected));
+    QVERIFY(!QFile::exists(pdf));
 }
 
 QTEST_MAIN(PrintCodeTest)

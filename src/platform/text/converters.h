@@ -27,6 +27,8 @@ struct ConverterOptions {
     int timeoutMs = 60000;
     // Polled while a converter runs; returning false cancels it.
     std::function<bool()> keepGoing;
+    // Called when a load starts building its document, which cannot be stopped.
+    std::function<void()> cannotStop;
 };
 
 struct ConverterResult {

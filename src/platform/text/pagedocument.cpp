@@ -10,6 +10,9 @@
 #include <QFile>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QScopedValueRollback>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextFrame>
 #include <QTextFrameFormat>
 #include <QTextOption>
@@ -59,7 +62,6 @@ PageDocument::PageDocument()
     m_layoutDevice.setDotsPerMeterX(dotsPerMeter);
     m_layoutDevice.setDotsPerMeterY(dotsPerMeter);
     m_doc->setUndoRedoEnabled(false);
-    m_doc->documentLayout()->setPaintDevice(&m_layoutDevice);
 }
 
 PageDocument::~PageDocument() = default;
@@ -67,28 +69,41 @@ PageDocument::~PageDocument() = default;
 void PageDocument::markChanged()
 {
     m_layoutDirty = true;
+    m_pieces.clear();
 }
 
 void PageDocument::setText(const QString& text)
 {
-    m_doc->setPlainText(text);
+    m_plain = text;
+    m_rich = false;
+    m_doc->clear();
     markChanged();
 }
 
 QString PageDocument::text() const
 {
-    return m_doc->toPlainText();
+    return m_rich ? m_doc->toPlainText() : m_plain;
 }
 
 void PageDocument::setHtml(const QString& html)
 {
     m_doc->setHtml(html);
+    m_plain.clear();
+    m_rich = true;
     markChanged();
 }
 
 QString PageDocument::toHtml() const
 {
-    QString html = m_doc->toHtml();
+    QString html;
+    if (m_rich) {
+        html = m_doc->toHtml();
+    } else {
+        CheckedResourceDocument plain;
+        plain.setUndoRedoEnabled(false);
+        plain.setPlainText(m_plain);
+        html = plain.toHtml();
+    }
     // One line per head element start, so lines can be added after "<head>" without
     // touching any line of the output.
     const qsizetype head = html.indexOf(QLatin1String("<head>"), 0, Qt::CaseInsensitive);
@@ -102,7 +117,7 @@ QString PageDocument::toHtml() const
 
 bool PageDocument::isEmpty() const
 {
-    return m_doc->isEmpty();
+    return m_rich ? m_doc->isEmpty() : m_plain.isEmpty();
 }
 
 void PageDocument::setFont(const QFont& font)
@@ -148,60 +163,117 @@ QRectF PageDocument::bodyRect() const
     return QRectF(left, top, width - left - right, height - top - bottom);
 }
 
-void PageDocument::ensureLayout() const
+void PageDocument::setUpPage(QTextDocument& document) const
 {
-    if (!m_layoutDirty)
-        return;
     const QRectF body = bodyRect();
     const double width = std::max(m_pageWidth, minimumTextSide);
     const double height = std::max(m_pageHeight, minimumTextSide);
 
-    m_doc->setDefaultFont(m_font);
-    QTextOption option = m_doc->defaultTextOption();
+    document.setDefaultFont(m_font);
+    QTextOption option = document.defaultTextOption();
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     // Tab stops, like frame margins, are given at 96 dpi and scaled to the device.
     const double toFrame = 96.0 / TwipsPerInch;
     const QFontMetricsF metrics(m_font, &m_layoutDevice);
     option.setTabStopDistance(metrics.horizontalAdvance(QLatin1Char(' ')) * m_tabWidth * toFrame);
-    m_doc->setDefaultTextOption(option);
-    m_doc->setDocumentMargin(0);
+    document.setDefaultTextOption(option);
+    document.setDocumentMargin(0);
 
     // The page size is taken in device units, which here are twips.
-    QTextFrameFormat frame = m_doc->rootFrame()->frameFormat();
+    QTextFrameFormat frame = document.rootFrame()->frameFormat();
     frame.setLeftMargin(body.left() * toFrame);
     frame.setRightMargin((width - body.right()) * toFrame);
     frame.setTopMargin(body.top() * toFrame);
     frame.setBottomMargin((height - body.bottom()) * toFrame);
-    m_doc->rootFrame()->setFrameFormat(frame);
-    m_doc->setPageSize(QSizeF(width, height));
+    document.rootFrame()->setFrameFormat(frame);
+    document.setPageSize(QSizeF(width, height));
+}
 
-    m_pageCount = std::max(1, m_doc->pageCount());
+std::unique_ptr<QTextDocument> PageDocument::plainPiece(const QString& text, Qt::LayoutDirection firstBlock) const
+{
+    auto document = std::make_unique<QTextDocument>();
+    document->setUndoRedoEnabled(false);
+    document->documentLayout()->setPaintDevice(&m_layoutDevice);
+    document->setPlainText(text);
+    if (firstBlock != Qt::LayoutDirectionAuto) {
+        QTextCursor cursor(document.get());
+        QTextBlockFormat format = cursor.blockFormat();
+        format.setLayoutDirection(firstBlock);
+        cursor.setBlockFormat(format);
+    }
+    setUpPage(*document);
+    document->pageCount(); // lays it out
+    return document;
+}
+
+PagePieces::Size PageDocument::pieceSize() const
+{
+    // Some tens of pages a piece, a few hundred milliseconds of layout at most; fewer on tall
+    // paper, so that a piece stays far from where positions run over.
+    constexpr double piecePages = 32;
+    constexpr double pieceHeight = double(1 << 21);
+    const QFontMetricsF metrics(m_font, &m_layoutDevice);
+    const QRectF body = bodyRect();
+    const double height = std::max(m_pageHeight, minimumTextSide);
+    const double linesPerPage = std::max(1.0, std::floor(body.height() / std::max(1.0, metrics.lineSpacing())));
+    PagePieces::Size size;
+    size.lines = std::clamp(std::floor(pieceHeight / height), 1.0, piecePages) * linesPerPage;
+    size.charactersPerLine = std::max(1.0, std::floor(body.width() / std::max(1.0, metrics.averageCharWidth())));
+    size.tabWidth = m_tabWidth;
+    return size;
+}
+
+bool PageDocument::paginate(const std::function<bool(qint64, qint64)>& step) const
+{
+    if (!m_layoutDirty)
+        return true;
+    // A page drawn from the events let through between pieces waits for the pages.
+    if (m_paginating)
+        return false;
+    const QScopedValueRollback paginating(m_paginating, true);
+    if (m_rich) {
+        // Attached only now: markup read for its HTML alone is never laid out.
+        m_doc->documentLayout()->setPaintDevice(&m_layoutDevice);
+        setUpPage(*m_doc);
+        m_pageCount = std::max(1, m_doc->pageCount());
+    } else {
+        if (!m_pieces.paginate(
+                m_plain, pieceSize(),
+                [this](const QString& text, Qt::LayoutDirection firstBlock) { return plainPiece(text, firstBlock); },
+                step))
+            return false;
+        m_pageCount = m_pieces.pageCount();
+    }
     m_layoutDirty = false;
+    return true;
 }
 
 int PageDocument::pageCount() const
 {
-    ensureLayout();
+    paginate();
     return m_pageCount;
 }
 
 void PageDocument::drawPage(QPainter* painter, int n, double scale) const
 {
-    ensureLayout();
-    if (!painter || n < 1 || n > m_pageCount || !(scale > 0))
+    if (!paginate() || !painter || n < 1 || n > m_pageCount || !(scale > 0))
         return;
-    const QSizeF page = m_doc->pageSize();
+    int pageInDocument = n;
+    const QTextDocument* document = m_rich ? m_doc.get() : m_pieces.documentOf(n, &pageInDocument);
+    if (!document)
+        return;
+    const QSizeF page = document->pageSize();
     painter->save();
     painter->scale(scale, scale);
     painter->setClipRect(QRectF(QPointF(0, 0), page), Qt::IntersectClip);
 
     painter->save();
-    const double top = (n - 1) * page.height();
+    const double top = (pageInDocument - 1) * page.height();
     painter->translate(0, -top);
     QAbstractTextDocumentLayout::PaintContext context;
     context.clip = QRectF(0, top, page.width(), page.height());
     context.palette.setColor(QPalette::Text, Qt::black);
-    m_doc->documentLayout()->draw(painter, context);
+    document->documentLayout()->draw(painter, context);
     painter->restore();
 
     if (pageNumbersOn()) {
@@ -227,6 +299,8 @@ bool PageDocument::load(const QString& path, PageLoadFormat format, const Conver
         QString content;
         if (!textfile::readText(path, &content, nullptr, &m_error))
             return false;
+        if (options.cannotStop)
+            options.cannotStop();
         if (format == PageLoadFormat::Html)
             setHtml(content);
         else
@@ -240,6 +314,8 @@ bool PageDocument::load(const QString& path, PageLoadFormat format, const Conver
             m_error = converted.error;
             return false;
         }
+        if (options.cannotStop)
+            options.cannotStop();
         setHtml(converted.html);
         return true;
     }
@@ -252,7 +328,6 @@ bool PageDocument::load(const QString& path, PageLoadFormat format, const Conver
 
 bool PageDocument::loadPageRecordFile(const QString& path, const ConverterOptions& options)
 {
-    Q_UNUSED(options);
     QFile file;
     if (!regularfile::openForReading(&file, path, &m_error))
         return false;
@@ -284,6 +359,8 @@ bool PageDocument::loadPageRecordFile(const QString& path, const ConverterOption
     if (!textfile::decode(rest, &decoded, &m_error))
         return false;
     const QString content = QString::fromUtf8(decoded.utf8);
+    if (options.cannotStop)
+        options.cannotStop();
     // The content chooses its own format.
     if (Qt::mightBeRichText(content))
         setHtml(content);

@@ -7,6 +7,7 @@
 #include <QTextDocument>
 
 #include "platform/text/converters.h"
+#include "platform/text/pagepieces.h"
 
 #include <functional>
 #include <memory>
@@ -20,7 +21,8 @@ namespace vm {
 // and a font, lays them out on pages of a given paper size and margins (all in
 // twips), and draws single pages for preview and print. Layout runs once per
 // change against one fixed 1440 dpi device, so one layout unit is one twip and
-// preview and printer paginate alike.
+// preview and printer paginate alike. A plain text is laid out a piece at a time
+// (PagePieces), however long; markup is laid out whole.
 class PageDocument {
 public:
     PageDocument();
@@ -58,6 +60,9 @@ public:
     int zoomFactor() const { return m_zoom; }
     void setZoomFactor(int percent) { m_zoom = percent; }
 
+    // Lays the pages out now if a change left them to do; `step` is told the characters done of
+    // the total between pieces, and false from it stops, the pages left to do. False when stopped.
+    bool paginate(const std::function<bool(qint64, qint64)>& step = {}) const;
     int pageCount() const;
 
     // Draws page n (from 1) with its top-left corner at the painter's origin;
@@ -86,18 +91,25 @@ public:
 private:
     void markChanged();
     void setGeometry(double* member, double twips);
-    void ensureLayout() const;
+    // Font, tabs, margins and page size onto a document that holds its text.
+    void setUpPage(QTextDocument& document) const;
+    std::unique_ptr<QTextDocument> plainPiece(const QString& text, Qt::LayoutDirection firstBlock) const;
+    PagePieces::Size pieceSize() const;
     QRectF bodyRect() const; // text area of one page, in twips, relative to the page
     bool loadPageRecordFile(const QString& path, const ConverterOptions& options);
 
-    std::unique_ptr<QTextDocument> m_doc;
-    QImage m_layoutDevice;
+    std::unique_ptr<QTextDocument> m_doc; // markup
+    QString m_plain;
+    bool m_rich = false;
+    mutable PagePieces m_pieces;
+    mutable QImage m_layoutDevice; // only measured and laid out on
     QFont m_font;
     int m_tabWidth = 4;
     double m_marginL = 1440, m_marginT = 1440, m_marginR = 1440, m_marginB = 1440;
     double m_pageWidth = 11906, m_pageHeight = 16837;
     int m_zoom = 100;
     mutable bool m_layoutDirty = true;
+    mutable bool m_paginating = false;
     mutable int m_pageCount = 1;
     std::function<bool()> m_pageNumbers;
     std::optional<PageRecord> m_record;

@@ -16,6 +16,11 @@ namespace {
 QString tr(const char* text) { return QCoreApplication::translate("PrintToFile", text); }
 }
 
+QString printCancelledText()
+{
+    return tr("Printing was cancelled: nothing was printed.");
+}
+
 PrintToFile::PrintToFile(QPrinter& printer, const QString& source)
     : m_printer(printer), m_target(printer.outputFileName()), m_source(source)
 {

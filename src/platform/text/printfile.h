@@ -6,6 +6,9 @@ class QPrinter;
 
 namespace vm {
 
+// What a print the user stopped says: none of its pages reached the printer or the file.
+QString printCancelledText();
+
 // Printing to a file without letting the print system open the chosen name, which it would
 // do by its path, following any link. While alive, a printer set to print to a file prints
 // to a private temporary file instead; finish() then writes the pages to the chosen name with

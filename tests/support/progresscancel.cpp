@@ -1,0 +1,34 @@
+#include "support/progresscancel.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QProgressDialog>
+
+namespace vm::test {
+
+ProgressCanceller::ProgressCanceller(QString label)
+    : m_label(std::move(label))
+{
+    qApp->installEventFilter(this);
+}
+
+ProgressCanceller::~ProgressCanceller()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool ProgressCanceller::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* progress = qobject_cast<QProgressDialog*>(watched);
+    if (!m_cancelled && progress && event->type() == QEvent::Show && progress->labelText().contains(m_label)) {
+        m_cancelled = true;
+        QMetaObject::invokeMethod(progress, [shown = QPointer(progress)] {
+            if (shown)
+                shown->cancel();
+        }, Qt::QueuedConnection);
+    }
+    return false;
+}
+
+}
