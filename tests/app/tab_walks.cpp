@@ -26,6 +26,12 @@ namespace {
 using vm::menu::frmMenuWizard;
 using vm::test::shownSince;
 
+// Items that leave the program, close the documents the rest work on or hand the page to
+// another program (whose answer would come in a later test).
+const QStringList kLeftOut = {
+    "mnuExit", "mnuFile_Close", "mnuW1", "mnuFile_Mail", "mnuFile_DV", "mnuHelp1", "mnuHelp3",
+};
+
 void collect(const QMenu* menu, QList<QAction*>& out)
 {
     for (QAction* action : menu->actions()) {
@@ -149,9 +155,7 @@ private slots:
             failures << walkAllPages(window, describe(action, window));
         };
         for (QAction* action : actions) {
-            const QString name = action->objectName();
-            // The commands that end the program or drop the documents the rest work on.
-            if (name.contains(QLatin1String("Exit")) || name.contains(QLatin1String("Close")))
+            if (kLeftOut.contains(action->objectName()))
                 continue;
             if (!ActiveDocument())
                 main.frame().runHandler(QStringLiteral("mnuFile_New"));
