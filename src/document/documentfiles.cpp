@@ -391,7 +391,8 @@ bool DocumentWindow::mnuFileSaveAs()
         return false;
     m_diskStamp = diskStampOf(path);
     setCaption(path);
-    cdm1->SetLanguage(QString());
+    // The new name's language; the one in place stays on, its colours with it.
+    setLanguageFromCaption();
     PodesiCM();
     AddRecentFile(path);
     state().Dirty = false;

@@ -42,9 +42,13 @@ TextChange narrowed(TextChange change)
         if (tail > 0 && change.removed[change.removed.size() - tail].isLowSurrogate())
             --tail;
     }
+    const long kept = characterCount(QStringView(change.removed).first(head))
+                      + characterCount(QStringView(change.removed).last(tail));
     change.offset += characterCount(QStringView(change.removed).first(head));
     change.removed = change.removed.sliced(head, change.removed.size() - head - tail);
     change.inserted = change.inserted.sliced(head, change.inserted.size() - head - tail);
+    change.removedLength -= kept;
+    change.insertedLength -= kept;
     return change;
 }
 
@@ -61,8 +65,8 @@ void sendOverAtSpi(QWidget* widget, const TextChange& change)
     if (!iface)
         return;
     const QString path = QStringLiteral("/org/a11y/atspi/accessible/") + QString::number(QAccessible::uniqueId(iface));
-    const auto send = [&](const QString& kind, const QString& text) {
-        if (text.isEmpty())
+    const auto send = [&](const QString& kind, const QString& text, long length) {
+        if (length <= 0)
             return;
         QDBusArgument application;
         application.beginStructure();
@@ -70,12 +74,12 @@ void sendOverAtSpi(QWidget* widget, const TextChange& change)
         application.endStructure();
         QDBusMessage signal =
             QDBusMessage::createSignal(path, QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("TextChanged"));
-        signal << kind << int(change.offset) << int(characterCount(text)) << QVariant::fromValue(QDBusVariant(text))
+        signal << kind << int(change.offset) << int(length) << QVariant::fromValue(QDBusVariant(text))
                << QVariant::fromValue(application);
         bus.send(signal);
     };
-    send(QStringLiteral("delete"), change.removed);
-    send(QStringLiteral("insert"), change.inserted);
+    send(QStringLiteral("delete"), change.removed, change.removedLength);
+    send(QStringLiteral("insert"), change.inserted, change.insertedLength);
 }
 
 }
@@ -85,7 +89,7 @@ void tellTextChange(QWidget* widget, const TextChange& change)
     if (!QAccessible::isActive())
         return;
     const TextChange told = narrowed(change);
-    if (told.removed.isEmpty() && told.inserted.isEmpty())
+    if (told.removedLength <= 0 && told.insertedLength <= 0)
         return;
     sendOverAtSpi(widget, told);
 }

@@ -11,13 +11,16 @@ class QWidget;
 namespace accessibleevents {
 
 // `removed` went and `inserted` came at `offset` (characters before the change). A large change
-// is told by its start: a text cut short is not whole.
+// is told by its start: a text cut short is not whole. The lengths, in characters, are the
+// change's own, cut short or not: a client that keeps its own copy of the text counts on them.
 struct TextChange {
     long offset = 0;
     QString removed;
     QString inserted;
     bool removedWhole = true;
     bool insertedWhole = true;
+    long removedLength = 0;
+    long insertedLength = 0;
 };
 
 // Characters as AT-SPI counts them, whatever their length in UTF-16.

@@ -7,6 +7,7 @@
 #include "editor/pagesearch.h"
 #include "editor/selectedline.h"
 #include "editor/textops.h"
+#include "editor/wordrule.h"
 #include "platform/text/lettercase.h"
 #include "platform/windows/dialogservice.h"
 #include "platform/windows/workprogress.h"
@@ -154,14 +155,14 @@ bool EditorCommandRunner::findWord(EditorControl& e, bool forward)
         word = *selected;
     }
     if (word.isEmpty()) {
-        const long pos = e.SendScintilla(SB::SCI_GETCURRENTPOS);
-        const long start = e.SendScintilla(SB::SCI_WORDSTARTPOSITION, pos, 1L);
-        const long end = e.SendScintilla(SB::SCI_WORDENDPOSITION, pos, 1L);
-        if (end <= start)
+        // The word at the caret, by the rule a whole-word search reads its edges with.
+        const auto* all = reinterpret_cast<const char*>(e.SendScintilla(SB::SCI_GETCHARACTERPOINTER));
+        const QByteArrayView page(all, e.SendScintilla(SB::SCI_GETLENGTH));
+        const textops::ByteRange at = wordrule::wordAround(page, e.SendScintilla(SB::SCI_GETCURRENTPOS));
+        if (at.end <= at.start)
             return false;
-        const auto* p = reinterpret_cast<const char*>(e.SendScintilla(SB::SCI_GETRANGEPOINTER, start, end - start));
-        word = QString::fromUtf8(p, end - start);
-        e.SendScintilla(SB::SCI_SETSEL, start, end);
+        word = QString::fromUtf8(page.sliced(at.start, at.end - at.start));
+        e.SendScintilla(SB::SCI_SETSEL, long(at.start), long(at.end));
     }
     EditorGlobals::Search& s = EditorGlobals::instance().lastSearch();
     s.text = word;
@@ -450,8 +451,10 @@ std::optional<PageSearch> prepareOrExplain(EditorControl* editor, const EditorGl
 }
 
 // The text searched for as a message names it: a long one by its start.
-QString named(const QString& text)
+QString named(const QString& searched)
 {
+    // A box is named as the page shows it, never by the character that holds its byte.
+    const QString text = EditorControl::shownOutside(searched);
     constexpr qsizetype kShown = 80;
     if (text.size() <= kShown)
         return text;

@@ -513,10 +513,24 @@ bool EditorControl::SetLanguage(const QString& name)
     std::unique_ptr<QsciLexer> old = std::move(m_ownedLexer);
     m_ownedLexer = std::move(lexer);
     m_languageName = known ? display : QString();
-    setLexer(GetOption(EditorOption::ColorSyntax) ? m_ownedLexer.get() : nullptr);
+    attachLexer();
     old.reset();
-    applyFontAndStyles(); // colours follow
     return known || name.trimmed().isEmpty();
+}
+
+void EditorControl::attachLexer()
+{
+    setLexer(GetOption(EditorOption::ColorSyntax) ? m_ownedLexer.get() : nullptr);
+    applyFontAndStyles(); // colours follow
+}
+
+void EditorControl::recolor(int start, int)
+{
+    const long from = std::max(0, start);
+    if (SendScintilla(SCI_GETENDSTYLED) > from)
+        SendScintilla(SCI_STARTSTYLING, from, 0L);
+    // Nothing to colour here: the view is drawn again, and colours what it shows.
+    SendScintilla(SCI_COLOURISE, from, from);
 }
 
 void EditorControl::stylePlainText(int position)
@@ -725,7 +739,8 @@ EditorControl::BulkEdit::~BulkEdit()
 void EditorControl::openChange(bool listened)
 {
     const long length = SendScintilla(SCI_GETLENGTH);
-    m_changeSpan = {length, length, ReplacedText(listened ? kAnnouncedBytes : 0, length)};
+    m_changeSpan = {length, length, listened ? characterOffset(length) : 0,
+                    ReplacedText(listened ? kAnnouncedBytes : 0, length)};
 }
 
 // Called before each insert or delete: the text before `position` and after the change stays as
@@ -778,6 +793,10 @@ void EditorControl::tellChange()
     change.insertedWhole = shownEnd == end;
     change.removed = QString::fromUtf8(shownInPlace(removed.first(removedShown)));
     change.removedWhole = removedShown == removedBytes;
+    // The lengths are the change's own, whatever is told of its text: what went is what the text
+    // lost beside what came.
+    change.insertedLength = characterOffset(end) - change.offset;
+    change.removedLength = span.oldCharacters - characterOffset(length) + change.insertedLength;
     accessibleevents::tellTextChange(this, change);
 }
 
@@ -1107,8 +1126,7 @@ void EditorControl::applyOption(EditorOption option)
         setMarginWidth(1, v ? 16 : 0);
         break;
     case EditorOption::ColorSyntax:
-        setLexer(v ? m_ownedLexer.get() : nullptr);
-        applyFontAndStyles();
+        attachLexer();
         break;
     case EditorOption::EnableDragDrop:
         setAcceptDrops(v);

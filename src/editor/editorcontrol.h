@@ -242,6 +242,10 @@ public:
     bool PrintContents(int flags, QString* error = nullptr, const QString& source = {});
 
     QsciLexer* currentLexer() const { return lexer(); }
+    // Marks the text from `start` to be coloured again, a piece at a time as the view needs it
+    // and in idle time after, as a page just opened is: colouring a large page whole stands the
+    // window still for seconds. Every attach of a lexer comes here, whoever sets the language.
+    void recolor(int start = 0, int end = -1) override;
 
     // Full accessibility (and the index of characters it needs) only while a screen reader is
     // active.
@@ -321,6 +325,8 @@ private:
     bool roomToPaste(const QMimeData* source, qint64 replaced = 0);
     void applyColors();
     void applyFontAndStyles();
+    // Puts the page's language on the editor, or none while colouring is off.
+    void attachLexer();
     void applyOption(EditorOption option);
     void stylePlainText(int position); // up to position, when no lexer is attached
     void onModified(int position, int modificationType, const char* text, int length,
@@ -421,6 +427,7 @@ private:
     // it replaced from its first part on (kept only while a screen reader listens).
     struct Span {
         long tail = 0, oldLength = 0;
+        long oldCharacters = 0;   // of the whole text, when listened to
         ReplacedText replaced;
     } m_changeSpan;
     // A change outside a bulk edit waits to be told.

@@ -24,7 +24,7 @@ EditorFindDialog::EditorFindDialog(EditorControl* editor, bool replace) : QDialo
     auto* form = new QFormLayout;
     m_findWhat = new QComboBox;
     m_findWhat->setEditable(true);
-    m_findWhat->setEditText(last.text);
+    showFindText(last.text);
     takeSelection();
     form->addRow(tr("Fi&nd what:"), m_findWhat);
     if (replace) {
@@ -100,19 +100,30 @@ EditorFindDialog* EditorFindDialog::open(EditorControl* editor, bool replace)
 // A one-line selection in the editor is what to find, as much of it as the box holds.
 void EditorFindDialog::takeSelection()
 {
-    const QString selected = selectedline::shownStart(*m_editor, m_findWhat->lineEdit()->maxLength());
-    if (!selected.isEmpty())
-        m_findWhat->setEditText(selected);
+    const selectedline::Start selected = selectedline::start(*m_editor, m_findWhat->lineEdit()->maxLength());
+    if (!selected.text.isEmpty())
+        showFindText(selected.text);
+}
+
+// A box of the page leaves it only as U+FFFD, so the field shows that; while it does, the search
+// is for the box itself, as the page holds it.
+void EditorFindDialog::showFindText(const QString& text)
+{
+    m_findHeld = text;
+    m_findShown = EditorControl::shownOutside(text);
+    m_findWhat->setEditText(m_findShown);
 }
 
 bool EditorFindDialog::storeSearch()
 {
-    // The fields' text comes from outside: a held byte of the page is only ever U+FFFD there.
-    if (!m_editor->takesOutside(m_findWhat->currentText())
+    // The fields' text comes from outside, unless it is the page's own as it was put there.
+    const QString findWhat = m_findWhat->currentText();
+    const bool fromPage = findWhat == m_findShown;
+    if ((!fromPage && !m_editor->takesOutside(findWhat))
         || (m_replaceWith && !m_editor->takesOutside(m_replaceWith->currentText())))
         return false;
     EditorGlobals::Search& s = EditorGlobals::instance().lastSearch();
-    s.text = m_findWhat->currentText();
+    s.text = fromPage ? m_findHeld : findWhat;
     if (m_replaceWith)
         s.replacement = m_replaceWith->currentText();
     s.matchCase = m_matchCase->isChecked();

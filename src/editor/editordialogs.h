@@ -22,6 +22,8 @@ public:
 
 private:
     void takeSelection();
+    // Puts a text to find in its field, shown as the page shows it.
+    void showFindText(const QString& text);
     // Keeps the fields as the last search; false, with the reason shown, when they hold text that
     // cannot come in.
     bool storeSearch();
@@ -39,4 +41,7 @@ private:
     QRadioButton* m_up = nullptr;
     QRadioButton* m_down = nullptr;
     QLabel* m_status = nullptr;
+    // The text to find as the page holds it, while its field still shows it (boxes as U+FFFD).
+    QString m_findShown;
+    QString m_findHeld;
 };

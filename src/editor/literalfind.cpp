@@ -1,5 +1,6 @@
 #include "editor/literalfind.h"
 
+#include "editor/wordrule.h"
 #include "platform/text/kept.h"
 
 #include <QChar>
@@ -23,11 +24,6 @@ constexpr std::array<uchar, 128> kAsciiFolded = [] {
         t[size_t(c)] = uchar(c >= 'A' && c <= 'Z' ? c + 32 : c);
     return t;
 }();
-
-bool isWordByte(uchar c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
 
 // The character of UTF-8 at p (`left` bytes there, the first not ASCII) and its length; 0 for
 // bytes that are no character.
@@ -205,7 +201,7 @@ bool Literal::isWhole(QByteArrayView bytes) const
 
 bool Literal::standsAlone(QByteArrayView text, qsizetype start, qsizetype end) const
 {
-    if (m_wholeWord && ((start > 0 && isWordByte(uchar(text[start - 1]))) || (end < text.size() && isWordByte(uchar(text[end])))))
+    if (m_wholeWord && (wordrule::wordCharacterBefore(text, start) || wordrule::wordCharacterAt(text, end)))
         return false;
     return !vm::charsets::continuesAt(text, start) && !vm::charsets::continuesAt(text, end);
 }
@@ -243,12 +239,17 @@ void Literal::scan(QByteArrayView text, qsizetype from, qsizetype lastStart, con
             if (match.start > lastStart)
                 return;
             if (!standsAlone(text, match.start, match.end)) {
-                // A whole word starts only after a byte that is none of a word: the starts before
-                // the next such byte are passed over at once, so a long run of letters holding
-                // the text over and over is gone through once.
-                qsizetype skip = match.start + 1;
-                while (m_wholeWord && skip < text.size() && isWordByte(uchar(text[skip - 1])))
-                    ++skip;
+                // A whole word starts only after a character that is none of a word: the starts
+                // before the next such character are passed over at once, so a long run of
+                // letters holding the text over and over is gone through once.
+                int length = 1;
+                const bool inWord = wordrule::wordCharacterAt(text, match.start, &length);
+                qsizetype skip = match.start + length;
+                if (m_wholeWord && inWord) {
+                    skip = wordrule::wordEnd(text, skip);
+                    wordrule::wordCharacterAt(text, skip, &length);
+                    skip = std::min(text.size(), skip + length);
+                }
                 // A run going on past this step is not gone through again by the next.
                 next = std::max(next, skip);
                 at = std::max(found + 1, m_fold ? window.folded(skip) : skip - pos);

@@ -34,6 +34,26 @@ qsizetype cutAt(QByteArrayView bytes, qsizetype at)
         at += vm::charsets::kHeldUtf8Size;
     return std::min(at, bytes.size());
 }
+
+// The length of the longest start of `text` that shows in `limit` characters (each invalid
+// sequence of held characters one U+FFFD), never half of a character or of a held sequence.
+qsizetype shownPrefix(QStringView text, qsizetype limit)
+{
+    qsizetype shown = 0;
+    char32_t before = 0;
+    qsizetype at = 0;
+    while (at < text.size()) {
+        const bool pair = text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate();
+        const char32_t c = pair ? QChar::surrogateToUcs4(text[at], text[at + 1]) : text[at].unicode();
+        const int places = vm::charsets::continuesSequence(before, c) ? 0 : vm::charsets::isHeld(c) ? 1 : pair ? 2 : 1;
+        if (shown + places > limit)
+            break;
+        shown += places;
+        before = c;
+        at += pair ? 2 : 1;
+    }
+    return at;
+}
 }
 
 namespace selectedline {
@@ -43,7 +63,7 @@ bool isOneLine(const EditorControl& editor)
     return s.end > s.start;
 }
 
-QString shownStart(const EditorControl& editor, qsizetype limit)
+Start start(const EditorControl& editor, qsizetype limit)
 {
     const Span s = selectionOnOneLine(editor);
     if (s.end <= s.start || limit <= 0)
@@ -53,14 +73,16 @@ QString shownStart(const EditorControl& editor, qsizetype limit)
     const QByteArrayView bytes(at, s.end - s.start);
     // `limit` characters of UTF-16 take at most three times as many bytes of UTF-8; held bytes
     // may show as fewer characters, so a prefix short of the limit grows up to the whole.
-    QString shown;
+    QString text;
     for (qsizetype take = 3 * limit;; take *= 2) {
         const qsizetype cut = cutAt(bytes, std::min(take, bytes.size()));
-        shown = QString::fromUtf8(editor.shownOutside(QByteArray::fromRawData(bytes.data(), cut)));
-        if (shown.size() >= limit || cut == bytes.size())
+        text = QString::fromUtf8(bytes.first(cut));
+        const qsizetype fits = shownPrefix(text, limit);
+        if (fits < text.size() || cut == bytes.size()) {
+            text.truncate(fits);
             break;
+        }
     }
-    shown.truncate(limit);
-    return shown;
+    return {EditorControl::shownOutside(text), text};
 }
 }

@@ -10,7 +10,16 @@ class EditorControl;
 namespace selectedline {
 // Whether the selection is one stretch of text within a line (a block is copied with line ends).
 bool isOneLine(const EditorControl& editor);
-// The first `limit` characters of such a selection as it leaves the page (held bytes as U+FFFD,
-// as by every way out); "" for any other selection.
-QString shownStart(const EditorControl& editor, qsizetype limit);
+// The start of such a selection, as much as shows in `limit` characters; empty for any other
+// selection. `shown` is as it leaves the page (each box a U+FFFD, as by every way out), `text`
+// as the page holds it: what a search for the boxes shown finds them by.
+struct Start {
+    QString shown;
+    QString text;
+};
+Start start(const EditorControl& editor, qsizetype limit);
+inline QString shownStart(const EditorControl& editor, qsizetype limit)
+{
+    return start(editor, limit).shown;
+}
 }

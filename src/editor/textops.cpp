@@ -1,5 +1,7 @@
 #include "editor/textops.h"
 
+#include "editor/wordrule.h"
+
 #include <QCoreApplication>
 
 namespace textops {
@@ -91,9 +93,11 @@ bool compileSearch(const EditorGlobals::Search& search, QRegularExpression* out,
 {
     QString pattern = search.text;
     if (search.wholeWord)
-        pattern = QStringLiteral("(?<!\\w)(?:%1)(?!\\w)").arg(pattern);
-    QRegularExpression re(pattern, search.matchCase ? QRegularExpression::NoPatternOption
-                                                    : QRegularExpression::CaseInsensitiveOption);
+        pattern = QStringLiteral("(?<!%1)(?:%2)(?!%1)").arg(wordrule::kPatternClass, pattern);
+    // \w, \d, \b and the POSIX classes of a pattern read every script, as the word rule does.
+    QRegularExpression re(pattern, QRegularExpression::UseUnicodePropertiesOption
+                                       | (search.matchCase ? QRegularExpression::NoPatternOption
+                                                           : QRegularExpression::CaseInsensitiveOption));
     if (!re.isValid()) {
         if (!error)
             return false;

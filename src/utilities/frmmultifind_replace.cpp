@@ -14,6 +14,7 @@
 #include "utilities/frmsetfilt.h"
 #include "utilities/namefilter.h"
 #include "utilities/replacefilter.h"
+#include "utilities/replaceinfile.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -184,6 +185,10 @@ void frmMultiFind::replace()
     const QString search = Text1->toPlainText();
     if (search.isEmpty()) {
         dialogs().message(this, MsgIcon::Information, MsgButtons::OK, QString(), QStringLiteral("Search string is missing."));
+        return;
+    }
+    if (const QString refusal = replaceTextRefusal(search, text2->toPlainText()); !refusal.isEmpty()) {
+        dialogs().message(this, MsgIcon::Exclamation, MsgButtons::OK, QString(), refusal);
         return;
     }
     if (!Check3->isChecked()

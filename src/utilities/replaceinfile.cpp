@@ -281,6 +281,12 @@ void dropLeftNames(const QString& path, const QString& file, const struct stat& 
 
 }
 
+QString replaceTextRefusal(const QString& search, const QString& replacement)
+{
+    const QString refusal = textfile::outsideTextRefusal(search);
+    return refusal.isEmpty() ? textfile::outsideTextRefusal(replacement) : refusal;
+}
+
 QString replaceAll(const QString& text, const QString& search, const QString& replacement, bool matchCase,
                    const QString& lineEnd, int* count)
 {
@@ -335,6 +341,10 @@ qsizetype ReplaceBatch::pending() const { return qsizetype(m_ready.size()); }
 bool ReplaceBatch::add(const QString& path, const QString& search, const QString& replacement, ReplaceResult* out)
 {
     *out = ReplaceResult();
+    if (const QString refusal = replaceTextRefusal(search, replacement); !refusal.isEmpty()) {
+        out->error = refusal;
+        return false;
+    }
     // The file is read, decoded, replaced and encoded whole: asked of the memory rule first.
     if (const qint64 size = QFileInfo(path).size(); size >= memorybudget::askedFrom) {
         if (const QString refusal = memorybudget::stepRefusal(memorybudget::Step::FileReplace, size, 0, 0);

@@ -29,6 +29,11 @@ struct ReplaceResult {
 // Largest file that is read whole.
 constexpr qint64 kLargestTextFile = qint64(256) << 20;
 
+// Why a search and replacement typed or pasted in cannot be used across files, "" when they can:
+// text holding the range the editor keeps bytes in would be written as those bytes, as every way
+// into a page refuses it.
+QString replaceTextRefusal(const QString& search, const QString& replacement);
+
 // Replaces every occurrence of search in one text file, left to right; replacement text is
 // never scanned again. A line break in search matches CR LF, LF or CR; one in the replacement
 // is written as the file's own line end. Every byte outside the replaced stretches stays.

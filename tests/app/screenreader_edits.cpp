@@ -16,6 +16,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QMdiArea>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -533,19 +534,27 @@ void ScreenReaderEditsTest::editIsHeard_data()
     // The text the client hears taken away and put in; not checked when null.
     QTest::addColumn<QString>("removed");
     QTest::addColumn<QString>("inserted");
+    // The length, in characters, the client is told of the first change: the change's own, however
+    // much of its text is carried.
+    QTest::addColumn<int>("length");
 
     const QByteArray page = "<p>one</p>\n<p>two</p>\n";
     const QString unchecked;
-    QTest::newRow("undo of a typed letter") << page << 3 << QByteArray("x") << "undo" << 3 << "delete" << "x" << unchecked;
-    QTest::newRow("undo of a typed word") << page << 3 << QByteArray("hello") << "undo" << 3 << "delete" << "hello" << "";
-    QTest::newRow("redo") << page << 3 << QByteArray("x") << "redo" << 3 << "insert" << "" << "x";
+    QTest::newRow("undo of a typed letter") << page << 3 << QByteArray("x") << "undo" << 3 << "delete" << "x" << unchecked << 1;
+    QTest::newRow("undo of a typed word") << page << 3 << QByteArray("hello") << "undo" << 3 << "delete" << "hello" << "" << 5;
+    QTest::newRow("redo") << page << 3 << QByteArray("x") << "redo" << 3 << "insert" << "" << "x" << 1;
     const QString accents = QStringLiteral("x") + QString(5000, QChar(0xE9));
     QTest::newRow("undo of a paste longer than the cap")
-        << page << 3 << accents.toUtf8() << "undo" << 3 << "delete" << accents.left(4096) << "";
+        << page << 3 << accents.toUtf8() << "undo" << 3 << "delete" << accents.left(4096) << "" << 5001;
+    // 8,000 characters, half of them past U+FFFF; the first 4,096 carried.
+    const QString pasted = QStringLiteral("\u00E9\U0001F600").repeated(4000);
+    QTest::newRow("paste longer than the cap")
+        << page << 3 << pasted.toUtf8() << "paste" << 3 << "insert" << "" << pasted.left(3 * 2048) << 8000;
     // The rest of a row's columns for a change from one whole text to another.
     const auto change = [](QTestData& row, const QString& before, const QString& after) {
         const Change c = shortestChange(before, after);
-        row << c.offset << (c.removed.isEmpty() ? "insert" : "delete") << c.removed << c.inserted;
+        row << c.offset << (c.removed.isEmpty() ? "insert" : "delete") << c.removed << c.inserted
+            << characters(c.removed.isEmpty() ? c.inserted : c.removed);
     };
     const QByteArray boldLines = QByteArray("<html>\n") + lines(40, "<b>bold</b> and <i>more</i>\n");
     const QString bold = QString::fromUtf8(boldLines);
@@ -556,14 +565,14 @@ void ScreenReaderEditsTest::editIsHeard_data()
     const QString opened = QStringLiteral("<html>\n<p>opened</p>\n");
     change(QTest::newRow("open over a page") << page << 0 << QByteArray() << "open", QString::fromUtf8(page), opened);
     QTest::newRow("open a 3 MB page") << QByteArray() << 0 << QByteArray() << "open large" << 0 << "insert" << unchecked
-                                      << unchecked;
+                                      << unchecked << 60000 * 48;
     change(QTest::newRow("delete blank lines, caret after the last") << QByteArray("a\n\nb\n\n\n") << 7 << QByteArray()
                                                                      << "delete blank lines",
            "a\n\nb\n\n\n", "a\nb\n");
-    QTest::newRow("play a macro") << page << 3 << QByteArray() << "play macro" << 3 << "insert" << unchecked << unchecked;
+    QTest::newRow("play a macro") << page << 3 << QByteArray() << "play macro" << 3 << "insert" << unchecked << unchecked << 2;
     // A byte kept from the file is told as the one box it shows as.
     QTest::newRow("redo over kept bytes") << kKeptBytePage << 0 << QByteArray() << "redo over kept bytes" << int(kAfterMeta) << "delete"
-                                          << QStringLiteral("a\uFFFD b") << "z";
+                                          << QStringLiteral("a\uFFFD b") << "z" << 4;
     change(QTest::newRow("open over kept bytes") << kKeptBytePage << 0 << QByteArray() << "open over kept bytes", kKeptByteShown,
            opened);
     change(QTest::newRow("open a page with kept bytes") << page << 0 << QByteArray() << "open kept bytes",
@@ -585,6 +594,7 @@ void ScreenReaderEditsTest::editIsHeard()
     QFETCH(QString, kind);
     QFETCH(QString, removed);
     QFETCH(QString, inserted);
+    QFETCH(int, length);
 
     Listener listener;
     EditorControl editor;
@@ -643,6 +653,9 @@ void ScreenReaderEditsTest::editIsHeard()
     } else if (edit == QLatin1String("delete blank lines")) {
         QVERIFY(editor.ExecuteCmd(EditorCmdDeleteBlankLines));
         QCOMPARE(editor.Text(), QStringLiteral("a\nb\n"));
+    } else if (edit == QLatin1String("paste")) {
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(typed));
+        editor.Paste();
     } else if (edit == QLatin1String("play macro")) {
         QVERIFY(editor.ExecuteCmd(EditorCmdPlayMacro1));
         QCOMPARE(editor.GetLine(0), QStringLiteral("<p>abone</p>"));
@@ -653,6 +666,7 @@ void ScreenReaderEditsTest::editIsHeard()
     QVERIFY2(!heard->isEmpty(), qPrintable("The edit was not heard: " + listener.said()));
     QCOMPARE(heard->first().offset, offset);
     QCOMPARE(heard->first().type, QStringLiteral("object:text-changed:") + kind);
+    QCOMPARE(heard->first().length, length);
     // The text each way: its characters and the text.
     const auto carried = [&](const QString& way) {
         const auto one = std::find_if(heard->begin(), heard->end(), [&](const Heard& h) { return h.type.endsWith(way); });

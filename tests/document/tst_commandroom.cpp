@@ -21,6 +21,7 @@
 #include "utilities/frmprncode.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QPrinter>
@@ -224,6 +225,21 @@ void CommandRoomTest::everyStepAsksAtLeastItsMeasuredPeak_data()
     };
     QTest::newRow("a macro whose second step is refused, with room for that step's measured peak")
         << macro << kMeasuredPeak.at("Uppercase") << Room::AtItsPeak << true << Command() << false;
+    // A step of the engine refused, a letter typed over the page or a paste of a page's worth, the
+    // steps after it (to the end, a letter typed where nothing is selected) are not played.
+    using SB = QsciScintillaBase;
+    const EditorMacro typedAtTheEnd{{SB::SCI_DOCUMENTEND, 0, {}}, {SB::SCI_REPLACESEL, 0, "y"}};
+    const Command typing = [typedAtTheEnd](DocumentWindow* d) {
+        EditorMacroRecorder::play(d->cdm1, EditorMacro{{SB::SCI_REPLACESEL, 0, "x"}} + typedAtTheEnd);
+    };
+    QTest::newRow("a macro whose typing is refused, with room for deleting what it types over")
+        << typing << kMeasuredPeak.at("DeleteBack") << Room::AtItsPeak << true << Command() << false;
+    const Command paste = [typedAtTheEnd](DocumentWindow* d) {
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(kPage));
+        EditorMacroRecorder::play(d->cdm1, EditorMacro{{SB::SCI_PASTE, 0, {}}} + typedAtTheEnd);
+    };
+    QTest::newRow("a macro whose paste is refused, with room for deleting what it pastes over")
+        << paste << kMeasuredPeak.at("DeleteBack") << Room::AtItsPeak << true << Command() << false;
 }
 
 void CommandRoomTest::everyStepAsksAtLeastItsMeasuredPeak()

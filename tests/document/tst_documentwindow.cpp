@@ -139,6 +139,8 @@ private slots:
     void firstEditAfterLoadIsDirty();
     void templateRoundTrip();
     void revert();
+    void saveAsKeepsOrChangesTheLanguage_data();
+    void saveAsKeepsOrChangesTheLanguage();
     void insertion_data();
     void insertion();
     void insertionUndoAndNoDocument();
@@ -654,6 +656,32 @@ void DocumentWindowTest::revert()
 
     // Untitled: nothing happens, nothing is asked.
     NewDocumentWindow()->FRevert();
+}
+
+void DocumentWindowTest::saveAsKeepsOrChangesTheLanguage_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("language");
+    QTest::newRow("the same language") << "copy.htm" << "HTML";
+    QTest::newRow("another language") << "copy.xml" << "XML";
+    QTest::newRow("no language") << "copy.txt" << "";
+}
+
+// Save As under a name of the page's language keeps its lexer and the colours made so far:
+// attached again, a large page was coloured again.
+void DocumentWindowTest::saveAsKeepsOrChangesTheLanguage()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, language);
+    DocumentWindow* doc = openCopy("utf8-bom-lf.html");
+    QVERIFY(doc);
+    QCOMPARE(doc->cdm1->Language(), QString("HTML"));
+    const QsciLexer* before = doc->cdm1->currentLexer();
+    QVERIFY(before);
+    m_dialogs->expectSaveFile(m_dir.filePath(name));
+    QVERIFY(doc->mnuFileSaveAs());
+    QCOMPARE(doc->cdm1->Language(), language);
+    QCOMPARE(doc->cdm1->currentLexer() == before, language == "HTML");
 }
 
 void DocumentWindowTest::insertion_data()

@@ -311,25 +311,37 @@ void EditorAccessibleTest::aBlockIsOneSelectionALine()
 
 // What a change left as it was at its start is not told again; of a text cut short, what is told
 // stands before what changed, so a change past the shown start is told from it, never dropped.
+// The lengths told are the change's own, in characters, however much of its text is told.
 void EditorAccessibleTest::aChangeIsToldWithoutWhatStayed_data()
 {
     QTest::addColumn<QString>("removed");
     QTest::addColumn<QString>("inserted");
+    QTest::addColumn<long>("removedLength");
+    QTest::addColumn<long>("insertedLength");
     QTest::addColumn<bool>("whole");
     QTest::addColumn<long>("offset");
     QTest::addColumn<QString>("toldRemoved");
     QTest::addColumn<QString>("toldInserted");
+    QTest::addColumn<long>("toldRemovedLength");
+    QTest::addColumn<long>("toldInsertedLength");
     const QString shown = QString("abcd").repeated(1024);
-    QTest::newRow("whole, a letter changed") << QString("abcX") << QString("abcY") << true << 3L << QString("X") << QString("Y");
-    QTest::newRow("whole, an emoji kept whole") << QString("a\U0001F600") << QString("a\U0001F601") << true << 1L
-                                                 << QString("\U0001F600") << QString("\U0001F601");
-    QTest::newRow("cut short, the shown start unchanged") << shown << shown << false << 0L << shown << shown;
+    QTest::newRow("whole, a letter changed") << QString("abcX") << QString("abcY") << 4L << 4L << true << 3L << QString("X")
+                                             << QString("Y") << 1L << 1L;
+    QTest::newRow("whole, an emoji kept whole") << QString("a\U0001F600") << QString("a\U0001F601") << 2L << 2L << true << 1L
+                                                 << QString("\U0001F600") << QString("\U0001F601") << 1L << 1L;
+    QTest::newRow("cut short, the shown start unchanged")
+        << shown << shown << 5000L << 8000L << false << 0L << shown << shown << 5000L << 8000L;
+    QTest::newRow("cut short, a start that stayed")
+        << "abcX" + shown.left(4092) << "abcY" + shown.left(4092) << 5000L << 8000L << false << 3L << "X" + shown.left(4092)
+        << "Y" + shown.left(4092) << 4997L << 7997L;
 }
 
 void EditorAccessibleTest::aChangeIsToldWithoutWhatStayed()
 {
     QFETCH(QString, removed);
     QFETCH(QString, inserted);
+    QFETCH(long, removedLength);
+    QFETCH(long, insertedLength);
     QFETCH(bool, whole);
     QFETCH(long, offset);
     QFETCH(QString, toldRemoved);
@@ -337,11 +349,15 @@ void EditorAccessibleTest::aChangeIsToldWithoutWhatStayed()
     accessibleevents::TextChange change;
     change.removed = removed;
     change.inserted = inserted;
+    change.removedLength = removedLength;
+    change.insertedLength = insertedLength;
     change.removedWhole = change.insertedWhole = whole;
     const accessibleevents::TextChange told = accessibleevents::narrowed(change);
     QCOMPARE(told.offset, offset);
     QCOMPARE(told.removed, toldRemoved);
     QCOMPARE(told.inserted, toldInserted);
+    QTEST(told.removedLength, "toldRemovedLength");
+    QTEST(told.insertedLength, "toldInsertedLength");
 }
 
 QTEST_MAIN(EditorAccessibleTest)

@@ -1,4 +1,6 @@
 #include "editor/editorcontrol.h"
+#include "editor/editorglobals.h"
+#include "editor/languagedefinition.h"
 #include "editor/slotmap.h"
 #include "platform/text/memorybudget.h"
 #include "platform/windows/workprogress.h"
@@ -74,6 +76,8 @@ private slots:
     void largePageStyledWhereViewed();
     void plainTextStyledByPaint_data();
     void plainTextStyledByPaint();
+    void languageOnTextColoursAsViewed_data();
+    void languageOnTextColoursAsViewed();
     void longPlainLineKeepsShortRuns_data();
     void longPlainLineKeepsShortRuns();
     void highlightedLineMarkedAfterEdits_data();
@@ -712,6 +716,59 @@ void EditorControlTest::plainTextStyledByPaint()
                                 QsciScintillaBase::SCI_STYLEGETITALIC, QsciScintillaBase::SCI_STYLEGETUNDERLINE,
                                 QsciScintillaBase::SCI_STYLEGETEOLFILLED})
         QCOMPARE(editor.SendScintilla(attribute, 1L), editor.SendScintilla(attribute, 0L));
+}
+
+void EditorControlTest::languageOnTextColoursAsViewed_data()
+{
+    QTest::addColumn<QString>("before"); // the page's language when its text came
+    QTest::addColumn<QString>("after");
+    QTest::newRow("a language of the engine's") << "" << "html";
+    QTest::newRow("the engine's with our words") << "" << "basic";
+    QTest::newRow("a language by definition") << "" << "defined";
+    QTest::newRow("another language") << "html" << "xml";
+    QTest::newRow("language taken away") << "html" << "";
+}
+
+// A language set on a page that holds its text colours it as the view needs, as the open does:
+// coloured whole at once, a large page stood the window still for seconds. Where the user
+// scrolls to, the colours are those of the page opened with that language.
+void EditorControlTest::languageOnTextColoursAsViewed()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    EditorLanguageDefinition defined;
+    defined.KeywordList = "dim\nclass\n\n\n";
+    defined.BlockCommentStart = "<!--";
+    defined.BlockCommentEnd = "-->";
+    defined.StringDelimiters = "\"";
+    EditorGlobals::resetInstance();
+    QVERIFY(EditorGlobals::instance().AddEditorLanguage("Defined", defined));
+    QString page;
+    for (int n = 0; n < 20000; ++n)
+        page += QStringLiteral("<p class=\"c%1\">Dim x = %1 ' line &amp; <!-- note --></p>\n").arg(n);
+    EditorControl opened;
+    opened.SetLanguage(after);
+    opened.SetText(page);
+    opened.SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0L, -1L);
+
+    EditorControl editor;
+    editor.resize(400, 300);
+    editor.SetLanguage(before);
+    editor.SetText(page);
+    editor.grab();
+    editor.SetLanguage(after);
+    const long length = editor.length();
+    QVERIFY(editor.SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED) < length / 2);
+    const int top = editor.LineCount() - 40;
+    editor.setFirstVisibleLine(top);
+    editor.grab();
+    const long from = editor.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, long(top));
+    const long shown = editor.SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION,
+                                            top + editor.SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN) - 1);
+    QTRY_VERIFY(editor.SendScintilla(QsciScintillaBase::SCI_GETENDSTYLED) >= shown);
+    for (long pos = from; pos < shown; ++pos)
+        QCOMPARE(editor.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, pos),
+                 opened.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, pos));
 }
 
 void EditorControlTest::longPlainLineKeepsShortRuns_data()

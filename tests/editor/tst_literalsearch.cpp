@@ -3,6 +3,7 @@
 #include "editor/editorcommands.h"
 #include "editor/editorcontrol.h"
 #include "editor/editordialogs.h"
+#include "editor/literalfind.h"
 #include "platform/text/kept.h"
 #include "support/pagetext.h"
 #include "support/scripteddialogs.h"
@@ -83,6 +84,11 @@ private slots:
     void aRegularExpressionTooLargeIsExplained();
     void findPreviousWrapsToTheMatchTheCaretStandsIn_data();
     void findPreviousWrapsToTheMatchTheCaretStandsIn();
+    void aMatchStartingOnAStepsLastBytesIsFound_data();
+    void aMatchStartingOnAStepsLastBytesIsFound();
+    void aBoxTakenIntoTheFindFieldFindsItsBoxes_data();
+    void aBoxTakenIntoTheFindFieldFindsItsBoxes();
+    void aMessageShowsABoxAsThePageShowsIt();
 };
 
 void LiteralSearchTest::aLongTextIsFoundAsWritten_data()
@@ -290,6 +296,91 @@ void LiteralSearchTest::findPreviousWrapsToTheMatchTheCaretStandsIn()
     QCOMPARE(editor.SendScintilla(SB::SCI_GETSELECTIONSTART), long(page.indexOf("world")));
     QCOMPARE(editor.SendScintilla(SB::SCI_GETSELECTIONEND), long(page.size()));
     QCOMPARE(dialogs.requests().size(), 0);
+}
+
+// The search goes through a page a step of 4 MB at a time: a match that starts on any of a step's
+// last bytes, and so ends in the next step, is found whole, in either direction; with case off
+// too, where its letters fold to forms of other lengths (the Kelvin sign to k, the long s to s).
+void LiteralSearchTest::aMatchStartingOnAStepsLastBytesIsFound_data()
+{
+    QTest::addColumn<bool>("matchCase");
+    QTest::addColumn<bool>("forward");
+    QTest::newRow("case on, forward") << true << true;
+    QTest::newRow("case on, backward") << true << false;
+    QTest::newRow("case off, forward") << false << true;
+    QTest::newRow("case off, backward") << false << false;
+}
+
+void LiteralSearchTest::aMatchStartingOnAStepsLastBytesIsFound()
+{
+    QFETCH(bool, matchCase);
+    QFETCH(bool, forward);
+    constexpr qsizetype kStep = qsizetype(4) << 20;
+    // Its first and last letters take one byte folded, three and two as written with case off.
+    const QString text = "Kelvin σοφία ks";
+    const QByteArray written = (matchCase ? text : otherCase(text)).toUtf8();
+    const literalfind::Literal literal(text, matchCase, false);
+    const QByteArray blank = filler(kStep + written.size()).toUtf8();
+    for (qsizetype before = 1; before <= written.size(); ++before) {
+        QByteArray page = blank;
+        const qsizetype start = kStep - before;
+        page.replace(start, written.size(), written);
+        const auto found = forward ? literalfind::findForward(page, 0, literal, false)
+                                   : literalfind::findBackward(page, page.size(), literal, false);
+        QVERIFY2(found, qPrintable(QString("starting %1 bytes before the step").arg(before)));
+        QCOMPARE(found->start, start);
+        QCOMPARE(found->end, start + written.size());
+    }
+}
+
+// A box selected into the Find field shows there as the U+FFFD it leaves the page as; the search
+// it starts finds the boxes it was taken from.
+void LiteralSearchTest::aBoxTakenIntoTheFindFieldFindsItsBoxes_data()
+{
+    QTest::addColumn<bool>("replace");
+    QTest::newRow("Find Next") << false;
+    QTest::newRow("Replace All") << true;
+}
+
+void LiteralSearchTest::aBoxTakenIntoTheFindFieldFindsItsBoxes()
+{
+    QFETCH(bool, replace);
+    const QString box = held(0x8F, false, true) + held(0xA1, true);
+    const QString page = "a" + box + " b " + box + " c";
+    EditorControl editor;
+    editor.SendScintilla(SB::SCI_SETTEXT, 0UL, page.toUtf8().constData());
+    const long boxBytes = box.toUtf8().size();
+    editor.SendScintilla(SB::SCI_SETSEL, 1L, 1 + boxBytes);
+    vm::test::ScriptedDialogs dialogs;
+    auto* find = new EditorFindDialog(&editor, replace);
+    const QList<QComboBox*> fields = find->findChildren<QComboBox*>();
+    QCOMPARE(fields.first()->currentText(), QString(QChar(0xFFFD)));
+    if (replace)
+        fields.last()->setEditText("x");
+    for (QPushButton* b : find->findChildren<QPushButton*>())
+        if (b->text() == (replace ? "Replace &All" : "&Find Next"))
+            b->click();
+    QCOMPARE(dialogs.requests().size(), 0);
+    if (replace) {
+        QCOMPARE(vm::test::pageText(editor), QString("ax b x c"));
+        return;
+    }
+    const long second = 1 + boxBytes + 3;
+    QCOMPARE(editor.SendScintilla(SB::SCI_GETSELECTIONSTART), second);
+    QCOMPARE(editor.SendScintilla(SB::SCI_GETSELECTIONEND), second + boxBytes);
+}
+
+// Half a box selected is no box of the page: not found, and named as the page shows it.
+void LiteralSearchTest::aMessageShowsABoxAsThePageShowsIt()
+{
+    const QString box = held(0x8F, false, true) + held(0xA1, true);
+    EditorControl editor;
+    editor.SendScintilla(SB::SCI_SETTEXT, 0UL, ("a " + box + " b").toUtf8().constData());
+    editor.SendScintilla(SB::SCI_SETSEL, 2L, 2L + vm::charsets::kHeldUtf8Size);
+    vm::test::ScriptedDialogs dialogs;
+    dialogs.expectMessage(vm::MsgAnswer::OK, "Cannot find \"\uFFFD\".");
+    QVERIFY(!editor.ExecuteCmd(EditorCmdFindNextWord));
+    QCOMPARE(dialogs.pending(), 0);
 }
 
 QTEST_MAIN(LiteralSearchTest)

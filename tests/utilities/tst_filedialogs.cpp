@@ -332,6 +332,52 @@ private slots:
         QCOMPARE(readBytes(at("staged/z.htm")), QByteArray("foo"));
     }
 
+    // A character of the range the editor keeps bytes in, pasted into either field, would be
+    // written as the byte it stands for: refused as the open refuses it, by the form before a run
+    // and by the run itself, the files left as they are.
+    void heldCharactersAreRefusedInEitherField_data()
+    {
+        QTest::addColumn<bool>("inSearch");
+        QTest::addColumn<bool>("byTheForm");
+        QTest::newRow("search, by the form") << true << true;
+        QTest::newRow("replacement, by the form") << false << true;
+        QTest::newRow("search, by the run") << true << false;
+        QTest::newRow("replacement, by the run") << false << false;
+    }
+    void heldCharactersAreRefusedInEitherField()
+    {
+        QFETCH(bool, inSearch);
+        QFETCH(bool, byTheForm);
+        // What the page's byte FF, which GBK gives no character, is held as.
+        const char32_t held = 0x1000FF;
+        const QString box = QString::fromUcs4(&held, 1);
+        const QString search = inSearch ? "foo" + box : "foo";
+        const QString replacement = inSearch ? "bar" : "bar" + box;
+        const QByteArray page = "<meta charset=\"gbk\">foo\xFF foo";
+        QVERIFY(writeBytes(at("held/a.htm"), page));
+        const QString refused = "The text holds characters from U+100000 to U+100FFF";
+        if (byTheForm) {
+            ScriptedDialogs dialogs;
+            frmMultiFind form;
+            dialogs.expectFolder(at("held"));
+            form.Command7->click();
+            form.Text1->setPlainText(search);
+            form.text2->setPlainText(replacement);
+            dialogs.expectMessage(vm::MsgAnswer::OK, refused);
+            form.replace();
+            QVERIFY(!form.replaceRunning());
+            QCOMPARE(dialogs.pending(), 0);
+        } else {
+            vm::ReplaceRun run({at("held/a.htm")}, search, replacement, true, false, {});
+            run.start();
+            QVERIFY(run.wait(QDeadlineTimer(vm::test::kLongWaitMs)));
+            const vm::ReplaceNews news = run.takeNews();
+            QCOMPARE(news.problems.size(), 1);
+            QVERIFY2(news.problems.at(0).reason.startsWith(refused), qPrintable(news.problems.at(0).reason));
+        }
+        QCOMPARE(readBytes(at("held/a.htm")), page);
+    }
+
     void tabClickStopsAReplaceRun()
     {
         for (int i = 0; i < 400; ++i)
