@@ -221,6 +221,13 @@ void EditorCommandsTest::replaceAllIsOneUndoStep_data()
     QTest::newRow("preserve case") << "FOO foo Foo fOo" << "foo" << "bar" << false << false << true << "BAR bar Bar bar"
                                    << 4;
     QTest::newRow("as typed") << "FOO foo" << "foo" << "bAr" << false << false << false << "bAr bAr" << 2;
+    // A capital first gives the replacement's first letter a capital, the rest as typed; other
+    // scripts alike (Python's str.upper and str.lower: the final sigma).
+    QTest::newRow("a capital first, the rest as typed") << "Zentrix" << "zentrix" << "Quorra Pro" << false << false << true
+                                                        << "Quorra Pro" << 1;
+    QTest::newRow("Cyrillic") << "Кот кот КОТ кОТ" << "кот" << "Пёс" << false << false << true << "Пёс пёс ПЁС Пёс" << 4;
+    QTest::newRow("Greek, lowered with its final sigma") << "ΟΔΟΣ οδος" << "οδος" << "ΣΟΦΟΣ" << false << false << true
+                                                         << "ΣΟΦΟΣ σοφος" << 2;
     QTest::newRow("groups") << "a=1, b=2" << "(\\w)=(\\d)" << "\\2:\\1" << true << false << false << "1:a, 2:b" << 2;
     QTest::newRow("multibyte") << "€x €x" << "x" << "yy" << false << false << false << "€yy €yy" << 2;
     // A case-sensitive search writes the replacement as typed, whatever the preserve option.
@@ -232,7 +239,7 @@ void EditorCommandsTest::replaceAllIsOneUndoStep_data()
     QTest::newRow("case kept, nothing changes") << "sourdough" << "sourdough" << "Sourdough" << false << false << true
                                                 << "sourdough" << 0;
     QTest::newRow("same text") << "Rye rye" << "rye" << "rye" << false << true << true << "Rye rye" << 0;
-    QTest::newRow("each keeps its case") << "Rye rye RYE" << "rye" << "RYE" << false << false << true << "Rye rye RYE"
+    QTest::newRow("each keeps its case") << "Rye rye RYE" << "rye" << "rye" << false << false << true << "Rye rye RYE"
                                          << 0;
     QTest::newRow("one of two changes") << "rye ryE" << "rye" << "rye" << false << false << true << "rye rye" << 1;
 }
