@@ -663,7 +663,9 @@ bool EditorControl::CanCut() const { return hasSelectedText() && !isReadOnly(); 
 bool EditorControl::CanCopy() const { return hasSelectedText(); }
 namespace {
 // Whether the clipboard holds text, asked again only when it changes: the menus ask on every
-// refresh, and asking for the clipboard's formats loads every image-format plug-in.
+// refresh. Our own copy is asked for its text, which costs nothing; another program's only for
+// its formats (which loads the image-format plug-ins once), as its text comes over in pieces:
+// 250 MB copied elsewhere would stand the window still for seconds and take twice its size.
 bool clipboardHoldsText()
 {
     static int holdsText = -1;
@@ -672,8 +674,11 @@ bool clipboardHoldsText()
         return true;
     }();
     Q_UNUSED(watching);
-    if (holdsText < 0)
-        holdsText = QGuiApplication::clipboard()->text().isEmpty() ? 0 : 1;
+    if (holdsText < 0) {
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        const QMimeData* data = clipboard->ownsClipboard() ? nullptr : clipboard->mimeData();
+        holdsText = (data ? data->hasText() : !clipboard->text().isEmpty()) ? 1 : 0;
+    }
     return holdsText == 1;
 }
 }

@@ -8,6 +8,7 @@
 #include "support/testhome.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QMimeData>
@@ -70,6 +71,7 @@ private slots:
     void openCancelledFromItsProgress();
     void openAsksThePagesOnTheWindowThread();
     void facadeContract();
+    void pasteEnabledWithoutReadingTheClipboard();
     void columnsCountAsTheEditorDoes_data();
     void columnsCountAsTheEditorDoes();
     void longLineOpens();
@@ -577,6 +579,37 @@ void EditorControlTest::columnsCountAsTheEditorDoes()
     }
     editor.SetSel({1, 1000, 1, 1000}); // past the line's end: at its end
     QCOMPARE(editor.SendScintilla(SB::SCI_GETCURRENTPOS), end);
+}
+
+namespace {
+// Another program's copy: its text comes over only when asked for.
+class OutsideCopy final : public QMimeData {
+public:
+    mutable int reads = 0;
+    QStringList formats() const override { return {QStringLiteral("text/plain")}; }
+    bool hasFormat(const QString& type) const override { return formats().contains(type); }
+
+protected:
+    QVariant retrieveData(const QString& type, QMetaType) const override
+    {
+        ++reads;
+        return type == QLatin1String("text/plain") ? QVariant(QStringLiteral("copied elsewhere")) : QVariant();
+    }
+};
+}
+
+// The menus ask on every key whether Paste may act: a large copy elsewhere must not be read for it.
+void EditorControlTest::pasteEnabledWithoutReadingTheClipboard()
+{
+    EditorControl editor;
+    auto* copy = new OutsideCopy;
+    QGuiApplication::clipboard()->setMimeData(copy);
+    QVERIFY(editor.CanPaste());
+    QCOMPARE(copy->reads, 0);
+    editor.Paste();
+    QCOMPARE(editor.Text(), QString("copied elsewhere"));
+    QGuiApplication::clipboard()->clear();
+    QVERIFY(!editor.CanPaste());
 }
 
 void EditorControlTest::facadeContract()
