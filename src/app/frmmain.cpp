@@ -467,7 +467,7 @@ void frmMain::buildToolbars()
     setHandler(QStringLiteral("tb:Copy"), onEditor([](EditorControl* e) { e->Copy(); }));
     setHandler(QStringLiteral("tb:Paste"), onEditor([](EditorControl* e) { e->Paste(); }));
     setHandler(QStringLiteral("tb:Delet"), onEditor([](EditorControl* e) {
-        e->ReplaceSelection(vm::memorybudget::Step::Delete, [] { return QString(); });
+        e->ReplaceSelection(vm::memorybudget::Step::Delete, [](const AskedSelection&) { return QString(); });
     }));
     setHandler(QStringLiteral("tb:Undo"), onEditor([](EditorControl* e) { e->Undo(); }));
     setHandler(QStringLiteral("tb:Redo"), onEditor([](EditorControl* e) { e->Redo(); }));

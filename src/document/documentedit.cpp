@@ -42,8 +42,8 @@ void DocumentWindow::SlovoCap()
 {
     if (!cdm1->hasSelectedText())
         return;
-    applyInsertion(cdm1, vm::memorybudget::Step::Rewrite, [&] {
-        const QString text = vm::lettercase::capitalized(cdm1->SelText());
+    applyInsertion(cdm1, vm::memorybudget::Step::Rewrite, [](const AskedSelection& selection) {
+        const QString text = vm::lettercase::capitalized(selection.text());
         return InsertionPlan{text, int(text.size())};
     });
 }
@@ -52,5 +52,7 @@ void DocumentWindow::UbaciList1(const QString& open, const QString& close)
 {
     BusyCursor busy;
     applyInsertion(cdm1, vm::memorybudget::Step::Lines,
-                   [&] { return planInsertion(listFromLines(cdm1->SelText(), open, close), lineEnd()); });
+                   [&](const AskedSelection& selection) {
+                       return planInsertion(listFromLines(selection.text(), open, close), lineEnd());
+                   });
 }

@@ -65,6 +65,8 @@ void ConvertHtmlToText(DocumentWindow* window)
     if (!editor->hasSelectedText())
         editor->selectAll();
     editor->ReplaceSelection(vm::memorybudget::Step::Rewrite,
-                             [&] { return convertLineEnds(vm::htmlToText(editor->SelText()), window->lineEnd()); });
+                             [&](const AskedSelection& selection) {
+                                 return convertLineEnds(vm::htmlToText(selection.text()), window->lineEnd());
+                             });
     editor->SetLanguage(window->isUntitled() ? QString() : LanguageForFile(window->Caption()));
 }

@@ -53,12 +53,13 @@ void placeCaret(EditorControl* editor, int line, int column)
 }
 }
 
-bool applyInsertion(EditorControl* editor, vm::memorybudget::Step step, const std::function<InsertionPlan()>& make)
+bool applyInsertion(EditorControl* editor, vm::memorybudget::Step step,
+                    const std::function<InsertionPlan(const AskedSelection& selection)>& make)
 {
     const EditorRange before = editor->GetSel(true);
     InsertionPlan plan;
-    if (!editor->ReplaceSelection(step, [&] {
-            plan = make();
+    if (!editor->ReplaceSelection(step, [&](const AskedSelection& selection) {
+            plan = make(selection);
             return plan.text;
         }))
         return false;
@@ -70,11 +71,11 @@ bool applyInsertion(EditorControl* editor, vm::memorybudget::Step step, const st
 }
 
 bool applyInsertionAtLineOffset(EditorControl* editor, vm::memorybudget::Step step,
-                                const std::function<QString()>& make, int lineOffset)
+                                const std::function<QString(const AskedSelection& selection)>& make, int lineOffset)
 {
     const EditorRange before = editor->GetSel(true);
     QString text;
-    if (!editor->ReplaceSelection(step, [&] { return text = make(); }))
+    if (!editor->ReplaceSelection(step, [&](const AskedSelection& selection) { return text = make(selection); }))
         return false;
     int line = before.StartLineNo;
     int column = before.StartColNo;
@@ -86,14 +87,15 @@ bool applyInsertionAtLineOffset(EditorControl* editor, vm::memorybudget::Step st
 void InsertTextAtCaret(const QString& text)
 {
     if (EditorControl* editor = activeEditor(); editor && editor->takesOutside(text))
-        applyInsertion(editor, vm::memorybudget::Step::Delete, [&] { return planInsertion(text, activeLineEnd()); });
+        applyInsertion(editor, vm::memorybudget::Step::Delete,
+                       [&](const AskedSelection&) { return planInsertion(text, activeLineEnd()); });
 }
 
 void WrapSelection(const QString& prefix, const QString& suffix, double caretBack)
 {
     if (EditorControl* editor = activeEditor(); editor && editor->takesOutside(prefix) && editor->takesOutside(suffix))
-        applyInsertion(editor, vm::memorybudget::Step::Rewrite, [&] {
-            return planWrap(prefix, editor->SelText(), suffix, caretBack, activeLineEnd());
+        applyInsertion(editor, vm::memorybudget::Step::Rewrite, [&](const AskedSelection& selection) {
+            return planWrap(prefix, selection.text(), suffix, caretBack, activeLineEnd());
         });
 }
 
@@ -103,8 +105,8 @@ void WrapSelectionBlock(const QString& prefix, const QString& suffix)
     if (!editor || !editor->takesOutside(prefix) || !editor->takesOutside(suffix))
         return;
     const QString eol = activeLineEnd();
-    applyInsertionAtLineOffset(editor, vm::memorybudget::Step::Rewrite, [&] {
-        return convertLineEnds(prefix, eol) + editor->SelText() + convertLineEnds(suffix, eol);
+    applyInsertionAtLineOffset(editor, vm::memorybudget::Step::Rewrite, [&](const AskedSelection& selection) {
+        return convertLineEnds(prefix, eol) + selection.text() + convertLineEnds(suffix, eol);
     }, 2);
 }
 

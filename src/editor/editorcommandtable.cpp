@@ -65,7 +65,8 @@ public:
     }
     static bool transformSelection(EditorControl& e, QString (*transform)(EditorControl&, const QString&))
     {
-        const QString selected = e.SelText();
+        // Copied once ExecuteCmd asked the memory rule for the command's figure over it.
+        const QString selected = e.selectedText();
         if (selected.isEmpty())
             return true;
         const QString changed = transform(e, selected);
@@ -223,7 +224,7 @@ bool EditorCommandRunner::deleteBlankLines(EditorControl& e, int)
 {
     if (!e.hasSelectedText())
         e.SendScintilla(SB::SCI_SELECTALL);
-    const QString before = e.SelText();
+    const QString before = e.selectedText(); // asked for by ExecuteCmd
     const QString after = textops::deleteBlankLines(before);
     if (after != before)
         e.SetSelText(after);
@@ -418,7 +419,6 @@ bool EditorControl::ExecuteCmd(int command, int argument)
     const qint64 asked = entry ? askedForCommand(command) : -1;
     if (asked < 0)
         return false;
-    const AskedCopy copies(*this, asked);
     const bool recordAsCommand = entry->kind == EditorCommandRunner::Facade;
     if (recordAsCommand)
         m_recorder->beginFacadeCommand(command);

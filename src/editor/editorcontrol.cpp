@@ -870,7 +870,7 @@ qint64 EditorControl::longestLineBytes() const
 QString EditorControl::refusalFor(vm::memorybudget::Step step, qint64 bytes, qint64 longestAdded, qint64 lines) const
 {
     const qint64 size = const_cast<EditorControl*>(this)->SendScintilla(SCI_GETLENGTH);
-    const bool adds = step == vm::memorybudget::Step::Paste;
+    const bool adds = step == vm::memorybudget::Step::Paste || step == vm::memorybudget::Step::InsertFile;
     const qint64 after = adds ? size + bytes : size;
     // A walk of every line takes long on a large page: not made when the step fits even if the
     // page were one line.
@@ -1188,7 +1188,7 @@ bool EditorControl::OpenFile(const QString& path, QString* error)
     QString why;
     // The rule counts the open pages as they are now: they are asked on this thread only.
     const vm::memorybudget::OpenPagesTaken pages(QFileInfo(path).size());
-    vm::watched::run(
+    const bool enough = vm::watched::run(
         [&] {
             const vm::memorybudget::OpenPagesTaken::Counted counted(pages);
             read = vm::textfile::readFile(path, &decoded, &why, [&](qint64 done, qint64 total) {
@@ -1202,6 +1202,8 @@ bool EditorControl::OpenFile(const QString& path, QString* error)
             if (total > 0 && !progress.step(readDone, total + total / 2))
                 cancelled = true;
         });
+    if (!enough)
+        why = tr("There is not enough memory to open %1.").arg(QDir::toNativeSeparators(path));
     // A Cancel while the text was being checked still stops the open.
     if (!read || cancelled) {
         if (error)
@@ -1224,20 +1226,9 @@ bool EditorControl::OpenFile(const QString& path, QString* error)
         SendScintilla(SCI_SETEOLMODE, long(eol == vm::textfile::LineEnd::CRLF ? SC_EOL_CRLF
                                            : eol == vm::textfile::LineEnd::CR ? SC_EOL_CR
                                                                               : SC_EOL_LF));
-        // Raw UTF-8 straight into the document, in pieces so that the window stays painted.
+        // Raw UTF-8 straight into the document.
         const QByteArray& text = decoded.utf8;
-        // Room for the text and for edits after it: a full buffer would be copied whole at the
-        // first key.
-        SendScintilla(SCI_ALLOCATE, long(text.size() + text.size() / 8 + (1 << 16)));
-        const qint64 total = 3 * text.size();
-        for (qsizetype at = 0; at < text.size();) {
-            const qsizetype end = vm::watched::pieceEnd(text, at);
-            SendScintilla(SCI_APPENDTEXT, long(end - at), text.constData() + at);
-            at = end;
-            progress.step(2 * text.size() + at, total);
-        }
-        SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
-        SendScintilla(SCI_EMPTYUNDOBUFFER);
+        vm::watched::fillInPieces(*this, text, progress, 2 * text.size(), 3 * text.size());
         SendScintilla(SCI_SETSAVEPOINT);
         // Caret and view at the start without scrolling to the caret, which would lay out the
         // whole first line once more before the first paint.

@@ -22,8 +22,22 @@
 #include <optional>
 
 class QsciLexer;
+class EditorControl;
 class EditorMacroRecorder;
 class SelectionOffer;
+
+// The selection's text for the step the memory rule let over it: only the call that asked
+// (EditorControl::ReplaceSelection) hands one to what makes the replacement, which copies the
+// text when it reads it. Valid during that call.
+class AskedSelection {
+public:
+    QString text() const;
+
+private:
+    friend class EditorControl;
+    explicit AskedSelection(const EditorControl& editor) : m_editor(editor) {}
+    const EditorControl& m_editor;
+};
 
 // The editor's font as the appearance settings see it: the stored name stays as set even
 // when the system substitutes another family.
@@ -82,13 +96,10 @@ public:
     // Text. Writing SelText is one undo step and leaves the written text selected; it and SetText
     // are false, the page left as it was and the refusal shown, when the page would outgrow
     // memorybudget::largestPage().
-    // SelText and Text copy a small text, or one a step under way asked the memory rule for
-    // (ReplaceSelection's make, a command of the table, WithText): a larger one is not copied
-    // unasked (a null string, a warning; a checked build stops there). A copy the caller keeps
-    // or builds on is taken through WithText or CopyText.
-    QString SelText() const;
+    // No call reads the page or the selection without asking the memory rule: a copy is taken
+    // through WithText or CopyText, which say when it is refused, and the selection a
+    // replacement is made of comes to ReplaceSelection's make.
     bool SetSelText(const QString& text);
-    QString Text() const;
     bool SetText(const QString& text); // fires change
     // The one way a copy of the page or of the selection leaves the editor for a step that
     // keeps it or builds on it (a window's text box, a count, a snippet, a file, a scratch
@@ -152,9 +163,10 @@ public:
     // over the selection: asked before `make` runs, which may read the selection whole. False,
     // the refusal shown, when it does not fit. Every command that replaces the selection with a
     // text made of it goes through here.
-    bool ReplaceSelection(vm::memorybudget::Step step, const std::function<QString()>& make);
+    bool ReplaceSelection(vm::memorybudget::Step step, const std::function<QString(const AskedSelection&)>& make);
     // The same where `make` may give nothing (text it refuses): the selection is left as it was.
-    bool ReplaceSelectionIfMade(vm::memorybudget::Step step, const std::function<std::optional<QString>()>& make);
+    bool ReplaceSelectionIfMade(vm::memorybudget::Step step,
+                                const std::function<std::optional<QString>(const AskedSelection&)>& make);
     // The same for a command that takes seconds over a large selection: `make` gets the
     // selection's bytes (UTF-8, a copy of its own) on a worker thread, under the progress window
     // labelled `label`, and gives the text that replaces them, as one undo step. It touches no
@@ -305,6 +317,7 @@ public:
     };
 
 private:
+    friend class AskedSelection;
     friend class EditorCommandRunner;
     friend class EditorMacroRecorder;
     void dropUnusedByteMarks();
@@ -342,21 +355,6 @@ private:
     bool roomToReplace(vm::memorybudget::Step step, qint64 bytes);
     // The bytes the selection's text holds (its pieces, without what joins them).
     qint64 selectedTextBytes() const;
-    // Bytes a step under way asked the memory rule for: SelText and Text copy no more.
-    qint64 m_askedBytes = 0;
-    bool mayCopy(qint64 bytes, const char* what) const;
-    // While one lives, a copy of `bytes` was asked for.
-    class AskedCopy {
-    public:
-        AskedCopy(EditorControl& editor, qint64 bytes);
-        ~AskedCopy();
-        AskedCopy(const AskedCopy&) = delete;
-        AskedCopy& operator=(const AskedCopy&) = delete;
-
-    private:
-        EditorControl& m_editor;
-        qint64 m_before;
-    };
     // While one lives the page takes no edit but the work's own (let): large work reads it
     // between turns of the event loop, where an input method's commit or an accessibility
     // client's edit would move the text under it.
@@ -388,7 +386,8 @@ private:
     // The most a line end or a step of indentation adds: a line end with the caret line's
     // indentation and one step more, a step on each line the selection touches.
     qint64 indentationGrowth() const;
-    // QScintilla's own copies of the text, which ask nothing: through SelText, Text or WithText.
+    // QScintilla's own copies of the text, which ask nothing: for a step that asked (WithText,
+    // AskedSelection, a command of the table).
     QString text() const { return QsciScintilla::text(); }
     QString selectedText() const { return QsciScintilla::selectedText(); }
     QString text(int line) const { return QsciScintilla::text(line); }

@@ -16,18 +16,25 @@ bool EditorControl::roomToReplace(vm::memorybudget::Step step, qint64 bytes)
     return bytes < vm::memorybudget::askedFrom || roomFor(step, bytes);
 }
 
-bool EditorControl::ReplaceSelection(vm::memorybudget::Step step, const std::function<QString()>& make)
+QString AskedSelection::text() const
 {
-    return ReplaceSelectionIfMade(step, [&make] { return std::optional<QString>(make()); });
+    return m_editor.selectedText();
 }
 
-bool EditorControl::ReplaceSelectionIfMade(vm::memorybudget::Step step, const std::function<std::optional<QString>()>& make)
+bool EditorControl::ReplaceSelection(vm::memorybudget::Step step,
+                                     const std::function<QString(const AskedSelection&)>& make)
 {
-    const qint64 bytes = selectionBytes();
-    if (!roomToReplace(step, bytes))
+    return ReplaceSelectionIfMade(step, [&make](const AskedSelection& selection) {
+        return std::optional<QString>(make(selection));
+    });
+}
+
+bool EditorControl::ReplaceSelectionIfMade(vm::memorybudget::Step step,
+                                           const std::function<std::optional<QString>(const AskedSelection&)>& make)
+{
+    if (!roomToReplace(step, selectionBytes()))
         return false;
-    const AskedCopy asked(*this, bytes);
-    const std::optional<QString> made = make();
+    const std::optional<QString> made = make(AskedSelection(*this));
     if (!made)
         return false;
     SetSelText(*made);
@@ -65,7 +72,7 @@ bool EditorControl::ReplaceSelectionApart(vm::memorybudget::Step step, const QSt
     std::optional<vm::WorkProgress> progress(std::in_place, this, label, false);
     // A quarter of the bar for the copy, the rest for the work.
     const qint64 total = 4 * qint64(end - start) + 4;
-    // Several selections or a rectangle: their text as SelText joins it.
+    // Several selections or a rectangle: their text as the engine joins it.
     QByteArray selection =
         plain ? vm::watched::ownedCopy(QByteArray::fromRawData(reinterpret_cast<const char*>(
                                                                    SendScintilla(SCI_GETRANGEPOINTER, start, end - start)),

@@ -8,6 +8,7 @@ namespace vm {
 class WorkProgress;
 }
 class QByteArray;
+class QsciScintillaBase;
 
 namespace vm::watched {
 
@@ -24,6 +25,16 @@ qsizetype pieceEnd(const QByteArray& text, qsizetype from, qsizetype size = kTex
 // it needs taken beforehand on the window thread.
 bool run(const std::function<void()>& work, const std::function<void()>& tick);
 
+// While one lives, the work of every run() runs out of memory as it starts: tests see what its
+// caller does then.
+class OutOfMemoryForTests {
+public:
+    OutOfMemoryForTests();
+    ~OutOfMemoryForTests();
+    OutOfMemoryForTests(const OutOfMemoryForTests&) = delete;
+    OutOfMemoryForTests& operator=(const OutOfMemoryForTests&) = delete;
+};
+
 // Gives back to the system what large work freed: blocks a worker made stay with its arena of
 // the allocator, resident, when freed, however large.
 void returnFreedMemory();
@@ -31,4 +42,9 @@ void returnFreedMemory();
 // Bytes of their own, never a view of the editor's text: they go to another thread. A view is
 // copied a piece at a time, `progress` told each piece as `done` of `total` bytes grows by it.
 QByteArray ownedCopy(const QByteArray& bytes, WorkProgress& progress, qint64 done, qint64 total);
+
+// Puts `utf8` into an editor that holds no text, a piece at a time so that the window stays
+// painted, with room for edits after it; `progress` told each piece as `done` of `total` grows by
+// it. Undo is not collected meanwhile.
+void fillInPieces(QsciScintillaBase& editor, const QByteArray& utf8, WorkProgress& progress, qint64 done, qint64 total);
 }

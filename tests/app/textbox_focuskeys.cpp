@@ -2,6 +2,7 @@
 // them in every window, leaving their text as it was; the document editor keeps Ctrl+Tab for
 // changing document, which no key pressed in a dialog over it does.
 #include "loadedmainwindow.h"
+#include "support/pagetext.h"
 
 #include "app/tagpanel.h"
 #include "editor/editorcontrol.h"
@@ -82,7 +83,7 @@ private slots:
         QTest::keyClick(second->cdm1, Qt::Key_Tab, Qt::ControlModifier);
         QTest::keyRelease(second->cdm1, Qt::Key_Control);
         QTRY_COMPARE(ActiveDocument(), first);
-        QCOMPARE(second->cdm1->Text(), QString());
+        QCOMPARE(vm::test::pageText(*second->cdm1), QString());
     }
     // Ctrl+Tab in a modal dialog a document owns never switches the document behind it.
     void ctrlTabInADialogStaysThere()

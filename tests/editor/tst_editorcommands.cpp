@@ -100,7 +100,7 @@ void EditorCommandsTest::findNext()
     if (!message.isEmpty())
         dialogs.expectMessage(vm::MsgAnswer::OK, message);
     QCOMPARE(editor.FindNext(s, forward), message.isEmpty());
-    QTEST(editor.SelText(), "selected");
+    QTEST(vm::test::selectionText(editor), "selected");
     QTEST(editor.GetSel(true).StartColNo, "column");
     QCOMPARE(dialogs.pending(), 0);
 }
@@ -154,7 +154,7 @@ void EditorCommandsTest::findNextInALargeText()
         dialogs.expectMessage(vm::MsgAnswer::OK, "Cannot find");
     QCOMPARE(editor.FindNext(s, true), foundLine >= 0);
     if (foundLine >= 0) {
-        QCOMPARE(editor.SelText(), what);
+        QCOMPARE(vm::test::selectionText(editor), what);
         QCOMPARE(editor.GetSel(true).StartLineNo, foundLine);
         QCOMPARE(editor.GetSel(true).StartColNo, foundColumn);
     }
@@ -265,14 +265,14 @@ void EditorCommandsTest::replaceAllIsOneUndoStep()
     QSignalSpy changes(&editor, &EditorControl::change);
     vm::test::ScriptedDialogs dialogs;
     QCOMPARE(editor.ReplaceAll(s), count);
-    QTEST(editor.Text(), "expected");
+    QTEST(vm::test::pageText(editor), "expected");
     QCOMPARE(dialogs.requests().size(), 0);
     QCOMPARE(changes.count(), count > 0 ? 1 : 0);
     QCOMPARE(editor.CanUndo(), count > 0);
     if (count == 0)
         return;
     editor.Undo();
-    QCOMPARE(editor.Text(), text);
+    QCOMPARE(vm::test::pageText(editor), text);
     QCOMPARE(changes.count(), 2);
     QVERIFY(!editor.CanUndo());
 }
@@ -328,7 +328,7 @@ void EditorCommandsTest::replaceAllLeavesMarksCaretAndView()
     QTEST(editor.GetSel(true).StartColNo, "caretColumnAfter");
     QCOMPARE(int(editor.SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE)), topLine);
     editor.Undo();
-    QCOMPARE(editor.Text(), text);
+    QCOMPARE(vm::test::pageText(editor), text);
     QCOMPARE(marked(), bookmarks);
     // As each match undone alone: the caret at the end of the first.
     QCOMPARE(editor.GetSel(true).StartLineNo, 0);
@@ -400,11 +400,11 @@ void EditorCommandsTest::replaceNextEditsOnlyAChange()
     QSignalSpy changes(&editor, &EditorControl::change);
     vm::test::ScriptedDialogs dialogs;
     QVERIFY(editor.ReplaceNext(s));
-    QCOMPARE(editor.Text(), expected);
+    QCOMPARE(vm::test::pageText(editor), expected);
     const bool changed = expected != "rye rye";
     QCOMPARE(changes.count() > 0, changed);
     QCOMPARE(editor.CanUndo(), changed);
-    QCOMPARE(editor.SelText(), QString("rye"));   // the next match
+    QCOMPARE(vm::test::selectionText(editor), QString("rye"));   // the next match
 }
 
 void EditorCommandsTest::goToLine_data()
@@ -461,9 +461,9 @@ void EditorCommandsTest::selectionCommands()
     if (selectAll)
         editor.SendScintilla(QsciScintillaBase::SCI_SELECTALL);
     QVERIFY(editor.ExecuteCmd(command));
-    QTEST(editor.Text(), "expected");
+    QTEST(vm::test::pageText(editor), "expected");
     editor.Undo();
-    QCOMPARE(editor.Text(), text);
+    QCOMPARE(vm::test::pageText(editor), text);
 }
 
 void EditorCommandsTest::bookmarksWrapAround()

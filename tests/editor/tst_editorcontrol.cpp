@@ -2,8 +2,10 @@
 #include "editor/editorglobals.h"
 #include "editor/languagedefinition.h"
 #include "editor/slotmap.h"
+#include "editor/watchedwork.h"
 #include "platform/text/memorybudget.h"
 #include "platform/windows/workprogress.h"
+#include "support/pagetext.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
 
@@ -20,6 +22,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <iconv.h>
@@ -65,6 +68,8 @@ private slots:
     void replacementIsMadeWhileTheWindowAnswers();
     void replacementTakesNoOtherEditWhileMade();
     void saveTakesNoEditWhileItRuns();
+    void workOutOfMemoryChangesNothing_data();
+    void workOutOfMemoryChangesNothing();
     void openRefusesAndKeepsText_data();
     void openRefusesAndKeepsText();
     void openCancelledFromItsProgress_data();
@@ -86,6 +91,8 @@ private slots:
     void highlightedLineMarkedAfterEdits();
     void copyNotAskedForAsksFromAMegabyte_data();
     void copyNotAskedForAsksFromAMegabyte();
+    void textReadOutsideAStepIsAskedFor_data();
+    void textReadOutsideAStepIsAskedFor();
     void longestLineFollowsTheText_data();
     void longestLineFollowsTheText();
 };
@@ -407,9 +414,9 @@ void EditorControlTest::replacementTakesNoOtherEditWhileMade()
         return QByteArray("a\nb\n");
     }));
     QVERIFY(tried);
-    QCOMPARE(editor.Text(), QString("a\nb\n"));
+    QCOMPARE(vm::test::pageText(editor), QString("a\nb\n"));
     editor.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, 0UL, "Y");
-    QCOMPARE(editor.Text(), QString("Ya\nb\n"));
+    QCOMPARE(vm::test::pageText(editor), QString("Ya\nb\n"));
 }
 
 // A save marks the page saved: an edit made while it ran would be marked saved and never written.
@@ -428,8 +435,61 @@ void EditorControlTest::saveTakesNoEditWhileItRuns()
     QString error;
     QVERIFY2(editor.SaveFile(path, &error), qPrintable(error));
     QVERIFY(tried);
-    QCOMPARE(readAll(path), editor.Text().toUtf8());
+    QCOMPARE(readAll(path), vm::test::pageText(editor).toUtf8());
     QVERIFY(!editor.isModified());
+}
+
+// Work on a worker that runs out of memory (its conversion, a sort) is a failure with its reason:
+// taken for a success, a save would write an empty file, Sort Text empty the selection.
+enum class Worked { Save, SaveInCharset, Sort, Open };
+Q_DECLARE_METATYPE(Worked)
+
+void EditorControlTest::workOutOfMemoryChangesNothing_data()
+{
+    QTest::addColumn<Worked>("work");
+    QTest::newRow("save") << Worked::Save;
+    QTest::newRow("save in windows-1252") << Worked::SaveInCharset;
+    QTest::newRow("sort") << Worked::Sort;
+    QTest::newRow("open") << Worked::Open;
+}
+
+void EditorControlTest::workOutOfMemoryChangesNothing()
+{
+    QFETCH(Worked, work);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("page.html");
+    writeAll(path, "<p>on disk</p>\n");
+    EditorControl editor;
+    editor.SetText("b\na\n");
+    editor.SendScintilla(QsciScintillaBase::SCI_SELECTALL);
+    vm::test::ScriptedDialogs dialogs;
+    QString error;
+    bool done = false;
+    {
+        const vm::watched::OutOfMemoryForTests outOfMemory;
+        switch (work) {
+        case Worked::SaveInCharset:
+            editor.setFileFormat(vm::textfile::formatForLabel(u"windows-1252"));
+            [[fallthrough]];
+        case Worked::Save: done = editor.SaveFile(path, &error); break;
+        case Worked::Sort:
+            dialogs.expectMessage(vm::MsgAnswer::OK, "not enough memory");
+            done = editor.ReplaceSelectionApart(vm::memorybudget::Step::Sort, "Sorting...", [](const QByteArray& lines) {
+                QList<QByteArray> sorted = lines.split('\n');
+                std::sort(sorted.begin(), sorted.end());
+                return sorted.join('\n');
+            });
+            error = dialogs.messageTexts().value(0);
+            break;
+        case Worked::Open: done = editor.OpenFile(path, &error); break;
+        }
+    }
+    QVERIFY(!done);
+    QVERIFY2(error.contains("not enough memory"), qPrintable(error));
+    QCOMPARE(dialogs.pending(), 0);
+    QCOMPARE(readAll(path), QByteArray("<p>on disk</p>\n"));
+    QCOMPARE(vm::test::pageText(editor), QString("b\na\n"));
+    QVERIFY(editor.isModified());
 }
 
 void EditorControlTest::openRefusesAndKeepsText_data()
@@ -450,7 +510,7 @@ void EditorControlTest::openRefusesAndKeepsText()
     QString error;
     QVERIFY(!editor.OpenFile(path, &error));
     QVERIFY2(error.contains(reason), qPrintable(error));
-    QCOMPARE(editor.Text(), QString("kept"));
+    QCOMPARE(vm::test::pageText(editor), QString("kept"));
 }
 
 // The open reads on a thread of its own; the other pages it leaves room for are asked only on
@@ -531,7 +591,7 @@ void EditorControlTest::openCancelledFromItsProgress()
     QVERIFY(!editor.OpenFile(path, &error));
     QVERIFY(acted);
     QVERIFY2(error.isEmpty(), qPrintable(error));
-    QCOMPARE(editor.Text(), QString("kept"));
+    QCOMPARE(vm::test::pageText(editor), QString("kept"));
 }
 
 void EditorControlTest::columnsCountAsTheEditorDoes_data()
@@ -627,7 +687,7 @@ void EditorControlTest::facadeContract()
 
     editor.SetSel({1, 0, 1, 6});
     editor.SetSelText(QString::fromUtf8("ééé"));
-    QCOMPARE(editor.SelText(), QString::fromUtf8("ééé"));
+    QCOMPARE(vm::test::selectionText(editor), QString::fromUtf8("ééé"));
     QCOMPARE(editor.GetSel(false), (EditorRange{1, 0, 1, 3}));
     QCOMPARE(editor.GetLine(1), QString::fromUtf8("ééé line"));
     editor.Undo();
@@ -902,6 +962,49 @@ void EditorControlTest::copyNotAskedForAsksFromAMegabyte()
     const vm::memorybudget::AvailableForTests none(0);
     const std::unique_ptr<QMimeData> copy(editor.toMimeData(text, false));
     QCOMPARE(copy->hasText(), offered);
+}
+
+// Nothing reads the page or the selection without the memory rule: there is no accessor that
+// could hand back an empty text in place of one it would not copy...
+template <class Editor>
+concept readsUnasked = requires(const Editor& e) { e.Text(); } || requires(const Editor& e) { e.SelText(); }
+                       || requires(const Editor& e) { e.text(); } || requires(const Editor& e) { e.selectedText(); };
+static_assert(!readsUnasked<EditorControl>);
+
+Q_DECLARE_METATYPE(EditorControl::Copied)
+
+// ... and a copy taken outside any step (a page of 1 MiB and more) is refused with its figures
+// when the memory does not hold it, else whole.
+void EditorControlTest::textReadOutsideAStepIsAskedFor_data()
+{
+    QTest::addColumn<EditorControl::Copied>("what");
+    QTest::addColumn<qint64>("available");
+    QTest::newRow("the page, no room") << EditorControl::Copied::Page << qint64(0);
+    QTest::newRow("the page, room") << EditorControl::Copied::Page << (qint64(1) << 40);
+    QTest::newRow("the selection, no room") << EditorControl::Copied::Selection << qint64(0);
+    QTest::newRow("the selection, room") << EditorControl::Copied::Selection << (qint64(1) << 40);
+}
+
+void EditorControlTest::textReadOutsideAStepIsAskedFor()
+{
+    QFETCH(EditorControl::Copied, what);
+    QFETCH(qint64, available);
+    EditorControl editor;
+    const QByteArray page = QByteArray("<p>caf\xC3\xA9 \xE4\xB8\xAD\xE6\x96\x87</p>\n").repeated(80'000);
+    QVERIFY(page.size() >= vm::memorybudget::askedFrom);
+    editor.SendScintilla(QsciScintillaBase::SCI_SETTEXT, page.constData());
+    editor.SendScintilla(QsciScintillaBase::SCI_SELECTALL);
+    const vm::memorybudget::AvailableForTests free(available);
+    QString refusal;
+    const std::optional<QString> copy = editor.CopyText(vm::memorybudget::Step::CopyOut, what, &refusal);
+    if (available == 0) {
+        QVERIFY(!copy);
+        QVERIFY2(refusal.contains("would need about"), qPrintable(refusal));
+    } else {
+        QVERIFY(copy);
+        QCOMPARE(*copy, QString::fromUtf8(page));
+    }
+    QCOMPARE(vm::test::pageText(editor), QString::fromUtf8(page));
 }
 
 // The page's longest line, walked once for a version of the text, is walked again after an edit

@@ -109,6 +109,7 @@ constexpr StepCost kStepCosts[] = {
     {Step::Cut, QT_TRANSLATE_NOOP("TextFile", "cut the selection"), 7, 0, 5, 0},
     {Step::Drag, QT_TRANSLATE_NOOP("TextFile", "drag the selection"), 7, 0, 5, 0},
     {Step::Paste, QT_TRANSLATE_NOOP("TextFile", "paste the clipboard's text"), 10, 3, 6, 3},
+    {Step::InsertFile, QT_TRANSLATE_NOOP("TextFile", "insert this file's text"), 10, 3, 6, 3},
     {Step::Print, QT_TRANSLATE_NOOP("TextFile", "print this page"), 16, 36, 10, 0},
     {Step::Preview, QT_TRANSLATE_NOOP("TextFile", "show this page's print preview"), 16, 36, 10, 0},
     {Step::Tidy, QT_TRANSLATE_NOOP("TextFile", "run Tidy on this page"), 10, 0, 7, 0},

@@ -254,7 +254,8 @@ void frmRtfSpell::Command2_Click()
     // The stretch is replaced by a text made of a copy of the box's, and kept by the page's undo;
     // the box lays its text out again as the window goes: asked before the copy is made; refused,
     // the copy stays to be written later.
-    if (!editor->ReplaceSelectionIfMade(vm::memorybudget::Step::SpellingApply, [this, editor]() -> std::optional<QString> {
+    if (!editor->ReplaceSelectionIfMade(vm::memorybudget::Step::SpellingApply,
+                                        [this, editor](const AskedSelection&) -> std::optional<QString> {
             // The box holds the copy as it shows outside: the range of held bytes there came from outside.
             const QString edited = boxText(rtf1);
             if (!editor->takesOutside(edited))
