@@ -3,6 +3,7 @@
 #include "document/recentfiles.h"
 #include "editor/editorcontrol.h"
 #include "loadedmainwindow.h"
+#include "support/pagetext.h"
 
 #include <QApplication>
 #include <QFile>
@@ -93,7 +94,7 @@ private slots:
         QVERIFY(*picked);   // a drop-down runs its own loop: it has come and gone by now
         QTRY_VERIFY(ActiveDocument() && ActiveDocument() != page);
         QCOMPARE(ActiveDocument()->Caption(), path);
-        QCOMPARE(ActiveDocument()->cdm1->Text(), QStringLiteral("<p>written before</p>"));
+        QCOMPARE(vm::test::pageText(*ActiveDocument()->cdm1), QStringLiteral("<p>written before</p>"));
     }
 };
 
