@@ -667,7 +667,7 @@ void EditorControlTest::pasteEnabledWithoutReadingTheClipboard()
     QVERIFY(editor.CanPaste());
     QCOMPARE(copy->reads, 0);
     editor.Paste();
-    QCOMPARE(editor.Text(), QString("copied elsewhere"));
+    QCOMPARE(vm::test::pageText(editor), QString("copied elsewhere"));
     QGuiApplication::clipboard()->clear();
     QVERIFY(!editor.CanPaste());
 }
