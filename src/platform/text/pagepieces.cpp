@@ -35,13 +35,16 @@ struct Cut {
 };
 
 // Where a piece from `from` ends: after the last whole paragraph that keeps it within about
-// `lines` lines, or, when the first alone is longer, inside it.
+// `lines` lines, or inside the paragraph that runs past them when the whole ones before it fill
+// less than half of that (a short line before a page that is one long line): cut before it, the
+// piece would hold too little to keep a page, and grow until it held the long line whole.
 Cut pieceCut(const QString& text, qsizetype from, double lines, const PagePieces::Size& size)
 {
     const qsizetype n = text.size();
     double used = 0;
     double width = 0;
     qsizetype lastEnd = -1;
+    double usedAtLastEnd = 0;
     for (qsizetype i = from; i < n; ++i) {
         const QChar c = text.at(i);
         if (separates(c)) {
@@ -49,6 +52,7 @@ Cut pieceCut(const QString& text, qsizetype from, double lines, const PagePieces
             if (used > lines && lastEnd >= 0)
                 return {lastEnd, false};
             lastEnd = i;
+            usedAtLastEnd = used;
             width = 0;
             i += separatorLength(text, i) - 1;
             continue;
@@ -56,7 +60,7 @@ Cut pieceCut(const QString& text, qsizetype from, double lines, const PagePieces
         // Wide characters and tabs take more of a line; an estimate errs towards more lines.
         width += c == u'\t' ? size.tabWidth : c.unicode() >= 0x1100 ? 2 : 1;
         if (used + 1 + std::floor(width / size.charactersPerLine) > lines) {
-            if (lastEnd >= 0)
+            if (lastEnd >= 0 && usedAtLastEnd >= lines / 2)
                 return {lastEnd, false};
             qsizetype end = i;
             if (c.isLowSurrogate() && end - 1 > from)
