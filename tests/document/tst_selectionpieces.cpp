@@ -151,7 +151,7 @@ void SelectionPiecesTest::eachPieceInPlace_data()
     row("Font Size +1", [](DocumentWindow*) { InsertTextAtCaret(QStringLiteral(" size=\"+1\"")); },
         "1a size=\"+1\" tail\n2\n3g size=\"+1\" t\n", {" size=\"+1\"", "", " size=\"+1\""});
     row("Edit > Delete", [](DocumentWindow* doc) {
-        doc->cdm1->ReplaceSelection(vm::memorybudget::Step::Delete, [] { return QString(); });
+        doc->cdm1->ReplaceSelection(vm::memorybudget::Step::Delete, [](const AskedSelection&) { return QString(); });
     }, "1a tail\n2\n3g t\n", {"", "", ""});
     row("Insert to Selection", insertToSelection("// "),
         "1a// bC\xD6\xD0" "d\x81 tail\n2\n3g// Hi\xD6\xD0J\x81 t\n", {"// bC中d" + box, "", "// Hi中J" + box});

@@ -392,11 +392,11 @@ void EditorControlTest::replacementApartOfARectangleIsMadeForEachRow()
     editor.SendScintilla(SB::SCI_SETRECTANGULARSELECTIONCARET, long(text.indexOf("ghi") + 3));
     QVERIFY(editor.ReplaceSelectionApart(vm::memorybudget::Step::Rewrite, "Working...",
                                          [](const QByteArray& piece) { return "<" + piece.toUpper() + ">"; }));
-    QCOMPARE(editor.Text(), QString("a<BC> xyz\nd\ng<HI> rst\n"));
+    QCOMPARE(vm::test::pageText(editor), QString("a<BC> xyz\nd\ng<HI> rst\n"));
     QVERIFY(editor.SendScintilla(SB::SCI_SELECTIONISRECTANGLE));
-    QCOMPARE(editor.SelText(), QString("<BC>\n\n<HI>\n"));
+    QCOMPARE(vm::test::selectionText(editor), QString("<BC>\n\n<HI>\n"));
     editor.Undo();
-    QCOMPARE(editor.Text(), QString::fromUtf8(text));
+    QCOMPARE(vm::test::pageText(editor), QString::fromUtf8(text));
 }
 
 // The text is made off the window thread: the window handles what is sent to it meanwhile.
