@@ -152,6 +152,8 @@ public:
     // free now (a paste counts the page it leaves: its text added, a line of `longestAdded` bytes
     // the longest); else why not, with the figures.
     QString refusalFor(vm::memorybudget::Step step, qint64 bytes, qint64 longestAdded = 0, qint64 lines = 0) const;
+    // The page's longest line in bytes, for a step that keeps its figure aside while it runs.
+    qint64 LongestLineBytes() const { return longestLineBytes(); }
     // The same, the refusal shown over this editor.
     bool roomFor(vm::memorybudget::Step step, qint64 bytes, qint64 longestAdded = 0, qint64 lines = 0);
     // Whether the page may take `added` bytes in place of `removed` of its own within
