@@ -444,7 +444,7 @@ bool EditorControl::SetSelText(const QString& text)
 {
     const QByteArray bytes = text.toUtf8();
     if (HasPieces()) {
-        const SelectionPieces selection = selectionPieces();
+        const SelectionRanges selection = selectionPieces();
         std::vector<QByteArray> made = selection.texts;
         for (std::size_t n = 0; n < made.size(); ++n)
             if (selection.takes(n))

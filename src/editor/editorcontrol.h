@@ -353,7 +353,7 @@ private:
         bool caretFirst = false;
         bool isEmpty() const { return end == start; }
     };
-    struct SelectionPieces {
+    struct SelectionRanges {
         std::vector<Piece> pieces;
         std::vector<QByteArray> texts;
         bool holdsText = false;
@@ -363,11 +363,11 @@ private:
         // Whether piece n goes to a command's make: not an empty one while others hold text.
         bool takes(std::size_t n) const { return !pieces[n].isEmpty() || !holdsText; }
     };
-    SelectionPieces selectionPieces();
+    SelectionRanges selectionPieces();
     // Writes made[n] over each piece (an unchanged text is left alone), the rule of the lines
     // first; the one place where the pieces are rewritten.
-    bool putPieces(const SelectionPieces& selection, const std::vector<QByteArray>& made);
-    void reselectPieces(const SelectionPieces& selection, const std::vector<Piece>& after);
+    bool putPieces(const SelectionRanges& selection, const std::vector<QByteArray>& made);
+    void reselectPieces(const SelectionRanges& selection, const std::vector<Piece>& after);
     void settleSelection(const std::vector<Piece>& pieces);
     // Says that a command's text of several lines cannot go into the pieces.
     void refuseLinesInPieces();

@@ -49,7 +49,7 @@ bool EditorControl::replaceSelectionAsked(const std::function<std::optional<QStr
             return false;
         return SetSelText(*made);
     }
-    const SelectionPieces selection = selectionPieces();
+    const SelectionRanges selection = selectionPieces();
     std::vector<QByteArray> made = selection.texts;
     for (std::size_t n = 0; n < made.size(); ++n) {
         if (!selection.takes(n))
@@ -131,7 +131,7 @@ bool EditorControl::ReplaceSelectionApart(vm::memorybudget::Step step, const QSt
         return false;
     HeldStill still(*this);
     if (HasPieces()) {
-        const SelectionPieces selection = selectionPieces();
+        const SelectionRanges selection = selectionPieces();
         std::vector<bool> taken(selection.pieces.size());
         for (std::size_t n = 0; n < taken.size(); ++n)
             taken[n] = pieces == Pieces::AsLines || selection.takes(n);

@@ -1,5 +1,5 @@
 #include "platform/text/pagedocument.h"
-#include "platform/text/pagepieces.h"
+#include "platform/text/pagechunks.h"
 #include "platform/text/printfile.h"
 #include "settings/registrylayout.h"
 #include "settings/regsettings.h"
@@ -213,7 +213,7 @@ void PageDocumentTest::piecesLayOutAsOneDocument()
     const auto whole = laidOut();
     QVERIFY(whole->pageCount() >= 3);
     const QList<QImage> expected = drawnPages(*whole);
-    const PagePieces::LinesForTests small(90);
+    const PageChunks::LinesForTests small(90);
     const auto pieces = laidOut();
     QCOMPARE(pieces->pageCount(), whole->pageCount());
     const QList<QImage> drawn = drawnPages(*pieces);
@@ -231,7 +231,7 @@ void PageDocumentTest::longLineAfterAShortOneLaidOutAPieceAtATime()
         text += QStringLiteral("word%1 ").arg(i);
     qsizetype largest = 0;
     int layouts = 0;
-    const PagePieces::LayOut layOut = [&](const QString& piece, Qt::LayoutDirection) {
+    const PageChunks::LayOut layOut = [&](const QString& piece, Qt::LayoutDirection) {
         largest = std::max(largest, piece.size());
         ++layouts;
         auto document = std::make_unique<QTextDocument>();
@@ -241,7 +241,7 @@ void PageDocumentTest::longLineAfterAShortOneLaidOutAPieceAtATime()
         document->pageCount(); // laid out
         return document;
     };
-    PagePieces pieces;
+    PageChunks pieces;
     QVERIFY(pieces.paginate(text, {90, 80, 4}, layOut));
     QVERIFY(pieces.pageCount() > 10);
     QVERIFY2(largest < text.size() / 4, qPrintable(QStringLiteral("%1 of %2 laid out at once").arg(largest).arg(text.size())));
@@ -279,7 +279,7 @@ void PageDocumentTest::stoppedLayoutAndPrint()
 {
     PageDocument doc;
     doc.setText(readFixture(QStringLiteral("numbered-lines.txt")).repeated(4));
-    const PagePieces::LinesForTests small(90);
+    const PageChunks::LinesForTests small(90);
     int steps = 0;
     QVERIFY(!doc.paginate([&steps](qint64, qint64) { return ++steps < 2; }));
     QCOMPARE(steps, 2);

@@ -105,14 +105,14 @@ Command insertToSelection(const char* text)
 }
 }
 
-class SelectionPiecesTest : public QObject {
+class SelectionRangesTest : public QObject {
     Q_OBJECT
 private slots:
     void eachPieceInPlace_data();
     void eachPieceInPlace();
 };
 
-void SelectionPiecesTest::eachPieceInPlace_data()
+void SelectionRangesTest::eachPieceInPlace_data()
 {
     QTest::addColumn<QByteArray>("page");
     QTest::addColumn<long>("right");        // the rectangle's last byte on its last line
@@ -180,7 +180,7 @@ void SelectionPiecesTest::eachPieceInPlace_data()
             "Spelling works on one stretch");
 }
 
-void SelectionPiecesTest::eachPieceInPlace()
+void SelectionRangesTest::eachPieceInPlace()
 {
     QFETCH(QByteArray, page);
     QFETCH(long, right);
@@ -230,5 +230,5 @@ void SelectionPiecesTest::eachPieceInPlace()
     }
 }
 
-QTEST_MAIN(SelectionPiecesTest)
-#include "tst_selectionpieces.moc"
+QTEST_MAIN(SelectionRangesTest)
+#include "tst_selectionranges.moc"

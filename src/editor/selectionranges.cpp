@@ -45,9 +45,9 @@ void EditorControl::refuseLinesInPieces()
                              "or multiple selection. Select the text without Alt and try again; nothing was changed."));
 }
 
-EditorControl::SelectionPieces EditorControl::selectionPieces()
+EditorControl::SelectionRanges EditorControl::selectionPieces()
 {
-    SelectionPieces selection;
+    SelectionRanges selection;
     const long count = SendScintilla(SCI_GETSELECTIONS);
     const long main = SendScintilla(SCI_GETMAINSELECTION);
     std::vector<std::pair<Piece, bool>> pieces;
@@ -90,7 +90,7 @@ EditorControl::SelectionPieces EditorControl::selectionPieces()
     return selection;
 }
 
-bool EditorControl::putPieces(const SelectionPieces& selection, const std::vector<QByteArray>& made)
+bool EditorControl::putPieces(const SelectionRanges& selection, const std::vector<QByteArray>& made)
 {
     const std::vector<Piece>& pieces = selection.pieces;
     for (std::size_t n = 0; n < pieces.size(); ++n) {
@@ -147,7 +147,7 @@ bool EditorControl::putPieces(const SelectionPieces& selection, const std::vecto
     return true;
 }
 
-void EditorControl::reselectPieces(const SelectionPieces& selection, const std::vector<Piece>& after)
+void EditorControl::reselectPieces(const SelectionRanges& selection, const std::vector<Piece>& after)
 {
     if (selection.rectangle) {
         // The corners where the pieces of their lines now start or end.
