@@ -1,5 +1,5 @@
 // Headless Replace in Files over the dialog's run (ReplaceRun: the files of one folder, case
-// off, backups on unless "nobackup" follows), until the run has ended and every file is written
+// off, the replacement as typed, backups on unless "nobackup" follows), until the run has ended and every file is written
 // and durable.
 // Usage: replace_in_files_driver FOLDER SEARCH REPLACEMENT [nobackup]  -> prints files written, problems.
 #include "utilities/fileruns.h"
@@ -21,7 +21,9 @@ int main(int argc, char** argv)
     QStringList paths;
     for (const QString& name : folder.entryList(QDir::Files, QDir::Name))
         paths << folder.filePath(name);
-    vm::ReplaceRun run(paths, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), false, backup, {});
+    vm::ReplaceOptions options;
+    options.backup = backup;
+    vm::ReplaceRun run(paths, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), options, {});
     run.start();
     run.wait();
     const vm::ReplaceNews news = run.takeNews();

@@ -108,7 +108,8 @@ void BM_HtmlToText10MBIntoEditor(benchmark::State& state)
         editor.selectAll();
         state.ResumeTiming();
         // As Convert HTML to Text does: the selection is read inside a step the memory rule let.
-        if (!editor.ReplaceSelection(vm::memorybudget::Step::Rewrite, [&] { return vm::htmlToText(editor.SelText()); }))
+        if (!editor.ReplaceSelection(vm::memorybudget::Step::Rewrite,
+                                     [](const AskedSelection& selection) { return vm::htmlToText(selection.text()); }))
             state.SkipWithError("the memory rule refused the conversion");
     }
 }

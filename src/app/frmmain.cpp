@@ -16,6 +16,7 @@
 #include "platform/windows/dialogservice.h"
 #include "platform/windows/firstfield.h"
 #include "platform/windows/focuskeys.h"
+#include "platform/windows/toolbarkeys.h"
 #include "platform/windows/windowrules.h"
 #include "settings/registrylayout.h"
 #include "settings/regsettings.h"
@@ -107,8 +108,10 @@ frmMain::frmMain(QWidget* parent) : QMainWindow(parent)
     // The editor reports selection changes late (on its next update): bring the enable
     // states up to date before a key is matched against the shortcuts.
     qApp->installEventFilter(this);
-    // F6 goes between the side panel and the document; Ctrl+Tab leaves any text box.
-    vm::installPaneCycle(this, [this] { return QList<QWidget*>{picBar, ActiveForm()}; });
+    // F6 goes round the tool bars, the side panel and the document; Ctrl+Tab leaves any text box.
+    vm::installPaneCycle(this, [this] {
+        return QList<QWidget*>{Toolbar1, Toolbar2, findChild<QToolBar*>(QStringLiteral("Toolbar4")), picBar, ActiveForm()};
+    });
     vm::installTextBoxFocusKeys();
     vm::installFirstFieldFocus();
     --m_refreshBatches;
@@ -397,6 +400,8 @@ void frmMain::buildToolbars()
     };
     Toolbar1 = addBar("Toolbar1", "Standard", toolbar1Rows());
     Toolbar2 = addBar("Toolbar2", "HTML", toolbar2Rows());
+    for (QToolBar* bar : {Toolbar1, Toolbar2})
+        vm::letKeysIntoToolBar(bar);
 
     // Open: a drop-down of the recent files when there are any.
     m_openButton = qobject_cast<QToolButton*>(Toolbar1->widgetForAction(toolAction(QStringLiteral("Open"))));
@@ -462,7 +467,7 @@ void frmMain::buildToolbars()
     setHandler(QStringLiteral("tb:Copy"), onEditor([](EditorControl* e) { e->Copy(); }));
     setHandler(QStringLiteral("tb:Paste"), onEditor([](EditorControl* e) { e->Paste(); }));
     setHandler(QStringLiteral("tb:Delet"), onEditor([](EditorControl* e) {
-        e->ReplaceSelection(vm::memorybudget::Step::Delete, [] { return QString(); });
+        e->ReplaceSelection(vm::memorybudget::Step::Delete, [](const AskedSelection&) { return QString(); });
     }));
     setHandler(QStringLiteral("tb:Undo"), onEditor([](EditorControl* e) { e->Undo(); }));
     setHandler(QStringLiteral("tb:Redo"), onEditor([](EditorControl* e) { e->Redo(); }));

@@ -196,7 +196,7 @@ void installFileEditSearch(frmMain& frame)
     frame.setHandler(QStringLiteral("mnuEdit5"), onEditor([](EditorControl* e) { e->Copy(); }));
     frame.setHandler(QStringLiteral("mnuEdit6"), onEditor([](EditorControl* e) { e->Paste(); }));
     frame.setHandler(QStringLiteral("mnuEdit7"), onEditor([](EditorControl* e) {
-        e->ReplaceSelection(vm::memorybudget::Step::Delete, [] { return QString(); });
+        e->ReplaceSelection(vm::memorybudget::Step::Delete, [](const AskedSelection&) { return QString(); });
     }));
     frame.setHandler(QStringLiteral("mnuEdit8"), command(EditorCmdDeleteBlankLines));
     frame.setHandler(QStringLiteral("mnuEdit10"), command(EditorCmdRepeatNextCommand));

@@ -20,6 +20,7 @@
 #include "platform/windows/busycursor.h"
 #include "platform/windows/dialogservice.h"
 #include "platform/windows/nestedloop.h"
+#include "platform/windows/toolbarkeys.h"
 #include "settings/editorappearance.h"
 #include "settings/registrylayout.h"
 #include "settings/regsettings.h"
@@ -336,6 +337,7 @@ void installFormatBar(frmMain& frame)
 {
     auto* bar = new FormatToolBar(&frame);
     frame.addToolBar(bar);
+    vm::letKeysIntoToolBar(bar);
     frame.SetFormatBandFlag();
     QObject::connect(frame.documentHost(), &DocumentHost::documentStateChanged, bar, &FormatToolBar::updateMacroItems);
     // Queued: the closing window is still the current one while the count changes.

@@ -81,7 +81,7 @@ void ListDialog::ok()
     if (DocumentWindow* doc = ActiveDocument()) {
         // One undo step; the block stays selected with the caret at its end.
         if (doc->cdm1->ReplaceSelection(vm::memorybudget::Step::Delete,
-                                        [&] { return convertLineEnds(*block, doc->lineEnd()); }))
+                                        [&](const AskedSelection&) { return convertLineEnds(*block, doc->lineEnd()); }))
             doc->cdm1->SetHighlightedLine(doc->cdm1->GetSel(true).StartLineNo);
     }
     close();

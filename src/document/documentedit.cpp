@@ -35,25 +35,22 @@ void DocumentWindow::Sortiraj(int index)
     const QByteArray eol = lineEnd().toUtf8();
     const QLocale collation = QLocale::system();
     cdm1->ReplaceSelectionApart(vm::memorybudget::Step::Sort, QStringLiteral("Sorting the selected lines..."),
-                                [=](const QByteArray& selection) { return sortLines(selection, caseSensitive, eol, collation); });
+                                [=](const QByteArray& selection) { return sortLines(selection, caseSensitive, eol, collation); },
+                                EditorControl::Pieces::AsLines);
 }
 
 void DocumentWindow::SlovoCap()
 {
     if (!cdm1->hasSelectedText())
         return;
-    if (!cdm1->HasPlainSelection()) {
-        applyInsertion(cdm1, vm::memorybudget::Step::Rewrite, [&] {
-            const QString text = vm::lettercase::capitalized(cdm1->SelText());
-            return InsertionPlan{text, int(text.size())};
-        });
-        return;
-    }
-    // Made on a worker under the progress window: over a large selection it takes seconds.
+    // Made on a worker under the progress window: over a large selection it takes seconds. A
+    // rectangle is changed piece by piece and stays selected.
+    const bool pieces = cdm1->HasPieces();
     if (!cdm1->ReplaceSelectionApartIfMade(vm::memorybudget::Step::Rewrite, QStringLiteral("Changing the case..."), true,
                                            [](const QByteArray& selection, const std::atomic<bool>&) {
                                                return std::optional(vm::lettercase::capitalized(QString::fromUtf8(selection)).toUtf8());
-                                           }))
+                                           })
+        || pieces)
         return;
     // The caret after the text, as after an insertion.
     cdm1->SendScintilla(QsciScintillaBase::SCI_GOTOPOS, cdm1->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND));
@@ -65,5 +62,7 @@ void DocumentWindow::UbaciList1(const QString& open, const QString& close)
 {
     BusyCursor busy;
     applyInsertion(cdm1, vm::memorybudget::Step::Lines,
-                   [&] { return planInsertion(listFromLines(cdm1->SelText(), open, close), lineEnd()); });
+                   [&](const AskedSelection& selection) {
+                       return planInsertion(listFromLines(selection.text(), open, close), lineEnd());
+                   });
 }

@@ -7,6 +7,7 @@
 #include "document/openfilter.h"
 #include "document/recentfiles.h"
 #include "editor/editorcontrol.h"
+#include "editor/watchedwork.h"
 #include "platform/text/charsetdeclarations.h"
 #include "platform/text/saveasutf8.h"
 #include "platform/text/textfile.h"
@@ -244,25 +245,43 @@ DocumentWindow* OpenFileAsHtml(const QString& rawPath)
     return OpenTextAsHtml(QString::fromUtf8(decoded.utf8));
 }
 
-DocumentWindow* OpenTextAsHtml(const QString& text)
+namespace {
+// A new untitled HTML page; `put` puts its text (of `bytes` bytes) in its editor.
+DocumentWindow* openAsHtml(const std::function<void(EditorControl&)>& put, qint64 bytes)
 {
     DocumentWindow* doc = NewDocumentWindow();
     if (!doc)
         return nullptr;
     doc->cdm1->SetLanguage(LanguageForFile(QStringLiteral("xxx.HTML")));
-    doc->cdm1->SetText(text);
+    put(*doc->cdm1);
     doc->cdm1->ClearUndoBuffer();
     doc->cdm1->SetCaretPos(0, 0);
     doc->PodesiCM();
     doc->state().Dirty = false;
     doc->state().SkipNextChange = false;
     doc->UpdateCaretStatus();
-    doc->setSizePanel(text.toUtf8().size());
+    doc->setSizePanel(bytes);
     if (DocumentHost* host = DocumentHost::instance()) {
         host->setPanelText(4, SyntaxPanelText(doc->cdm1->Language()));
         emit host->documentStateChanged();
     }
     return doc;
+}
+}
+
+DocumentWindow* OpenTextAsHtml(const QString& text)
+{
+    return openAsHtml([&text](EditorControl& editor) { editor.SetText(text); }, text.toUtf8().size());
+}
+
+DocumentWindow* OpenUtf8AsHtml(const QByteArray& utf8, vm::WorkProgress& progress)
+{
+    return openAsHtml([&](EditorControl& editor) {
+        if (!editor.roomToGrow(utf8.size()))
+            return;
+        const EditorControl::BulkEdit bulk(editor);
+        vm::watched::fillInPieces(editor, utf8, progress, 0, utf8.size());
+    }, utf8.size());
 }
 
 DocumentWindow* OpenTemplateDocument(const QString& rawPath)
@@ -487,12 +506,20 @@ void insertFile(DocumentWindow* doc, const QString& filter, bool dropFinalBreak)
     const QString path = askOpenPath(QStringLiteral("Open"), filter);
     if (path.isEmpty() || doc->isClosed())
         return;
+    // The page grows by the file's text as by a paste of it: asked from the file's size before it
+    // is read and converted, which takes several times its size; then of its text as read.
+    if (!doc->cdm1->roomFor(vm::memorybudget::Step::InsertFile, QFileInfo(path).size()))
+        return;
     vm::textfile::Decoded decoded;
     QString error;
     if (!vm::textfile::readFile(path, &decoded, &error)) {
         showFailure(error);
         return;
     }
+    vm::memorybudget::LongestLine longest;
+    longest.add(decoded.utf8.constData(), decoded.utf8.size());
+    if (!doc->cdm1->roomFor(vm::memorybudget::Step::InsertFile, decoded.utf8.size(), longest.longest()))
+        return;
     // Bytes the file's charset gives no character are the file's own: here they are what browsers showed.
     QString text = QString::fromUtf8(vm::charsets::withHeldAs(decoded.utf8, "\xEF\xBF\xBD"));
     if (dropFinalBreak) {
@@ -501,9 +528,7 @@ void insertFile(DocumentWindow* doc, const QString& filter, bool dropFinalBreak)
         else if (text.endsWith(u'\n') || text.endsWith(u'\r'))
             text.chop(1);
     }
-    // The page grows by the file's text as by a paste of it.
-    if (doc->cdm1->roomFor(vm::memorybudget::Step::Paste, decoded.utf8.size()))
-        doc->cdm1->SetSelText(convertLineEnds(text, doc->lineEnd()));
+    doc->cdm1->SetSelText(convertLineEnds(text, doc->lineEnd()));
 }
 }
 

@@ -19,7 +19,9 @@ void DocumentWindow::Oznaka(int n)
 QVariant DocumentWindow::WrapSelectionWith(const QString& prefix, const QString& suffix)
 {
     applyInsertion(cdm1, vm::memorybudget::Step::Rewrite,
-                   [&] { return planWrap(prefix, cdm1->SelText(), suffix, double(suffix.size()), lineEnd()); });
+                   [&](const AskedSelection& selection) {
+                       return planWrap(prefix, selection.text(), suffix, double(suffix.size()), lineEnd());
+                   });
     return QVariant();
 }
 

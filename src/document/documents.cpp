@@ -2,6 +2,7 @@
 
 #include "document/documentwindow.h"
 #include "platform/files/writtenfiles.h"
+#include "platform/windows/mdiareakeys.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -59,6 +60,8 @@ DocumentHost* g_host = nullptr;
 DocumentHost::DocumentHost(QMdiArea* area, QWidget* frame) : QObject(frame), m_area(area), m_frame(frame)
 {
     g_host = this;
+    // Ctrl+Tab in a dialog over a document is the dialog's.
+    vm::keepAreaKeysInItsWindow(area);
     // Files the program writes elsewhere (a download) reach the open documents of them.
     vm::setWrittenFilesListener(reloadWrittenFiles);
     // Slot 1 waits for document window 1 at start-up; until then nothing is in use.

@@ -12,6 +12,9 @@
 class EditorControl;
 class DocumentHost;
 struct DocumentState;
+namespace vm {
+class WorkProgress;
+}
 
 // One open document (frmMDIChildScript): the editor `cdm1` filling an MDI child window.
 // Its caption is "Untitled" / "Untitled:" + slot until it has a file, then the absolute path.
@@ -219,6 +222,8 @@ bool OpenDocumentFromUser(const QString& path, bool addRecent);
 // A new untitled HTML document holding `text` (the import hands its result over).
 DocumentWindow* OpenFileAsHtml(const QString& path);
 DocumentWindow* OpenTextAsHtml(const QString& text);
+// The same from UTF-8, put in a piece at a time under `progress`, for a text that may be large.
+DocumentWindow* OpenUtf8AsHtml(const QByteArray& utf8, vm::WorkProgress& progress);
 
 // A template file as a new untitled document: its text in the encoding and line ends it
 // was read in, no language, not dirty, not in the recent list. A file that cannot be read

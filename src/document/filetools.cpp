@@ -65,13 +65,9 @@ void ConvertHtmlToText(DocumentWindow* window)
     if (!editor->hasSelectedText())
         editor->selectAll();
     const QString eol = window->lineEnd();
-    if (!editor->HasPlainSelection())
-        editor->ReplaceSelection(vm::memorybudget::Step::Rewrite,
-                                 [&] { return convertLineEnds(vm::htmlToText(editor->SelText()), eol); });
-    else
-        editor->ReplaceSelectionApartIfMade(vm::memorybudget::Step::Rewrite, QStringLiteral("Extracting the text..."), true,
-            [&eol](const QByteArray& html, const std::atomic<bool>&) {
-                return std::optional(convertLineEnds(vm::htmlToText(QString::fromUtf8(html)), eol).toUtf8());
-            });
+    editor->ReplaceSelectionApartIfMade(vm::memorybudget::Step::Rewrite, QStringLiteral("Extracting the text..."), true,
+        [&eol](const QByteArray& html, const std::atomic<bool>&) {
+            return std::optional(convertLineEnds(vm::htmlToText(QString::fromUtf8(html)), eol).toUtf8());
+        });
     editor->SetLanguage(window->isUntitled() ? QString() : LanguageForFile(window->Caption()));
 }

@@ -48,7 +48,7 @@ QWidget* dialogParent()
 
 struct Converted {
     bool ok = false;
-    QString html; // empty when the file holds nothing
+    QByteArray html; // UTF-8, marked as an import; empty when the file holds nothing
     QString error;
     std::optional<vm::PageRecord> record;
 };
@@ -66,12 +66,12 @@ Converted convertForImport(const QString& path, vm::PageLoadFormat format, const
     converted.ok = true;
     converted.record = document.loadedPageRecord();
     if (!document.isEmpty())
-        converted.html = document.toHtml();
+        converted.html = vm::markConvertedHtml(document.toHtml(), vm::generatorLine(), vm::ImportHintLine).toUtf8();
     return converted;
 }
 }
 
-std::optional<QString> LoadImportFile(DocumentWindow* window, const QString& path, vm::PageLoadFormat format)
+std::optional<QByteArray> LoadImportFile(DocumentWindow* window, const QString& path, vm::PageLoadFormat format)
 {
     Q_UNUSED(window);
     Converted converted;
@@ -132,7 +132,7 @@ std::optional<QString> LoadImportFile(DocumentWindow* window, const QString& pat
     return std::nullopt;
 }
 
-std::optional<QString> ImportDocumentDialog(DocumentWindow* window, QString& path)
+std::optional<QByteArray> ImportDocumentDialog(DocumentWindow* window, QString& path)
 {
     // A file already open in a window is shown there rather than converted again.
     if (ActivateOpenDocument(path))
@@ -159,11 +159,11 @@ void mnuFileImport(DocumentWindow* window)
     // What a preview or print left in the window's page document is let go of.
     txTemp(window).setText(QString());
     QString path;
-    const std::optional<QString> converted = ImportDocumentDialog(window, path);
+    const std::optional<QByteArray> converted = ImportDocumentDialog(window, path);
     if (!converted || converted->isEmpty())
         return;
-    const QString html = vm::markConvertedHtml(*converted, vm::generatorLine(), vm::ImportHintLine);
-    DocumentWindow* imported = OpenTextAsHtml(html);
+    vm::WorkProgress progress(dialogParent(), QStringLiteral("Opening the imported page..."), false);
+    DocumentWindow* imported = OpenUtf8AsHtml(*converted, progress);
     if (!imported)
         return;
     // The conversion exists nowhere else: closing it must ask first.

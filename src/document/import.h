@@ -2,6 +2,7 @@
 
 #include "platform/text/converters.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <optional>
@@ -24,20 +25,19 @@ struct ImportChoice {
 ImportChoice importChoice(const QString& chosen);
 
 // File > Import As HTML: asks for a file, converts it to HTML and opens that as a new untitled,
-// changed document. Cancel does
-// nothing; a failed load says why and creates no document.
+// changed document. Cancel does nothing; a failed load says why and creates no document.
 void mnuFileImport(DocumentWindow* window);
 
 // Shows the import dialog when path is empty; the file's HTML when one was chosen and
 // converted ("" when it holds nothing). A path already open in a window brings that window to the
 // front and converts nothing.
-std::optional<QString> ImportDocumentDialog(DocumentWindow* window, QString& path);
+std::optional<QByteArray> ImportDocumentDialog(DocumentWindow* window, QString& path);
 
-// Converts the file to HTML on a thread of its own, under the progress window, with Cancel while
-// a converter runs (Qt building the document from the text cannot be stopped). Shows "Error
-// loading file: " and the reason on failure; nothing on a cancel (nullopt both). A page record
-// sets the page values. The window's page document is not used.
-std::optional<QString> LoadImportFile(DocumentWindow* window, const QString& path, vm::PageLoadFormat format);
+// Converts the file to HTML marked as an import (UTF-8) on a thread of its own, under the progress
+// window, with Cancel while a converter runs (Qt building the document from the text cannot be
+// stopped). Shows "Error loading file: " and the reason on failure; nothing on a cancel (nullopt
+// both). A page record sets the page values. The window's page document is not used.
+std::optional<QByteArray> LoadImportFile(DocumentWindow* window, const QString& path, vm::PageLoadFormat format);
 
 // Loads an HTML file into the window's own editor and marks it like an import. False when it
 // cannot be read, or the memory rule refuses the marking (the page left as read, the refusal shown).

@@ -113,9 +113,9 @@ bool InsertCharDialog::cmdOK()
     const bool atStart = optStart->isChecked();
     {
         BusyCursor busy;
-        applyInsertion(editor, vm::memorybudget::Step::Lines, [&] {
+        applyInsertion(editor, vm::memorybudget::Step::Lines, [&](const AskedSelection& selection) {
             const QString result =
-                insertIntoLines(editor->SelText(), text, atStart, atStart && chkTab2->isChecked(), doc->lineEnd());
+                insertIntoLines(selection.text(), text, atStart, atStart && chkTab2->isChecked(), doc->lineEnd());
             return InsertionPlan{result, int(result.size())};
         });
     }

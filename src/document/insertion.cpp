@@ -42,27 +42,38 @@ QString activeLineEnd()
     return doc ? doc->lineEnd() : QStringLiteral("\n");
 }
 
+void focus(EditorControl* editor)
+{
+    editor->SetFocus();
+    // Focus alone leaves the keys with the floating dialog that inserted: the next Enter
+    // would insert again behind it.
+    editor->window()->activateWindow();
+}
 }
 
 void placeInsertionCaret(EditorControl* editor, int line, int column)
 {
     editor->SetCaretPos(qMax(0, line), qMax(0, column));
     editor->SetHighlightedLine(qMax(0, line));
-    editor->SetFocus();
-    // Focus alone leaves the keys with the floating dialog that inserted: the next Enter
-    // would insert again behind it.
-    editor->window()->activateWindow();
+    focus(editor);
 }
 
-bool applyInsertion(EditorControl* editor, vm::memorybudget::Step step, const std::function<InsertionPlan()>& make)
+bool applyInsertion(EditorControl* editor, vm::memorybudget::Step step,
+                    const std::function<InsertionPlan(const AskedSelection& selection)>& make)
 {
     const EditorRange before = editor->GetSel(true);
+    // A rectangle written piece by piece stays selected.
+    const bool pieces = editor->HasPieces();
     InsertionPlan plan;
-    if (!editor->ReplaceSelection(step, [&] {
-            plan = make();
+    if (!editor->ReplaceSelection(step, [&](const AskedSelection& selection) {
+            plan = make(selection);
             return plan.text;
         }))
         return false;
+    if (pieces) {
+        focus(editor);
+        return true;
+    }
     int line = before.StartLineNo;
     int column = before.StartColNo;
     advance(plan.text, plan.caret, &line, &column);
@@ -71,12 +82,17 @@ bool applyInsertion(EditorControl* editor, vm::memorybudget::Step step, const st
 }
 
 bool applyInsertionAtLineOffset(EditorControl* editor, vm::memorybudget::Step step,
-                                const std::function<QString()>& make, int lineOffset)
+                                const std::function<QString(const AskedSelection& selection)>& make, int lineOffset)
 {
     const EditorRange before = editor->GetSel(true);
+    const bool pieces = editor->HasPieces();
     QString text;
-    if (!editor->ReplaceSelection(step, [&] { return text = make(); }))
+    if (!editor->ReplaceSelection(step, [&](const AskedSelection& selection) { return text = make(selection); }))
         return false;
+    if (pieces) {
+        focus(editor);
+        return true;
+    }
     int line = before.StartLineNo;
     int column = before.StartColNo;
     advance(text, text.size(), &line, &column);
@@ -87,7 +103,8 @@ bool applyInsertionAtLineOffset(EditorControl* editor, vm::memorybudget::Step st
 void InsertTextAtCaret(const QString& text)
 {
     if (EditorControl* editor = activeEditor(); editor && editor->takesOutside(text))
-        applyInsertion(editor, vm::memorybudget::Step::Delete, [&] { return planInsertion(text, activeLineEnd()); });
+        applyInsertion(editor, vm::memorybudget::Step::Delete,
+                       [&](const AskedSelection&) { return planInsertion(text, activeLineEnd()); });
 }
 
 void WrapSelection(const QString& prefix, const QString& suffix, double caretBack)
@@ -96,11 +113,10 @@ void WrapSelection(const QString& prefix, const QString& suffix, double caretBac
     if (!editor || !editor->takesOutside(prefix) || !editor->takesOutside(suffix))
         return;
     const QString eol = activeLineEnd();
-    const bool plain = editor->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONS) == 1
-                       && !editor->SendScintilla(QsciScintillaBase::SCI_SELECTIONISRECTANGLE);
-    if (!plain) {
-        applyInsertion(editor, vm::memorybudget::Step::Rewrite,
-                       [&] { return planWrap(prefix, editor->SelText(), suffix, caretBack, eol); });
+    if (editor->HasPieces()) {
+        applyInsertion(editor, vm::memorybudget::Step::Rewrite, [&](const AskedSelection& selection) {
+            return planWrap(prefix, selection.text(), suffix, caretBack, eol);
+        });
         return;
     }
     // The markup goes round the selection, which stays in place: a large one is neither copied
@@ -127,8 +143,8 @@ void WrapSelectionBlock(const QString& prefix, const QString& suffix)
     if (!editor || !editor->takesOutside(prefix) || !editor->takesOutside(suffix))
         return;
     const QString eol = activeLineEnd();
-    applyInsertionAtLineOffset(editor, vm::memorybudget::Step::Rewrite, [&] {
-        return convertLineEnds(prefix, eol) + editor->SelText() + convertLineEnds(suffix, eol);
+    applyInsertionAtLineOffset(editor, vm::memorybudget::Step::Rewrite, [&](const AskedSelection& selection) {
+        return convertLineEnds(prefix, eol) + selection.text() + convertLineEnds(suffix, eol);
     }, 2);
 }
 

@@ -63,14 +63,13 @@ public:
         e.applyOption(EditorOption::OvertypeCaret);
         return true;
     }
+    // Each piece of a rectangular or multiple selection alone; the memory rule was asked for the
+    // command.
     static bool transformSelection(EditorControl& e, QString (*transform)(EditorControl&, const QString&))
     {
-        const QString selected = e.SelText();
-        if (selected.isEmpty())
-            return true;
-        const QString changed = transform(e, selected);
-        if (changed != selected)
-            e.SetSelText(changed);
+        e.replaceSelectionAsked([&](const AskedSelection& selection) {
+            return std::optional<QString>(transform(e, selection.text()));
+        });
         return true;
     }
     // A rewrite of the selection's text alone, made on a worker under the progress window: over a
@@ -80,13 +79,6 @@ public:
     {
         if (!e.hasSelectedText())
             return true;
-        if (!e.HasPlainSelection()) {
-            const QString selected = e.SelText();
-            const QString changed = rewrite(selected);
-            if (changed != selected)
-                e.SetSelText(changed);
-            return true;
-        }
         e.ReplaceSelectionApartIfMade(vm::memorybudget::Step::Rewrite, label, true,
                                       [rewrite](const QByteArray& selection, const std::atomic<bool>&) -> std::optional<QByteArray> {
                                           const QString before = QString::fromUtf8(selection);
@@ -243,8 +235,11 @@ bool EditorCommandRunner::repeatNext(EditorControl& e, int)
 
 bool EditorCommandRunner::deleteBlankLines(EditorControl& e, int)
 {
+    // Whole lines go: a part of a line has none to delete.
     if (!e.hasSelectedText())
         e.SendScintilla(SB::SCI_SELECTALL);
+    else if (!e.PlainSelectionFor(tr("Delete Blank Lines")))
+        return false;
     return rewriteApart(e, tr("Deleting blank lines..."), textops::deleteBlankLines);
 }
 
@@ -436,7 +431,6 @@ bool EditorControl::ExecuteCmd(int command, int argument)
     const qint64 asked = entry ? askedForCommand(command) : -1;
     if (asked < 0)
         return false;
-    const AskedCopy copies(*this, asked);
     const bool recordAsCommand = entry->kind == EditorCommandRunner::Facade;
     if (recordAsCommand)
         m_recorder->beginFacadeCommand(command);
@@ -507,7 +501,10 @@ bool EditorControl::ReplaceNext(const EditorGlobals::Search& search)
     const auto prepared = prepareOrExplain(this, search);
     if (!prepared)
         return false;
-    // The selection is matched whole, and replaced by a text made of it.
+    // The selection is matched whole, and replaced by a text made of it. A rectangle is no
+    // match: a search selects one stretch.
+    if (HasPieces())
+        return FindNext(search, true);
     const std::optional<QString> copied = CopyText(vm::memorybudget::Step::Rewrite, Copied::Selection);
     if (!copied)
         return false;

@@ -232,13 +232,23 @@ long advanceCharacters(SB& editor, long from, long to, long count)
     return from + charactersEnd(bytesOf(editor, from, to), to - from, count);
 }
 
+// The character a key types first: a whole one beyond U+FFFF, which comes as two halves.
+char32_t firstCharacter(QStringView text)
+{
+    if (text.size() > 1 && text[0].isHighSurrogate() && text[1].isLowSurrogate())
+        return QChar::surrogateToUcs4(text[0], text[1]);
+    return text.isEmpty() ? 0 : text[0].unicode();
+}
+
 bool isTypingKey(const QKeyEvent* e)
 {
     const auto mods = e->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
     if (mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return false;
-    const QString text = e->text();
-    return !text.isEmpty() && text.at(0).isPrint();
+    // A character of a private-use area is typed as well (a font's own signs); one of the range
+    // held bytes are kept in is refused as it comes in.
+    const char32_t c = firstCharacter(e->text());
+    return c != 0 && (QChar::isPrint(c) || QChar::category(c) == QChar::Other_PrivateUse);
 }
 }
 
@@ -433,8 +443,21 @@ void EditorControl::lineColumnOf(long position, int* line, int* column) const
 bool EditorControl::SetSelText(const QString& text)
 {
     const QByteArray bytes = text.toUtf8();
+    if (HasPieces()) {
+        const SelectionRanges selection = selectionPieces();
+        std::vector<QByteArray> made = selection.texts;
+        for (std::size_t n = 0; n < made.size(); ++n)
+            if (selection.takes(n))
+                made[n] = bytes;
+        return putPieces(selection, made);
+    }
     const long start = SendScintilla(SCI_GETSELECTIONSTART);
-    if (!roomToGrow(bytes.size(), SendScintilla(SCI_GETSELECTIONEND) - start))
+    // The same text again would still count as an edit and mark the page modified.
+    const long end = SendScintilla(SCI_GETSELECTIONEND);
+    if (QByteArrayView(reinterpret_cast<const char*>(SendScintilla(SCI_GETRANGEPOINTER, start, end - start)), end - start)
+        == bytes)
+        return true;
+    if (!roomToGrow(bytes.size(), end - start))
         return false;
     SendScintilla(SCI_BEGINUNDOACTION);
     SendScintilla(SCI_TARGETFROMSELECTION);
@@ -448,8 +471,8 @@ bool EditorControl::SetSelText(const QString& text)
 EditorRange EditorControl::GetSel(bool normalise) const
 {
     auto* self = const_cast<EditorControl*>(this);
-    long anchor = self->SendScintilla(SCI_GETANCHOR);
-    long caret = self->SendScintilla(SCI_GETCURRENTPOS);
+    long anchor = m_pieceUnderWay ? m_pieceUnderWay->start : self->SendScintilla(SCI_GETANCHOR);
+    long caret = m_pieceUnderWay ? m_pieceUnderWay->end : self->SendScintilla(SCI_GETCURRENTPOS);
     if (normalise && anchor > caret)
         std::swap(anchor, caret);
     EditorRange r;
@@ -663,7 +686,9 @@ bool EditorControl::CanCut() const { return hasSelectedText() && !isReadOnly(); 
 bool EditorControl::CanCopy() const { return hasSelectedText(); }
 namespace {
 // Whether the clipboard holds text, asked again only when it changes: the menus ask on every
-// refresh, and asking for the clipboard's formats loads every image-format plug-in.
+// refresh. Our own copy is asked for its text, which costs nothing; another program's only for
+// its formats (which loads the image-format plug-ins once), as its text comes over in pieces:
+// 250 MB copied elsewhere would stand the window still for seconds and take twice its size.
 bool clipboardHoldsText()
 {
     static int holdsText = -1;
@@ -672,8 +697,11 @@ bool clipboardHoldsText()
         return true;
     }();
     Q_UNUSED(watching);
-    if (holdsText < 0)
-        holdsText = QGuiApplication::clipboard()->text().isEmpty() ? 0 : 1;
+    if (holdsText < 0) {
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        const QMimeData* data = clipboard->ownsClipboard() ? nullptr : clipboard->mimeData();
+        holdsText = (data ? data->hasText() : !clipboard->text().isEmpty()) ? 1 : 0;
+    }
     return holdsText == 1;
 }
 }
@@ -683,15 +711,21 @@ bool EditorControl::CanPaste() const
     // Scintilla only knows whether the text is writable; the clipboard must hold text too.
     return clipboardHoldsText() && const_cast<EditorControl*>(this)->SendScintilla(SCI_CANPASTE);
 }
+// The engine leaves one caret after an undo or redo, but carries every selection through each
+// of its steps: a rectangle of many lines goes first.
 void EditorControl::Undo()
 {
     BulkEdit bulk(*this);
+    if (HasPieces())
+        unnoted([this] { SendScintilla(SCI_SETEMPTYSELECTION, SendScintilla(SCI_GETCURRENTPOS)); });
     undo();
 }
 
 void EditorControl::Redo()
 {
     BulkEdit bulk(*this);
+    if (HasPieces())
+        unnoted([this] { SendScintilla(SCI_SETEMPTYSELECTION, SendScintilla(SCI_GETCURRENTPOS)); });
     redo();
 }
 
@@ -865,7 +899,7 @@ qint64 EditorControl::longestLineBytes() const
 QString EditorControl::refusalFor(vm::memorybudget::Step step, qint64 bytes, qint64 longestAdded, qint64 lines) const
 {
     const qint64 size = const_cast<EditorControl*>(this)->SendScintilla(SCI_GETLENGTH);
-    const bool adds = step == vm::memorybudget::Step::Paste;
+    const bool adds = step == vm::memorybudget::Step::Paste || step == vm::memorybudget::Step::InsertFile;
     const qint64 after = adds ? size + bytes : size;
     // A walk of every line takes long on a large page: not made when the step fits even if the
     // page were one line.
@@ -1184,7 +1218,7 @@ bool EditorControl::OpenFile(const QString& path, QString* error)
     QString why;
     // The rule counts the open pages as they are now: they are asked on this thread only.
     const vm::memorybudget::OpenPagesTaken pages(QFileInfo(path).size());
-    vm::watched::run(
+    const bool enough = vm::watched::run(
         [&] {
             const vm::memorybudget::OpenPagesTaken::Counted counted(pages);
             read = vm::textfile::readFile(path, &decoded, &why, [&](qint64 done, qint64 total) {
@@ -1198,6 +1232,8 @@ bool EditorControl::OpenFile(const QString& path, QString* error)
             if (total > 0 && !progress.step(readDone, total + total / 2))
                 cancelled = true;
         });
+    if (!enough)
+        why = tr("There is not enough memory to open %1.").arg(QDir::toNativeSeparators(path));
     // A Cancel while the text was being checked still stops the open.
     if (!read || cancelled) {
         if (error)
@@ -1220,20 +1256,9 @@ bool EditorControl::OpenFile(const QString& path, QString* error)
         SendScintilla(SCI_SETEOLMODE, long(eol == vm::textfile::LineEnd::CRLF ? SC_EOL_CRLF
                                            : eol == vm::textfile::LineEnd::CR ? SC_EOL_CR
                                                                               : SC_EOL_LF));
-        // Raw UTF-8 straight into the document, in pieces so that the window stays painted.
+        // Raw UTF-8 straight into the document.
         const QByteArray& text = decoded.utf8;
-        // Room for the text and for edits after it: a full buffer would be copied whole at the
-        // first key.
-        SendScintilla(SCI_ALLOCATE, long(text.size() + text.size() / 8 + (1 << 16)));
-        const qint64 total = 3 * text.size();
-        for (qsizetype at = 0; at < text.size();) {
-            const qsizetype end = vm::watched::pieceEnd(text, at);
-            SendScintilla(SCI_APPENDTEXT, long(end - at), text.constData() + at);
-            at = end;
-            progress.step(2 * text.size() + at, total);
-        }
-        SendScintilla(SCI_SETUNDOCOLLECTION, 1L);
-        SendScintilla(SCI_EMPTYUNDOBUFFER);
+        vm::watched::fillInPieces(*this, text, progress, 2 * text.size(), 3 * text.size());
         SendScintilla(SCI_SETSAVEPOINT);
         // Caret and view at the start without scrolling to the caret, which would lay out the
         // whole first line once more before the first paint.
@@ -1327,7 +1352,8 @@ void EditorControl::keyPressEvent(QKeyEvent* e)
     }
     const QString text = e->text();
     // Into each selection, each taking the place of its text.
-    if (!roomToGrow(qint64(text.toUtf8().size()) * times * SendScintilla(SCI_GETSELECTIONS), selectedTextBytes())) {
+    if (!takesOutside(text)
+        || !roomToGrow(qint64(text.toUtf8().size()) * times * SendScintilla(SCI_GETSELECTIONS), selectedTextBytes())) {
         e->accept();
         return;
     }
@@ -1337,8 +1363,14 @@ void EditorControl::keyPressEvent(QKeyEvent* e)
         for (int i = 0; i < times; ++i)
             SendScintilla(SCI_REPLACESEL, bytes.constData());
         SendScintilla(SCI_ENDUNDOACTION);
-    } else {
+    } else if (text.at(0).isPrint()) {
         QsciScintilla::keyPressEvent(e);
+    } else {
+        // The engine's key handling types only a character it can test by its first half; an
+        // input method's text goes in by the same typing, a character at a time.
+        QInputMethodEvent typed;
+        typed.setCommitString(text);
+        QsciScintilla::inputMethodEvent(&typed);
     }
     bool typedHandled = false;
     emit keyPress(text.at(0), e->modifiers(), &typedHandled);

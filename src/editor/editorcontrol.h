@@ -21,13 +21,28 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QsciLexer;
 namespace vm {
 class WorkProgress;
 }
+class EditorControl;
 class EditorMacroRecorder;
 class SelectionOffer;
+
+// The selection's text for the step the memory rule let over it: only the call that asked
+// (EditorControl::ReplaceSelection) hands one to what makes the replacement, which copies the
+// text when it reads it. Valid during that call.
+class AskedSelection {
+public:
+    QString text() const;
+
+private:
+    friend class EditorControl;
+    explicit AskedSelection(const EditorControl& editor) : m_editor(editor) {}
+    const EditorControl& m_editor;
+};
 
 // The editor's font as the appearance settings see it: the stored name stays as set even
 // when the system substitutes another family.
@@ -83,16 +98,14 @@ public:
     explicit EditorControl(QWidget* parent = nullptr);
     ~EditorControl() override;
 
-    // Text. Writing SelText is one undo step and leaves the written text selected; it and SetText
-    // are false, the page left as it was and the refusal shown, when the page would outgrow
-    // memorybudget::largestPage().
-    // SelText and Text copy a small text, or one a step under way asked the memory rule for
-    // (ReplaceSelection's make, a command of the table, WithText): a larger one is not copied
-    // unasked (a null string, a warning; a checked build stops there). A copy the caller keeps
-    // or builds on is taken through WithText or CopyText.
-    QString SelText() const;
+    // Text. Writing SelText is one undo step and leaves the written text selected; over a
+    // rectangular or multiple selection each piece takes the text (see ReplaceSelection). It and
+    // SetText are false, the page left as it was and the refusal shown, when the page would
+    // outgrow memorybudget::largestPage().
+    // No call reads the page or the selection without asking the memory rule: a copy is taken
+    // through WithText or CopyText, which say when it is refused, and the selection a
+    // replacement is made of comes to ReplaceSelection's make.
     bool SetSelText(const QString& text);
-    QString Text() const;
     bool SetText(const QString& text); // fires change
     // The one way a copy of the page or of the selection leaves the editor for a step that
     // keeps it or builds on it (a window's text box, a count, a snippet, a file, a scratch
@@ -143,6 +156,8 @@ public:
     // free now (a paste counts the page it leaves: its text added, a line of `longestAdded` bytes
     // the longest); else why not, with the figures.
     QString refusalFor(vm::memorybudget::Step step, qint64 bytes, qint64 longestAdded = 0, qint64 lines = 0) const;
+    // The page's longest line in bytes, for a step that keeps its figure aside while it runs.
+    qint64 LongestLineBytes() const { return longestLineBytes(); }
     // The same, the refusal shown over this editor.
     bool roomFor(vm::memorybudget::Step step, qint64 bytes, qint64 longestAdded = 0, qint64 lines = 0);
     // Whether the page may take `added` bytes in place of `removed` of its own within
@@ -156,24 +171,34 @@ public:
     // over the selection: asked before `make` runs, which may read the selection whole. False,
     // the refusal shown, when it does not fit. Every command that replaces the selection with a
     // text made of it goes through here.
-    bool ReplaceSelection(vm::memorybudget::Step step, const std::function<QString()>& make);
+    // A rectangular or multiple selection is rewritten piece by piece in place, as one undo step,
+    // and stays selected: `make` runs once for each piece, the AskedSelection it gets answering
+    // for that piece alone. A piece with no text (a line short of the rectangle) is left alone
+    // while the selection holds text elsewhere. A text of more lines than its piece has is refused
+    // for all of them (a block cannot go into a part of a line), the reason shown, nothing changed.
+    bool ReplaceSelection(vm::memorybudget::Step step, const std::function<QString(const AskedSelection&)>& make);
     // The same where `make` may give nothing (text it refuses): the selection is left as it was.
-    bool ReplaceSelectionIfMade(vm::memorybudget::Step step, const std::function<std::optional<QString>()>& make);
+    bool ReplaceSelectionIfMade(vm::memorybudget::Step step,
+                                const std::function<std::optional<QString>(const AskedSelection&)>& make);
+    // How the pieces of a rectangular or multiple selection go to a command's `make`: each alone,
+    // or all at once as the lines of one text (LF after each), the lines it gives put back one a
+    // piece (a sort of the rectangle's rows).
+    enum class Pieces { EachAlone, AsLines };
     // The same for a command that takes seconds over a large selection: `make` gets the
     // selection's bytes (UTF-8, a copy of its own) on a worker thread, under the progress window
     // labelled `label`, and gives the text that replaces them, as one undo step. It touches no
     // editor and no window. False, with the reason shown, when memory ran out.
     bool ReplaceSelectionApart(vm::memorybudget::Step step, const QString& label,
-                               const std::function<QByteArray(const QByteArray& selection)>& make);
-    // The same where `make` may give nothing (text it refuses: the selection is then left as it
-    // was) and, for a command that changes nothing until its text is made, `cancellable`: the
-    // progress window has Cancel until then, which sets `stop` (make may end early; what it gives
-    // is dropped) and leaves the page as it was. True when the selection was replaced.
-    // One selection, not a rectangle: a stretch of the page.
-    bool HasPlainSelection() const;
+                               const std::function<QByteArray(const QByteArray& selection)>& make,
+                               Pieces pieces = Pieces::EachAlone);
+    // The same where `make` may give nothing (text it refuses, or no change: the selection, or
+    // that piece of it, is then left as it was) and, for a command that changes nothing until its
+    // text is made, `cancellable`: the progress window has Cancel until then, which sets `stop`
+    // (make may end early; what it gives is dropped) and leaves the page as it was. True when the
+    // selection was replaced.
     using MakeApart = std::function<std::optional<QByteArray>(const QByteArray& selection, const std::atomic<bool>& stop)>;
     bool ReplaceSelectionApartIfMade(vm::memorybudget::Step step, const QString& label, bool cancellable,
-                                     const MakeApart& make);
+                                     const MakeApart& make, Pieces pieces = Pieces::EachAlone);
     // Puts `before` and `after` round a plain selection, as one undo step, leaving the whole
     // selected: the selection itself is neither copied nor written again. False, the refusal
     // shown, when the page may not grow so.
@@ -187,6 +212,11 @@ public:
     bool WorkApart(vm::memorybudget::Step step, Copied what, const QString& label,
                    const std::function<void(const QByteArray& text, const std::atomic<bool>& stop)>& work,
                    QString* refusal = nullptr, vm::WorkProgress* progress = nullptr);
+    // Whether the selection is a rectangle or several stretches rather than one plain stretch.
+    bool HasPieces() const;
+    // For a command that has no meaning for each piece of a rectangular or multiple selection:
+    // true for a plain selection, else false with why shown, naming `command`.
+    bool PlainSelectionFor(const QString& command);
 
     // Line marks.
     void SetBookmark(int line, bool on);
@@ -331,6 +361,7 @@ public:
     };
 
 private:
+    friend class AskedSelection;
     friend class EditorCommandRunner;
     friend class EditorMacroRecorder;
     void dropUnusedByteMarks();
@@ -339,6 +370,36 @@ private:
     bool writeText(const QString& path, vm::textfile::Format* format, vm::writers::Writer writer, const QString& source,
                    const AskUtf8& askUtf8, QString* error);
     qint64 selectionBytes() const;
+    // One stretch of a rectangular or multiple selection, in the page's order. A piece past its
+    // line's end stands at the end with columns of virtual space before it.
+    struct Piece {
+        long start = 0, end = 0;
+        long startSpace = 0, endSpace = 0;
+        bool caretFirst = false;
+        bool isEmpty() const { return end == start; }
+    };
+    struct SelectionRanges {
+        std::vector<Piece> pieces;
+        std::vector<QByteArray> texts;
+        bool holdsText = false;
+        std::size_t main = 0;
+        bool rectangle = false;
+        std::size_t anchorPiece = 0, caretPiece = 0; // where the rectangle's corners are
+        // Whether piece n goes to a command's make: not an empty one while others hold text.
+        bool takes(std::size_t n) const { return !pieces[n].isEmpty() || !holdsText; }
+    };
+    SelectionRanges selectionPieces();
+    // Writes made[n] over each piece (an unchanged text is left alone), the rule of the lines
+    // first; the one place where the pieces are rewritten.
+    bool putPieces(const SelectionRanges& selection, const std::vector<QByteArray>& made);
+    void reselectPieces(const SelectionRanges& selection, const std::vector<Piece>& after);
+    void settleSelection(const std::vector<Piece>& pieces);
+    // Says that a command's text of several lines cannot go into the pieces.
+    void refuseLinesInPieces();
+    // Replaces the selection by what `make` gives, the memory rule asked.
+    bool replaceSelectionAsked(const std::function<std::optional<QString>(const AskedSelection&)>& make);
+    // The piece a command's `make` is being run for: SelText and GetSel answer for it.
+    const Piece* m_pieceUnderWay = nullptr;
     // Walked once for each version of the text.
     qint64 longestLineBytes() const;
     mutable qint64 m_longestLine = -1;
@@ -371,21 +432,6 @@ private:
     bool roomToReplace(vm::memorybudget::Step step, qint64 bytes);
     // The bytes the selection's text holds (its pieces, without what joins them).
     qint64 selectedTextBytes() const;
-    // Bytes a step under way asked the memory rule for: SelText and Text copy no more.
-    qint64 m_askedBytes = 0;
-    bool mayCopy(qint64 bytes, const char* what) const;
-    // While one lives, a copy of `bytes` was asked for.
-    class AskedCopy {
-    public:
-        AskedCopy(EditorControl& editor, qint64 bytes);
-        ~AskedCopy();
-        AskedCopy(const AskedCopy&) = delete;
-        AskedCopy& operator=(const AskedCopy&) = delete;
-
-    private:
-        EditorControl& m_editor;
-        qint64 m_before;
-    };
     // While one lives the page takes no edit but the work's own (let): large work reads it
     // between turns of the event loop, where an input method's commit or an accessibility
     // client's edit would move the text under it.
@@ -405,6 +451,9 @@ private:
     // `done` to `total` meanwhile.
     void putApart(HeldStill& still, long start, long end, const QByteArray& made, vm::WorkProgress& progress,
                   qint64 done, qint64 total);
+    // ReplaceSelectionApartIfMade over a rectangular or multiple selection.
+    bool replacePiecesApart(HeldStill& still, const QString& label, bool cancellable, const MakeApart& make,
+                            Pieces pieces);
     // Steps refused so far: a macro stops at the first of its steps refused.
     quint64 m_refusals = 0;
     // Why the page may not take `added` bytes in place of `removed` (pagegrowth.cpp); "" if it may.
@@ -421,7 +470,8 @@ private:
     // The most a line end or a step of indentation adds: a line end with the caret line's
     // indentation and one step more, a step on each line the selection touches.
     qint64 indentationGrowth() const;
-    // QScintilla's own copies of the text, which ask nothing: through SelText, Text or WithText.
+    // QScintilla's own copies of the text, which ask nothing: for a step that asked (WithText,
+    // AskedSelection, a command of the table).
     QString text() const { return QsciScintilla::text(); }
     QString selectedText() const { return QsciScintilla::selectedText(); }
     QString text(int line) const { return QsciScintilla::text(line); }

@@ -20,7 +20,7 @@ using Progress = std::function<void(qint64 done, qint64 total)>;
 
 // What to find. With case off two characters match when their simple case foldings are the same
 // (K, k and the Kelvin sign alike), as the regular expressions' caseless matching has them. A
-// whole word has no ASCII letter, digit or underscore just before or after it, as \w reads them.
+// whole word has no word character (wordrule) just before or after it.
 // A match never begins or ends inside an invalid sequence of held bytes (shown as one character).
 class Literal {
 public:

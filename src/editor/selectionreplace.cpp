@@ -5,6 +5,7 @@
 #include "platform/windows/workprogress.h"
 
 #include <QMimeData>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <optional>
@@ -18,22 +19,50 @@ bool EditorControl::roomToReplace(vm::memorybudget::Step step, qint64 bytes)
     return bytes < vm::memorybudget::askedFrom || roomFor(step, bytes);
 }
 
-bool EditorControl::ReplaceSelection(vm::memorybudget::Step step, const std::function<QString()>& make)
+QString AskedSelection::text() const
 {
-    return ReplaceSelectionIfMade(step, [&make] { return std::optional<QString>(make()); });
+    if (const EditorControl::Piece* piece = m_editor.m_pieceUnderWay)
+        return const_cast<EditorControl&>(m_editor).text(int(piece->start), int(piece->end));
+    return m_editor.selectedText();
 }
 
-bool EditorControl::ReplaceSelectionIfMade(vm::memorybudget::Step step, const std::function<std::optional<QString>()>& make)
+bool EditorControl::ReplaceSelection(vm::memorybudget::Step step,
+                                     const std::function<QString(const AskedSelection&)>& make)
 {
-    const qint64 bytes = selectionBytes();
-    if (!roomToReplace(step, bytes))
+    return ReplaceSelectionIfMade(step, [&make](const AskedSelection& selection) {
+        return std::optional<QString>(make(selection));
+    });
+}
+
+bool EditorControl::ReplaceSelectionIfMade(vm::memorybudget::Step step,
+                                           const std::function<std::optional<QString>(const AskedSelection&)>& make)
+{
+    if (!roomToReplace(step, selectionBytes()))
         return false;
-    const AskedCopy asked(*this, bytes);
-    const std::optional<QString> made = make();
-    if (!made)
-        return false;
-    SetSelText(*made);
-    return true;
+    return replaceSelectionAsked(make);
+}
+
+bool EditorControl::replaceSelectionAsked(const std::function<std::optional<QString>(const AskedSelection&)>& make)
+{
+    if (!HasPieces()) {
+        const std::optional<QString> made = make(AskedSelection(*this));
+        if (!made)
+            return false;
+        return SetSelText(*made);
+    }
+    const SelectionRanges selection = selectionPieces();
+    std::vector<QByteArray> made = selection.texts;
+    for (std::size_t n = 0; n < made.size(); ++n) {
+        if (!selection.takes(n))
+            continue;
+        m_pieceUnderWay = &selection.pieces[n];
+        const auto done = qScopeGuard([this] { m_pieceUnderWay = nullptr; });
+        const std::optional<QString> piece = make(AskedSelection(*this));
+        if (!piece)
+            return false;
+        made[n] = piece->toUtf8();
+    }
+    return putPieces(selection, made);
 }
 
 EditorControl::HeldStill::HeldStill(EditorControl& editor)
@@ -54,40 +83,75 @@ void EditorControl::HeldStill::let(const std::function<void()>& edit)
     m_editor.SendScintilla(SCI_SETREADONLY, 1L);
 }
 
-bool EditorControl::HasPlainSelection() const
+namespace {
+void tellMemoryRanOut(QWidget* over)
 {
-    return SendScintilla(SCI_GETSELECTIONS) == 1 && !SendScintilla(SCI_SELECTIONISRECTANGLE);
+    vm::dialogs().message(over, vm::MsgIcon::Exclamation, vm::MsgButtons::OK, QString(),
+                          EditorControl::tr("There was not enough memory to finish this. The text was left as it was."));
+}
+
+// The pieces' texts as `make` rewrites them: each alone, or as the lines of one text, its lines
+// put back one to a piece. None when they are not one to a piece.
+std::optional<std::vector<QByteArray>> madeOfPieces(const std::vector<QByteArray>& texts, const std::vector<bool>& taken,
+                                                    const std::function<QByteArray(const QByteArray&)>& make,
+                                                    EditorControl::Pieces pieces)
+{
+    std::vector<QByteArray> made = texts;
+    if (pieces == EditorControl::Pieces::EachAlone) {
+        for (std::size_t n = 0; n < made.size(); ++n)
+            if (taken[n])
+                made[n] = make(texts[n]);
+        return made;
+    }
+    QByteArray lines;
+    for (const QByteArray& text : texts) {
+        if (text.contains('\n') || text.contains('\r'))
+            return std::nullopt;
+        lines += text + '\n';
+    }
+    const QByteArray rewritten = make(lines);
+    qsizetype at = 0;
+    for (QByteArray& piece : made) {
+        if (at >= rewritten.size())
+            return std::nullopt;
+        qsizetype end = at;
+        while (end < rewritten.size() && rewritten[end] != '\n' && rewritten[end] != '\r')
+            ++end;
+        piece = rewritten.sliced(at, end - at);
+        at = end + (rewritten.sliced(end).startsWith("\r\n") ? 2 : 1);
+    }
+    return at >= rewritten.size() ? std::optional(made) : std::nullopt;
+}
 }
 
 bool EditorControl::ReplaceSelectionApart(vm::memorybudget::Step step, const QString& label,
-                                          const std::function<QByteArray(const QByteArray& selection)>& make)
+                                          const std::function<QByteArray(const QByteArray& selection)>& make,
+                                          Pieces pieces)
 {
-    return ReplaceSelectionApartIfMade(step, label, false,
-                                       [&make](const QByteArray& selection, const std::atomic<bool>&) {
-                                           return std::optional<QByteArray>(make(selection));
-                                       });
+    return ReplaceSelectionApartIfMade(
+        step, label, false,
+        [&make](const QByteArray& selection, const std::atomic<bool>&) { return std::optional<QByteArray>(make(selection)); },
+        pieces);
 }
 
 bool EditorControl::ReplaceSelectionApartIfMade(vm::memorybudget::Step step, const QString& label, bool cancellable,
-                                                const MakeApart& make)
+                                                const MakeApart& make, Pieces pieces)
 {
     if (!roomToReplace(step, selectionBytes()))
         return false;
     HeldStill still(*this);
+    if (HasPieces())
+        return replacePiecesApart(still, label, cancellable, make, pieces);
     SendScintilla(SCI_TARGETFROMSELECTION);
     const long start = SendScintilla(SCI_GETTARGETSTART);
     const long end = SendScintilla(SCI_GETTARGETEND);
-    const bool plain = SendScintilla(SCI_GETSELECTIONS) == 1 && !SendScintilla(SCI_SELECTIONISRECTANGLE);
     std::optional<vm::WorkProgress> progress(std::in_place, this, label, cancellable);
     // A quarter of the bar for the copy, the rest for the work.
     const qint64 total = 4 * qint64(end - start) + 4;
-    // Several selections or a rectangle: their text as SelText joins it.
-    QByteArray selection =
-        plain ? vm::watched::ownedCopy(QByteArray::fromRawData(reinterpret_cast<const char*>(
-                                                                   SendScintilla(SCI_GETRANGEPOINTER, start, end - start)),
-                                                               end - start),
-                                       *progress, 0, total)
-              : selectedText().toUtf8();
+    QByteArray selection = vm::watched::ownedCopy(
+        QByteArray::fromRawData(reinterpret_cast<const char*>(SendScintilla(SCI_GETRANGEPOINTER, start, end - start)),
+                                end - start),
+        *progress, 0, total);
     std::optional<QByteArray> made;
     if (!progress->cancelled()
         && !vm::watched::runUnder(*progress, total / 4, total, [&](const std::atomic<bool>& stop) {
@@ -95,8 +159,7 @@ bool EditorControl::ReplaceSelectionApartIfMade(vm::memorybudget::Step step, con
                selection = QByteArray();
            })) {
         progress.reset();
-        vm::dialogs().message(this, vm::MsgIcon::Exclamation, vm::MsgButtons::OK, QString(),
-                              tr("There was not enough memory to finish this. The text was left as it was."));
+        tellMemoryRanOut(this);
         return false;
     }
     if (progress->cancelled() || !made) {
@@ -116,6 +179,42 @@ bool EditorControl::ReplaceSelectionApartIfMade(vm::memorybudget::Step step, con
     made.reset();
     vm::watched::returnFreedMemory();
     return true;
+}
+
+bool EditorControl::replacePiecesApart(HeldStill& still, const QString& label, bool cancellable, const MakeApart& make,
+                                       Pieces pieces)
+{
+    const SelectionRanges selection = selectionPieces();
+    std::vector<bool> taken(selection.pieces.size());
+    for (std::size_t n = 0; n < taken.size(); ++n)
+        taken[n] = pieces == Pieces::AsLines || selection.takes(n);
+    std::optional<vm::WorkProgress> progress(std::in_place, this, label, cancellable);
+    std::optional<std::vector<QByteArray>> made;
+    bool changed = false;
+    if (!vm::watched::runUnder(*progress, 1, 2, [&](const std::atomic<bool>& stop) {
+            made = madeOfPieces(selection.texts, taken,
+                                [&](const QByteArray& text) {
+                                    std::optional<QByteArray> piece = stop ? std::nullopt : make(text, stop);
+                                    changed = changed || piece;
+                                    return piece ? *piece : text;
+                                },
+                                pieces);
+        })) {
+        progress.reset();
+        tellMemoryRanOut(this);
+        return false;
+    }
+    const bool cancelled = progress->cancelled();
+    progress.reset();
+    if (cancelled || !changed)
+        return false;
+    if (!made) {
+        refuseLinesInPieces();
+        return false;
+    }
+    bool put = false;
+    still.let([&] { put = putPieces(selection, *made); });
+    return put;
 }
 
 void EditorControl::putApart(HeldStill& still, long start, long end, const QByteArray& made, vm::WorkProgress& progress,

@@ -6,8 +6,7 @@
 #include <optional>
 
 // The one way a copy of the page or of the selection leaves the editor: every step that keeps or
-// builds on one asks the memory rule first, and the plain accessors copy only a small text or one
-// a step under way asked for.
+// builds on one asks the memory rule first.
 
 qint64 EditorControl::selectedTextBytes() const
 {
@@ -17,35 +16,6 @@ qint64 EditorControl::selectedTextBytes() const
     for (long n = 0; n < count; ++n)
         bytes += self->SendScintilla(SCI_GETSELECTIONNEND, n) - self->SendScintilla(SCI_GETSELECTIONNSTART, n);
     return bytes;
-}
-
-bool EditorControl::mayCopy(qint64 bytes, const char* what) const
-{
-    if (bytes < vm::memorybudget::askedFrom || bytes <= m_askedBytes)
-        return true;
-    qWarning("EditorControl: %s (%lld bytes) was to be copied unasked; nothing was copied", what, bytes);
-    Q_ASSERT_X(false, "EditorControl", "a large copy goes through WithText or CopyText");
-    return false;
-}
-
-EditorControl::AskedCopy::AskedCopy(EditorControl& editor, qint64 bytes)
-    : m_editor(editor), m_before(std::exchange(editor.m_askedBytes, std::max(editor.m_askedBytes, bytes)))
-{
-}
-
-EditorControl::AskedCopy::~AskedCopy()
-{
-    m_editor.m_askedBytes = m_before;
-}
-
-QString EditorControl::SelText() const
-{
-    return mayCopy(selectedTextBytes(), "the selection") ? selectedText() : QString();
-}
-
-QString EditorControl::Text() const
-{
-    return mayCopy(const_cast<EditorControl*>(this)->SendScintilla(SCI_GETLENGTH), "the page") ? text() : QString();
 }
 
 bool EditorControl::IsEmpty() const
@@ -88,7 +58,6 @@ bool EditorControl::WithText(vm::memorybudget::Step step, Copied what, const std
     if (!RoomToCopy(step, what, refusal))
         return false;
     const bool selection = ofSelection(*this, what);
-    const AskedCopy copies(*this, selection ? selectionBytes() : SendScintilla(SCI_GETLENGTH));
     if (!selection) {
         use(QByteArrayView(reinterpret_cast<const char*>(SendScintilla(SCI_GETCHARACTERPOINTER)), SendScintilla(SCI_GETLENGTH)));
         return true;

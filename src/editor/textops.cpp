@@ -1,6 +1,7 @@
 #include "editor/textops.h"
 
 #include "editor/wordrule.h"
+#include "platform/text/lettercase.h"
 
 #include <QCoreApplication>
 
@@ -77,16 +78,25 @@ QString deleteBlankLines(const QString& text)
 
 QString matchCase(const QString& matched, const QString& replacement)
 {
-    const bool hasLetter = std::any_of(matched.cbegin(), matched.cend(), [](QChar c) { return c.isLetter(); });
-    if (!hasLetter)
+    using namespace vm::lettercase;
+    const QString capitals = upper(matched);
+    const QString small = lower(matched);
+    // No letter of two cases: nothing to carry over.
+    if (capitals == small || replacement.isEmpty())
         return replacement;
-    if (matched == matched.toUpper())
-        return replacement.toUpper();
-    if (matched == matched.toLower())
-        return replacement.toLower();
-    if (matched.at(0).isUpper() && matched.mid(1) == matched.mid(1).toLower())
-        return replacement.left(1).toUpper() + replacement.mid(1).toLower();
-    return replacement;
+    if (matched == capitals)
+        return upper(replacement);
+    if (matched == small)
+        return lower(replacement);
+    const auto firstLength = [](QStringView t) -> qsizetype {
+        return t.size() > 1 && t[0].isHighSurrogate() && t[1].isLowSurrogate() ? 2 : 1;
+    };
+    const char32_t first = QStringView(matched).first(firstLength(matched)).toUcs4().value(0);
+    if (!QChar::isUpper(first) && !QChar::isTitleCase(first))
+        return replacement;
+    // The first letter a capital and the rest as typed, so a name keeps the capitals it was given.
+    const qsizetype typed = firstLength(replacement);
+    return capitalized(QStringView(replacement).first(typed)) + replacement.sliced(typed);
 }
 
 bool compileSearch(const EditorGlobals::Search& search, QRegularExpression* out, QString* error)

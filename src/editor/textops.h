@@ -14,7 +14,10 @@ QString expandTabs(const QString& text, int tabWidth, int startColumn = 0);
 QString leadingSpacesToTabs(const QString& text, int tabWidth, int startColumn = 0);
 // Removes lines that are empty or hold only blanks; the other lines keep their line ends.
 QString deleteBlankLines(const QString& text);
-// The replacement in the letter case of the match: FOO -> BAR, foo -> bar, Foo -> Bar.
+// The replacement in the letter case of the match, for every search that carries case over: a
+// match in capitals gives it in capitals, one in lower case in lower case, one that starts with a
+// capital gives it with its first letter a capital and the rest as typed; any other match, and
+// one with no letter of two cases, gives it as typed.
 QString matchCase(const QString& matched, const QString& replacement);
 
 // A search that asks for a regular expression, compiled; false with the reason for a bad one.

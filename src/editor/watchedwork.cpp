@@ -3,10 +3,13 @@
 #include "platform/system/threadstart.h"
 #include "platform/windows/workprogress.h"
 
+#include <Qsci/qsciscintillabase.h>
+
 #include <QByteArray>
 #include <QString>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <future>
 #include <malloc.h>
@@ -24,12 +27,21 @@ qsizetype pieceEnd(const QByteArray& text, qsizetype from, qsizetype size)
     return lf < 0 ? text.size() : lf + 1;
 }
 
+namespace {
+std::atomic<int> g_outOfMemory = 0;
+}
+
+OutOfMemoryForTests::OutOfMemoryForTests() { ++g_outOfMemory; }
+OutOfMemoryForTests::~OutOfMemoryForTests() { --g_outOfMemory; }
+
 bool run(const std::function<void()>& work, const std::function<void()>& tick)
 {
     // An exception leaving a thread would end the program: memory running out is reported.
     bool enough = true;
     const auto guarded = [&] {
         try {
+            if (g_outOfMemory > 0)
+                throw std::bad_alloc();
             work();
         } catch (const std::bad_alloc&) {
             enough = false;
@@ -74,5 +86,20 @@ QByteArray ownedCopy(const QByteArray& bytes, WorkProgress& progress, qint64 don
         progress.step(done + at, total);
     }
     return copy;
+}
+
+void fillInPieces(QsciScintillaBase& editor, const QByteArray& utf8, WorkProgress& progress, qint64 done, qint64 total)
+{
+    editor.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0L);
+    // A full buffer would be copied whole at the first key.
+    editor.SendScintilla(QsciScintillaBase::SCI_ALLOCATE, long(utf8.size() + utf8.size() / 8 + (1 << 16)));
+    for (qsizetype at = 0; at < utf8.size();) {
+        const qsizetype end = pieceEnd(utf8, at);
+        editor.SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, long(end - at), utf8.constData() + at);
+        at = end;
+        progress.step(done + at, total);
+    }
+    editor.SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 1L);
+    editor.SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
 }
 }

@@ -9,6 +9,7 @@ namespace vm {
 class WorkProgress;
 }
 class QByteArray;
+class QsciScintillaBase;
 
 namespace vm::watched {
 
@@ -29,6 +30,15 @@ bool run(const std::function<void()>& work, const std::function<void()>& tick);
 // work reads to end early, and the work is waited for, the window answering. False when the work
 // ran out of memory; progress.cancelled() tells a cancel.
 bool runUnder(WorkProgress& progress, qint64 done, qint64 total, const std::function<void(const std::atomic<bool>& stop)>& work);
+// While one lives, the work of every run() runs out of memory as it starts: tests see what its
+// caller does then.
+class OutOfMemoryForTests {
+public:
+    OutOfMemoryForTests();
+    ~OutOfMemoryForTests();
+    OutOfMemoryForTests(const OutOfMemoryForTests&) = delete;
+    OutOfMemoryForTests& operator=(const OutOfMemoryForTests&) = delete;
+};
 
 // Gives back to the system what large work freed: blocks a worker made stay with its arena of
 // the allocator, resident, when freed, however large.
@@ -37,4 +47,9 @@ void returnFreedMemory();
 // Bytes of their own, never a view of the editor's text: they go to another thread. A view is
 // copied a piece at a time, `progress` told each piece as `done` of `total` bytes grows by it.
 QByteArray ownedCopy(const QByteArray& bytes, WorkProgress& progress, qint64 done, qint64 total);
+
+// Puts `utf8` into an editor that holds no text, a piece at a time so that the window stays
+// painted, with room for edits after it; `progress` told each piece as `done` of `total` grows by
+// it. Undo is not collected meanwhile.
+void fillInPieces(QsciScintillaBase& editor, const QByteArray& utf8, WorkProgress& progress, qint64 done, qint64 total);
 }

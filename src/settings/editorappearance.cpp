@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -124,6 +125,19 @@ bool SaveEditorSettings(const EditorControl& editor, bool tagPanelVisible)
     return batch.finish() && ok;
 }
 
+namespace {
+// The option's stored value converted, nothing when the store holds one that does not convert.
+std::optional<int> storedValue(const OptionValue& o)
+{
+    const QVariant stored = read(*o.section, o.name, QString::fromLatin1(o.defaultText));
+    if (o.boolean) {
+        const auto b = vm::regBool(stored);
+        return b ? std::optional<int>(*b ? 1 : 0) : std::nullopt;
+    }
+    return vm::regInt(stored);
+}
+}
+
 void LoadEditorSettings(EditorControl& editor)
 {
     EditorFont font = editor.Font();
@@ -137,13 +151,18 @@ void LoadEditorSettings(EditorControl& editor)
     for (const SlotValue& v : kStyleValues)
         if (const auto style = vm::regInt(read(kStyles, v.name, QString::number(v.defaultValue))))
             editor.SetFontStyle(v.slot, *style);
-    for (const OptionValue* o : optionsBy(&OptionValue::loadOrder)) {
-        const QVariant stored = read(*o->section, o->name, QString::fromLatin1(o->defaultText));
-        if (o->boolean) {
-            if (const auto b = vm::regBool(stored))
-                editor.SetOption(o->option, *b ? 1 : 0);
-        } else if (const auto n = vm::regInt(stored)) {
-            editor.SetOption(o->option, *n);
+    for (const OptionValue* o : optionsBy(&OptionValue::loadOrder))
+        if (const auto value = storedValue(*o))
+            editor.SetOption(o->option, *value);
+}
+
+int StoredEditorOption(EditorOption option)
+{
+    for (const OptionValue& o : kOptionValues)
+        if (o.option == option) {
+            // A stored text that does not convert leaves the default, as it leaves a new editor's.
+            const QVariant fallback = QString::fromLatin1(o.defaultText);
+            return storedValue(o).value_or(o.boolean ? int(vm::regBool(fallback, false)) : vm::regInt(fallback, 0));
         }
-    }
+    return 0;
 }

@@ -52,14 +52,13 @@ void SearchRun::skipped(const QString& path, const QString& reason, bool binary)
         ++m_news.unreadable;
 }
 
-ReplaceRun::ReplaceRun(const QStringList& paths, const QString& search, const QString& replacement, bool matchCase,
-                       bool backup, const QSet<QString>& refused, QObject* parent)
+ReplaceRun::ReplaceRun(const QStringList& paths, const QString& search, const QString& replacement,
+                       const ReplaceOptions& options, const QSet<QString>& refused, QObject* parent)
     : QThread(parent)
     , m_paths(paths)
     , m_search(search)
     , m_replacement(replacement)
-    , m_matchCase(matchCase)
-    , m_backup(backup)
+    , m_options(options)
     , m_refused(refused)
 {
 }
@@ -76,9 +75,7 @@ ReplaceNews ReplaceRun::takeNews()
 void ReplaceRun::run()
 {
     const memorybudget::OpenPagesTaken::Counted pages(m_pages);
-    ReplaceOptions options;
-    options.matchCase = m_matchCase;
-    options.backup = m_backup;
+    ReplaceOptions options = m_options;
     // Stop and Skip leave the current file alone unless its write has begun.
     options.mayWrite = [this] { return !m_stop && !m_skip; };
     // Files are written in batches: one sync makes a batch durable before any file takes its

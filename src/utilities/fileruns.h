@@ -65,9 +65,10 @@ struct ReplaceNews {
 class ReplaceRun : public QThread {
     Q_OBJECT
 public:
-    // refused: files that must not be changed (open with unsaved changes), by path.
-    ReplaceRun(const QStringList& paths, const QString& search, const QString& replacement, bool matchCase,
-               bool backup, const QSet<QString>& refused, QObject* parent = nullptr);
+    // refused: files that must not be changed (open with unsaved changes), by path. The options'
+    // mayWrite is the run's own (Stop and Skip).
+    ReplaceRun(const QStringList& paths, const QString& search, const QString& replacement,
+               const ReplaceOptions& options, const QSet<QString>& refused, QObject* parent = nullptr);
     ReplaceNews takeNews();
     void stop() { m_stop = true; }
     void skip() { m_skip = true; }
@@ -79,7 +80,7 @@ protected:
 private:
     QStringList m_paths;
     QString m_search, m_replacement;
-    bool m_matchCase, m_backup;
+    ReplaceOptions m_options;
     QSet<QString> m_refused;
     // Each file asks the memory rule on the worker, with the open pages' later steps taken here.
     memorybudget::OpenPagesTaken m_pages{kLargestTextFile};

@@ -1,10 +1,12 @@
 // The replace page of frmMultiFind.
 #include "utilities/frmmultifind.h"
 
+#include "editor/editorcontrol.h"
 #include "platform/system/threadstart.h"
 #include "platform/windows/dialogservice.h"
 #include "platform/windows/itemactivate.h"
 #include "platform/windows/viewrows.h"
+#include "settings/editorappearance.h"
 #include "utilities/browseforfolder.h"
 #include "utilities/filetoolhooks.h"
 #include "utilities/fileruns.h"
@@ -230,7 +232,12 @@ void frmMultiFind::replace()
     ProgressBar1->setRange(0, qMax(1, File1->count()));
     ProgressBar1->setValue(0);
     ProgressBar1->show();
-    m_replace = new ReplaceRun(paths, search, text2->toPlainText(), Check6->isChecked(), Check3->isChecked(), refused, this);
+    ReplaceOptions options;
+    options.matchCase = Check6->isChecked();
+    // The case of each match is carried over as Replace carries it in a page, by the same option.
+    options.preserveCase = StoredEditorOption(EditorOption::ReplacePreserveCase) != 0;
+    options.backup = Check3->isChecked();
+    m_replace = new ReplaceRun(paths, search, text2->toPlainText(), options, refused, this);
     connect(m_replace, &QThread::finished, this, [this, run = m_replace.data()] { finishReplace(run); });
     m_clock.start();
     elapsed2->setText(elapsedText(0));

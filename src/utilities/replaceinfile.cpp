@@ -1,5 +1,6 @@
 #include "utilities/replaceinfile.h"
 
+#include "editor/textops.h"
 #include "platform/files/failure.h"
 #include "platform/files/linkrule.h"
 #include "platform/files/paths.h"
@@ -81,9 +82,10 @@ qsizetype matchAt(View text, qsizetype i, const QList<Piece>& pieces, Qt::CaseSe
 }
 
 // The replace loop of either text kind, QString or UTF-8 bytes: find(at) gives the next place
-// where the first piece starts. The text itself when nothing matched.
-template <typename View, typename Text, typename Piece, typename Find>
-Text replaceMatches(const Text& text, const QList<Piece>& pieces, const Text& written, Qt::CaseSensitivity cs,
+// where the first piece starts, written(match) what replaces a match. The text itself when
+// nothing matched.
+template <typename View, typename Text, typename Piece, typename Find, typename Written>
+Text replaceMatches(const Text& text, const QList<Piece>& pieces, const Written& written, Qt::CaseSensitivity cs,
                     const Find& find, int* count)
 {
     const View haystack(text);
@@ -111,9 +113,9 @@ Text replaceMatches(const Text& text, const QList<Piece>& pieces, const Text& wr
             continue;
         }
         if (out.isNull())
-            out.reserve(text.size() + written.size());
+            out.reserve(text.size() + 64);
         out.append(haystack.sliced(from, candidate - from));
-        out.append(written);
+        out.append(written(haystack.sliced(candidate, length)));
         ++*count;
         at = from = candidate + length;
     }
@@ -218,13 +220,14 @@ bool stamp(const QString& path, FileStamp* out)
 // The text with its replacements, as UTF-8; false when nothing in it changed. The bytes are
 // matched as they are where that finds what matching the text does, sparing two conversions
 // of the whole text.
-bool replacedText(const QByteArray& utf8, const QString& search, const QString& replacement, bool matchCase,
-                  const QByteArray& lineEnd, QByteArray* out, int* count)
+bool replacedText(const QByteArray& utf8, const QString& search, const QString& replacement,
+                  const ReplaceOptions& options, const QByteArray& lineEnd, QByteArray* out, int* count)
 {
-    if (replaceAllUtf8(utf8, search, replacement, matchCase, lineEnd, out, count))
+    if (replaceAllUtf8(utf8, search, replacement, options.matchCase, options.preserveCase, lineEnd, out, count))
         return *count > 0 && *out != utf8;
     const QString text = QString::fromUtf8(utf8);
-    const QString changed = replaceAll(text, search, replacement, matchCase, QString::fromLatin1(lineEnd), count);
+    const QString changed = replaceAll(text, search, replacement, options.matchCase, options.preserveCase,
+                                       QString::fromLatin1(lineEnd), count);
     if (*count == 0 || changed == text)
         return false;
     *out = changed.toUtf8();
@@ -288,7 +291,7 @@ QString replaceTextRefusal(const QString& search, const QString& replacement)
 }
 
 QString replaceAll(const QString& text, const QString& search, const QString& replacement, bool matchCase,
-                   const QString& lineEnd, int* count)
+                   bool preserveCase, const QString& lineEnd, int* count)
 {
     *count = 0;
     if (search.isEmpty())
@@ -297,12 +300,16 @@ QString replaceAll(const QString& text, const QString& search, const QString& re
     const QStringList pieces = searchPieces(search);
     // Built once: a plain indexOf folds case one character at a time.
     const QStringMatcher matcher(pieces.first(), cs);
-    return replaceMatches<QStringView>(text, pieces, searchPieces(replacement).join(lineEnd), cs,
-                                       [&](qsizetype at) { return matcher.indexIn(text, at); }, count);
+    const QString written = searchPieces(replacement).join(lineEnd);
+    const bool carryCase = preserveCase && !matchCase;
+    return replaceMatches<QStringView>(
+        text, pieces,
+        [&](QStringView matched) { return carryCase ? textops::matchCase(matched.toString(), written) : written; }, cs,
+        [&](qsizetype at) { return matcher.indexIn(text, at); }, count);
 }
 
 bool replaceAllUtf8(const QByteArray& utf8, const QString& search, const QString& replacement, bool matchCase,
-                    const QByteArray& lineEnd, QByteArray* out, int* count)
+                    bool preserveCase, const QByteArray& lineEnd, QByteArray* out, int* count)
 {
     if (!bytesMatchAsText(utf8, search, matchCase))
         return false;
@@ -316,10 +323,16 @@ bool replaceAllUtf8(const QByteArray& utf8, const QString& search, const QString
     QList<QByteArray> pieces;
     for (const QString& piece : searchPieces(search))
         pieces << piece.toUtf8();
-    const QByteArray written = searchPieces(replacement).join(QString::fromLatin1(lineEnd)).toUtf8();
+    const QString typed = searchPieces(replacement).join(QString::fromLatin1(lineEnd));
+    const QByteArray written = typed.toUtf8();
+    const bool carryCase = preserveCase && !matchCase;
     PieceFinder finder(utf8, pieces.first(), cs);
-    *out = replaceMatches<QByteArrayView>(utf8, pieces, written, cs, [&](qsizetype at) { return finder.indexIn(at); },
-                                          count);
+    *out = replaceMatches<QByteArrayView>(
+        utf8, pieces,
+        [&](QByteArrayView matched) {
+            return carryCase ? textops::matchCase(QString::fromUtf8(matched), typed).toUtf8() : written;
+        },
+        cs, [&](qsizetype at) { return finder.indexIn(at); }, count);
     return true;
 }
 
@@ -385,7 +398,7 @@ bool ReplaceBatch::add(const QString& path, const QString& search, const QString
     const bool hasLineEnd = decoded.utf8.contains('\n') || decoded.utf8.contains('\r');
     const QByteArray lineEnd = textfile::lineEndBytes(hasLineEnd ? decoded.format.lineEnd : textfile::LineEnd::CRLF);
     QByteArray utf8;
-    if (!replacedText(decoded.utf8, search, replacement, m_options.matchCase, lineEnd, &utf8, &out->replacements))
+    if (!replacedText(decoded.utf8, search, replacement, m_options, lineEnd, &utf8, &out->replacements))
         return false;
     // Pure ASCII says nothing of the page's charset, and a declaration the replacement changed
     // names the one it is now in: the declaration decides, as on a save.

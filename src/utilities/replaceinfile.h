@@ -13,6 +13,9 @@ namespace vm {
 
 struct ReplaceOptions {
     bool matchCase = false;
+    // With case off: each match's replacement in the match's letter case, as Replace in a page
+    // writes it (textops::matchCase).
+    bool preserveCase = false;
     bool backup = true;   // copy the original bytes to <folder>/backup/<name> before the write
     // Asked after the new text is ready and before anything is written; false leaves the
     // file untouched (Stop, Skip). Tests also use it to change the file under the run.
@@ -66,16 +69,16 @@ private:
     QSet<QString> m_backupFolders;
 };
 
-// The pure part: the text with its replacements and their number.
+// The pure part: the text with its replacements and their number. `preserveCase` as the options'.
 QString replaceAll(const QString& text, const QString& search, const QString& replacement, bool matchCase,
-                   const QString& lineEnd, int* count);
+                   bool preserveCase, const QString& lineEnd, int* count);
 
 // replaceAll on a text's UTF-8 bytes, giving the UTF-8 of what replaceAll gives on the text;
 // an unpaired surrogate (its three-byte form), which a QString cannot carry, stays as it is.
 // False when only the text can tell the matches (a search without case that letters outside
 // ASCII may match); *out and *count are then untouched.
 bool replaceAllUtf8(const QByteArray& utf8, const QString& search, const QString& replacement, bool matchCase,
-                    const QByteArray& lineEnd, QByteArray* out, int* count);
+                    bool preserveCase, const QByteArray& lineEnd, QByteArray* out, int* count);
 
 // A file's decoded text; false with the reason (binary, unreadable...).
 bool ReadFileLines(const QString& path, QString* text, QString* error);

@@ -19,6 +19,7 @@
 #include "proofing/xml/frmxmlgrana.h"
 #include "settings/registrylayout.h"
 #include "settings/regsettings.h"
+#include "support/pagetext.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
 #include "utilities/frmprncode.h"
@@ -275,7 +276,7 @@ private slots:
             r.prepare(s);
             return readBytes(s.path);
         }();
-        const QString otherText = s.other->cdm1->Text();
+        const QString otherText = vm::test::pageText(*s.other->cdm1);
 
         r.run(s);
 
@@ -283,7 +284,7 @@ private slots:
         QCOMPARE(dialogs.pending(), 0);
         QCOMPARE(readBytes(s.path), onDisk);
         if (s.other && !s.other->isClosed())
-            QCOMPARE(s.other->cdm1->Text(), otherText);
+            QCOMPARE(vm::test::pageText(*s.other->cdm1), otherText);
         r.verify(s);
         for (DocumentWindow* doc : host.documentWindows())
             doc->setCloseConfirmed(true);

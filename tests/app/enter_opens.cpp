@@ -5,6 +5,7 @@
 #include "document/documents.h"
 #include "document/documentwindow.h"
 #include "editor/editorcontrol.h"
+#include "support/pagetext.h"
 #include "support/testhome.h"
 
 #include <QAbstractItemView>
@@ -36,7 +37,7 @@ private slots:
         frame.show();
         DocumentWindow* doc = NewDocumentWindow();
         QVERIFY(doc);
-        const QString before = doc->cdm1->Text();
+        const QString before = vm::test::pageText(*doc->cdm1);
         std::unique_ptr<QDialog> window;
         if (dialog == "date")
             window = std::make_unique<vm::elementdialogs::DateTimeDialog>();
@@ -50,7 +51,7 @@ private slots:
         list->setCurrentIndex(list->model()->index(1, 0));
         list->setFocus();
         QTest::keyClick(list, Qt::Key_Return);
-        QVERIFY(doc->cdm1->Text() != before);
+        QVERIFY(vm::test::pageText(*doc->cdm1) != before);
         QVERIFY(window->isVisible());
     }
 };

@@ -4,6 +4,7 @@
 #include "document/documents.h"
 #include "document/documentwindow.h"
 #include "editor/editorcontrol.h"
+#include "support/pagetext.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
 #include "utilities/filetoolhooks.h"
@@ -66,17 +67,17 @@ private slots:
         EditorControl* editor = doc->cdm1;
         const QString language = editor->Language();
         QVERIFY(!language.isEmpty());
-        const QString before = editor->Text();
+        const QString before = vm::test::pageText(*editor);
         editor->SetSel({1, 0, 2, 0});
-        QVERIFY(editor->SelText().startsWith("<ul>"));
+        QVERIFY(vm::test::selectionText(*editor).startsWith("<ul>"));
         m_frame->action(QLatin1String("mnuHtm1"))->trigger();
-        const QString after = editor->Text();
+        const QString after = vm::test::pageText(*editor);
         QCOMPARE(after, QString("<p>keep</p>\n\n") + QChar(0x2022) + "a\n\n ");
         QVERIFY(!after.contains('\r'));
         QCOMPARE(editor->Language(), language);
         QVERIFY(doc->state().Dirty);
         editor->undo();
-        QCOMPARE(editor->Text(), before);
+        QCOMPARE(vm::test::pageText(*editor), before);
     }
 
     void listingBecomesAnUntitledChangedDocument()
@@ -94,8 +95,8 @@ private slots:
         DocumentWindow* doc = ActiveDocument();
         QVERIFY(doc->isUntitled());
         QVERIFY(doc->state().Dirty);
-        QVERIFY(doc->cdm1->Text().startsWith("\r\nDir:  " + dir.path() + "\r\n"));
-        QVERIFY(doc->cdm1->Text().contains("a.htm\r\n"));
+        QVERIFY(vm::test::pageText(*doc->cdm1).startsWith("\r\nDir:  " + dir.path() + "\r\n"));
+        QVERIFY(vm::test::pageText(*doc->cdm1).contains("a.htm\r\n"));
         QCOMPARE(doc->lineEnd(), QString("\r\n"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"a.htm"});
     }
@@ -121,8 +122,8 @@ private slots:
         f.write("new text\n");
         f.close();
         hooks.reloadChanged({dir.filePath("clean.htm"), dir.filePath("dirty.htm")});
-        QCOMPARE(clean->cdm1->Text(), QString("new text\n"));
-        QCOMPARE(dirty->cdm1->Text(), QString("edited\n"));
+        QCOMPARE(vm::test::pageText(*clean->cdm1), QString("new text\n"));
+        QCOMPARE(vm::test::pageText(*dirty->cdm1), QString("edited\n"));
         // Opening a file that is open brings its window to the front, once.
         const int windows = int(m_frame->documentHost()->documentWindows().size());
         hooks.openFile(dir.filePath("clean.htm"));

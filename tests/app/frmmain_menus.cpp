@@ -9,6 +9,7 @@
 #include "editor/editorcontrol.h"
 #include "editor/editorglobals.h"
 #include "platform/store/registrystore.h"
+#include "support/pagetext.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
 
@@ -269,10 +270,10 @@ void FrmMainMenusTest::deleteKey()
     QTest::keyClicks(doc->cdm1, "abcd");
     doc->cdm1->SetCaretPos(0, 0);
     press(QKeyCombination(Qt::NoModifier, Qt::Key_Delete));
-    QCOMPARE(doc->cdm1->Text(), QString("bcd"));
+    QCOMPARE(vm::test::pageText(*doc->cdm1), QString("bcd"));
     doc->cdm1->SetSel({0, 0, 0, 2});
     press(QKeyCombination(Qt::NoModifier, Qt::Key_Delete));
-    QCOMPARE(doc->cdm1->Text(), QString("d"));
+    QCOMPARE(vm::test::pageText(*doc->cdm1), QString("d"));
 }
 
 void FrmMainMenusTest::syntaxItems_data()

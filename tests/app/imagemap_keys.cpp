@@ -1,6 +1,7 @@
 // The Image Mapper's keys inside the running main window: the main window's shortcuts reach
 // into its tool windows, and where a key is the mapper's own as well, the mapper's command runs.
 #include "loadedmainwindow.h"
+#include "support/pagetext.h"
 
 #include "editor/editorcontrol.h"
 #include "wizards/imagemap/frmpichotspot.h"
@@ -64,11 +65,11 @@ void ImageMapKeysTest::mapperKeysWin()
     EditorRange all;
     all.EndColNo = 4;
     document->cdm1->SetSel(all);
-    QCOMPARE(document->cdm1->SelText(), QStringLiteral("kept"));
+    QCOMPARE(vm::test::selectionText(*document->cdm1), QStringLiteral("kept"));
     press(QKeyCombination(Qt::Key_Delete));
-    QCOMPARE(document->cdm1->Text(), QStringLiteral("kept"));
+    QCOMPARE(vm::test::pageText(*document->cdm1), QStringLiteral("kept"));
     press(Qt::CTRL | Qt::Key_I);
-    QVERIFY(document->cdm1->Text().contains(QStringLiteral("page.html")));
+    QVERIFY(vm::test::pageText(*document->cdm1).contains(QStringLiteral("page.html")));
 
     main.dialogs().expectMessage(MsgAnswer::Yes, QStringLiteral("You will loose generated tags. Continue?"));
     QVERIFY(mapper->close());

@@ -6,6 +6,7 @@
 #include "editor/editorcontrol.h"
 #include "loadedmainwindow.h"
 #include "platform/windows/workprogress.h"
+#include "support/pagetext.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -86,7 +87,7 @@ void InputDuringSaveTest::arrivesInOrderAfterTheSave()
     QWindow* window = main.frame().windowHandle();
     QGuiApplication::clipboard()->setText("P");
     send(window, "Z");
-    QCOMPARE(doc->cdm1->Text().toUtf8(), QByteArray("Z<p></p>\n"));
+    QCOMPARE(vm::test::pageText(*doc->cdm1).toUtf8(), QByteArray("Z<p></p>\n"));
     // Sent from within the save, once its progress window is up.
     bool sent = false;
     QTimer during;
@@ -96,7 +97,7 @@ void InputDuringSaveTest::arrivesInOrderAfterTheSave()
         during.stop();
         for (const QString& keys : duringKeys)
             send(window, keys);
-        QCOMPARE(doc->cdm1->Text().toUtf8(), QByteArray("Z<p></p>\n"));
+        QCOMPARE(vm::test::pageText(*doc->cdm1).toUtf8(), QByteArray("Z<p></p>\n"));
         sent = true;
     });
     during.start(0);
@@ -107,7 +108,7 @@ void InputDuringSaveTest::arrivesInOrderAfterTheSave()
     if (page.isEmpty()) {
         QTRY_VERIFY(!doc);
     } else {
-        QTRY_COMPARE(doc->cdm1->Text().toUtf8(), page);
+        QTRY_COMPARE(vm::test::pageText(*doc->cdm1).toUtf8(), page);
         QVERIFY(doc->state().Dirty);
     }
     QCOMPARE(fileBytes(path), file);

@@ -10,6 +10,7 @@
 #include "editor/editorcontrol.h"
 #include "settings/registrylayout.h"
 #include "settings/regsettings.h"
+#include "support/pagetext.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
 
@@ -156,7 +157,7 @@ void MenusTest::shortcutsInTheEditor()
     if (key.key() == Qt::Key_K)
         dialogs.expectColor(QColor(255, 0, 0));
     QTest::keyClick(editor, key.key(), key.keyboardModifiers());
-    QCOMPARE(editor->Text(), expected);
+    QCOMPARE(vm::test::pageText(*editor), expected);
     QCOMPARE(dialogs.pending(), 0);
     QCOMPARE(dialogs.requests().size(), key.key() == Qt::Key_K ? 1 : 0);
 }
@@ -182,7 +183,7 @@ void MenusTest::indentWithoutSelection()
     action("mnuFormat10")->trigger();
     QCOMPARE(dialogs.pending(), 0);
     QCOMPARE(dialogs.requests().at(0).icon, vm::MsgIcon::Information);
-    QCOMPARE(editor->Text(), QStringLiteral("line"));
+    QCOMPARE(vm::test::pageText(*editor), QStringLiteral("line"));
 }
 
 void MenusTest::windowListCaption_data()

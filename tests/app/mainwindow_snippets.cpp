@@ -6,6 +6,7 @@
 #include "document/documents.h"
 #include "document/documentwindow.h"
 #include "editor/editorcontrol.h"
+#include "support/pagetext.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
 
@@ -40,7 +41,7 @@ const QString kImgRest = QStringLiteral(R"(" width="32" height="32" alt="Image" 
 // The document's text and caret offset ("|" marks the caret in expectations).
 QString textWithCaret(EditorControl* editor)
 {
-    const QString text = editor->Text();
+    const QString text = vm::test::pageText(*editor);
     const EditorRange sel = editor->GetSel(false);
     int offset = 0;
     for (int line = 0; line < sel.EndLineNo; ++line) {
@@ -189,8 +190,8 @@ void SnippetsTest::markup()
             if (want.contains(u'|')) {
                 QCOMPARE(textWithCaret(doc->cdm1), QStringLiteral("top") + eol + "x" + want + "y");
             } else {
-                QVERIFY2(doc->cdm1->Text() == QStringLiteral("top") + eol + "x" + want + "y", qPrintable(context));
-                QCOMPARE(doc->cdm1->SelText(), selection);
+                QVERIFY2(vm::test::pageText(*doc->cdm1) == QStringLiteral("top") + eol + "x" + want + "y", qPrintable(context));
+                QCOMPARE(vm::test::selectionText(*doc->cdm1), selection);
             }
         }
     }
@@ -217,7 +218,7 @@ void SnippetsTest::namedAnchorOpensItsDialog()
     FormTargets::instance().setOpener(QStringLiteral("frmHW4"), {});
     // The dialog takes the selection into its box itself, through the memory rule.
     QCOMPARE(prepared, QString());
-    QCOMPARE(doc->cdm1->Text(), QStringLiteral("a top b"));
+    QCOMPARE(vm::test::pageText(*doc->cdm1), QStringLiteral("a top b"));
 }
 
 void SnippetsTest::fontSizeValue_data()

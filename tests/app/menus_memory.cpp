@@ -47,6 +47,14 @@ qint64 unasked(bool oneLine)
 // figure named to a tenth of a megabyte.
 constexpr qint64 kSlack = qint64(4) << 20;
 
+// The checked build's allocator keeps freed memory aside: its peaks are not the program's, and
+// only what the items do and say is walked there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPeaksMeasured = false;
+#else
+constexpr bool kPeaksMeasured = true;
+#endif
+
 // The need a refusal names, in bytes, with the room kept spare; none in another message.
 std::optional<qint64> namedNeed(const QString& message)
 {
@@ -239,19 +247,14 @@ void MenusMemoryTest::everyItemDoesItsWorkOrRefusesWithinItsFigure_data()
 }
 
 // Each item runs first with no room at all beside what the rule keeps spare: it refuses with its
-// figures before it takes anything of the page, changes nothing and leaves no window of it open
-// (the XML Tree View says so in its own window), or it does its work taking less than a copy of
-// the page. Each one refused runs again with the room its refusal named: it is done, its peak
-// within that room. A page is saved as it stands after all of them.
+// figures before it takes anything of the page, changes nothing and leaves no window of it open,
+// or it does its work taking less than a copy of the page. Each one refused runs again with the
+// room its refusal named: it is done, its peak within that room. A page is saved as it stands
+// after all of them.
 void MenusMemoryTest::everyItemDoesItsWorkOrRefusesWithinItsFigure()
 {
     QFETCH(vm::test::MainWindowItems, reach);
     QFETCH(bool, oneLine);
-#if defined(__SANITIZE_ADDRESS__)
-    QSKIP("the checked build's allocator keeps freed memory aside: its peaks are not the program's");
-#endif
-    // A copy the editor's accessors refused to make unasked is a fault of its caller.
-    QTest::failOnWarning(QRegularExpression(QStringLiteral("was to be copied unasked")));
     vm::test::measureResidentTakes();
     vm::test::LoadedMainWindow main;
     main.dialogs().setMismatchHandler([](const QString&) {});
@@ -292,7 +295,7 @@ void MenusMemoryTest::everyItemDoesItsWorkOrRefusesWithinItsFigure()
         items += walk.takeMore();
         if (none.refusal.isEmpty()) {
             ++done;
-            if (none.peak > unasked(oneLine))
+            if (kPeaksMeasured && none.peak > unasked(oneLine))
                 faults << QStringLiteral("%1 asked nothing and took %2 MB").arg(nameOf(item)).arg(none.peak >> 20);
             continue;
         }
@@ -303,11 +306,10 @@ void MenusMemoryTest::everyItemDoesItsWorkOrRefusesWithinItsFigure()
         if (none.changed)
             faults << QStringLiteral("%1 was refused but changed the page").arg(nameOf(item));
         // Asked before anything is made of the page.
-        if (none.peak > unasked(oneLine))
+        if (kPeaksMeasured && none.peak > unasked(oneLine))
             faults << QStringLiteral("%1 was refused after it took %2 MB").arg(nameOf(item)).arg(none.peak >> 20);
-        for (const QString& title : none.opened)
-            if (title != QLatin1String("XML Tree View"))
-                faults << QStringLiteral("%1 was refused but opened %2").arg(nameOf(item), title);
+        for (const QString& title : std::as_const(none.opened))
+            faults << QStringLiteral("%1 was refused but opened %2").arg(nameOf(item), title);
         if (!need)
             continue;
         // With the room it asked for it is done; a later step of it may ask for more.
@@ -324,7 +326,7 @@ void MenusMemoryTest::everyItemDoesItsWorkOrRefusesWithinItsFigure()
               given.peak >> 20);
         if (!given.refusal.isEmpty())
             faults << QStringLiteral("%1 was refused with the room it asked for: %2").arg(nameOf(item), given.refusal);
-        else if (given.peak > room - spare + kSlack)
+        else if (kPeaksMeasured && given.peak > room - spare + kSlack)
             faults << QStringLiteral("%1 asked for %2 MB and took %3 MB")
                           .arg(nameOf(item))
                           .arg((room - spare) >> 20)
@@ -407,8 +409,9 @@ void MenusMemoryTest::largestPageUnderAGigabyte()
     if (treeView) {
         const qsizetype said = main.dialogs().messageTexts().size();
         frame.action(QStringLiteral("mnuXml3"))->trigger();
-        QTRY_VERIFY_WITH_TIMEOUT(vm::proofing::frmXmlGrana::instance()
-                                     && !vm::proofing::frmXmlGrana::instance()->isLoading(),
+        // Refused, the window is gone.
+        QTRY_VERIFY_WITH_TIMEOUT(!vm::proofing::frmXmlGrana::instance()
+                                     || !vm::proofing::frmXmlGrana::instance()->isLoading(),
                                  kRunWaitMs);
         refusalOr(QStringLiteral("Tree View"), said);
     }

@@ -9,6 +9,7 @@
 #include "document/documentwindow.h"
 #include "editor/editorcontrol.h"
 #include "openedwindows.h"
+#include "support/pagetext.h"
 
 #include <QAction>
 #include <QApplication>
@@ -105,7 +106,7 @@ inline int forEveryWindowTheMenusOpen(frmMain& frame, const QStringList& leftOut
             continue;
         if (!ActiveDocument())
             frame.runHandler(QStringLiteral("mnuFile_New"));
-        if (DocumentWindow* doc = ActiveDocument(); doc && doc->cdm1->Text().isEmpty()) {
+        if (DocumentWindow* doc = ActiveDocument(); doc && vm::test::pageText(*doc->cdm1).isEmpty()) {
             doc->cdm1->SetText(QStringLiteral("<html><body><p>one two</p></body></html>"));
             doc->cdm1->SetSel({0, 15, 0, 18});
         }

@@ -11,6 +11,7 @@
 #include "proofing/tidy/tidyruns.h"
 #include "support/childprocess.h"
 #include "support/ownprocess.h"
+#include "support/pagetext.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
 
@@ -373,6 +374,9 @@ const std::map<QString, PageEdit>& pageEdits()
         {"typing between the boxes",
          {[](DocumentWindow* d) { d->cdm1->SendScintilla(SB::SCI_GOTOPOS, boxes(d->cdm1) + 4); },
           [](DocumentWindow* d) { key(d->cdm1, Qt::Key_X, QStringLiteral("x")); }}},
+        {"typing a character beyond U+FFFF between the boxes",
+         {[](DocumentWindow* d) { d->cdm1->SendScintilla(SB::SCI_GOTOPOS, boxes(d->cdm1) + 4); },
+          [](DocumentWindow* d) { key(d->cdm1, Qt::Key_unknown, QStringLiteral("\U0001F600")); }}},
         {"Backspace", {caretAfterBoxes, [](DocumentWindow* d) { key(d->cdm1, Qt::Key_Backspace); }}},
         {"Delete",
          {[](DocumentWindow* d) { d->cdm1->SendScintilla(SB::SCI_GOTOPOS, boxes(d->cdm1)); },
@@ -391,7 +395,7 @@ const std::map<QString, PageEdit>& pageEdits()
          {boxesSelected,
           [](DocumentWindow* d) {
               QMimeData* (EditorControl::*drag)(const QByteArray&, bool) const = &DragSource::toMimeData;
-              const std::unique_ptr<QMimeData> data((d->cdm1->*drag)(d->cdm1->SelText().toUtf8(), false));
+              const std::unique_ptr<QMimeData> data((d->cdm1->*drag)(vm::test::selectionText(*d->cdm1).toUtf8(), false));
               // Below the page's last line: at its end.
               const QPoint end = d->cdm1->viewport()->rect().bottomRight() - QPoint(4, 4);
               QDragEnterEvent enter(end, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
@@ -652,7 +656,7 @@ void ScreenReaderEditsTest::editIsHeard()
         QVERIFY2(editor.OpenFile(file, &error), qPrintable(error));
     } else if (edit == QLatin1String("delete blank lines")) {
         QVERIFY(editor.ExecuteCmd(EditorCmdDeleteBlankLines));
-        QCOMPARE(editor.Text(), QStringLiteral("a\nb\n"));
+        QCOMPARE(vm::test::pageText(editor), QStringLiteral("a\nb\n"));
     } else if (edit == QLatin1String("paste")) {
         QGuiApplication::clipboard()->setText(QString::fromUtf8(typed));
         editor.Paste();

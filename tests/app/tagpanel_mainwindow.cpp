@@ -14,6 +14,7 @@
 #include <QListView>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -199,12 +200,20 @@ void TagPanelInWindowTest::f6GoesRoundThePanes()
     const auto press = [](QKeyCombination key) {
         QTest::keyClick(QApplication::focusWidget(), key.key(), key.keyboardModifiers());
     };
-    // With the panel hidden there is nowhere else to go.
+    // The tool bars, top down, then the panel (while shown), then the page.
+    const auto inBar = [this](const char* name) {
+        const auto* bar = m_frame->findChild<QToolBar*>(QLatin1String(name));
+        return bar && bar->isAncestorOf(QApplication::focusWidget());
+    };
     active->cdm1->setFocus();
+    for (const char* bar : {"Toolbar1", "Toolbar2", "Toolbar4"}) {
+        press(Qt::Key_F6);
+        QVERIFY2(inBar(bar), bar);
+    }
     press(Qt::Key_F6);
     QCOMPARE(QApplication::focusWidget(), active->cdm1);
     m_frame->setTagPanelVisible(true);
-    press(Qt::Key_F6);
+    press(Qt::SHIFT | Qt::Key_F6);
     QCOMPARE(QApplication::focusWidget(), m_panel->TVCon);   // the current tab's chooser
     press(Qt::Key_Tab);
     QWidget* inPanel = QApplication::focusWidget();
@@ -214,7 +223,9 @@ void TagPanelInWindowTest::f6GoesRoundThePanes()
     press(Qt::SHIFT | Qt::Key_F6);
     QCOMPARE(QApplication::focusWidget(), inPanel);   // back where the focus was in the panel
     press(Qt::SHIFT | Qt::Key_F6);
-    QCOMPARE(QApplication::focusWidget(), active->cdm1);
+    QVERIFY(inBar("Toolbar4"));
+    press(Qt::Key_F6);
+    QCOMPARE(QApplication::focusWidget(), inPanel);
     QCOMPARE(ActiveDocument(), active);
 }
 

@@ -4,6 +4,7 @@
 #include "document/documents.h"
 #include "document/documentwindow.h"
 #include "editor/editorcontrol.h"
+#include "support/pagetext.h"
 #include "support/testhome.h"
 
 #include <QComboBox>
@@ -215,7 +216,7 @@ void TestTagPanel::insertion()
         m_doc->cdm1->Undo();
         QString original = before;
         original.remove(QRegularExpression(QStringLiteral("[|\\[\\]]")));
-        QCOMPARE(m_doc->cdm1->Text(), original);
+        QCOMPARE(vm::test::pageText(*m_doc->cdm1), original);
     }
 }
 
@@ -246,7 +247,7 @@ void TestTagPanel::nothingWithoutDocumentOrNode()
     setMarkedText(m_doc->cdm1, QStringLiteral("[abc]"));
     tree->setCurrentItem(nullptr);
     doubleClick();
-    QCOMPARE(m_doc->cdm1->Text(), QStringLiteral("abc"));
+    QCOMPARE(vm::test::pageText(*m_doc->cdm1), QStringLiteral("abc"));
     // No document: a node that would insert something changes nothing and does not fail.
     QTreeWidgetItem* root = tree->topLevelItem(tree->topLevelItemCount() - 1);
     tree->setCurrentItem(root->childCount() ? root->child(root->childCount() - 1) : root);
@@ -379,7 +380,7 @@ void TestTagPanel::emptyInsertButtonsKeepSelection()
     m_panel->cmdInsert_Click();
     m_panel->rtdtd->clear();
     m_panel->cmdInsertXml_Click();
-    QCOMPARE(m_doc->cdm1->Text(), QStringLiteral("keep"));
+    QCOMPARE(vm::test::pageText(*m_doc->cdm1), QStringLiteral("keep"));
     m_panel->rtdtd->setPlainText(QStringLiteral("<xsl:value-of\u00A0select=\".\"/>"));
     m_panel->cmdInsertXml_Click();
     QCOMPARE(markedText(m_doc->cdm1), QStringLiteral("<xsl:value-of select=\".\"/>|"));

@@ -8,6 +8,7 @@
 #include "document/documentwindow.h"
 #include "editor/editorcontrol.h"
 #include "platform/text/textfile.h"
+#include "support/pagetext.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
 #include "tagpanel/tagtree.h"
@@ -149,14 +150,14 @@ void XmlTabTest::insertConvertsSpacesAndLineEnds()
 
     QString inserted = *vm::xmlref::referenceTextByName("ShowXsdGroupAttrDecls");
     inserted.replace(QChar(0x00A0), QLatin1Char(' ')).replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    QCOMPARE(doc->cdm1->Text(), QStringLiteral("a\nx") + inserted + QStringLiteral("y\nb"));
+    QCOMPARE(vm::test::pageText(*doc->cdm1), QStringLiteral("a\nx") + inserted + QStringLiteral("y\nb"));
     const auto caret = doc->cdm1->GetSel(true);
     QCOMPARE(caret.StartLineNo, caret.EndLineNo);
     QCOMPARE(caret.StartLineNo, 10);
     QCOMPARE(caret.StartColNo, 0);
 
     doc->cdm1->Undo();
-    QCOMPARE(doc->cdm1->Text(), QStringLiteral("a\nxSELy\nb"));
+    QCOMPARE(vm::test::pageText(*doc->cdm1), QStringLiteral("a\nxSELy\nb"));
 }
 
 void XmlTabTest::failingTextIsReportedAndNextClickWorks()

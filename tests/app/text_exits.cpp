@@ -17,6 +17,7 @@
 #include "settings/registrylayout.h"
 #include "settings/regsettings.h"
 #include "support/childprocess.h"
+#include "support/pagetext.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
 #include "utilities/frmprntpreview.h"
@@ -108,14 +109,14 @@ const std::map<QString, Exit>& exits()
          }},
         {"drag", [](Scene& s) {
              QMimeData* (EditorControl::*drag)(const QByteArray&, bool) const = &DragSource::toMimeData;
-             const std::unique_ptr<QMimeData> data((s.page->cdm1->*drag)(s.page->cdm1->SelText().toUtf8(), false));
+             const std::unique_ptr<QMimeData> data((s.page->cdm1->*drag)(vm::test::selectionText(*s.page->cdm1).toUtf8(), false));
              return data->text();
          }},
         {"Insert File", [](Scene& s) {
              DocumentWindow* other = NewDocumentWindow();
              s.dialogs.expectOpenFile({s.page->Caption()});
              other->InsText();
-             return other->cdm1->Text();
+             return vm::test::pageText(*other->cdm1);
          }},
         {"Save Selection As Snippet", [](Scene& s) {
              s.dialogs.expectSaveFile(s.file("part.vms"));
@@ -128,7 +129,7 @@ const std::map<QString, Exit>& exits()
              DocumentWindow* other = NewDocumentWindow();
              s.dialogs.expectOpenFile({s.file("part.vms")});
              other->InsSnippet();
-             return other->cdm1->Text();
+             return vm::test::pageText(*other->cdm1);
          }},
         {"Save As Template", [](Scene& s) {
              s.dialogs.expectSaveFile(s.file("page.vmt"));
@@ -260,7 +261,7 @@ const std::map<QString, Command>& commands()
         {"dropped", [](DocumentWindow* page) {
              selectLine(page->cdm1, 1);
              QMimeData* (EditorControl::*drag)(const QByteArray&, bool) const = &DragSource::toMimeData;
-             const std::unique_ptr<QMimeData> data((page->cdm1->*drag)(page->cdm1->SelText().toUtf8(), false));
+             const std::unique_ptr<QMimeData> data((page->cdm1->*drag)(vm::test::selectionText(*page->cdm1).toUtf8(), false));
              // Over the page's end, below its last line.
              const QPoint end = page->cdm1->viewport()->rect().bottomRight() - QPoint(4, 4);
              QDragEnterEvent enter(end, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
@@ -416,7 +417,7 @@ private slots:
         spelling->rtf1->setPlainText(text);
         spelling->Command2_Click();
         delete spelling;
-        QTEST(vm::textfile::encode(page->cdm1->Text().toUtf8(), page->cdm1->fileFormat()), "saved");
+        QTEST(vm::textfile::encode(vm::test::pageText(*page->cdm1).toUtf8(), page->cdm1->fileFormat()), "saved");
         for (DocumentWindow* doc : host->documentWindows())
             doc->setCloseConfirmed(true);
     }

@@ -1,7 +1,8 @@
 // Boxes that take Tab as a character are no trap: Ctrl+Tab and Ctrl+Shift+Tab move on from
 // them in every window, leaving their text as it was; the document editor keeps Ctrl+Tab for
-// changing document.
+// changing document, which no key pressed in a dialog over it does.
 #include "loadedmainwindow.h"
+#include "support/pagetext.h"
 
 #include "app/tagpanel.h"
 #include "editor/editorcontrol.h"
@@ -9,8 +10,14 @@
 #include "wizards/newdocument/frmother.h"
 
 #include <QAction>
+#include <QDialog>
+#include <QPointer>
+#include <QPushButton>
 #include <QPlainTextEdit>
+#include <QTableWidget>
 #include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
 
 using vm::proofing::frmRtfSpell;
 
@@ -76,7 +83,61 @@ private slots:
         QTest::keyClick(second->cdm1, Qt::Key_Tab, Qt::ControlModifier);
         QTest::keyRelease(second->cdm1, Qt::Key_Control);
         QTRY_COMPARE(ActiveDocument(), first);
-        QCOMPARE(second->cdm1->Text(), QString());
+        QCOMPARE(vm::test::pageText(*second->cdm1), QString());
+    }
+    // Ctrl+Tab in a modal dialog a document owns never switches the document behind it.
+    void ctrlTabInADialogStaysThere()
+    {
+        DocumentWindow* first = ActiveDocument();
+        QVERIFY(first && NewDocumentWindow());
+        DocumentWindow* second = ActiveDocument();
+        QVERIFY(second != first);
+        QVERIFY(QTest::qWaitForWindowActive(&m_main->frame()));
+        second->cdm1->setFocus();
+        QPointer<DocumentWindow> activeUnder;
+        QTimer watch;
+        watch.setInterval(20);
+        connect(&watch, &QTimer::timeout, this, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            watch.stop();
+            QTest::qWaitForWindowActive(dialog);
+            for (QTableWidget* table : dialog->findChildren<QTableWidget*>()) {
+                if (!table->isVisible())
+                    continue;
+                table->setFocus();
+                QTest::keyPress(table, Qt::Key_Control);
+                QTest::keyClick(table, Qt::Key_Tab, Qt::ControlModifier);
+                QTest::keyRelease(table, Qt::Key_Control);
+                QCoreApplication::processEvents();
+                activeUnder = ActiveDocument();
+            }
+            dialog->reject();
+        });
+        watch.start();
+        QAction* properties = m_main->frame().action(QStringLiteral("mnuWP1"));
+        QVERIFY(properties && properties->isEnabled());
+        properties->trigger();
+        QCOMPARE(activeUnder.data(), second);
+        QCOMPARE(ActiveDocument(), second);
+    }
+    // A box in a dialog a document owns is a box of that dialog, not of the document.
+    void ctrlTabLeavesABoxADocumentOwns()
+    {
+        DocumentWindow* document = ActiveDocument();
+        QDialog dialog(document->cdm1);
+        auto* box = new QPlainTextEdit(&dialog);
+        auto* next = new QPushButton(QStringLiteral("Next"), &dialog);
+        auto* layout = new QVBoxLayout(&dialog);
+        layout->addWidget(box);
+        layout->addWidget(next);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(QApplication::focusWidget(), next);
+        QCOMPARE(box->toPlainText(), QString());
     }
 
 private:

@@ -6,6 +6,8 @@
 #include "loadedmainwindow.h"
 #include "openedwindows.h"
 #include "privatedesktop.h"
+#include "proofing/xml/frmxmlgrana.h"
+#include "platform/windows/dialogservice.h"
 #include "support/ownprocess.h"
 
 #include <QAction>
@@ -14,6 +16,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QTest>
 #include <QWindow>
 
@@ -45,6 +48,27 @@ bool stackedAbove(const QWidget* upper, const QWidget* lower)
         const QList<WId> order = stackingOrder();
         return order.indexOf(xid(upper)) > order.indexOf(xid(lower)) && order.indexOf(xid(lower)) >= 0;
     }, kSettleMs);
+}
+
+// Whether `window` comes up above `below` with the keyboard, as the window manager and the program
+// both say, and stays so for a while: a window pulled back behind does so within milliseconds.
+bool staysInFrontWithTheKeyboard(const QWidget* window, const QWidget* below)
+{
+    const auto inFront = [&] {
+        const QList<WId> order = stackingOrder();
+        return order.indexOf(xid(window)) > order.indexOf(xid(below)) && activeWindow() == xid(window)
+               && QApplication::activeWindow() == window;
+    };
+    if (!QTest::qWaitFor(inFront, kSettleMs))
+        return false;
+    QElapsedTimer held;
+    held.start();
+    while (held.elapsed() < 2500) {
+        QTest::qWait(50);
+        if (!inFront())
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -86,6 +110,36 @@ private slots:
         QTRY_COMPARE(QApplication::activeWindow(), opened.data());
         delete opened.data();
         delete below.data();
+    }
+
+    // A window that asks a question before it is first mapped (the XML Tree View of a page
+    // never saved) comes up in front with the keyboard once the question is answered by keys.
+    void askingWindowInFrontAfterItsQuestion()
+    {
+        VM_ON_PRIVATE_DESKTOP();
+        vm::test::LoadedMainWindow main;
+        QVERIFY(QTest::qWaitForWindowExposed(&main.frame(), kWaitMs));
+        QVERIFY(QTest::qWaitFor([&] { return activeWindow() == xid(&main.frame()); }, kWaitMs));
+        ActiveDocument()->cdm1->SetText(QStringLiteral("<a><b>x</b></a>"));
+        vm::setDialogs(nullptr);
+        bool answered = false;
+        QTimer answer;
+        answer.setInterval(50);
+        connect(&answer, &QTimer::timeout, this, [&] {
+            QWidget* question = QApplication::activeModalWidget();
+            if (!question || activeWindow() != xid(question))
+                return;
+            answer.stop();
+            answered = pressKeys({QStringLiteral("Escape")});   // Cancel: the tree is read unsaved
+        });
+        answer.start();
+        main.frame().action(QStringLiteral("mnuXml3"))->trigger();
+        QVERIFY(answered);
+        QPointer<QWidget> tree = vm::proofing::frmXmlGrana::instance();
+        QVERIFY(tree && tree->isVisible());
+        QVERIFY2(staysInFrontWithTheKeyboard(tree, &main.frame()),
+                 qPrintable(QString::number(activeWindow(), 16) + " active; " + orderText({&main.frame(), tree})));
+        delete tree.data();
     }
 };
 

@@ -5,6 +5,7 @@
 #include "document/documents.h"
 #include "document/documentwindow.h"
 #include "editor/editorcontrol.h"
+#include "support/pagetext.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
 #include "wizards/csswizard/frmcss2.h"
@@ -75,7 +76,7 @@ private slots:
         QCOMPARE(dialog->lbl4->currentText(), QStringLiteral("%"));
         dialog->Text24->stepUp();
         dialog->Command1->click();
-        QCOMPARE(doc->cdm1->Text(), QStringLiteral("1%;"));
+        QCOMPARE(vm::test::pageText(*doc->cdm1), QStringLiteral("1%;"));
         QTRY_VERIFY(!m_frame->findChild<frmCssPerc*>());
 
         // The close box inserts nothing.
@@ -83,7 +84,7 @@ private slots:
         dialog = m_frame->findChild<frmCssPerc*>();
         dialog->Text24->setText(QStringLiteral("25"));
         QVERIFY(dialog->close());
-        QCOMPARE(doc->cdm1->Text(), QStringLiteral("1%;"));
+        QCOMPARE(vm::test::pageText(*doc->cdm1), QStringLiteral("1%;"));
     }
 
     void shutDownClosesTheLibraryWithoutAsking()

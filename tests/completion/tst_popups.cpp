@@ -3,6 +3,7 @@
 #include "document/documents.h"
 #include "document/documentwindow.h"
 #include "editor/editorcontrol.h"
+#include "support/pagetext.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
 #include "syntax/registerlanguages.h"
@@ -134,7 +135,7 @@ void play(DocumentWindow* doc, CompletionController* c, const QString& script)
 
 QString documentText(DocumentWindow* doc)
 {
-    return doc->cdm1->Text().replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return vm::test::pageText(*doc->cdm1).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
 
 } // namespace

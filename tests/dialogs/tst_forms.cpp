@@ -9,6 +9,7 @@
 #include "editor/editorcontrol.h"
 #include "editor/editorrange.h"
 #include "platform/windows/screensampler.h"
+#include "support/pagetext.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
 
@@ -156,7 +157,7 @@ private slots:
 
 private:
     DocumentWindow* doc() const { return ActiveDocument(); }
-    QString text() const { return doc()->cdm1->Text(); }
+    QString text() const { return vm::test::pageText(*doc()->cdm1); }
 
     vm::test::TestHome m_home;
     QTemporaryDir m_dir;
@@ -563,7 +564,7 @@ void FormsTest::listBlockStaysSelected()
     const QString block = "<ol type=\"1\">\n<li>item1</li>\n<li>item2</li>\n</ol>\n";
     QCOMPARE(text(), "first\n" + block + "after");
     const EditorRange sel = doc()->cdm1->GetSel(false);
-    QCOMPARE(doc()->cdm1->SelText(), block);
+    QCOMPARE(vm::test::selectionText(*doc()->cdm1), block);
     QCOMPARE(sel.EndLineNo, 5);
     QCOMPARE(sel.EndColNo, 0); // the block's end, not inside "after"
     QCOMPARE(doc()->cdm1->HighlightedLine(), 1);

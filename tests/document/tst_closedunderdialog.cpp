@@ -5,6 +5,7 @@
 #include "document/documentwindow.h"
 #include "editor/editorcontrol.h"
 #include "platform/windows/dialogservice.h"
+#include "support/pagetext.h"
 #include "support/testhome.h"
 
 #include <QAbstractButton>
@@ -89,7 +90,7 @@ private slots:
         }
         QPointer<DocumentWindow> doc = OpenFileInNewDocument(path);
         QVERIFY(doc);
-        doc->cdm1->SetText(QString::fromUtf8("\xe6\x97\xa5") + doc->cdm1->Text());
+        doc->cdm1->SetText(QString::fromUtf8("\xe6\x97\xa5") + vm::test::pageText(*doc->cdm1));
         QVERIFY(doc->state().Dirty);
         const QString chosen = dir.filePath("chosen.html");
 

@@ -19,6 +19,7 @@
 #include "settings/registrylayout.h"
 #include "settings/regsettings.h"
 #include "support/ownprocess.h"
+#include "support/pagetext.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
 
@@ -573,13 +574,16 @@ void DocumentWindowTest::tooLargeFilesAreRefusedUnread()
     }
     QVERIFY(QFile(path).resize(size));
     typeAtStart(doc, "keep");
-    const QString text = doc->cdm1->Text();
+    const QString text = vm::test::pageText(*doc->cdm1);
     const int count = m_frame->count();
     if (way == "revert")
         m_dialogs->expectMessage(MsgAnswer::OK, "Revert to last saved version?");
     if (way == "insert file")
         m_dialogs->expectOpenFile({path});
-    m_dialogs->expectMessage(MsgAnswer::OK, vm::memorybudget::documentRefusal(path, size, 0));
+    // A file inserted is asked for as the page's growth, from its size.
+    m_dialogs->expectMessage(MsgAnswer::OK, way == "insert file"
+                                                ? doc->cdm1->refusalFor(vm::memorybudget::Step::InsertFile, size)
+                                                : vm::memorybudget::documentRefusal(path, size, 0));
     const qint64 readBefore = bytesReadSoFar();
     QVERIFY(readBefore >= 0);
     QElapsedTimer refusal;
@@ -603,7 +607,7 @@ void DocumentWindowTest::tooLargeFilesAreRefusedUnread()
     QCOMPARE_LT(bytesReadSoFar() - readBefore, 1 << 20);
     qInfo("refused in %lld ms", refusal.elapsed());
     QCOMPARE(m_frame->count(), count);
-    QCOMPARE(doc->cdm1->Text(), text);
+    QCOMPARE(vm::test::pageText(*doc->cdm1), text);
     QVERIFY(doc->state().Dirty);
 }
 
@@ -618,7 +622,7 @@ void DocumentWindowTest::importShowsTheFileNameAsItStands()
     QVERIFY(QDir().mkpath(folder));
     const QString page = folder + "/page.html";
     writeBytes(page, "<p>imported</p>");
-    const std::optional<QString> html = LoadImportFile(ActiveDocument(), page, vm::PageLoadFormat::Html);
+    const std::optional<QByteArray> html = LoadImportFile(ActiveDocument(), page, vm::PageLoadFormat::Html);
     QVERIFY(html && html->contains("imported"));
 }
 
@@ -636,12 +640,12 @@ void DocumentWindowTest::revert()
 {
     DocumentWindow* doc = openCopy("utf8-bom-lf.html");
     QVERIFY(doc);
-    const QString text = doc->cdm1->Text();
+    const QString text = vm::test::pageText(*doc->cdm1);
     typeAtStart(doc, "edit");
     m_dialogs->expectMessage(MsgAnswer::Cancel, "Revert to last saved version?");
     doc->FRevert();
     QVERIFY(doc->state().Dirty);
-    QVERIFY(doc->cdm1->Text().startsWith("edit"));
+    QVERIFY(vm::test::pageText(*doc->cdm1).startsWith("edit"));
 
     // A file that vanished: a message, text, Dirty and a chosen language unchanged.
     doc->cdm1->SetLanguage("delphi");
@@ -650,7 +654,7 @@ void DocumentWindowTest::revert()
     m_dialogs->expectMessage(MsgAnswer::OK);
     doc->FRevert();
     QVERIFY(doc->state().Dirty);
-    QVERIFY(doc->cdm1->Text().startsWith("edit"));
+    QVERIFY(vm::test::pageText(*doc->cdm1).startsWith("edit"));
     QCOMPARE(doc->cdm1->Language(), QString("Delphi"));
 
     // A revert brings back the file's text and the language its name gives.
@@ -658,7 +662,7 @@ void DocumentWindowTest::revert()
     m_dialogs->expectMessage(MsgAnswer::OK, "Revert to last saved version?");
     doc->FRevert();
     QVERIFY(!doc->state().Dirty);
-    QCOMPARE(doc->cdm1->Text(), text);
+    QCOMPARE(vm::test::pageText(*doc->cdm1), text);
     QCOMPARE(doc->cdm1->Language(), QString("HTML"));
 
     // Untitled: nothing happens, nothing is asked.
@@ -745,7 +749,7 @@ void DocumentWindowTest::rewritesAnswerUnderTheirProgress()
     turn.stop();
     QVERIFY(shown);
     QVERIFY(turns > 0);
-    QCOMPARE(doc->cdm1->Text(), expected);
+    QCOMPARE(vm::test::pageText(*doc->cdm1), expected);
     QCOMPARE(doc->cdm1->CanUndo(), !cancel);
 }
 
@@ -815,7 +819,7 @@ void DocumentWindowTest::insertion()
     else
         WrapSelection(a, b, back);
     QFETCH(QString, expected);
-    QCOMPARE(doc->cdm1->Text(), expected + eol);
+    QCOMPARE(vm::test::pageText(*doc->cdm1), expected + eol);
     const EditorRange caret = doc->cdm1->GetSel(false);
     QTEST(caret.EndLineNo, "caretLine");
     QTEST(caret.EndColNo, "caretColumn");
@@ -855,12 +859,12 @@ void DocumentWindowTest::insertionUndoAndNoDocument()
     DocumentWindow* doc = ActiveDocument();
     typeAtStart(doc, "keep");
     InsertTextAtCaret("<p>\r\n</p>");
-    QCOMPARE(doc->cdm1->Text(), QString("keep<p>\n</p>"));
+    QCOMPARE(vm::test::pageText(*doc->cdm1), QString("keep<p>\n</p>"));
     doc->cdm1->Undo();
-    QCOMPARE(doc->cdm1->Text(), QString("keep"));
+    QCOMPARE(vm::test::pageText(*doc->cdm1), QString("keep"));
     WrapSelection("<b>", "</b>", 4);
     doc->cdm1->Undo();
-    QCOMPARE(doc->cdm1->Text(), QString("keep"));
+    QCOMPARE(vm::test::pageText(*doc->cdm1), QString("keep"));
 
     doc->setCloseConfirmed(true);
     QVERIFY(m_frame->closeActive());
@@ -878,7 +882,7 @@ void DocumentWindowTest::blockAndNearEnd()
     doc->cdm1->SetText("a {}");
     doc->cdm1->SetSel({0, 0, 0, 4});
     WrapSelectionBlock("<style>\r\n<!--\r\n", "\r\n-->\r\n</style>");
-    QCOMPARE(doc->cdm1->Text(), QString("<style>\n<!--\na {}\n-->\n</style>"));
+    QCOMPARE(vm::test::pageText(*doc->cdm1), QString("<style>\n<!--\na {}\n-->\n</style>"));
     QCOMPARE(doc->cdm1->GetSel(false).EndLineNo, 2);
     QCOMPARE(doc->cdm1->HighlightedLine(), 2);
 
@@ -895,14 +899,14 @@ void DocumentWindowTest::insertFontColor()
     doc->cdm1->SetSel({0, 0, 0, 4});
     m_dialogs->expectColor(QColor(255, 0, 0));
     ::InsertFontColor();
-    QCOMPARE(doc->cdm1->Text(), QString("<font color=\"#FF0000\">word</font>"));
+    QCOMPARE(vm::test::pageText(*doc->cdm1), QString("<font color=\"#FF0000\">word</font>"));
     QCOMPARE(doc->cdm1->GetSel(false).EndColNo, 26);
     m_dialogs->expectColor(QColor(171, 205, 239));
     ::InsertFontColor();
-    QCOMPARE(doc->cdm1->Text(), QString("<font color=\"#FF0000\">word color=\"#ABCDEF\"</font>"));
+    QCOMPARE(vm::test::pageText(*doc->cdm1), QString("<font color=\"#FF0000\">word color=\"#ABCDEF\"</font>"));
     m_dialogs->expectColor(std::nullopt);
     ::InsertFontColor();
-    QCOMPARE(doc->cdm1->Text(), QString("<font color=\"#FF0000\">word color=\"#ABCDEF\"</font>"));
+    QCOMPARE(vm::test::pageText(*doc->cdm1), QString("<font color=\"#FF0000\">word color=\"#ABCDEF\"</font>"));
 }
 
 void DocumentWindowTest::recentListOnlyAfterSuccess()
@@ -949,13 +953,13 @@ void DocumentWindowTest::snippetRoundTrip()
     DocumentWindow* other = NewDocumentWindow();
     m_dialogs->expectOpenFile({snippet});
     other->InsSnippet();
-    QCOMPARE(other->cdm1->Text(), QString("abcd"));
+    QCOMPARE(vm::test::pageText(*other->cdm1), QString("abcd"));
 
     // An unreadable snippet: a message, the document unchanged.
     m_dialogs->expectOpenFile({vm::test::fixture("document/binary.bin")});
     m_dialogs->expectMessage(MsgAnswer::OK);
     other->InsSnippet();
-    QCOMPARE(other->cdm1->Text(), QString("abcd"));
+    QCOMPARE(vm::test::pageText(*other->cdm1), QString("abcd"));
 
     // No selection: no dialog.
     other->cdm1->SetSel({0, 0, 0, 0});
@@ -981,7 +985,7 @@ void DocumentWindowTest::templateRoundTrip()
     DocumentWindow* opened = OpenTemplateDocument(m_dir.filePath("mine.vmt"));
     QVERIFY(opened);
     QVERIFY(opened->isUntitled());
-    QCOMPARE(opened->cdm1->Text(), QString("<p>one</p>"));
+    QCOMPARE(vm::test::pageText(*opened->cdm1), QString("<p>one</p>"));
     QCOMPARE(opened->cdm1->Language(), QString("HTML"));
     QVERIFY(opened->cdm1->lexer());
     QVERIFY(!opened->state().Dirty);
@@ -1007,7 +1011,7 @@ void DocumentWindowTest::insertedFileStaysSelected()
     writeBytes(path, "one\r\ntwo\r\n");
     m_dialogs->expectOpenFile({path});
     snippet ? doc->InsSnippet() : doc->InsText();
-    QTEST(doc->cdm1->Text(), "text");
+    QTEST(vm::test::pageText(*doc->cdm1), "text");
     // The file's text replaces the selection and stays selected; the highlight follows
     // the caret at its end.
     const EditorRange sel = doc->cdm1->GetSel(false);
@@ -1029,12 +1033,12 @@ void DocumentWindowTest::transformsOnDocument()
     doc->Sortiraj(1);
     doc->cdm1->SetSel({0, 0, 1, 1});
     doc->Sortiraj(1);
-    QCOMPARE(doc->cdm1->Text(), QString("a\nb"));
+    QCOMPARE(vm::test::pageText(*doc->cdm1), QString("a\nb"));
     doc->cdm1->Undo();
-    QCOMPARE(doc->cdm1->Text(), QString("b\na"));
+    QCOMPARE(vm::test::pageText(*doc->cdm1), QString("b\na"));
     doc->cdm1->SetSel({0, 0, 1, 1});
     doc->UbaciList1("<ul>", "</ul>");
-    QCOMPARE(doc->cdm1->Text(), QString("<ul>\n<li>b</li>\n<li>a</li>\n</ul>\n"));
+    QCOMPARE(vm::test::pageText(*doc->cdm1), QString("<ul>\n<li>b</li>\n<li>a</li>\n</ul>\n"));
 }
 
 // Sort Text moves lines as they are: a lone surrogate read from UTF-16, which no QString holds,
@@ -1064,14 +1068,14 @@ void DocumentWindowTest::insertToSelection()
     dialog.txtChar->setEditText("// ");
     dialog.chkTab2->setChecked(true);
     QVERIFY(dialog.cmdOK());
-    QCOMPARE(doc->cdm1->Text(), QString("\t// one\n\n\t// three\n"));
+    QCOMPARE(vm::test::pageText(*doc->cdm1), QString("\t// one\n\n\t// three\n"));
 
     doc->cdm1->SetSel({0, 0, 3, 0});
     dialog.optEnd->setChecked(true);
     QVERIFY(!dialog.chkTab2->isEnabled());
     dialog.txtChar->setEditText(";");
     QVERIFY(dialog.cmdOK());
-    QCOMPARE(doc->cdm1->Text(), QString("\t// one;\n\n\t// three;\n"));
+    QCOMPARE(vm::test::pageText(*doc->cdm1), QString("\t// one;\n\n\t// three;\n"));
 
     doc->cdm1->SetSel({0, 0, 0, 1});
     QVERIFY(dialog.cmdOK());
@@ -1113,7 +1117,7 @@ void DocumentWindowTest::openAsHtml()
     DocumentWindow* doc = OpenTextAsHtml("<p>converted</p>\n");
     QVERIFY(doc);
     QVERIFY(doc->isUntitled());
-    QCOMPARE(doc->cdm1->Text(), QString("<p>converted</p>\n"));
+    QCOMPARE(vm::test::pageText(*doc->cdm1), QString("<p>converted</p>\n"));
     QCOMPARE(doc->cdm1->Language(), QString("HTML"));
     QVERIFY(!doc->state().Dirty);
     QVERIFY(!doc->cdm1->CanUndo());
@@ -1267,7 +1271,7 @@ void DocumentWindowTest::declaredCharsetOnSave()
         m_dialogs->expectMessage(MsgAnswer::Yes, "save it as UTF-8?");
     QVERIFY(doc->mnuFileSave());
     // A Yes leaves a page that declares the UTF-8 it is in.
-    const QString saved = asked ? doc->cdm1->Text() : text;
+    const QString saved = asked ? vm::test::pageText(*doc->cdm1) : text;
     QCOMPARE(readBytes(target), windows1252 ? vm::textfile::toWindows1252(saved) : saved.toUtf8());
     if (asked)
         QCOMPARE(vm::charsets::declaredLabel(saved), QString("utf-8"));
@@ -1334,7 +1338,7 @@ void DocumentWindowTest::koi8PageKeepsItsText()
     DocumentWindow* doc = openWritten(path, original);
     QVERIFY(doc);
     const QString privet = QString::fromUtf8("\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82");
-    QCOMPARE(doc->cdm1->Text(), QString::fromLatin1(head) + privet + "</p>\r\n");
+    QCOMPARE(vm::test::pageText(*doc->cdm1), QString::fromLatin1(head) + privet + "</p>\r\n");
     typeAtStart(doc, QString::fromUtf8("\xD0\x94\xD0\xB0"));   // Да
     QVERIFY(doc->mnuFileSave());
     QCOMPARE(readBytes(path), "\xE4\xC1" + original);
@@ -1424,24 +1428,24 @@ void DocumentWindowTest::savedPageReadsAsShown()
     const QString path = m_dir.filePath("page.html");
     DocumentWindow* doc = openWritten(path, original);
     QVERIFY(doc);
-    QCOMPARE(asBrowserReads(original), doc->cdm1->Text());
+    QCOMPARE(asBrowserReads(original), vm::test::pageText(*doc->cdm1));
     QVERIFY(doc->mnuFileSave());
     QCOMPARE(readBytes(path), original);
 
     pasteAtEnd(doc, pasted);
-    const QString label = vm::charsets::declaredLabel(doc->cdm1->Text());
-    const QString before = doc->cdm1->Text();
+    const QString label = vm::charsets::declaredLabel(vm::test::pageText(*doc->cdm1));
+    const QString before = vm::test::pageText(*doc->cdm1);
     if (!asked.isEmpty())
         m_dialogs->expectMessage(MsgAnswer::Yes, asked + " cannot store. Do you want to save it as UTF-8?");
     QVERIFY(doc->mnuFileSave());
-    QCOMPARE(asBrowserReads(readBytes(path)), doc->cdm1->Text());
+    QCOMPARE(asBrowserReads(readBytes(path)), vm::test::pageText(*doc->cdm1));
     if (asked.isEmpty())
         return;
     // The question said what Yes does to the declaration, which one Undo takes back.
     QVERIFY(m_dialogs->messageTexts().last().contains("the charset the page declares, " + label + ", to UTF-8"));
-    QCOMPARE(vm::charsets::declaredLabel(doc->cdm1->Text()).toLower(), QString("utf-8"));
+    QCOMPARE(vm::charsets::declaredLabel(vm::test::pageText(*doc->cdm1)).toLower(), QString("utf-8"));
     doc->cdm1->Undo();
-    QCOMPARE(doc->cdm1->Text(), before);
+    QCOMPARE(vm::test::pageText(*doc->cdm1), before);
 }
 
 void DocumentWindowTest::changedDeclarationDecides_data()
@@ -1488,7 +1492,7 @@ void DocumentWindowTest::changedDeclarationDecides()
     DocumentWindow* doc = openWritten(path, original);
     QVERIFY(doc);
     if (!to.isEmpty())
-        doc->cdm1->SetText(doc->cdm1->Text().replace(from, to));
+        doc->cdm1->SetText(vm::test::pageText(*doc->cdm1).replace(from, to));
     pasteAtEnd(doc, pasted);
     if (declared != (to.isEmpty() ? from : to))
         m_dialogs->expectMessage(MsgAnswer::Yes, "Shift_JIS cannot store. Do you want to save it as UTF-8?");
@@ -1496,7 +1500,7 @@ void DocumentWindowTest::changedDeclarationDecides()
     const QByteArray bytes = readBytes(path);
     QCOMPARE(vm::charsets::declaredLabel(QString::fromLatin1(bytes)), declared);
     if (saved.isEmpty())
-        QCOMPARE(asBrowserReads(bytes), doc->cdm1->Text());
+        QCOMPARE(asBrowserReads(bytes), vm::test::pageText(*doc->cdm1));
     else
         QCOMPARE(bytes, saved);
     // A second save keeps what the first wrote.
@@ -1513,14 +1517,14 @@ void DocumentWindowTest::copiesAskNothingAndAgreeWithTheirDeclaration()
     DocumentWindow* doc = openWritten(m_dir.filePath("copied.html"), original);
     QVERIFY(doc);
     pasteAtEnd(doc, QString(QChar(0x20AC)));
-    const QString text = doc->cdm1->Text();
+    const QString text = vm::test::pageText(*doc->cdm1);
     const QByteArray copy = bytesForCopy(*doc).value_or(QByteArray());
     QCOMPARE(vm::charsets::declaredLabel(QString::fromLatin1(copy)), QString("utf-8"));
     QCOMPARE(asBrowserReads(copy), QString(text).replace("koi8-r", "utf-8"));
     const QString mailed = doc->SaveTextForMail(doc->cdm1);
     QVERIFY(!mailed.isEmpty());
     QCOMPARE(readBytes(mailed), copy);
-    QCOMPARE(doc->cdm1->Text(), text);
+    QCOMPARE(vm::test::pageText(*doc->cdm1), text);
     QCOMPARE(doc->cdm1->fileFormat().charset, QByteArray("KOI8-R"));
     QCOMPARE(readBytes(doc->Caption()), original);
 }
@@ -1592,9 +1596,9 @@ void DocumentWindowTest::asciiFileFollowsDeclaration()
         QVERIFY(doc->mnuFileSave());
         expected += encoded(typed);
         QCOMPARE(readBytes(path), expected);
-        const QString text = doc->cdm1->Text();
+        const QString text = vm::test::pageText(*doc->cdm1);
         QVERIFY(doc->loadFile(path));
-        QCOMPARE(doc->cdm1->Text(), text);
+        QCOMPARE(vm::test::pageText(*doc->cdm1), text);
     }
 }
 
@@ -1667,7 +1671,7 @@ void DocumentWindowTest::writtenFileReachesItsDocument()
     QVERIFY(doc);
     if (edited)
         typeAtStart(doc, "edit ");
-    const QString before = doc->cdm1->Text();
+    const QString before = vm::test::pageText(*doc->cdm1);
     if (rewritten)
         writeBytes(path, "downloaded text");
     if (answer >= 0)
@@ -1676,7 +1680,7 @@ void DocumentWindowTest::writtenFileReachesItsDocument()
         vm::announceWrittenFiles({reach == "file" ? path : reach == "other folder" ? m_dir.filePath("other") : m_dir.path() + "/"});
     if (reach.endsWith("open"))
         QVERIFY(OpenOrActivateDocument(path));
-    QCOMPARE(doc->cdm1->Text(), reloaded ? QString("downloaded text") : before);
+    QCOMPARE(vm::test::pageText(*doc->cdm1), reloaded ? QString("downloaded text") : before);
     QCOMPARE(doc->state().Dirty, !reloaded && edited);
 }
 
@@ -1782,7 +1786,7 @@ void DocumentWindowTest::undefinedByteThroughMetaEdit()
     const QString path = m_dir.filePath("held.html");
     DocumentWindow* doc = openWritten(path, "<meta charset=\"" + label + "\">\r\n<p>" + body + "</p>\r\n");
     QVERIFY(doc);
-    doc->cdm1->SetText(doc->cdm1->Text().replace(QString::fromLatin1(label), "utf-8"));
+    doc->cdm1->SetText(vm::test::pageText(*doc->cdm1).replace(QString::fromLatin1(label), "utf-8"));
     QVERIFY(doc->mnuFileSave());
     QCOMPARE(QString::fromUtf8(readBytes(path)), "<meta charset=\"utf-8\">\r\n<p>" + shown + "</p>\r\n");
 }
@@ -1807,7 +1811,7 @@ void DocumentWindowTest::multiByteOpensAsDeclared()
     const QString path = m_dir.filePath("cjk.html");
     DocumentWindow* doc = openWritten(path, original);
     QVERIFY(doc);
-    QCOMPARE(doc->cdm1->Text().section("<p>", 1), text);
+    QCOMPARE(vm::test::pageText(*doc->cdm1).section("<p>", 1), text);
     QVERIFY(doc->mnuFileSave());
     QCOMPARE(readBytes(path), original);
     pasteAtEnd(doc, "!");
@@ -1846,7 +1850,7 @@ void DocumentWindowTest::keptByteLeavesItsPageAsShown()
         DocumentWindow* doc = NewDocumentWindow();
         m_dialogs->expectOpenFile({path});
         doc->InsText();
-        QCOMPARE(doc->cdm1->Text(), shown);
+        QCOMPARE(vm::test::pageText(*doc->cdm1), shown);
         return;
     }
     DocumentWindow* doc = openWritten(path, original);
@@ -1873,7 +1877,7 @@ void DocumentWindowTest::strayBytesOfAUtf8Page()
     const QString path = m_dir.filePath("stray.html");
     const QByteArray original = head + "<p>\xE4\xB8\xAD\xE6\x96\x87 caf\xC3\xA9\xA9 \xE6\x96</p>\r\n";
     const QString shown = QString::fromUtf16(u"<p>\u4E2D\u6587 caf\u00E9\uFFFD \uFFFD</p>\r\n");
-    const auto showsTheBody = [&](DocumentWindow* doc) { return EditorControl::shownOutside(doc->cdm1->Text()).endsWith(shown); };
+    const auto showsTheBody = [&](DocumentWindow* doc) { return EditorControl::shownOutside(vm::test::pageText(*doc->cdm1)).endsWith(shown); };
     DocumentWindow* doc = openWritten(path, original);   // an unexpected message fails
     QVERIFY(doc);
     QVERIFY(showsTheBody(doc));
@@ -1894,7 +1898,7 @@ void DocumentWindowTest::strayBytesOfAUtf8Page()
     DocumentWindow* other = NewDocumentWindow();
     m_dialogs->expectOpenFile({path});
     other->InsText();
-    QVERIFY(other->cdm1->Text().endsWith(QString(shown).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))));
+    QVERIFY(vm::test::pageText(*other->cdm1).endsWith(QString(shown).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))));
 }
 
 QTEST_MAIN(DocumentWindowTest)

@@ -355,10 +355,12 @@ void MemoryLimitTest::largestAdmittedPageSurvivesEveryStep()
         QPointer<vm::proofing::frmXmlGrana> tree;
         doneOrRefused(dialogs, editor, "Tree View", [&] {
             tree = vm::proofing::frmXmlGrana::showFor(doc, false);
-            static_cast<void>(QTest::qWaitFor([&] { return !tree->isLoading(); }, kRunWaitMs));
+            static_cast<void>(QTest::qWaitFor([&] { return !tree || !tree->isLoading(); }, kRunWaitMs));
         }, textLength(editor), -1, clock);
-        QVERIFY(tree && !tree->isLoading());
-        qInfo("Tree View: %d nodes", tree->model()->nodes().count());
+        // Refused, the window is gone.
+        QVERIFY(!tree || !tree->isLoading());
+        if (tree)
+            qInfo("Tree View: %d nodes", tree->model()->nodes().count());
         replaceAndSave();
         delete tree;
     }
@@ -521,7 +523,7 @@ void MemoryLimitTest::everyWayToTheClipboardAsksFirst()
         QCoreApplication::processEvents();   // a drop's refusal is told once it is over
     }
     QCOMPARE(dialogs.pending(), 0);
-    QCOMPARE(editor.Text(), QStringLiteral("<p>first line</p>\n<p>second line</p>\n"));
+    QCOMPARE(vm::test::pageText(editor), QStringLiteral("<p>first line</p>\n<p>second line</p>\n"));
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("held before"));
 }
 

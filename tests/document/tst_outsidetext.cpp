@@ -12,6 +12,7 @@
 #include "platform/text/textfile.h"
 #include "proofing/spelling/boxtext.h"
 #include "proofing/spelling/frmrtfspell.h"
+#include "support/pagetext.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
 
@@ -126,6 +127,10 @@ void OutsideTextTest::refusedAtEveryWayIn_data()
         event.setCommitString(text);
         QCoreApplication::sendEvent(d->cdm1, &event);
     });
+    QTest::newRow("a key") << Way([](DocumentWindow* d, const QString& text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text.mid(1, 2));
+        QCoreApplication::sendEvent(d->cdm1, &press);
+    });
     QTest::newRow("Find field") << Way([](DocumentWindow* d, const QString& text) {
         findWindow(d, text.mid(1, 2), {}, "&Find Next");
     });
@@ -183,12 +188,12 @@ void OutsideTextTest::refusedAtEveryWayIn()
     }
     DocumentWindow* doc = OpenFileInNewDocument(path);
     QVERIFY(doc);
-    const QString before = doc->cdm1->Text();
+    const QString before = vm::test::pageText(*doc->cdm1);
     dialogs.expectMessage(vm::MsgAnswer::OK, openRefusal());
     way(doc, outside());
     QTRY_COMPARE(dialogs.pending(), 0);
     QCOMPARE(dialogs.messageTexts(), QStringList{openRefusal()});
-    QVERIFY(doc->cdm1->Text() == before);
+    QVERIFY(vm::test::pageText(*doc->cdm1) == before);
 }
 
 QTEST_MAIN(OutsideTextTest)

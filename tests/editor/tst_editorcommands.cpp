@@ -100,7 +100,7 @@ void EditorCommandsTest::findNext()
     if (!message.isEmpty())
         dialogs.expectMessage(vm::MsgAnswer::OK, message);
     QCOMPARE(editor.FindNext(s, forward), message.isEmpty());
-    QTEST(editor.SelText(), "selected");
+    QTEST(vm::test::selectionText(editor), "selected");
     QTEST(editor.GetSel(true).StartColNo, "column");
     QCOMPARE(dialogs.pending(), 0);
 }
@@ -154,7 +154,7 @@ void EditorCommandsTest::findNextInALargeText()
         dialogs.expectMessage(vm::MsgAnswer::OK, "Cannot find");
     QCOMPARE(editor.FindNext(s, true), foundLine >= 0);
     if (foundLine >= 0) {
-        QCOMPARE(editor.SelText(), what);
+        QCOMPARE(vm::test::selectionText(editor), what);
         QCOMPARE(editor.GetSel(true).StartLineNo, foundLine);
         QCOMPARE(editor.GetSel(true).StartColNo, foundColumn);
     }
@@ -221,6 +221,13 @@ void EditorCommandsTest::replaceAllIsOneUndoStep_data()
     QTest::newRow("preserve case") << "FOO foo Foo fOo" << "foo" << "bar" << false << false << true << "BAR bar Bar bar"
                                    << 4;
     QTest::newRow("as typed") << "FOO foo" << "foo" << "bAr" << false << false << false << "bAr bAr" << 2;
+    // A capital first gives the replacement's first letter a capital, the rest as typed; other
+    // scripts alike (Python's str.upper and str.lower: the final sigma).
+    QTest::newRow("a capital first, the rest as typed") << "Zentrix" << "zentrix" << "Quorra Pro" << false << false << true
+                                                        << "Quorra Pro" << 1;
+    QTest::newRow("Cyrillic") << "Кот кот КОТ кОТ" << "кот" << "Пёс" << false << false << true << "Пёс пёс ПЁС Пёс" << 4;
+    QTest::newRow("Greek, lowered with its final sigma") << "ΟΔΟΣ οδος" << "οδος" << "ΣΟΦΟΣ" << false << false << true
+                                                         << "ΣΟΦΟΣ σοφος" << 2;
     QTest::newRow("groups") << "a=1, b=2" << "(\\w)=(\\d)" << "\\2:\\1" << true << false << false << "1:a, 2:b" << 2;
     QTest::newRow("multibyte") << "€x €x" << "x" << "yy" << false << false << false << "€yy €yy" << 2;
     // A case-sensitive search writes the replacement as typed, whatever the preserve option.
@@ -232,7 +239,7 @@ void EditorCommandsTest::replaceAllIsOneUndoStep_data()
     QTest::newRow("case kept, nothing changes") << "sourdough" << "sourdough" << "Sourdough" << false << false << true
                                                 << "sourdough" << 0;
     QTest::newRow("same text") << "Rye rye" << "rye" << "rye" << false << true << true << "Rye rye" << 0;
-    QTest::newRow("each keeps its case") << "Rye rye RYE" << "rye" << "RYE" << false << false << true << "Rye rye RYE"
+    QTest::newRow("each keeps its case") << "Rye rye RYE" << "rye" << "rye" << false << false << true << "Rye rye RYE"
                                          << 0;
     QTest::newRow("one of two changes") << "rye ryE" << "rye" << "rye" << false << false << true << "rye rye" << 1;
 }
@@ -258,14 +265,14 @@ void EditorCommandsTest::replaceAllIsOneUndoStep()
     QSignalSpy changes(&editor, &EditorControl::change);
     vm::test::ScriptedDialogs dialogs;
     QCOMPARE(editor.ReplaceAll(s), count);
-    QTEST(editor.Text(), "expected");
+    QTEST(vm::test::pageText(editor), "expected");
     QCOMPARE(dialogs.requests().size(), 0);
     QCOMPARE(changes.count(), count > 0 ? 1 : 0);
     QCOMPARE(editor.CanUndo(), count > 0);
     if (count == 0)
         return;
     editor.Undo();
-    QCOMPARE(editor.Text(), text);
+    QCOMPARE(vm::test::pageText(editor), text);
     QCOMPARE(changes.count(), 2);
     QVERIFY(!editor.CanUndo());
 }
@@ -321,7 +328,7 @@ void EditorCommandsTest::replaceAllLeavesMarksCaretAndView()
     QTEST(editor.GetSel(true).StartColNo, "caretColumnAfter");
     QCOMPARE(int(editor.SendScintilla(QsciScintillaBase::SCI_GETFIRSTVISIBLELINE)), topLine);
     editor.Undo();
-    QCOMPARE(editor.Text(), text);
+    QCOMPARE(vm::test::pageText(editor), text);
     QCOMPARE(marked(), bookmarks);
     // As each match undone alone: the caret at the end of the first.
     QCOMPARE(editor.GetSel(true).StartLineNo, 0);
@@ -393,11 +400,11 @@ void EditorCommandsTest::replaceNextEditsOnlyAChange()
     QSignalSpy changes(&editor, &EditorControl::change);
     vm::test::ScriptedDialogs dialogs;
     QVERIFY(editor.ReplaceNext(s));
-    QCOMPARE(editor.Text(), expected);
+    QCOMPARE(vm::test::pageText(editor), expected);
     const bool changed = expected != "rye rye";
     QCOMPARE(changes.count() > 0, changed);
     QCOMPARE(editor.CanUndo(), changed);
-    QCOMPARE(editor.SelText(), QString("rye"));   // the next match
+    QCOMPARE(vm::test::selectionText(editor), QString("rye"));   // the next match
 }
 
 void EditorCommandsTest::goToLine_data()
@@ -454,9 +461,9 @@ void EditorCommandsTest::selectionCommands()
     if (selectAll)
         editor.SendScintilla(QsciScintillaBase::SCI_SELECTALL);
     QVERIFY(editor.ExecuteCmd(command));
-    QTEST(editor.Text(), "expected");
+    QTEST(vm::test::pageText(editor), "expected");
     editor.Undo();
-    QCOMPARE(editor.Text(), text);
+    QCOMPARE(vm::test::pageText(editor), text);
 }
 
 void EditorCommandsTest::bookmarksWrapAround()

@@ -3,8 +3,10 @@
 #include "editor/languagedefinition.h"
 #include "editor/watchedwork.h"
 #include "editor/slotmap.h"
+#include "editor/watchedwork.h"
 #include "platform/text/memorybudget.h"
 #include "platform/windows/workprogress.h"
+#include "support/pagetext.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
 
@@ -12,6 +14,7 @@
 #include <QClipboard>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -21,6 +24,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <iconv.h>
@@ -63,6 +67,7 @@ private slots:
     void savedInItsCharsetAsRead();
     void replacementApartActsAsSetSelText_data();
     void replacementApartActsAsSetSelText();
+    void replacementApartOfARectangleIsMadeForEachRow();
     void replacementIsMadeWhileTheWindowAnswers();
     void replacementTakesNoOtherEditWhileMade();
     void workApartLeavesThePage_data();
@@ -70,12 +75,15 @@ private slots:
     void largePasteGoesInUnderProgress();
     void workApartLeavesThePage();
     void saveTakesNoEditWhileItRuns();
+    void workOutOfMemoryChangesNothing_data();
+    void workOutOfMemoryChangesNothing();
     void openRefusesAndKeepsText_data();
     void openRefusesAndKeepsText();
     void openCancelledFromItsProgress_data();
     void openCancelledFromItsProgress();
     void openAsksThePagesOnTheWindowThread();
     void facadeContract();
+    void pasteEnabledWithoutReadingTheClipboard();
     void columnsCountAsTheEditorDoes_data();
     void columnsCountAsTheEditorDoes();
     void longLineOpens();
@@ -90,8 +98,12 @@ private slots:
     void highlightedLineMarkedAfterEdits();
     void copyNotAskedForAsksFromAMegabyte_data();
     void copyNotAskedForAsksFromAMegabyte();
+    void textReadOutsideAStepIsAskedFor_data();
+    void textReadOutsideAStepIsAskedFor();
     void longestLineFollowsTheText_data();
     void longestLineFollowsTheText();
+    void aKeyTypesACharacterOfAnyPlane_data();
+    void aKeyTypesACharacterOfAnyPlane();
 };
 
 void EditorControlTest::unchangedSaveIsByteIdentical_data()
@@ -372,6 +384,26 @@ void EditorControlTest::replacementApartActsAsSetSelText()
     QVERIFY(state(one) == state(apart));
 }
 
+// A command made on a worker (a case change of a large selection) rewrites a rectangle row by
+// row in place, as one undo step, the rectangle still selected; lines short of it are left alone.
+void EditorControlTest::replacementApartOfARectangleIsMadeForEachRow()
+{
+    using SB = QsciScintillaBase;
+    EditorControl editor;
+    const QByteArray text = "abc xyz\nd\nghi rst\n";
+    editor.SendScintilla(SB::SCI_SETTEXT, 0UL, text.constData());
+    editor.SendScintilla(SB::SCI_EMPTYUNDOBUFFER);
+    editor.SendScintilla(SB::SCI_SETRECTANGULARSELECTIONANCHOR, 1L);
+    editor.SendScintilla(SB::SCI_SETRECTANGULARSELECTIONCARET, long(text.indexOf("ghi") + 3));
+    QVERIFY(editor.ReplaceSelectionApart(vm::memorybudget::Step::Rewrite, "Working...",
+                                         [](const QByteArray& piece) { return "<" + piece.toUpper() + ">"; }));
+    QCOMPARE(vm::test::pageText(editor), QString("a<BC> xyz\nd\ng<HI> rst\n"));
+    QVERIFY(editor.SendScintilla(SB::SCI_SELECTIONISRECTANGLE));
+    QCOMPARE(vm::test::selectionText(editor), QString("<BC>\n\n<HI>\n"));
+    editor.Undo();
+    QCOMPARE(vm::test::pageText(editor), QString::fromUtf8(text));
+}
+
 // The text is made off the window thread: the window handles what is sent to it meanwhile.
 void EditorControlTest::replacementIsMadeWhileTheWindowAnswers()
 {
@@ -411,9 +443,9 @@ void EditorControlTest::replacementTakesNoOtherEditWhileMade()
         return QByteArray("a\nb\n");
     }));
     QVERIFY(tried);
-    QCOMPARE(editor.Text(), QString("a\nb\n"));
+    QCOMPARE(vm::test::pageText(editor), QString("a\nb\n"));
     editor.SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, 0UL, "Y");
-    QCOMPARE(editor.Text(), QString("Ya\nb\n"));
+    QCOMPARE(vm::test::pageText(editor), QString("Ya\nb\n"));
 }
 
 void EditorControlTest::workApartLeavesThePage_data()
@@ -467,7 +499,7 @@ void EditorControlTest::workApartLeavesThePage()
     }
     QVERIFY(!done);
     QCOMPARE(stopSeen, how != "refuse");
-    QCOMPARE(editor.Text(), QString("b\na\n"));
+    QCOMPARE(vm::test::pageText(editor), QString("b\na\n"));
     QVERIFY(!editor.CanUndo());
     QVERIFY(!editor.isModified());
 }
@@ -491,7 +523,7 @@ void EditorControlTest::largePasteGoesInUnderProgress()
     engine.SendScintilla(QsciScintillaBase::SCI_SETEOLMODE, long(eolMode));
     QGuiApplication::clipboard()->setText(piece);
     engine.Paste();
-    const QString pastedPiece = engine.Text();
+    const QString pastedPiece = vm::test::pageText(engine);
 
     EditorControl editor;
     editor.SendScintilla(QsciScintillaBase::SCI_SETEOLMODE, long(eolMode));
@@ -517,7 +549,7 @@ void EditorControlTest::largePasteGoesInUnderProgress()
     QCOMPARE(editor.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS), long(4 + pasted.toUtf8().size()));
     QCOMPARE(editor.SendScintilla(QsciScintillaBase::SCI_GETANCHOR), editor.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS));
     editor.Undo();
-    QCOMPARE(editor.Text(), QString("one two three"));
+    QCOMPARE(vm::test::pageText(editor), QString("one two three"));
 }
 
 // A save marks the page saved: an edit made while it ran would be marked saved and never written.
@@ -536,8 +568,61 @@ void EditorControlTest::saveTakesNoEditWhileItRuns()
     QString error;
     QVERIFY2(editor.SaveFile(path, &error), qPrintable(error));
     QVERIFY(tried);
-    QCOMPARE(readAll(path), editor.Text().toUtf8());
+    QCOMPARE(readAll(path), vm::test::pageText(editor).toUtf8());
     QVERIFY(!editor.isModified());
+}
+
+// Work on a worker that runs out of memory (its conversion, a sort) is a failure with its reason:
+// taken for a success, a save would write an empty file, Sort Text empty the selection.
+enum class Worked { Save, SaveInCharset, Sort, Open };
+Q_DECLARE_METATYPE(Worked)
+
+void EditorControlTest::workOutOfMemoryChangesNothing_data()
+{
+    QTest::addColumn<Worked>("work");
+    QTest::newRow("save") << Worked::Save;
+    QTest::newRow("save in windows-1252") << Worked::SaveInCharset;
+    QTest::newRow("sort") << Worked::Sort;
+    QTest::newRow("open") << Worked::Open;
+}
+
+void EditorControlTest::workOutOfMemoryChangesNothing()
+{
+    QFETCH(Worked, work);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("page.html");
+    writeAll(path, "<p>on disk</p>\n");
+    EditorControl editor;
+    editor.SetText("b\na\n");
+    editor.SendScintilla(QsciScintillaBase::SCI_SELECTALL);
+    vm::test::ScriptedDialogs dialogs;
+    QString error;
+    bool done = false;
+    {
+        const vm::watched::OutOfMemoryForTests outOfMemory;
+        switch (work) {
+        case Worked::SaveInCharset:
+            editor.setFileFormat(vm::textfile::formatForLabel(u"windows-1252"));
+            [[fallthrough]];
+        case Worked::Save: done = editor.SaveFile(path, &error); break;
+        case Worked::Sort:
+            dialogs.expectMessage(vm::MsgAnswer::OK, "not enough memory");
+            done = editor.ReplaceSelectionApart(vm::memorybudget::Step::Sort, "Sorting...", [](const QByteArray& lines) {
+                QList<QByteArray> sorted = lines.split('\n');
+                std::sort(sorted.begin(), sorted.end());
+                return sorted.join('\n');
+            });
+            error = dialogs.messageTexts().value(0);
+            break;
+        case Worked::Open: done = editor.OpenFile(path, &error); break;
+        }
+    }
+    QVERIFY(!done);
+    QVERIFY2(error.contains("not enough memory"), qPrintable(error));
+    QCOMPARE(dialogs.pending(), 0);
+    QCOMPARE(readAll(path), QByteArray("<p>on disk</p>\n"));
+    QCOMPARE(vm::test::pageText(editor), QString("b\na\n"));
+    QVERIFY(editor.isModified());
 }
 
 void EditorControlTest::openRefusesAndKeepsText_data()
@@ -558,7 +643,7 @@ void EditorControlTest::openRefusesAndKeepsText()
     QString error;
     QVERIFY(!editor.OpenFile(path, &error));
     QVERIFY2(error.contains(reason), qPrintable(error));
-    QCOMPARE(editor.Text(), QString("kept"));
+    QCOMPARE(vm::test::pageText(editor), QString("kept"));
 }
 
 // The open reads on a thread of its own; the other pages it leaves room for are asked only on
@@ -639,7 +724,7 @@ void EditorControlTest::openCancelledFromItsProgress()
     QVERIFY(!editor.OpenFile(path, &error));
     QVERIFY(acted);
     QVERIFY2(error.isEmpty(), qPrintable(error));
-    QCOMPARE(editor.Text(), QString("kept"));
+    QCOMPARE(vm::test::pageText(editor), QString("kept"));
 }
 
 void EditorControlTest::columnsCountAsTheEditorDoes_data()
@@ -689,6 +774,37 @@ void EditorControlTest::columnsCountAsTheEditorDoes()
     QCOMPARE(editor.SendScintilla(SB::SCI_GETCURRENTPOS), end);
 }
 
+namespace {
+// Another program's copy: its text comes over only when asked for.
+class OutsideCopy final : public QMimeData {
+public:
+    mutable int reads = 0;
+    QStringList formats() const override { return {QStringLiteral("text/plain")}; }
+    bool hasFormat(const QString& type) const override { return formats().contains(type); }
+
+protected:
+    QVariant retrieveData(const QString& type, QMetaType) const override
+    {
+        ++reads;
+        return type == QLatin1String("text/plain") ? QVariant(QStringLiteral("copied elsewhere")) : QVariant();
+    }
+};
+}
+
+// The menus ask on every key whether Paste may act: a large copy elsewhere must not be read for it.
+void EditorControlTest::pasteEnabledWithoutReadingTheClipboard()
+{
+    EditorControl editor;
+    auto* copy = new OutsideCopy;
+    QGuiApplication::clipboard()->setMimeData(copy);
+    QVERIFY(editor.CanPaste());
+    QCOMPARE(copy->reads, 0);
+    editor.Paste();
+    QCOMPARE(vm::test::pageText(editor), QString("copied elsewhere"));
+    QGuiApplication::clipboard()->clear();
+    QVERIFY(!editor.CanPaste());
+}
+
 void EditorControlTest::facadeContract()
 {
     EditorControl editor;
@@ -704,7 +820,7 @@ void EditorControlTest::facadeContract()
 
     editor.SetSel({1, 0, 1, 6});
     editor.SetSelText(QString::fromUtf8("ééé"));
-    QCOMPARE(editor.SelText(), QString::fromUtf8("ééé"));
+    QCOMPARE(vm::test::selectionText(editor), QString::fromUtf8("ééé"));
     QCOMPARE(editor.GetSel(false), (EditorRange{1, 0, 1, 3}));
     QCOMPARE(editor.GetLine(1), QString::fromUtf8("ééé line"));
     editor.Undo();
@@ -981,6 +1097,49 @@ void EditorControlTest::copyNotAskedForAsksFromAMegabyte()
     QCOMPARE(copy->hasText(), offered);
 }
 
+// Nothing reads the page or the selection without the memory rule: there is no accessor that
+// could hand back an empty text in place of one it would not copy...
+template <class Editor>
+concept readsUnasked = requires(const Editor& e) { e.Text(); } || requires(const Editor& e) { e.SelText(); }
+                       || requires(const Editor& e) { e.text(); } || requires(const Editor& e) { e.selectedText(); };
+static_assert(!readsUnasked<EditorControl>);
+
+Q_DECLARE_METATYPE(EditorControl::Copied)
+
+// ... and a copy taken outside any step (a page of 1 MiB and more) is refused with its figures
+// when the memory does not hold it, else whole.
+void EditorControlTest::textReadOutsideAStepIsAskedFor_data()
+{
+    QTest::addColumn<EditorControl::Copied>("what");
+    QTest::addColumn<qint64>("available");
+    QTest::newRow("the page, no room") << EditorControl::Copied::Page << qint64(0);
+    QTest::newRow("the page, room") << EditorControl::Copied::Page << (qint64(1) << 40);
+    QTest::newRow("the selection, no room") << EditorControl::Copied::Selection << qint64(0);
+    QTest::newRow("the selection, room") << EditorControl::Copied::Selection << (qint64(1) << 40);
+}
+
+void EditorControlTest::textReadOutsideAStepIsAskedFor()
+{
+    QFETCH(EditorControl::Copied, what);
+    QFETCH(qint64, available);
+    EditorControl editor;
+    const QByteArray page = QByteArray("<p>caf\xC3\xA9 \xE4\xB8\xAD\xE6\x96\x87</p>\n").repeated(80'000);
+    QVERIFY(page.size() >= vm::memorybudget::askedFrom);
+    editor.SendScintilla(QsciScintillaBase::SCI_SETTEXT, page.constData());
+    editor.SendScintilla(QsciScintillaBase::SCI_SELECTALL);
+    const vm::memorybudget::AvailableForTests free(available);
+    QString refusal;
+    const std::optional<QString> copy = editor.CopyText(vm::memorybudget::Step::CopyOut, what, &refusal);
+    if (available == 0) {
+        QVERIFY(!copy);
+        QVERIFY2(refusal.contains("would need about"), qPrintable(refusal));
+    } else {
+        QVERIFY(copy);
+        QCOMPARE(*copy, QString::fromUtf8(page));
+    }
+    QCOMPARE(vm::test::pageText(editor), QString::fromUtf8(page));
+}
+
 // The page's longest line, walked once for a version of the text, is walked again after an edit
 // that makes a longer one: a copy that fits beside a page of short lines is refused beside the
 // same page once a line of it is long.
@@ -1019,6 +1178,38 @@ void EditorControlTest::longestLineFollowsTheText()
     QVERIFY(copyFits());
     edit(editor);
     QCOMPARE(copyFits(), fits);
+}
+
+void EditorControlTest::aKeyTypesACharacterOfAnyPlane_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("an emoji") << QStringLiteral("\U0001F600");
+    QTest::newRow("CJK beyond U+FFFF") << QStringLiteral("\U0002000B");
+    QTest::newRow("a private-use sign") << QStringLiteral("\uE000");
+    QTest::newRow("a letter") << QStringLiteral("\u00E9");
+}
+
+// A key whose text is one character beyond U+FFFF (a keyboard layout's, a compose key's, an
+// on-screen keyboard's) types it whole, as one step Undo takes back, and it is saved.
+void EditorControlTest::aKeyTypesACharacterOfAnyPlane()
+{
+    QFETCH(QString, typed);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("page.html");
+    writeAll(path, "<p>\xC3\xA9</p>\n");
+    EditorControl editor;
+    QString error;
+    QVERIFY2(editor.OpenFile(path, &error), qPrintable(error));
+    editor.SetCaretPos(0, 3);
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, typed);
+    QApplication::sendEvent(&editor, &press);
+    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, typed);
+    QApplication::sendEvent(&editor, &release);
+    QCOMPARE(editor.GetLine(0), "<p>" + typed + "\u00E9</p>");
+    QVERIFY(editor.SaveFile(path, &error));
+    QCOMPARE(readAll(path), "<p>" + typed.toUtf8() + "\xC3\xA9</p>\n");
+    editor.Undo();
+    QCOMPARE(editor.GetLine(0), QStringLiteral("<p>\u00E9</p>"));
 }
 
 QTEST_MAIN(EditorControlTest)

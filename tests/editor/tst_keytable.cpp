@@ -4,6 +4,7 @@
 #include "platform/store/registrystore.h"
 #include "settings/clsregistryroutines.h"
 #include "settings/hotkeys.h"
+#include "support/pagetext.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
 
@@ -74,7 +75,7 @@ void KeyTableTest::unboundKeysReachTheWindow()
     editor->SendScintilla(QsciScintillaBase::SCI_SETSEL, 0L, 1L);
 
     QTest::keyClick(editor, Qt::Key_X, Qt::ControlModifier);
-    QCOMPARE(editor->Text(), QString("bc"));
+    QCOMPARE(vm::test::pageText(*editor), QString("bc"));
     QCOMPARE(triggered.count(), 0);
 
     EditorGlobals::instance().unbindUnboundEditorCommands();
@@ -83,10 +84,10 @@ void KeyTableTest::unboundKeysReachTheWindow()
     editor->SendScintilla(QsciScintillaBase::SCI_SETSEL, 0L, 1L);
     QTest::keyClick(editor, Qt::Key_X, Qt::ControlModifier);
     QCOMPARE(triggered.count(), 1);
-    QCOMPARE(editor->Text(), QString("bc"));
+    QCOMPARE(vm::test::pageText(*editor), QString("bc"));
     // Typing still reaches the editor.
     QTest::keyClick(editor, Qt::Key_Q);
-    QCOMPARE(editor->Text(), QString("qc"));
+    QCOMPARE(vm::test::pageText(*editor), QString("qc"));
 }
 
 void KeyTableTest::blobRoundTrip()
@@ -216,11 +217,11 @@ void KeyTableTest::keySignals()
     });
     QString textWhenTyped;
     connect(&editor, &EditorControl::keyPress, this, [&](QChar, Qt::KeyboardModifiers, bool*) {
-        textWhenTyped = editor.Text();
+        textWhenTyped = vm::test::pageText(editor);
     });
     editor.SetCaretPos(0, 2);
     QTest::keyClick(&editor, Qt::Key_C);
-    QCOMPARE(editor.Text(), QString("ab"));
+    QCOMPARE(vm::test::pageText(editor), QString("ab"));
     QCOMPARE(typed.count(), 0);
     swallow = false;
     QTest::keyClick(&editor, Qt::Key_C);
@@ -236,11 +237,11 @@ void KeyTableTest::repeatNextCommand()
     QVERIFY(editor.ExecuteCmd(EditorCmdRepeatNextCommand));
     QTest::keyClick(&editor, Qt::Key_Z);
     QTest::keyClick(&editor, Qt::Key_Y);
-    QCOMPARE(editor.Text(), QString("zzzy"));
+    QCOMPARE(vm::test::pageText(editor), QString("zzzy"));
     editor.Undo();
-    QCOMPARE(editor.Text(), QString("zzz"));
+    QCOMPARE(vm::test::pageText(editor), QString("zzz"));
     editor.Undo();
-    QCOMPARE(editor.Text(), QString(""));
+    QCOMPARE(vm::test::pageText(editor), QString(""));
 }
 
 void KeyTableTest::macroRecordAndPlay()
@@ -254,14 +255,14 @@ void KeyTableTest::macroRecordAndPlay()
     QTest::keyClick(&first, Qt::Key_X);
     QVERIFY(first.ExecuteCmd(EditorCmdRecordMacro));
     QCOMPARE(EditorGlobals::instance().macroCount(), 1);
-    const QString recorded = first.Text();
+    const QString recorded = vm::test::pageText(first);
     QCOMPARE(recorded, QString("xabline"));
 
     second.SetText("line");
     QVERIFY(second.ExecuteCmd(EditorCmdPlayMacro1));
-    QCOMPARE(second.Text(), recorded);
+    QCOMPARE(vm::test::pageText(second), recorded);
     second.Undo();
-    QCOMPARE(second.Text(), QString("line"));
+    QCOMPARE(vm::test::pageText(second), QString("line"));
 }
 
 void KeyTableTest::eleventhRecordingIsRefused()

@@ -193,7 +193,7 @@ void LiteralSearchTest::aLongTextIsFoundAsWritten()
     QCOMPARE(at.StartLineNo, line);
     QCOMPARE(at.StartColNo, line == 3 ? 1 : 0);
     const QString expected = page[line].mid(line == 3 ? 1 : 0, found.size());
-    QVERIFY(editor.SelText() == expected);
+    QVERIFY(vm::test::selectionText(editor) == expected);
 }
 
 // A box of held bytes is one invalid sequence: text ending with its first byte (what is left of a
@@ -207,7 +207,7 @@ void LiteralSearchTest::aHeldSequenceIsNeverMatchedInPart()
     vm::test::ScriptedDialogs dialogs;
     QVERIFY(editor.ExecuteCmd(EditorCmdFindNextWord));
     QCOMPARE(editor.GetSel(true).StartLineNo, 2);
-    QCOMPARE(editor.SelText(), start);
+    QCOMPARE(vm::test::selectionText(editor), start);
     QCOMPARE(dialogs.requests().size(), 0);
 }
 

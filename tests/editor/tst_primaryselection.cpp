@@ -4,6 +4,7 @@
 #include "editor/selectionoffer.h"
 #include "privatedesktop.h"
 #include "platform/text/textfile.h"
+#include "support/pagetext.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
 
@@ -179,7 +180,7 @@ void PrimarySelectionTest::extendingTheSelectionCopiesNothing()
     QCOMPARE(ours.copies, 0);
     QCOMPARE(caretOf(ours), caretOf(engines));
     QCOMPARE(ours.hasSelectedText(), engines.hasSelectedText());
-    QCOMPARE(ours.SelText(), engines.SelText());
+    QCOMPARE(vm::test::selectionText(ours), vm::test::selectionText(engines));
     // The column a move up or down keeps.
     ours.SendScintilla(SB::SCI_LINEDOWN);
     engines.SendScintilla(SB::SCI_LINEDOWN);
@@ -316,7 +317,7 @@ void PrimarySelectionTest::aMiddleClickOfOutsideHeldCharactersIsRefused()
     QVERIFY(!offerOnTheServer());
     QTest::mouseClick(editor.viewport(), Qt::MiddleButton, {}, QPoint(400, 380));
     QTRY_COMPARE(dialogs.pending(), 0);
-    QCOMPARE(editor.Text(), QStringLiteral("page\n"));
+    QCOMPARE(vm::test::pageText(editor), QStringLiteral("page\n"));
 }
 
 // A macro of keys that extend the selection (or Select All), then Copy, played at another place
@@ -360,7 +361,7 @@ void PrimarySelectionTest::aMacroExtendsTheSelectionWithoutCopies()
     QCOMPARE(editor.copies, 0);
     QTest::keyClick(&editor, Qt::Key_C, Qt::ControlModifier);
     QVERIFY(editor.ExecuteCmd(EditorCmdRecordMacro));
-    QCOMPARE(editor.SelText(), recorded);
+    QCOMPARE(vm::test::selectionText(editor), recorded);
     QCOMPARE(clipboard->text(), recorded);
 
     editor.SendScintilla(SB::SCI_GOTOPOS, 13L);
@@ -368,7 +369,7 @@ void PrimarySelectionTest::aMacroExtendsTheSelectionWithoutCopies()
     editor.copies = 0;
     QVERIFY(editor.ExecuteCmd(EditorCmdPlayMacro1));
     QCOMPARE(editor.copies, 1);   // Copy's own
-    QCOMPARE(editor.SelText(), played);
+    QCOMPARE(vm::test::selectionText(editor), played);
     QCOMPARE(clipboard->text(), played);
 }
 

@@ -141,7 +141,7 @@ void WholeWordTest::findNextWordTakesTheWordAtTheCaret()
     vm::test::ScriptedDialogs dialogs;
     QVERIFY(editor.ExecuteCmd(EditorCmdFindNextWord));
     QCOMPARE(editor.SendScintilla(SB::SCI_GETSELECTIONSTART), long(page.left(found).toUtf8().size()));
-    QCOMPARE(editor.SelText(), word);
+    QCOMPARE(vm::test::selectionText(editor), word);
     QCOMPARE(dialogs.requests().size(), 0);
 }
 

@@ -66,6 +66,8 @@ private slots:
     void stepRefusals();
     void otherPagesAndReservationsCount_data();
     void otherPagesAndReservationsCount();
+    void oneLineStepsAskAtLeastTheirPeak_data();
+    void oneLineStepsAskAtLeastTheirPeak();
     void admittedPageGetsItsOwnSteps_data();
     void admittedPageGetsItsOwnSteps();
 };
@@ -266,6 +268,32 @@ void MemoryBudgetTest::otherPagesAndReservationsCount()
         taking.emplace(reserved);
     const QString refusal = opening ? documentRefusal("/x/page.html", 10 * mb, 100) : stepRefusal(Step::Copy, 5 * mb, 10 * mb, 100);
     QCOMPARE(refusal.isEmpty(), fits);
+}
+
+// Peaks measured with bench/rewrite_peaks.sh, bytes a byte of the page above what the program
+// held: a step that asks for less on one line runs past what it was let take (in a memory cgroup
+// the kernel kills the program).
+void MemoryBudgetTest::oneLineStepsAskAtLeastTheirPeak_data()
+{
+    QTest::addColumn<vm::memorybudget::Step>("step");
+    QTest::addColumn<bool>("oneLine");
+    QTest::addColumn<double>("peak");
+    using vm::memorybudget::Step;
+    QTest::newRow("HTML Tidy, lines") << Step::Tidy << false << 8.3;
+    QTest::newRow("HTML Tidy and Convert to XHTML, one line of HTML") << Step::Tidy << true << 29.2;
+    QTest::newRow("XML Tidy, one line") << Step::XmlTidy << true << 23.0;
+    QTest::newRow("Validate XML, lines") << Step::Validate << false << 1.0;
+    QTest::newRow("Validate XML, one line of HTML") << Step::Validate << true << 48.0;
+}
+
+void MemoryBudgetTest::oneLineStepsAskAtLeastTheirPeak()
+{
+    QFETCH(vm::memorybudget::Step, step);
+    QFETCH(bool, oneLine);
+    QFETCH(double, peak);
+    const qint64 size = 4'000'000;
+    const qint64 asked = vm::memorybudget::stepBytes(step, size, size, oneLine ? size : 100);
+    QVERIFY2(double(asked) >= peak * double(size), qPrintable(QString::number(double(asked) / double(size))));
 }
 
 // The open admits a page on the promise that its own Replace All and then Save are done: with

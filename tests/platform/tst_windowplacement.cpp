@@ -1,5 +1,6 @@
 // Every window opens inside the available area of a 1600x1000 screen, whatever position it
 // was given or the platform would give it.
+#include "platform/windows/dialogservice.h"
 #include "platform/windows/windowrules.h"
 #include "platform/windows/workprogress.h"
 
@@ -12,6 +13,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QScreen>
+#include <QScrollArea>
+#include <QTimer>
 #include <QTemporaryFile>
 #include <QTest>
 #include <QThread>
@@ -137,6 +140,66 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(window, vm::test::kLongWaitMs));
         const QPoint away = window->frameGeometry().center() - main.frameGeometry().center();
         QVERIFY2(away.manhattanLength() <= 4, qPrintable(QStringLiteral("%1,%2 away").arg(away.x()).arg(away.y())));
+    }
+
+    // A message box is as large as its text: a long one wraps in a box of a readable width, and
+    // only one taller than the screen scrolls, in a box of the screen's height.
+    void messageBoxFitsItsText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("a word") << QStringLiteral("Saved.") << false;
+        QTest::newRow("a refusal with its figures")
+            << QStringLiteral("There is not enough memory to insert this file's text: the text holds 52.4 MB and would "
+                              "need about 913.7 MB of memory, and 402.3 MB is free. Nothing was changed. Closing the "
+                              "XML Tree View, a report or other pages, or copying something short in place of a large "
+                              "clipboard, makes room.")
+            << false;
+        QStringList lines;
+        for (int i = 1; i <= 120; ++i)
+            lines << QStringLiteral("line %1 of a report longer than the screen").arg(i);
+        QTest::newRow("a report taller than the screen") << lines.join(u'\n') << true;
+    }
+    void messageBoxFitsItsText()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, scrolls);
+        QWidget owner;
+        owner.resize(600, 400);
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner, vm::test::kLongWaitMs));
+        QRect box;
+        QRect label;
+        int wholeHeight = 0;
+        bool scrolled = false;
+        QTimer look;
+        look.setInterval(10);
+        connect(&look, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible())
+                return;
+            look.stop();
+            box = modal->frameGeometry();
+            for (QLabel* shown : modal->findChildren<QLabel*>())
+                if (shown->text() == text) {
+                    label = shown->geometry();
+                    wholeHeight = shown->heightForWidth(shown->width());
+                    scrolled = modal->findChild<QScrollArea*>() != nullptr;
+                }
+            modal->close();
+        });
+        look.start();
+        vm::dialogs().message(&owner, vm::MsgIcon::Exclamation, vm::MsgButtons::OK, QString(), text);
+        const QRect available = owner.screen()->availableGeometry();
+        QVERIFY2(available.contains(box), qPrintable(QStringLiteral("%1x%2").arg(box.width()).arg(box.height())));
+        QCOMPARE(scrolled, scrolls);
+        QVERIFY(!label.isEmpty());
+        if (scrolls) {
+            QVERIFY(box.height() > available.height() * 3 / 4);
+        } else {
+            QVERIFY2(label.height() >= wholeHeight, qPrintable(QStringLiteral("%1 of %2").arg(label.height()).arg(wholeHeight)));
+            QVERIFY(box.width() < available.width() / 2);
+        }
     }
 
     // A window whose content does not fit the screen scrolls it: the window fits, and the

@@ -1,4 +1,5 @@
 #include "proofingframe.h"
+#include "support/pagetext.h"
 
 #include "platform/files/paths.h"
 #include "platform/system/mail.h"
@@ -67,10 +68,10 @@ private slots:
         doc->setCaption("/tmp/page.xslt");
         m_dialogs->expectMessage(MsgAnswer::Cancel, "Active document is not valid XML file. Continue?");
         CH2(doc);
-        QCOMPARE(doc->cdm1->Text(), QString("<a/>"));
+        QCOMPARE(vm::test::pageText(*doc->cdm1), QString("<a/>"));
         DocumentWindow* untitled = m_frame->newDocument("<a/>");
         CH2(untitled); // never asked; clean XML is tidied at once
-        QVERIFY(untitled->cdm1->Text().startsWith("<?xml"));
+        QVERIFY(vm::test::pageText(*untitled->cdm1).startsWith("<?xml"));
     }
 
     void mailTheDocument()
@@ -117,13 +118,13 @@ private slots:
         DocumentWindow* doc = m_frame->newDocument("ab\ncd\nef");
         doc->cdm1->SetSel({0, 1, 1, 1});
         QVERIFY(doc->WrapSelectionWith("<b>", "</b>").isNull());
-        QCOMPARE(doc->cdm1->Text(), QString("a<b>b\nc</b>d\nef"));
+        QCOMPARE(vm::test::pageText(*doc->cdm1), QString("a<b>b\nc</b>d\nef"));
         int line = -1, column = -1;
         doc->cdm1->getCursorPosition(&line, &column);
         QCOMPARE(line, 1);
         QCOMPARE(column, 1);
         doc->cdm1->Undo();
-        QCOMPARE(doc->cdm1->Text(), QString("ab\ncd\nef"));
+        QCOMPARE(vm::test::pageText(*doc->cdm1), QString("ab\ncd\nef"));
     }
 
     void saveTextForMail()

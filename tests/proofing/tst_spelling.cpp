@@ -1,4 +1,5 @@
 #include "proofingframe.h"
+#include "support/pagetext.h"
 
 #include "proofing/spelling/batchform.h"
 #include "proofing/spelling/boxtext.h"
@@ -148,10 +149,10 @@ private slots:
         QCOMPARE(boxText(w->rtf1), QString("I have a spelling error.\n"));
         QVERIFY(w->Command2->isEnabled());
         w->Command2->click();
-        QCOMPARE(doc->cdm1->Text(), QString("I have a spelling error.\n"));
+        QCOMPARE(vm::test::pageText(*doc->cdm1), QString("I have a spelling error.\n"));
         QVERIFY(doc->state().Dirty);
         doc->cdm1->Undo();
-        QCOMPARE(doc->cdm1->Text(), original);
+        QCOMPARE(vm::test::pageText(*doc->cdm1), original);
     }
 
     // A large text is copied on a worker and goes into the box a piece at a time, under a
@@ -223,7 +224,7 @@ private slots:
             doc->cdm1->SetSelText(change == "before" ? "X " : "Y");
         }
         w->Command2_Click();
-        QCOMPARE(doc->cdm1->Text(), expected);
+        QCOMPARE(vm::test::pageText(*doc->cdm1), expected);
     }
 
     void nothingWrittenWhenTheSourceChanged_data()
@@ -253,12 +254,12 @@ private slots:
             m_frame->area->currentSubWindow()->close();
             QTRY_VERIFY(m_frame->host->documentWindows().isEmpty());
         }
-        const QString before = change == "inside" ? doc->cdm1->Text() : QString();
+        const QString before = change == "inside" ? vm::test::pageText(*doc->cdm1) : QString();
         m_dialogs->expectMessage(MsgAnswer::OK, warning);
         w->Command2->click();
         QVERIFY(w->isVisible());
         if (change == "inside")
-            QCOMPARE(doc->cdm1->Text(), before);
+            QCOMPARE(vm::test::pageText(*doc->cdm1), before);
     }
 
     void writeBackIsExact()
@@ -271,7 +272,7 @@ private slots:
         frmRtfSpell* w = open(doc);
         QCOMPARE(boxText(w->rtf1), QString("a\u00a0b\tc\nd \u00a0 e\n"));
         w->Command2_Click();
-        QCOMPARE(doc->cdm1->Text(), original);
+        QCOMPARE(vm::test::pageText(*doc->cdm1), original);
     }
 
     void completesAtOnce_data()

@@ -1,4 +1,5 @@
 #include "proofingframe.h"
+#include "support/pagetext.h"
 
 #include "platform/text/textfile.h"
 #include "proofing/tidy/frmwar.h"
@@ -125,12 +126,12 @@ private slots:
             doc->setCaption(caption);
         doc->cdm1->SetLanguage("css");
         runTidyCleanup(TidyRun(run), doc);
-        QVERIFY(doc->cdm1->Text() != original);
-        QVERIFY(doc->cdm1->Text().contains("two"));
+        QVERIFY(vm::test::pageText(*doc->cdm1) != original);
+        QVERIFY(vm::test::pageText(*doc->cdm1).contains("two"));
         QVERIFY(doc->state().Dirty);
         QCOMPARE(doc->cdm1->Language().toLower(), language);
         doc->cdm1->Undo();
-        QCOMPARE(doc->cdm1->Text(), original);
+        QCOMPARE(vm::test::pageText(*doc->cdm1), original);
     }
 
     void errorsKeepTheText()
@@ -140,7 +141,7 @@ private slots:
         doc->cdm1->SetLanguage("css");
         m_dialogs->expectMessage(MsgAnswer::OK, "is not recognized");
         RunHtmlTidy(doc);
-        QCOMPARE(doc->cdm1->Text(), original);
+        QCOMPARE(vm::test::pageText(*doc->cdm1), original);
         QCOMPARE(doc->cdm1->Language().toLower(), QString("css"));
         QVERIFY(!doc->state().Dirty);
         QCOMPARE(m_dialogs->requests().last().title, QString("Tidy HTML Error"));
@@ -163,7 +164,7 @@ private slots:
         DocumentWindow* doc = m_frame->newDocument(text);
         m_dialogs->expectMessage(MsgAnswer::OK, message);
         RunXmlTidy(doc);
-        QCOMPARE(doc->cdm1->Text(), text);
+        QCOMPARE(vm::test::pageText(*doc->cdm1), text);
     }
 
     void nonAsciiSurvivesEveryEncoding_data()
@@ -179,7 +180,7 @@ private slots:
         const QString words = QString::fromUtf8("caf\u00e9 \u20ac \u65e5\u672c \U0001F600");
         DocumentWindow* doc = m_frame->newDocument("<title>x</title><p>" + words + "</p>");
         RunHtmlTidy(doc);
-        QVERIFY2(plain(doc->cdm1->Text()).contains(words), qPrintable(doc->cdm1->Text()));
+        QVERIFY2(plain(vm::test::pageText(*doc->cdm1)).contains(words), qPrintable(vm::test::pageText(*doc->cdm1)));
     }
 
     void lineEndsStay()
@@ -193,7 +194,7 @@ private slots:
         DocumentWindow* doc = OpenFileInNewDocument(path);
         QVERIFY(doc);
         RunHtmlTidy(doc);
-        const QString text = doc->cdm1->Text();
+        const QString text = vm::test::pageText(*doc->cdm1);
         QVERIFY(text.count("\r\n") > 3);
         QCOMPARE(text.count("\n"), text.count("\r\n"));
     }
@@ -243,7 +244,7 @@ private slots:
         QVERIFY(shown);
         QVERIFY(turns > 0);
         if (which < 3)
-            QVERIFY(doc->cdm1->Text() != page);
+            QVERIFY(vm::test::pageText(*doc->cdm1) != page);
         else if (which < 5)
             QVERIFY(frmWar::instance() && frmWar::instance()->isVisible());
         else
@@ -278,7 +279,7 @@ private slots:
         answer.start(0);
         runTidyCleanup(TidyRun(run), doc);
         QVERIFY(cancelled);
-        QCOMPARE(doc->cdm1->Text(), original);
+        QCOMPARE(vm::test::pageText(*doc->cdm1), original);
         QVERIFY(!doc->cdm1->CanUndo());
         QVERIFY(!doc->state().Dirty);
         QCOMPARE(doc->cdm1->Language().toLower(), QString("css"));
@@ -298,7 +299,7 @@ private slots:
         QVERIFY(w->Label1->text().startsWith("Total Warnings: "));
         QVERIFY(w->Label1->text() != "Total Warnings: 0");
         QCOMPARE(w->Label2->text(), QString("Total Errors: 1"));
-        QCOMPARE(doc->cdm1->Text(), original);
+        QCOMPARE(vm::test::pageText(*doc->cdm1), original);
         QVERIFY(w->windowFlags() & Qt::Tool);
     }
 
@@ -307,7 +308,7 @@ private slots:
         DocumentWindow* doc = m_frame->newDocument(kClean);
         TidhtoMLErr(doc);
         QVERIFY(!frmWar::instance());
-        QVERIFY(doc->cdm1->Text().contains("xmlns=\"http://www.w3.org/1999/xhtml\""));
+        QVERIFY(vm::test::pageText(*doc->cdm1).contains("xmlns=\"http://www.w3.org/1999/xhtml\""));
     }
 
     void applyCleansTheReportedDocument()
@@ -318,8 +319,8 @@ private slots:
         QCOMPARE(m_frame->host->ActiveForm(), other);
         QPointer<frmWar> w = frmWar::instance();
         w->Command2->click();
-        QVERIFY(reported->cdm1->Text().contains("<html>"));
-        QCOMPARE(other->cdm1->Text(), QString("<p>other"));
+        QVERIFY(vm::test::pageText(*reported->cdm1).contains("<html>"));
+        QCOMPARE(vm::test::pageText(*other->cdm1), QString("<p>other"));
         QCOMPARE(m_frame->host->ActiveForm(), reported);
         QTRY_VERIFY(!w);
     }
@@ -361,7 +362,7 @@ private slots:
                 m_dialogs->expectMessage(MsgAnswer::OK, "Splitting successfully done.");
         }
         RunHtmlTidy(doc);
-        QCOMPARE(doc->cdm1->Text(), original);
+        QCOMPARE(vm::test::pageText(*doc->cdm1), original);
         QCOMPARE(QDir(dir.path()).entryList({"slide*.html"}).size(), slides);
         if (slides) {
             QString first;

@@ -1,4 +1,5 @@
 #include "proofingframe.h"
+#include "support/pagetext.h"
 
 #include "proofing/xml/frmparse.h"
 #include "proofing/xml/frmxmlgrana.h"
@@ -103,7 +104,7 @@ struct SelectionAtPaint : QObject {
     bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() == QEvent::Paint)
-            selections << doc->cdm1->SelText();
+            selections << vm::test::selectionText(*doc->cdm1);
         return false;
     }
     DocumentWindow* doc;
@@ -343,7 +344,7 @@ private slots:
         QVERIFY(w->txtOutput->toPlainText().contains("Line: 12\n"));
         QTRY_VERIFY(!painted.selections.isEmpty());
         QCOMPARE(painted.selections.first(), QString());
-        QTRY_COMPARE(doc->cdm1->SelText(), QString::fromUtf8("  <bad></root>" + eol));
+        QTRY_COMPARE(vm::test::selectionText(*doc->cdm1), QString::fromUtf8("  <bad></root>" + eol));
 
         doc->cdm1->SetText("<root/>");
         w->Command1->click();
@@ -370,7 +371,7 @@ private slots:
         frmParse* w = frmParse::showFor(doc);
         QTRY_VERIFY2(w->txtOutput->toPlainText().endsWith(QString::fromUtf8("Error Src: <b>caf\u00e9 \u20ac</c>")),
                      qPrintable(w->txtOutput->toPlainText()));
-        QTRY_COMPARE(doc->cdm1->SelText().trimmed(), QString::fromUtf8("<b>caf\u00e9 \u20ac</c>"));
+        QTRY_COMPARE(vm::test::selectionText(*doc->cdm1).trimmed(), QString::fromUtf8("<b>caf\u00e9 \u20ac</c>"));
         delete w;
     }
 
@@ -509,7 +510,7 @@ private slots:
         }
         QCOMPARE(w->lb1->text(), QString());
         QTest::qWait(50);
-        QCOMPARE(doc->cdm1->SelText(), QString());
+        QCOMPARE(vm::test::selectionText(*doc->cdm1), QString());
         delete w;
     }
 
@@ -911,7 +912,7 @@ private slots:
                                  + "\" could not be read (" + QString::fromLocal8Bit(std::strerror(ENOENT))
                                  + "), so the document was not validated against it."),
                  qPrintable(report));
-        QTRY_COMPARE(doc->cdm1->SelText(), QString("<a/><a/></r>\n"));
+        QTRY_COMPARE(vm::test::selectionText(*doc->cdm1), QString("<a/><a/></r>\n"));
         delete w;
     }
 
@@ -939,13 +940,13 @@ private slots:
         QTRY_VERIFY(!w->isChecking());
         QVERIFY(!QApplication::overrideCursor());
         QCOMPARE(w->lb1->text(), QString("2"));
-        QTRY_COMPARE(small->cdm1->SelText(), QString("<b></a>\n"));
+        QTRY_COMPARE(vm::test::selectionText(*small->cdm1), QString("<b></a>\n"));
         QTest::qWait(300); // the first check's verdict never comes
         QCOMPARE(w->lb1->text(), QString("2"));
 
         w->ValidateActiveXml(big);
         QTRY_COMPARE(w->lb1->text(), QString::number(records.count('\n') + 1));
-        QTRY_COMPARE(big->cdm1->SelText(), QString("<e></r>\n"));
+        QTRY_COMPARE(vm::test::selectionText(*big->cdm1), QString("<e></r>\n"));
 
         w->ValidateActiveXml(big);
         QVERIFY(w->isChecking());
@@ -987,7 +988,7 @@ private slots:
         }
         QVERIFY(pieces >= 5);
         const QByteArray edited = text.left(at) + inserted + text.mid(at + removed);
-        QCOMPARE(editor.Text().toUtf8(), edited);
+        QCOMPARE(vm::test::pageText(editor).toUtf8(), edited);
         QCOMPARE(copy.version(), editor.textVersion());
         QCOMPARE(copy.take(), edited);
     }
@@ -1010,7 +1011,7 @@ private slots:
         doc->cdm1->SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, (unsigned long)line2, "<!-- a -->\n<!-- b -->\n<!-- c -->\n");
         gate.set_value();
         QTRY_COMPARE(w->lb1->text(), QString("15"));
-        QTRY_COMPARE(doc->cdm1->SelText(), QString("  <bad></root>\n"));
+        QTRY_COMPARE(vm::test::selectionText(*doc->cdm1), QString("  <bad></root>\n"));
         QVERIFY(!w->isChecking());
         delete w;
     }
@@ -1228,10 +1229,39 @@ private slots:
         QCOMPARE(setrlimit(RLIMIT_AS, &limit), 0);
         if (refused)
             dialogs.expectMessage(vm::MsgAnswer::OK, "There is not enough memory to show this file as a tree: the text holds");
-        frmXmlGrana* w = frmXmlGrana::showFor(doc, false);
-        QVERIFY(treeRead(w));
-        QCOMPARE(w->model()->nodes().count() == 1, refused);
+        const QPointer<frmXmlGrana> w = frmXmlGrana::showFor(doc, false);
+        if (refused) {
+            QTRY_VERIFY_WITH_TIMEOUT(!w, vm::test::kLongWaitMs);
+        } else {
+            QVERIFY(treeRead(w));
+            QVERIFY(w->model()->nodes().count() > 1);
+        }
         QCOMPARE(dialogs.pending(), 0);
+        delete w;
+    }
+
+    // A view refused for memory closes with its message: chosen again once there is room, it
+    // reads the document, never showing the empty tree of the refusal.
+    void refusedTreeViewReadsWhenChosenAgain()
+    {
+        vm::test::TestHome home;
+        vm::test::ScriptedDialogs dialogs;
+        ProofingFrame frame;
+        QTemporaryDir dir;
+        DocumentWindow* doc = OpenFileInNewDocument(writtenFile(dir, "<list><item>entry</item></list>\n"));
+        QVERIFY(doc);
+        dialogs.expectMessage(vm::MsgAnswer::OK, "There is not enough memory to show this file as a tree");
+        {
+            const vm::memorybudget::AvailableForTests none(0);
+            const QPointer<frmXmlGrana> refused = frmXmlGrana::showFor(doc, false);
+            QTRY_VERIFY_WITH_TIMEOUT(!refused, vm::test::kLongWaitMs);
+        }
+        QCOMPARE(dialogs.pending(), 0);
+        QVERIFY(!frmXmlGrana::instance());
+        const vm::memorybudget::AvailableForTests room(qint64(1) << 40);
+        const QPointer<frmXmlGrana> w = frmXmlGrana::showFor(doc, false);
+        QVERIFY(w && treeRead(w));
+        QVERIFY(w->model()->nodes().count() > 1);
         delete w;
     }
 
@@ -1256,7 +1286,7 @@ private slots:
         }
         QTRY_COMPARE(dialogs.pending(), 0);
         QVERIFY(w);
-        QCOMPARE(doc->cdm1->Text(), text);
+        QCOMPARE(vm::test::pageText(*doc->cdm1), text);
 
         QVERIFY(vm::test::liftAddressSpaceLimit());
         w->Command1->click();

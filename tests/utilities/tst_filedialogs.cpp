@@ -283,7 +283,7 @@ private slots:
         QVERIFY(writeBytes(at("run/a.htm"), "foo"));
         QVERIFY(writeBytes(at("run/b.htm"), "foo"));
         {
-            vm::ReplaceRun run({at("run/a.htm"), at("run/b.htm")}, "foo", "bar", false, false, {});
+            vm::ReplaceRun run({at("run/a.htm"), at("run/b.htm")}, "foo", "bar", {.backup = false}, {});
             run.skip();   // the first file is under way
             run.start();
             QVERIFY(run.wait(QDeadlineTimer(vm::test::kLongWaitMs)));
@@ -294,7 +294,7 @@ private slots:
             QCOMPARE(readBytes(at("run/a.htm")), QByteArray("foo"));
             QCOMPARE(readBytes(at("run/b.htm")), QByteArray("bar"));
         }
-        vm::ReplaceRun run({at("run/a.htm")}, "foo", "bar", false, false, {});
+        vm::ReplaceRun run({at("run/a.htm")}, "foo", "bar", {.backup = false}, {});
         run.stop();
         run.start();
         QVERIFY(run.wait(QDeadlineTimer(vm::test::kLongWaitMs)));
@@ -314,7 +314,7 @@ private slots:
         for (int i = 0; i < 16; ++i)
             paths << at("staged/large.htm");
         paths << at("staged/z.htm");
-        vm::ReplaceRun run(paths, "foo", "bar", false, false, {at("staged/open.htm")});
+        vm::ReplaceRun run(paths, "foo", "bar", {.backup = false}, {at("staged/open.htm")});
         QStringList written;
         const auto told = [&] {
             const vm::ReplaceNews news = run.takeNews();
@@ -330,6 +330,32 @@ private slots:
         QCOMPARE(written, QStringList());
         QCOMPARE(readBytes(at("staged/a.htm")), QByteArray("foo"));
         QCOMPARE(readBytes(at("staged/z.htm")), QByteArray("foo"));
+    }
+
+    // Replace in Files carries each match's case over by the option Replace in a page follows.
+    void replaceCarriesCaseByTheEditorsOption_data()
+    {
+        QTest::addColumn<QString>("stored");   // "Preserve case when replacing"; none: its default
+        QTest::addColumn<QByteArray>("out");
+        QTest::newRow("by default") << QString() << QByteArray("Quorra Pro quorra pro QUORRA PRO");
+        QTest::newRow("turned off") << "False" << QByteArray("Quorra Pro Quorra Pro Quorra Pro");
+    }
+    void replaceCarriesCaseByTheEditorsOption()
+    {
+        QFETCH(QString, stored);
+        if (!stored.isNull())
+            QVERIFY(vm::SaveRegSetting(vm::reg::App, vm::reg::SectionOptions, "replprcase", stored));
+        QVERIFY(writeBytes(at("case/a.htm"), "Zentrix zentrix ZENTRIX"));
+        ScriptedDialogs dialogs;
+        frmMultiFind form;
+        dialogs.expectFolder(at("case"));
+        form.Command7->click();
+        form.Text1->setPlainText("zentrix");
+        form.text2->setPlainText("Quorra Pro");
+        form.replace();
+        QTRY_VERIFY(!form.replaceRunning());
+        QTEST(readBytes(at("case/a.htm")), "out");
+        QCOMPARE(dialogs.pending(), 0);
     }
 
     // A character of the range the editor keeps bytes in, pasted into either field, would be
@@ -368,7 +394,7 @@ private slots:
             QVERIFY(!form.replaceRunning());
             QCOMPARE(dialogs.pending(), 0);
         } else {
-            vm::ReplaceRun run({at("held/a.htm")}, search, replacement, true, false, {});
+            vm::ReplaceRun run({at("held/a.htm")}, search, replacement, {.matchCase = true, .backup = false}, {});
             run.start();
             QVERIFY(run.wait(QDeadlineTimer(vm::test::kLongWaitMs)));
             const vm::ReplaceNews news = run.takeNews();

@@ -135,7 +135,7 @@ void ImportingTest::importFixture()
     QVERIFY(doc->isUntitled());
     QVERIFY(doc->state().Dirty);
     QVERIFY(!doc->cdm1->Language().isEmpty());
-    const QString text = doc->cdm1->Text();
+    const QString text = vm::test::pageText(*doc->cdm1);
     QVERIFY2(text.contains(QString::fromUtf8("caf\xc3\xa9")), qPrintable(text));
     QVERIFY(text.contains(QString::fromUtf8("\xe2\x82\xac")));
     QVERIFY(!text.contains(QStringLiteral("LEFTOVER")));
@@ -290,8 +290,8 @@ void ImportingTest::pageRecordFile()
     f.write("<p>record</p>");
     f.close();
     DocumentWindow* window = ActiveDocument();
-    const std::optional<QString> html = LoadImportFile(window, path, PageLoadFormat::PageRecord);
-    QVERIFY(html && html->contains(QStringLiteral(">record<")));
+    const std::optional<QByteArray> html = LoadImportFile(window, path, PageLoadFormat::PageRecord);
+    QVERIFY(html && html->contains(">record<"));
     QCOMPARE(pageSettings().PageMarginLeft, 100);
     QCOMPARE(pageSettings().PaperHeight, 20160);
     QCOMPARE(pageSettings().PaperSizeIndex, qint16(4));

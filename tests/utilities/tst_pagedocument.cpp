@@ -1,4 +1,5 @@
 #include "platform/text/pagedocument.h"
+#include "platform/text/pagechunks.h"
 #include "platform/text/printfile.h"
 #include "settings/registrylayout.h"
 #include "settings/regsettings.h"
@@ -15,6 +16,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QTextDocument>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -98,6 +100,7 @@ private slots:
     void pageCountMatchesPdf();
     void piecesLayOutAsOneDocument_data();
     void piecesLayOutAsOneDocument();
+    void longLineAfterAShortOneLaidOutAPieceAtATime();
     void everyLinePastOneLayoutsReach();
     void stoppedLayoutAndPrint();
     void rangeTimesCopies();
@@ -188,6 +191,7 @@ void PageDocumentTest::piecesLayOutAsOneDocument_data()
             + QString::fromUtf8(ends[i % 4]);
     QTest::newRow("lines, some wrapped") << lines;
     QTest::newRow("one paragraph of words") << words;
+    QTest::newRow("a short line, then one paragraph") << QStringLiteral("<log>\n") + words;
     QTest::newRow("one word, broken anywhere") << QStringLiteral("x0123456789").repeated(800);
     QTest::newRow("right-to-left paragraph") << rightToLeft;
     QTest::newRow("every line end, tabs, wide") << mixed;
@@ -209,12 +213,38 @@ void PageDocumentTest::piecesLayOutAsOneDocument()
     const auto whole = laidOut();
     QVERIFY(whole->pageCount() >= 3);
     const QList<QImage> expected = drawnPages(*whole);
-    const PagePieces::LinesForTests small(90);
+    const PageChunks::LinesForTests small(90);
     const auto pieces = laidOut();
     QCOMPARE(pieces->pageCount(), whole->pageCount());
     const QList<QImage> drawn = drawnPages(*pieces);
     for (int n = 0; n < drawn.size(); ++n)
         QVERIFY2(drawn[n] == expected[n], qPrintable(QStringLiteral("page %1").arg(n + 1)));
+}
+
+// A page that is one long line after a short one (a root tag on a line of its own): the pieces
+// are cut inside the long line, not grown until one holds it whole, which lays the whole out
+// again and again when its positions run over.
+void PageDocumentTest::longLineAfterAShortOneLaidOutAPieceAtATime()
+{
+    QString text = QStringLiteral("<log>\n");
+    for (int i = 0; text.size() < 100000; ++i)
+        text += QStringLiteral("word%1 ").arg(i);
+    qsizetype largest = 0;
+    int layouts = 0;
+    const PageChunks::LayOut layOut = [&](const QString& piece, Qt::LayoutDirection) {
+        largest = std::max(largest, piece.size());
+        ++layouts;
+        auto document = std::make_unique<QTextDocument>();
+        document->setDefaultFont(QFont(QStringLiteral("DejaVu Sans"), 10));
+        document->setPageSize(QSizeF(600, 800));
+        document->setPlainText(piece);
+        document->pageCount(); // laid out
+        return document;
+    };
+    PageChunks pieces;
+    QVERIFY(pieces.paginate(text, {90, 80, 4}, layOut));
+    QVERIFY(pieces.pageCount() > 10);
+    QVERIFY2(largest < text.size() / 4, qPrintable(QStringLiteral("%1 of %2 laid out at once").arg(largest).arg(text.size())));
 }
 
 // One layout of a text counts its positions in 26.6 fixed point, in twips here: past some 33.5
@@ -249,7 +279,7 @@ void PageDocumentTest::stoppedLayoutAndPrint()
 {
     PageDocument doc;
     doc.setText(readFixture(QStringLiteral("numbered-lines.txt")).repeated(4));
-    const PagePieces::LinesForTests small(90);
+    const PageChunks::LinesForTests small(90);
     int steps = 0;
     QVERIFY(!doc.paginate([&steps](qint64, qint64) { return ++steps < 2; }));
     QCOMPARE(steps, 2);

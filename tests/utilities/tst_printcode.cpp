@@ -3,6 +3,7 @@
 #include "platform/windows/dialogservice.h"
 #include "platform/windows/workprogress.h"
 #include "support/childprocess.h"
+#include "support/pagetext.h"
 #include "support/progresscancel.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
@@ -88,7 +89,7 @@ void PrintCodeTest::selectionPrintsOnlyIt()
     editor.SetText(QStringLiteral("alpha beta gamma\ndelta epsilon zeta\n"));
     // From "beta" on line 0 to "delta" on line 1: only these characters are printed.
     editor.SetSel(EditorRange{0, 6, 1, 5});
-    QCOMPARE(editor.SelText(), QStringLiteral("beta gamma\ndelta"));
+    QCOMPARE(vm::test::selectionText(editor), QStringLiteral("beta gamma\ndelta"));
     const QString pdf = m_home->path() + QStringLiteral("/selection.pdf");
     printTo(pdf);
     frmPrnCode dlg(&editor);

@@ -304,6 +304,37 @@ private slots:
             QCOMPARE(QFileInfo(file()).lastModified(), before);
     }
 
+    // With case off, each match's replacement takes the match's letter case as Replace in a page
+    // gives it (the same rows as there): matched in ASCII as bytes, outside it as text.
+    void eachMatchKeepsItsCase_data()
+    {
+        QTest::addColumn<QString>("in");
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QString>("replacement");
+        QTest::addColumn<bool>("matchCase");
+        QTest::addColumn<QString>("out");
+        QTest::newRow("a capital first, the rest as typed") << "Zentrix ZENTRIX zentrix zENTRIX" << "zentrix"
+                                                            << "Quorra Pro" << false
+                                                            << "Quorra Pro QUORRA PRO quorra pro Quorra Pro";
+        QTest::newRow("Cyrillic") << "Кот кот КОТ кОТ" << "кот" << "Пёс" << false << "Пёс пёс ПЁС Пёс";
+        QTest::newRow("Greek, lowered with its final sigma") << "ΟΔΟΣ οδος" << "οδος" << "ΣΟΦΟΣ" << false << "ΣΟΦΟΣ σοφος";
+        QTest::newRow("case on: as typed") << "zentrix" << "zentrix" << "Quorra Pro" << true << "Quorra Pro";
+    }
+    void eachMatchKeepsItsCase()
+    {
+        QFETCH(QString, in);
+        QFETCH(QString, search);
+        QFETCH(QString, replacement);
+        QFETCH(bool, matchCase);
+        QVERIFY(writeBytes(file(), in.toUtf8()));
+        vm::ReplaceOptions options;
+        options.matchCase = matchCase;
+        options.preserveCase = true;
+        const vm::ReplaceResult r = vm::ReplaceInFile(file(), search, replacement, options);
+        QVERIFY2(r.written, qPrintable(r.error));
+        QTEST(QString::fromUtf8(readBytes(file())), "out");
+    }
+
     // Replacing in a text's UTF-8 bytes gives the bytes of replacing in the text, or leaves it
     // to the text where case folding outside ASCII could tell otherwise.
     void bytesReplaceAsText_data()
@@ -342,10 +373,10 @@ private slots:
         QFETCH(bool, matchCase);
         QFETCH(bool, byBytes);
         int textCount = -1;
-        const QString expected = vm::replaceAll(text, search, replacement, matchCase, "\r\n", &textCount);
+        const QString expected = vm::replaceAll(text, search, replacement, matchCase, false, "\r\n", &textCount);
         QByteArray out = "untouched";
         int count = -1;
-        QCOMPARE(vm::replaceAllUtf8(text.toUtf8(), search, replacement, matchCase, "\r\n", &out, &count), byBytes);
+        QCOMPARE(vm::replaceAllUtf8(text.toUtf8(), search, replacement, matchCase, false, "\r\n", &out, &count), byBytes);
         if (!byBytes) {
             QCOMPARE(out, QByteArray("untouched"));
             return;
@@ -475,7 +506,7 @@ private slots:
         {
             const vm::memorybudget::AvailableForTests room(
                 ample ? qint64(1) << 40 : vm::test::leastRoomFor(2 * qint64(text.size())));
-            vm::ReplaceRun run({page}, "request", "query", false, false, {});
+            vm::ReplaceRun run({page}, "request", "query", {.backup = false}, {});
             run.start();
             QVERIFY(run.wait(QDeadlineTimer(vm::test::kLongWaitMs)));
             news = run.takeNews();

@@ -2,6 +2,7 @@
 #include "document/documentwindow.h"
 #include "document/recentfiles.h"
 #include "editor/editorcontrol.h"
+#include "support/pagetext.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
 #include "wizards/csswizard/frmcss2.h"
@@ -179,7 +180,7 @@ private slots:
         QTRY_VERIFY(!dialog);
         QCOMPARE(m_frame->count(), 1);
         DocumentWindow* doc = ActiveDocument();
-        QCOMPARE(lf(doc->cdm1->Text()), expected);
+        QCOMPARE(lf(vm::test::pageText(*doc->cdm1)), expected);
         QCOMPARE(doc->CFMLKOnt, cfmlOnly);
         QCOMPARE(doc->cdm1->Language().toLower(), panel.mid(8).toLower());
         QCOMPARE(m_frame->host->panelText(4), panel);
@@ -273,7 +274,7 @@ private slots:
         }
         QCOMPARE(m_frame->count(), 1);
         DocumentWindow* doc = ActiveDocument();
-        QCOMPARE(doc->cdm1->Text(), text);
+        QCOMPARE(vm::test::pageText(*doc->cdm1), text);
         QVERIFY(doc->isUntitled());
         QVERIFY(!doc->state().Dirty);
         QVERIFY(!doc->cdm1->CanUndo());
@@ -297,7 +298,7 @@ private slots:
         QTRY_VERIFY(!dialog);
         QCOMPARE(m_frame->count(), 1);
         DocumentWindow* doc = ActiveDocument();
-        QVERIFY(doc->cdm1->Text().contains(QStringLiteral("<frameset cols=\"*,*\"")));
+        QVERIFY(vm::test::pageText(*doc->cdm1).contains(QStringLiteral("<frameset cols=\"*,*\"")));
         QCOMPARE(doc->cdm1->Language().toLower(), QStringLiteral("html"));
         QCOMPARE(m_frame->host->panelText(4), QStringLiteral("Syntax: HTML"));
         QCOMPARE(doc->cdm1->GetSel(true).StartLineNo, doc->cdm1->LineCount() - 5);
@@ -371,11 +372,11 @@ private slots:
             m_dialogs->expectMessage(MsgAnswer::OK, part == 0 ? "Select the text you want to insert in the Head box."
                                                               : "Select the text you want to insert in the Body box.");
             library->cmdOpt[3]->click();
-            QCOMPARE(doc->cdm1->Text(), QStringLiteral("keep"));
+            QCOMPARE(vm::test::pageText(*doc->cdm1), QStringLiteral("keep"));
         }
         library->txtBody->selectAll();
         library->cmdOpt[3]->click();
-        QCOMPARE(doc->cdm1->Text(), QStringLiteral("go();"));
+        QCOMPARE(vm::test::pageText(*doc->cdm1), QStringLiteral("go();"));
 
         // Remove asks, removes and leaves the placeholder.
         m_dialogs->expectMessage(MsgAnswer::Yes, "Are you sure you want to delete\nO'Brien's menu?");
@@ -465,7 +466,7 @@ private slots:
         dialog->lbl4->setCurrentText(QStringLiteral("em"));
         dialog->Command1->click();
         QTRY_VERIFY(!dialog);
-        QCOMPARE(doc->cdm1->Text(), QStringLiteral("0em;"));
+        QCOMPARE(vm::test::pageText(*doc->cdm1), QStringLiteral("0em;"));
     }
 
     void cssWizardControls()
@@ -522,12 +523,12 @@ private slots:
         DocumentWindow* doc = NewDocumentWindow();
         wizard->findChild<QCheckBox*>("chkInlTag")->setChecked(true);
         wizard->findChild<QPushButton*>("Command4")->click();
-        QCOMPARE(doc->cdm1->Text(), QStringLiteral("body { color: #000000; background: #FF0000; }"));
+        QCOMPARE(vm::test::pageText(*doc->cdm1), QStringLiteral("body { color: #000000; background: #FF0000; }"));
         QVERIFY(wizard->isVisible());
         wizard->togglePreview->click();
         QVERIFY(wizard->rtcs->isVisible());
         wizard->refreshPreview();
-        QCOMPARE(wizard->rtcs->toPlainText(), doc->cdm1->Text());
+        QCOMPARE(wizard->rtcs->toPlainText(), vm::test::pageText(*doc->cdm1));
         wizard->togglePreview->click();
         QVERIFY(!wizard->refreshButton->isEnabled());
         QVERIFY(!wizard->rtcs->isVisible());

@@ -80,7 +80,8 @@ struct StepCost {
 // paragraph); Print alike. HTML Tidy 8.3 and 5.4 kept with its report, its clean-up 2.9 more;
 // XML Tidy 22.6 (23.0 on one line: parse and report) and 15.4 kept with the report, its clean-up
 // nothing above that: each its own figure. Validate XML 1.0 (the copy it checks), none kept once
-// checked. A save in another character set: 3.1, the text decoded and encoded whole, none kept;
+// checked. On one line of HTML (rewrite_peaks.sh, 4 MB): HTML Tidy and Convert to XHTML 29.2,
+// 24.8 kept; Validate XML 48.0, 11.6 kept (the parser's messages on the line); XML Tidy 23.0. A save in another character set: 3.1, the text decoded and encoded whole, none kept;
 // a save as it was read 1.1. The tree view: 3.5, all of it kept while it is open. Replace All of
 // a word on every line: 2.6, all of it kept by its undo. Undo and Redo of a large paste, a cut
 // or Replace All take nothing more: their text is held already.
@@ -109,11 +110,12 @@ constexpr StepCost kStepCosts[] = {
     {Step::Cut, QT_TRANSLATE_NOOP("TextFile", "cut the selection"), 7, 0, 5, 0},
     {Step::Drag, QT_TRANSLATE_NOOP("TextFile", "drag the selection"), 7, 0, 5, 0},
     {Step::Paste, QT_TRANSLATE_NOOP("TextFile", "paste the clipboard's text"), 10, 3, 6, 3},
+    {Step::InsertFile, QT_TRANSLATE_NOOP("TextFile", "insert this file's text"), 10, 3, 6, 3},
     {Step::Print, QT_TRANSLATE_NOOP("TextFile", "print this page"), 16, 36, 10, 0},
     {Step::Preview, QT_TRANSLATE_NOOP("TextFile", "show this page's print preview"), 16, 36, 10, 0},
-    {Step::Tidy, QT_TRANSLATE_NOOP("TextFile", "run Tidy on this page"), 10, 0, 7, 0},
+    {Step::Tidy, QT_TRANSLATE_NOOP("TextFile", "run Tidy on this page"), 10, 25, 7, 22},
     {Step::XmlTidy, QT_TRANSLATE_NOOP("TextFile", "check this page with XML Tidy"), 27, 0, 18, 0},
-    {Step::Validate, QT_TRANSLATE_NOOP("TextFile", "validate this page as XML"), 2, 0, 0, 0},
+    {Step::Validate, QT_TRANSLATE_NOOP("TextFile", "validate this page as XML"), 2, 54, 0, 14},
     {Step::SaveInCharset, QT_TRANSLATE_NOOP("TextFile", "save this page in another character set"), 4, 0, 0, 0},
     {Step::TreeView, QT_TRANSLATE_NOOP("TextFile", "show this file as a tree"), 4, 0, 4, 0},
     {Step::ReplaceAll, QT_TRANSLATE_NOOP("TextFile", "replace every match in this page"), 3, 0, 3, 0},

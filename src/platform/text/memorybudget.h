@@ -33,7 +33,8 @@ qint64 documentBytes(qint64 size, qint64 longestLine);
 qint64 laterBytes(qint64 pageSize, qint64 longestLine);
 
 // The steps after the open that copy the page's text, or a large part of it, beyond what the
-// open holds at rest; and the page's own later steps, which ask too. Of the commands that
+// open holds at rest (Insert of a file is a paste of its text); and the page's own later steps,
+// which ask too. Of the commands that
 // replace the selection: Sort its lines; Rewrite it whole (a change of case, Capitalize, Tab
 // conversion, Delete Blank Lines, a tag round it, HTML to text); Lines, each line of it added to
 // (a list made of it, Insert to Selection); Indent its lines one edit a line; Delete it.
@@ -45,7 +46,7 @@ qint64 laterBytes(qint64 pageSize, qint64 longestLine);
 // print of the page itself, laid out a page at a time; the
 // page's size in its character set. And a file Replace in Files reads and rewrites whole.
 enum class Step {
-    Copy, Cut, Paste, Drag, Print, Preview, Tidy, XmlTidy, Validate, SaveInCharset, TreeView, ReplaceAll, Save,
+    Copy, Cut, Paste, InsertFile, Drag, Print, Preview, Tidy, XmlTidy, Validate, SaveInCharset, TreeView, ReplaceAll, Save,
     Sort, Rewrite, Lines, Indent, Delete,
     Spelling, SpellingCheck, SpellingApply, WordCount, Snippet, Template, CopyOut, TextBox, SearchText, ScratchEditor, PrintCode,
     Measure,

@@ -206,7 +206,7 @@ std::unique_ptr<QTextDocument> PageDocument::plainPiece(const QString& text, Qt:
     return document;
 }
 
-PagePieces::Size PageDocument::pieceSize() const
+PageChunks::Size PageDocument::pieceSize() const
 {
     // Some tens of pages a piece, a few hundred milliseconds of layout at most; fewer on tall
     // paper, so that a piece stays far from where positions run over.
@@ -216,7 +216,7 @@ PagePieces::Size PageDocument::pieceSize() const
     const QRectF body = bodyRect();
     const double height = std::max(m_pageHeight, minimumTextSide);
     const double linesPerPage = std::max(1.0, std::floor(body.height() / std::max(1.0, metrics.lineSpacing())));
-    PagePieces::Size size;
+    PageChunks::Size size;
     size.lines = std::clamp(std::floor(pieceHeight / height), 1.0, piecePages) * linesPerPage;
     size.charactersPerLine = std::max(1.0, std::floor(body.width() / std::max(1.0, metrics.averageCharWidth())));
     size.tabWidth = m_tabWidth;

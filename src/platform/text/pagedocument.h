@@ -7,7 +7,7 @@
 #include <QTextDocument>
 
 #include "platform/text/converters.h"
-#include "platform/text/pagepieces.h"
+#include "platform/text/pagechunks.h"
 
 #include <functional>
 #include <memory>
@@ -22,7 +22,7 @@ namespace vm {
 // twips), and draws single pages for preview and print. Layout runs once per
 // change against one fixed 1440 dpi device, so one layout unit is one twip and
 // preview and printer paginate alike. A plain text is laid out a piece at a time
-// (PagePieces), however long; markup is laid out whole.
+// (PageChunks), however long; markup is laid out whole.
 class PageDocument {
 public:
     PageDocument();
@@ -94,14 +94,14 @@ private:
     // Font, tabs, margins and page size onto a document that holds its text.
     void setUpPage(QTextDocument& document) const;
     std::unique_ptr<QTextDocument> plainPiece(const QString& text, Qt::LayoutDirection firstBlock) const;
-    PagePieces::Size pieceSize() const;
+    PageChunks::Size pieceSize() const;
     QRectF bodyRect() const; // text area of one page, in twips, relative to the page
     bool loadPageRecordFile(const QString& path, const ConverterOptions& options);
 
     std::unique_ptr<QTextDocument> m_doc; // markup
     QString m_plain;
     bool m_rich = false;
-    mutable PagePieces m_pieces;
+    mutable PageChunks m_pieces;
     mutable QImage m_layoutDevice; // only measured and laid out on
     QFont m_font;
     int m_tabWidth = 4;

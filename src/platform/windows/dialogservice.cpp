@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPageSetupDialog>
@@ -19,6 +20,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <memory>
 
 namespace vm {
@@ -200,16 +202,54 @@ FileDialogResult runFileDialog(QWidget* parent, const FileDialogRequest& request
     return result;
 }
 
+// A message box fits itself to its text as it shows and at every new layout. One whose text is
+// taller than the screen has its content put in a scroll area by the window rules
+// (keepInsideAvailableScreen), as the box is mapped: fitted to that layout, it would shrink to a
+// scroll area of no size.
+class MessageBox final : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::LayoutRequest && scrolled())
+            return QDialog::event(event);
+        return QMessageBox::event(event);
+    }
+    void showEvent(QShowEvent* event) override
+    {
+        if (!scrolled()) {
+            QMessageBox::showEvent(event);
+            return;
+        }
+        const QSize least = minimumSize();
+        const QSize most = maximumSize();
+        const QSize fitted = size();
+        QMessageBox::showEvent(event);
+        setMinimumSize(least);
+        setMaximumSize(most);
+        resize(fitted);
+    }
+
+private:
+    bool scrolled() const { return findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly) != nullptr; }
+};
+
 class QtDialogs final : public DialogService {
 public:
     MsgAnswer message(QWidget* parent, const MessageRequest& request) override
     {
         static const QMessageBox::Icon icons[] = {QMessageBox::NoIcon, QMessageBox::Critical, QMessageBox::Question,
                                                   QMessageBox::Warning, QMessageBox::Information};
-        Guarded box(new QMessageBox(icons[int(request.icon)], titleOr(request.title), QString(), QMessageBox::NoButton,
-                                    parent));
+        Guarded box(new MessageBox(icons[int(request.icon)], titleOr(request.title), QString(), QMessageBox::NoButton,
+                                   parent));
         keepLabelsPlain(box.operator->());
         box->setText(shownText(request.text));
+        // The window rules measure the box before it fits itself to its text: measured on one
+        // line, a long text would be taken for content wider than the screen and scrolled.
+        for (QLabel* label : box->findChildren<QLabel*>())
+            label->setWordWrap(true);
         QList<std::pair<QMessageBox::StandardButton, MsgAnswer>> buttons;
         switch (request.buttons) {
         case MsgButtons::OK: buttons = {{QMessageBox::Ok, MsgAnswer::OK}}; break;

@@ -1,5 +1,6 @@
 #include "platform/windows/focuskeys.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMdiArea>
@@ -24,11 +25,14 @@ struct FocusStep : QWidget {
     }
 };
 
+// In a document of the window's own area; a dialog a document owns is a window of its own.
 bool insideDocumentArea(const QWidget* widget)
 {
     for (const QWidget* w = widget; w; w = w->parentWidget()) {
         if (qobject_cast<const QMdiArea*>(w))
             return true;
+        if (w->isWindow())
+            return false;
     }
     return false;
 }
@@ -86,6 +90,33 @@ QWidget* paneEntry(QWidget* pane)
     return usable(pane, window) ? pane : nullptr;
 }
 
+// With nothing of the window focused (its last document closed) a key goes to the window itself,
+// where the shortcuts, which follow the focus, do not see it: F6 still enters the panes.
+class UnfocusedPaneKeys final : public QObject {
+public:
+    UnfocusedPaneKeys(QWidget* window, std::shared_ptr<std::function<QList<QWidget*>()>> panes)
+        : QObject(window), m_window(window), m_panes(std::move(panes))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_window || event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        if (key->key() != Qt::Key_F6 || (mods != Qt::NoModifier && mods != Qt::ShiftModifier))
+            return false;
+        cyclePaneFocus((*m_panes)(), mods == Qt::NoModifier);
+        return true;
+    }
+
+private:
+    QWidget* m_window;
+    std::shared_ptr<std::function<QList<QWidget*>()>> m_panes;
+};
+
 }
 
 bool movesFocusOnCtrlTab(const QWidget* widget)
@@ -94,6 +125,12 @@ bool movesFocusOnCtrlTab(const QWidget* widget)
         return false;
     return qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QTextEdit*>(widget)
         || widget->inherits("QsciScintillaBase");
+}
+
+void tabLeavesItemView(QWidget* widget)
+{
+    if (auto* view = qobject_cast<QAbstractItemView*>(widget))
+        view->setTabKeyNavigation(false);
 }
 
 void installTextBoxFocusKeys()
@@ -138,6 +175,7 @@ void installPaneCycle(QWidget* window, std::function<QList<QWidget*>()> panes)
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
         QObject::connect(shortcut, &QShortcut::activated, window, [list, forward] { cyclePaneFocus((*list)(), forward); });
     }
+    window->installEventFilter(new UnfocusedPaneKeys(window, std::move(list)));
 }
 
 }

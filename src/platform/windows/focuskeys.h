@@ -17,6 +17,11 @@ void installTextBoxFocusKeys();
 // A box whose Ctrl+Tab moves the focus.
 bool movesFocusOnCtrlTab(const QWidget* widget);
 
+// Tab and Shift+Tab leave a table or list for the window's next or previous control, as they
+// leave any other control; the arrow keys walk its cells. Called for every widget as it is
+// polished, by the window rules.
+void tabLeavesItemView(QWidget* widget);
+
 // F6 and Shift+F6 take the focus round a window's panes, in the order `panes` gives them now
 // (hidden ones skipped). A pane is entered where its focus last was, else at its focus proxy,
 // else at its first control.

@@ -143,11 +143,16 @@ NestedLoopGuard::NestedLoopGuard(QObject* loopOwner)
 
 NestedLoopGuard::~NestedLoopGuard() { delete m_hold; }
 
-KeyboardReturn::KeyboardReturn() : m_window(QApplication::activeWindow()) {}
+KeyboardReturn::KeyboardReturn()
+    // A window shown and not mapped yet (asking before its first paint) is the one that asked:
+    // the keyboard was on its way to it.
+    : m_window(windowOwedTheKeyboard() ? windowOwedTheKeyboard() : QApplication::activeWindow())
+{
+}
 
 KeyboardReturn::~KeyboardReturn()
 {
-    if (m_window)
+    if (m_window && m_window->isVisible())
         keyboardReturnsTo(m_window);
 }
 

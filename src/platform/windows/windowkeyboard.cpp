@@ -80,6 +80,8 @@ QWidget* returnOf(const QWidget* window)
 
 } // namespace
 
+QWidget* windowOwedTheKeyboard() { return owed(); }
+
 void keyboardGoesBackTo(QWidget* window, QWidget* had)
 {
     givenBack().removeIf([window](const auto& entry) { return !entry.first || entry.first == window; });

@@ -21,6 +21,10 @@ void keyboardOnExpose(QWindow* window);
 void keyboardOnHide(QWidget* window);
 void keyboardOnActivate(QWidget* window);
 
+// The window owed the keyboard under the rule above (shown, or closed over, and not yet
+// activated since), or none.
+QWidget* windowOwedTheKeyboard();
+
 // The keyboard goes back to `window` now that a window over it closed (a modal dialog's exec
 // ended), under the rule above.
 void keyboardReturnsTo(QWidget* window);

@@ -1,8 +1,10 @@
 #include "platform/windows/windowrules.h"
 
 #include "platform/windows/comboboxnames.h"
+#include "platform/windows/focuskeys.h"
 #include "platform/windows/formbuddies.h"
 #include "platform/windows/textboxaccessible.h"
+#include "platform/windows/toolbarkeys.h"
 #include "platform/windows/windowframe.h"
 #include "platform/windows/windowkeyboard.h"
 #include "platform/windows/windowontop.h"
@@ -81,7 +83,13 @@ protected:
             if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->isWindow())
                 keyboardOnActivate(widget);
             return false;
+        case QEvent::Polish:
+            if (watched->isWidgetType())
+                tabLeavesItemView(static_cast<QWidget*>(watched));
+            return false;
         case QEvent::KeyPress:
+            if (opensButtonMenu(watched, event))
+                return true;
             // A key press reaches the window itself only when none of its controls took it.
             if (auto* widget = qobject_cast<QWidget*>(watched); isToolWindow(widget) && isPlainEscape(event)) {
                 widget->close();

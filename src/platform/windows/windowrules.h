@@ -17,7 +17,9 @@ namespace vm {
 // - a form row's label names the row's box (buddyFormLabels), a combo box is spoken by its label
 //   (installComboBoxNames), and a screen reader's questions about the text of a line edit or a
 //   spin box are answered without freezing it (installTextBoxAccessibility);
-// - Esc that no control of a tool window took closes the window, as it closes a dialog.
+// - Esc that no control of a tool window took closes the window, as it closes a dialog;
+// - Tab leaves a table (tabLeavesItemView) and Alt+Down opens a tool button's drop-down
+//   (opensButtonMenu).
 // Installed once, at start-up; installing again does nothing.
 void installWindowRules();
 

@@ -110,7 +110,8 @@ QString textForDocument(const QString& boxText, const QString& lineEnd)
 
 frmRtfSpell* frmRtfSpell::create(DocumentWindow* doc, QWidget* parent)
 {
-    if (!doc)
+    // The checked copy goes back over the stretch it came from.
+    if (!doc || !doc->cdm1->PlainSelectionFor(QStringLiteral("Spelling")))
         return nullptr;
     // A large page's copy is made on a worker and goes into the box a piece at a time, under one
     // progress window that answers all along.
@@ -266,7 +267,8 @@ void frmRtfSpell::Command2_Click()
     // The stretch is replaced by a text made of a copy of the box's, and kept by the page's undo;
     // the box lays its text out again as the window goes: asked before the copy is made; refused,
     // the copy stays to be written later.
-    if (!editor->ReplaceSelectionIfMade(vm::memorybudget::Step::SpellingApply, [this, editor]() -> std::optional<QString> {
+    if (!editor->ReplaceSelectionIfMade(vm::memorybudget::Step::SpellingApply,
+                                        [this, editor](const AskedSelection&) -> std::optional<QString> {
             // The box holds the copy as it shows outside: the range of held bytes there came from outside.
             const QString edited = boxText(rtf1);
             if (!editor->takesOutside(edited))

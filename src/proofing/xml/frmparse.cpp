@@ -159,7 +159,8 @@ void frmParse::ValidateActiveXml(DocumentWindow* doc)
         return;
     }
     m_check = std::make_shared<ParseCheck>();
-    m_check->pending.emplace(vm::memorybudget::stepBytes(vm::memorybudget::Step::Validate, length, 0, 0));
+    m_check->pending.emplace(
+        vm::memorybudget::stepBytes(vm::memorybudget::Step::Validate, length, 0, doc->cdm1->LongestLineBytes()));
     m_check->window = this;
     m_checked = doc;
     m_busy = std::make_unique<BusyCursor>();

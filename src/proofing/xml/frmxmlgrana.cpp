@@ -221,13 +221,8 @@ void frmXmlGrana::readOnWorker()
                 report(percent == 100, percent);
         }
     }, &refusal);
-    if (!started) {
-        stopLoad();
-        m_model->setNodes(XmlTreeNodes(m_rootName));
-        setLoading(false);
-        vm::dialogs().message(this, vm::MsgIcon::Exclamation, vm::MsgButtons::OK, QStringLiteral("XML Tree View Error"),
-                              vm::cannotStartText(QStringLiteral("XML Tree View"), refusal));
-    }
+    if (!started)
+        giveUp(vm::cannotStartText(QStringLiteral("XML Tree View"), refusal));
 }
 
 void frmXmlGrana::showRead(const std::shared_ptr<Load>& load, bool done, int percent)
@@ -251,12 +246,21 @@ void frmXmlGrana::stopLoad()
 
 void frmXmlGrana::outOfMemory(const QString& why)
 {
+    giveUp(why.isEmpty() ? QStringLiteral("There is not enough memory to show %1 as a tree.").arg(m_rootName) : why);
+}
+
+void frmXmlGrana::giveUp(const QString& text)
+{
     stopLoad();
     m_model->setNodes(XmlTreeNodes(m_rootName));
     setLoading(false);
     vm::dialogs().message(this, vm::MsgIcon::Exclamation, vm::MsgButtons::OK, QStringLiteral("XML Tree View Error"),
-                          why.isEmpty() ? QStringLiteral("There is not enough memory to show %1 as a tree.").arg(m_rootName)
-                                        : why);
+                          text);
+    // An empty tree left open would be shown again as it is when the view is chosen once there
+    // is room: the window goes, and the next choice reads anew.
+    if (g_tree == this)
+        g_tree = nullptr;
+    close();
 }
 
 void frmXmlGrana::finishRead()

@@ -22,7 +22,8 @@ class XmlTreeModel;
 class frmXmlGrana : public QWidget {
     Q_OBJECT
 public:
-    // Shows the one window (built for `doc` when new); "modal" blocks the program.
+    // Shows the one window (built for `doc` when new); "modal" blocks the program. None when
+    // the reading was refused at once (the window closed).
     static frmXmlGrana* showFor(DocumentWindow* doc, bool modal);
     static frmXmlGrana* instance();
     ~frmXmlGrana() override;
@@ -48,9 +49,11 @@ private:
     void finishRead();
     void stopLoad();
     void searchTree();
-    // Memory ran out, or the memory rule said `why` before reading: the tree goes back to its
-    // root and the user is told.
+    // Memory ran out, or the memory rule said `why` before reading: the user is told and the
+    // window closes, so that the view chosen again reads anew.
     void outOfMemory(const QString& why = QString());
+    // The reading given up, `text` said: the window closes.
+    void giveUp(const QString& text);
     void setLoading(bool loading);
     void showPosition(const QModelIndex& index);
 

@@ -100,7 +100,6 @@ void frmMenuNaslov::build()
     MSF1->setSelectionMode(QAbstractItemView::SingleSelection);
     // Typing goes into the current cell.
     MSF1->setEditTriggers(QAbstractItemView::AllEditTriggers);
-    MSF1->setTabKeyNavigation(false); // Tab leaves the grid for OK and Cancel
     MSF1->setContextMenuPolicy(Qt::CustomContextMenu);
     MSF1->installEventFilter(this);
     auto* rowsLayout = new QGridLayout(frame2);

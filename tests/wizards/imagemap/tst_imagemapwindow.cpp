@@ -3,6 +3,7 @@
 #include "document/documents.h"
 #include "document/documentwindow.h"
 #include "editor/editorcontrol.h"
+#include "support/pagetext.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
 #include "wizards/imagemap/frmpichotspot.h"
@@ -229,9 +230,9 @@ void ImageMapWindowTest::drawLinkAndInsert()
     DocumentWindow* doc = ActiveDocument();
     QVERIFY(doc);
     m_window->toolAction(5)->trigger();
-    QCOMPARE(doc->cdm1->Text(), expected);
+    QCOMPARE(vm::test::pageText(*doc->cdm1), expected);
     doc->cdm1->Undo();
-    QCOMPARE(doc->cdm1->Text(), QString());
+    QCOMPARE(vm::test::pageText(*doc->cdm1), QString());
 
     m_window->toolAction(4)->trigger();
     QCOMPARE(QApplication::clipboard()->text(), m_window->editor().session().markup);

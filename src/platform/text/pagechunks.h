@@ -15,7 +15,7 @@ namespace vm {
 // about two thousand pages (the text after that lands on top of the first pages, or nowhere).
 // Each piece starts at the top of a page with the line that begins that page in one layout of the
 // whole, so the pieces' pages are that layout's pages; a short text is one piece, laid out whole.
-class PagePieces {
+class PageChunks {
 public:
     // A document holding `text`, laid out on the page; `firstBlock` is the direction of its first
     // paragraph when that is the rest of one begun in the piece before (else Auto).

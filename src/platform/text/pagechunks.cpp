@@ -1,4 +1,4 @@
-#include "platform/text/pagepieces.h"
+#include "platform/text/pagechunks.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
@@ -35,13 +35,16 @@ struct Cut {
 };
 
 // Where a piece from `from` ends: after the last whole paragraph that keeps it within about
-// `lines` lines, or, when the first alone is longer, inside it.
-Cut pieceCut(const QString& text, qsizetype from, double lines, const PagePieces::Size& size)
+// `lines` lines, or inside the paragraph that runs past them when the whole ones before it fill
+// less than half of that (a short line before a page that is one long line): cut before it, the
+// piece would hold too little to keep a page, and grow until it held the long line whole.
+Cut pieceCut(const QString& text, qsizetype from, double lines, const PageChunks::Size& size)
 {
     const qsizetype n = text.size();
     double used = 0;
     double width = 0;
     qsizetype lastEnd = -1;
+    double usedAtLastEnd = 0;
     for (qsizetype i = from; i < n; ++i) {
         const QChar c = text.at(i);
         if (separates(c)) {
@@ -49,6 +52,7 @@ Cut pieceCut(const QString& text, qsizetype from, double lines, const PagePieces
             if (used > lines && lastEnd >= 0)
                 return {lastEnd, false};
             lastEnd = i;
+            usedAtLastEnd = used;
             width = 0;
             i += separatorLength(text, i) - 1;
             continue;
@@ -56,7 +60,7 @@ Cut pieceCut(const QString& text, qsizetype from, double lines, const PagePieces
         // Wide characters and tabs take more of a line; an estimate errs towards more lines.
         width += c == u'\t' ? size.tabWidth : c.unicode() >= 0x1100 ? 2 : 1;
         if (used + 1 + std::floor(width / size.charactersPerLine) > lines) {
-            if (lastEnd >= 0)
+            if (lastEnd >= 0 && usedAtLastEnd >= lines / 2)
                 return {lastEnd, false};
             qsizetype end = i;
             if (c.isLowSurrogate() && end - 1 > from)
@@ -125,7 +129,7 @@ Examined examine(const QTextDocument& document, const QString& text, qsizetype s
 }
 }
 
-bool PagePieces::paginate(const QString& text, const Size& size, LayOut layOut,
+bool PageChunks::paginate(const QString& text, const Size& size, LayOut layOut,
                           const std::function<bool(qint64, qint64)>& step)
 {
     clear();
@@ -181,18 +185,18 @@ bool PagePieces::paginate(const QString& text, const Size& size, LayOut layOut,
     return true;
 }
 
-PagePieces::LinesForTests::LinesForTests(double lines)
+PageChunks::LinesForTests::LinesForTests(double lines)
     : m_before(g_linesForTests)
 {
     g_linesForTests = lines;
 }
 
-PagePieces::LinesForTests::~LinesForTests()
+PageChunks::LinesForTests::~LinesForTests()
 {
     g_linesForTests = m_before;
 }
 
-void PagePieces::clear()
+void PageChunks::clear()
 {
     m_pieces.clear();
     m_laid.clear();
@@ -201,19 +205,19 @@ void PagePieces::clear()
     m_paginated = false;
 }
 
-std::unique_ptr<QTextDocument> PagePieces::layOutPiece(const Piece& piece) const
+std::unique_ptr<QTextDocument> PageChunks::layOutPiece(const Piece& piece) const
 {
     return m_layOut(m_text.mid(piece.start, piece.end - piece.start), piece.firstBlock);
 }
 
-void PagePieces::keep(size_t piece, std::unique_ptr<QTextDocument> document) const
+void PageChunks::keep(size_t piece, std::unique_ptr<QTextDocument> document) const
 {
     m_laid.push_front({piece, std::move(document)});
     if (m_laid.size() > kLaidKept)
         m_laid.pop_back();
 }
 
-const QTextDocument* PagePieces::documentOf(int page, int* pageInDocument) const
+const QTextDocument* PageChunks::documentOf(int page, int* pageInDocument) const
 {
     if (m_pieces.empty() || page < 1 || page > m_pageCount)
         return nullptr;
