@@ -875,8 +875,10 @@ qint64 EditorControl::selectionBytes() const
     auto* self = const_cast<EditorControl*>(this);
     qint64 bytes = 0;
     const long count = self->SendScintilla(SCI_GETSELECTIONS);
+    // Several pieces are joined by line ends when copied whole.
+    const qint64 joint = count > 1 ? 2 : 0;
     for (long n = 0; n < count; ++n)
-        bytes += self->SendScintilla(SCI_GETSELECTIONNEND, n) - self->SendScintilla(SCI_GETSELECTIONNSTART, n) + 2;
+        bytes += self->SendScintilla(SCI_GETSELECTIONNEND, n) - self->SendScintilla(SCI_GETSELECTIONNSTART, n) + joint;
     return bytes;
 }
 

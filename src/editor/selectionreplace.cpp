@@ -247,7 +247,7 @@ void EditorControl::putApart(HeldStill& still, long start, long end, const QByte
 
 bool EditorControl::WrapSelectionIn(const QByteArray& before, const QByteArray& after)
 {
-    if (!roomToGrow(before.size() + after.size()))
+    if (!roomToReplace(vm::memorybudget::Step::Wrap, selectionBytes()) || !roomToGrow(before.size() + after.size()))
         return false;
     // Only what is added is written: the selection stays in place, however large.
     const long start = SendScintilla(SCI_GETSELECTIONSTART);

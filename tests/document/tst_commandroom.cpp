@@ -71,7 +71,7 @@ const std::map<QString, double> kMeasuredPeak = {
     {"Capitalize", 5.0},
     {"a list of the lines", 12.3},
     {"HTML to text", 7.9},
-    {"a tag round the selection", 7.0},
+    {"a tag round the selection", 0.3},
     {"a block round the selection", 7.0},
     {"Insert to Selection", 10.5},
     {"text put in its place", 1.0},

@@ -105,6 +105,7 @@ struct StepCost {
 // charset 1.0; Replace in Files of a page's file 2.0; Print Code of the page itself 1.8 on lines,
 // 6.2 on one line (its print layout). In the program under X11 (memory_peaks.sh, 20 MB, the tree
 // view open): UPPERCASE from the menu 9.6 on lines, 15.7 on one line, which it lays out again.
+// A tag put round the selection 0.3 (its text stays in place), 0.3 kept.
 constexpr StepCost kStepCosts[] = {
     {Step::Copy, QT_TRANSLATE_NOOP("TextFile", "copy the selection"), 7, 0, 5, 0},
     {Step::Cut, QT_TRANSLATE_NOOP("TextFile", "cut the selection"), 7, 0, 5, 0},
@@ -138,6 +139,7 @@ constexpr StepCost kStepCosts[] = {
     {Step::PrintCode, QT_TRANSLATE_NOOP("TextFile", "print this page's code"), 3, 8, 0, 0},
     {Step::Measure, QT_TRANSLATE_NOOP("TextFile", "measure this page in its character set"), 4, 0, 0, 0},
     {Step::FileReplace, QT_TRANSLATE_NOOP("TextFile", "replace in a file this large"), 5, 0, 0, 0},
+    {Step::Wrap, QT_TRANSLATE_NOOP("TextFile", "put markup round the selected text"), 1, 0, 1, 0},
 };
 
 const StepCost& costOf(Step step)

@@ -50,7 +50,8 @@ enum class Step {
     Sort, Rewrite, Lines, Indent, Delete,
     Spelling, SpellingCheck, SpellingApply, WordCount, Snippet, Template, CopyOut, TextBox, SearchText, ScratchEditor, PrintCode,
     Measure,
-    FileReplace
+    FileReplace,
+    Wrap
 };
 
 // A step over fewer bytes than this is not asked: its need is within the room the rule keeps
