@@ -15,6 +15,7 @@
 #include "utilities/pageprinting.h"
 #include "utilities/pagesettings.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QPointer>
 
@@ -61,9 +62,11 @@ bool dajPP(DocumentWindow* window, vm::memorybudget::Step step)
     if (!window || !window->cdm1)
         return false;
     QString text;
-    if (!window->cdm1->WithText(step, EditorControl::Copied::Page, [&](QByteArrayView utf8) {
-            text = QString::fromUtf8(window->cdm1->shownOutside(QByteArray::fromRawData(utf8.data(), utf8.size())));
-        }))
+    // Read on a worker: a page of 100 MB takes a second to become text.
+    if (!window->cdm1->WorkApart(step, EditorControl::Copied::Page, QCoreApplication::translate("Printing", "Reading the page..."),
+                                 [&](const QByteArray& utf8, const std::atomic<bool>&) {
+                                     text = QString::fromUtf8(EditorControl::shownOutside(utf8));
+                                 }))
         return false;
     vm::PageDocument& document = txTemp(window);
     const EditorFont editorFont = window->cdm1->Font();
