@@ -47,7 +47,7 @@ private slots:
         QFETCH(bool, fixedSize);
         frmMain& frame = m_window->frame();
         const std::map<QString, std::function<QWidget*()>> makers{
-            {"Tidy HTML Warnings", [] { return frmWar::showReport(TidyRun::Html, nullptr, {}, 0, 0); }},
+            {"Tidy HTML Warnings", [] { return frmWar::showReport(TidyRun::Html, nullptr, QString(), 0, 0); }},
             {"Options", [&] { return new frmOpcijeNovo(0, &frame); }},
             {"Statistics", [&] { return new frmWordCountScript(frame.ActiveForm(), *measureText(frame.ActiveForm(), false), &frame); }},
             {"List Directory", [&] { return new frmListDir(&frame); }},

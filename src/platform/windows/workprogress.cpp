@@ -76,6 +76,14 @@ WorkProgress::~WorkProgress()
     m_guard.reset();
 }
 
+void WorkProgress::toFront()
+{
+    if (m_dialog && m_dialog->isVisible()) {
+        m_dialog->raise();
+        m_dialog->activateWindow();
+    }
+}
+
 bool WorkProgress::shown() const
 {
     return m_dialog && m_dialog->isVisible();

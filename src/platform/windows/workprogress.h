@@ -38,6 +38,8 @@ public:
     void keepGoing();
     // Whether the progress window has shown (a test's wait).
     bool shown() const;
+    // Brings the progress window, once shown, back in front of a window the work has just shown.
+    void toFront();
 
     // For tests, while it lives: the progress window shows at the first step, and every step lets
     // events through, so that short work shows it as long work does.

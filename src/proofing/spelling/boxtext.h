@@ -4,15 +4,7 @@
 
 class QPlainTextEdit;
 
-namespace vm {
-class WorkProgress;
-}
-
 namespace vm::proofing {
-
-// Puts `text` in the empty box as setPlainText would, a piece at a time under `progress`: a large
-// text takes seconds. False, the box left empty, when the user cancelled.
-bool fillBox(QPlainTextEdit* box, const QString& text, WorkProgress& progress);
 
 // The box's text exactly, one character per line break (NBSP kept), so that offsets into it
 // are cursor positions.

@@ -63,7 +63,8 @@ frmWar::frmWar()
 
 frmWar* frmWar::instance() { return g_instance; }
 
-frmWar* frmWar::showReport(TidyRun run, DocumentWindow* doc, const QList<TidyReportEntry>& entries, int warnings, int errors)
+frmWar* frmWar::showReport(TidyRun run, DocumentWindow* doc, const QString& list, int warnings, int errors,
+                           WorkProgress* progress)
 {
     const bool created = !g_instance;
     if (created)
@@ -76,13 +77,18 @@ frmWar* frmWar::showReport(TidyRun run, DocumentWindow* doc, const QList<TidyRep
     w->Command2->setEnabled(doc != nullptr);
     if (doc)
         connect(doc, &QObject::destroyed, w, [w] { w->Command2->setEnabled(false); });
-    w->List1->setPlainText(tidyWarningList(entries));
     w->Label1->setText(QStringLiteral("Total Warnings: %1").arg(warnings));
     w->Label2->setText(QStringLiteral("Total Errors: %1").arg(errors));
     w->setWindowTitle(captionFor(run));
     if (created) {
         w->adjustSize();
         placeAboveMainWindowBottom(w);
+    }
+    if (!progress) {
+        w->List1->setPlainText(list);
+    } else if (!fillBox(w->List1, list, *progress)) {
+        w->close();
+        return w;
     }
     w->show();
     w->raise();

@@ -11,6 +11,10 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
+namespace vm {
+class WorkProgress;
+}
+
 namespace vm::proofing {
 
 // The floating Tidy warnings window: the numbered findings, the totals, Apply and Close.
@@ -18,9 +22,11 @@ namespace vm::proofing {
 class frmWar : public QWidget {
     Q_OBJECT
 public:
-    // Fills the one window (creating and placing it when there is none) and shows it.
-    static frmWar* showReport(TidyRun run, DocumentWindow* doc, const QList<TidyReportEntry>& entries,
-                              int warnings, int errors);
+    // Fills the one window with `list` (tidyWarningList; creating and placing the window when
+    // there is none) and shows it. Given `progress`, the list goes in a piece at a time under it:
+    // a large page's runs to millions of lines. Cancelled there, the window is closed.
+    static frmWar* showReport(TidyRun run, DocumentWindow* doc, const QString& list, int warnings, int errors,
+                              WorkProgress* progress = nullptr);
     static frmWar* instance();
 
     QPlainTextEdit* List1 = nullptr;

@@ -1,11 +1,14 @@
 #include "proofing/tidy/tidyruns.h"
 
+#include "platform/windows/workprogress.h"
+
 #include "document/documents.h"
 #include "document/documentwindow.h"
 #include "editor/editorcommands.h"
 #include "editor/editorcontrol.h"
 #include "platform/text/textfile.h"
 #include "platform/windows/dialogservice.h"
+#include "platform/windows/workprogress.h"
 #include "proofing/numbertext.h"
 #include "proofing/tidy/frmwar.h"
 #include "proofing/tidy/slides.h"
@@ -274,20 +277,28 @@ QString report(TidyRun run, DocumentWindow* doc)
         return QStringLiteral("No document is open.");
     QString why;
     TidyResult result;
-    // Only the report is kept: the copy and what Tidy made of it go before a clean-up takes its own.
+    QString list;
+    // Only the findings are kept: the copy and what Tidy made of it go before a clean-up takes its
+    // own. A large page's findings run to millions of lines: listed on the worker, shown a piece
+    // at a time, under one progress window.
+    std::optional<vm::WorkProgress> progress(std::in_place, doc->cdm1, kReading, true);
     if (!doc->cdm1->WorkApart(stepOf(run), EditorControl::Copied::Page, kReading,
                               [&](const QByteArray& page, const std::atomic<bool>& stop) {
                                   result = TidyEngine::runUtf8(page, tidyReportOptions(run), &stop, TidyEngine::Output::Dropped);
+                                  if (result.ok && !stop)
+                                      list = tidyWarningList(parseTidyReport(result.report));
+                                  result.report.clear();
                               },
-                              &why))
+                              &why, &*progress))
         return why;
     if (!result.ok)
         return result.error;
     if (result.warnings == 0 && result.errors == 0) {
+        progress.reset();
         runTidyCleanup(run, doc);
         return QString();
     }
-    frmWar::showReport(run, doc, parseTidyReport(result.report), result.warnings, result.errors);
+    frmWar::showReport(run, doc, list, result.warnings, result.errors, &*progress);
     return QString();
 }
 
