@@ -411,8 +411,10 @@ private:
     QString pasteRefusal(const QMimeData* source, qint64 replaced = 0) const;
     bool roomToPaste(const QMimeData* source, qint64 replaced = 0);
     // A large plain paste, a piece at a time under the progress window: true once done with
-    // (pasted, or refused and said); false to leave the paste to the engine.
+    // (pasted, cancelled, or refused and said); false to leave the paste to the engine.
     bool pasteApart(const QMimeData* source);
+    // Whether the engine takes `source` as a rectangle.
+    bool pastesAsRectangle(const QMimeData* source) const;
     void applyColors();
     void applyFontAndStyles();
     // Puts the page's language on the editor, or none while colouring is off.

@@ -1,5 +1,6 @@
 #include "editor/commandfigures.h"
 #include "editor/editorcontrol.h"
+#include "editor/heldbytesform.h"
 #include "editor/watchedwork.h"
 #include "platform/windows/dialogservice.h"
 #include "platform/windows/workprogress.h"
@@ -301,25 +302,50 @@ QByteArray withLineEnds(const QByteArray& text, long eolMode)
 }
 }
 
+bool EditorControl::pastesAsRectangle(const QMimeData* source) const
+{
+    // Asked of a stand-in with the source's formats but not its large text.
+    QMimeData probe;
+    for (const QString& format : source->formats())
+        probe.setData(format, QByteArray(" "));
+    bool rectangular = false;
+    QsciScintilla::fromMimeData(&probe, rectangular);
+    return rectangular;
+}
+
 bool EditorControl::pasteApart(const QMimeData* source)
 {
     const bool plain = SendScintilla(SCI_GETSELECTIONS) == 1 && !SendScintilla(SCI_SELECTIONISRECTANGLE)
                        && SendScintilla(SCI_GETSELECTIONNANCHORVIRTUALSPACE, 0L) == 0
                        && SendScintilla(SCI_GETSELECTIONNCARETVIRTUALSPACE, 0L) == 0;
+    if (!plain || !source || !source->hasText())
+        return false;
+    const QString text = source->text();
     // The engine lays a paste of some megabytes out in a moment.
-    if (!plain || !source || !source->hasText() || source->text().size() < vm::watched::kTextPiece / 4)
+    if (text.size() < vm::watched::kTextPiece / 4 || pastesAsRectangle(source))
         return false;
-    bool rectangular = false;
-    QByteArray text = fromMimeData(source, rectangular);
-    if (rectangular)
-        return false;
-    if (SendScintilla(SCI_GETPASTECONVERTENDINGS))
-        text = withLineEnds(text, SendScintilla(SCI_GETEOLMODE));
+    // A page's own copy keeps its held bytes bytes.
+    std::optional<QByteArray> bytes = heldbytesform::take(source);
+    const long eolMode = SendScintilla(SCI_GETPASTECONVERTENDINGS) ? SendScintilla(SCI_GETEOLMODE) : -1;
     const long start = SendScintilla(SCI_GETSELECTIONSTART);
     const long end = SendScintilla(SCI_GETSELECTIONEND);
     HeldStill still(*this);
-    vm::WorkProgress progress(this, tr("Pasting..."), false);
-    putApart(still, start, end, text, progress, 0, text.size());
-    SendScintilla(SCI_GOTOPOS, start + long(text.size()));
+    vm::WorkProgress progress(this, tr("Pasting..."), true);
+    // Its bytes are made on a worker: 100 MB take a second. Nothing has changed until they are.
+    if (!vm::watched::runUnder(progress, 0, 4, [&](const std::atomic<bool>&) {
+            if (!bytes)
+                bytes = text.toUtf8();
+            if (eolMode >= 0)
+                bytes = withLineEnds(*bytes, eolMode);
+        })) {
+        bytes.reset();
+        tellMemoryRanOut(this);
+        return true;
+    }
+    if (progress.cancelled())
+        return true;
+    progress.keepGoing();
+    putApart(still, start, end, *bytes, progress, bytes->size() / 4, bytes->size());
+    SendScintilla(SCI_GOTOPOS, start + long(bytes->size()));
     return true;
 }
