@@ -324,7 +324,9 @@ bool EditorControl::PrintContents(int flags, QString* error, const QString& sour
     QString reason = formatter.printerState() == QPrinter::Error || !formatter.isValid()
         ? tr("The printer refused the job.")
         : tr("Printing failed: the printer could not be started or the output could not be written.");
-    if (ok && !toFile.finish(&reason))
+    // The pages are all printed: what is left cannot be cancelled.
+    progress.keepGoing();
+    if (ok && !toFile.finish(&reason, [&progress] { progress.step(1, 1); }))
         ok = false;
     if (plain)
         applyFontAndStyles();

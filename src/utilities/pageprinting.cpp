@@ -145,7 +145,11 @@ bool printPages(const PageDocument& document, QPrinter& printer, const QList<int
             *error = failure;
         return false;
     }
-    return toFile.finish(error);
+    // The bar stays full while the pages go into place.
+    return toFile.finish(error, [&step] {
+        if (step)
+            step(1, 1);
+    });
 }
 
 namespace {
@@ -224,7 +228,8 @@ PrintOutcome printWithDialog(const PageDocument& document, QWidget* parent, cons
                               printer.outputFormat() == QPrinter::PdfFormat);
         printed = printPages(document, printer, printSequence(from, to, copies, printer.collateCopies(), lastPageFirst),
                              &error, source, progress.callback());
-        cancelled = progress.cancelled();
+        // A Cancel once the pages were all printed comes too late to stop them.
+        cancelled = !printed && progress.cancelled();
     }
     // The range was this job's; Print Code reads the printer and has no range of its own.
     printer.setPrintRange(QPrinter::AllPages);

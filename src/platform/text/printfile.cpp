@@ -2,6 +2,7 @@
 
 #include "platform/files/paths.h"
 #include "platform/files/regularfile.h"
+#include "platform/system/threadstart.h"
 #include "platform/text/textfile.h"
 
 #include <QCoreApplication>
@@ -9,6 +10,9 @@
 #include <QFile>
 #include <QPrinter>
 #include <QTemporaryFile>
+
+#include <chrono>
+#include <future>
 
 namespace vm {
 
@@ -48,18 +52,35 @@ PrintToFile::~PrintToFile()
         QFile::remove(m_temporary);
 }
 
-bool PrintToFile::finish(QString* error)
+bool PrintToFile::finish(QString* error, const std::function<void()>& meanwhile)
 {
     if (m_target.isEmpty())
         return true;
-    QByteArray bytes;
-    QString why = tr("no temporary file");
-    if (m_temporary.isEmpty() || !regularfile::read(m_temporary, &bytes, &why)) {
-        if (error)
-            *error = tr("%1 could not be written: the printed pages were not kept (%2).").arg(m_target, why);
-        return false;
+    QString failure;
+    const auto put = [this, &failure] {
+        QByteArray bytes;
+        QString why = tr("no temporary file");
+        if (m_temporary.isEmpty() || !regularfile::read(m_temporary, &bytes, &why)) {
+            failure = tr("%1 could not be written: the printed pages were not kept (%2).").arg(m_target, why);
+            return false;
+        }
+        return textfile::writeAs(writers::Writer::PrintedFile, m_target, bytes, m_source, &failure);
+    };
+    bool done = false;
+    std::promise<void> finished;
+    std::future<void> ended = finished.get_future();
+    std::thread thread;
+    QString why;
+    if (meanwhile && startThread(&thread, [&] { done = put(); finished.set_value(); }, &why)) {
+        while (ended.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+            meanwhile();
+        thread.join();
+    } else {
+        done = put();
     }
-    return textfile::writeAs(writers::Writer::PrintedFile, m_target, bytes, m_source, error);
+    if (!done && error)
+        *error = failure;
+    return done;
 }
 
 }

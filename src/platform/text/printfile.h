@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QPrinter;
 
 namespace vm {
@@ -24,8 +26,10 @@ public:
     // Whether the job goes to a file at all.
     bool toFile() const { return !m_target.isEmpty(); }
     // After a job that succeeded: puts the printed pages at the chosen name. False with the
-    // reason; the chosen file is then as it was.
-    bool finish(QString* error);
+    // reason; the chosen file is then as it was. The pages are copied on a thread of their own
+    // when `meanwhile` is given, called every few milliseconds till done (a progress window's
+    // step, which keeps the window answering): a long job's file holds hundreds of megabytes.
+    bool finish(QString* error, const std::function<void()>& meanwhile = {});
 
 private:
     QPrinter& m_printer;
