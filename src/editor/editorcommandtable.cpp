@@ -237,7 +237,7 @@ bool EditorCommandRunner::deleteBlankLines(EditorControl& e, int)
 {
     // Whole lines go: a part of a line has none to delete.
     if (!e.hasSelectedText())
-        e.SendScintilla(SB::SCI_SELECTALL);
+        e.selectAll();
     else if (!e.PlainSelectionFor(tr("Delete Blank Lines")))
         return false;
     return rewriteApart(e, tr("Deleting blank lines..."), textops::deleteBlankLines);

@@ -347,6 +347,10 @@ protected:
     QMimeData* withHeldForm(QMimeData* data, const QByteArray& text) const;
 
 public:
+    // Selects the whole page without the engine's copy of it for X11 (a page of 100 MB takes a
+    // second to copy); every way of selecting all comes here.
+    void selectAll(bool select = true) override;
+
     // Groups many edits: per-edit notifications (whose handling costs grow with the document)
     // are held back, and one change is reported at the end.
     class BulkEdit {

@@ -79,6 +79,14 @@ bool EditorControl::extendQuietly(unsigned plain)
     return true;
 }
 
+void EditorControl::selectAll(bool select)
+{
+    if (select)
+        selectAllQuietly();
+    else
+        QsciScintilla::selectAll(false);
+}
+
 void EditorControl::selectAllQuietly()
 {
     unnoted([this] {

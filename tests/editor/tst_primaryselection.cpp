@@ -1,5 +1,6 @@
 // X11's selection on a real X server: the editor offers its selection to other programs without
 // copying it at each change, and another program reads it as the page showed it.
+#include "editor/editorcommands.h"
 #include "editor/editorcontrol.h"
 #include "editor/selectionoffer.h"
 #include "privatedesktop.h"
@@ -15,6 +16,7 @@
 #include <QTest>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -111,6 +113,8 @@ private slots:
     void aMiddleClickOfOutsideHeldCharactersIsRefused();
     void aMacroExtendsTheSelectionWithoutCopies_data();
     void aMacroExtendsTheSelectionWithoutCopies();
+    void everyWayOfSelectingAllCopiesNothing_data();
+    void everyWayOfSelectingAllCopiesNothing();
 };
 
 // Each key that moves the selection's end (and Select All) ends where the engine's own command
@@ -371,6 +375,48 @@ void PrimarySelectionTest::aMacroExtendsTheSelectionWithoutCopies()
     QCOMPARE(editor.copies, 1);   // Copy's own
     QCOMPARE(vm::test::selectionText(editor), played);
     QCOMPARE(clipboard->text(), played);
+}
+
+// Selecting the whole page by any way in offers it without the engine's copy, which for a
+// page of 100 MB takes a second: the base class's call (the context menu's), and a command
+// that selects all when nothing is selected.
+void PrimarySelectionTest::everyWayOfSelectingAllCopiesNothing_data()
+{
+    QTest::addColumn<std::function<void(EditorControl&)>>("selectAll");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("Select All of the editor's own menu")
+        << std::function<void(EditorControl&)>([](EditorControl& e) { static_cast<QsciScintilla&>(e).selectAll(); })
+        << QStringLiteral("one\n\ntwo\n");
+    QTest::newRow("Delete Blank Lines with nothing selected")
+        << std::function<void(EditorControl&)>([](EditorControl& e) { e.ExecuteCmd(EditorCmdDeleteBlankLines); })
+        << QStringLiteral("one\ntwo\n");
+}
+
+void PrimarySelectionTest::everyWayOfSelectingAllCopiesNothing()
+{
+    if (const std::optional<QString> failure = runOnTheServer()) {
+        QVERIFY2(failure->isEmpty(), qPrintable(*failure));
+        return;
+    }
+    QFETCH(std::function<void(EditorControl&)>, selectAll);
+    QFETCH(QString, after);
+    vm::test::TestHome home;
+    CountingEditor ours;
+    CountingEditor engines;
+    for (CountingEditor* e : {&ours, &engines}) {
+        e->resize(600, 400);
+        e->show();
+        QVERIFY(QTest::qWaitForWindowExposed(e));
+        e->SetText(QStringLiteral("one\n\ntwo\n"));
+        e->copies = 0;
+    }
+    selectAll(ours);
+    engines.SendScintilla(SB::SCI_SELECTALL);
+    QVERIFY2(engines.copies > 0, "the engine copied nothing: no X11 selection here to test with");
+    QCOMPARE(ours.copies, 0);
+    QCOMPARE(vm::test::pageText(ours), after);
+    QCOMPARE(vm::test::selectionText(ours), after);
+    QVERIFY(offerOnTheServer());
 }
 
 int main(int argc, char** argv)

@@ -303,6 +303,31 @@ private slots:
         QVERIFY(w->windowFlags() & Qt::Tool);
     }
 
+    // Findings that fill megabytes go into the window a piece at a time: every one of them, in
+    // order, each once, with its blank line.
+    void longReportListsEveryFinding()
+    {
+        QString page = "<html><head><title>t</title></head><body><pre>\n";
+        for (int n = 0; n < 12000; ++n)
+            page += QStringLiteral("<p id=\"%1\">line %1 caf\u00e9 \u65e5\u672c</p>\n").arg(n);
+        DocumentWindow* doc = m_frame->newDocument(page + "</pre></body></html>\n");
+        TidhtoMLErr(doc);
+        frmWar* w = frmWar::instance();
+        QVERIFY(w && w->isVisible());
+        const QString list = w->List1->toPlainText();
+        QVERIFY(list.size() > 3 * (1 << 20) / 2);
+        const QStringList lines = list.split(u'\n');
+        const int warnings = w->Label1->text().section(u' ', -1).toInt();
+        const int errors = w->Label2->text().section(u' ', -1).toInt();
+        QVERIFY(warnings > 20000);
+        // Each finding, then a blank line; the last blank line ends the text.
+        QCOMPARE(lines.size(), 2 * (warnings + errors) + 1);
+        for (int n = 0; n < warnings + errors; ++n) {
+            QVERIFY2(lines[2 * n].startsWith(QStringLiteral("%1. line ").arg(n + 1)), qPrintable(lines[2 * n]));
+            QVERIFY(lines[2 * n + 1].isEmpty());
+        }
+    }
+
     void reportWithoutFindingsCleansAtOnce()
     {
         DocumentWindow* doc = m_frame->newDocument(kClean);
