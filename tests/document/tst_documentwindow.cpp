@@ -20,6 +20,7 @@
 #include "settings/regsettings.h"
 #include "support/ownprocess.h"
 #include "support/pagetext.h"
+#include "support/progresscancel.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
 
@@ -728,27 +729,14 @@ void DocumentWindowTest::rewritesAnswerUnderTheirProgress()
     doc->cdm1->ClearUndoBuffer();
     doc->cdm1->SendScintilla(QsciScintillaBase::SCI_SELECTALL);
     const vm::WorkProgress::ShownAtOnceForTests atOnce;
-    int turns = 0;
-    bool shown = false;
-    QTimer turn;
-    connect(&turn, &QTimer::timeout, this, [&] {
-        ++turns;
-        for (QWidget* top : QApplication::topLevelWidgets())
-            if (auto* progress = qobject_cast<QProgressDialog*>(top); progress && progress->isVisible()) {
-                shown = true;
-                if (cancel)
-                    progress->cancel();
-            }
-    });
-    turn.start(0);
     const std::function<void()> commands[] = {
         [&] { doc->cdm1->ExecuteCmd(EditorCmdUppercase); }, [&] { doc->SlovoCap(); },
         [&] { doc->cdm1->ExecuteCmd(EditorCmdDeleteBlankLines); }, [&] { ConvertHtmlToText(doc); },
     };
+    const vm::test::ProgressWatch watch(cancel);
     commands[command]();
-    turn.stop();
-    QVERIFY(shown);
-    QVERIFY(turns > 0);
+    QVERIFY(watch.shown());
+    QVERIFY(watch.turns() > 0);
     QCOMPARE(vm::test::pageText(*doc->cdm1), expected);
     QCOMPARE(doc->cdm1->CanUndo(), !cancel);
 }

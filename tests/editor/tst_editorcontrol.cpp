@@ -7,6 +7,7 @@
 #include "platform/text/memorybudget.h"
 #include "platform/windows/workprogress.h"
 #include "support/pagetext.h"
+#include "support/progresscancel.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
 
@@ -533,16 +534,9 @@ void EditorControlTest::largePasteGoesInUnderProgress()
     const int times = int(vm::watched::kTextPiece / piece.size());
     QGuiApplication::clipboard()->setText(piece.repeated(times));
     const vm::WorkProgress::ShownAtOnceForTests atOnce;
-    bool shown = false;
-    QTimer turn;
-    connect(&turn, &QTimer::timeout, this, [&] {
-        for (QWidget* top : QApplication::topLevelWidgets())
-            shown = shown || (qobject_cast<QProgressDialog*>(top) && top->isVisible());
-    });
-    turn.start(0);
+    const vm::test::ProgressWatch watch;
     editor.Paste();
-    turn.stop();
-    QVERIFY(shown);
+    QVERIFY(watch.shown());
     const QString pasted = pastedPiece.repeated(times);
     QCOMPARE(editor.CopyText(vm::memorybudget::Step::Copy, EditorControl::Copied::Page).value_or(QString()),
              "one " + pasted + " three");

@@ -1,5 +1,6 @@
 #include "proofingframe.h"
 #include "support/pagetext.h"
+#include "support/progresscancel.h"
 
 #include "platform/text/textfile.h"
 #include "proofing/tidy/frmwar.h"
@@ -225,24 +226,15 @@ private slots:
             m_dialogs->expectMessage(MsgAnswer::OK, "Splitting successfully done");
         }
         const vm::WorkProgress::ShownAtOnceForTests atOnce;
-        int turns = 0;
-        bool shown = false;
-        QTimer turn;
-        connect(&turn, &QTimer::timeout, this, [&] {
-            ++turns;
-            for (QWidget* top : QApplication::topLevelWidgets())
-                shown = shown || (qobject_cast<QProgressDialog*>(top) && top->isVisible());
-        });
-        turn.start(0);
+        const vm::test::ProgressWatch watch;
         const std::function<void()> runs[] = {
             [&] { runTidyCleanup(TidyRun::Html, doc); },     [&] { runTidyCleanup(TidyRun::Xhtml, doc); },
             [&] { runTidyCleanup(TidyRun::Xml, doc); },      [&] { TidHTMLErr(doc); },
             [&] { QCOMPARE(TidXMLErr(doc), QString()); },    [&] { runTidyCleanup(TidyRun::Html, doc); },
         };
         runs[which]();
-        turn.stop();
-        QVERIFY(shown);
-        QVERIFY(turns > 0);
+        QVERIFY(watch.shown());
+        QVERIFY(watch.turns() > 0);
         if (which < 3)
             QVERIFY(vm::test::pageText(*doc->cdm1) != page);
         else if (which < 5)
@@ -267,18 +259,9 @@ private slots:
         DocumentWindow* doc = m_frame->newDocument(original);
         doc->cdm1->SetLanguage("css");
         const vm::WorkProgress::ShownAtOnceForTests atOnce;
-        bool cancelled = false;
-        QTimer answer;
-        connect(&answer, &QTimer::timeout, this, [&] {
-            for (QWidget* top : QApplication::topLevelWidgets())
-                if (auto* progress = qobject_cast<QProgressDialog*>(top); progress && progress->isVisible() && !cancelled) {
-                    progress->cancel();
-                    cancelled = true;
-                }
-        });
-        answer.start(0);
+        const vm::test::ProgressWatch cancelling(true);
         runTidyCleanup(TidyRun(run), doc);
-        QVERIFY(cancelled);
+        QVERIFY(cancelling.shown());
         QCOMPARE(vm::test::pageText(*doc->cdm1), original);
         QVERIFY(!doc->cdm1->CanUndo());
         QVERIFY(!doc->state().Dirty);

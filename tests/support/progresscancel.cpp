@@ -31,4 +31,18 @@ bool ProgressCanceller::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
+ProgressWatch::ProgressWatch(bool cancel)
+{
+    QObject::connect(&m_turn, &QTimer::timeout, [this, cancel] {
+        ++m_turns;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* progress = qobject_cast<QProgressDialog*>(top); progress && progress->isVisible()) {
+                m_shown = true;
+                if (cancel)
+                    progress->cancel();
+            }
+    });
+    m_turn.start(0);
+}
+
 }

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 namespace vm::test {
 
@@ -19,6 +20,21 @@ protected:
 private:
     QString m_label;
     bool m_cancelled = false;
+};
+
+// While alive: counts the turns of the event loop that work lets through, and notes whether a
+// progress window showed; with `cancel`, each one shown is cancelled as the user's Cancel would.
+// Works with WorkProgress::ShownAtOnceForTests.
+class ProgressWatch {
+public:
+    explicit ProgressWatch(bool cancel = false);
+    int turns() const { return m_turns; }
+    bool shown() const { return m_shown; }
+
+private:
+    QTimer m_turn;
+    int m_turns = 0;
+    bool m_shown = false;
 };
 
 }
