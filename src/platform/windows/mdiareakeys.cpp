@@ -33,7 +33,8 @@ protected:
     }
 
 private:
-    QPointer<QMdiArea> m_area;
+    // Held as the widget it still is while its children go: events reach here then.
+    QPointer<QWidget> m_area;
 };
 
 }
