@@ -9,11 +9,11 @@ namespace {
 const QString kTextType = QStringLiteral("application/x-velmorane-held-text");
 }
 
-void add(QMimeData* data, const QByteArray& utf8, bool asked)
+void add(QMimeData* data, QByteArrayView utf8, bool asked)
 {
     if (!data || (!asked && utf8.size() > kLargestOffered) || !vm::charsets::holdsHeld(utf8))
         return;
-    data->setData(kTextType, utf8);
+    data->setData(kTextType, utf8.toByteArray());
 }
 
 std::optional<QByteArray> take(const QMimeData* data)

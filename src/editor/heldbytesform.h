@@ -18,7 +18,7 @@ constexpr qsizetype kLargestOffered = qsizetype(16) << 20;
 
 // Adds the page's own form of `utf8` when it holds a byte; `asked`: a copy or cut the memory
 // rule was asked for.
-void add(QMimeData* data, const QByteArray& utf8, bool asked);
+void add(QMimeData* data, QByteArrayView utf8, bool asked);
 
 // The text `data` carries in a page's own form; nothing when it carries none, or one that is
 // not UTF-8.

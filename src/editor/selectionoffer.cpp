@@ -83,7 +83,8 @@ const QByteArray& SelectionOffer::text() const
 
 void SelectionOffer::addHeldForm(const QByteArray& page) const
 {
-    heldbytesform::add(&m_held, QByteArray(page.constData(), page.size()), false);
+    // Copied only when it is kept: a page's large selection is not.
+    heldbytesform::add(&m_held, page, false);
 }
 
 bool SelectionOffer::mayHoldBytes() const
