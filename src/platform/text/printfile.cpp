@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <future>
+#include <new>
 
 namespace vm {
 
@@ -60,11 +61,15 @@ bool PrintToFile::finish(QString* error, const std::function<void()>& meanwhile)
     const auto put = [this, &failure] {
         QByteArray bytes;
         QString why = tr("no temporary file");
-        if (m_temporary.isEmpty() || !regularfile::read(m_temporary, &bytes, &why)) {
-            failure = tr("%1 could not be written: the printed pages were not kept (%2).").arg(m_target, why);
-            return false;
+        // Memory running out on the thread would end the program: it is a failure like the others.
+        try {
+            if (!m_temporary.isEmpty() && regularfile::read(m_temporary, &bytes, &why))
+                return textfile::writeAs(writers::Writer::PrintedFile, m_target, bytes, m_source, &failure);
+        } catch (const std::bad_alloc&) {
+            why = tr("not enough memory");
         }
-        return textfile::writeAs(writers::Writer::PrintedFile, m_target, bytes, m_source, &failure);
+        failure = tr("%1 could not be written: the printed pages were not kept (%2).").arg(m_target, why);
+        return false;
     };
     bool done = false;
     std::promise<void> finished;
