@@ -18,6 +18,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-$here/../build}; steps=${2:-paste replace}
 page_mb=${PAGE_MB:-1950}; paste_mb=${PASTE_MB:-250}; replace_mb=${REPLACE_MB:-1000}
 out=${OUT:-/tmp/largest_page}
+if [ -n "${LOCK:-}" ] && [ -z "${LARGEST_PAGE_LOCKED:-}" ]; then
+  LARGEST_PAGE_LOCKED=1 exec flock "$LOCK" "$0" "$@"
+fi
 source "$here/gui_bench_lib.sh"
 need_programs largest_page "$build"
 owner=$build/bench/clipboard_owner
@@ -50,6 +53,7 @@ with open(sys.argv[1], 'wb') as f:
 EOF
 }
 
+shoot() { [ -z "${SHOT:-}" ] || $SHOT "$1" 2>/dev/null || true; }
 windows() { xdotool search --onlyvisible --pid "$run_pid" 2>/dev/null | wc -l; }
 # The main window and the message boxes are titled so; the Replace dialog is not.
 boxes() { xdotool search --onlyvisible --pid "$run_pid" --name '^Velmorane$' 2>/dev/null | wc -l; }
@@ -66,7 +70,7 @@ step() {
   done
   quiet $run_pid > /dev/null
   if (( $(windows) > shown )) || ! running $run_pid; then
-    /work/shared/tools/xgrab "$out/$name-open.png" 2>/dev/null || true
+    shoot "$out/$name-open.png"
     echo "$name: no run, the page did not open (see $out/$name-open.png)"; stop_program; run_pid=; return 0
   fi
   echo "$name: $(( before / 1000000 )) MB page open, $(ps -o rss= -p $run_pid | awk '{ print int($1 / 1024) }') MB resident"
@@ -82,7 +86,7 @@ step() {
   if ! running $run_pid; then
     echo "$name: FAILED, the program ended"; wait $run_pid 2>/dev/null || true; run_pid=; return 0
   fi
-  /work/shared/tools/xgrab "$out/$name.png" 2>/dev/null || true
+  shoot "$out/$name.png"
   (( $(boxes) > main )) && echo "$name: a window came up (the refusal; see $out/$name.png)" \
                            || echo "$name: FAILED, no refusal came up"
   xdotool key Return Escape; quiet $run_pid > /dev/null

@@ -53,10 +53,14 @@ struct Converted {
     std::optional<vm::PageRecord> record;
 };
 
+std::function<void(const std::function<bool()>&)> g_beforeConversion;
+
 // The file read into a page document of its own and written out as HTML. It touches no window and
 // no page document of one, so it runs on a thread of its own.
 Converted convertForImport(const QString& path, vm::PageLoadFormat format, const vm::ConverterOptions& options)
 {
+    if (g_beforeConversion)
+        g_beforeConversion(options.keepGoing);
     Converted converted;
     vm::PageDocument document;
     if (!document.load(path, format, options)) {
@@ -69,6 +73,11 @@ Converted convertForImport(const QString& path, vm::PageLoadFormat format, const
         converted.html = vm::markConvertedHtml(document.toHtml(), vm::generatorLine(), vm::ImportHintLine).toUtf8();
     return converted;
 }
+}
+
+void beforeImportConversionForTests(std::function<void(const std::function<bool()>&)> hook)
+{
+    g_beforeConversion = std::move(hook);
 }
 
 std::optional<QByteArray> LoadImportFile(DocumentWindow* window, const QString& path, vm::PageLoadFormat format)

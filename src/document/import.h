@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class DocumentWindow;
@@ -38,6 +39,10 @@ std::optional<QByteArray> ImportDocumentDialog(DocumentWindow* window, QString& 
 // stopped). Shows "Error loading file: " and the reason on failure; nothing on a cancel (nullopt
 // both). A page record sets the page values. The window's page document is not used.
 std::optional<QByteArray> LoadImportFile(DocumentWindow* window, const QString& path, vm::PageLoadFormat format);
+
+// For tests: runs on the conversion's thread before the file is read, given whether the work may
+// go on (false once Cancel is heard), so that a test can hold the conversion until then.
+void beforeImportConversionForTests(std::function<void(const std::function<bool()>& keepGoing)> hook);
 
 // Loads an HTML file into the window's own editor and marks it like an import. False when it
 // cannot be read, or the memory rule refuses the marking (the page left as read, the refusal shown).

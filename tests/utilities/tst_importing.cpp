@@ -12,8 +12,13 @@
 #include "utilities/htmlmarks.h"
 #include "utilities/pagesettings.h"
 
+#include <QDeadlineTimer>
 #include <QMdiArea>
+#include <QScopeGuard>
+#include <QThread>
 #include <QtTest>
+
+#include <atomic>
 
 using namespace vm;
 
@@ -206,9 +211,18 @@ void ImportingTest::cancelAfterPreview()
 }
 
 // The conversion runs on a thread of its own: the window answers meanwhile, and its Cancel is
-// heard while it runs (a cancelled import makes no document).
+// heard while it runs (a cancelled import makes no document). The conversion is held until the
+// Cancel is heard, however fast the machine reaches the step that cannot stop.
 void ImportingTest::conversionAnswersAndCancels()
 {
+    std::atomic<bool> heard = false;
+    beforeImportConversionForTests([&heard](const std::function<bool()>& keepGoing) {
+        const QDeadlineTimer bound(60'000);
+        while (keepGoing() && !bound.hasExpired())
+            QThread::msleep(1);
+        heard = !keepGoing();
+    });
+    const auto unhook = qScopeGuard([] { beforeImportConversionForTests({}); });
     const QString path = m_home->path() + QStringLiteral("/big.html");
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -221,6 +235,7 @@ void ImportingTest::conversionAnswersAndCancels()
     const int before = documentCount();
     mnuFileImport(ActiveDocument());
     QVERIFY(cancel.cancelled());
+    QVERIFY(heard);
     QCOMPARE(dialogs.pending(), 0);
     QCOMPARE(dialogs.messageTexts(), QStringList());
     QCOMPARE(documentCount(), before);
