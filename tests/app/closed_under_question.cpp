@@ -19,6 +19,7 @@
 #include "proofing/xml/frmxmlgrana.h"
 #include "settings/registrylayout.h"
 #include "settings/regsettings.h"
+#include "support/modalwait.h"
 #include "support/pagetext.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
@@ -106,9 +107,7 @@ void closeUnderForm(Scene& s, std::function<void(Form*)> press)
 {
     QPointer<DocumentWindow> doc = s.doc;
     s.dialogs->expectMessage(MsgAnswer::No, "has changed");
-    QTimer::singleShot(0, [doc, press] {
-        auto* form = qobject_cast<Form*>(QApplication::activeModalWidget());
-        QVERIFY(form);
+    vm::test::whenModal<Form>([doc, press](Form* form) {
         qobject_cast<QMdiSubWindow*>(doc->parentWidget())->close();
         press(form);
         if (form->isVisible())

@@ -17,6 +17,7 @@
 #include "settings/registrylayout.h"
 #include "settings/regsettings.h"
 #include "support/childprocess.h"
+#include "support/modalwait.h"
 #include "support/pagetext.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
@@ -142,9 +143,8 @@ const std::map<QString, Exit>& exits()
              return asBrowsersShow(vm::app::writePreviewCopy(s.page, &error));
          }},
         {"Print Preview", [](Scene& s) {
-             QTimer::singleShot(0, [] {
-                 if (auto* preview = qobject_cast<vm::frmPrntPreview*>(QApplication::activeModalWidget()))
-                     preview->button("btnClose")->click();
+             vm::test::whenModal<vm::frmPrntPreview>([](vm::frmPrntPreview* preview) {
+                 preview->button("btnClose")->click();
              });
              mnuFilePP(s.page);
              return txTemp(s.page).text();

@@ -8,6 +8,7 @@
 #include "settings/registrylayout.h"
 #include "settings/regsettings.h"
 #include "support/childprocess.h"
+#include "support/modalwait.h"
 #include "support/progresscancel.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
@@ -173,10 +174,7 @@ void DocumentPrintingTest::pageSetupWritesBack()
     PageDocument& doc = txTemp(window);
     doc.setPageMarginL(1440);
     bool seen = false;
-    QTimer::singleShot(0, [&] {
-        auto* dlg = qobject_cast<frmPageDlg*>(QApplication::activeModalWidget());
-        if (!dlg)
-            return;
+    test::whenModal<frmPageDlg>([&](frmPageDlg* dlg) {
         seen = true;
         dlg->box(frmPageDlg::Left)->setText(QStringLiteral("2"));
         dlg->findChild<QPushButton*>(button)->click();
@@ -194,10 +192,7 @@ void DocumentPrintingTest::previewShowsEditorText()
     DocumentWindow* window = NewDocumentWindow();
     window->cdm1->SetText(QStringLiteral("line\n").repeated(150));
     int pages = 0;
-    QTimer::singleShot(0, [&] {
-        auto* preview = qobject_cast<frmPrntPreview*>(QApplication::activeModalWidget());
-        if (!preview)
-            return;
+    test::whenModal<frmPrntPreview>([&](frmPrntPreview* preview) {
         pages = preview->pageList()->count();
         preview->button("btnClose")->click();
     });
