@@ -15,9 +15,11 @@
 #   blank      Edit > Delete Blank Lines (Shift+Del)
 #   bold       Select All, Format > Font Style > Bold (Ctrl+B)
 #   paste      Select All, Copy, Ctrl+End, Paste (Ctrl+V): the page twice
+#   find       Select All, Edit > Find (Ctrl+F), until its window shows
 # A Tidy run that finds something shows its findings' window: it is timed until that shows.
-# Pages: `lines` (lines of markup of about 80 bytes, as bench/unanswered.sh makes them) and `gbk`
-# (a GBK page of markup and Chinese, as bench/save_and_sort.sh makes it).
+# Pages: `lines` (lines of markup of about 80 bytes, as bench/unanswered.sh makes them), `gbk`
+# (a GBK page of markup and Chinese, as bench/save_and_sort.sh makes it) and `oneline` (the page
+# one line of markup, a minified page, as bench/long_line.sh makes it).
 # Usage: bench/long_commands.sh [BUILD_DIR] [MB] [PAGES] [COMMANDS]
 # (BUILD_DIR: build/ beside this folder; MB 100; PAGES "lines gbk"; COMMANDS all of the above).
 # With BASELINE set to another build's folder its program takes a turn after ours on each.
@@ -25,7 +27,7 @@
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 build=${1:-$here/../build}; mb=${2:-100}; pages=${3:-lines gbk}
-commands=${4:-syntax saveas xhtml tidy xmltidy extract spelling upper capitalize blank bold paste}
+commands=${4:-syntax saveas xhtml tidy xmltidy extract spelling upper capitalize blank bold paste find}
 baseline=${BASELINE:-}
 source "$here/gui_bench_lib.sh"
 need_programs long_commands "$build" "$baseline"
@@ -65,6 +67,11 @@ while size < mb * 1000000:
     lines.append(line); size += len(line.encode('gbk')); n += 1
 lines.append('</body></html>\n')
 open(folder + '/gbk.html', 'wb').write(''.join(lines).encode('gbk'))
+parts, size, n = [], 0, 0
+while size < mb * 1000000:
+    r = '<p class="row" id="r%d">Row %d &amp; <b>bold</b> text <!-- note --></p> ' % (n, n)
+    parts.append(r); size += len(r); n += 1
+open(folder + '/oneline.html', 'w').write(''.join(parts))
 EOF
 }
 
@@ -75,7 +82,7 @@ secs() { echo "scale=2; $1 / 10^9" | bc; }
 # keys COMMAND: what the command needs first, then (after a quiet wait) its own keys.
 before() {
   case $1 in
-    upper|capitalize|bold) xdotool key --clearmodifiers ctrl+a ;;
+    upper|capitalize|bold|find) xdotool key --clearmodifiers ctrl+a ;;
     paste) xdotool key --clearmodifiers ctrl+a; quiet $run_pid 120 "$allowance" >/dev/null
            xdotool key --clearmodifiers ctrl+c; quiet $run_pid 120 "$allowance" >/dev/null
            xdotool key --clearmodifiers ctrl+End ;;
@@ -95,6 +102,7 @@ command_keys() {
     blank) xdotool key --clearmodifiers shift+Delete ;;
     bold) xdotool key --clearmodifiers ctrl+b ;;
     paste) xdotool key --clearmodifiers ctrl+v ;;
+    find) xdotool key --clearmodifiers ctrl+f ;;
   esac
 }
 
@@ -120,7 +128,7 @@ run() {
       "$(secs $(( end[0] - t0 )))" "$(secs $(( end[1] - c0 )))" "$(stall $(ms $t0) $(ms ${end[0]}))" \
       "$(( $(awk '/VmHWM/{print $2}' /proc/$run_pid/status) / 1024 ))")
     case $command in
-      syntax|spelling) ;;
+      syntax|spelling|find) ;;
       saveas) line+=", saved $(md5sum < "$dir/saved-as.htm" | cut -c1-12)" ;;
       *) xdotool key --clearmodifiers Escape; sleep 0.3
          xdotool windowactivate --sync "$w" 2>/dev/null || true

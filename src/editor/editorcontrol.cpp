@@ -322,6 +322,13 @@ EditorControl::EditorControl(QWidget* parent) : QsciScintilla(parent)
         if (!(type & (SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE)) || length == 0)
             return;
         ++m_textVersion;
+        m_restyle.beforeChange(position, length, type & SC_MOD_BEFOREINSERT);
+        // Coloured before the view is painted: colouring asks for a paint of its own.
+        if (!std::exchange(m_restyleQueued, true))
+            QMetaObject::invokeMethod(this, [this] {
+                m_restyleQueued = false;
+                m_restyle.restyle();
+            }, Qt::QueuedConnection);
         selectionOfferBeforeChange(position, type, length);
         // Before the change is noted: a handler that tells the caret tells the changes before it.
         if (!m_bulk && !m_silent)
@@ -528,11 +535,11 @@ bool EditorControl::SetLanguage(const QString& name)
     QString display;
     std::unique_ptr<QsciLexer> lexer;
     const bool known = !name.trimmed().isEmpty() && resolveLanguage(name, &display, &lexer);
-    // Attaching a lexer colours the whole text at once; the language in place colours on demand.
-    if (known && m_ownedLexer && display == m_languageName) {
-        applyFontAndStyles(); // colours follow
+    // Attaching a lexer colours the whole text at once; the language in place colours on demand,
+    // and its styles stay as they are: styles set again, even to the same fonts, drop every
+    // measured run and a long line is shaped whole again.
+    if (known && m_ownedLexer && display == m_languageName)
         return true;
-    }
     std::unique_ptr<QsciLexer> old = std::move(m_ownedLexer);
     m_ownedLexer = std::move(lexer);
     m_languageName = known ? display : QString();
@@ -549,6 +556,7 @@ void EditorControl::attachLexer()
 
 void EditorControl::recolor(int start, int)
 {
+    m_restyle.forget();
     const long from = std::max(0, start);
     if (SendScintilla(SCI_GETENDSTYLED) > from)
         SendScintilla(SCI_STARTSTYLING, from, 0L);
@@ -583,11 +591,23 @@ void EditorControl::stylePlainText(int position)
         longest = std::max(longest, next - at);
         at = next;
     }
-    // The cache of measured runs holds a long line's distinct short runs.
-    if (longest >= plainstyling::LongLine && SendScintilla(SCI_GETPOSITIONCACHE) < plainstyling::positionCacheEntries(longest))
-        SendScintilla(SCI_SETPOSITIONCACHE, plainstyling::positionCacheEntries(longest));
+    linerestyle::fitMeasuredRuns(*this, longest, plainstyling::positionCacheEntries(longest));
     SendScintilla(SCI_STARTSTYLING, start, 0L);
     SendScintilla(SCI_SETSTYLINGEX, uintptr_t(styles.size()), styles.constData());
+}
+
+// The lines about to be drawn: a long one's colours made where its changes left none, and its
+// runs kept measured whatever colours it.
+void EditorControl::prepareShownLines()
+{
+    m_restyle.restyle();
+    const long first = SendScintilla(SCI_DOCLINEFROMVISIBLE, SendScintilla(SCI_GETFIRSTVISIBLELINE));
+    const long last = SendScintilla(SCI_DOCLINEFROMVISIBLE, SendScintilla(SCI_GETFIRSTVISIBLELINE) + SendScintilla(SCI_LINESONSCREEN));
+    long longest = 0;
+    for (long line = first; line <= last; ++line)
+        longest = std::max(longest, long(SendScintilla(SCI_LINELENGTH, line)));
+    if (lexer())
+        linerestyle::fitMeasuredRuns(*this, longest, linerestyle::tokenRunEntries(longest));
 }
 
 // ---- marks ------------------------------------------------------------------------------
@@ -1318,6 +1338,7 @@ bool EditorControl::viewportEvent(QEvent* e)
 // kept and shown again in turn.
 void EditorControl::paintEvent(QPaintEvent* e)
 {
+    prepareShownLines();
     const blinkframes::Scene before = blinkframes::sceneOf(*this, m_textVersion + m_stirs);
     if (m_blinkFrames.replay(viewport(), e->region(), before))
         return;

@@ -4,6 +4,7 @@
 #include "editor/editorcommands.h"
 #include "editor/editorglobals.h"
 #include "editor/editorrange.h"
+#include "editor/linerestyle.h"
 #include "editor/replacedtext.h"
 #include "platform/text/memorybudget.h"
 #include "platform/text/textfile.h"
@@ -331,6 +332,7 @@ protected:
     bool event(QEvent* e) override;
     bool viewportEvent(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
+    void prepareShownLines();
     void keyPressEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void dropEvent(QDropEvent* e) override;
@@ -529,6 +531,8 @@ private:
     // a restyle): any of them may change what a repaint shows.
     quint64 m_stirs = 0;
     blinkframes::Frames m_blinkFrames;
+    linerestyle::Keeper m_restyle{*this};
+    bool m_restyleQueued = false;
     // Copy and Cut asked the memory rule before their copy; any other copy (a drag, X11's
     // selection) asks it there, and a refusal leaves the copy empty.
     bool m_copyAsked = false;

@@ -97,10 +97,11 @@ EditorFindDialog* EditorFindDialog::open(EditorControl* editor, bool replace)
     return dialog;
 }
 
-// A one-line selection in the editor is what to find, as much of it as the box holds.
+// A short selection within one line is what to find; any other leaves the box as it was: a
+// selection of a long line is rarely what is looked for, and a box of it is slow to lay out.
 void EditorFindDialog::takeSelection()
 {
-    const selectedline::Start selected = selectedline::start(*m_editor, m_findWhat->lineEdit()->maxLength());
+    const selectedline::Start selected = selectedline::whole(*m_editor, FindPrefillCharacters);
     if (!selected.text.isEmpty())
         showFindText(selected.text);
 }

@@ -19,6 +19,8 @@ public:
     // when it is open already, else a new one: one window per editor and purpose.
     static EditorFindDialog* open(EditorControl* editor, bool replace);
     bool isReplace() const { return m_replaceWith != nullptr; }
+    // A selection that shows in this many characters or fewer is put in "Find what".
+    static constexpr int FindPrefillCharacters = 1024;
 
 private:
     void takeSelection();

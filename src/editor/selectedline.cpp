@@ -85,4 +85,13 @@ Start start(const EditorControl& editor, qsizetype limit)
     }
     return {EditorControl::shownOutside(text), text};
 }
+
+Start whole(const EditorControl& editor, qsizetype limit)
+{
+    Start taken = start(editor, limit);
+    const Span s = selectionOnOneLine(editor);
+    if (taken.text.toUtf8().size() != s.end - s.start)
+        return {};
+    return taken;
+}
 }

@@ -22,4 +22,6 @@ inline QString shownStart(const EditorControl& editor, qsizetype limit)
 {
     return start(editor, limit).shown;
 }
+// The whole of such a selection when it shows in `limit` characters or fewer; empty otherwise.
+Start whole(const EditorControl& editor, qsizetype limit);
 }

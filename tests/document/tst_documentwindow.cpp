@@ -95,6 +95,18 @@ struct Frame {
     bool closeActive() { return area->currentSubWindow() ? area->currentSubWindow()->close() : false; }
 };
 
+// Counts the paints of a widget while it lives.
+struct PaintCounter : QObject {
+    PaintCounter(QWidget* widget, int* count) : m_count(count) { widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++*m_count;
+        return false;
+    }
+    int* m_count;
+};
+
 // Types as the keyboard would, any characters.
 void type(QWidget* widget, const QString& text)
 {
@@ -679,8 +691,9 @@ void DocumentWindowTest::saveAsKeepsOrChangesTheLanguage_data()
     QTest::newRow("no language") << "copy.txt" << "";
 }
 
-// Save As under a name of the page's language keeps its lexer and the colours made so far:
-// attached again, a large page was coloured again.
+// Save As under a name of the page's language keeps its lexer, the colours made so far and the
+// styles they are drawn in: attached again, a large page was coloured again, and styles set
+// again (to the same fonts) had every run of a long line measured anew, the page drawn again.
 void DocumentWindowTest::saveAsKeepsOrChangesTheLanguage()
 {
     QFETCH(QString, name);
@@ -690,10 +703,20 @@ void DocumentWindowTest::saveAsKeepsOrChangesTheLanguage()
     QCOMPARE(doc->cdm1->Language(), QString("HTML"));
     const QsciLexer* before = doc->cdm1->currentLexer();
     QVERIFY(before);
+    QWidget* page = doc->cdm1->viewport();
+    QVERIFY(QTest::qWaitForWindowExposed(page));
+    // No caret blink draws in between.
+    doc->cdm1->SendScintilla(QsciScintillaBase::SCI_SETCARETPERIOD, 0L);
+    page->repaint();
+    int drawn = 0;
+    PaintCounter counter(page, &drawn);
     m_dialogs->expectSaveFile(m_dir.filePath(name));
     QVERIFY(doc->mnuFileSaveAs());
+    QCoreApplication::processEvents();
     QCOMPARE(doc->cdm1->Language(), language);
     QCOMPARE(doc->cdm1->currentLexer() == before, language == "HTML");
+    if (language == "HTML")
+        QCOMPARE(drawn, 0);
 }
 
 void DocumentWindowTest::rewritesAnswerUnderTheirProgress_data()

@@ -59,19 +59,24 @@ private slots:
         QVERIFY(focus == findWhat || findWhat->isAncestorOf(focus));
     }
 
-    // Find takes a selection within one line, as much as its box holds: a line end of any kind
-    // leaves the box as it was, and held bytes shown as fewer characters than they take still
-    // fill it.
+    // Find takes a short selection within one line, whole: a line end of any kind, or a selection
+    // longer than the box takes, leaves the box as it was. Held bytes count as the characters
+    // they show as, not as the bytes they take.
     void theBoxTakesOneLine_data()
     {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<long>("fromLine");   // selected from there to the end
         QTest::addColumn<QString>("taken");
+        const int most = EditorFindDialog::FindPrefillCharacters;
         QTest::newRow("lines ended by CR") << QByteArray("one\rtwo") << 0L << QString();
+        QTest::newRow("a short line") << QByteArray("one\ntwo words") << 1L << QString("two words");
+        QTest::newRow("a line one character too long") << QByteArray("x").repeated(most + 1) << 0L << QString();
         // Browsers read each pair of bytes as one invalid sequence: one U+FFFD for nine bytes of the page.
-        const QByteArray pairs = QByteArray("\x8F\xA1 ").repeated(20000);
-        QTest::newRow("held bytes past the box") << "<meta charset=\"euc-jp\">\n" + pairs << 1L
-                                                 << QStringLiteral("\uFFFD ").repeated(20000).left(32767);
+        const QByteArray pairs = QByteArray("\x8F\xA1 ").repeated(most / 2);
+        QTest::newRow("held bytes shown within the box") << "<meta charset=\"euc-jp\">\n" + pairs << 1L
+                                                        << QStringLiteral("\uFFFD ").repeated(most / 2);
+        QTest::newRow("held bytes shown past the box") << "<meta charset=\"euc-jp\">\n" + pairs + "\x8F\xA1" << 1L
+                                                      << QString();
     }
     void theBoxTakesOneLine()
     {
