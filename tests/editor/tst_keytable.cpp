@@ -114,7 +114,7 @@ void KeyTableTest::malformedBlobsAreRefused_data()
         elevenMacros += le32(0);
     QTest::newRow("empty") << QByteArray();
     QTest::newRow("wrong magic") << QByteArray("VMKEYTAX") + le32(1) + le32(0) + le32(0);
-    QTest::newRow("wrong version") << QByteArray("VMKEYTAB") + le32(2) + le32(0) + le32(0);
+    QTest::newRow("wrong version") << QByteArray("VMKEYTAB") + le32(3) + le32(0) + le32(0);
     QTest::newRow("truncated") << head + le32(1) + le32(125);
     QTest::newRow("counts past data") << head + le32(100000) + le32(125) + le32(0x41);
     QTest::newRow("macro text past data") << noBindings + le32(1) + le32(1) + le32(2170) + le32(0) + le32(50) + "ab";
