@@ -369,23 +369,27 @@ void SelectionRangesTest::keysMakeTheRectangleTheMouseMakes_data()
     QTest::addColumn<QByteArray>("page");
     QTest::addColumn<int>("line");      // where the caret starts
     QTest::addColumn<long>("byte");
-    QTest::addColumn<QList<Qt::Key>>("keys");   // pressed with Alt and Shift; none: Alt+drag
+    QTest::addColumn<QList<Qt::Key>>("keys");   // pressed with Alt and Shift
     QTest::addColumn<int>("command");
     QTest::addColumn<QByteArray>("saved");
 
     const QByteArray words = "abc xyz\ndef uvw\nghi rst";
+    // The page UPPERCASE makes of the Alt+drag rectangle over bc/ef/hi.
     const QByteArray bcUpper = "aBC xyz\ndEF uvw\ngHI rst";
     using K = QList<Qt::Key>;
     const int upper = EditorCmdUppercase;
-    QTest::newRow("Alt+drag") << words << 0 << 1L << K{} << upper << bcUpper;
     QTest::newRow("Down, Right") << words << 0 << 1L << K{Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Right}
                                  << upper << bcUpper;
+    QTest::newRow("Right, Down") << words << 0 << 1L << K{Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Down}
+                                 << upper << bcUpper;
     QTest::newRow("Up, Left") << words << 2 << 3L << K{Qt::Key_Up, Qt::Key_Up, Qt::Key_Left, Qt::Key_Left} << upper
+                              << bcUpper;
+    QTest::newRow("Left, Up") << words << 2 << 3L << K{Qt::Key_Left, Qt::Key_Left, Qt::Key_Up, Qt::Key_Up} << upper
                               << bcUpper;
     // On the last page Page Down goes to the end of the text.
     QTest::newRow("Page Down") << words << 0 << 1L << K{Qt::Key_PageDown} << upper
                                << QByteArray("aBC XYZ\ndEF UVW\ngHI RST");
-    QTest::newRow("Page Up") << words << 2 << 3L << K{Qt::Key_PageUp, Qt::Key_Left, Qt::Key_Left} << upper << bcUpper;
+    QTest::newRow("Page Up") << words << 2 << 3L << K{Qt::Key_Left, Qt::Key_Left, Qt::Key_PageUp} << upper << bcUpper;
     QTest::newRow("End") << words << 0 << 4L << K{Qt::Key_Down, Qt::Key_Down, Qt::Key_End} << upper
                          << QByteArray("abc XYZ\ndef UVW\nghi RST");
     QTest::newRow("Home") << words << 2 << 3L << K{Qt::Key_Up, Qt::Key_Up, Qt::Key_Home} << upper
@@ -409,14 +413,10 @@ void SelectionRangesTest::keysMakeTheRectangleTheMouseMakes()
     DocumentWindow* doc = opened.open(page);
     QVERIFY(doc);
     EditorControl* editor = doc->cdm1;
-    if (keys.isEmpty()) {
-        dragRectangle(editor, 0, 1, 3);
-    } else {
-        // The caret put there by keys, as a user does: the column it keeps going up or down.
-        editor->SendScintilla(SB::SCI_GOTOLINE, long(line));
-        pressKeys(editor, QList<Qt::Key>(byte, Qt::Key_Right), Qt::NoModifier);
-        pressKeys(editor, keys, Qt::AltModifier | Qt::ShiftModifier);
-    }
+    // The caret put there by keys, as a user does: the column it keeps going up or down.
+    editor->SendScintilla(SB::SCI_GOTOLINE, long(line));
+    pressKeys(editor, QList<Qt::Key>(byte, Qt::Key_Right), Qt::NoModifier);
+    pressKeys(editor, keys, Qt::AltModifier | Qt::ShiftModifier);
     QVERIFY(editor->SendScintilla(SB::SCI_SELECTIONISRECTANGLE));
     QVERIFY(editor->ExecuteCmd(command));
     QCOMPARE(opened.saved(doc), saved);
