@@ -469,7 +469,7 @@ private:
     // What typing `bytes` adds: they go into every selection (each row of a rectangle), a row
     // short of its column brought to it by spaces first.
     qint64 typedGrowth(qint64 bytes) const;
-    // Types `text` as keys would, into every selection; its characters' own undo step.
+    // Types `text` as keys would, into every selection (each row of a rectangle).
     void typeText(const QString& text);
     // A paste into the rows of a rectangle or several selections: one line goes into each, as
     // typing does; lines are refused.
