@@ -3,13 +3,14 @@
 #include "editor/editorcommands.h"
 
 #include <QCoreApplication>
+#include <QtEndian>
 
 #include <algorithm>
-#include <QtEndian>
 
 namespace {
 const QByteArray kMagic("VMKEYTAB");
 constexpr quint32 kVersion = 2;
+constexpr quint32 kMaxSteps = 1u << 20;
 
 // Commands that came after a version of the table: a table written before could not bind them,
 // so it takes their default keys where it leaves those keys free.
@@ -35,7 +36,6 @@ void addLaterCommands(quint32 version, QList<EditorHotKey>* bindings)
         }
     }
 }
-constexpr quint32 kMaxSteps = 1u << 20;
 
 void put(QByteArray& out, quint32 value)
 {
