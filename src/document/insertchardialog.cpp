@@ -101,7 +101,8 @@ bool InsertCharDialog::cmdOK()
     if (!doc)
         return false;
     EditorControl* editor = doc->cdm1;
-    if (!editor->hasSelectedText()) {
+    // A column of no width, Alt+dragged straight down, takes the text in each of its rows.
+    if (!editor->hasSelectedText() && editor->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONS) < 2) {
         vm::dialogs().message(this, vm::MsgIcon::Exclamation, vm::MsgButtons::OK, QString(),
                               QStringLiteral("Selection required."));
         editor->SetFocus();

@@ -52,6 +52,9 @@ QString insertIntoLines(const QString& selection, const QString& text, bool atSt
     bool endsWithBreak = false;
     QStringList lines = splitSelectionLines(selection, &endsWithBreak);
     const QString prefix = (tab ? QStringLiteral("\t") : QString()) + text;
+    // A selection of no text (a row of a zero-width column) takes it where it stands.
+    if (selection.isEmpty())
+        return atStart ? prefix : text;
     for (QString& line : lines) {
         if (line.isEmpty())
             continue;

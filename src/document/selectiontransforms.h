@@ -14,7 +14,8 @@ QStringList splitSelectionLines(const QString& text, bool* endsWithBreak = nullp
 QString listFromLines(const QString& selection, const QString& open, const QString& close);
 
 // `text` put at the start (after a TAB when `tab`) or at the end of every non-empty line;
-// joined with `eol`, the final line break kept as it was.
+// joined with `eol`, the final line break kept as it was. A selection of no text (a row of a
+// zero-width column) takes it alone.
 QString insertIntoLines(const QString& selection, const QString& text, bool atStart, bool tab,
                         const QString& eol);
 

@@ -83,7 +83,16 @@ enum EditorEngineCmd : int {
     EditorCmdToggleOvertype,
     EditorCmdScrollLineDown,
     EditorCmdScrollLineUp,
-    EditorCmdLastEngineCmd = EditorCmdScrollLineUp,
+    // A rectangular selection extended by keys, as Alt+drag makes one.
+    EditorCmdLineDownRectExtend,
+    EditorCmdLineUpRectExtend,
+    EditorCmdCharLeftRectExtend,
+    EditorCmdCharRightRectExtend,
+    EditorCmdHomeRectExtend,
+    EditorCmdLineEndRectExtend,
+    EditorCmdPageUpRectExtend,
+    EditorCmdPageDownRectExtend,
+    EditorCmdLastEngineCmd = EditorCmdPageDownRectExtend,
 };
 
 // The command table's names and numbers (engine, facade and dialog commands).

@@ -87,6 +87,13 @@ public:
                                       });
         return true;
     }
+    // The column the selection, or the piece of it under way, starts at, counted as the editor
+    // counts columns from the line's start: a TAB before it reaches its stop.
+    static int startColumn(EditorControl& e)
+    {
+        const long start = e.m_pieceUnderWay ? e.m_pieceUnderWay->start : e.SendScintilla(SB::SCI_GETSELECTIONSTART);
+        return int(e.SendScintilla(SB::SCI_GETCOLUMN, start));
+    }
     static bool indentLines(EditorControl& e, int delta);
     // The lines the selection touches go to the clipboard: a line may be the whole page.
     static bool lineCut(EditorControl& e, int)
@@ -338,17 +345,25 @@ const std::vector<EditorCommandRunner::Entry>& EditorCommandRunner::table()
         {EditorCmdToggleOvertype, "ToggleOvertype", &R::toggleOvertype, Engine},
         {EditorCmdScrollLineDown, "ScrollLineDown", [](EditorControl& e, int) { return send(e, SB::SCI_LINESCROLLDOWN); }, Engine},
         {EditorCmdScrollLineUp, "ScrollLineUp", [](EditorControl& e, int) { return send(e, SB::SCI_LINESCROLLUP); }, Engine},
+        {EditorCmdLineDownRectExtend, "LineDownRectExtend", [](EditorControl& e, int) { return send(e, SB::SCI_LINEDOWNRECTEXTEND); }, Engine},
+        {EditorCmdLineUpRectExtend, "LineUpRectExtend", [](EditorControl& e, int) { return send(e, SB::SCI_LINEUPRECTEXTEND); }, Engine},
+        {EditorCmdCharLeftRectExtend, "CharLeftRectExtend", [](EditorControl& e, int) { return send(e, SB::SCI_CHARLEFTRECTEXTEND); }, Engine},
+        {EditorCmdCharRightRectExtend, "CharRightRectExtend", [](EditorControl& e, int) { return send(e, SB::SCI_CHARRIGHTRECTEXTEND); }, Engine},
+        {EditorCmdHomeRectExtend, "HomeRectExtend", [](EditorControl& e, int) { return send(e, SB::SCI_VCHOMERECTEXTEND); }, Engine},
+        {EditorCmdLineEndRectExtend, "LineEndRectExtend", [](EditorControl& e, int) { return send(e, SB::SCI_LINEENDRECTEXTEND); }, Engine},
+        {EditorCmdPageUpRectExtend, "PageUpRectExtend", [](EditorControl& e, int) { return send(e, SB::SCI_PAGEUPRECTEXTEND); }, Engine},
+        {EditorCmdPageDownRectExtend, "PageDownRectExtend", [](EditorControl& e, int) { return send(e, SB::SCI_PAGEDOWNRECTEXTEND); }, Engine},
 
         {EditorCmdUppercase, "Uppercase", [](EditorControl& e, int) {
              return rewriteApart(e, tr("Changing the case..."), [](const QString& t) { return vm::lettercase::upper(t); }); }, Facade},
         {EditorCmdTabsToSpaces, "TabsToSpaces", [](EditorControl& e, int) {
              return transformSelection(e, [](EditorControl& ed, const QString& t) {
-                 return textops::expandTabs(t, ed.tabWidth(), ed.GetSel(true).StartColNo); }); }, Facade},
+                 return textops::expandTabs(t, ed.tabWidth(), startColumn(ed)); }); }, Facade},
         {EditorCmdOutdent, "Outdent", [](EditorControl& e, int) { return indentLines(e, -1); }, Facade},
         {EditorCmdUndo, "Undo", [](EditorControl& e, int) { e.Undo(); return true; }, Engine},
         {EditorCmdSpacesToTabs, "SpacesToTabs", [](EditorControl& e, int) {
              return transformSelection(e, [](EditorControl& ed, const QString& t) {
-                 return textops::leadingSpacesToTabs(t, ed.tabWidth(), ed.GetSel(true).StartColNo); }); }, Facade},
+                 return textops::leadingSpacesToTabs(t, ed.tabWidth(), startColumn(ed)); }); }, Facade},
         {EditorCmdSelectLine, "SelectLine", &R::selectLine, Facade},
         {EditorCmdSelectAll, "SelectAll", [](EditorControl& e, int) { return send(e, SB::SCI_SELECTALL); }, Engine},
         {EditorCmdRedo, "Redo", [](EditorControl& e, int) { e.Redo(); return true; }, Engine},

@@ -278,6 +278,9 @@ EditorControl::EditorControl(QWidget* parent) : QsciScintilla(parent)
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 0L);
     SendScintilla(SCI_SETSCROLLWIDTH, 2000L);
     SendScintilla(SCI_SETLAYOUTCACHE, long(SC_CACHE_PAGE));
+    // Typing and a paste go into every row of a rectangle, as Delete takes every row.
+    SendScintilla(SCI_SETADDITIONALSELECTIONTYPING, 1L);
+    SendScintilla(SCI_SETMULTIPASTE, long(SC_MULTIPASTE_EACH));
     // The key table of EditorGlobals is the only source of bindings.
     standardCommands()->clearKeys();
     standardCommands()->clearAlternateKeys();
@@ -1046,7 +1049,9 @@ QByteArray EditorControl::fromMimeData(const QMimeData* source, bool& rectangula
 void EditorControl::Paste()
 {
     const QMimeData* source = QGuiApplication::clipboard()->mimeData();
-    if (roomToPaste(source, replacedBytes()) && !pasteApart(source))
+    if (HasPieces() && source && source->hasText() && !pastesAsRectangle(source))
+        pasteIntoPieces(source);
+    else if (roomToPaste(source, replacedBytes()) && !pasteApart(source))
         paste();
 }
 void EditorControl::ClearUndoBuffer() { SendScintilla(SCI_EMPTYUNDOBUFFER); }
@@ -1375,29 +1380,32 @@ void EditorControl::keyPressEvent(QKeyEvent* e)
     }
     const QString text = e->text();
     // Into each selection, each taking the place of its text.
-    if (!takesOutside(text)
-        || !roomToGrow(qint64(text.toUtf8().size()) * times * SendScintilla(SCI_GETSELECTIONS), selectedTextBytes())) {
+    if (!takesOutside(text) || !roomToGrow(typedGrowth(qint64(text.toUtf8().size()) * times), selectedTextBytes())) {
         e->accept();
         return;
     }
     if (times > 1) {
-        const QByteArray bytes = text.toUtf8();
         SendScintilla(SCI_BEGINUNDOACTION);
         for (int i = 0; i < times; ++i)
-            SendScintilla(SCI_REPLACESEL, bytes.constData());
+            typeText(text);
         SendScintilla(SCI_ENDUNDOACTION);
     } else if (text.at(0).isPrint()) {
         QsciScintilla::keyPressEvent(e);
     } else {
-        // The engine's key handling types only a character it can test by its first half; an
-        // input method's text goes in by the same typing, a character at a time.
-        QInputMethodEvent typed;
-        typed.setCommitString(text);
-        QsciScintilla::inputMethodEvent(&typed);
+        typeText(text);
     }
     bool typedHandled = false;
     emit keyPress(text.at(0), e->modifiers(), &typedHandled);
     e->accept();
+}
+
+void EditorControl::typeText(const QString& text)
+{
+    // The engine's key handling types only a character it can test by its first half; an input
+    // method's text goes in by the same typing, a character at a time.
+    QInputMethodEvent typed;
+    typed.setCommitString(text);
+    QsciScintilla::inputMethodEvent(&typed);
 }
 
 void EditorControl::mousePressEvent(QMouseEvent* e)
@@ -1456,9 +1464,11 @@ void EditorControl::mouseReleaseEvent(QMouseEvent* e)
 
 void EditorControl::inputMethodEvent(QInputMethodEvent* e)
 {
-    // Counted whole, though the commit takes the place of what was being composed.
+    // Counted whole, though the commit takes the place of what was being composed; into every
+    // selection, as typing.
     if (!takesOutside(e->commitString() + e->preeditString())
-        || !roomToGrow(qint64(e->commitString().toUtf8().size()) + e->preeditString().toUtf8().size(), 0, Said::Later)) {
+        || !roomToGrow(typedGrowth(qint64(e->commitString().toUtf8().size()) + e->preeditString().toUtf8().size()), 0,
+                       Said::Later)) {
         // What was being composed goes too, as when the input method is cancelled.
         QInputMethodEvent cleared;
         QsciScintilla::inputMethodEvent(&cleared);

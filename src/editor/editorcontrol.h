@@ -468,6 +468,14 @@ private:
     QString growthRefusal(qint64 added, qint64 removed = 0) const;
     // What a paste replaces: a plain selection; in several selections or a block, counted as none.
     qint64 replacedBytes() const;
+    // What typing `bytes` adds: they go into every selection (each row of a rectangle), a row
+    // short of its column brought to it by spaces first.
+    qint64 typedGrowth(qint64 bytes) const;
+    // Types `text` as keys would, into every selection (each row of a rectangle).
+    void typeText(const QString& text);
+    // A paste into the rows of a rectangle or several selections: one line goes into each, as
+    // typing does; lines are refused.
+    void pasteIntoPieces(const QMimeData* source);
     // The engine about to insert `length` bytes: false, the insertion emptied and its refusal
     // said once the engine is done, when the page would pass its largest size.
     bool insertionChecked(long length);

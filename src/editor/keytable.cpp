@@ -1,12 +1,41 @@
 #include "editor/keytable.h"
 
+#include "editor/editorcommands.h"
+
 #include <QCoreApplication>
 #include <QtEndian>
 
+#include <algorithm>
+
 namespace {
 const QByteArray kMagic("VMKEYTAB");
-constexpr quint32 kVersion = 1;
+constexpr quint32 kVersion = 2;
 constexpr quint32 kMaxSteps = 1u << 20;
+
+// Commands that came after a version of the table: a table written before could not bind them,
+// so it takes their default keys where it leaves those keys free.
+struct AddedCommands {
+    quint32 version;
+    int first, last;
+};
+constexpr AddedCommands kAddedCommands[] = {
+    {2, EditorCmdLineDownRectExtend, EditorCmdPageDownRectExtend},
+};
+
+void addLaterCommands(quint32 version, QList<EditorHotKey>* bindings)
+{
+    const QList<EditorHotKey> defaults = EditorGlobals::defaultBindings();
+    for (const AddedCommands& added : kAddedCommands) {
+        if (added.version <= version)
+            continue;
+        for (const EditorHotKey& binding : defaults) {
+            const bool taken = std::any_of(bindings->cbegin(), bindings->cend(),
+                                           [&](const EditorHotKey& b) { return b.key == binding.key; });
+            if (binding.command >= added.first && binding.command <= added.last && !taken)
+                bindings->append(binding);
+        }
+    }
+}
 
 void put(QByteArray& out, quint32 value)
 {
@@ -82,8 +111,8 @@ bool decodeKeyTable(const QByteArray& bytes, KeyTable* table, QString* reason)
     quint32 count = 0;
     if (!in.take(&version))
         return refuse(tr("The key table is cut short."));
-    if (version != kVersion)
-        return refuse(tr("The key table has version %1; this program reads version %2.").arg(version).arg(kVersion));
+    if (version == 0 || version > kVersion)
+        return refuse(tr("The key table has version %1; this program reads versions 1 to %2.").arg(version).arg(kVersion));
     if (!in.take(&count))
         return refuse(tr("The key table is cut short."));
     if (quint64(count) * 8 > quint64(in.remaining()))
@@ -98,6 +127,7 @@ bool decodeKeyTable(const QByteArray& bytes, KeyTable* table, QString* reason)
             return refuse(tr("The key table holds an invalid binding."));
         result.bindings.append({QKeyCombination::fromCombined(int(key)), int(command)});
     }
+    addLaterCommands(version, &result.bindings);
     if (!in.take(&count))
         return refuse(tr("The key table is cut short."));
     if (count > quint32(EditorGlobals::MacroSlots))

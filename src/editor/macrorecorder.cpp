@@ -117,14 +117,20 @@ void EditorMacroRecorder::play(EditorControl* editor, const EditorMacro& macro)
         const auto figure = engineMessageFigure(step.message);
         if (figure && !editor->roomToReplace(figure->step, editor->selectionBytes()))
             break;
-        // Typed text takes the selection's place; a line end or indentation removes before it
-        // inserts.
-        if (step.message == SB::SCI_REPLACESEL && !editor->roomToGrow(step.text.size(), editor->replacedBytes()))
+        // Typed text takes the selection's place, in every row of a rectangle as it was typed; a
+        // line end or indentation removes before it inserts.
+        const bool typedIntoPieces = step.message == SB::SCI_REPLACESEL && editor->HasPieces();
+        if (typedIntoPieces && !editor->roomToGrow(editor->typedGrowth(step.text.size()), editor->selectedTextBytes()))
+            break;
+        if (step.message == SB::SCI_REPLACESEL && !typedIntoPieces
+            && !editor->roomToGrow(step.text.size(), editor->replacedBytes()))
             break;
         const bool indents = figure && (figure->step == vm::memorybudget::Step::Indent || step.message == SB::SCI_NEWLINE);
         if (indents && !editor->roomToGrow(editor->indentationGrowth()))
             break;
-        if (carriesText(step.message))
+        if (typedIntoPieces)
+            editor->typeText(QString::fromUtf8(step.text));
+        else if (carriesText(step.message))
             editor->SendScintilla(step.message, step.parameter, step.text.constData());
         else if (step.parameter == 0)
             editor->runEngineMessage(step.message);   // as from the keys

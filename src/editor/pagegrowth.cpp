@@ -46,6 +46,20 @@ qint64 EditorControl::replacedBytes() const
     return plain ? selectedTextBytes() : 0;
 }
 
+qint64 EditorControl::typedGrowth(qint64 bytes) const
+{
+    auto* self = const_cast<EditorControl*>(this);
+    const long count = self->SendScintilla(SCI_GETSELECTIONS);
+    qint64 growth = bytes * count;
+    // A selection of no text past its line's end is typed into at its start, after the spaces
+    // that bring the line to it.
+    for (long n = 0; n < count; ++n)
+        if (self->SendScintilla(SCI_GETSELECTIONNSTART, n) == self->SendScintilla(SCI_GETSELECTIONNEND, n))
+            growth += std::min(self->SendScintilla(SCI_GETSELECTIONNANCHORVIRTUALSPACE, n),
+                               self->SendScintilla(SCI_GETSELECTIONNCARETVIRTUALSPACE, n));
+    return growth;
+}
+
 qint64 EditorControl::indentationGrowth() const
 {
     auto* self = const_cast<EditorControl*>(this);

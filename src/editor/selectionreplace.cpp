@@ -349,3 +349,18 @@ bool EditorControl::pasteApart(const QMimeData* source)
     SendScintilla(SCI_GOTOPOS, start + long(bytes->size()));
     return true;
 }
+
+void EditorControl::pasteIntoPieces(const QMimeData* source)
+{
+    if (!roomToPaste(source))
+        return;
+    bool rectangular = false;
+    const QByteArray bytes = fromMimeData(source, rectangular);
+    // A block cannot go into a part of a line.
+    if (bytes.contains('\n') || bytes.contains('\r')) {
+        refuseLinesInPieces();
+        return;
+    }
+    if (roomToGrow(typedGrowth(bytes.size()), selectedTextBytes()))
+        paste();
+}

@@ -13,14 +13,18 @@ QString expandTabs(const QString& text, int tabWidth, int startColumn)
     QString out;
     out.reserve(text.size());
     int column = startColumn;
-    for (const QChar c : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
         if (c == u'\t') {
             const int spaces = tabWidth - column % tabWidth;
             out.append(QString(spaces, u' '));
             column += spaces;
         } else {
             out.append(c);
-            column = (c == u'\n' || c == u'\r') ? 0 : column + 1;
+            // A character beyond U+FFFF is one column, as the editor counts it: its second half
+            // adds none.
+            const bool secondHalf = c.isLowSurrogate() && i > 0 && text[i - 1].isHighSurrogate();
+            column = (c == u'\n' || c == u'\r') ? 0 : secondHalf ? column : column + 1;
         }
     }
     return out;

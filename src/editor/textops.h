@@ -9,6 +9,8 @@
 
 // Pure text transforms and search helpers behind the editor's commands.
 namespace textops {
+// `startColumn`: the column the text starts at, counted as the editor counts columns (each
+// character one, a TAB to the next stop) from its line's start.
 QString expandTabs(const QString& text, int tabWidth, int startColumn = 0);
 // Leading blanks only, so strings and aligned comments inside lines are left alone.
 QString leadingSpacesToTabs(const QString& text, int tabWidth, int startColumn = 0);

@@ -255,6 +255,8 @@ void DocumentCoreTest::insertIntoLines_data()
     QTest::newRow("start, empty line kept") << "a\n\nc\n" << "// " << true << false << "// a\n\n// c\n";
     QTest::newRow("start with TAB") << "a\nb" << "x" << true << true << "\txa\n\txb";
     QTest::newRow("end ignores TAB") << "a\nb" << ";" << false << true << "a;\nb;";
+    QTest::newRow("a row of no width, TAB") << "" << "x" << true << true << "\tx";
+    QTest::newRow("a row of no width, end") << "" << ";" << false << true << ";";
 }
 
 void DocumentCoreTest::insertIntoLines()

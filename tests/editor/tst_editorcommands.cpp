@@ -44,6 +44,8 @@ private slots:
     void goToLine();
     void selectionCommands_data();
     void selectionCommands();
+    void tabsCountColumnsFromTheLineStart_data();
+    void tabsCountColumnsFromTheLineStart();
     void bookmarksWrapAround();
     void printFlags_data();
     void printFlags();
@@ -464,6 +466,38 @@ void EditorCommandsTest::selectionCommands()
     QTEST(vm::test::pageText(editor), "expected");
     editor.Undo();
     QCOMPARE(vm::test::pageText(editor), text);
+}
+
+// A selection that starts after a TAB or a character beyond U+FFFF: every character after a TAB
+// stays at the column the editor shows it at (TABs five wide).
+void EditorCommandsTest::tabsCountColumnsFromTheLineStart_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<long>("from");   // the selection's first byte; it runs to the end
+    QTest::addColumn<QString>("expected");
+    const int toSpaces = EditorCmdTabsToSpaces;
+    QTest::newRow("after a TAB") << toSpaces << "\tab\tc" << 1L << "\tab   c";
+    QTest::newRow("an emoji before a TAB") << toSpaces << "\U0001F600\tx" << 0L << "\U0001F600    x";
+    QTest::newRow("spaces to TABs after a TAB") << int(EditorCmdSpacesToTabs) << "\tab   c" << 3L << "\tab\tc";
+}
+
+void EditorCommandsTest::tabsCountColumnsFromTheLineStart()
+{
+    using SB = QsciScintillaBase;
+    QFETCH(int, command);
+    QFETCH(QString, text);
+    QFETCH(long, from);
+    EditorControl editor;
+    editor.SetText(text);
+    const auto lastColumn = [&] {
+        return editor.SendScintilla(SB::SCI_GETCOLUMN, editor.SendScintilla(SB::SCI_GETLENGTH) - 1);
+    };
+    const long before = lastColumn();
+    editor.SendScintilla(SB::SCI_SETSEL, from, editor.SendScintilla(SB::SCI_GETLENGTH));
+    QVERIFY(editor.ExecuteCmd(command));
+    QTEST(vm::test::pageText(editor), "expected");
+    QCOMPARE(lastColumn(), before);
 }
 
 void EditorCommandsTest::bookmarksWrapAround()

@@ -1,6 +1,7 @@
 #include "editor/editorcontrol.h"
 #include "editor/editorglobals.h"
 #include "editor/languagedefinition.h"
+#include "editor/macrorecorder.h"
 #include "editor/watchedwork.h"
 #include "editor/slotmap.h"
 #include "editor/watchedwork.h"
@@ -15,6 +16,7 @@
 #include <QClipboard>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QProgressDialog>
@@ -105,6 +107,8 @@ private slots:
     void longestLineFollowsTheText();
     void aKeyTypesACharacterOfAnyPlane_data();
     void aKeyTypesACharacterOfAnyPlane();
+    void typingIntoEveryRowIsWholeOrNothing_data();
+    void typingIntoEveryRowIsWholeOrNothing();
 };
 
 void EditorControlTest::unchangedSaveIsByteIdentical_data()
@@ -1204,6 +1208,65 @@ void EditorControlTest::aKeyTypesACharacterOfAnyPlane()
     QCOMPARE(readAll(path), "<p>" + typed.toUtf8() + "\xC3\xA9</p>\n");
     editor.Undo();
     QCOMPARE(editor.GetLine(0), QStringLiteral("<p>\u00E9</p>"));
+}
+
+using Typing = std::function<void(EditorControl&)>;
+
+void EditorControlTest::typingIntoEveryRowIsWholeOrNothing_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<int>("column");   // of the column of no width over the three lines
+    QTest::addColumn<Typing>("type");
+    QTest::addColumn<int>("room");     // the bytes the page may grow by
+    QTest::addColumn<QString>("typed");   // empty: refused, the page left as it was
+
+    const Typing key = [](EditorControl& editor) { QTest::keyClicks(&editor, "Q"); };
+    const Typing paste = [](EditorControl& editor) {
+        QGuiApplication::clipboard()->setText("Q");
+        editor.Paste();
+    };
+    const Typing inputMethod = [](EditorControl& editor) {
+        QInputMethodEvent event;
+        event.setCommitString("Q");
+        QApplication::sendEvent(&editor, &event);
+    };
+    const Typing macro = [](EditorControl& editor) {
+        EditorMacroRecorder::play(&editor, {{QsciScintillaBase::SCI_REPLACESEL, 0, "Q"}});
+    };
+    const QString lines = "abc\ndef\nghi";
+    QTest::newRow("a key, room for two rows") << lines << 1 << key << 2 << QString();
+    QTest::newRow("a key, room for three") << lines << 1 << key << 3 << "aQbc\ndQef\ngQhi";
+    // The short line takes two spaces before its Q.
+    QTest::newRow("a key, a short row") << "abc\nd\nghi" << 3 << key << 4 << QString();
+    QTest::newRow("a key, room for a short row") << "abc\nd\nghi" << 3 << key << 5 << "abcQ\nd  Q\nghiQ";
+    QTest::newRow("a paste") << lines << 1 << paste << 2 << QString();
+    QTest::newRow("an input method") << lines << 1 << inputMethod << 2 << QString();
+    QTest::newRow("a macro's typing") << lines << 1 << macro << 2 << QString();
+}
+
+// A character typed into every row of a rectangle is asked for as many times, the spaces that
+// bring a short row to the column counted: refused, no row takes it.
+void EditorControlTest::typingIntoEveryRowIsWholeOrNothing()
+{
+    using SB = QsciScintillaBase;
+    QFETCH(QString, page);
+    QFETCH(int, column);
+    QFETCH(Typing, type);
+    QFETCH(int, room);
+    QFETCH(QString, typed);
+    EditorControl editor;
+    editor.SetOption(EditorOption::SelBounds, 0);
+    editor.SetText(page);
+    const vm::memorybudget::LargestPageForTests largest(page.toUtf8().size() + room);
+    editor.SendScintilla(SB::SCI_SETRECTANGULARSELECTIONANCHOR, long(column));
+    editor.SendScintilla(SB::SCI_SETRECTANGULARSELECTIONCARET, long(page.lastIndexOf('\n') + 1 + column));
+    QCOMPARE(editor.SendScintilla(SB::SCI_GETSELECTIONS), 3L);
+    vm::test::ScriptedDialogs dialogs;
+    if (typed.isEmpty())
+        dialogs.expectMessage(vm::MsgAnswer::OK, "a page can hold");
+    type(editor);
+    QTRY_COMPARE(dialogs.pending(), 0);
+    QCOMPARE(vm::test::pageText(editor), typed.isEmpty() ? page : typed);
 }
 
 QTEST_MAIN(EditorControlTest)

@@ -46,6 +46,8 @@ private slots:
 
     void unboundKeysReachTheWindow();
     void blobRoundTrip();
+    void earlierTableTakesTheNewKeys_data();
+    void earlierTableTakesTheNewKeys();
     void malformedBlobsAreRefused_data();
     void malformedBlobsAreRefused();
     void saveStoresTheSevenButUnbindsThem();
@@ -104,6 +106,31 @@ void KeyTableTest::blobRoundTrip()
     QCOMPARE(EditorGlobals::instance().commandForKey(QKeyCombination(Qt::AltModifier, Qt::Key_1)), 1000);
 }
 
+// A table stored before the rectangle commands were could not bind them: it takes their keys
+// where it left them free. A later table is taken as it is, a key its user unbound unbound.
+void KeyTableTest::earlierTableTakesTheNewKeys_data()
+{
+    QTest::addColumn<quint32>("version");
+    QTest::addColumn<int>("altShiftUp");
+    QTest::newRow("version 1") << 1u << int(EditorCmdLineUpRectExtend);
+    QTest::newRow("version 2") << 2u << 0;
+}
+
+void KeyTableTest::earlierTableTakesTheNewKeys()
+{
+    QFETCH(quint32, version);
+    const QKeyCombination altShiftDown(Qt::AltModifier | Qt::ShiftModifier, Qt::Key_Down);
+    // Alt+Shift+Down bound to a command of the user's own.
+    const QByteArray blob = QByteArray("VMKEYTAB") + le32(version) + le32(1) + le32(1000)
+                            + le32(quint32(altShiftDown.toCombined())) + le32(0);
+    EditorGlobals& g = EditorGlobals::instance();
+    QString reason;
+    QVERIFY2(g.SetHotKeyTable(blob, &reason), qPrintable(reason));
+    QCOMPARE(g.commandForKey(altShiftDown), 1000);
+    QTEST(g.commandForKey(QKeyCombination(Qt::AltModifier | Qt::ShiftModifier, Qt::Key_Up)), "altShiftUp");
+    QCOMPARE(g.GetCommandHotKeyCount(EditorCmdLineDownRectExtend), 0);
+}
+
 void KeyTableTest::malformedBlobsAreRefused_data()
 {
     QTest::addColumn<QByteArray>("blob");
@@ -114,7 +141,7 @@ void KeyTableTest::malformedBlobsAreRefused_data()
         elevenMacros += le32(0);
     QTest::newRow("empty") << QByteArray();
     QTest::newRow("wrong magic") << QByteArray("VMKEYTAX") + le32(1) + le32(0) + le32(0);
-    QTest::newRow("wrong version") << QByteArray("VMKEYTAB") + le32(2) + le32(0) + le32(0);
+    QTest::newRow("wrong version") << QByteArray("VMKEYTAB") + le32(3) + le32(0) + le32(0);
     QTest::newRow("truncated") << head + le32(1) + le32(125);
     QTest::newRow("counts past data") << head + le32(100000) + le32(125) + le32(0x41);
     QTest::newRow("macro text past data") << noBindings + le32(1) + le32(1) + le32(2170) + le32(0) + le32(50) + "ab";
