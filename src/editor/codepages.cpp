@@ -95,26 +95,22 @@ void Pages::styleTo(long end)
 }
 
 // The text of [start, end) as printed, with a held byte's invalid sequence as one U+FFFD in the
-// style of its first byte; `end` moves on to where a character begins.
-Pages::Piece Pages::piece(long start, long end, long lineEnd)
+// style of its first byte. A piece begins where a printed line does, never inside a character or
+// a sequence, or where the range does, which shows a box there as every copy of it does; a piece
+// cut inside a character ends in a box on its last printed line, which is laid out again with the
+// rest of the line.
+Pages::Piece Pages::piece(long start, long end)
 {
-    const long fetched = std::min(lineEnd, end + 3);
-    styleTo(fetched);
-    // The bytes before `start` tell whether a held character there continues a sequence.
-    const long context = std::min<long>(vm::charsets::kHeldUtf8Size, start - m_from);
-    const long base = start - context;
-    QByteArray styled(2 * (fetched - base) + 2, '\0');
-    m_editor.SendScintilla(SB::SCI_GETSTYLEDTEXT, base, fetched, styled.data());
-    QByteArray text(fetched - base, Qt::Uninitialized);
+    styleTo(end);
+    QByteArray styled(2 * (end - start) + 2, '\0');
+    m_editor.SendScintilla(SB::SCI_GETSTYLEDTEXT, start, end, styled.data());
+    QByteArray text(end - start, Qt::Uninitialized);
     for (qsizetype i = 0; i < text.size(); ++i)
         text[i] = styled[2 * i];
-    qsizetype stop = end - base;
-    while (stop < text.size() && (uchar(text[stop]) & 0xC0) == 0x80)
-        ++stop;
 
     Piece piece;
-    piece.text.reserve(stop - context);
-    piece.bytes.reserve(size_t(stop - context) + 1);
+    piece.text.reserve(text.size());
+    piece.bytes.reserve(size_t(text.size()) + 1);
     int style = -1;
     const auto append = [&](char32_t cp, qsizetype at) {
         const int unitStyle = uchar(styled[2 * at + 1]);
@@ -130,21 +126,21 @@ Pages::Piece Pages::piece(long start, long end, long lineEnd)
         }
         piece.formats.last().length += units;
         for (int u = 0; u < units; ++u)
-            piece.bytes.push_back(base + at);
+            piece.bytes.push_back(start + at);
     };
-    for (qsizetype at = context; at < stop;) {
-        if (const char32_t held = vm::charsets::heldAt(QByteArrayView(text).sliced(at))) {
+    for (qsizetype at = 0; at < text.size();) {
+        if (vm::charsets::heldAt(QByteArrayView(text).sliced(at))) {
             if (!vm::charsets::continuesAt(text, at))
                 append(U'\uFFFD', at);
             at += vm::charsets::kHeldUtf8Size;
             continue;
         }
         qsizetype size = 1;
-        const int32_t cp = vm::utf8::nextCodePoint(text.constData() + at, text.constData() + stop, &size);
+        const int32_t cp = vm::utf8::nextCodePoint(text.constData() + at, text.constData() + text.size(), &size);
         append(cp < 0 ? U'\uFFFD' : char32_t(cp), at);
         at += cp < 0 ? 1 : size;
     }
-    piece.bytes.push_back(base + stop);
+    piece.bytes.push_back(end);
     return piece;
 }
 
@@ -175,7 +171,7 @@ long Pages::page(QPainter* painter, const QRect& area, long at)
         bool numbered = m_look.lineNumbers && at == lineStart;
         long pieceBytes = kPieceBytes;
         while (at < lineEnd || (at == lineEnd && at == lineStart)) {
-            const Piece piece = this->piece(at, std::min(lineEnd, at + pieceBytes), lineEnd);
+            const Piece piece = this->piece(at, std::min(lineEnd, at + pieceBytes));
             const bool toLineEnd = piece.bytes.back() == lineEnd;
             // No device: its fonts are sized in its pixels already, and a layout given one would
             // scale the tab stops by its resolution once more.

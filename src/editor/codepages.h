@@ -37,7 +37,7 @@ public:
 
 private:
     struct Piece;
-    Piece piece(long start, long end, long lineEnd);
+    Piece piece(long start, long end);
     void styleTo(long end);
 
     QsciScintillaBase& m_editor;
