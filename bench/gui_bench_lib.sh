@@ -105,6 +105,17 @@ settle() {
   settled_ns=${q[0]}; settled_cpu=${q[1]}
 }
 
+# wait_for LIMIT_S TEST...: runs TEST until it succeeds; false when the program ($run_pid) ended
+# first or LIMIT_S passed.
+wait_for() {
+  local limit=$1 t0; shift; t0=$(now_ns)
+  until "$@"; do
+    running $run_pid || return 1
+    (( $(now_ns) - t0 < limit * 1000000000 )) || return 1
+    sleep 0.05
+  done
+}
+
 # pinged_allowance PID: the ALLOWED_NS for quiet() while window_ping pings PID's window: what
 # answering the pings costs it in 300 ms (measured over a second of idling; half a millisecond a
 # ping on a loaded machine), plus the 10 ms.

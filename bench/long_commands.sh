@@ -75,18 +75,14 @@ EOF
 # done_by COMMAND LIMIT_S: waits for what COMMAND leaves when it has run (the Save As file whole,
 # the Spelling window); true at once for the others, which the saved page tells. False when it
 # did not come within LIMIT_S or the program ended.
-done_by() {
-  local t0; t0=$(now_ns)
-  until case $1 in
-          saveas) cmp -s "$dir/saved-as.htm" "$dir/run.html" ;;
-          spelling) [ -n "$(xdotool search --onlyvisible --name '^Spelling$' 2>/dev/null)" ] ;;
-          *) true ;;
-        esac; do
-    running $run_pid || return 1
-    (( $(now_ns) - t0 < $2 * 1000000000 )) || return 1
-    sleep 0.1
-  done
+has_run() {
+  case $1 in
+    saveas) cmp -s "$dir/saved-as.htm" "$dir/run.html" ;;
+    spelling) [ -n "$(xdotool search --onlyvisible --name '^Spelling$' 2>/dev/null)" ] ;;
+    *) true ;;
+  esac
 }
+done_by() { wait_for "$2" has_run "$1"; }
 
 stall() { awk -v a="$1" -v b="$2" '$1 >= a && $1 <= b && $2 > m { m = $2 } END { printf "%.0f", m }' "$dir/ping"; }
 ms() { echo $(( $1 / 1000000 )); }

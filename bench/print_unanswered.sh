@@ -62,26 +62,14 @@ secs() { echo "scale=2; $1 / 10^9" | bc; }
 window_named() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1; }
 
 # wait_window TITLE LIMIT_S: waits for a window whose title matches; false when none came.
-wait_window() {
-  local t0; t0=$(now_ns)
-  until [ -n "$(window_named "$1")" ]; do
-    running $run_pid || return 1
-    (( $(now_ns) - t0 < $2 * 1000000000 )) || return 1
-    sleep 0.05
-  done
-}
+shown() { [ -n "$(window_named "$1")" ]; }
+wait_window() { wait_for "$2" shown "$1"; }
 
 # whole_pdf FILE LIMIT_S: waits until FILE is a whole PDF (its trailer written, pdfinfo reads it)
 # while the program runs; false when it is not within LIMIT_S. A print goes on after a quiet
 # moment (its dialog closing), and its file is read only once it is all there.
-whole_pdf() {
-  local t0; t0=$(now_ns)
-  until [ -s "$1" ] && tail -c 64 "$1" | grep -q '%%EOF' && pdfinfo "$1" >/dev/null 2>&1; do
-    running $run_pid || return 1
-    (( $(now_ns) - t0 < $2 * 1000000000 )) || return 1
-    sleep 0.2
-  done
-}
+is_whole_pdf() { [ -s "$1" ] && tail -c 64 "$1" | grep -q '%%EOF' && pdfinfo "$1" >/dev/null 2>&1; }
+whole_pdf() { wait_for "$2" is_whole_pdf "$1"; }
 
 # timed NAME K0 C0: " NAME wall s cpu s stall ms;" from the key at K0 (CPU C0) until quiet.
 timed() {
