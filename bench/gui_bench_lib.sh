@@ -74,18 +74,19 @@ check_cpu_ns() {
 
 now_ns() { date +%s%N; }
 
-# quiet PID [LIMIT_S] [ALLOWED_NS]: waits until PID has used under ALLOWED_NS (10 ms) of CPU in
-# 300 ms (a caret blink takes less, so a blinking caret counts as idle); prints when that quiet
-# stretch began and the CPU time then, both in ns. With LIMIT_S (may be empty) it gives up
-# after that many seconds and prints "never" instead; it prints "gone" once PID has ended (its
-# clock reads 0, which would pass for quiet).
+# quiet PID [LIMIT_S] [ALLOWED_NS] [STRETCH_MS]: waits until PID has used under ALLOWED_NS (10 ms)
+# of CPU in 300 ms (a caret blink takes less, so a blinking caret counts as idle) for STRETCH_MS
+# (300) on end; prints when that quiet stretch began and the CPU time then, both in ns. With
+# LIMIT_S (may be empty) it gives up after that many seconds and prints "never" instead; it
+# prints "gone" once PID has ended (its clock reads 0, which would pass for quiet).
 quiet() {
-  local -a ts cs; local i=0 j=0 t c allowed=${3:-10000000}
+  local -a ts cs; local i=0 j=0 t c stretch=$(( ${4:-300} * 1000000 ))
+  local allowed=$(( ${3:-10000000} * ${4:-300} / 300 ))
   while :; do
     t=$(now_ns); c=$(cpu_ns "$1"); ts[i]=$t; cs[i]=$c
     if (( c == 0 )) || ! running "$1"; then echo gone; return; fi
-    while (( j < i && t - ts[j + 1] >= 300000000 )); do j=$((j + 1)); done
-    if (( t - ts[j] >= 300000000 && c - cs[j] < allowed )); then echo "${ts[j]} ${cs[j]}"; return; fi
+    while (( j < i && t - ts[j + 1] >= stretch )); do j=$((j + 1)); done
+    if (( t - ts[j] >= stretch && c - cs[j] < allowed )); then echo "${ts[j]} ${cs[j]}"; return; fi
     if [ -n "${2:-}" ] && (( t - ts[0] >= $2 * 1000000000 )); then echo never; return; fi
     i=$((i + 1)); sleep 0.01
   done
@@ -102,6 +103,17 @@ settle() {
     never) run_dropped "$1" "${at}not quiet within $3 s"; return 1 ;;
   esac
   settled_ns=${q[0]}; settled_cpu=${q[1]}
+}
+
+# wait_for LIMIT_S TEST...: runs TEST until it succeeds; false when the program ($run_pid) ended
+# first or LIMIT_S passed.
+wait_for() {
+  local limit=$1 t0; shift; t0=$(now_ns)
+  until "$@"; do
+    running $run_pid || return 1
+    (( $(now_ns) - t0 < limit * 1000000000 )) || return 1
+    sleep 0.05
+  done
 }
 
 # pinged_allowance PID: the ALLOWED_NS for quiet() while window_ping pings PID's window: what

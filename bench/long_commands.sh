@@ -17,6 +17,10 @@
 #   paste      Select All, Copy, Ctrl+End, Paste (Ctrl+V): the page twice
 #   find       Select All, Edit > Find (Ctrl+F), until its window shows
 # A Tidy run that finds something shows its findings' window: it is timed until that shows.
+# A command is timed only once it has done what it does, and only then: its end is a quiet
+# second (a quiet moment between its keys and its work is not its end), Save As until the new
+# file holds the page, Spelling until its window shows; a command that leaves the page as it was,
+# or whose result never comes, gives no figure. Each figure carries the load it ran under.
 # Pages: `lines` (lines of markup of about 80 bytes, as bench/unanswered.sh makes them), `gbk`
 # (a GBK page of markup and Chinese, as bench/save_and_sort.sh makes it) and `oneline` (the page
 # one line of markup, a minified page, as bench/long_line.sh makes it).
@@ -75,6 +79,19 @@ open(folder + '/oneline.html', 'w').write(''.join(parts))
 EOF
 }
 
+# done_by COMMAND LIMIT_S: waits for what COMMAND leaves when it has run (the Save As file whole,
+# the Spelling or Find window); true at once for the others, which the saved page tells. False when it
+# did not come within LIMIT_S or the program ended.
+has_run() {
+  case $1 in
+    saveas) cmp -s "$dir/saved-as.htm" "$dir/run.html" ;;
+    spelling) [ -n "$(xdotool search --onlyvisible --name '^Spelling$' 2>/dev/null)" ] ;;
+    find) [ -n "$(xdotool search --onlyvisible --name '^Find$' 2>/dev/null)" ] ;;
+    *) true ;;
+  esac
+}
+done_by() { wait_for "$2" has_run "$1"; }
+
 stall() { awk -v a="$1" -v b="$2" '$1 >= a && $1 <= b && $2 > m { m = $2 } END { printf "%.0f", m }' "$dir/ping"; }
 ms() { echo $(( $1 / 1000000 )); }
 secs() { echo "scale=2; $1 / 10^9" | bc; }
@@ -120,24 +137,30 @@ run() {
   quiet $run_pid 120 "$allowance" >/dev/null
   c0=$(cpu_ns $run_pid); t0=$(now_ns)
   command_keys "$command"
-  end=($(quiet $run_pid 900 "$allowance"))
-  if [ "${end[0]}" = never ] || [ "${end[0]}" = gone ]; then
-    run_dropped "$name $page $command" "${end[0]}"
+  if ! done_by "$command" 900; then
+    run_dropped "$name $page $command" "its result never came"
   else
-    line=$(printf "%s: %s %s %s s cpu %s s stall %s ms, peak RSS %s MB" "$name" "$page" "$command" \
-      "$(secs $(( end[0] - t0 )))" "$(secs $(( end[1] - c0 )))" "$(stall $(ms $t0) $(ms ${end[0]}))" \
-      "$(( $(awk '/VmHWM/{print $2}' /proc/$run_pid/status) / 1024 ))")
-    case $command in
-      syntax|spelling|find) ;;
-      saveas) line+=", saved $(md5sum < "$dir/saved-as.htm" | cut -c1-12)" ;;
-      *) xdotool key --clearmodifiers Escape; sleep 0.3
-         xdotool windowactivate --sync "$w" 2>/dev/null || true
-         sum=$(md5sum < "$dir/run.html")
-         xdotool key --clearmodifiers ctrl+s; quiet $run_pid 300 "$allowance" >/dev/null
-         line+=", saved $(md5sum < "$dir/run.html" | cut -c1-12)"
-         [ "$(md5sum < "$dir/run.html")" != "$sum" ] || line+=" (unchanged)" ;;
-    esac
-    run_timed "$name $page $command" "$line"
+    end=($(quiet $run_pid 900 "$allowance" 1000))
+    if [ "${end[0]}" = never ] || [ "${end[0]}" = gone ]; then
+      run_dropped "$name $page $command" "${end[0]}"
+    else
+      line=$(printf "%s: %s %s %s s cpu %s s stall %s ms, peak RSS %s MB, load %s" "$name" "$page" "$command" \
+        "$(secs $(( end[0] - t0 )))" "$(secs $(( end[1] - c0 )))" "$(stall $(ms $t0) $(ms ${end[0]}))" \
+        "$(( $(awk '/VmHWM/{print $2}' /proc/$run_pid/status) / 1024 ))" "$(cut -d' ' -f1 /proc/loadavg)")
+      case $command in
+        syntax|spelling|find) run_timed "$name $page $command" "$line" ;;
+        saveas) run_timed "$name $page $command" "$line, saved $(md5sum < "$dir/saved-as.htm" | cut -c1-12)" ;;
+        *) xdotool key --clearmodifiers Escape; sleep 0.3
+           xdotool windowactivate --sync "$w" 2>/dev/null || true
+           sum=$(md5sum < "$dir/run.html")
+           xdotool key --clearmodifiers ctrl+s; quiet $run_pid 300 "$allowance" >/dev/null
+           if [ "$(md5sum < "$dir/run.html")" = "$sum" ]; then
+             run_dropped "$name $page $command" "the page is as it was: the command did not run"
+           else
+             run_timed "$name $page $command" "$line, saved $(md5sum < "$dir/run.html" | cut -c1-12)"
+           fi ;;
+      esac
+    fi
   fi
   end_processes $pp; pp=
   stop_program; run_pid=; rm -f "$dir"/run.* "$dir/saved-as.htm"

@@ -8,9 +8,11 @@
 #   code     File > Print Code, Print, to the same file;
 #   import   File > Import As HTML of the page itself, until the new page is there.
 # Each PDF printed holds the page's text: pdftotext's text without white space and without the
-# page numbers is the page's without white space, and the preview counts the print's pages.
+# page numbers is the page's without white space, and the preview counts the print's pages. A PDF
+# is read once it is whole; a step whose PDF never is gives no figure.
 # PAGES are files (UTF-8); without any, pages of lines of about 80 bytes of 10 and 100 MB are
-# made in OUT (default /tmp/print-unanswered) and removed at the end. MEMORY_LIMIT (8G) caps the
+# made in OUT (default /tmp/print-unanswered) and removed at the end, and with ONE_LINE="3 10"
+# (say) minified pages of those MB too: one line of numbered cells of about 30 bytes. MEMORY_LIMIT (8G) caps the
 # program through a memory cgroup of the bench's own when the machine has one.
 # Usage: bench/print_unanswered.sh [BUILD_DIR] [STEPS] [PAGE...]
 # (BUILD_DIR: build/ beside this folder; STEPS "print preview code import"). Give the load with
@@ -42,6 +44,12 @@ if (( ${#pages[@]} == 0 )); then
     }' > "$out/lines$mb.html"
     pages+=("$out/lines$mb.html"); made+=("$out/lines$mb.html")
   done
+  for mb in ${ONE_LINE:-}; do
+    awk -v bytes=$(( mb * 1000000 )) 'BEGIN {
+      for (n = 0; total < bytes; n++) { r = sprintf("<td id=\"r%d\">t%06d</td> ", n, n); printf "%s", r; total += length(r) }
+    }' > "$out/oneline$mb.html"
+    pages+=("$out/oneline$mb.html"); made+=("$out/oneline$mb.html")
+  done
 fi
 start_private_display || exit 2; xp=$xvfb_pid
 openbox >/dev/null 2>&1 & wm=$!
@@ -54,14 +62,14 @@ secs() { echo "scale=2; $1 / 10^9" | bc; }
 window_named() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1; }
 
 # wait_window TITLE LIMIT_S: waits for a window whose title matches; false when none came.
-wait_window() {
-  local t0; t0=$(now_ns)
-  until [ -n "$(window_named "$1")" ]; do
-    running $run_pid || return 1
-    (( $(now_ns) - t0 < $2 * 1000000000 )) || return 1
-    sleep 0.05
-  done
-}
+shown() { [ -n "$(window_named "$1")" ]; }
+wait_window() { wait_for "$2" shown "$1"; }
+
+# whole_pdf FILE LIMIT_S: waits until FILE is a whole PDF (its trailer written, pdfinfo reads it)
+# while the program runs; false when it is not within LIMIT_S. A print goes on after a quiet
+# moment (its dialog closing), and its file is read only once it is all there.
+is_whole_pdf() { [ -s "$1" ] && tail -c 64 "$1" | grep -q '%%EOF' && pdfinfo "$1" >/dev/null 2>&1; }
+whole_pdf() { wait_for "$2" is_whole_pdf "$1"; }
 
 # timed NAME K0 C0: " NAME wall s cpu s stall ms;" from the key at K0 (CPU C0) until quiet.
 timed() {
@@ -94,6 +102,14 @@ EOF
   local same=$?; rm -f "$out/printed.txt"; return $same
 }
 
+# unfooted PDF: how many pages lack their "Page n" footer (Print Code numbers its pages).
+unfooted() {
+  pdftotext "$1" - | python3 -c '
+import sys
+pages = sys.stdin.read().split("\f")[:-1]
+print(sum(1 for n, text in enumerate(pages, 1) if "Page %d" % n not in text.split("\n")))'
+}
+
 run() {
   local w c0 k0 pdf pdf_pages=
   run_home=$(make_private_home); private_env "$run_home"; pdf=$run_home/print.pdf
@@ -115,6 +131,7 @@ run() {
       timed "print-dialog" "$k0" "$c0" || return 1
       c0=$(cpu_ns $run_pid); k0=$(now_ns); rm -f "$pdf"
       xdotool key Return
+      whole_pdf "$pdf" 3600 || { run_dropped "$page_name" "print: no whole PDF"; return 1; }
       timed print "$k0" "$c0" || return 1
       pdf_pages=$(pdfinfo "$pdf" | awk '/^Pages:/ { print $2 }')
       if same_text "$pdf"; then line+=" $pdf_pages pages, every line;"; else line+=" $pdf_pages pages, TEXT DIFFERS;"; fi ;;
@@ -133,9 +150,11 @@ run() {
       rm -f "$pdf"; c0=$(cpu_ns $run_pid); k0=$(now_ns)
       # "&Print in color" shares the button's letter: the second Alt+P reaches the button.
       xdotool key alt+p alt+p space
+      whole_pdf "$pdf" 3600 || { run_dropped "$page_name" "code: no whole PDF"; return 1; }
       timed code "$k0" "$c0" || return 1
-      if same_text "$pdf" numbered; then line+=" code $(pdfinfo "$pdf" | awk '/^Pages:/ { print $2 }') pages, every line;"
-      else line+=" code TEXT DIFFERS;"; fi ;;
+      if same_text "$pdf" numbered; then line+=" code $(pdfinfo "$pdf" | awk '/^Pages:/ { print $2 }') pages, every line"
+      else line+=" code TEXT DIFFERS"; fi
+      line+=", $(unfooted "$pdf") pages without their footer;" ;;
     import)
       xdotool key alt+f h
       wait_window '^Import$' 600 || { run_dropped "$page_name" "no Import dialog"; return 1; }

@@ -1,6 +1,6 @@
 #include "editor/editorprint.h"
-#include "platform/text/kept.h"
 
+#include "editor/codepages.h"
 #include "editor/editorcontrol.h"
 #include "editor/slotmap.h"
 #include "platform/text/printfile.h"
@@ -9,7 +9,7 @@
 
 #include <Qsci/qsciprinter.h>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDateTime>
 #include <QLocale>
 #include <QPainter>
@@ -91,12 +91,17 @@ public:
 
     void formatPage(QPainter& painter, bool drawing, QRect& area, int pageNumber) override
     {
-        const QFontMetrics metrics(painter.font());
+        // Every page's frame in the same font and pen, whatever the text before it left set.
+        const QFont font(QApplication::font(), painter.device());
         const int unit = std::max(1, painter.device()->logicalDpiX() / 72);
-        const PrintedPageFrame frame = printedPageFrame(area, m_options, metrics.height(), unit);
+        const PrintedPageFrame frame = printedPageFrame(area, m_options, QFontMetrics(font).height(), unit);
         area = frame.text;
         if (!drawing)
             return;
+        painter.save();
+        painter.setClipping(false);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
         if (!frame.dateLine.isEmpty())
             painter.drawText(frame.dateLine, Qt::AlignLeft | Qt::AlignTop,
                              QLocale().toString(m_printed, QLocale::ShortFormat));
@@ -112,6 +117,7 @@ public:
                 painter.drawRect(frame.innerBorder);
             painter.restore();
         }
+        painter.restore();
     }
 
 private:
@@ -123,30 +129,31 @@ private:
 namespace {
 enum class CodePrint { Printed, Failed, Stopped };
 
-// The page loop of QsciPrinter::printRange over the whole text, with `goOn` told where it is (a
-// position of the text) before each page: that loop has no place to stop between pages, and the
-// job must end whole (its painter ended) when the user stops it.
-CodePrint printCode(PageFormatter& printer, QsciScintillaBase& editor, const std::function<bool(long, long)>& goOn)
+// Each page laid out from where the one before it ended, with `goOn` told where it is (a position
+// of the text) before each page. A job the user stops ends whole (its painter ended).
+CodePrint printCode(PageFormatter& printer, codepages::Pages& pages, const std::function<bool(long, long)>& goOn)
 {
     QPainter painter(&printer);
+    if (!painter.isActive())
+        return CodePrint::Failed;
     const QRect sheet(0, 0, printer.width(), printer.height());
     const int fromPage = printer.fromPage();
     const int toPage = printer.toPage();
-    const long end = editor.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
-    if (end <= 0)
-        return CodePrint::Failed;
+    const long begin = pages.from();
+    const long end = pages.to();
     const bool lastPageFirst = printer.pageOrder() == QPrinter::LastPageFirst;
     const int copies = printer.supportsMultipleCopies() ? 1 : printer.copyCount();
-    editor.SendScintilla(QsciScintillaBase::SCI_SETPRINTMAGNIFICATION, printer.magnification());
-    editor.SendScintilla(QsciScintillaBase::SCI_SETPRINTWRAPMODE, int(printer.wrapMode()));
     bool newPageFirst = false;
     const auto nextSheet = [&] { return !std::exchange(newPageFirst, true) || printer.newPage(); };
     for (int copy = 0; copy < copies; ++copy) {
         std::vector<long> starts; // of the pages printed last first
         int page = 1;
-        long at = 0;
-        while (at < end && !(toPage > 0 && toPage < page)) {
-            if (!goOn(at, end))
+        long at = begin;
+        // An empty text still prints its one page, with its header and footer.
+        do {
+            if (toPage > 0 && toPage < page)
+                break;
+            if (!goOn(at - begin, end - begin))
                 return CodePrint::Stopped;
             bool drawn = false;
             if (fromPage == 0 || fromPage <= page) {
@@ -157,94 +164,21 @@ CodePrint printCode(PageFormatter& printer, QsciScintillaBase& editor, const std
             }
             QRect area = sheet;
             printer.formatPage(painter, drawn, area, page);
-            at = editor.SendScintilla(QsciScintillaBase::SCI_FORMATRANGE, drawn, &painter, area, at, end);
+            at = pages.page(drawn ? &painter : nullptr, area, at);
             ++page;
-        }
-        for (long pageEnd = at; !starts.empty(); pageEnd = at) {
-            if (!goOn(end - at, end))
+        } while (at < end);
+        for (; !starts.empty(); starts.pop_back()) {
+            if (!goOn(end - starts.back(), end - begin))
                 return CodePrint::Stopped;
             --page;
-            at = starts.back();
-            starts.pop_back();
             if (!nextSheet())
                 return CodePrint::Failed;
             QRect area = sheet;
             printer.formatPage(painter, true, area, page);
-            editor.SendScintilla(QsciScintillaBase::SCI_FORMATRANGE, true, &painter, area, at, pageEnd);
+            pages.page(&painter, area, starts.back());
         }
     }
     return CodePrint::Printed;
-}
-
-// The page drawing of Scintilla always draws whole lines, so a selection is printed from
-// a scratch editor holding exactly the selected characters with their styles.
-struct SciCharacterRange {
-    long cpMin;
-    long cpMax;
-};
-struct SciTextRange {
-    SciCharacterRange chrg;
-    char* text;
-};
-
-void copyStyles(const QsciScintillaBase& from, QsciScintillaBase& to)
-{
-    for (long style = 0; style <= QsciScintillaBase::STYLE_MAX; ++style) {
-        QByteArray font(from.SendScintilla(QsciScintillaBase::SCI_STYLEGETFONT, style, static_cast<void*>(nullptr)) + 1, '\0');
-        from.SendScintilla(QsciScintillaBase::SCI_STYLEGETFONT, style, font.data());
-        to.SendScintilla(QsciScintillaBase::SCI_STYLESETFONT, style, font.constData());
-        for (const auto& [get, set] : {
-                 std::pair{QsciScintillaBase::SCI_STYLEGETSIZEFRACTIONAL, QsciScintillaBase::SCI_STYLESETSIZEFRACTIONAL},
-                 std::pair{QsciScintillaBase::SCI_STYLEGETWEIGHT, QsciScintillaBase::SCI_STYLESETWEIGHT},
-                 std::pair{QsciScintillaBase::SCI_STYLEGETITALIC, QsciScintillaBase::SCI_STYLESETITALIC},
-                 std::pair{QsciScintillaBase::SCI_STYLEGETUNDERLINE, QsciScintillaBase::SCI_STYLESETUNDERLINE},
-                 std::pair{QsciScintillaBase::SCI_STYLEGETFORE, QsciScintillaBase::SCI_STYLESETFORE},
-                 std::pair{QsciScintillaBase::SCI_STYLEGETBACK, QsciScintillaBase::SCI_STYLESETBACK},
-                 std::pair{QsciScintillaBase::SCI_STYLEGETEOLFILLED, QsciScintillaBase::SCI_STYLESETEOLFILLED},
-                 std::pair{QsciScintillaBase::SCI_STYLEGETCASE, QsciScintillaBase::SCI_STYLESETCASE},
-                 std::pair{QsciScintillaBase::SCI_STYLEGETVISIBLE, QsciScintillaBase::SCI_STYLESETVISIBLE}})
-            to.SendScintilla(set, style, from.SendScintilla(get, style));
-    }
-}
-
-// The bytes of `styled` (those of `text` and their styles interleaved) with each invalid sequence
-// of held bytes as U+FFFD, in the style of its first byte.
-QByteArray styledAsShown(QByteArrayView styled, QByteArrayView text)
-{
-    QByteArray out;
-    out.reserve(styled.size());
-    for (qsizetype i = 0; i < text.size();) {
-        if (vm::charsets::heldAt(text.sliced(i))) {
-            if (!vm::charsets::continuesAt(text, i))
-                for (const char c : QByteArrayView("\xEF\xBF\xBD", 3))
-                    out.append(c).append(styled[2 * i + 1]);
-            i += vm::charsets::kHeldUtf8Size;
-            continue;
-        }
-        out.append(styled.sliced(2 * i, 2));
-        ++i;
-    }
-    return out;
-}
-
-void copySelection(const EditorControl& from, QsciScintillaBase& to, long start, long end)
-{
-    QByteArray styled(2 * (end - start) + 2, '\0');
-    SciTextRange range{{start, end}, styled.data()};
-    from.SendScintilla(QsciScintillaBase::SCI_GETSTYLEDTEXT, 0UL, &range);
-    styled.truncate(2 * (end - start));
-    QByteArray text(end - start, Qt::Uninitialized);
-    for (qsizetype i = 0; i < end - start; ++i)
-        text[i] = styled[2 * i];
-    if (vm::charsets::holdsHeld(text))
-        styled = styledAsShown(styled, text);
-    to.SendScintilla(QsciScintillaBase::SCI_SETCODEPAGE, from.SendScintilla(QsciScintillaBase::SCI_GETCODEPAGE));
-    to.SendScintilla(QsciScintillaBase::SCI_SETTABWIDTH, from.SendScintilla(QsciScintillaBase::SCI_GETTABWIDTH));
-    to.SendScintilla(QsciScintillaBase::SCI_SETPRINTCOLOURMODE, from.SendScintilla(QsciScintillaBase::SCI_GETPRINTCOLOURMODE));
-    copyStyles(from, to);
-    to.SendScintilla(QsciScintillaBase::SCI_ADDSTYLEDTEXT, static_cast<unsigned long>(styled.size()), styled.constData());
-    for (int margin = 0; margin < 5; ++margin)
-        to.SendScintilla(QsciScintillaBase::SCI_SETMARGINWIDTHN, static_cast<unsigned long>(margin), 0L);
 }
 }
 
@@ -259,65 +193,33 @@ bool EditorControl::PrintContents(int flags, QString* error, const QString& sour
     };
     if (!printer.isValid())
         return fail(tr("No printer is available."));
+    long from = 0;
+    long to = SendScintilla(SCI_GETLENGTH);
+    if (options.selectionOnly) {
+        if (!hasSelectedText())
+            return fail(tr("Nothing is selected to print."));
+        from = SendScintilla(SCI_GETSELECTIONSTART);
+        to = SendScintilla(SCI_GETSELECTIONEND);
+    }
     PageFormatter formatter(options, printer);
     vm::PrintToFile toFile(formatter, source);
-    const long previousMode = SendScintilla(SCI_GETPRINTCOLOURMODE);
-    SendScintilla(SCI_SETPRINTCOLOURMODE, long(options.colour ? SC_PRINT_COLOURONWHITE : SC_PRINT_BLACKONWHITE));
-    formatter.setWrapMode(WrapWord);
-    int from = -1;
-    int to = -1;
-    if (options.selectionOnly) {
-        if (!hasSelectedText()) {
-            SendScintilla(SCI_SETPRINTCOLOURMODE, previousMode);
-            return fail(tr("Nothing is selected to print."));
-        }
-        from = int(SendScintilla(SCI_GETSELECTIONSTART));
-        to = int(SendScintilla(SCI_GETSELECTIONEND));
-    }
-    // Held bytes print as the U+FFFD browsers showed: from a copy, in a scratch editor that holds
-    // the text and its styles laid out for print, asked of the memory rule first.
-    const auto* page = reinterpret_cast<const char*>(SendScintilla(SCI_GETCHARACTERPOINTER));
-    const bool scratchCopy =
-        options.selectionOnly || vm::charsets::holdsHeld(QByteArrayView(page, SendScintilla(SCI_GETLENGTH)));
-    // Printed in place, each line is laid out for print, a long one whole.
-    QString why;
-    if (scratchCopy) {
-        RoomToCopy(vm::memorybudget::Step::ScratchEditor, options.selectionOnly ? Copied::Selection : Copied::Page, &why);
-    } else if (const qint64 length = SendScintilla(SCI_GETLENGTH); length >= vm::memorybudget::askedFrom) {
-        why = refusalFor(vm::memorybudget::Step::PrintCode, length);
-    }
-    if (!why.isEmpty()) {
-        SendScintilla(SCI_SETPRINTCOLOURMODE, previousMode);
-        return fail(why);
-    }
     // Without rich fonts the print is plain; the editor's styles come back afterwards.
     const bool plain = !options.richFonts;
     if (plain) {
         const std::array<qint32, FontStyleSlots> none{};
         slotmap::applyFonts(this, lexer(), m_font, none.data());
     }
+    // The page's lines are numbered as the editor numbers them; the selection is printed alone.
+    const bool numbered = !options.selectionOnly && SendScintilla(SCI_GETMARGINTYPEN, 0UL) == SC_MARGIN_NUMBER
+        && SendScintilla(SCI_GETMARGINWIDTHN, 0UL) > 0;
+    codepages::Pages pages(*this, from, to, {options.colour, numbered, formatter.magnification()}, formatter);
     // Printed to a file, the job can stop: the file is only put in place once it is whole. A
     // printer's job cannot be taken back once started.
     vm::WorkProgress progress(this, tr("Printing the code..."), toFile.toFile());
-    const auto goOn = [&progress](long at, long end) { return progress.step(at, end); };
-    CodePrint printed = CodePrint::Failed;
-    if (scratchCopy) {
-        QsciScintilla scratch;
-        if (!options.selectionOnly) {
-            from = 0;
-            to = int(SendScintilla(SCI_GETLENGTH));
-        }
-        copySelection(*this, scratch, from, to);
-        if (!options.selectionOnly)
-            scratch.SendScintilla(SCI_SETMARGINWIDTHN, 0UL, SendScintilla(SCI_GETMARGINWIDTHN, 0UL));
-        printed = printCode(formatter, scratch, goOn);
-    } else {
-        printed = printCode(formatter, *this, goOn);
-    }
+    const CodePrint printed = printCode(formatter, pages, [&progress](long at, long end) { return progress.step(at, end); });
     if (printed == CodePrint::Stopped) {
         if (plain)
             applyFontAndStyles();
-        SendScintilla(SCI_SETPRINTCOLOURMODE, previousMode);
         return fail(vm::printCancelledText());
     }
     bool ok = printed == CodePrint::Printed && formatter.printerState() != QPrinter::Error;
@@ -330,6 +232,5 @@ bool EditorControl::PrintContents(int flags, QString* error, const QString& sour
         ok = false;
     if (plain)
         applyFontAndStyles();
-    SendScintilla(SCI_SETPRINTCOLOURMODE, previousMode);
     return ok ? true : fail(reason);
 }

@@ -102,6 +102,7 @@ private slots:
     void piecesLayOutAsOneDocument();
     void longLineAfterAShortOneLaidOutAPieceAtATime();
     void everyLinePastOneLayoutsReach();
+    void everyLineOnceInPieces();
     void stoppedLayoutAndPrint();
     void rangeTimesCopies();
     void pageNumbers_data();
@@ -272,6 +273,28 @@ void PageDocumentTest::everyLinePastOneLayoutsReach()
     QCOMPARE(found, lines);
     frmPrntPreview preview(doc);
     QCOMPARE(preview.pageList()->count(), count);
+}
+
+// A text printed a piece at a time: each of its lines on paper once, in order, none again where
+// one piece ends and the next begins.
+void PageDocumentTest::everyLineOnceInPieces()
+{
+    QStringList lines;
+    for (int i = 1; i <= 600; ++i)
+        lines << QStringLiteral("line %1").arg(i, 4, 10, QLatin1Char('0'));
+    PageDocument doc;
+    doc.setFont(QFont(QStringLiteral("DejaVu Sans Mono"), 10));
+    doc.setText(lines.join(QLatin1Char('\n')));
+    const PageChunks::LinesForTests small(90);
+    const int count = doc.pageCount();
+    QVERIFY(count >= 6);
+    QString error;
+    QVERIFY2(printToPdf(doc, printSequence(1, count, 1), &error), qPrintable(error));
+    static const QRegularExpression line(QStringLiteral("line \\d{4}"));
+    QStringList printed;
+    for (auto m = line.globalMatch(pdfPages(pdfPath()).join(QString())); m.hasNext();)
+        printed << m.next().captured();
+    QCOMPARE(printed, lines);
 }
 
 // Stopped, the layout leaves the pages to do, and a print leaves no file behind.

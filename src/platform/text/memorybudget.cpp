@@ -100,11 +100,10 @@ struct StepCost {
 // 2.6 / 2.5 / 39.0 (a copy for the check, the paragraph laid out again to show a word), 2.5 kept;
 // its Apply 4.7 / 4.1 / 38.2; Word Count 0.1 (counted in place); a snippet, a template and the
 // copy written for a mail or a browser 1.0; the Hyperlink dialog's box 2.2 (a line edit keeps
-// 32767 characters), 0.3 kept; Find Next Word over one line 8.5, 2.0 kept as the search; Print
-// Code of the selection to a file 9.1 on lines and one line, 2.2 kept; the size in a legacy
-// charset 1.0; Replace in Files of a page's file 2.0; Print Code of the page itself 1.8 on lines,
-// 6.2 on one line (its print layout). In the program under X11 (memory_peaks.sh, 20 MB, the tree
-// view open): UPPERCASE from the menu 9.6 on lines, 15.7 on one line, which it lays out again.
+// 32767 characters), 0.3 kept; Find Next Word over one line 8.5, 2.0 kept as the search; the
+// size in a legacy charset 1.0; Replace in Files of a page's file 2.0; Print Code of the page or
+// the selection 1.0 to 1.4, some 30 MB whatever the page (the PDF writer's buffers). In the program
+// under X11 (memory_peaks.sh, 20 MB, the tree view open): UPPERCASE from the menu 9.6 on lines, 15.7 on one line, which it lays out again.
 // A tag put round the selection 0.3 (its text stays in place), 0.3 kept.
 constexpr StepCost kStepCosts[] = {
     {Step::Copy, QT_TRANSLATE_NOOP("TextFile", "copy the selection"), 7, 0, 5, 0},
@@ -135,8 +134,6 @@ constexpr StepCost kStepCosts[] = {
     {Step::CopyOut, QT_TRANSLATE_NOOP("TextFile", "write a copy of this page"), 4, 0, 0, 0},
     {Step::TextBox, QT_TRANSLATE_NOOP("TextFile", "take the selected text into the dialog"), 3, 0, 1, 0},
     {Step::SearchText, QT_TRANSLATE_NOOP("TextFile", "search for the selected text"), 10, 0, 3, 0},
-    {Step::ScratchEditor, QT_TRANSLATE_NOOP("TextFile", "print the selected text"), 11, 0, 3, 0},
-    {Step::PrintCode, QT_TRANSLATE_NOOP("TextFile", "print this page's code"), 3, 8, 0, 0},
     {Step::Measure, QT_TRANSLATE_NOOP("TextFile", "measure this page in its character set"), 4, 0, 0, 0},
     {Step::FileReplace, QT_TRANSLATE_NOOP("TextFile", "replace in a file this large"), 5, 0, 0, 0},
     {Step::Wrap, QT_TRANSLATE_NOOP("TextFile", "put markup round the selected text"), 1, 0, 1, 0},

@@ -42,13 +42,12 @@ qint64 laterBytes(qint64 pageSize, qint64 longestLine);
 // it: the Spelling window's text box and its layout, its check's own copy, and its Apply, which
 // rewrites the stretch it was copied from with the box's text; a word count; a
 // snippet, a template, a copy written for a mail or a browser; the selection in a dialog's text
-// box, or as the text a search looks for; Print Code's scratch editor of the selection, and its
-// print of the page itself, laid out a page at a time; the
-// page's size in its character set. And a file Replace in Files reads and rewrites whole.
+// box, or as the text a search looks for; the page's size in its character set. And a file Replace
+// in Files reads and rewrites whole. (Print Code copies a piece of a line at a time: it asks nothing.)
 enum class Step {
     Copy, Cut, Paste, InsertFile, Drag, Print, Preview, Tidy, XmlTidy, Validate, SaveInCharset, TreeView, ReplaceAll, Save,
     Sort, Rewrite, Lines, Indent, Delete,
-    Spelling, SpellingCheck, SpellingApply, WordCount, Snippet, Template, CopyOut, TextBox, SearchText, ScratchEditor, PrintCode,
+    Spelling, SpellingCheck, SpellingApply, WordCount, Snippet, Template, CopyOut, TextBox, SearchText,
     Measure,
     FileReplace,
     Wrap

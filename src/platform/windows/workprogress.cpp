@@ -47,6 +47,10 @@ int g_shownAtOnce = 0;
 // its progress goes over the window the user sees, not where the hidden one would be.
 QWidget* ownerOf(QWidget* over)
 {
+    // Work started from a modal dialog (Print Code's options) goes over that dialog: a window of
+    // the page under it would open beneath it, where its Cancel cannot be reached.
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible())
+        return modal;
     QWidget* window = over ? over->window() : nullptr;
     if (window && window->isVisible())
         return window;
