@@ -1,0 +1,109 @@
+#include "platform/text/pagetext.h"
+
+#include "platform/text/utf8held.h"
+
+#include <QStringDecoder>
+
+namespace vm::pagetext {
+namespace {
+
+constexpr char16_t kReplacement = 0xFFFD;
+
+bool loneSurrogateAt(QByteArrayView utf8, qsizetype at)
+{
+    return utf8.size() - at >= 3 && uchar(utf8[at]) == 0xED && (uchar(utf8[at + 1]) & 0xE0) == 0xA0
+        && (uchar(utf8[at + 2]) & 0xC0) == 0x80;
+}
+
+// Walks the bytes as text() reads them: each stretch of valid UTF-8, then what stops it.
+template<typename Valid, typename Lone, typename Stray>
+void walk(QByteArrayView utf8, Valid valid, Lone lone, Stray stray)
+{
+    for (qsizetype at = 0; at < utf8.size();) {
+        const qsizetype length = charsets::utf8held::firstInvalid(utf8.sliced(at));
+        if (length > 0)
+            valid(utf8.sliced(at, length));
+        at += length;
+        if (at == utf8.size())
+            break;
+        if (loneSurrogateAt(utf8, at)) {
+            lone(char16_t(0xD000 | ((uchar(utf8[at + 1]) & 0x3F) << 6) | (uchar(utf8[at + 2]) & 0x3F)));
+            at += 3;
+        } else {
+            stray();
+            ++at;
+        }
+    }
+}
+
+}
+
+QString text(QByteArrayView utf8, LoneSurrogate lone)
+{
+    // A U+FEFF first is the page's, not a mark to drop.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless);
+    // Never more units than bytes.
+    QString out(utf8.size(), Qt::Uninitialized);
+    QChar* write = out.data();
+    walk(
+        utf8, [&](QByteArrayView valid) { write = decoder.appendToBuffer(write, valid); },
+        [&](char16_t unit) {
+            switch (lone) {
+            case LoneSurrogate::Unit:
+                *write++ = QChar(unit);
+                break;
+            case LoneSurrogate::Replacement:
+                *write++ = QChar(kReplacement);
+                break;
+            case LoneSurrogate::EachByte:
+                for (int i = 0; i < 3; ++i)
+                    *write++ = QChar(kReplacement);
+                break;
+            }
+        },
+        [&] { *write++ = QChar(kReplacement); });
+    out.truncate(write - out.constData());
+    return out;
+}
+
+qsizetype units(QByteArrayView utf8, LoneSurrogate lone)
+{
+    qsizetype n = 0;
+    walk(
+        utf8,
+        [&n](QByteArrayView valid) {
+            // A unit for each character's first byte, two for one past U+FFFF.
+            for (const char c : valid)
+                n += ((uchar(c) & 0xC0) != 0x80) + (uchar(c) >= 0xF0);
+        },
+        [&](char16_t) { n += lone == LoneSurrogate::EachByte ? 3 : 1; }, [&n] { ++n; });
+    return n;
+}
+
+QByteArray bytes(QStringView text)
+{
+    if (text.isValidUtf16())
+        return text.toUtf8();
+    QByteArray out;
+    out.reserve(text.size() * 3);
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (!c.isSurrogate())
+            continue;
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        out += text.sliced(from, i - from).toUtf8();
+        const char16_t unit = c.unicode();
+        out += char(0xED);
+        out += char(0x80 | ((unit >> 6) & 0x3F));
+        out += char(0x80 | (unit & 0x3F));
+        from = i + 1;
+    }
+    out += text.sliced(from).toUtf8();
+    return out;
+}
+
+}
