@@ -1,7 +1,7 @@
 // A UTF-8 file that starts with two byte order marks (one saved with a mark joined to another)
 // holds U+FEFF as its first character. Every search, case and copy path takes the page's bytes
-// as text with that character kept, so what it changes is what it found, and the rest is saved
-// as it was. Results are the bytes saved.
+// as text with that character kept (and a lone surrogate of a UTF-16 file, and a held byte), so
+// what it changes is what it found, and the rest is saved as it was. Results are the bytes saved.
 #include "document/documents.h"
 #include "document/documentwindow.h"
 #include "document/insertion.h"
@@ -77,6 +77,15 @@ Command editorCommand(int number)
     return [number](DocumentWindow* doc) { QVERIFY(doc->cdm1->ExecuteCmd(number)); };
 }
 
+// A UTF-16 (little-endian) file of the units of `text`, with its mark.
+QByteArray utf16(const QString& text)
+{
+    QByteArray out("\xFF\xFE");
+    for (const QChar c : text)
+        out.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+    return out;
+}
+
 // Lines of 64 bytes up to the first 4 MiB of the page: what follows starts the second piece a
 // regular expression's text is made in.
 QByteArray aChunkOfLines()
@@ -113,6 +122,10 @@ void EveryCharacterTest::aLeadingU_FEFFIsKept_data()
     QTest::newRow("regular expression, beside a held byte") << kTwoMarks + "\x81" "abc xyz\n"
                                                             << replaceAll(search("xyz", "q", true))
                                                             << kTwoMarks + "\x81" "abc q\n";
+    // A lone surrogate is three bytes of the page: no offset after it moves.
+    QTest::newRow("regular expression, after a lone surrogate")
+        << utf16(QChar(0xD800) + QStringLiteral("abc xyz")) << replaceAll(search("xyz", "q", true))
+        << utf16(QChar(0xD800) + QStringLiteral("abc q"));
     // The selected match, read again as text, is the text found.
     QTest::newRow("literal, Find and Replace") << kTwoMarks + kLines
                                                << replaceFound(search(QStringLiteral("\uFEFFabc"), "X", false))
