@@ -54,6 +54,9 @@ void PageTextTest::everyCharacterKept_data()
                                             << units({0xFEFF, 'x', 0xFFFD, 0xFFFD, 0xFFFD}) << false;
     QTest::newRow("beyond the BMP") << QByteArray("\xF0\x9F\x98\x80\xEF\xBB\xBF") << unit << units({0xD83D, 0xDE00, 0xFEFF})
                                     << true;
+    QTest::newRow("every width, past eight bytes")
+        << QByteArray("a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\xEF\xBB\xBF" "bc\xE4\xB8\xAD\xF0\xA0\x80\x8B" "d") << unit
+        << units({'a', 0xE9, 0x20AC, 0xD83D, 0xDE00, 0xFEFF, 'b', 'c', 0x4E2D, 0xD840, 0xDC0B, 'd'}) << true;
     QTest::newRow("a stray byte") << QByteArray("a\xFF" "b") << unit << units({'a', 0xFFFD, 'b'}) << false;
 }
 

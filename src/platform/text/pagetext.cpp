@@ -4,6 +4,10 @@
 
 #include <QStringDecoder>
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
 namespace vm::pagetext {
 namespace {
 
@@ -72,9 +76,19 @@ qsizetype units(QByteArrayView utf8, LoneSurrogate lone)
     walk(
         utf8,
         [&n](QByteArrayView valid) {
-            // A unit for each character's first byte, two for one past U+FFFF.
-            for (const char c : valid)
-                n += ((uchar(c) & 0xC0) != 0x80) + (uchar(c) >= 0xF0);
+            // A unit for each byte but a continuation byte (10xxxxxx), one more for the lead of a
+            // character past U+FFFF (11110xxx); eight bytes at a time.
+            constexpr std::uint64_t kHigh = 0x8080808080808080u;
+            n += valid.size();
+            qsizetype i = 0;
+            for (; i + 8 <= valid.size(); i += 8) {
+                std::uint64_t w;
+                std::memcpy(&w, valid.data() + i, 8);
+                n -= std::popcount(w & ~(w << 1) & kHigh);
+                n += std::popcount(w & (w << 1) & (w << 2) & (w << 3) & kHigh);
+            }
+            for (; i < valid.size(); ++i)
+                n += -qsizetype((uchar(valid[i]) & 0xC0) == 0x80) + (uchar(valid[i]) >= 0xF0);
         },
         [&](char16_t) { n += lone == LoneSurrogate::EachByte ? 3 : 1; }, [&n] { ++n; });
     return n;
