@@ -4,7 +4,6 @@
 
 #include <QStringDecoder>
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -48,7 +47,14 @@ QString text(QByteArrayView utf8, LoneSurrogate lone)
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless);
     // Never more units than bytes.
     QString out(utf8.size(), Qt::Uninitialized);
-    QChar* write = out.data();
+    QChar* write = decoder.appendToBuffer(out.data(), utf8);
+    // Only an invalid sequence, or a U+FFFD of the page's own, reads as U+FFFD: else done in one
+    // go, the most of pages.
+    if (!QStringView(out.constData(), write - out.constData()).contains(QChar(kReplacement))) {
+        out.truncate(write - out.constData());
+        return out;
+    }
+    write = out.data();
     walk(
         utf8, [&](QByteArrayView valid) { write = decoder.appendToBuffer(write, valid); },
         [&](char16_t unit) {
@@ -79,13 +85,15 @@ qsizetype units(QByteArrayView utf8, LoneSurrogate lone)
             // A unit for each byte but a continuation byte (10xxxxxx), one more for the lead of a
             // character past U+FFFF (11110xxx); eight bytes at a time.
             constexpr std::uint64_t kHigh = 0x8080808080808080u;
+            // How many bytes have their high bit set, the others clear: summed by one multiply.
+            const auto count = [](std::uint64_t high) { return qsizetype(((high >> 7) * 0x0101010101010101u) >> 56); };
             n += valid.size();
             qsizetype i = 0;
             for (; i + 8 <= valid.size(); i += 8) {
                 std::uint64_t w;
                 std::memcpy(&w, valid.data() + i, 8);
-                n -= std::popcount(w & ~(w << 1) & kHigh);
-                n += std::popcount(w & (w << 1) & (w << 2) & (w << 3) & kHigh);
+                n -= count(w & ~(w << 1) & kHigh);
+                n += count(w & (w << 1) & (w << 2) & (w << 3) & kHigh);
             }
             for (; i < valid.size(); ++i)
                 n += -qsizetype((uchar(valid[i]) & 0xC0) == 0x80) + (uchar(valid[i]) >= 0xF0);
