@@ -405,7 +405,7 @@ static void BM_FindNextWordOnALongLine(benchmark::State& state)
     const qsizetype lineEnd = 4 + line.size();
     for (auto _ : state) {
         QString error;
-        const auto prepared = PageSearch::prepare(search, &error);
+        const auto prepared = PageSearch::prepare(search, u"\n", &error);
         const auto found = prepared->find(page, 4, lineEnd, true, {});
         if (!found || found->start != lineEnd + 1)
             state.SkipWithError("not found on line 2");

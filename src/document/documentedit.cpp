@@ -7,6 +7,7 @@
 #include "document/selectiontransforms.h"
 #include "editor/editorcontrol.h"
 #include "platform/text/lettercase.h"
+#include "platform/text/pagetext.h"
 #include "platform/windows/busycursor.h"
 #include "platform/windows/dialogservice.h"
 
@@ -48,7 +49,7 @@ void DocumentWindow::SlovoCap()
     const bool pieces = cdm1->HasPieces();
     if (!cdm1->ReplaceSelectionApartIfMade(vm::memorybudget::Step::Rewrite, QStringLiteral("Changing the case..."), true,
                                            [](const QByteArray& selection, const std::atomic<bool>&) {
-                                               return std::optional(vm::lettercase::capitalized(QString::fromUtf8(selection)).toUtf8());
+                                               return std::optional(vm::pagetext::bytes(vm::lettercase::capitalized(vm::pagetext::text(selection))));
                                            })
         || pieces)
         return;

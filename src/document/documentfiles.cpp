@@ -9,6 +9,7 @@
 #include "editor/editorcontrol.h"
 #include "editor/watchedwork.h"
 #include "platform/text/charsetdeclarations.h"
+#include "platform/text/pagetext.h"
 #include "platform/text/saveasutf8.h"
 #include "platform/text/textfile.h"
 #include "platform/windows/dialogservice.h"
@@ -242,7 +243,7 @@ DocumentWindow* OpenFileAsHtml(const QString& rawPath)
     vm::textfile::Decoded decoded;
     if (!readForOpen(path, &decoded))
         return nullptr;
-    return OpenTextAsHtml(QString::fromUtf8(decoded.utf8));
+    return OpenTextAsHtml(vm::pagetext::text(decoded.utf8));
 }
 
 namespace {
@@ -298,7 +299,7 @@ DocumentWindow* OpenTemplateDocument(const QString& rawPath)
                              long(eol == vm::textfile::LineEnd::CRLF ? QsciScintillaBase::SC_EOL_CRLF
                                   : eol == vm::textfile::LineEnd::CR ? QsciScintillaBase::SC_EOL_CR
                                                                      : QsciScintillaBase::SC_EOL_LF));
-    const QString text = QString::fromUtf8(decoded.utf8);
+    const QString text = vm::pagetext::text(decoded.utf8);
     // The language is set before the text, so that the text is coloured once.
     doc->cdm1->SetLanguage(LanguageForTemplate(path, text));
     doc->cdm1->SetText(text);
@@ -521,7 +522,7 @@ void insertFile(DocumentWindow* doc, const QString& filter, bool dropFinalBreak)
     if (!doc->cdm1->roomFor(vm::memorybudget::Step::InsertFile, decoded.utf8.size(), longest.longest()))
         return;
     // Bytes the file's charset gives no character are the file's own: here they are what browsers showed.
-    QString text = QString::fromUtf8(vm::charsets::withHeldAs(decoded.utf8, "\xEF\xBF\xBD"));
+    QString text = vm::pagetext::text(vm::charsets::withHeldAs(decoded.utf8, "\xEF\xBF\xBD"));
     if (dropFinalBreak) {
         if (text.endsWith(QLatin1String("\r\n")))
             text.chop(2);

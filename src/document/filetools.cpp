@@ -5,6 +5,7 @@
 #include "document/documentwindow.h"
 #include "document/insertionplan.h"
 #include "editor/editorcontrol.h"
+#include "platform/text/pagetext.h"
 #include "syntax/languageforfile.h"
 #include "utilities/filetoolhooks.h"
 #include "utilities/htmltotext.h"
@@ -67,7 +68,7 @@ void ConvertHtmlToText(DocumentWindow* window)
     const QString eol = window->lineEnd();
     editor->ReplaceSelectionApartIfMade(vm::memorybudget::Step::Rewrite, QStringLiteral("Extracting the text..."), true,
         [&eol](const QByteArray& html, const std::atomic<bool>&) {
-            return std::optional(convertLineEnds(vm::htmlToText(QString::fromUtf8(html)), eol).toUtf8());
+            return std::optional(convertLineEnds(vm::htmlToText(vm::pagetext::text(html)), eol).toUtf8());
         });
     editor->SetLanguage(window->isUntitled() ? QString() : LanguageForFile(window->Caption()));
 }

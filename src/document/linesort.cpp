@@ -1,5 +1,7 @@
 #include "document/linesort.h"
 
+#include "platform/text/pagetext.h"
+
 #include <QChar>
 #include <QCollator>
 #include <QString>
@@ -211,7 +213,7 @@ void sortByCollator(QByteArrayView text, std::vector<Line>& lines, const QLocale
     std::vector<QCollatorSortKey> keys;
     keys.reserve(lines.size());
     for (const Line& line : lines)
-        keys.push_back(collator.sortKey(QString::fromUtf8(text.sliced(line.start, line.size))));
+        keys.push_back(collator.sortKey(vm::pagetext::text(text.sliced(line.start, line.size))));
     std::vector<uint32_t> order(lines.size());
     for (uint32_t n = 0; n < order.size(); ++n)
         order[n] = n;

@@ -6,6 +6,7 @@
 #include "editor/editorcontrol.h"
 #include "platform/system/shellopen.h"
 #include "platform/text/pagedocument.h"
+#include "platform/text/pagetext.h"
 #include "platform/windows/dialogservice.h"
 #include "platform/windows/nestedloop.h"
 #include "settings/registrylayout.h"
@@ -65,7 +66,7 @@ bool dajPP(DocumentWindow* window, vm::memorybudget::Step step)
     // Read on a worker: a page of 100 MB takes a second to become text.
     if (!window->cdm1->WorkApart(step, EditorControl::Copied::Page, QCoreApplication::translate("Printing", "Reading the page..."),
                                  [&](const QByteArray& utf8, const std::atomic<bool>&) {
-                                     text = QString::fromUtf8(EditorControl::shownOutside(utf8));
+                                     text = vm::pagetext::text(EditorControl::shownOutside(utf8));
                                  }))
         return false;
     vm::PageDocument& document = txTemp(window);

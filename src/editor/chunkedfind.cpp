@@ -1,5 +1,7 @@
 #include "editor/chunkedfind.h"
 
+#include "platform/text/pagetext.h"
+
 #include <QString>
 
 #include <algorithm>
@@ -25,7 +27,8 @@ QString wholeText(QByteArrayView text, const std::function<void(qint64, qint64)>
     out.reserve(text.size());
     for (qsizetype start = 0; start < text.size();) {
         const qsizetype stop = lineEndAfter(text, std::min(start + kChunk, text.size()) - 1);
-        out += QString::fromUtf8(text.sliced(start, stop - start));
+        // A lone surrogate as one U+FFFD: the engine reads whole characters only.
+        out += vm::pagetext::text(text.sliced(start, stop - start), vm::pagetext::LoneSurrogate::Replacement);
         start = stop;
         // Only the matching that follows moves the bar.
         if (progress)

@@ -1,6 +1,7 @@
 #include "editor/editoraccessible.h"
 
 #include "editor/editorcontrol.h"
+#include "platform/text/pagetext.h"
 
 #include <algorithm>
 #include <vector>
@@ -118,7 +119,8 @@ QString EditorAccessible::text(int startOffset, int endOffset) const
         return QString();
     const auto* bytes = reinterpret_cast<const char*>(editor()->SendScintilla(SB::SCI_GETRANGEPOINTER, from, to - from));
     // Bytes kept from the file leave the page as boxes, one a character.
-    return QString::fromUtf8(editor()->shownInPlace(QByteArray::fromRawData(bytes, to - from)));
+    return vm::pagetext::text(editor()->shownInPlace(QByteArray::fromRawData(bytes, to - from)),
+                              vm::pagetext::LoneSurrogate::EachByte);
 }
 
 int EditorAccessible::characterCount() const

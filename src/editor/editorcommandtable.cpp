@@ -9,6 +9,7 @@
 #include "editor/textops.h"
 #include "editor/wordrule.h"
 #include "platform/text/lettercase.h"
+#include "platform/text/pagetext.h"
 #include "platform/windows/dialogservice.h"
 #include "platform/windows/workprogress.h"
 
@@ -81,9 +82,9 @@ public:
             return true;
         e.ReplaceSelectionApartIfMade(vm::memorybudget::Step::Rewrite, label, true,
                                       [rewrite](const QByteArray& selection, const std::atomic<bool>&) -> std::optional<QByteArray> {
-                                          const QString before = QString::fromUtf8(selection);
+                                          const QString before = vm::pagetext::text(selection);
                                           const QString after = rewrite(before);
-                                          return after == before ? std::nullopt : std::optional(after.toUtf8());
+                                          return after == before ? std::nullopt : std::optional(vm::pagetext::bytes(after));
                                       });
         return true;
     }
@@ -182,7 +183,7 @@ bool EditorCommandRunner::findWord(EditorControl& e, bool forward)
         const textops::ByteRange at = wordrule::wordAround(page, e.SendScintilla(SB::SCI_GETCURRENTPOS));
         if (at.end <= at.start)
             return false;
-        word = QString::fromUtf8(page.sliced(at.start, at.end - at.start));
+        word = vm::pagetext::text(page.sliced(at.start, at.end - at.start));
         e.SendScintilla(SB::SCI_SETSEL, long(at.start), long(at.end));
     }
     EditorGlobals::Search& s = EditorGlobals::instance().lastSearch();
@@ -466,12 +467,24 @@ bool EditorControl::runKeyCommand(int command)
 
 // ---- search -----------------------------------------------------------------------------
 
+QByteArray EditorControl::lineEnd() const
+{
+    switch (const_cast<EditorControl*>(this)->SendScintilla(SCI_GETEOLMODE)) {
+    case SC_EOL_CR:
+        return "\r";
+    case SC_EOL_LF:
+        return "\n";
+    default:
+        return "\r\n";
+    }
+}
+
 namespace {
 // The search ready to run; when it cannot run, why is shown over the editor.
 std::optional<PageSearch> prepareOrExplain(EditorControl* editor, const EditorGlobals::Search& search)
 {
     QString error;
-    auto prepared = PageSearch::prepare(search, &error);
+    auto prepared = PageSearch::prepare(search, QString::fromLatin1(editor->lineEnd()), &error);
     if (!prepared)
         showMessage(editor, vm::MsgIcon::Exclamation, error);
     return prepared;

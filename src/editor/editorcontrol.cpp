@@ -12,6 +12,7 @@
 #include "editor/slotmap.h"
 #include "editor/watchedwork.h"
 #include "platform/text/charsets.h"
+#include "platform/text/pagetext.h"
 #include "platform/windows/dialogservice.h"
 #include "platform/windows/workprogress.h"
 
@@ -515,7 +516,7 @@ QString EditorControl::GetLine(int line) const
     if (end <= start)
         return QString();
     const auto* p = reinterpret_cast<const char*>(self->SendScintilla(SCI_GETRANGEPOINTER, start, end - start));
-    return QString::fromUtf8(p, end - start);
+    return vm::pagetext::text(QByteArrayView(p, end - start));
 }
 
 int EditorControl::LineCount() const
@@ -845,10 +846,12 @@ void EditorControl::tellChange()
                                             kAnnouncedCharacters);
     accessibleevents::TextChange change;
     change.offset = characterOffset(head);
-    change.inserted = QString::fromUtf8(
-        shownInPlace(QByteArray::fromRawData(reinterpret_cast<const char*>(bytesOf(*this, head, shownEnd)), shownEnd - head)));
+    using vm::pagetext::LoneSurrogate;
+    change.inserted = vm::pagetext::text(
+        shownInPlace(QByteArray::fromRawData(reinterpret_cast<const char*>(bytesOf(*this, head, shownEnd)), shownEnd - head)),
+        LoneSurrogate::EachByte);
     change.insertedWhole = shownEnd == end;
-    change.removed = QString::fromUtf8(shownInPlace(removed.first(removedShown)));
+    change.removed = vm::pagetext::text(shownInPlace(removed.first(removedShown)), LoneSurrogate::EachByte);
     change.removedWhole = removedShown == removedBytes;
     // The lengths are the change's own, whatever is told of its text: what went is what the text
     // lost beside what came.
@@ -1012,7 +1015,7 @@ QByteArray EditorControl::shownInPlace(const QByteArray& utf8)
 
 QString EditorControl::shownOutside(const QString& text)
 {
-    return vm::charsets::holdsHeld(text) ? QString::fromUtf8(shownOutside(text.toUtf8())) : text;
+    return vm::charsets::holdsHeld(text) ? vm::pagetext::text(shownOutside(vm::pagetext::bytes(text))) : text;
 }
 
 QMimeData* EditorControl::toMimeData(const QByteArray& text, bool rectangular) const
@@ -1036,6 +1039,9 @@ QMimeData* EditorControl::toMimeData(const QByteArray& text, bool rectangular) c
 QMimeData* EditorControl::withHeldForm(QMimeData* data, const QByteArray& text) const
 {
     heldbytesform::add(data, text, m_copyAsked);
+    // The engine's reading of the copy drops a U+FEFF it starts with.
+    if (data && text.startsWith("\xEF\xBB\xBF"))
+        data->setText(vm::pagetext::text(shownOutside(text), vm::pagetext::LoneSurrogate::EachByte));
     return data;
 }
 

@@ -279,6 +279,8 @@ public:
     bool SaveCopy(const QString& path, const vm::textfile::Format& format, vm::writers::Writer writer,
                   const QString& source, const AskUtf8& askUtf8, QString* error);
     vm::textfile::Format fileFormat() const { return m_format; }
+    // The line end the page writes: the one Enter types, a paste's and a replacement's.
+    QByteArray lineEnd() const;
     void setFileFormat(const vm::textfile::Format& format) { m_format = format; }
     // Text of a page as it leaves it (clipboard, drag, a snippet, a print, slides): each invalid
     // sequence of held bytes is the U+FFFD browsers showed there. Inside a page it stays bytes.

@@ -1,23 +1,27 @@
 #include "editor/pagesearch.h"
 
 #include "editor/chunkedfind.h"
+#include "platform/text/pagetext.h"
 
 #include <QCoreApplication>
 
-PageSearch::PageSearch(const EditorGlobals::Search& search) : m_search(search), m_replacement(search.replacement.toUtf8())
+using vm::pagetext::LoneSurrogate;
+
+PageSearch::PageSearch(const EditorGlobals::Search& search, QStringView lineEnd)
+    : m_search(search), m_lineEnd(lineEnd.toString()), m_replacement(search.replacement.toUtf8())
 {
 }
 
-std::optional<PageSearch> PageSearch::prepare(const EditorGlobals::Search& search, QString* error)
+std::optional<PageSearch> PageSearch::prepare(const EditorGlobals::Search& search, QStringView lineEnd, QString* error)
 {
     if (search.text.isEmpty()) {
         *error = QCoreApplication::translate("EditorSearch", "There is nothing to find.");
         return std::nullopt;
     }
-    PageSearch prepared(search);
+    PageSearch prepared(search, lineEnd);
     if (!search.regularExpression)
         prepared.m_literal.emplace(search.text, search.matchCase, search.wholeWord);
-    else if (!textops::compileSearch(search, &prepared.m_re, error))
+    else if (!textops::compileSearch(search, &prepared.m_re, error) || !textops::compileSearch(search, &prepared.m_whole, error, true))
         return std::nullopt;
     return prepared;
 }
@@ -29,8 +33,8 @@ std::optional<PageSearch::ByteRange> PageSearch::find(QByteArrayView text, qsize
         return forward ? literalfind::findForward(text, caret, *m_literal, m_search.wrap, progress)
                        : literalfind::findBackward(text, anchor, *m_literal, m_search.wrap, progress);
     // A regular expression may cross lines: it is matched over the text whole.
-    const QString whole = QString::fromUtf8(text);
-    const qsizetype from = QString::fromUtf8(text.first(forward ? caret : anchor)).size();
+    const QString whole = vm::pagetext::text(text, LoneSurrogate::Replacement);
+    const qsizetype from = vm::pagetext::units(text.first(forward ? caret : anchor), LoneSurrogate::Replacement);
     const auto match = textops::find(whole, from, m_re, forward, m_search.wrap);
     if (!match)
         return std::nullopt;
@@ -49,11 +53,10 @@ std::optional<QString> PageSearch::replacementOf(const QString& selected, bool p
         return preserveCase && !m_search.matchCase ? textops::matchCase(selected, m_search.replacement)
                                                    : m_search.replacement;
     }
-    const auto m = QRegularExpression(QStringLiteral("\\A(?:%1)\\z").arg(m_re.pattern()), m_re.patternOptions())
-                       .match(selected);
+    const auto m = m_whole.match(selected);
     if (!m.hasMatch())
         return std::nullopt;
-    return textops::replacementFor(m, m_search.replacement, true, preserveCase);
+    return textops::replacementFor(m, m_search.replacement, true, preserveCase, m_lineEnd);
 }
 
 void PageSearch::forEachReplacement(QByteArrayView text, bool preserveCase,
@@ -67,7 +70,8 @@ void PageSearch::forEachReplacement(QByteArrayView text, bool preserveCase,
             [&](ByteRange at) {
                 const QByteArrayView matched = text.sliced(at.start, at.end - at.start);
                 const QByteArray with =
-                    carryCase ? textops::matchCase(QString::fromUtf8(matched), m_search.replacement).toUtf8() : m_replacement;
+                    carryCase ? vm::pagetext::bytes(textops::matchCase(vm::pagetext::text(matched), m_search.replacement))
+                              : m_replacement;
                 visit(at, matched == QByteArrayView(with) ? nullptr : &with);
             },
             progress);
@@ -76,8 +80,8 @@ void PageSearch::forEachReplacement(QByteArrayView text, bool preserveCase,
     chunkedfind::forEachMatch(
         text, m_re,
         [&](const QRegularExpressionMatch& m, ByteRange at) {
-            const QString with = textops::replacementFor(m, m_search.replacement, true, preserveCase);
-            const QByteArray bytes = with.toUtf8();
+            const QString with = textops::replacementFor(m, m_search.replacement, true, preserveCase, m_lineEnd);
+            const QByteArray bytes = vm::pagetext::bytes(with);
             visit(at, with == m.captured(0) ? nullptr : &bytes);
         },
         progress);

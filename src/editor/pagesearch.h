@@ -15,8 +15,9 @@ public:
     using ByteRange = textops::ByteRange;
     using Progress = literalfind::Progress;
 
-    // Ready to run, or why not: nothing to find, a regular expression not valid or too large.
-    static std::optional<PageSearch> prepare(const EditorGlobals::Search& search, QString* error);
+    // Ready to run, or why not: nothing to find, a regular expression not valid or too large. A
+    // line end a replacement writes is `lineEnd`, the page's.
+    static std::optional<PageSearch> prepare(const EditorGlobals::Search& search, QStringView lineEnd, QString* error);
 
     // Forward: the first match at or after `caret`; backward: the last ending at or before
     // `anchor`; wrapping as the search asks.
@@ -31,10 +32,12 @@ public:
                             const Progress& progress) const;
 
 private:
-    explicit PageSearch(const EditorGlobals::Search& search);
+    PageSearch(const EditorGlobals::Search& search, QStringView lineEnd);
 
     EditorGlobals::Search m_search;
+    QString m_lineEnd;
     std::optional<literalfind::Literal> m_literal;   // no regular expression asked
     QRegularExpression m_re;
+    QRegularExpression m_whole;   // m_re over a text from end to end
     QByteArray m_replacement;   // UTF-8, as typed
 };

@@ -2,6 +2,7 @@
 
 #include "editor/editorcontrol.h"
 #include "platform/text/kept.h"
+#include "platform/text/pagetext.h"
 
 #include <algorithm>
 
@@ -76,7 +77,7 @@ Start start(const EditorControl& editor, qsizetype limit)
     QString text;
     for (qsizetype take = 3 * limit;; take *= 2) {
         const qsizetype cut = cutAt(bytes, std::min(take, bytes.size()));
-        text = QString::fromUtf8(bytes.first(cut));
+        text = vm::pagetext::text(bytes.first(cut));
         const qsizetype fits = shownPrefix(text, limit);
         if (fits < text.size() || cut == bytes.size()) {
             text.truncate(fits);

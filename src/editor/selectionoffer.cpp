@@ -3,6 +3,7 @@
 #include "editor/editorcontrol.h"
 #include "editor/heldbytesform.h"
 #include "platform/text/kept.h"
+#include "platform/text/pagetext.h"
 
 #include <cstdint>
 #include <cstring>
@@ -156,5 +157,5 @@ QVariant SelectionOffer::retrieveData(const QString& format, QMetaType type) con
         return QVariant();
     if (type.id() == QMetaType::QByteArray)
         return bytes;
-    return QString::fromUtf8(bytes);
+    return vm::pagetext::text(bytes, vm::pagetext::LoneSurrogate::EachByte);
 }

@@ -2,6 +2,7 @@
 #include "editor/editorcontrol.h"
 #include "editor/heldbytesform.h"
 #include "editor/watchedwork.h"
+#include "platform/text/pagetext.h"
 #include "platform/windows/dialogservice.h"
 #include "platform/windows/workprogress.h"
 
@@ -22,9 +23,13 @@ bool EditorControl::roomToReplace(vm::memorybudget::Step step, qint64 bytes)
 
 QString AskedSelection::text() const
 {
-    if (const EditorControl::Piece* piece = m_editor.m_pieceUnderWay)
-        return const_cast<EditorControl&>(m_editor).text(int(piece->start), int(piece->end));
-    return m_editor.selectedText();
+    // One stretch: the piece under way, else the selection, which is no rectangle here.
+    auto& editor = const_cast<EditorControl&>(m_editor);
+    const EditorControl::Piece* piece = m_editor.m_pieceUnderWay;
+    const long start = piece ? piece->start : editor.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART);
+    const long end = piece ? piece->end : editor.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND);
+    return vm::pagetext::text(QByteArrayView(
+        reinterpret_cast<const char*>(editor.SendScintilla(QsciScintillaBase::SCI_GETRANGEPOINTER, start, end - start)), end - start));
 }
 
 bool EditorControl::ReplaceSelection(vm::memorybudget::Step step,

@@ -1,5 +1,6 @@
 #include "editor/editorcontrol.h"
 #include "editor/watchedwork.h"
+#include "platform/text/pagetext.h"
 #include "platform/windows/dialogservice.h"
 #include "platform/windows/workprogress.h"
 
@@ -77,7 +78,7 @@ bool EditorControl::WithText(vm::memorybudget::Step step, Copied what, const std
 std::optional<QString> EditorControl::CopyText(vm::memorybudget::Step step, Copied what, QString* refusal)
 {
     QString text;
-    if (!WithText(step, what, [&text](QByteArrayView utf8) { text = QString::fromUtf8(utf8); }, refusal))
+    if (!WithText(step, what, [&text](QByteArrayView utf8) { text = vm::pagetext::text(utf8); }, refusal))
         return std::nullopt;
     return text;
 }

@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 namespace textops {
 
 QString expandTabs(const QString& text, int tabWidth, int startColumn)
@@ -103,13 +105,24 @@ QString matchCase(const QString& matched, const QString& replacement)
     return capitalized(QStringView(replacement).first(typed)) + replacement.sliced(typed);
 }
 
-bool compileSearch(const EditorGlobals::Search& search, QRegularExpression* out, QString* error)
+bool compileSearch(const EditorGlobals::Search& search, QRegularExpression* out, QString* error, bool wholeText)
 {
-    QString pattern = search.text;
+    // ^ and $ at every line's start and end, whatever the page's line ends (LF, CR LF, CR or
+    // mixed); a verb the pattern starts with itself comes later and wins.
+    QString pattern = QStringLiteral("(*ANYCRLF)");
+    if (wholeText)
+        pattern += u"\\A(?:";
     if (search.wholeWord)
-        pattern = QStringLiteral("(?<!%1)(?:%2)(?!%1)").arg(wordrule::kPatternClass, pattern);
+        pattern += QStringLiteral("(?<!%1)(?:").arg(wordrule::kPatternClass);
+    // Where the text typed starts, for the place of a fault in it.
+    const qsizetype typedAt = pattern.size();
+    pattern += search.text;
+    if (search.wholeWord)
+        pattern += QStringLiteral(")(?!%1)").arg(wordrule::kPatternClass);
+    if (wholeText)
+        pattern += u")\\z";
     // \w, \d, \b and the POSIX classes of a pattern read every script, as the word rule does.
-    QRegularExpression re(pattern, QRegularExpression::UseUnicodePropertiesOption
+    QRegularExpression re(pattern, QRegularExpression::UseUnicodePropertiesOption | QRegularExpression::MultilineOption
                                        | (search.matchCase ? QRegularExpression::NoPatternOption
                                                            : QRegularExpression::CaseInsensitiveOption));
     if (!re.isValid()) {
@@ -124,7 +137,7 @@ bool compileSearch(const EditorGlobals::Search& search, QRegularExpression* out,
         else
             *error = QCoreApplication::translate("EditorSearch", "The regular expression is not valid: %1 (at %2).")
                          .arg(re.errorString())
-                         .arg(re.patternErrorOffset());
+                         .arg(std::clamp(re.patternErrorOffset() - typedAt, qsizetype(0), search.text.size()));
         return false;
     }
     *out = re;
@@ -170,25 +183,33 @@ std::optional<Match> find(const QString& text, qsizetype from, const QRegularExp
 }
 
 QString replacementFor(const QRegularExpressionMatch& match, const QString& replacement, bool regularExpression,
-                       bool preserveCase)
+                       bool preserveCase, QStringView lineEnd)
 {
     QString out;
     if (regularExpression) {
-        for (qsizetype i = 0; i < replacement.size(); ++i) {
-            if (replacement[i] == u'\\' && i + 1 < replacement.size()) {
-                const QChar next = replacement[i + 1];
+        const QStringView typed(replacement);
+        for (qsizetype i = 0; i < typed.size(); ++i) {
+            if (typed[i] == u'\\' && i + 1 < typed.size()) {
+                const QChar next = typed[i + 1];
                 if (next.isDigit()) {
                     out += match.captured(next.digitValue());
                     ++i;
                     continue;
                 }
-                if (next == u'n' || next == u't' || next == u'\\') {
-                    out += next == u'n' ? u'\n' : next == u't' ? u'\t' : u'\\';
+                // \r\n, \n or \r: one line end, the page's own, so that a replacement never mixes
+                // them.
+                if (next == u'n' || next == u'r') {
+                    out += lineEnd;
+                    i += typed.sliced(i).startsWith(u"\\r\\n") ? 3 : 1;
+                    continue;
+                }
+                if (next == u't' || next == u'\\') {
+                    out += next == u't' ? u'\t' : u'\\';
                     ++i;
                     continue;
                 }
             }
-            out += replacement[i];
+            out += typed[i];
         }
     } else {
         out = replacement;

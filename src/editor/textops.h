@@ -23,7 +23,8 @@ QString deleteBlankLines(const QString& text);
 QString matchCase(const QString& matched, const QString& replacement);
 
 // A search that asks for a regular expression, compiled; false with the reason for a bad one.
-bool compileSearch(const EditorGlobals::Search& search, QRegularExpression* out, QString* error);
+// With `wholeText`, it matches only a text it reads from end to end.
+bool compileSearch(const EditorGlobals::Search& search, QRegularExpression* out, QString* error, bool wholeText = false);
 
 struct Match {
     qsizetype start = 0;
@@ -37,10 +38,11 @@ struct ByteRange {
 // Forward: first match at or after from; backward: last match ending at or before from.
 std::optional<Match> find(const QString& text, qsizetype from, const QRegularExpression& re, bool forward,
                           bool wrap);
-// The replacement for one match: \0-\9 refer to groups when the search is a regular expression.
-// `preserveCase` gives it the match's letter case, only when the search ignored case.
+// The replacement for one match. When the search is a regular expression, \0-\9 refer to groups,
+// \t is a tab, \\ a backslash, and \n, \r and \r\n each write `lineEnd` (the page's). `preserveCase`
+// gives it the match's letter case, only when the search ignored case.
 QString replacementFor(const QRegularExpressionMatch& match, const QString& replacement, bool regularExpression,
-                       bool preserveCase);
+                       bool preserveCase, QStringView lineEnd);
 
 qsizetype utf8Length(QStringView text);
 }

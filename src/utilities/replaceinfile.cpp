@@ -9,6 +9,7 @@
 #include "platform/text/charsetdeclarations.h"
 #include "platform/text/charsets.h"
 #include "platform/text/memorybudget.h"
+#include "platform/text/pagetext.h"
 #include "platform/text/textfile.h"
 
 #include <QCoreApplication>
@@ -225,12 +226,12 @@ bool replacedText(const QByteArray& utf8, const QString& search, const QString& 
 {
     if (replaceAllUtf8(utf8, search, replacement, options.matchCase, options.preserveCase, lineEnd, out, count))
         return *count > 0 && *out != utf8;
-    const QString text = QString::fromUtf8(utf8);
+    const QString text = pagetext::text(utf8);
     const QString changed = replaceAll(text, search, replacement, options.matchCase, options.preserveCase,
                                        QString::fromLatin1(lineEnd), count);
     if (*count == 0 || changed == text)
         return false;
-    *out = changed.toUtf8();
+    *out = pagetext::bytes(changed);
     return true;
 }
 
@@ -330,7 +331,7 @@ bool replaceAllUtf8(const QByteArray& utf8, const QString& search, const QString
     *out = replaceMatches<QByteArrayView>(
         utf8, pieces,
         [&](QByteArrayView matched) {
-            return carryCase ? textops::matchCase(QString::fromUtf8(matched), typed).toUtf8() : written;
+            return carryCase ? pagetext::bytes(textops::matchCase(pagetext::text(matched), typed)) : written;
         },
         cs, [&](qsizetype at) { return finder.indexIn(at); }, count);
     return true;

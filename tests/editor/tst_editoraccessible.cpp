@@ -153,6 +153,8 @@ void EditorAccessibleTest::heldBytesKeepOffsets_data()
     // Browsers read these two bytes as one invalid sequence: still two characters of the page.
     QTest::newRow("two bytes of one sequence")
         << QByteArray("<meta charset=\"euc-jp\">a\x8F\xA1 b") << QStringLiteral("a\uFFFD\uFFFD b");
+    // After the file's mark, a U+FEFF is the page's first character.
+    QTest::newRow("a U+FEFF first") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF" "a b") << QStringLiteral("\uFEFFa b");
 }
 
 // Bytes kept from a file the page could not read each hold one character of the page: a

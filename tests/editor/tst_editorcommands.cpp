@@ -40,6 +40,8 @@ private slots:
     void replaceAllJoinsNearMatches();
     void replaceNextEditsOnlyAChange_data();
     void replaceNextEditsOnlyAChange();
+    void regularExpressionsReadEveryLineEnd_data();
+    void regularExpressionsReadEveryLineEnd();
     void goToLine_data();
     void goToLine();
     void selectionCommands_data();
@@ -227,6 +229,12 @@ void EditorCommandsTest::replaceAllIsOneUndoStep_data()
     // scripts alike (Python's str.upper and str.lower: the final sigma).
     QTest::newRow("a capital first, the rest as typed") << "Zentrix" << "zentrix" << "Quorra Pro" << false << false << true
                                                         << "Quorra Pro" << 1;
+    // A replacement of mixed case against each shape of match: in capitals, in lower case, a
+    // capital first (the rest as typed), any other (all as typed).
+    QTest::newRow("mixed-case replacement") << "Zentrix zentrix ZENTRIX zENTRIX" << "zentrix" << "quorra PRO" << false
+                                            << false << true << "Quorra PRO quorra pro QUORRA PRO quorra PRO" << 4;
+    QTest::newRow("a capital inside the replacement") << "Zentrix zentrix ZENTRIX zENTRIX" << "zentrix" << "iPhone"
+                                                      << false << false << true << "IPhone iphone IPHONE iPhone" << 4;
     QTest::newRow("Cyrillic") << "Кот кот КОТ кОТ" << "кот" << "Пёс" << false << false << true << "Пёс пёс ПЁС Пёс" << 4;
     QTest::newRow("Greek, lowered with its final sigma") << "ΟΔΟΣ οδος" << "οδος" << "ΣΟΦΟΣ" << false << false << true
                                                          << "ΣΟΦΟΣ σοφος" << 2;
@@ -407,6 +415,82 @@ void EditorCommandsTest::replaceNextEditsOnlyAChange()
     QCOMPARE(changes.count() > 0, changed);
     QCOMPARE(editor.CanUndo(), changed);
     QCOMPARE(vm::test::selectionText(editor), QString("rye"));   // the next match
+}
+
+// ^ and $ stand at every line's start and end, and \n, \r or \r\n in a replacement write one line
+// end, the page's, whatever its line ends. Expected from Python 3's re.subn(pattern, with, page,
+// flags=re.M) over the page's lines joined by LF (a line end in `with` is Python's \n), each LF
+// then the line end it was on the page, or the page's for one the replacement wrote.
+void EditorCommandsTest::regularExpressionsReadEveryLineEnd_data()
+{
+    QTest::addColumn<long>("eolMode");
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("with");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<int>("count");
+    using SB = QsciScintillaBase;
+    const struct {
+        const char* name;
+        long mode;
+        QByteArray eol;
+        QString escaped;
+    } ends[] = {{"LF", SB::SC_EOL_LF, "\n", "\\n"}, {"CR LF", SB::SC_EOL_CRLF, "\r\n", "\\r\\n"}, {"CR", SB::SC_EOL_CR, "\r", "\\r"}};
+    // The page and the pattern as written for LF, each LF then the page's line end.
+    const auto rows = [&](const char* name, QByteArray page, QString pattern, const QString& with, QByteArray expected,
+                          int count) {
+        for (const auto& end : ends)
+            QTest::addRow("%s, %s", name, end.name)
+                << end.mode << QByteArray(page).replace('\n', end.eol) << QString(pattern).replace("\\n", end.escaped) << with
+                << QByteArray(expected).replace('\n', end.eol) << count;
+    };
+    rows("a whole line", "ab\ncd\nef\n", "^cd$", "X", "ab\nX\nef\n", 1);
+    rows("lines of one word", "ab\ncd e\nfg", "^\\w+$", "#", "#\ncd e\n#", 2);
+    rows("before each line end", "ab\ncd", "\\w$", "\\0;", "ab;\ncd;", 2);
+    rows("\\n written", "ab\ncd\n", "b\\nc", "1\\n2", "a1\n2d\n", 1);
+    rows("\\r written", "ab cd\nef gh", "(\\w+) (\\w+)$", "\\2\\r\\1", "cd\nab\ngh\nef", 2);
+    rows("\\r\\n written", "ab cd", " ", "\\r\\n", "ab\ncd", 1);
+    // Mixed: the page writes the line end of its first line.
+    QTest::newRow("mixed, each line") << long(SB::SC_EOL_CRLF) << QByteArray("ab\r\ncd\ref\ngh") << "^\\w+$" << "#"
+                                      << QByteArray("#\r\n#\r#\n#") << 4;
+    QTest::newRow("mixed, written") << long(SB::SC_EOL_CRLF) << QByteArray("ab\r\ncd\ref\ngh") << "^(\\w)(\\w)$"
+                                    << "\\1\\n\\2" << QByteArray("a\r\nb\r\nc\r\nd\re\r\nf\ng\r\nh") << 4;
+}
+
+// Replace All, and Find Next then Replace from match to match.
+void EditorCommandsTest::regularExpressionsReadEveryLineEnd()
+{
+    QFETCH(long, eolMode);
+    QFETCH(QByteArray, page);
+    QFETCH(QByteArray, expected);
+    QFETCH(int, count);
+    QFETCH(QString, pattern);
+    QFETCH(QString, with);
+    Search s;
+    s.text = pattern;
+    s.replacement = with;
+    s.regularExpression = true;
+    s.matchCase = true;
+    s.wrap = false;
+    const auto pageBytes = [](EditorControl& editor) {
+        return QByteArray(reinterpret_cast<const char*>(editor.SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER)));
+    };
+    for (const bool all : {true, false}) {
+        EditorControl editor;
+        editor.SendScintilla(QsciScintillaBase::SCI_SETEOLMODE, eolMode);
+        editor.SendScintilla(QsciScintillaBase::SCI_SETTEXT, 0UL, page.constData());
+        vm::test::ScriptedDialogs dialogs;
+        if (all) {
+            QCOMPARE(editor.ReplaceAll(s), count);
+        } else {
+            QVERIFY(editor.FindNext(s, true));
+            dialogs.expectMessage(vm::MsgAnswer::OK, "Cannot find");
+            for (int n = 0; n < count; ++n)
+                QCOMPARE(editor.ReplaceNext(s), n + 1 < count);
+            QCOMPARE(dialogs.pending(), 0);
+        }
+        QCOMPARE(pageBytes(editor), expected);
+    }
 }
 
 void EditorCommandsTest::goToLine_data()

@@ -152,15 +152,19 @@ void EditorControlTest::unchangedSaveIsByteIdentical()
 
 void EditorControlTest::charactersOutsideWindows1252AskFirst_data()
 {
+    QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("answer");
     QTest::addColumn<QByteArray>("expected");
-    QTest::newRow("yes saves utf-8") << int(vm::MsgAnswer::Yes)
+    QTest::newRow("yes saves utf-8") << "→" << int(vm::MsgAnswer::Yes)
                                      << QByteArray("\xE2\x86\x92" "euro \xE2\x82\xAC bullet \xE2\x80\xA2\rnext\r");
-    QTest::newRow("cancel writes nothing") << int(vm::MsgAnswer::Cancel) << QByteArray("untouched");
+    QTest::newRow("cancel writes nothing") << "→" << int(vm::MsgAnswer::Cancel) << QByteArray("untouched");
+    QTest::newRow("a U+FEFF first") << QStringLiteral("\uFEFF") << int(vm::MsgAnswer::Yes)
+                                    << QByteArray("\xEF\xBB\xBF" "euro \xE2\x82\xAC bullet \xE2\x80\xA2\rnext\r");
 }
 
 void EditorControlTest::charactersOutsideWindows1252AskFirst()
 {
+    QFETCH(QString, typed);
     QFETCH(int, answer);
     QFETCH(QByteArray, expected);
     QTemporaryDir dir;
@@ -169,7 +173,7 @@ void EditorControlTest::charactersOutsideWindows1252AskFirst()
     EditorControl editor;
     QVERIFY(editor.OpenFile(vm::test::fixture("editor/cp1252-cr.txt")));
     editor.SetCaretPos(0, 0);
-    editor.SetSelText(QString::fromUtf8("→"));
+    editor.SetSelText(typed);
     vm::test::ScriptedDialogs dialogs;
     dialogs.expectMessage(vm::MsgAnswer(answer), "UTF-8");
     QString error;

@@ -56,6 +56,9 @@ void WholeWordTest::replaceAllTakesWholeWordsOnly_data()
     QTest::newRow("CJK beside Latin") << "東京abc abc東京 abc" << "abc" << true << "東京abc abc東京 #" << 1;
     QTest::newRow("letters past U+FFFF") << "𠀋abc 𝐀abc abc" << "abc" << true << "𠀋abc 𝐀abc #" << 1;
     QTest::newRow("a combining mark") << "e\u0301 e" << "e" << true << "e\u0301 #" << 1;
+    // The words before end in a combining mark: U+093E, U+0301.
+    QTest::newRow("after a Hindi vowel sign") << "किताबें बें" << "बें" << true << "किताबें #" << 1;
+    QTest::newRow("after a decomposed é") << "e\u0301te\u0301 te\u0301" << "te\u0301" << true << "e\u0301te\u0301 #" << 1;
     QTest::newRow("underscore") << "foo_bar foo _foo" << "foo" << true << "foo_bar # _foo" << 1;
     QTest::newRow("digits of any script") << "v2 2v 2 ٢2" << "2" << true << "v2 2v # ٢2" << 1;
     QTest::newRow("emoji") << "😀kot kot😀 kot" << "kot" << true << "😀# #😀 #" << 3;

@@ -31,6 +31,7 @@ const Row kRows[] = {
         {"tag", u"<P>"sv, u"<p>"sv, u"<P>"sv, u"<p>"sv},
         {"every separator", u"a\tb\nc\vd\fe\rf\0g"sv, u"a\tb\nc\vd\fe\rf\0g"sv, u"A\tB\nC\vD\fE\rF\0G"sv, u"A\tB\nC\vD\fE\rF\0G"sv},
         {"accented", u"été ZOO"sv, u"été zoo"sv, u"ÉTÉ ZOO"sv, u"Été Zoo"sv},
+        {"U+FEFF first", u"\uFEFFab\uFEFF CD"sv, u"\uFEFFab\uFEFF cd"sv, u"\uFEFFAB\uFEFF CD"sv, u"\uFEFFab\uFEFF Cd"sv},
 };
 
 QString of(std::u16string_view text)

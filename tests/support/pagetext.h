@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/text/pagetext.h"
+
 #include <Qsci/qsciscintilla.h>
 
 #include <QString>
@@ -11,8 +13,8 @@ namespace vm::test {
 inline QString pageText(const QsciScintillaBase& editor)
 {
     const long length = editor.SendScintilla(QsciScintillaBase::SCI_GETLENGTH);
-    return QString::fromUtf8(reinterpret_cast<const char*>(editor.SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER)),
-                             length);
+    return vm::pagetext::text(
+        QByteArrayView(reinterpret_cast<const char*>(editor.SendScintilla(QsciScintillaBase::SCI_GETCHARACTERPOINTER)), length));
 }
 
 // The selected text, its pieces joined as the editor joins them.

@@ -217,6 +217,9 @@ private slots:
                                         << false << QByteArray("\xEF\xBB\xBF\xC3\xA4 \xC3\xB6") << 1;
         QTest::newRow("unicode case folding") << QByteArray("\xC3\x84rger") << QString::fromUtf8("ärger") << "x"
                                               << false << QByteArray("x") << 1;
+        QTest::newRow("a U+FEFF after the BOM kept") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF\xC3\x84rger")
+                                                     << QString::fromUtf8("ärger") << "x" << false
+                                                     << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFx") << 1;
         QTest::newRow("cp1252 with 0x81 kept") << QByteArray("\x81\xE9 foo") << foo << QString::fromUtf8("é")
                                                << false << QByteArray("\x81\xE9 \xE9") << 1;
         QTest::newRow("utf-16") << QByteArray("\xFF\xFE" "f\0o\0o\0", 8) << foo << "ab" << false

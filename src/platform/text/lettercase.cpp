@@ -88,11 +88,12 @@ int32_t toUpper(const char* locale, uint32_t options, const char16_t* src, int32
 // One character's full title-case mapping.
 QString titleOf(char32_t c)
 {
-    const QString one = QString::fromUcs4(&c, 1);
+    // Never QString::fromUcs4, which drops a U+FEFF.
+    const auto one = QChar::fromUcs4(c);
     char16_t out[8];
     UErrorCode error = U_ZERO_ERROR;
     const int32_t length = icu::CaseMap::toTitle(kRoot, U_TITLECASE_WHOLE_STRING | U_TITLECASE_NO_LOWERCASE | U_TITLECASE_NO_BREAK_ADJUSTMENT,
-                                                 nullptr, reinterpret_cast<const char16_t*>(one.utf16()), int32_t(one.size()),
+                                                 nullptr, one.begin(), int32_t(one.size()),
                                                  out, 8, nullptr, error);
     check(error);
     return QString(reinterpret_cast<const QChar*>(out), length);

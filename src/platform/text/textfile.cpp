@@ -7,6 +7,7 @@
 #include "platform/text/charsetdeclarations.h"
 #include "platform/text/charsets.h"
 #include "platform/text/memorybudget.h"
+#include "platform/text/pagetext.h"
 #include "platform/text/utf8held.h"
 #include "platform/text/utf8.h"
 
@@ -382,7 +383,7 @@ Encoded encodeChecked(const QByteArray& utf8, const Format& format)
     if (format.encoding == Encoding::Named)
         out.bytes = charsets::fromUtf8(format.charset, utf8, &out.lossless, format.forms);
     else if (format.encoding == Encoding::Windows1252)
-        out.bytes = toWindows1252(QString::fromUtf8(utf8), &out.lossless);
+        out.bytes = toWindows1252(pagetext::text(utf8), &out.lossless);
     else
         out.bytes = encode(utf8, format);
     out.lossless = out.lossless || !mayLack(format) || plainAscii(utf8);
@@ -402,7 +403,7 @@ QByteArray encode(const QByteArray& utf8, const Format& format)
         return format.bom ? kUtf8Bom + body : body;
     }
     case Encoding::Windows1252:
-        return toWindows1252(QString::fromUtf8(utf8));
+        return toWindows1252(pagetext::text(utf8));
     case Encoding::Named:
         return charsets::fromUtf8(format.charset, utf8, nullptr, format.forms);
     case Encoding::Utf16LE:
@@ -639,7 +640,7 @@ bool readText(const QString& path, QString* text, Format* format, QString* error
     Decoded d;
     if (!readFile(path, &d, error))
         return false;
-    *text = QString::fromUtf8(d.utf8);
+    *text = pagetext::text(d.utf8);
     if (format)
         *format = d.format;
     return true;

@@ -4,6 +4,7 @@
 #include "document/documentwindow.h"
 #include "editor/editorcontrol.h"
 #include "platform/text/charsets.h"
+#include "platform/text/pagetext.h"
 #include "platform/windows/dialogservice.h"
 #include "platform/windows/workprogress.h"
 #include "proofing/spelling/boxtext.h"
@@ -120,7 +121,7 @@ frmRtfSpell* frmRtfSpell::create(DocumentWindow* doc, QWidget* parent)
     ShownCopy copy;
     if (!doc->cdm1->WorkApart(
             vm::memorybudget::Step::Spelling, EditorControl::Copied::SelectionElsePage, label,
-            [&copy](const QByteArray& text, const std::atomic<bool>&) { copy = shownCopy(plainText(QString::fromUtf8(text))); },
+            [&copy](const QByteArray& text, const std::atomic<bool>&) { copy = shownCopy(plainText(vm::pagetext::text(text))); },
             nullptr, &progress))
         return nullptr;
     auto window = std::unique_ptr<frmRtfSpell>(new frmRtfSpell(doc, parent));

@@ -5,6 +5,7 @@
 #include "editor/editorcontrol.h"
 #include "editor/textcopy.h"
 #include "platform/system/threadstart.h"
+#include "platform/text/pagetext.h"
 #include "platform/text/textfile.h"
 #include "platform/windows/busycursor.h"
 #include "platform/windows/dialogservice.h"
@@ -75,7 +76,7 @@ QByteArray bytesOf(TextToSave text)
     if (text.format.encoding == vm::textfile::Encoding::Utf8 && !text.format.bom && text.editorBytes.isValidUtf8()
         && !vm::charsets::holdsHeld(text.editorBytes))
         return std::move(text.editorBytes);
-    return vm::textfile::encode(QString::fromUtf8(text.editorBytes).toUtf8(), text.format);
+    return vm::textfile::encode(vm::pagetext::bytes(vm::pagetext::text(text.editorBytes)), text.format);
 }
 
 // A slice of copying or styling takes about this long; the window answers between slices.
