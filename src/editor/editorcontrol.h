@@ -416,7 +416,7 @@ private:
     // viewport it goes in at (a middle click, a drop), else the selection.
     QString pasteRefusal(const QMimeData* source, qint64 replaced = 0, std::optional<QPointF> at = {}) const;
     bool roomToPaste(const QMimeData* source, qint64 replaced = 0, std::optional<QPointF> at = {});
-    // The line ends a paste is given (pastedtext::EolMode).
+    // The line ends a paste or drop is given (pastedtext::EolMode).
     long pasteEolMode() const;
     // The bytes a rectangle of `rowBytes` bytes and `rowBreaks` line ends between its rows adds
     // at `at` (as pasteRefusal): its rows, the spaces that bring each line out to its column and

@@ -103,8 +103,8 @@ void EditorControl::insertionOver()
 
 long EditorControl::pasteEolMode() const
 {
-    auto* self = const_cast<EditorControl*>(this);
-    return self->SendScintilla(SCI_GETPASTECONVERTENDINGS) ? self->SendScintilla(SCI_GETEOLMODE) : -1L;
+    // QScintilla makes a paste's or a drop's line ends the page's whatever the engine's setting.
+    return const_cast<EditorControl*>(this)->SendScintilla(SCI_GETEOLMODE);
 }
 
 qint64 EditorControl::rectangleBytes(qint64 rowBytes, qint64 rowBreaks, std::optional<QPointF> at) const
