@@ -76,15 +76,23 @@ public:
     // A rewrite of the selection's text alone, made on a worker under the progress window: over a
     // large selection it takes seconds. An unchanged text leaves the page as it was. A rectangle
     // or several selections are rewritten in place, piece by piece.
-    static bool rewriteApart(EditorControl& e, const QString& label, QString (*rewrite)(const QString&))
+    // `seen`, on the worker, is given the selection's bytes and those that take their place.
+    using Seen = std::function<void(QByteArrayView selection, QByteArrayView made)>;
+    static bool rewriteApart(EditorControl& e, const QString& label, QString (*rewrite)(const QString&),
+                             const Seen& seen = {})
     {
         if (!e.hasSelectedText())
             return true;
         e.ReplaceSelectionApartIfMade(vm::memorybudget::Step::Rewrite, label, true,
-                                      [rewrite](const QByteArray& selection, const std::atomic<bool>&) -> std::optional<QByteArray> {
+                                      [rewrite, &seen](const QByteArray& selection, const std::atomic<bool>&) -> std::optional<QByteArray> {
                                           const QString before = vm::pagetext::text(selection);
                                           const QString after = rewrite(before);
-                                          return after == before ? std::nullopt : std::optional(vm::pagetext::bytes(after));
+                                          if (after == before)
+                                              return std::nullopt;
+                                          QByteArray made = vm::pagetext::bytes(after);
+                                          if (seen)
+                                              seen(selection, made);
+                                          return made;
                                       });
         return true;
     }
@@ -243,12 +251,18 @@ bool EditorCommandRunner::repeatNext(EditorControl& e, int)
 
 bool EditorCommandRunner::deleteBlankLines(EditorControl& e, int)
 {
-    // Whole lines go: a part of a line has none to delete.
-    if (!e.hasSelectedText())
-        e.selectAll();
-    else if (!e.PlainSelectionFor(tr("Delete Blank Lines")))
-        return false;
-    return rewriteApart(e, tr("Deleting blank lines..."), textops::deleteBlankLines);
+    const QString label = tr("Deleting blank lines...");
+    if (e.hasSelectedText())
+        return e.PlainSelectionFor(tr("Delete Blank Lines")) && rewriteApart(e, label, textops::deleteBlankLines);
+    // Whole lines go, so with nothing selected every line of the page; the caret then stays where
+    // it was in the text, nothing selected: the next key or paste replaces nothing.
+    long caret = e.SendScintilla(SB::SCI_GETCURRENTPOS);
+    e.selectAll();
+    rewriteApart(e, label, textops::deleteBlankLines, [&caret](QByteArrayView page, QByteArrayView made) {
+        caret = long(textops::positionAfterLinesOut(page, made, caret));
+    });
+    e.SendScintilla(SB::SCI_GOTOPOS, caret);
+    return true;
 }
 
 bool EditorCommandRunner::bookmarkJump(EditorControl& e, int which)
@@ -617,8 +631,7 @@ int EditorControl::ReplaceAll(const EditorGlobals::Search& search)
         [&](qint64 done, qint64 total) { progress->step(done, 2 * total); });
     if (found && edits.empty())
         return 0;
-    // The page as it ends, and at its largest on the way: a stretch of joined matches goes in
-    // before its old text comes out.
+    // The most the page grows on the way, match by match: what it ends at unless a match shrinks it.
     qint64 growth = 0;
     qint64 highest = 0;
     for (qsizetype withEnd = 0; const Edit& edit : edits) {
@@ -626,12 +639,14 @@ int EditorControl::ReplaceAll(const EditorGlobals::Search& search)
         withEnd = edit.withEnd;
         highest = std::max(highest, growth);
     }
-    if (const qint64 refused = growthRefusal(growth).isEmpty() ? highest + kJoinedBytes : growth;
-        !growthRefusal(refused).isEmpty()) {
+    if (!growthRefusal(highest).isEmpty()) {
         progress.reset();
-        roomToGrow(refused);
+        roomToGrow(highest);
         return -1;
     }
+    // A stretch of joined matches goes in before its old text comes out, but for the last
+    // stretch's worth of room below the largest page.
+    const bool inFirst = growthRefusal(highest + kJoinedBytes).isEmpty();
 
     if (edits.empty()) {
         progress.reset();
@@ -667,9 +682,10 @@ int EditorControl::ReplaceAll(const EditorGlobals::Search& search)
         }
         // Joined matches: the new text goes in before the old comes out, so that the page never
         // runs short of lines under the top line, which would scroll it.
-        SendScintilla(SCI_SETTARGETRANGE, from, last > first ? from : from + length);
+        const bool joined = last > first && inFirst;
+        SendScintilla(SCI_SETTARGETRANGE, from, joined ? from : from + length);
         SendScintilla(SCI_REPLACETARGET, long(with.size()), with.constData());
-        if (last > first)
+        if (joined)
             SendScintilla(SCI_DELETERANGE, from + long(with.size()), length);
         shift += long(with.size()) - length;
         first = last + 1;

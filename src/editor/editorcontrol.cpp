@@ -7,6 +7,7 @@
 #include "editor/genericlexer.h"
 #include "editor/heldbytesform.h"
 #include "editor/macrorecorder.h"
+#include "editor/pastedtext.h"
 #include "editor/plainstyling.h"
 #include "editor/selectionoffer.h"
 #include "editor/slotmap.h"
@@ -861,26 +862,6 @@ void EditorControl::tellChange()
 }
 
 namespace {
-// The UTF-8 bytes of a text and its longest line among them, without making the copy.
-struct TextShape {
-    qint64 bytes = 0;
-    qint64 longestLine = 0;
-};
-
-TextShape shapeOf(QStringView text)
-{
-    TextShape shape;
-    qint64 line = 0;
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        const int size = u < 0x80 ? 1 : u < 0x800 || QChar::isSurrogate(u) ? 2 : 3;
-        shape.bytes += size;
-        line = u == '\n' || u == '\r' ? 0 : line + size;
-        shape.longestLine = std::max(shape.longestLine, line);
-    }
-    return shape;
-}
-
 // A step the memory does not hold is refused over the editor, as a warning.
 void showRefusal(EditorControl* editor, const QString& why)
 {
@@ -890,7 +871,7 @@ void showRefusal(EditorControl* editor, const QString& why)
 
 bool EditorControl::SetText(const QString& text)
 {
-    if (!roomToGrow(shapeOf(text).bytes, SendScintilla(SCI_GETLENGTH)))
+    if (!roomToGrow(pastedtext::shapeOf(text, -1).bytes, SendScintilla(SCI_GETLENGTH)))
         return false;
     setText(text);
     return true;
@@ -948,7 +929,7 @@ bool EditorControl::roomFor(vm::memorybudget::Step step, qint64 bytes, qint64 lo
     return why.isEmpty();
 }
 
-QString EditorControl::pasteRefusal(const QMimeData* source, qint64 replaced) const
+QString EditorControl::pasteRefusal(const QMimeData* source, qint64 replaced, std::optional<QPointF> at) const
 {
     if (!source || !source->hasText())
         return QString();
@@ -956,15 +937,20 @@ QString EditorControl::pasteRefusal(const QMimeData* source, qint64 replaced) co
     const QString text = source->text();
     if (QString why = vm::textfile::outsideTextRefusal(text); !why.isEmpty())
         return why;
-    const TextShape shape = shapeOf(text);
-    if (QString why = growthRefusal(shape.bytes, replaced); !why.isEmpty())
+    // Counted as the engine puts it in, before anything is removed: its line ends the page's, a
+    // rectangle padded.
+    const std::optional<QByteArray> held = heldbytesform::take(source);
+    const pastedtext::Shape shape = held ? pastedtext::shapeOf(QByteArrayView(*held), pasteEolMode())
+                                         : pastedtext::shapeOf(text, pasteEolMode());
+    const qint64 bytes = pastesAsRectangle(source) ? rectangleBytes(shape.rowBytes, shape.rowBreaks, at) : shape.bytes;
+    if (QString why = growthRefusal(bytes, replaced); !why.isEmpty())
         return why;
-    return refusalFor(vm::memorybudget::Step::Paste, shape.bytes, shape.longestLine);
+    return refusalFor(vm::memorybudget::Step::Paste, bytes, shape.longestLine);
 }
 
-bool EditorControl::roomToPaste(const QMimeData* source, qint64 replaced)
+bool EditorControl::roomToPaste(const QMimeData* source, qint64 replaced, std::optional<QPointF> at)
 {
-    const QString why = pasteRefusal(source, replaced);
+    const QString why = pasteRefusal(source, replaced, at);
     if (why.isEmpty())
         return true;
     ++m_refusals;   // a macro stops at it
@@ -1058,7 +1044,7 @@ void EditorControl::Paste()
     if (HasPieces() && source && source->hasText() && !pastesAsRectangle(source))
         pasteIntoPieces(source);
     else if (roomToPaste(source, replacedBytes()) && !pasteApart(source))
-        paste();
+        putAdmitted([this] { paste(); });
 }
 void EditorControl::ClearUndoBuffer() { SendScintilla(SCI_EMPTYUNDOBUFFER); }
 
@@ -1420,8 +1406,8 @@ void EditorControl::mousePressEvent(QMouseEvent* e)
     emit mouseDown(e->button(), e->modifiers(), e->position().toPoint());
     // The middle button pastes X11's selection where it is pressed.
     QClipboard* clipboard = QGuiApplication::clipboard();
-    if (e->button() == Qt::MiddleButton && clipboard->supportsSelection()
-        && !roomToPaste(clipboard->mimeData(QClipboard::Selection))) {
+    const bool pastes = e->button() == Qt::MiddleButton && clipboard->supportsSelection();
+    if (pastes && !roomToPaste(clipboard->mimeData(QClipboard::Selection), 0, e->position())) {
         e->accept();
         return;
     }
@@ -1431,7 +1417,10 @@ void EditorControl::mousePressEvent(QMouseEvent* e)
                          && at < SendScintilla(SCI_GETSELECTIONEND);
     // With Shift the press extends the selection instead.
     m_dragMayStart = m_pressInSelection && !(e->modifiers() & Qt::ShiftModifier);
-    QsciScintilla::mousePressEvent(e);
+    if (pastes)
+        putAdmitted([this, e] { QsciScintilla::mousePressEvent(e); });
+    else
+        QsciScintilla::mousePressEvent(e);
     noteSelection();
 }
 
@@ -1454,12 +1443,12 @@ void EditorControl::dropEvent(QDropEvent* e)
     // A move within the page takes the selection out where it puts it in.
     const bool moved = (e->source() == this || e->source() == viewport()) && e->dropAction() == Qt::MoveAction;
     // Said once the drop is over: the dragging program waits for its answer.
-    if (const QString why = pasteRefusal(e->mimeData(), moved ? replacedBytes() : 0); !why.isEmpty()) {
+    if (const QString why = pasteRefusal(e->mimeData(), moved ? replacedBytes() : 0, e->position()); !why.isEmpty()) {
         e->ignore();
         QMetaObject::invokeMethod(this, [this, why] { showRefusal(this, why); }, Qt::QueuedConnection);
         return;
     }
-    QsciScintilla::dropEvent(e);
+    putAdmitted([this, e] { QsciScintilla::dropEvent(e); });
 }
 
 void EditorControl::mouseReleaseEvent(QMouseEvent* e)

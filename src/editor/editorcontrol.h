@@ -13,6 +13,7 @@
 
 #include <QList>
 #include <QPixmap>
+#include <QPointF>
 #include <QPointer>
 #include <QRect>
 #include <QString>
@@ -414,10 +415,17 @@ private:
     mutable quint64 m_longestLineVersion = 0;
     // A paste of the clipboard (or X11's selection) or a drop: refused when outside text holds
     // the range held bytes are kept in (textfile::outsideTextRefusal), else when the memory rule
-    // says so.
-    // `replaced`: the bytes of the page the text takes the place of.
-    QString pasteRefusal(const QMimeData* source, qint64 replaced = 0) const;
-    bool roomToPaste(const QMimeData* source, qint64 replaced = 0);
+    // says so, or the page would outgrow its largest size with the bytes that really go in.
+    // `replaced`: the bytes of the page the text takes the place of; `at`: the point of the
+    // viewport it goes in at (a middle click, a drop), else the selection.
+    QString pasteRefusal(const QMimeData* source, qint64 replaced = 0, std::optional<QPointF> at = {}) const;
+    bool roomToPaste(const QMimeData* source, qint64 replaced = 0, std::optional<QPointF> at = {});
+    // The line ends a paste or drop is given (pastedtext::EolMode).
+    long pasteEolMode() const;
+    // The bytes a rectangle of `rowBytes` bytes and `rowBreaks` line ends between its rows adds
+    // at `at` (as pasteRefusal): its rows, the spaces that bring each line out to its column and
+    // the lines it adds below the last. Counted at the most where the engine measures in pixels.
+    qint64 rectangleBytes(qint64 rowBytes, qint64 rowBreaks, std::optional<QPointF> at) const;
     // A large plain paste, a piece at a time under the progress window: true once done with
     // (pasted, cancelled, or refused and said); false to leave the paste to the engine.
     bool pasteApart(const QMimeData* source);
@@ -458,8 +466,9 @@ private:
         bool m_wasReadOnly;
     };
     // Replaces [start, end) by `made` a piece at a time, as one undo step, `progress` going from
-    // `done` to `total` meanwhile.
-    void putApart(HeldStill& still, long start, long end, const QByteArray& made, vm::WorkProgress& progress,
+    // `done` to `total` meanwhile; false, nothing changed, when the page may not grow so (the
+    // caller says why once its progress window is gone).
+    bool putApart(HeldStill& still, long start, long end, const QByteArray& made, vm::WorkProgress& progress,
                   qint64 done, qint64 total);
     // ReplaceSelectionApartIfMade over a rectangular or multiple selection.
     bool replacePiecesApart(HeldStill& still, const QString& label, bool cancellable, const MakeApart& make,
@@ -482,6 +491,10 @@ private:
     // said once the engine is done, when the page would pass its largest size.
     bool insertionChecked(long length);
     void insertionOver();
+    // Runs the engine's paste, drop or middle click of a text pasteRefusal admitted: the whole of
+    // it goes in.
+    void putAdmitted(const std::function<void()>& put);
+    int m_admittedWhole = 0;
     long m_maskBeforeRefusal = -1;
     void sayGrowthRefusalLater(const QString& why);
     bool m_growthRefusalQueued = false;

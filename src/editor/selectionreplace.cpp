@@ -1,6 +1,7 @@
 #include "editor/commandfigures.h"
 #include "editor/editorcontrol.h"
 #include "editor/heldbytesform.h"
+#include "editor/pastedtext.h"
 #include "editor/watchedwork.h"
 #include "platform/text/pagetext.h"
 #include "platform/windows/dialogservice.h"
@@ -173,13 +174,12 @@ bool EditorControl::ReplaceSelectionApartIfMade(vm::memorybudget::Step step, con
         vm::watched::returnFreedMemory();
         return false;
     }
-    if (!growthRefusal(made->size(), end - start).isEmpty()) {
+    // The page changes from here on: it cannot stop halfway.
+    progress->keepGoing();
+    if (!putApart(still, start, end, *made, *progress, total / 4, total)) {
         progress.reset();
         return roomToGrow(made->size(), end - start);
     }
-    // The page changes from here on: it cannot stop halfway.
-    progress->keepGoing();
-    putApart(still, start, end, *made, *progress, total / 4, total);
     // A large selection is offered to X11 as a stretch of the page, not copied whole.
     selectQuietly(start, start + long(made->size()));
     made.reset();
@@ -223,9 +223,13 @@ bool EditorControl::replacePiecesApart(HeldStill& still, const QString& label, b
     return put;
 }
 
-void EditorControl::putApart(HeldStill& still, long start, long end, const QByteArray& made, vm::WorkProgress& progress,
+bool EditorControl::putApart(HeldStill& still, long start, long end, const QByteArray& made, vm::WorkProgress& progress,
                              qint64 done, qint64 total)
 {
+    // Admitted whole before the first piece goes: a piece refused on the way would leave it
+    // part-way in.
+    if (!growthRefusal(made.size(), end - start).isEmpty())
+        return false;
     // Out and in as one undo step, a piece at a time with the window painted between: the editor
     // takes a second to lay out or in 100 MB of lines. Out from the end, in from the start, so
     // that Undo leaves the caret where it leaves it after one replacement.
@@ -249,6 +253,7 @@ void EditorControl::putApart(HeldStill& still, long start, long end, const QByte
         progress.step(done + (total - done) * qint64(at) / std::max<qint64>(1, made.size()), total);
     }
     SendScintilla(SCI_ENDUNDOACTION);
+    return true;
 }
 
 bool EditorControl::WrapSelectionIn(const QByteArray& before, const QByteArray& after)
@@ -282,31 +287,6 @@ qint64 EditorControl::askedForCommand(int command)
     return !indents || roomToGrow(indentationGrowth()) ? bytes : -1;
 }
 
-namespace {
-// Line ends as the engine converts a paste's: each CR LF, CR or LF the page's own; the text ends
-// at a NUL, as there.
-QByteArray withLineEnds(const QByteArray& text, long eolMode)
-{
-    const QByteArray eol = eolMode == QsciScintillaBase::SC_EOL_CR ? "\r" : eolMode == QsciScintillaBase::SC_EOL_LF ? "\n" : "\r\n";
-    const qsizetype nul = text.indexOf('\0');
-    const char* at = text.constData();
-    const char* const end = at + (nul < 0 ? text.size() : nul);
-    QByteArray out;
-    out.reserve(end - at + (end - at) / 16);
-    while (at < end) {
-        const char* next = at;
-        while (next < end && *next != '\r' && *next != '\n')
-            ++next;
-        out.append(at, next - at);
-        if (next == end)
-            break;
-        out.append(eol);
-        at = next + (*next == '\r' && next + 1 < end && next[1] == '\n' ? 2 : 1);
-    }
-    return out;
-}
-}
-
 bool EditorControl::pastesAsRectangle(const QMimeData* source) const
 {
     // Asked of a stand-in with the source's formats but not its large text.
@@ -331,26 +311,28 @@ bool EditorControl::pasteApart(const QMimeData* source)
         return false;
     // A page's own copy keeps its held bytes bytes.
     std::optional<QByteArray> bytes = heldbytesform::take(source);
-    const long eolMode = SendScintilla(SCI_GETPASTECONVERTENDINGS) ? SendScintilla(SCI_GETEOLMODE) : -1;
+    const long eolMode = pasteEolMode();
     const long start = SendScintilla(SCI_GETSELECTIONSTART);
     const long end = SendScintilla(SCI_GETSELECTIONEND);
     HeldStill still(*this);
-    vm::WorkProgress progress(this, tr("Pasting..."), true);
+    std::optional<vm::WorkProgress> progress(std::in_place, this, tr("Pasting..."), true);
     // Its bytes are made on a worker: 100 MB take a second. Nothing has changed until they are.
-    if (!vm::watched::runUnder(progress, 0, 4, [&](const std::atomic<bool>&) {
-            if (!bytes)
-                bytes = text.toUtf8();
-            if (eolMode >= 0)
-                bytes = withLineEnds(*bytes, eolMode);
+    if (!vm::watched::runUnder(*progress, 0, 4, [&](const std::atomic<bool>&) {
+            bytes = pastedtext::withLineEnds(bytes ? *bytes : text.toUtf8(), eolMode);
         })) {
         bytes.reset();
+        progress.reset();
         tellMemoryRanOut(this);
         return true;
     }
-    if (progress.cancelled())
+    if (progress->cancelled())
         return true;
-    progress.keepGoing();
-    putApart(still, start, end, *bytes, progress, bytes->size() / 4, bytes->size());
+    progress->keepGoing();
+    if (!putApart(still, start, end, *bytes, *progress, bytes->size() / 4, bytes->size())) {
+        progress.reset();
+        roomToGrow(bytes->size(), end - start);
+        return true;
+    }
     SendScintilla(SCI_GOTOPOS, start + long(bytes->size()));
     return true;
 }

@@ -82,6 +82,28 @@ QString deleteBlankLines(const QString& text)
     return out;
 }
 
+qsizetype positionAfterLinesOut(QByteArrayView before, QByteArrayView after, qsizetype position)
+{
+    qsizetype at = 0;
+    qsizetype kept = 0;
+    while (at < before.size()) {
+        qsizetype next = at;
+        while (next < before.size() && before[next] != '\n' && before[next] != '\r')
+            ++next;
+        if (next < before.size())
+            next += before[next] == '\r' && next + 1 < before.size() && before[next + 1] == '\n' ? 2 : 1;
+        // The lines that stayed are the next ones of `after` in turn.
+        const QByteArrayView line = before.sliced(at, next - at);
+        const bool stayed = after.sliced(kept).startsWith(line);
+        if (position < next)
+            return stayed ? kept + std::max<qsizetype>(0, position - at) : kept;
+        if (stayed)
+            kept += line.size();
+        at = next;
+    }
+    return kept;
+}
+
 QString matchCase(const QString& matched, const QString& replacement)
 {
     using namespace vm::lettercase;

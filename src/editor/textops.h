@@ -16,6 +16,9 @@ QString expandTabs(const QString& text, int tabWidth, int startColumn = 0);
 QString leadingSpacesToTabs(const QString& text, int tabWidth, int startColumn = 0);
 // Removes lines that are empty or hold only blanks; the other lines keep their line ends.
 QString deleteBlankLines(const QString& text);
+// Where `position` of `before` stands in `after`, the same text with some of its lines taken out
+// (UTF-8): at the same place of its line when the line stayed, else where the line was.
+qsizetype positionAfterLinesOut(QByteArrayView before, QByteArrayView after, qsizetype position);
 // The replacement in the letter case of the match, for every search that carries case over: a
 // match in capitals gives it in capitals, one in lower case in lower case, one that starts with a
 // capital gives it with its first letter a capital and the rest as typed; any other match, and

@@ -48,6 +48,8 @@ private slots:
     void selectionCommands();
     void tabsCountColumnsFromTheLineStart_data();
     void tabsCountColumnsFromTheLineStart();
+    void blankLinesOfThePageLeaveTheCaret_data();
+    void blankLinesOfThePageLeaveTheCaret();
     void bookmarksWrapAround();
     void printFlags_data();
     void printFlags();
@@ -582,6 +584,41 @@ void EditorCommandsTest::tabsCountColumnsFromTheLineStart()
     QVERIFY(editor.ExecuteCmd(command));
     QTEST(vm::test::pageText(editor), "expected");
     QCOMPARE(lastColumn(), before);
+
+// With nothing selected, Delete Blank Lines works on the whole page and leaves nothing selected
+// (the next key would replace the page): the caret stays in its place of the text, or where its
+// blank line was.
+void EditorCommandsTest::blankLinesOfThePageLeaveTheCaret_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("lineAfter");
+    QTest::addColumn<int>("columnAfter");
+    QTest::newRow("blank lines above the caret") << "a\n\n  \nbcd\n\ne" << 3 << 2 << "a\nbcd\ne" << 1 << 2;
+    QTest::newRow("the caret on a blank line") << "a\n \t \nb\n" << 1 << 2 << "a\nb\n" << 1 << 0;
+    QTest::newRow("CR LF lines") << "a\r\n\r\nb\r\n" << 2 << 1 << "a\r\nb\r\n" << 1 << 1;
+    QTest::newRow("no blank line") << "a\nbc" << 1 << 1 << "a\nbc" << 1 << 1;
+}
+
+void EditorCommandsTest::blankLinesOfThePageLeaveTheCaret()
+{
+    QFETCH(QString, text);
+    QFETCH(int, line);
+    QFETCH(int, column);
+    EditorControl editor;
+    editor.SetText(text);
+    editor.ClearUndoBuffer();
+    editor.SetCaretPos(line, column);
+    QVERIFY(editor.ExecuteCmd(EditorCmdDeleteBlankLines));
+    QTEST(vm::test::pageText(editor), "expected");
+    QVERIFY(!editor.hasSelectedText());
+    const EditorRange at = editor.GetSel(false);
+    QTEST(at.EndLineNo, "lineAfter");
+    QTEST(at.EndColNo, "columnAfter");
+    editor.Undo();
+    QCOMPARE(vm::test::pageText(editor), text);
 }
 
 void EditorCommandsTest::bookmarksWrapAround()

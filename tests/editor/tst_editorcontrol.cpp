@@ -2,7 +2,7 @@
 #include "editor/editorglobals.h"
 #include "editor/languagedefinition.h"
 #include "editor/macrorecorder.h"
-#include "editor/watchedwork.h"
+#include "editor/pastedtext.h"
 #include "editor/slotmap.h"
 #include "editor/watchedwork.h"
 #include "platform/text/memorybudget.h"
@@ -76,6 +76,8 @@ private slots:
     void workApartLeavesThePage_data();
     void largePasteGoesInUnderProgress_data();
     void largePasteGoesInUnderProgress();
+    void aPasteIsCountedAsItGoesIn_data();
+    void aPasteIsCountedAsItGoesIn();
     void workApartLeavesThePage();
     void saveTakesNoEditWhileItRuns();
     void workOutOfMemoryChangesNothing_data();
@@ -552,6 +554,30 @@ void EditorControlTest::largePasteGoesInUnderProgress()
     QCOMPARE(editor.SendScintilla(QsciScintillaBase::SCI_GETANCHOR), editor.SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS));
     editor.Undo();
     QCOMPARE(vm::test::pageText(editor), QString("one two three"));
+}
+
+void EditorControlTest::aPasteIsCountedAsItGoesIn_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("eolMode");
+    QTest::newRow("LF lines on a CR LF page") << "a\nb\n\n" << int(QsciScintillaBase::SC_EOL_CRLF);
+    QTest::newRow("CR LF lines on a CR page") << "a\r\nb\r\n" << int(QsciScintillaBase::SC_EOL_CR);
+    QTest::newRow("CR, CR LF and LF on an LF page") << "a\rb\r\nc\n\rd" << int(QsciScintillaBase::SC_EOL_LF);
+    QTest::newRow("a NUL ends it") << QString("ab\ncd") + QChar(0) + "ef\n" << int(QsciScintillaBase::SC_EOL_CRLF);
+    QTest::newRow("other planes and a lone surrogate")
+        << QString::fromUtf8("\u00e9\u4e2d\U0001F600") + QChar(0xDC00) + "\n" << int(QsciScintillaBase::SC_EOL_CRLF);
+}
+
+// What a paste is let in for is what the engine puts in: its line ends the page's, up to a NUL.
+void EditorControlTest::aPasteIsCountedAsItGoesIn()
+{
+    QFETCH(QString, text);
+    QFETCH(int, eolMode);
+    EditorControl editor;
+    editor.SendScintilla(QsciScintillaBase::SCI_SETEOLMODE, long(eolMode));
+    QGuiApplication::clipboard()->setText(text);
+    editor.Paste();
+    QCOMPARE(qint64(editor.SendScintilla(QsciScintillaBase::SCI_GETLENGTH)), pastedtext::shapeOf(text, eolMode).bytes);
 }
 
 // A save marks the page saved: an edit made while it ran would be marked saved and never written.

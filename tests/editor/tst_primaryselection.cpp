@@ -4,6 +4,7 @@
 #include "editor/editorcontrol.h"
 #include "editor/selectionoffer.h"
 #include "privatedesktop.h"
+#include "platform/text/memorybudget.h"
 #include "platform/text/textfile.h"
 #include "support/pagetext.h"
 #include "support/scripteddialogs.h"
@@ -111,6 +112,7 @@ private slots:
     void anotherProgramReadsTheSelectionAsShown();
     void aMiddleClickIntoThePageKeepsItsBytes();
     void aMiddleClickOfOutsideHeldCharactersIsRefused();
+    void aMiddleClickOfABlockPastTheLargestPageIsRefused();
     void aMacroExtendsTheSelectionWithoutCopies_data();
     void aMacroExtendsTheSelectionWithoutCopies();
     void everyWayOfSelectingAllCopiesNothing_data();
@@ -324,6 +326,36 @@ void PrimarySelectionTest::aMiddleClickOfOutsideHeldCharactersIsRefused()
     QCOMPARE(vm::test::pageText(editor), QStringLiteral("page\n"));
 }
 
+// A block middle-clicked in puts each row into a line of its own at the click's column, padding the
+// short lines out to it: counted so, it is refused whole where the page cannot hold it.
+void PrimarySelectionTest::aMiddleClickOfABlockPastTheLargestPageIsRefused()
+{
+    if (const std::optional<QString> failure = runOnTheServer()) {
+        QVERIFY2(failure->isEmpty(), qPrintable(*failure));
+        return;
+    }
+    vm::test::TestHome home;
+    vm::test::ScriptedDialogs dialogs;
+    EditorControl editor;
+    editor.resize(600, 400);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    const QString page = QString(60, u'w') + QStringLiteral("\ns\ns\ns\n");
+    editor.SetText(page);
+    // The rows' own letters fit, not the spaces before them.
+    const vm::memorybudget::LargestPageForTests largest(page.size() + 20);
+    auto* block = new QMimeData;
+    block->setText(QStringLiteral("AB\nCD\nEF\nGH"));
+    block->setData(QStringLiteral("text/x-qscintilla-rectangular"), QByteArray());
+    QGuiApplication::clipboard()->setMimeData(block, QClipboard::Selection);
+    dialogs.expectMessage(vm::MsgAnswer::OK, "a page can hold");
+    const QPoint at(int(editor.SendScintilla(SB::SCI_POINTXFROMPOSITION, 0L, 50L)),
+                    int(editor.SendScintilla(SB::SCI_POINTYFROMPOSITION, 0L, 50L)) + 2);
+    QTest::mouseClick(editor.viewport(), Qt::MiddleButton, {}, at);
+    QTRY_COMPARE(dialogs.pending(), 0);
+    QCOMPARE(vm::test::pageText(editor), page);
+}
+
 // A macro of keys that extend the selection (or Select All), then Copy, played at another place
 // of the page selects and copies as many characters there; the engine copies the selection for
 // X11 neither while it is recorded nor while it plays.
@@ -379,17 +411,18 @@ void PrimarySelectionTest::aMacroExtendsTheSelectionWithoutCopies()
 
 // Selecting the whole page by any way in offers it without the engine's copy, which for a
 // page of 100 MB takes a second: the base class's call (the context menu's), and a command
-// that selects all when nothing is selected.
+// that selects all when nothing is selected (and leaves nothing selected after it).
 void PrimarySelectionTest::everyWayOfSelectingAllCopiesNothing_data()
 {
     QTest::addColumn<std::function<void(EditorControl&)>>("selectAll");
     QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("selected");
     QTest::newRow("Select All of the editor's own menu")
         << std::function<void(EditorControl&)>([](EditorControl& e) { static_cast<QsciScintilla&>(e).selectAll(); })
-        << QStringLiteral("one\n\ntwo\n");
+        << QStringLiteral("one\n\ntwo\n") << QStringLiteral("one\n\ntwo\n");
     QTest::newRow("Delete Blank Lines with nothing selected")
         << std::function<void(EditorControl&)>([](EditorControl& e) { e.ExecuteCmd(EditorCmdDeleteBlankLines); })
-        << QStringLiteral("one\ntwo\n");
+        << QStringLiteral("one\ntwo\n") << QString();
 }
 
 void PrimarySelectionTest::everyWayOfSelectingAllCopiesNothing()
@@ -415,7 +448,7 @@ void PrimarySelectionTest::everyWayOfSelectingAllCopiesNothing()
     QVERIFY2(engines.copies > 0, "the engine copied nothing: no X11 selection here to test with");
     QCOMPARE(ours.copies, 0);
     QCOMPARE(vm::test::pageText(ours), after);
-    QCOMPARE(vm::test::selectionText(ours), after);
+    QTEST(vm::test::selectionText(ours), "selected");
     QVERIFY(offerOnTheServer());
 }
 
