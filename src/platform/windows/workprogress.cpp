@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QProgressBar>
 #include <QProgressDialog>
 
 #include <algorithm>
@@ -37,8 +38,14 @@ protected:
     }
 };
 
-// Events are let through this often: paints and the window manager's pings wait no longer.
-constexpr qint64 kEventsEveryMs = 40;
+// Events are let through this often: paints, the window manager's pings and a screen reader's
+// questions wait no longer. A screen reader asks several questions for each thing it speaks, one
+// after the other: at 40 ms each it spoke the progress window seconds after it came up.
+constexpr qint64 kEventsEveryMs = 10;
+// The bar moves at most this often (and once full). Each move is told to a screen reader, which
+// asks about it in turn: told every piece, it fell ever further behind and never spoke the
+// window while the work ran.
+constexpr qint64 kValueEveryMs = 250;
 constexpr int kSteps = 1000;
 
 int g_shownAtOnce = 0;
@@ -98,6 +105,11 @@ void WorkProgress::show()
     keepLabelsPlain(m_dialog.get());
     m_dialog->setLabelText(m_label);
     m_dialog->setWindowTitle(QApplication::applicationDisplayName());
+    // A screen reader says what the work is as the window comes up, and names the bar by it when
+    // it reads the bar's value; neither has the label as a buddy.
+    m_dialog->setAccessibleDescription(m_label);
+    if (auto* bar = m_dialog->findChild<QProgressBar*>())
+        bar->setAccessibleName(m_label);
     // Not modal to Qt, which would drop the keys sent to the window under it: they wait instead.
     HeldInput::progressWindow(m_dialog.get(), m_cancellable);
     m_dialog->setAutoClose(false);
@@ -141,10 +153,13 @@ bool WorkProgress::step(qint64 done, qint64 total)
         show();
     if (m_dialog) {
         // No total: the bar only shows that work goes on.
-        if (total <= 0)
+        if (total <= 0) {
             m_dialog->setRange(0, 0);
-        else
-            m_dialog->setValue(int(std::min(done, total) * kSteps / total));
+        } else if (const int value = int(std::min(done, total) * kSteps / total);
+                   value == kSteps || m_lastValueMs < 0 || now - m_lastValueMs >= kValueEveryMs) {
+            m_dialog->setValue(value);
+            m_lastValueMs = now;
+        }
         QCoreApplication::processEvents();
         m_cancelled = m_cancellable && m_dialog->wasCanceled();
     } else {
