@@ -52,6 +52,7 @@ void type(QWindow* window, const QString& text)
 class HandedOn final : public QObject {
 public:
     HandedOn() { qApp->installEventFilter(this); }
+    ~HandedOn() override { qApp->removeEventFilter(this); }
     QString text;
 
 protected:

@@ -3,6 +3,7 @@
 #include "platform/windows/plaintext.h"
 #include "platform/windows/windowkeyboard.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QProgressBar>
@@ -38,10 +39,11 @@ protected:
     }
 };
 
-// Events are let through this often: paints, the window manager's pings and a screen reader's
-// questions wait no longer. A screen reader asks several questions for each thing it speaks, one
-// after the other: at 40 ms each it spoke the progress window seconds after it came up.
-constexpr qint64 kEventsEveryMs = 10;
+// Events are let through this often: paints and the window manager's pings wait no longer.
+constexpr qint64 kEventsEveryMs = 40;
+// A screen reader asks several questions, one after the other, for each thing it speaks: while
+// one listens they go through this often, else it spoke the progress window seconds late.
+constexpr qint64 kEventsEveryMsHeard = 10;
 // The bar moves at most this often (and once full). Each move is told to a screen reader, which
 // asks about it in turn: told every piece, it fell ever further behind and never spoke the
 // window while the work ran.
@@ -49,6 +51,11 @@ constexpr qint64 kValueEveryMs = 250;
 constexpr int kSteps = 1000;
 
 int g_shownAtOnce = 0;
+
+qint64 eventsEveryMs()
+{
+    return QAccessible::isActive() ? kEventsEveryMsHeard : kEventsEveryMs;
+}
 
 // The window the progress opens over. A document still being made is no window on screen yet:
 // its progress goes over the window the user sees, not where the hidden one would be.
@@ -135,7 +142,7 @@ bool WorkProgress::step(qint64 done, qint64 total)
     if (m_cancelled) {
         // Work that winds down after Cancel (a worker finishing its piece) keeps the window
         // answering meanwhile.
-        if (m_clock.elapsed() - m_lastEventsMs >= kEventsEveryMs) {
+        if (m_clock.elapsed() - m_lastEventsMs >= eventsEveryMs()) {
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             m_lastEventsMs = m_clock.elapsed();
         }
@@ -143,7 +150,7 @@ bool WorkProgress::step(qint64 done, qint64 total)
     }
     const qint64 now = m_clock.elapsed();
     const bool atOnce = g_shownAtOnce > 0;
-    if (now - m_lastEventsMs < kEventsEveryMs && !atOnce)
+    if (now - m_lastEventsMs < eventsEveryMs() && !atOnce)
         return true;
     if (!m_guard) {
         m_guard.emplace(); // events run under the handler that does the work
