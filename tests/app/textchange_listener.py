@@ -7,8 +7,15 @@
 # (line ends and backslashes escaped as in C), or "ERROR <type> <reason>" when a question
 # fails. Prints "ready" once listening; ends when its standard input closes or after the
 # seconds given, printing "HEARD <text changes> <failed questions> <CPU seconds it used>".
-# With "selections" after the seconds it also hears changes of the selection and prints what a
-# screen reader then asks: "SELECTIONS <count> <start>-<end> ..." (in character offsets).
+# Options after the seconds:
+#  "selections": it also hears changes of the selection and prints what a screen reader then asks:
+#   "SELECTIONS <count> <start>-<end> ..." (in character offsets).
+#  "keys": it also listens to every key, with every modifier, as a screen reader does (the
+#   program's accessibility bridge then hands each key to it before the program has it), printing
+#   "KEY <pressed|released> <the key's text or name>" and letting the key go on.
+#  "values": for each change of a value it prints what a screen reader speaks of it and of its
+#   window: "VALUE <role> <name>|<current> of <minimum>-<maximum>|<window's name>|<window's
+#   description>".
 import os
 import sys
 
@@ -57,11 +64,44 @@ def heard(event):
         print("ERROR", event.type, str(error).replace("\n", " "), flush=True)
 
 
+def key(event):
+    kind = "pressed" if event.type == pyatspi.KEY_PRESSED_EVENT else "released"
+    print("KEY", kind, event.event_string, flush=True)
+    return False
+
+
+def window_of(accessible):
+    while accessible is not None and accessible.getRole() not in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_FRAME,
+                                                                   pyatspi.ROLE_WINDOW, pyatspi.ROLE_APPLICATION):
+        accessible = accessible.parent
+    return accessible
+
+
+def value(event):
+    try:
+        source = event.source
+        number = source.queryValue()
+        window = window_of(source)
+        print("VALUE %s %s|%g of %g-%g|%s|%s" % (source.getRoleName().replace(" ", "-"), source.name,
+                                                number.currentValue, number.minimumValue, number.maximumValue,
+                                                window.name if window else "", window.description if window else ""),
+              flush=True)
+    except Exception as error:
+        count["failed"] += 1
+        print("ERROR", event.type, str(error).replace("\n", " "), flush=True)
+
+
 def main():
+    options = sys.argv[2:]
     kinds = ["object:text-changed", "object:text-caret-moved"]
-    if sys.argv[2:3] == ["selections"]:
+    if "selections" in options:
         kinds.append("object:text-selection-changed")
     pyatspi.Registry.registerEventListener(heard, *kinds)
+    if "keys" in options:
+        pyatspi.Registry.registerKeystrokeListener(key, mask=list(range(256)),
+                                                   kind=(pyatspi.KEY_PRESSED_EVENT, pyatspi.KEY_RELEASED_EVENT))
+    if "values" in options:
+        pyatspi.Registry.registerEventListener(value, "object:property-change:accessible-value")
     GLib.io_add_watch(sys.stdin.fileno(), GLib.IO_HUP | GLib.IO_IN,
                       lambda *args: pyatspi.Registry.stop() if not sys.stdin.readline() else True)
     GLib.timeout_add_seconds(int(sys.argv[1]) if len(sys.argv) > 1 else 300, pyatspi.Registry.stop)

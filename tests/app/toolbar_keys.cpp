@@ -1,5 +1,6 @@
 // The tool bars by the keyboard alone: F6 enters them, Tab walks their buttons, Alt+Down opens a
 // button's drop-down. Only key events drive the tests.
+#include "document/documents.h"
 #include "document/recentfiles.h"
 #include "editor/editorcontrol.h"
 #include "loadedmainwindow.h"
@@ -56,6 +57,28 @@ std::shared_ptr<bool> pressInDropDown(QList<Qt::Key> keys)
 class ToolBarKeysTest : public QObject {
     Q_OBJECT
 private slots:
+    // With three pages open in a window too narrow for its bars, F6 from the page reaches the
+    // Standard bar's first button, never its » button; the next Tab walks the bar and types
+    // nothing into the page.
+    void f6FromThePageReachesTheStandardBar()
+    {
+        vm::test::LoadedMainWindow main;
+        QVERIFY(QTest::qWaitForWindowActive(&main.frame()));
+        while (main.frame().documentHost()->documentWindows().size() < 3)
+            QVERIFY(NewDocumentWindow());
+        main.frame().resize(420, 500);
+        QToolBar* standard = main.frame().findChild<QToolBar*>(QStringLiteral("Toolbar1"));
+        QTRY_VERIFY(standard->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"))->isVisible());
+        DocumentWindow* page = ActiveDocument();
+        page->cdm1->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), page->cdm1);
+        const QString before = vm::test::pageText(*page->cdm1);
+        press(Qt::Key_F6);
+        QCOMPARE(QApplication::focusWidget(), standard->widgetForAction(standard->actions().first()));
+        press(Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->parentWidget(), standard);
+        QCOMPARE(vm::test::pageText(*page->cdm1), before);
+    }
     void recentFileReopenedByKeys_data()
     {
         QTest::addColumn<bool>("documentOpen");

@@ -10,12 +10,16 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMimeData>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 
 #include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
 
 using Send = std::function<void(QWindow* window)>;
 Q_DECLARE_METATYPE(Send)
@@ -71,6 +75,45 @@ void type(QWindow* window, const QString& text)
     for (const QChar c : text)
         QTest::keyClick(window, c.toLatin1());
 }
+
+// What Qt's accessibility bridge does once a screen reader listens to keys: it takes each key the
+// window system gives a window (an application filter) and gives it back to that window later,
+// in order and not spontaneous, once the reader has heard it; here when handOn() is called.
+class LateKeys final : public QObject {
+public:
+    LateKeys() { qApp->installEventFilter(this); }
+    ~LateKeys() override { qApp->removeEventFilter(this); }
+
+    void handOn()
+    {
+        for (auto& [window, key] : std::exchange(m_taken, {})) {
+            ++m_out;
+            QCoreApplication::postEvent(window, key.release());
+        }
+    }
+    // Whatever it handed on has come back to the program.
+    bool allBack() const { return m_back == m_out; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if ((event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) || !watched->isWindowType())
+            return false;
+        const auto* k = static_cast<const QKeyEvent*>(event);
+        if (!event->spontaneous()) {
+            ++m_back;
+            return false;
+        }
+        m_taken.emplace_back(static_cast<QWindow*>(watched),
+                             std::make_unique<QKeyEvent>(k->type(), k->key(), k->modifiers(), k->text(), k->isAutoRepeat(), k->count()));
+        return true;
+    }
+
+private:
+    std::vector<std::pair<QPointer<QWindow>, std::unique_ptr<QKeyEvent>>> m_taken;
+    int m_out = 0;
+    int m_back = 0;
+};
 }
 
 class HeldInputTest : public QObject {
@@ -83,6 +126,8 @@ private slots:
     void cancelActsAtOnce_data();
     void cancelActsAtOnce();
     void dropRefusedWhileWorking();
+    void keysABridgeHandsOnLateWaitInOrder_data();
+    void keysABridgeHandsOnLateWaitInOrder();
 };
 
 void HeldInputTest::inputArrivesInOrderAfterTheWork_data()
@@ -173,6 +218,52 @@ void HeldInputTest::dropRefusedWhileWorking()
         answer = enter.isAccepted() ? enter.dropAction() : Qt::IgnoreAction;
     }));
     QCOMPARE(answer, Qt::IgnoreAction);
+}
+
+void HeldInputTest::keysABridgeHandsOnLateWaitInOrder_data()
+{
+    QTest::addColumn<Send>("send");   // during the work, after "1" typed before it
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("cancelled");
+    QTest::newRow("keys") << Send([](QWindow* w) { type(w, "ab"); }) << "Z1ab" << false;
+    QTest::newRow("keys at the progress window") << Send([](QWindow*) { type(shownProgress()->windowHandle(), "ab"); })
+                                                  << "Z1ab" << false;
+    QTest::newRow("Esc at the progress window")
+        << Send([](QWindow*) { QTest::keyClick(shownProgress()->windowHandle(), Qt::Key_Escape); }) << "Z1" << true;
+}
+
+// A key the bridge still holds as the work begins, handed on while it runs, waits as a typed key
+// does, and keeps its place before the keys typed after it; the progress window's Esc still acts.
+void HeldInputTest::keysABridgeHandsOnLateWaitInOrder()
+{
+    QFETCH(Send, send);
+    QFETCH(QString, text);
+    QFETCH(bool, cancelled);
+    Window window;
+    QVERIFY(QTest::qWaitForWindowActive(&window.main));
+    window.field->setText("Z");
+    LateKeys bridge;
+    type(window.handle(), "1");
+    QCOMPARE(window.field->text(), QString("Z"));
+    {
+        const vm::WorkProgress::ShownAtOnceForTests atOnce;
+        bool sent = false;
+        QTimer::singleShot(0, [&] {
+            QVERIFY(shownProgress());
+            send(window.handle());
+            bridge.handOn();
+            sent = true;
+        });
+        vm::WorkProgress progress(&window.main, "Working...", true);
+        bool going = true;
+        while (going && !(sent && bridge.allBack()))
+            going = progress.step(0, 0);
+        QCOMPARE(!going, cancelled);
+        // Nothing yet.
+        QCOMPARE(window.field->text(), QString("Z"));
+    }
+    QTRY_VERIFY(!vm::HeldInput::holding());
+    QCOMPARE(window.field->text(), text);
 }
 
 QTEST_MAIN(HeldInputTest)

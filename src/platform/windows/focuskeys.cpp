@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QShortcut>
 #include <QTextEdit>
+#include <QToolBar>
 
 #include <memory>
 
@@ -73,11 +74,26 @@ bool usable(const QWidget* w, const QWidget* window)
     return w && w->window() == window && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus);
 }
 
+// A tool bar's first shown item, in the order the bar shows them (Qt makes its extension button
+// first in the focus chain, though it shows last).
+QWidget* firstShownItem(const QToolBar* bar, const QWidget* window)
+{
+    for (QAction* action : bar->actions())
+        if (QWidget* item = bar->widgetForAction(action); usable(item, window))
+            return item;
+    return nullptr;
+}
+
 QWidget* paneEntry(QWidget* pane)
 {
     QWidget* window = pane->window();
-    if (QWidget* last = pane->focusWidget(); usable(last, window) && pane->isAncestorOf(last))
+    // A tool bar is entered at its start, like a menu bar.
+    if (auto* bar = qobject_cast<QToolBar*>(pane)) {
+        if (QWidget* first = firstShownItem(bar, window))
+            return first;
+    } else if (QWidget* last = pane->focusWidget(); usable(last, window) && pane->isAncestorOf(last)) {
         return last;
+    }
     QWidget* proxy = pane;
     while (proxy->focusProxy())
         proxy = proxy->focusProxy();
@@ -161,7 +177,11 @@ bool cyclePaneFocus(const QList<QWidget*>& panes, bool forward)
     const qsizetype next = at < 0 ? (forward ? 0 : n - 1) : (at + (forward ? 1 : -1) + n) % n;
     if (next == at)
         return false;
-    paneEntry(shown[next])->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    QWidget* entry = paneEntry(shown[next]);
+    // Moved by a key, so drawn as Tab's focus is: Qt marks the window so only inside Tab's own
+    // key event.
+    entry->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+    entry->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
 }
 

@@ -23,8 +23,8 @@ bool movesFocusOnCtrlTab(const QWidget* widget);
 void tabLeavesItemView(QWidget* widget);
 
 // F6 and Shift+F6 take the focus round a window's panes, in the order `panes` gives them now
-// (hidden ones skipped). A pane is entered where its focus last was, else at its focus proxy,
-// else at its first control.
+// (hidden ones skipped). A tool bar is entered at its first shown item; another pane where its
+// focus last was, else at its focus proxy, else at its first control.
 void installPaneCycle(QWidget* window, std::function<QList<QWidget*>()> panes);
 // One step round the panes; false when the focus stayed.
 bool cyclePaneFocus(const QList<QWidget*>& panes, bool forward);

@@ -98,6 +98,14 @@ bool isKey(const QEvent* event)
     return type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::ShortcutOverride;
 }
 
+// A key as the window system gives it to a window, or as a screen reader's bridge gives it back
+// later: not spontaneous then, and after every application filter has had it once.
+bool isWindowKey(const QObject* watched, const QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    return (type == QEvent::KeyPress || type == QEvent::KeyRelease) && watched->isWindowType();
+}
+
 QWindow* windowOf(QObject* object)
 {
     if (auto* window = qobject_cast<QWindow*>(object))
@@ -160,14 +168,49 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         // What is handed on now, and what it brings about, goes through.
-        if (!holding() || (m_delivering > 0 && m_works == 0))
+        if (!watching())
             return false;
         // A question the work asked is answered before what waited is handed on.
         if (event->type() == QEvent::Hide && m_works == 0 && watched->isWidgetType()
             && static_cast<QWidget*>(watched)->isWindow())
             replaySoon();
+        if (isWindowKey(watched, event)) {
+            // Qt's accessibility bridge, an application filter too, takes a key here and gives it
+            // back later: a key waits at its window, behind every application filter, so that what
+            // the bridge still holds from before the work keeps its place ahead of what comes now.
+            auto* window = static_cast<QWindow*>(watched);
+            window->installEventFilter(&m_windowKeys);
+            if (std::find(m_keyWindows.cbegin(), m_keyWindows.cend(), window) == m_keyWindows.cend())
+                m_keyWindows.emplace_back(window);
+            return false;
+        }
         if (!fromUser(event))
             return false;
+        return hold(watched, event);
+    }
+
+private:
+    // Every key a window has, whoever sends it (the window system, or the bridge handing it on).
+    class WindowKeys final : public QObject {
+    public:
+        explicit WindowKeys(Holder& holder) : m_holder(holder) {}
+
+    protected:
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            return isWindowKey(watched, event) && m_holder.watching() && m_holder.hold(watched, event);
+        }
+
+    private:
+        Holder& m_holder;
+    };
+
+    // Whether input is looked at now: work runs, or what it held is still to be handed on, and
+    // what goes by is not what is being handed on.
+    bool watching() const { return holding() && !(m_delivering > 0 && m_works == 0); }
+
+    bool hold(QObject* watched, QEvent* event)
+    {
         QWindow* window = windowOf(watched);
         const Progress* progress = progressOf(window);
         if (!window || (!progress && !heldWindow(window)))
@@ -193,8 +236,7 @@ protected:
         return true;
     }
 
-private:
-    explicit Holder(QObject* parent) : QObject(parent)
+    explicit Holder(QObject* parent) : QObject(parent), m_windowKeys(*this)
     {
         m_keyboardWait.setSingleShot(true);
         m_keyboardWait.setInterval(kKeyboardBackMs);
@@ -275,6 +317,9 @@ private:
         m_keyboardWaited = false;
         m_keyboardWait.stop();
         m_windows.clear();
+        for (const QPointer<QWindow>& window : std::exchange(m_keyWindows, {}))
+            if (window)
+                window->removeEventFilter(&m_windowKeys);
         QCoreApplication::instance()->removeEventFilter(this);
     }
 
@@ -287,6 +332,8 @@ private:
     QPointer<QWindow> m_keyboard;
     std::vector<Progress> m_progress;
     std::deque<Held> m_held;
+    WindowKeys m_windowKeys;
+    std::vector<QPointer<QWindow>> m_keyWindows;
 };
 
 }

@@ -1,5 +1,7 @@
 #include "platform/windows/toolbaroverflow.h"
 
+#include "platform/windows/toolbarkeys.h"
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QEvent>
@@ -15,14 +17,6 @@
 namespace vm {
 
 namespace {
-// Qt names the extension button of every tool bar so; nothing else reaches it.
-const QLatin1String kExtensionName("qt_toolbar_ext_button");
-
-QToolButton* extensionOf(const QToolBar* bar)
-{
-    return bar->findChild<QToolButton*>(kExtensionName, Qt::FindDirectChildrenOnly);
-}
-
 void addButton(QMenu* menu, QAbstractButton* button)
 {
     QAction* entry = menu->addAction(button->icon(), button->text());
@@ -166,31 +160,18 @@ private:
     QToolBar* m_bar;
     QList<std::pair<QAbstractButton*, QShortcut*>> m_letters;
 };
-
-QWidget* lastFocusableItem(const QToolBar* bar)
-{
-    QWidget* last = nullptr;
-    for (QAction* action : bar->actions())
-        if (QWidget* widget = bar->widgetForAction(action); widget && (widget->focusPolicy() & Qt::TabFocus))
-            last = widget;
-    return last;
-}
 }
 
 void keepToolBarItemsReachable(QToolBar* bar)
 {
-    QToolButton* extension = extensionOf(bar);
+    QToolButton* extension = toolBarExtension(bar);
     QMenu* menu = extension ? extension->menu() : nullptr;
     if (!menu)
         return; // in a main window the bar expands in place instead
     QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, bar] { fillOverflowMenu(menu, bar); });
     new ExtensionEnabler(bar, extension);
     new FoldedLetters(bar);
-    extension->setAccessibleName(QStringLiteral("More"));
-    if (QWidget* last = lastFocusableItem(bar)) {
-        extension->setFocusPolicy(Qt::TabFocus);
-        QWidget::setTabOrder(last, extension);
-    }
+    reachExtensionWhileShown(bar);
 }
 
 }

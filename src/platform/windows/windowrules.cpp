@@ -114,6 +114,7 @@ void installWindowRules()
     app->installEventFilter(installed);
     installComboBoxNames();
     installTextBoxAccessibility();
+    installToolBarExtensionNames();
 }
 
 }

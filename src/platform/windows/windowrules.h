@@ -19,7 +19,8 @@ namespace vm {
 //   spin box are answered without freezing it (installTextBoxAccessibility);
 // - Esc that no control of a tool window took closes the window, as it closes a dialog;
 // - Tab leaves a table (tabLeavesItemView) and Alt+Down opens a tool button's drop-down
-//   (opensButtonMenu).
+//   (opensButtonMenu); a tool bar's extension button is a push button named "More" while it
+//   shows (installToolBarExtensionNames).
 // Installed once, at start-up; installing again does nothing.
 void installWindowRules();
 

@@ -3,8 +3,10 @@
 #include "platform/windows/plaintext.h"
 #include "platform/windows/windowkeyboard.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QProgressBar>
 #include <QProgressDialog>
 
 #include <algorithm>
@@ -39,9 +41,21 @@ protected:
 
 // Events are let through this often: paints and the window manager's pings wait no longer.
 constexpr qint64 kEventsEveryMs = 40;
+// A screen reader asks several questions, one after the other, for each thing it speaks: while
+// one listens they go through this often, else it spoke the progress window seconds late.
+constexpr qint64 kEventsEveryMsHeard = 10;
+// The bar moves at most this often (and once full). Each move is told to a screen reader, which
+// asks about it in turn: told every piece, it fell ever further behind and never spoke the
+// window while the work ran.
+constexpr qint64 kValueEveryMs = 250;
 constexpr int kSteps = 1000;
 
 int g_shownAtOnce = 0;
+
+qint64 eventsEveryMs()
+{
+    return QAccessible::isActive() ? kEventsEveryMsHeard : kEventsEveryMs;
+}
 
 // The window the progress opens over. A document still being made is no window on screen yet:
 // its progress goes over the window the user sees, not where the hidden one would be.
@@ -102,6 +116,11 @@ void WorkProgress::show()
     keepLabelsPlain(m_dialog.get());
     m_dialog->setLabelText(m_label);
     m_dialog->setWindowTitle(QApplication::applicationDisplayName());
+    // A screen reader says what the work is as the window comes up, and names the bar by it when
+    // it reads the bar's value; neither has the label as a buddy.
+    m_dialog->setAccessibleDescription(m_label);
+    if (auto* bar = m_dialog->findChild<QProgressBar*>())
+        bar->setAccessibleName(m_label);
     // Not modal to Qt, which would drop the keys sent to the window under it: they wait instead.
     HeldInput::progressWindow(m_dialog.get(), m_cancellable);
     m_dialog->setAutoClose(false);
@@ -127,7 +146,7 @@ bool WorkProgress::step(qint64 done, qint64 total)
     if (m_cancelled) {
         // Work that winds down after Cancel (a worker finishing its piece) keeps the window
         // answering meanwhile.
-        if (m_clock.elapsed() - m_lastEventsMs >= kEventsEveryMs) {
+        if (m_clock.elapsed() - m_lastEventsMs >= eventsEveryMs()) {
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             m_lastEventsMs = m_clock.elapsed();
         }
@@ -135,7 +154,7 @@ bool WorkProgress::step(qint64 done, qint64 total)
     }
     const qint64 now = m_clock.elapsed();
     const bool atOnce = g_shownAtOnce > 0;
-    if (now - m_lastEventsMs < kEventsEveryMs && !atOnce)
+    if (now - m_lastEventsMs < eventsEveryMs() && !atOnce)
         return true;
     if (!m_guard) {
         m_guard.emplace(); // events run under the handler that does the work
@@ -145,10 +164,13 @@ bool WorkProgress::step(qint64 done, qint64 total)
         show();
     if (m_dialog) {
         // No total: the bar only shows that work goes on.
-        if (total <= 0)
+        if (total <= 0) {
             m_dialog->setRange(0, 0);
-        else
-            m_dialog->setValue(int(std::min(done, total) * kSteps / total));
+        } else if (const int value = int(std::min(done, total) * kSteps / total);
+                   value == kSteps || m_lastValueMs < 0 || now - m_lastValueMs >= kValueEveryMs) {
+            m_dialog->setValue(value);
+            m_lastValueMs = now;
+        }
         QCoreApplication::processEvents();
         m_cancelled = m_cancellable && m_dialog->wasCanceled();
     } else {

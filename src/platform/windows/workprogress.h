@@ -66,6 +66,7 @@ private:
     bool m_cancelled = false;
     QElapsedTimer m_clock;
     qint64 m_lastEventsMs = 0;
+    qint64 m_lastValueMs = -1;
     std::unique_ptr<QProgressDialog> m_dialog;
     std::optional<NestedLoopGuard> m_guard;
     std::optional<HeldInput> m_held;
