@@ -584,6 +584,7 @@ void EditorCommandsTest::tabsCountColumnsFromTheLineStart()
     QVERIFY(editor.ExecuteCmd(command));
     QTEST(vm::test::pageText(editor), "expected");
     QCOMPARE(lastColumn(), before);
+}
 
 // With nothing selected, Delete Blank Lines works on the whole page and leaves nothing selected
 // (the next key would replace the page): the caret stays in its place of the text, or where its
