@@ -4,9 +4,11 @@
 #include "document/documents.h"
 #include "document/documentwindow.h"
 #include "document/recentfiles.h"
+#include "platform/files/savefile.h"
 #include "platform/store/registrystore.h"
 #include "settings/registrylayout.h"
 #include "settings/regsettings.h"
+#include "support/childprocess.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
 
@@ -17,6 +19,11 @@
 #include <QTest>
 #include <QToolBar>
 
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 class FrmMainStartupTest : public QObject {
     Q_OBJECT
 private slots:
@@ -24,6 +31,7 @@ private slots:
     void storedSettings();
     void commandLineFile();
     void phpListsReadOnFirstUse();
+    void temporaryOfAKilledSaveGoes();
 };
 
 void FrmMainStartupTest::storedSettings_data()
@@ -125,6 +133,38 @@ void FrmMainStartupTest::phpListsReadOnFirstUse()
     for (QSignalSpy* spy : reads)
         QCOMPARE(spy->count(), 1);
     qDeleteAll(reads);
+}
+
+// A run killed while it wrote a page's new text beside it left a hidden temporary there: the
+// next start removes it, and the page keeps its old text.
+void FrmMainStartupTest::temporaryOfAKilledSaveGoes()
+{
+    vm::test::TestHome home;
+    vm::RegistryStore::setInstance(nullptr);
+    QTemporaryDir dir;
+    const QString page = dir.filePath("page.html");
+    QVERIFY(vm::savefile::write(page, "old", std::nullopt, nullptr));
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // Killed by its file-size limit part way into the new text.
+        std::signal(SIGXFSZ, SIG_DFL);
+        rlimit small {};
+        getrlimit(RLIMIT_FSIZE, &small);
+        small.rlim_cur = 4096;
+        setrlimit(RLIMIT_FSIZE, &small);
+        vm::savefile::write(page, QByteArray(1 << 20, 'n'), std::nullopt, nullptr);
+        ::_exit(0);
+    }
+    const std::optional<int> ended = vm::test::waitForForked(child);
+    QVERIFY(ended && WIFSIGNALED(*ended) && WTERMSIG(*ended) == SIGXFSZ);
+    const auto hidden = [&] { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(".page.html.velmorane-"); };
+    QCOMPARE(hidden().size(), 1);
+    frmMain frame;
+    vm::app::loadMainWindow(frame, QString());
+    QCOMPARE(hidden(), QStringList());
+    QFile file(page);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("old"));
 }
 
 QTEST_MAIN(FrmMainStartupTest)
