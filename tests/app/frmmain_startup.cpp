@@ -19,11 +19,6 @@
 #include <QTest>
 #include <QToolBar>
 
-#include <csignal>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 class FrmMainStartupTest : public QObject {
     Q_OBJECT
 private slots:
@@ -144,19 +139,9 @@ void FrmMainStartupTest::temporaryOfAKilledSaveGoes()
     QTemporaryDir dir;
     const QString page = dir.filePath("page.html");
     QVERIFY(vm::savefile::write(page, "old", std::nullopt, nullptr));
-    const pid_t child = ::fork();
-    if (child == 0) {
-        // Killed by its file-size limit part way into the new text.
-        std::signal(SIGXFSZ, SIG_DFL);
-        rlimit small {};
-        getrlimit(RLIMIT_FSIZE, &small);
-        small.rlim_cur = 4096;
-        setrlimit(RLIMIT_FSIZE, &small);
-        vm::savefile::write(page, QByteArray(1 << 20, 'n'), std::nullopt, nullptr);
-        ::_exit(0);
-    }
-    const std::optional<int> ended = vm::test::waitForForked(child);
-    QVERIFY(ended && WIFSIGNALED(*ended) && WTERMSIG(*ended) == SIGXFSZ);
+    // Killed part way into the new text.
+    const QByteArray text(1 << 20, 'n');
+    QVERIFY(vm::test::cutOffByFileSize([&] { vm::savefile::write(page, text, std::nullopt, nullptr); }, 4096));
     const auto hidden = [&] { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(".page.html.velmorane-"); };
     QCOMPARE(hidden().size(), 1);
     frmMain frame;

@@ -116,16 +116,18 @@ struct Records {
 Records recordsIn(const QString& charset, bool oneLine)
 {
     const QByteArray line = oneLine ? "" : "\n";
+    const QByteArray entry = "<entry level=\"info\"><time>2024-05-01</time><text>";
     if (charset.isEmpty())
-        return {"<log>\n", "<entry level=\"info\"><time>2024-05-01</time><text>request served</text></entry>" + line, "</log>\n"};
+        return {"<log>\n", entry + "request served</text></entry>" + line, "</log>\n"};
     vm::textfile::Format format = vm::textfile::formatForLabel(charset);
     if (charset == u"UTF-16")
         format.encoding = vm::textfile::Encoding::Utf16LE;
-    const QByteArray text = format.encoding == vm::textfile::Encoding::Named ? "request 件の要求を処理しました" : "request served";
+    const bool legacy = format.encoding == vm::textfile::Encoding::Named;
+    const QByteArray text = legacy ? "request 件の要求を処理しました" : "request served";
     const auto in = [&](const QByteArray& utf8) { return vm::textfile::encode(utf8, format); };
-    return {(format.encoding == vm::textfile::Encoding::Named ? QByteArray() : QByteArray("\xFF\xFE"))
+    return {(legacy ? QByteArray() : QByteArray("\xFF\xFE"))
                 + in("<?xml version=\"1.0\" encoding=\"" + charset.toLatin1() + "\"?>\n<log>\n"),
-            in("<entry level=\"info\"><time>2024-05-01</time><text>" + text + "</text></entry>" + line), in("</log>\n")};
+            in(entry + text + "</text></entry>" + line), in("</log>\n")};
 }
 
 // The main window with the page open, and what one item does on it.

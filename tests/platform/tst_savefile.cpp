@@ -376,21 +376,8 @@ private slots:
         QTemporaryDir dir;
         const QByteArray old(64 * 1024, 'o');
         const QString path = writtenInPlace(dir, old);
-        const pid_t child = ::fork();
-        if (child == 0) {
-            // The copy is cut off part way, as by a kill.
-            std::signal(SIGXFSZ, SIG_DFL);
-            rlimit small {};
-            getrlimit(RLIMIT_FSIZE, &small);
-            small.rlim_cur = 4096;
-            setrlimit(RLIMIT_FSIZE, &small);
-            vm::savefile::write(path, "new text", std::nullopt, nullptr);
-            ::_exit(0);
-        }
-        const std::optional<int> ended = vm::test::waitForForked(child);
-        QVERIFY(ended);
-        const int status = *ended;
-        QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ);
+        // The copy is cut off part way, as by a kill.
+        QVERIFY(vm::test::cutOffByFileSize([&] { vm::savefile::write(path, "new text", std::nullopt, nullptr); }, 4096));
         QCOMPARE(contents(path), old);
         QVERIFY(vm::savefile::takeLeftCopies().isEmpty());
         QCOMPARE(entries(vm::savefile::keptCopiesDir()), QStringList());
@@ -462,7 +449,8 @@ private slots:
             QVERIFY(QDir().rename(folder, keptIn));
             QVERIFY(QDir().mkpath(folder));
             // The very file, by a second name: only its folder is not the one it was made in.
-            QCOMPARE(::link(QFile::encodeName(keptIn + '/' + left.first()).constData(), QFile::encodeName(temporary).constData()), 0);
+            const QByteArray made = QFile::encodeName(keptIn + '/' + left.first());
+            QCOMPARE(::link(made.constData(), QFile::encodeName(temporary).constData()), 0);
         } else if (since == "chown") {
             QCOMPARE(::chown(QFile::encodeName(temporary).constData(), 65534, 65534), 0);
         }

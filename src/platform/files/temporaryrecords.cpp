@@ -35,7 +35,8 @@ QByteArray identity(int dirFd, const char* name = "", bool plainFileOfMine = fal
     if (::statx(dirFd, name, flags, STATX_TYPE | STATX_UID | STATX_INO | STATX_BTIME, &st) != 0
         || (plainFileOfMine && (!S_ISREG(st.stx_mode) || st.stx_uid != ::geteuid())))
         return {};
-    QByteArray id = QByteArray::number(quint64(makedev(st.stx_dev_major, st.stx_dev_minor))) + ':' + QByteArray::number(quint64(st.stx_ino));
+    QByteArray id = QByteArray::number(quint64(makedev(st.stx_dev_major, st.stx_dev_minor))) + ':'
+        + QByteArray::number(quint64(st.stx_ino));
     if (st.stx_mask & STATX_BTIME)
         id += ':' + QByteArray::number(qint64(st.stx_btime.tv_sec)) + '.' + QByteArray::number(st.stx_btime.tv_nsec);
     return id;
@@ -75,7 +76,8 @@ bool TemporaryRecord::name(int dirFd, const QString& folder, const QByteArray& n
         const QString records = keptCopiesDir();
         if (!paths::makePrivateDir(records))
             return false;
-        m_dirFd = ::open(QFile::encodeName(records).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (m_dirFd < 0)
+            m_dirFd = ::open(QFile::encodeName(records).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (m_dirFd < 0)
             return false;
         // Locked at its name from the start: a start that took it for a dead run's before the

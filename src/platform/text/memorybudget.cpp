@@ -87,9 +87,10 @@ struct StepCost {
 // GBK or Shift_JIS, 3.1 in UTF-16. On one line of HTML (rewrite_peaks.sh, 4 MB): HTML Tidy and
 // Convert to XHTML 29.2, 24.8 kept; Validate XML 48.0, 11.6 kept (the parser's messages on the
 // line); XML Tidy 23.0. A save in another character set: 3.1, the text decoded and encoded whole
-// (3.0 in UTF-16, 1.8 in GBK), none kept; a save as it was read 1.1. The tree view: 3.5, all of it kept while it is open. Replace All of
-// a word on every line: 2.6, all of it kept by its undo. Undo and Redo of a large paste, a cut
-// or Replace All take nothing more: their text is held already.
+// (3.0 in UTF-16, 1.8 in GBK), none kept; a save as it was read 1.1. The tree view: 3.5, all of
+// it kept while it is open. Replace All of a word on every line: 2.6, all of it kept by its undo.
+// Undo and Redo of a large paste, a cut or Replace All take nothing more: their text is held
+// already.
 // The commands that replace the selection, over a whole page of 20 MB (bench/rewrite_peaks.sh,
 // offscreen, lines of about 100 bytes and of about 12): Sort Text 6.6 and 9.6 (a string a line),
 // 4.0 kept; a case change, Capitalize, Tab conversion, Delete Blank Lines, a tag round it and
@@ -109,8 +110,8 @@ struct StepCost {
 // Code of the selection to a file 9.1 on lines and one line, 2.2 kept; the size in a legacy
 // charset 1.0; Replace in Files of a page's file 2.0, of a file in GBK 4.9 a byte of the file
 // (read, its text, the text replaced and its bytes: the text half as long again as the file,
-// where every character takes two bytes there and three here); Print Code of the page itself 1.8 on lines,
-// 6.2 on one line (its print layout). In the program under X11 (memory_peaks.sh, 20 MB, the tree
+// where every character takes two bytes there and three here); Print Code of the page itself
+// 1.8 on lines, 6.2 on one line (its print layout). In the program under X11 (memory_peaks.sh, 20 MB, the tree
 // view open): UPPERCASE from the menu 9.6 on lines, 15.7 on one line, which it lays out again.
 // A tag put round the selection 0.3 (its text stays in place), 0.3 kept.
 constexpr StepCost kStepCosts[] = {

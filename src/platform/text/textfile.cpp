@@ -409,8 +409,8 @@ QByteArray encode(const QByteArray& utf8, const Format& format)
     case Encoding::Utf16LE:
     case Encoding::Utf16BE: {
         const bool le = format.encoding == Encoding::Utf16LE;
-        const QByteArrayView bom = !format.bom ? QByteArrayView() : le ? QByteArrayView(kUtf16LEBom) : QByteArrayView(kUtf16BEBom);
-        return utf8ToUtf16(shown(), le, bom);
+        const QByteArrayView bom = le ? QByteArrayView(kUtf16LEBom) : QByteArrayView(kUtf16BEBom);
+        return utf8ToUtf16(shown(), le, format.bom ? bom : QByteArrayView());
     }
     }
     return utf8;
