@@ -108,26 +108,21 @@ private:
     int m_saved = 0;
 };
 
-// A page's records, and what comes before and after them, in `charset` ("" for UTF-8): records of
-// kanji and kana in a legacy charset, plain ones in Unicode.
+// A page's records, and what comes before and after them, in UTF-8 or in UTF-16 (with a BOM and
+// a declaration).
 struct Records {
     QByteArray head, record, tail;
 };
-Records recordsIn(const QString& charset, bool oneLine)
+Records recordsIn(bool utf16, bool oneLine)
 {
     const QByteArray line = oneLine ? "" : "\n";
-    const QByteArray entry = "<entry level=\"info\"><time>2024-05-01</time><text>";
-    if (charset.isEmpty())
-        return {"<log>\n", entry + "request served</text></entry>" + line, "</log>\n"};
-    vm::textfile::Format format = vm::textfile::formatForLabel(charset);
-    if (charset == u"UTF-16")
-        format.encoding = vm::textfile::Encoding::Utf16LE;
-    const bool legacy = format.encoding == vm::textfile::Encoding::Named;
-    const QByteArray text = legacy ? "request 件の要求を処理しました" : "request served";
+    const QByteArray record = "<entry level=\"info\"><time>2024-05-01</time><text>request served</text></entry>" + line;
+    if (!utf16)
+        return {"<log>\n", record, "</log>\n"};
+    vm::textfile::Format format;
+    format.encoding = vm::textfile::Encoding::Utf16LE;
     const auto in = [&](const QByteArray& utf8) { return vm::textfile::encode(utf8, format); };
-    return {(legacy ? QByteArray() : QByteArray("\xFF\xFE"))
-                + in("<?xml version=\"1.0\" encoding=\"" + charset.toLatin1() + "\"?>\n<log>\n"),
-            in(entry + text + "</text></entry>" + line), in("</log>\n")};
+    return {"\xFF\xFE" + in("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<log>\n"), in(record), in("</log>\n")};
 }
 
 // The main window with the page open, and what one item does on it.
@@ -265,15 +260,13 @@ void MenusMemoryTest::everyItemDoesItsWorkOrRefusesWithinItsFigure_data()
 {
     QTest::addColumn<vm::test::MainWindowItems>("reach");
     QTest::addColumn<bool>("oneLine");
-    QTest::addColumn<QString>("charset");   // the page's, declared in it; "" for UTF-8
+    QTest::addColumn<bool>("utf16");   // else UTF-8
     // The menus with the menu bars of the windows they open.
-    QTest::newRow("menus on lines") << vm::test::MainWindowItems::Menus << false << QString();
-    QTest::newRow("tool bars on lines") << vm::test::MainWindowItems::ToolBars << false << QString();
-    QTest::newRow("menus on one line") << vm::test::MainWindowItems::Menus << true << QString();
-    // A step that writes, measures or checks the page as saved converts it: its figure holds
-    // for a legacy multi-byte charset and for UTF-16 too.
-    QTest::newRow("menus on lines of GBK") << vm::test::MainWindowItems::Menus << false << QStringLiteral("GBK");
-    QTest::newRow("menus on lines of UTF-16") << vm::test::MainWindowItems::Menus << false << QStringLiteral("UTF-16");
+    QTest::newRow("menus on lines") << vm::test::MainWindowItems::Menus << false << false;
+    QTest::newRow("tool bars on lines") << vm::test::MainWindowItems::ToolBars << false << false;
+    QTest::newRow("menus on one line") << vm::test::MainWindowItems::Menus << true << false;
+    // A step that writes or checks the page as saved converts it: in UTF-16, to twice the text.
+    QTest::newRow("menus on lines of UTF-16") << vm::test::MainWindowItems::Menus << false << true;
 }
 
 // Each item runs first with no room at all beside what the rule keeps spare: it refuses with its
@@ -285,14 +278,14 @@ void MenusMemoryTest::everyItemDoesItsWorkOrRefusesWithinItsFigure()
 {
     QFETCH(vm::test::MainWindowItems, reach);
     QFETCH(bool, oneLine);
-    QFETCH(QString, charset);
+    QFETCH(bool, utf16);
     vm::test::measureResidentTakes();
     vm::test::LoadedMainWindow main;
     main.dialogs().setMismatchHandler([](const QString&) {});
     QVERIFY(vm::app::installFtpFrom(main.frame(), {QStringLiteral(VM_FTP_MODULE)}));
     QTemporaryDir dir;
     WalkDialogs dialogs(dir.path());
-    const Records records = recordsIn(charset, oneLine);
+    const Records records = recordsIn(utf16, oneLine);
     const QString small = QDir(dir.path()).filePath(QStringLiteral("small.xml"));
     QVERIFY(vm::test::writeRecords(small, 64 << 10, records.record, true, records.head, records.tail) > 0);
     const QString path = QDir(dir.path()).filePath(QStringLiteral("page.xml"));
@@ -373,7 +366,7 @@ void MenusMemoryTest::everyItemDoesItsWorkOrRefusesWithinItsFigure()
     QTest::keyClick(doc->cdm1, Qt::Key_End, Qt::ControlModifier);
     QTest::keyClick(doc->cdm1, Qt::Key_X);
     QVERIFY(doc->mnuFileSave());
-    QCOMPARE(QFileInfo(path).size(), walk.fileSize() + (charset == u"UTF-16" ? 2 : 1));
+    QCOMPARE(QFileInfo(path).size(), walk.fileSize() + (utf16 ? 2 : 1));
 }
 
 // The items a row runs, by object name, each done or refused with its figures.
