@@ -26,9 +26,14 @@
 # just before the step (what the rule asks of a step), and after "kept" what it still held once
 # quiet; the worst of each shape and of each step are at the end.
 # Shapes: "lines" (records of about 100 bytes a line), "one" (the same records on one line),
-# "cjk" (records of kanji and kana on one line: three bytes a character). Every page ends in a
-# newline, as a saved file does: Ctrl+End then leaves the long line and Find comes back to it,
-# which lays it out a second time.
+# "cjk" (records of kanji and kana on one line: three bytes a character); and pages read in
+# another character set, declared in them: "gbk" and "sjis" (records of kanji and kana with little
+# markup, a line each, in GBK and Shift_JIS: two bytes a character in the file, three in the
+# text), "utf16" (the records of "lines" in UTF-16 with a BOM). Every page ends in a newline, as a saved file does: Ctrl+End then leaves the long line and
+# Find comes back to it, which lays it out a second time. The figure above the empty program is
+# per byte of the file (what the open is judged by); the figures of a step, "+" and "kept", per
+# byte of the page's text as the editor holds it (UTF-8: what a later step asks by). In UTF-8
+# the two are one.
 # As root on a machine with a memory cgroup (v1 or v2) the program runs in a group of its own
 # limited to LIMIT_MB, so that a page too large for the machine ends the program, not others'
 # work; "killed" then names the step, and each run ends with the kills the group counted.
@@ -56,20 +61,33 @@ start_private_display || exit 2; xp=$xvfb_pid
 openbox >/dev/null 2>&1 & wm=$!
 sleep 0.5
 
-# page MB SHAPE: writes $dir/page.xml; its last record holds the word Find looks for, every
-# record the word Replace All replaces.
+# page MB SHAPE: writes $dir/page.xml, of about MB megabytes of text; its last record holds the
+# word Find looks for, every record the word Replace All replaces. Sets $file_bytes and
+# $text_bytes.
 page() {
-  local sep='\n' text='request %d served'
-  [ "$2" = lines ] || sep=''
+  local sep='\n' text='request %d served' charset=UTF-8
+  case $2 in
+    gbk) charset=GBK ;;
+    sjis) charset=SHIFT_JIS ;;
+    utf16) charset=UTF-16 ;;
+  esac
+  [ "$2" = one ] || [ "$2" = cjk ] && sep=''
   [ "$2" != cjk ] || text='request %d 件の要求を処理しました。漢字とかなの文'
-  LC_ALL=C awk -v bytes=$(( $1 * 1000000 )) -v sep="$sep" -v text="$text" 'BEGIN {
-    printf "<?xml version=\"1.0\" encoding=\"UTF-8\"?>%s<log>%s", sep, sep
+  LC_ALL=C awk -v bytes=$(( $1 * 1000000 )) -v sep="$sep" -v text="$text" -v charset="$charset" 'BEGIN {
+    printf "<?xml version=\"1.0\" encoding=\"%s\"?>%s<log>%s", charset, sep, sep
     for (n = 0; total < bytes - 200; n++) {
-      r = sprintf("<entry id=\"%d\" level=\"info\"><time>2024-05-%02d</time><text>" text "</text></entry>%s", n, n % 28 + 1, n * 7, sep)
+      if (charset == "GBK" || charset == "SHIFT_JIS")
+        r = sprintf("<p id=\"%d\">request %d 件の要求を処理しました。漢字とかなの文を読みます。東京の夜景は美しい。上海の外灘の夜。</p>%s", n, n * 7, sep)
+      else
+        r = sprintf("<entry id=\"%d\" level=\"info\"><time>2024-05-%02d</time><text>" text "</text></entry>%s", n, n % 28 + 1, n * 7, sep)
       printf "%s", r; total += length(r)
     }
     printf "<entry id=\"last\"><text>needleword</text></entry>%s</log>\n", sep
-  }' > "$dir/page.xml"
+  }' > "$dir/page.utf8"
+  text_bytes=$(stat -c %s "$dir/page.utf8")
+  if [ $charset = UTF-8 ]; then mv "$dir/page.utf8" "$dir/page.xml"
+  else iconv -f UTF-8 -t $charset "$dir/page.utf8" > "$dir/page.xml"; rm "$dir/page.utf8"; fi
+  file_bytes=$(stat -c %s "$dir/page.xml")
 }
 
 # How often the kernel killed a process of the group for want of memory.
@@ -132,9 +150,9 @@ step() {
 # A step's own figure is above what the program held just before it ($before, in kB).
 # What it still held when quiet ($after) is given after "kept".
 record() {
-  local per own kept; per=$(echo "scale=1; ($2 - $base) * 1024 / ($mb * 1000000)" | bc)
-  own=$(echo "scale=1; ($2 - ${before:-$base}) * 1024 / ($mb * 1000000)" | bc)
-  kept=$(echo "scale=1; (${after:-$2} - ${before:-$base}) * 1024 / ($mb * 1000000)" | bc)
+  local per own kept; per=$(echo "scale=1; ($2 - $base) * 1024 / $file_bytes" | bc)
+  own=$(echo "scale=1; ($2 - ${before:-$base}) * 1024 / $text_bytes" | bc)
+  kept=$(echo "scale=1; (${after:-$2} - ${before:-$base}) * 1024 / $text_bytes" | bc)
   line+=" $1 $(( $2 / 1024 )) MB ($per, +$own, kept $kept),"
   echo "$shape $mb $1 $per $own $kept" >> "$dir/steps"
 }

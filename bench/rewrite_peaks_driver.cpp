@@ -1,8 +1,10 @@
 // One command that replaces the selection, or one step that keeps or builds on a copy of it
 // (a window, a count, a file written), run over the whole of a page by the program's own code
 // (bench/rewrite_peaks.sh starts it once a command): its peak resident size above what the
-// program held just before it, and what it still holds after, in bytes a byte of the page. A
-// step's dialogs are answered here: a file asked for is one in the page's folder.
+// program held just before it, and what it still holds after, in bytes a byte of the page's text
+// as the editor holds it (UTF-8: what the memory rule counts a step by, whatever the file's
+// character set). A step's dialogs are answered here: a file asked for is one in the page's
+// folder. A step that ends on a worker (Validate XML) is waited for.
 #include "document/documents.h"
 #include "document/documentwindow.h"
 #include "document/filetools.h"
@@ -19,6 +21,7 @@
 #include "procstatus.h"
 #include "proofing/hooks/documenthooks.h"
 #include "proofing/spelling/frmrtfspell.h"
+#include "proofing/xml/frmparse.h"
 #include "proofing/wordcount/frmwordcountscript.h"
 #include "utilities/replaceinfile.h"
 
@@ -129,6 +132,15 @@ int main(int argc, char** argv)
          }},
         {"measure", [](DocumentWindow* d) { d->refreshSizePanel(); }},
         {"print", [](DocumentWindow* d) { mnuFilePrint(d); }},
+        {"validate", [](DocumentWindow* d) {
+             vm::proofing::frmParse* parse = vm::proofing::frmParse::showFor(d);
+             while (parse && parse->isChecking())
+                 QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+         }},
+        {"save", [](DocumentWindow* d) {
+             if (!d->mnuFileSave())
+                 std::fprintf(stderr, "save: failed\n");
+         }},
         {"file-replace", [](DocumentWindow* d) {
              vm::ReplaceBatch batch({});
              vm::ReplaceResult result;
@@ -173,7 +185,7 @@ int main(int argc, char** argv)
         first->second(doc);
         settle();
     }
-    const double page = double(QFileInfo(QString::fromLocal8Bit(argv[1])).size());
+    const double page = double(doc->cdm1->SendScintilla(QsciScintillaBase::SCI_GETLENGTH));
     const long before = procStatusKb("VmRSS:");
     if (FILE* clear = std::fopen("/proc/self/clear_refs", "w")) {
         std::fputs("5", clear);
@@ -183,7 +195,9 @@ int main(int argc, char** argv)
     settle();
     const long peak = procStatusKb("VmHWM:");
     const long after = procStatusKb("VmRSS:");
-    std::printf("%s: held %.1f, +%.1f, kept %.1f (bytes a byte of %.0f MB)\n", argv[2], before * 1024.0 / page,
-                (peak - before) * 1024.0 / page, (after - before) * 1024.0 / page, page / 1e6);
+    const double file = double(QFileInfo(QString::fromLocal8Bit(argv[1])).size());
+    std::printf("%s: held %.1f, +%.1f, kept %.1f (bytes a byte of %.1f MB of text; %.1f MB in the file)\n", argv[2],
+                before * 1024.0 / page, (peak - before) * 1024.0 / page, (after - before) * 1024.0 / page, page / 1e6,
+                file / 1e6);
     return 0;
 }

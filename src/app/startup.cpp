@@ -21,6 +21,7 @@
 #include "platform/files/paths.h"
 #include "platform/files/runfolders.h"
 #include "platform/files/savefile.h"
+#include "platform/files/temporaryrecords.h"
 #include "platform/system/singleinstance.h"
 #include "platform/windows/busycursor.h"
 #include "platform/windows/dialogservice.h"
@@ -164,9 +165,11 @@ QList<StartupStep> loadMainWindow(frmMain& frame, const QString& path)
              return true;
          }},
         {"command-line file", [&] { return path.isEmpty() || OpenFileInNewDocument(path) != nullptr; }},
-        // What killed runs left behind: copies of files cut off mid-save, temporary folders.
+        // What killed runs left behind: copies of files cut off mid-save, temporaries beside
+        // files they were saving, temporary folders.
         {"left by earlier runs", [&] {
              vm::runfolders::removeDead(vm::paths::cacheDir());
+             vm::savefile::removeLeftTemporaries();
              reportLeftCopies(&frame);
              return true;
          }},

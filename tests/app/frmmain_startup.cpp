@@ -4,9 +4,11 @@
 #include "document/documents.h"
 #include "document/documentwindow.h"
 #include "document/recentfiles.h"
+#include "platform/files/savefile.h"
 #include "platform/store/registrystore.h"
 #include "settings/registrylayout.h"
 #include "settings/regsettings.h"
+#include "support/childprocess.h"
 #include "support/scripteddialogs.h"
 #include "support/testhome.h"
 
@@ -24,6 +26,7 @@ private slots:
     void storedSettings();
     void commandLineFile();
     void phpListsReadOnFirstUse();
+    void temporaryOfAKilledSaveGoes();
 };
 
 void FrmMainStartupTest::storedSettings_data()
@@ -125,6 +128,28 @@ void FrmMainStartupTest::phpListsReadOnFirstUse()
     for (QSignalSpy* spy : reads)
         QCOMPARE(spy->count(), 1);
     qDeleteAll(reads);
+}
+
+// A run killed while it wrote a page's new text beside it left a hidden temporary there: the
+// next start removes it, and the page keeps its old text.
+void FrmMainStartupTest::temporaryOfAKilledSaveGoes()
+{
+    vm::test::TestHome home;
+    vm::RegistryStore::setInstance(nullptr);
+    QTemporaryDir dir;
+    const QString page = dir.filePath("page.html");
+    QVERIFY(vm::savefile::write(page, "old", std::nullopt, nullptr));
+    // Killed part way into the new text.
+    const QByteArray text(1 << 20, 'n');
+    QVERIFY(vm::test::cutOffByFileSize([&] { vm::savefile::write(page, text, std::nullopt, nullptr); }, 4096));
+    const auto hidden = [&] { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(".page.html.velmorane-"); };
+    QCOMPARE(hidden().size(), 1);
+    frmMain frame;
+    vm::app::loadMainWindow(frame, QString());
+    QCOMPARE(hidden(), QStringList());
+    QFile file(page);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("old"));
 }
 
 QTEST_MAIN(FrmMainStartupTest)

@@ -8,6 +8,7 @@
 #include "menuwindows.h"
 #include "openedwindows.h"
 #include "platform/text/memorybudget.h"
+#include "platform/text/textfile.h"
 #include "proofing/xml/frmxmlgrana.h"
 #include "support/memorygroup.h"
 #include "support/memoryroom.h"
@@ -107,15 +108,33 @@ private:
     int m_saved = 0;
 };
 
+// A page's records, and what comes before and after them, in UTF-8 or in UTF-16 (with a BOM and
+// a declaration).
+struct Records {
+    QByteArray head, record, tail;
+};
+Records recordsIn(bool utf16, bool oneLine)
+{
+    const QByteArray line = oneLine ? "" : "\n";
+    const QByteArray record = "<entry level=\"info\"><time>2024-05-01</time><text>request served</text></entry>" + line;
+    if (!utf16)
+        return {"<log>\n", record, "</log>\n"};
+    vm::textfile::Format format;
+    format.encoding = vm::textfile::Encoding::Utf16LE;
+    const auto in = [&](const QByteArray& utf8) { return vm::textfile::encode(utf8, format); };
+    return {"\xFF\xFE" + in("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<log>\n"), in(record), in("</log>\n")};
+}
+
 // The main window with the page open, and what one item does on it.
 class Walk {
 public:
     Walk(vm::test::LoadedMainWindow& main, WalkDialogs& dialogs, const QString& path)
         : m_main(main), m_dialogs(dialogs), m_path(path)
     {
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly))
-            m_original = file.readAll();
+        // The text as the page holds it, whatever the file's character set.
+        if (vm::textfile::Decoded decoded; vm::textfile::readFile(path, &decoded))
+            m_original = decoded.utf8;
+        m_fileSize = QFileInfo(path).size();
         m_closer.setInterval(20);
         QObject::connect(&m_closer, &QTimer::timeout, [] {
             if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
@@ -210,13 +229,14 @@ public:
 
     // Items of the menu bars of windows the walk opened, not yet walked.
     QList<QPointer<QAction>> takeMore() { return std::exchange(m_more, {}); }
-    const QByteArray& original() const { return m_original; }
+    qint64 fileSize() const { return m_fileSize; }
 
 private:
     vm::test::LoadedMainWindow& m_main;
     WalkDialogs& m_dialogs;
     QString m_path;
     QByteArray m_original;
+    qint64 m_fileSize = 0;
     QTimer m_closer;
     QList<QPointer<QAction>> m_more;
 };
@@ -240,10 +260,13 @@ void MenusMemoryTest::everyItemDoesItsWorkOrRefusesWithinItsFigure_data()
 {
     QTest::addColumn<vm::test::MainWindowItems>("reach");
     QTest::addColumn<bool>("oneLine");
+    QTest::addColumn<bool>("utf16");   // else UTF-8
     // The menus with the menu bars of the windows they open.
-    QTest::newRow("menus on lines") << vm::test::MainWindowItems::Menus << false;
-    QTest::newRow("tool bars on lines") << vm::test::MainWindowItems::ToolBars << false;
-    QTest::newRow("menus on one line") << vm::test::MainWindowItems::Menus << true;
+    QTest::newRow("menus on lines") << vm::test::MainWindowItems::Menus << false << false;
+    QTest::newRow("tool bars on lines") << vm::test::MainWindowItems::ToolBars << false << false;
+    QTest::newRow("menus on one line") << vm::test::MainWindowItems::Menus << true << false;
+    // A step that writes or checks the page as saved converts it: in UTF-16, to twice the text.
+    QTest::newRow("menus on lines of UTF-16") << vm::test::MainWindowItems::Menus << false << true;
 }
 
 // Each item runs first with no room at all beside what the rule keeps spare: it refuses with its
@@ -255,17 +278,18 @@ void MenusMemoryTest::everyItemDoesItsWorkOrRefusesWithinItsFigure()
 {
     QFETCH(vm::test::MainWindowItems, reach);
     QFETCH(bool, oneLine);
+    QFETCH(bool, utf16);
     vm::test::measureResidentTakes();
     vm::test::LoadedMainWindow main;
     main.dialogs().setMismatchHandler([](const QString&) {});
     QVERIFY(vm::app::installFtpFrom(main.frame(), {QStringLiteral(VM_FTP_MODULE)}));
     QTemporaryDir dir;
     WalkDialogs dialogs(dir.path());
-    const QByteArray record = "<entry level=\"info\"><time>2024-05-01</time><text>request served</text></entry>";
+    const Records records = recordsIn(utf16, oneLine);
     const QString small = QDir(dir.path()).filePath(QStringLiteral("small.xml"));
-    QVERIFY(vm::test::writeRecords(small, 64 << 10, record, oneLine, "<log>\n", "</log>\n") > 0);
+    QVERIFY(vm::test::writeRecords(small, 64 << 10, records.record, true, records.head, records.tail) > 0);
     const QString path = QDir(dir.path()).filePath(QStringLiteral("page.xml"));
-    QVERIFY(vm::test::writeRecords(path, kPageBytes, record, oneLine, "<log>\n", "</log>\n") > 0);
+    QVERIFY(vm::test::writeRecords(path, kPageBytes, records.record, true, records.head, records.tail) > 0);
 
     QList<QPointer<QAction>> items;
     if (reach == vm::test::MainWindowItems::Menus)
@@ -342,7 +366,7 @@ void MenusMemoryTest::everyItemDoesItsWorkOrRefusesWithinItsFigure()
     QTest::keyClick(doc->cdm1, Qt::Key_End, Qt::ControlModifier);
     QTest::keyClick(doc->cdm1, Qt::Key_X);
     QVERIFY(doc->mnuFileSave());
-    QCOMPARE(QFileInfo(path).size(), qint64(walk.original().size()) + 1);
+    QCOMPARE(QFileInfo(path).size(), walk.fileSize() + (utf16 ? 2 : 1));
 }
 
 // The items a row runs, by object name, each done or refused with its figures.

@@ -85,7 +85,6 @@ const std::map<QString, double> kMeasuredPeak = {
     {"a copy for a mail", 1.0},
     {"Hyperlink's text box", 2.1},
     {"the Tree View of a page never saved", 1.0},
-    {"Print Code of the selection", 9.6},
     // On one line: shape "one" (the records of "lines" on one line).
     {"Find Next Word, one line", 8.5},
     {"Spelling, one line", 41.3},
@@ -205,6 +204,8 @@ void CommandRoomTest::everyStepAsksAtLeastItsMeasuredPeak_data()
         untitled->cdm1->SetText(QString::fromLatin1(kPage));
         untitled->state().Dirty = false;
     });
+    // Print Code lays the page out a piece at a time and keeps no copy of it: it asks nothing and,
+    // with no room, prints and changes nothing.
     rows("Print Code of the selection", [](DocumentWindow* d) {
         vm::programPrinter().setOutputFileName(QDir(qEnvironmentVariable("VELMORANE_HOME")).filePath("printed.pdf"));
         vm::frmPrnCode dialog(d->cdm1, nullptr, [] { return true; });

@@ -6,6 +6,7 @@
 #include "document/printing.h"
 #include "editor/editorcontrol.h"
 #include "platform/windows/dialogservice.h"
+#include "support/modalwait.h"
 #include "support/testhome.h"
 
 #include <QAbstractButton>
@@ -39,12 +40,9 @@ QByteArray readBytes(const QString& path)
 // dialog, still open, cancelled.
 void chooseWhenShown(const QString& name, QString* asked)
 {
-    QTimer::singleShot(0, [name, asked] {
-        QPointer<QDialog> dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        QVERIFY(dialog);
-        QTimer::singleShot(0, [asked, dialog] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            QVERIFY2(box, "no message followed");
+    vm::test::whenModal<QDialog>([name, asked](QDialog* shown) {
+        QPointer<QDialog> dialog = shown;
+        vm::test::whenModal<QMessageBox>([asked](QMessageBox* box) {
             *asked = box->text();
             QAbstractButton* no = box->button(QMessageBox::No);
             (no ? no : box->button(QMessageBox::Ok))->click();

@@ -2,6 +2,7 @@
 #include "platform/text/charsetdeclarations.h"
 #include "platform/text/charsets.h"
 #include "platform/text/textfile.h"
+#include "support/memorygroup.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,6 +34,7 @@ private slots:
     void namedCharsetLosesNothingSilently();
     void undefinedByteKeptThroughSaves_data();
     void undefinedByteKeptThroughSaves();
+    void utf16IsMadeInOneCopy();
     void xmlReadAsXml_data();
     void xmlReadAsXml();
     void strayBytesOfAUtf8Page_data();
@@ -362,6 +364,25 @@ void TextFileTest::undefinedByteKeptThroughSaves()
     QVERIFY(QString::fromUtf16(reinterpret_cast<const char16_t*>(le.constData()), le.size() / 2).endsWith(shown));
     QCOMPARE(keptBytesReplaced(d.utf8, Format{}), 1);
     QVERIFY(QString::fromUtf8(encode(d.utf8, Format{})).endsWith(shown));
+}
+
+// A page saved or checked in UTF-16 takes the bytes once beside its text: a BOM joined to them
+// afterwards would copy them whole, a save of twice the figure it asks for.
+void TextFileTest::utf16IsMadeInOneCopy()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("the checked build's allocator keeps freed memory aside: its peaks are not the program's");
+#endif
+    vm::test::measureResidentTakes();
+    const QByteArray text = QByteArray("<p>a line of the page</p>\n").repeated(600'000);
+    Format utf16;
+    utf16.encoding = Encoding::Utf16LE;
+    utf16.bom = true;
+    QByteArray bytes;
+    const qint64 peak = vm::test::peakAbove([&] { bytes = encode(text, utf16); });
+    QCOMPARE(bytes.size(), 2 + 2 * text.size());
+    QVERIFY(bytes.startsWith("\xFF\xFE<\0p\0"));
+    QVERIFY2(peak < 3 * text.size(), qPrintable(QString::number(double(peak) / double(text.size()))));
 }
 
 void TextFileTest::xmlReadAsXml_data()

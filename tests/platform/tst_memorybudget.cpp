@@ -271,8 +271,8 @@ void MemoryBudgetTest::otherPagesAndReservationsCount()
 }
 
 // Peaks measured with bench/rewrite_peaks.sh, bytes a byte of the page above what the program
-// held: a step that asks for less on one line runs past what it was let take (in a memory cgroup
-// the kernel kills the program).
+// held: a step that asks for less on one line, or in a page's own character set, runs past what
+// it was let take (in a memory cgroup the kernel kills the program).
 void MemoryBudgetTest::oneLineStepsAskAtLeastTheirPeak_data()
 {
     QTest::addColumn<vm::memorybudget::Step>("step");
@@ -284,6 +284,8 @@ void MemoryBudgetTest::oneLineStepsAskAtLeastTheirPeak_data()
     QTest::newRow("XML Tidy, one line") << Step::XmlTidy << true << 23.0;
     QTest::newRow("Validate XML, lines") << Step::Validate << false << 1.0;
     QTest::newRow("Validate XML, one line of HTML") << Step::Validate << true << 48.0;
+    // Checked as saved: the copy and its bytes in UTF-16, twice the text's.
+    QTest::newRow("Validate XML, lines of UTF-16") << Step::Validate << false << 3.1;
 }
 
 void MemoryBudgetTest::oneLineStepsAskAtLeastTheirPeak()

@@ -2,6 +2,7 @@
 #include "platform/files/paths.h"
 #include "platform/files/privatecopies.h"
 #include "platform/files/savefile.h"
+#include "platform/files/temporaryrecords.h"
 #include "platform/text/memorybudget.h"
 #include "platform/text/textfile.h"
 #include "support/childprocess.h"
@@ -17,9 +18,11 @@
 #include <QTest>
 
 #include <cerrno>
+#include <climits>
 #include <optional>
 #include <csignal>
 #include <cstring>
+#include <string>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -40,12 +43,32 @@ bool beforeCall()
         ::_exit(kKilled);
     return callsBeforeKill >= 0;
 }
+
+// A child that armed `stopInTemporaryTo` (a pipe) stops in the middle of the new bytes of a
+// temporary beside a page, once part of them is written, says so on the pipe and waits there to
+// be killed.
+int stopInTemporaryTo = -1;
+void stopInTemporary(int fd)
+{
+    char path[PATH_MAX] = {};
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    if (stopInTemporaryTo < 0 || ::readlink(link.c_str(), path, sizeof path - 1) <= 0 || !std::strstr(path, ".velmorane-"))
+        return;
+    ::syscall(SYS_write, stopInTemporaryTo, "w", 1);
+    for (;;)
+        ::pause();
+}
 }
 extern "C" {
 ssize_t write(int fd, const void* data, size_t size)
 {
     if (beforeCall() && size > 1)
         size /= 2;
+    if (stopInTemporaryTo >= 0 && size > 1) {
+        const ssize_t part = ::syscall(SYS_write, fd, data, size / 2);
+        stopInTemporary(fd);
+        return part;
+    }
     return ::syscall(SYS_write, fd, data, size);
 }
 // A kill loses nothing a sync would keep: an armed child skips the wait.
@@ -353,23 +376,90 @@ private slots:
         QTemporaryDir dir;
         const QByteArray old(64 * 1024, 'o');
         const QString path = writtenInPlace(dir, old);
-        const pid_t child = ::fork();
-        if (child == 0) {
-            // The copy is cut off part way, as by a kill.
-            std::signal(SIGXFSZ, SIG_DFL);
-            rlimit small {};
-            getrlimit(RLIMIT_FSIZE, &small);
-            small.rlim_cur = 4096;
-            setrlimit(RLIMIT_FSIZE, &small);
-            vm::savefile::write(path, "new text", std::nullopt, nullptr);
-            ::_exit(0);
-        }
-        const std::optional<int> ended = vm::test::waitForForked(child);
-        QVERIFY(ended);
-        const int status = *ended;
-        QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ);
+        // The copy is cut off part way, as by a kill.
+        QVERIFY(vm::test::cutOffByFileSize([&] { vm::savefile::write(path, "new text", std::nullopt, nullptr); }, 4096));
         QCOMPARE(contents(path), old);
         QVERIFY(vm::savefile::takeLeftCopies().isEmpty());
+        QCOMPARE(entries(vm::savefile::keptCopiesDir()), QStringList());
+    }
+
+    // A run killed (SIGKILL) while it writes a page's new bytes beside it: the next start removes
+    // the temporary it left, and only when it is still that very file of the user's in that very
+    // folder; while the run lives, nothing of it goes. The page keeps its old bytes.
+    void killedSaveLeavesNoTemporary_data()
+    {
+        QTest::addColumn<QString>("since");   // what became of the temporary after the kill
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("left as it was") << "" << true;
+        QTest::newRow("looked at while the run lives, then left") << "alive" << true;
+        QTest::newRow("another file at its name") << "replaced" << false;
+        QTest::newRow("its folder moved, another at the path") << "folder" << false;
+        QTest::newRow("given to another user") << "chown" << false;
+    }
+    void killedSaveLeavesNoTemporary()
+    {
+        QFETCH(QString, since);
+        QFETCH(bool, removed);
+        if (since == "chown" && ::geteuid() != 0)
+            QSKIP("giving a file to another user needs root");
+        vm::test::TestHome home;
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("site");
+        QVERIFY(QDir().mkpath(folder));
+        const QString page = folder + "/page.html";
+        const QByteArray old = "old text";
+        QVERIFY(vm::savefile::write(page, old, std::nullopt, nullptr));
+        int said[2];
+        QCOMPARE(::pipe(said), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(said[0]);
+            stopInTemporaryTo = said[1];
+            vm::savefile::write(page, QByteArray(1 << 20, 'n'), std::nullopt, nullptr);
+            ::_exit(0);
+        }
+        ::close(said[1]);
+        char stopped = 0;
+        const bool inTheMiddle = ::read(said[0], &stopped, 1) == 1;
+        ::close(said[0]);
+        const auto temporaries = [](const QString& in) {
+            return QDir(in).entryList({".page.html.velmorane-*"}, QDir::Files | QDir::Hidden | QDir::System);
+        };
+        const QStringList left = temporaries(folder);
+        QStringList whileAlive = left;
+        if (since == "alive") {
+            vm::savefile::removeLeftTemporaries();
+            whileAlive = temporaries(folder);
+        }
+        QCOMPARE(::kill(child, SIGKILL), 0);
+        const std::optional<int> ended = vm::test::waitForForked(child);
+        QVERIFY(inTheMiddle);
+        QVERIFY(ended && WIFSIGNALED(*ended) && WTERMSIG(*ended) == SIGKILL);
+        QCOMPARE(left.size(), 1);
+        QCOMPARE(whileAlive, left);
+        const QString temporary = folder + '/' + left.first();
+        QVERIFY(QFileInfo(temporary).size() > 0);
+        QString keptIn = folder;
+        if (since == "replaced") {
+            QVERIFY(QFile::remove(temporary));
+            QFile other(temporary);
+            QVERIFY(other.open(QIODevice::WriteOnly) && other.write("another") == 7);
+        } else if (since == "folder") {
+            keptIn = dir.filePath("moved");
+            QVERIFY(QDir().rename(folder, keptIn));
+            QVERIFY(QDir().mkpath(folder));
+            // The very file, by a second name: only its folder is not the one it was made in.
+            const QByteArray made = QFile::encodeName(keptIn + '/' + left.first());
+            QCOMPARE(::link(made.constData(), QFile::encodeName(temporary).constData()), 0);
+        } else if (since == "chown") {
+            QCOMPARE(::chown(QFile::encodeName(temporary).constData(), 65534, 65534), 0);
+        }
+        const QStringList before = temporaries(keptIn);
+        vm::savefile::removeLeftTemporaries();
+        QCOMPARE(temporaries(folder), removed ? QStringList() : left);
+        QCOMPARE(temporaries(keptIn), removed ? QStringList() : before);
+        QCOMPARE(contents(keptIn + "/page.html"), old);
+        // What the run left is told once: its record went with the first look.
         QCOMPARE(entries(vm::savefile::keptCopiesDir()), QStringList());
     }
 

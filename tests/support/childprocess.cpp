@@ -6,7 +6,9 @@
 
 #include <cerrno>
 #include <csignal>
+#include <unistd.h>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 namespace vm::test {
@@ -100,6 +102,22 @@ std::optional<int> waitForForked(pid_t child, int timeoutMs)
     while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
     }
     return std::nullopt;
+}
+
+bool cutOffByFileSize(const std::function<void()>& work, qint64 limit)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_DFL);
+        rlimit small {};
+        getrlimit(RLIMIT_FSIZE, &small);
+        small.rlim_cur = rlim_t(limit);
+        setrlimit(RLIMIT_FSIZE, &small);
+        work();
+        ::_exit(0);
+    }
+    const std::optional<int> ended = waitForForked(child);
+    return ended && WIFSIGNALED(*ended) && WTERMSIG(*ended) == SIGXFSZ;
 }
 
 QProcessEnvironment programAloneIn(const QString& home)

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 #include <sys/types.h>
@@ -56,5 +57,9 @@ QProcessEnvironment programAloneIn(const QString& home);
 // Waits for a fork()ed child at most `timeoutMs`; one still going then is killed and reaped.
 // The wait status when it ended by itself.
 std::optional<int> waitForForked(pid_t child, int timeoutMs = kLongWaitMs);
+
+// Runs `work` in a fork()ed child whose files may not grow past `limit` bytes: a write beyond it
+// kills the child (SIGXFSZ) part way, as a crash would. True when the child died so.
+bool cutOffByFileSize(const std::function<void()>& work, qint64 limit);
 
 }

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QTimer>
+#include <QtTest/qtestcase.h>
 
 #include <functional>
 
@@ -18,9 +19,12 @@ void whenModal(std::function<void(Form*)> act)
 {
     auto* poll = new QTimer(qApp);
     const QDeadlineTimer bound(kLongWaitMs);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, bound, act = std::move(act)] {
-        auto* form = qobject_cast<Form*>(QApplication::activeModalWidget());
-        if (!form && !bound.hasExpired())
+    // A look left over from a test that saw no such window never acts in the tests after it.
+    const QByteArray test = QByteArray(QTest::currentTestFunction()) + '/' + QTest::currentDataTag();
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, bound, test, act = std::move(act)] {
+        const bool sameTest = test == QByteArray(QTest::currentTestFunction()) + '/' + QTest::currentDataTag();
+        auto* form = sameTest ? qobject_cast<Form*>(QApplication::activeModalWidget()) : nullptr;
+        if (!form && sameTest && !bound.hasExpired())
             return;
         poll->stop();
         if (form)

@@ -1,9 +1,11 @@
+#include "platform/files/savefile.h"
 #include "platform/text/pagedocument.h"
 #include "platform/text/pagechunks.h"
 #include "platform/text/printfile.h"
 #include "settings/registrylayout.h"
 #include "settings/regsettings.h"
 #include "support/childprocess.h"
+#include "support/fatmount.h"
 #include "support/ownprocess.h"
 #include "support/pdfpages.h"
 #include "support/scripteddialogs.h"
@@ -19,6 +21,11 @@
 #include <QTextDocument>
 #include <QtTest>
 
+#include <optional>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -111,6 +118,8 @@ private slots:
     void awkwardText();
     void marginsLeaveTextArea();
     void missingFolderFails();
+    void pagesThatCannotBePutInPlaceFail_data();
+    void pagesThatCannotBePutInPlaceFail();
     void printNeverFollowsAnotherUsersLink();
     void dialogCancelWritesNothing();
     void dialogOffersOnlyTheDocumentsPages();
@@ -433,6 +442,62 @@ void PageDocumentTest::missingFolderFails()
     dialogs.expectMessage(MsgAnswer::OK, QStringLiteral("does not exist"));
     QCOMPARE(printWithDialog(doc, nullptr), PrintOutcome::Failed);
     QCOMPARE(dialogs.pending(), 0);
+}
+
+void PageDocumentTest::pagesThatCannotBePutInPlaceFail_data()
+{
+    QTest::addColumn<bool>("fullDisk");   // else a folder that takes no new file
+    QTest::newRow("a full disk") << true;
+    QTest::newRow("a folder that takes no new file") << false;
+}
+
+// The folder passes every look before the print, then refuses the printed pages as they go into
+// place: the print fails with the reason, told to the user, and no file is left at the name.
+void PageDocumentTest::pagesThatCannotBePutInPlaceFail()
+{
+    QFETCH(bool, fullDisk);
+    std::optional<test::FatMount> fat;
+    if (fullDisk && !fat.emplace().why().isEmpty()) {
+        QVERIFY2(!fat->stalled(), qPrintable(fat->why()));
+        QSKIP(qPrintable(fat->why()));
+    }
+    const QString folder = fat ? fat->folder() : m_home->path();
+    QString reason = QString::fromLocal8Bit(std::strerror(EACCES));
+    if (fat) {
+        // Full but for a little: the printed file is made there, its pages do not fit. The
+        // reason is the one the disk gives when it is full.
+        const QByteArray filler = QFile::encodeName(folder + QStringLiteral("/filler"));
+        const int fd = ::open(filler.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+        QVERIFY(fd >= 0);
+        const QByteArray block(4096, 'f');
+        off_t size = 0;
+        for (ssize_t n; (n = ::write(fd, block.constData(), size_t(block.size()))) > 0;)
+            size += n;
+        reason = QString::fromLocal8Bit(std::strerror(errno));
+        QCOMPARE(::ftruncate(fd, size - block.size()), 0);
+        QCOMPARE(::close(fd), 0);
+    }
+    struct Refusing {
+        explicit Refusing(bool on) { savefile::refuseTemporaryBesideForTests(on); }
+        ~Refusing() { savefile::refuseTemporaryBesideForTests(false); }
+    } refusing(!fat);
+    PageDocument doc;
+    doc.setText(QStringLiteral("printed text"));
+    QPrinter& printer = programPrinter();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString pdf = folder + QStringLiteral("/out.pdf");
+    printer.setOutputFileName(pdf);
+    QString error;
+    QVERIFY(!printPages(doc, printer, {1}, &error));
+    QVERIFY2(error.contains(reason), qPrintable(error));
+    QVERIFY(!QFile::exists(pdf));
+
+    test::ScriptedDialogs dialogs;
+    dialogs.expectPrint(true);
+    dialogs.expectMessage(MsgAnswer::OK, reason);
+    QCOMPARE(printWithDialog(doc, nullptr), PrintOutcome::Failed);
+    QCOMPARE(dialogs.pending(), 0);
+    QVERIFY(!QFile::exists(pdf));
 }
 
 // Another user who may write the folder plants a link at the name the print goes to.

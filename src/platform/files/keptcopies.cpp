@@ -79,33 +79,6 @@ int makeKeptCopy(const QString& target, qint64 oldSize, const QByteArray& bytes,
     return e;
 }
 
-// A new file of the private folder held as dirFd, at a name of `prefix`, six letters and
-// `suffix`; its descriptor, or -1 with errno.
-int createIn(int dirFd, const QByteArray& prefix, const QByteArray& suffix, QByteArray* name)
-{
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        *name = prefix + randomTemporarySuffix() + suffix;
-        const int fd = ::openat(dirFd, name->constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    errno = EEXIST;
-    return -1;
-}
-
-// A record of the private folder held as dirFd, opened for reading when it is the user's own and
-// nobody else can write it: what another user put there is never acted on. -1 otherwise.
-int openOwnRecord(int dirFd, const QByteArray& name)
-{
-    struct stat st {};
-    const int fd = regularfile::openAt(dirFd, name.constData(), O_RDONLY | O_NOFOLLOW, nullptr, &st, nullptr);
-    if (fd >= 0 && (st.st_uid != ::geteuid() || (st.st_mode & 022) != 0)) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
 constexpr char kRunPrefix[] = "run-";
 constexpr char kRunSuffix[] = ".pages";
 constexpr char kNamedPrefix[] = "named-";
@@ -173,6 +146,29 @@ QList<LeftCopy> checkRun(int dirFd, const QString& folder, const QByteArray& con
     }
     return left;
 }
+}
+
+int createIn(int dirFd, const QByteArray& prefix, const QByteArray& suffix, QByteArray* name)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        *name = prefix + randomTemporarySuffix() + suffix;
+        const int fd = ::openat(dirFd, name->constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+int openOwnRecord(int dirFd, const QByteArray& name)
+{
+    struct stat st {};
+    const int fd = regularfile::openAt(dirFd, name.constData(), O_RDONLY | O_NOFOLLOW, nullptr, &st, nullptr);
+    if (fd >= 0 && (st.st_uid != ::geteuid() || (st.st_mode & 022) != 0)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 bool keep(const QString& target, const QByteArray& old, const QByteArray& bytes, Copy* kept, QString* why)

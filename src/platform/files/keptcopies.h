@@ -29,6 +29,14 @@ void release(const Copy& copy, bool keepFile);
 // What tells a file's bytes apart after a crash.
 QByteArray digest(const QByteArray& bytes);
 
+// A new file of the private folder held as dirFd, at a name of `prefix`, six letters and
+// `suffix`; its descriptor, or -1 with errno.
+int createIn(int dirFd, const QByteArray& prefix, const QByteArray& suffix, QByteArray* name);
+
+// A record of the private folder held as dirFd, opened for reading when it is the user's own and
+// nobody else can write it: what another user put there is never acted on. -1 otherwise.
+int openOwnRecord(int dirFd, const QByteArray& name);
+
 // The copies named to the user as the only earlier text of a file (what a crash, or a write
 // that could not put the old bytes back, left). No later write replaces one until the user has
 // acted on it: restored the file from it, or moved or changed the copy.

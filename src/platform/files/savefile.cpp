@@ -9,6 +9,7 @@
 #include "platform/files/paths.h"
 #include "platform/files/regularfile.h"
 #include "platform/files/staletemporaries.h"
+#include "platform/files/temporaryrecords.h"
 #include "platform/files/writers.h"
 
 #include <QCoreApplication>
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -68,13 +70,17 @@ void removeLeftovers(const Where& where)
     removeStaleTemporaries(where.dir, {QFile::decodeName(where.name)});
 }
 
-// A new file of the user's only, at a hidden name beside `where` that nothing held before.
-int createTemporary(const Where& where, QByteArray* name)
+// A new file of the user's only, at a hidden name beside `where` that nothing held before; named
+// in `record`, when given, from before it is made.
+int createTemporary(const Where& where, QByteArray* name, TemporaryRecord* record = nullptr)
 {
     const QByteArray prefix = QFile::encodeName(QFileInfo(temporaryPrefix(QFile::decodeName(where.name))).fileName());
     for (int attempt = 0; attempt < 100; ++attempt) {
         *name = prefix + randomTemporarySuffix();
+        const bool recorded = record && record->name(where.dir, where.folder, *name);
         const int fd = ::openat(where.dir, name->constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0 && recorded)
+            record->made(fd);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
@@ -199,6 +205,7 @@ struct Staged {
     Where where;
     struct stat seen {};   // the target as it was looked at
     QByteArray tempName;   // in the target's folder
+    std::shared_ptr<TemporaryRecord> record;   // names it for a later run while it lives
     bool inPlace = false;
     std::optional<int> inPlaceMode;   // a copy written in place: no more writable than its ceiling
     bool targetIntact = false;   // a failed staging that left the target as it was
@@ -219,7 +226,8 @@ bool stage(const Where& where, const QByteArray& bytes, std::optional<int> mode,
     }
 
     QByteArray tempName;
-    const int fd = refuseBeside ? (errno = EACCES, -1) : createTemporary(where, &tempName);
+    auto record = std::make_shared<TemporaryRecord>();
+    const int fd = refuseBeside ? (errno = EACCES, -1) : createTemporary(where, &tempName, record.get());
     if (fd < 0) {
         const int why = errno;
         // A folder the user may not write, holding a file the user may write.
@@ -258,6 +266,7 @@ bool stage(const Where& where, const QByteArray& bytes, std::optional<int> mode,
         return false;
     }
     out->tempName = tempName;
+    out->record = std::move(record);
     return true;
 }
 

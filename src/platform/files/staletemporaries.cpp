@@ -36,6 +36,11 @@ QByteArray ownerName(const QByteArray& entry)
 }
 }
 
+bool isTemporaryName(const QByteArray& name)
+{
+    return !ownerName(name).isEmpty();
+}
+
 QByteArray randomTemporarySuffix()
 {
     static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";

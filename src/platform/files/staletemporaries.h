@@ -13,6 +13,9 @@ void removeStaleTemporaries(const QString& folder, const QSet<QString>& names);
 // The same in a folder already held open.
 void removeStaleTemporaries(int folderFd, const QSet<QString>& names);
 
+// Whether `name` is one the program gives a temporary beside a file: ".<file>.velmorane-XXXXXX".
+bool isTemporaryName(const QByteArray& name);
+
 // Six random letters and digits, the end of a temporary's name as mkostemp makes it.
 QByteArray randomTemporarySuffix();
 

@@ -72,7 +72,10 @@ struct StepCost {
 };
 
 // From bench/memory_peaks.sh (20 MB pages of lines, on one line and of kanji), each above what
-// the program held before it, with a margin of a sixth or more. Copy under X11: a peak of 5.9
+// the program held before it, with a margin of a sixth or more. Each is the larger of pages read
+// as UTF-8, in a legacy multi-byte charset and in UTF-16 (the shapes gbk, sjis and utf16 of both
+// benches): a step over the text as the editor holds it takes no more in another charset; one
+// that converts it as saved is named below where it takes more. Copy under X11: a peak of 5.9
 // bytes a byte and 4.0 kept, Select All having offered the text as the selection too (UTF-16
 // in the clipboard, and the copies on the way); a drag or that selection the same. Paste: 8.0
 // and 4.9 kept for lines, 13.0 and 10.9 at the end of one line (whose layout doubles). Print
@@ -80,11 +83,14 @@ struct StepCost {
 // paragraph); Print alike. HTML Tidy 8.3 and 5.4 kept with its report, its clean-up 2.9 more;
 // XML Tidy 22.6 (23.0 on one line: parse and report) and 15.4 kept with the report, its clean-up
 // nothing above that: each its own figure. Validate XML 1.0 (the copy it checks), none kept once
-// checked. On one line of HTML (rewrite_peaks.sh, 4 MB): HTML Tidy and Convert to XHTML 29.2,
-// 24.8 kept; Validate XML 48.0, 11.6 kept (the parser's messages on the line); XML Tidy 23.0. A save in another character set: 3.1, the text decoded and encoded whole, none kept;
-// a save as it was read 1.1. The tree view: 3.5, all of it kept while it is open. Replace All of
-// a word on every line: 2.6, all of it kept by its undo. Undo and Redo of a large paste, a cut
-// or Replace All take nothing more: their text is held already.
+// checked; a page in another character set is checked as saved, the copy and its bytes: 1.9 in
+// GBK or Shift_JIS, 3.1 in UTF-16. On one line of HTML (rewrite_peaks.sh, 4 MB): HTML Tidy and
+// Convert to XHTML 29.2, 24.8 kept; Validate XML 48.0, 11.6 kept (the parser's messages on the
+// line); XML Tidy 23.0. A save in another character set: 3.1, the text decoded and encoded whole
+// (3.0 in UTF-16, 1.8 in GBK), none kept; a save as it was read 1.1. The tree view: 3.5, all of
+// it kept while it is open. Replace All of a word on every line: 2.6, all of it kept by its undo.
+// Undo and Redo of a large paste, a cut or Replace All take nothing more: their text is held
+// already.
 // The commands that replace the selection, over a whole page of 20 MB (bench/rewrite_peaks.sh,
 // offscreen, lines of about 100 bytes and of about 12): Sort Text 6.6 and 9.6 (a string a line),
 // 4.0 kept; a case change, Capitalize, Tab conversion, Delete Blank Lines, a tag round it and
@@ -101,7 +107,9 @@ struct StepCost {
 // its Apply 4.7 / 4.1 / 38.2; Word Count 0.1 (counted in place); a snippet, a template and the
 // copy written for a mail or a browser 1.0; the Hyperlink dialog's box 2.2 (a line edit keeps
 // 32767 characters), 0.3 kept; Find Next Word over one line 8.5, 2.0 kept as the search; the
-// size in a legacy charset 1.0; Replace in Files of a page's file 2.0; Print Code of the page or
+// size in a legacy charset 1.0; Replace in Files of a page's file 2.0, of a file in GBK 4.9 a byte
+// of the file (read, its text, the text replaced and its bytes: the text half as long again as the
+// file, where every character takes two bytes there and three here); Print Code of the page or
 // the selection 1.0 to 1.4, some 30 MB whatever the page (the PDF writer's buffers). In the program
 // under X11 (memory_peaks.sh, 20 MB, the tree view open): UPPERCASE from the menu 9.6 on lines, 15.7 on one line, which it lays out again.
 // A tag put round the selection 0.3 (its text stays in place), 0.3 kept.
@@ -115,7 +123,7 @@ constexpr StepCost kStepCosts[] = {
     {Step::Preview, QT_TRANSLATE_NOOP("TextFile", "show this page's print preview"), 16, 36, 10, 0},
     {Step::Tidy, QT_TRANSLATE_NOOP("TextFile", "run Tidy on this page"), 10, 25, 7, 22},
     {Step::XmlTidy, QT_TRANSLATE_NOOP("TextFile", "check this page with XML Tidy"), 27, 0, 18, 0},
-    {Step::Validate, QT_TRANSLATE_NOOP("TextFile", "validate this page as XML"), 2, 54, 0, 14},
+    {Step::Validate, QT_TRANSLATE_NOOP("TextFile", "validate this page as XML"), 4, 54, 0, 14},
     {Step::SaveInCharset, QT_TRANSLATE_NOOP("TextFile", "save this page in another character set"), 4, 0, 0, 0},
     {Step::TreeView, QT_TRANSLATE_NOOP("TextFile", "show this file as a tree"), 4, 0, 4, 0},
     {Step::ReplaceAll, QT_TRANSLATE_NOOP("TextFile", "replace every match in this page"), 3, 0, 3, 0},
@@ -135,7 +143,7 @@ constexpr StepCost kStepCosts[] = {
     {Step::TextBox, QT_TRANSLATE_NOOP("TextFile", "take the selected text into the dialog"), 3, 0, 1, 0},
     {Step::SearchText, QT_TRANSLATE_NOOP("TextFile", "search for the selected text"), 10, 0, 3, 0},
     {Step::Measure, QT_TRANSLATE_NOOP("TextFile", "measure this page in its character set"), 4, 0, 0, 0},
-    {Step::FileReplace, QT_TRANSLATE_NOOP("TextFile", "replace in a file this large"), 5, 0, 0, 0},
+    {Step::FileReplace, QT_TRANSLATE_NOOP("TextFile", "replace in a file this large"), 6, 0, 0, 0},
     {Step::Wrap, QT_TRANSLATE_NOOP("TextFile", "put markup round the selected text"), 1, 0, 1, 0},
 };
 

@@ -83,11 +83,12 @@ char* putUtf16(char* out, char16_t u, bool le)
     return out;
 }
 
-QByteArray utf8ToUtf16(const QByteArray& utf8, bool le)
+QByteArray utf8ToUtf16(const QByteArray& utf8, bool le, QByteArrayView bom)
 {
-    // Two bytes for each byte at most (a unit for one byte, two for four): written in place.
-    QByteArray out(utf8.size() * 2, Qt::Uninitialized);
-    char* dst = out.data();
+    // Two bytes for each byte at most (a unit for one byte, two for four): written in place, after
+    // the BOM, so that the page's bytes are made once (a BOM joined after would copy them again).
+    QByteArray out(bom.size() + utf8.size() * 2, Qt::Uninitialized);
+    char* dst = std::copy(bom.begin(), bom.end(), out.data());
     const auto* p = reinterpret_cast<const uchar*>(utf8.constData());
     const auto* end = p + utf8.size();
     while (p < end) {
@@ -409,7 +410,8 @@ QByteArray encode(const QByteArray& utf8, const Format& format)
     case Encoding::Utf16LE:
     case Encoding::Utf16BE: {
         const bool le = format.encoding == Encoding::Utf16LE;
-        return (format.bom ? (le ? kUtf16LEBom : kUtf16BEBom) : QByteArray()) + utf8ToUtf16(shown(), le);
+        const QByteArrayView bom = le ? QByteArrayView(kUtf16LEBom) : QByteArrayView(kUtf16BEBom);
+        return utf8ToUtf16(shown(), le, format.bom ? bom : QByteArrayView());
     }
     }
     return utf8;

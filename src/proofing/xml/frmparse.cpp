@@ -71,12 +71,12 @@ struct TextToSave {
 
 QByteArray bytesOf(TextToSave text)
 {
-    // Text() would have turned bytes that are not UTF-8 into replacement characters; held bytes
-    // are written as Save writes them.
+    // Held bytes are written as Save writes them, from the copy itself: the copy and the bytes
+    // are all it holds at once, in any character set.
     if (text.format.encoding == vm::textfile::Encoding::Utf8 && !text.format.bom && text.editorBytes.isValidUtf8()
         && !vm::charsets::holdsHeld(text.editorBytes))
         return std::move(text.editorBytes);
-    return vm::textfile::encode(vm::pagetext::bytes(vm::pagetext::text(text.editorBytes)), text.format);
+    return vm::textfile::encode(text.editorBytes, text.format);
 }
 
 // A slice of copying or styling takes about this long; the window answers between slices.
