@@ -202,6 +202,37 @@ QByteArray lineEndBytes(LineEnd lineEnd)
     return QByteArrayLiteral("\n");
 }
 
+Decoded decodeAs(const QByteArray& bytes, const Format& format, qsizetype* held)
+{
+    Decoded d;
+    d.format = format;
+    qsizetype kept = 0;
+    switch (format.encoding) {
+    case Encoding::Named:
+        charsets::toUtf8(format.charset, bytes, &d.utf8, &kept, &d.format.forms);
+        d.format.keptFrom = kept > 0 ? format.charset : QByteArray();
+        break;
+    case Encoding::Utf8: {
+        const QByteArrayView body = QByteArrayView(bytes).sliced(format.bom ? kUtf8Bom.size() : 0);
+        const bool valid = charsets::utf8held::isValid(body);
+        d.utf8 = valid ? QByteArray(format.bom ? bytes.mid(kUtf8Bom.size()) : bytes) : charsets::utf8held::read(body, &kept);
+        d.format.keptFrom = valid ? QByteArray() : kUtf8Charset;
+        break;
+    }
+    case Encoding::Windows1252:
+        d.utf8 = fromWindows1252(bytes).toUtf8();
+        break;
+    case Encoding::Utf16LE:
+    case Encoding::Utf16BE:
+        d.utf8 = utf16ToUtf8(bytes.mid(format.bom ? 2 : 0), format.encoding == Encoding::Utf16LE);
+        break;
+    }
+    d.format.lineEnd = firstLineEnd(d.utf8);
+    if (held)
+        *held = kept;
+    return d;
+}
+
 bool decode(const QByteArray& bytes, Decoded* out, QString* error, QStringView fileName)
 {
     Decoded d;
@@ -214,9 +245,10 @@ bool decode(const QByteArray& bytes, Decoded* out, QString* error, QStringView f
                 *error = tr("The file is not valid UTF-16: it has an odd number of bytes.");
             return false;
         }
-        d.utf8 = utf16ToUtf8(body, le);
-        d.format.encoding = le ? Encoding::Utf16LE : Encoding::Utf16BE;
-        d.format.bom = true;
+        Format utf16;
+        utf16.encoding = le ? Encoding::Utf16LE : Encoding::Utf16BE;
+        utf16.bom = true;
+        d = decodeAs(bytes, utf16);
     } else {
         if (bytes.contains('\0')) {
             if (error)
@@ -227,6 +259,7 @@ bool decode(const QByteArray& bytes, Decoded* out, QString* error, QStringView f
         // Browsers read a page with a BOM, or that says UTF-8, as UTF-8 whatever it holds.
         const bool bom = bytes.startsWith(kUtf8Bom);
         bool readAsUtf8 = utf8 || bom;
+        bool guessed = false;
         Format named;
         if (!bom && (!utf8 || bytes.contains('\x1B'))) {
             // The declaration is ASCII in every charset it may name.
@@ -236,25 +269,25 @@ bool decode(const QByteArray& bytes, Decoded* out, QString* error, QStringView f
             named = formatForLabel(label);
             if (utf8 && named.charset != "ISO-2022-JP")   // 7-bit Japanese: only its declaration tells it from ASCII
                 named = {};
-        }
-        charsets::multibyte::Forms forms;
-        if (named.encoding == Encoding::Named && charsets::toUtf8(named.charset, bytes, &d.utf8, &held, &forms)) {
-            d.format = named;
-            d.format.forms = std::move(forms);
-            if (held > 0)
-                d.format.keptFrom = named.charset;
-        } else if (readAsUtf8) {
-            d.format.encoding = Encoding::Utf8;
-            d.format.bom = bom;
-            if (utf8) {
-                d.utf8 = bom ? bytes.mid(3) : bytes;
-            } else {
-                d.utf8 = charsets::utf8held::read(QByteArrayView(bytes).sliced(bom ? 3 : 0), &held);
-                d.format.keptFrom = kUtf8Charset;
+            // Bytes that name no charset are detected as browsers detect a file's: UTF-8 when they
+            // are but for stray bytes, else Windows-1252, a guess.
+            if (!utf8 && charsets::encodingForLabel(label).isEmpty()) {
+                readAsUtf8 = readAsUtf8 || charsets::utf8held::mostlyUtf8(bytes);
+                guessed = !readAsUtf8;
             }
+        }
+        Format reading = named;
+        if (named.encoding != Encoding::Named) {
+            reading = {};
+            reading.encoding = readAsUtf8 ? Encoding::Utf8 : Encoding::Windows1252;
+            reading.bom = bom;
+            reading.guessed = guessed;
+        }
+        if (reading.encoding == Encoding::Utf8 && utf8) {
+            d.format = reading;   // the bytes as they are, not read again
+            d.utf8 = bom ? bytes.mid(kUtf8Bom.size()) : bytes;
         } else {
-            d.format.encoding = Encoding::Windows1252;
-            d.utf8 = fromWindows1252(bytes).toUtf8();
+            d = decodeAs(bytes, reading, &held);
         }
     }
     // The characters that hold such bytes are the text's own only where the reading made them:
@@ -313,6 +346,7 @@ Format formatToWrite(const Format& read, bool fromFile, QStringView labelWhenRea
     format.charset = declared.charset;
     format.forms = {};
     format.bom = false;
+    format.guessed = false;
     return format;
 }
 
