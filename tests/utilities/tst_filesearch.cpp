@@ -241,6 +241,8 @@ private slots:
         QTest::newRow("shift_jis, case off") << katakanaA << "abc" << false << false;
         QTest::newRow("shift_jis, the letters after it") << katakanaA << "BC" << true << true;
         QTest::newRow("shift_jis, a whole word in the bytes") << page("shift_jis", "\x83" "A BC") << "A" << true << false;
+        QTest::newRow("shift_jis, a trail byte A across a block boundary")   // the lead byte the last but two of 256 KiB
+            << page("shift_jis", QByteArray(256 * 1024 - 3 - 24, 'x') + "\x83" "ABC") << "ABC" << true << false;
         QTest::newRow("shift_jis, the text later on") << page("shift_jis", "\x83" "ABC ABC") << "ABC" << true << true;
         const QByteArray eat = page("big5", "\xA6" "YBC");   // 吃BC
         QTest::newRow("big5, a trail byte Y") << eat << "YBC" << true << false;
@@ -255,6 +257,8 @@ private slots:
         QTest::newRow("iso-2022-jp, a kanji's bytes") << japan << "F|K" << true << false;
         QTest::newRow("iso-2022-jp, case off") << japan << "f|k" << false << false;
         QTest::newRow("iso-2022-jp, a letter after the kanji") << japan + " B" << "B" << true << true;
+        QTest::newRow("iso-2022-jp, a kanji past the first block")   // 日 over and over, then 本
+            << page("iso-2022-jp", "\x1B$B" + QByteArray("F|").repeated(140000) + "K\\\x1B(B") << "K\\" << true << false;
         QTest::newRow("utf-8, the text after a kanji") << QByteArray("\xE4\xB8\xAD" "ABC") << "ABC" << true << true;
     }
     void asciiTextInMultiByteCharsets()
