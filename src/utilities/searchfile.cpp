@@ -91,7 +91,9 @@ private:
     int m_fd;
 };
 
-FileSearchResult searchDecoded(int fd, const QString& path, const literalfind::Literal& text)
+// Looks for the text in the file read whole from its start and decoded. Text already `foundInBytes`
+// is there as they are wherever the file's charset reads every ASCII byte as itself.
+FileSearchResult searchDecoded(int fd, const QString& path, const literalfind::Literal& text, bool foundInBytes = false)
 {
     struct stat st {};
     if (::fstat(fd, &st) != 0)
@@ -115,6 +117,8 @@ FileSearchResult searchDecoded(int fd, const QString& path, const literalfind::L
         bytes.resize(bytes.size() * 2);
     }
     bytes.truncate(size);
+    if (foundInBytes && textfile::keepsAsciiBytes(textfile::readingFormat(bytes, path)))
+        return outcome(FileSearchResult::Outcome::Match);
     textfile::Decoded decoded;
     QString reason;
     if (!textfile::decode(bytes, &decoded, &reason, path))
@@ -203,11 +207,11 @@ FileSearchResult FileTextSearch::search(const QString& path, const std::atomic<b
         const char* const from = block - tail;
         if (m_mayFold && !sawFoldingLetter)
             sawFoldingLetter = foldsIntoAscii(from, tail + size);
-        // Found in the raw bytes, the text is there as they are read only where no charset can
-        // read them otherwise; else the file's charset tells, as the file is decoded.
+        // Found in the raw bytes, the text is there as they stand where no charset can read them
+        // otherwise; else the file's charset tells.
         if (const qsizetype at = indexIn(from, tail + size); at >= 0)
             return readsAsFound(from, at, sawEscape) ? outcome(FileSearchResult::Outcome::Match)
-                                                     : searchDecoded(file.get(), path, m_decoded);
+                                                     : searchDecoded(file.get(), path, m_decoded, true);
         sawEscape = sawEscape || std::memchr(block, '\x1B', size_t(size));
         // Keep the tail so a match across two blocks is still seen, with the byte before it.
         const qsizetype keep = std::min(std::max(m_needle.size(), m_mayFold ? kFoldingCodeTail : 0), tail + size);

@@ -18,8 +18,9 @@ struct FileSearchResult {
 
 // Looks for text in one file and stops reading at the first match. An ASCII text is searched
 // in the raw bytes, streamed in blocks: found there, it is taken as it stands where every charset
-// reads those bytes as the text (no byte of a multi-byte charset before it), else the file is
-// decoded in its charset and the text found in that as Replace in Files finds it (literalfind).
+// reads those bytes as the text (no byte of a multi-byte charset before it) or the file's charset
+// reads every ASCII byte as itself; else the file is decoded in its charset and the text found in
+// that as Replace in Files finds it (literalfind).
 // Other texts and UTF-16 files are decoded, and the text found as written, of any length (case
 // off: simple case folding). A NUL byte in the first 64 KiB of a file without a UTF-16 byte-order mark makes it
 // binary. An empty file never matches. The file's own name is not followed when it is a link.

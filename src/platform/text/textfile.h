@@ -51,6 +51,13 @@ struct Decoded {
 // The file's name says how browsers read its declaration (charsets::readingOf).
 bool decode(const QByteArray& bytes, Decoded* out, QString* error = nullptr, QStringView fileName = {});
 
+// The format decode() reads the bytes in, without reading them.
+Format readingFormat(const QByteArray& bytes, QStringView fileName = {});
+
+// Whether every ASCII byte of a text in the format reads as that ASCII character
+// (charsets::keepsAsciiBytes): where so, ASCII text is found in its bytes as they are.
+bool keepsAsciiBytes(const Format& format);
+
 // Bytes read in `format`'s encoding whatever they declare (no NUL or held-range check): a byte or
 // sequence it gives no character is held (Format::keptFrom), *held counts them.
 Decoded decodeAs(const QByteArray& bytes, const Format& format, qsizetype* held = nullptr);
