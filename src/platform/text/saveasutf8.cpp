@@ -44,11 +44,11 @@ bool askSaveAsUtf8(QWidget* parent, const Format& format, const QString& declare
                     .arg(declared);
     if (format.guessed)
         question += QCoreApplication::translate("TextFile",
-                                            "\n\nThe page declares no charset and its bytes are not UTF-8: %1 is only "
+                                            "\n\nThe file declares no charset and its bytes are not UTF-8: %1 is only "
                                             "a guess. Yes writes every character it held outside ASCII in other "
                                             "bytes, which read as other text wherever the guess was wrong.")
                     .arg(encodingName(format));
-    question += QCoreApplication::translate("TextFile", "\n\nNo leaves the file as it is.");
+    question += QCoreApplication::translate("TextFile", "\n\nNo saves nothing.");
     // Yes rewrites bytes the user did not edit: Enter must not.
     vm::MessageRequest request;
     request.icon = vm::MsgIcon::Exclamation;

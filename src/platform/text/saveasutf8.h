@@ -12,7 +12,7 @@ namespace vm::textfile {
 // as UTF-8 instead. `declared`, when not empty, is the charset label the page declares, which
 // a Yes also rewrites to UTF-8, and the question says so; it says too how many bytes of
 // `text` that charset left undefined are written as U+FFFD, and whether the format was a guess
-// (Format::guessed). No, which changes no byte, is the default. True for Yes: then save in
+// (Format::guessed). No, which saves nothing, is the default. True for Yes: then save in
 // utf8Instead(format).
 bool askSaveAsUtf8(QWidget* parent, const Format& format, const QString& declared, const QByteArray& text);
 }
