@@ -39,8 +39,10 @@ QString replaceTextRefusal(const QString& search, const QString& replacement);
 
 // Replaces every occurrence of search in one text file, left to right; replacement text is
 // never scanned again. A line break in search matches CR LF, LF or CR; one in the replacement
-// is written as the file's own line end. Every byte outside the replaced stretches stays.
-// A file with no change is neither written nor backed up.
+// is written as the file's own line end. Every byte outside the replaced stretches stays, also
+// where the replacement changes the charset the page declares: a page that would then read
+// otherwise is not changed, and the error says why. A file with no change is neither written
+// nor backed up.
 ReplaceResult ReplaceInFile(const QString& path, const QString& search, const QString& replacement,
                             const ReplaceOptions& options);
 
