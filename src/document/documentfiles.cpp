@@ -354,12 +354,15 @@ bool DocumentWindow::confirmOverwriteChanged()
     // A file that went away loses nothing by being written again.
     if (!now.exists || now == m_diskStamp)
         return true;
-    return vm::dialogs().message(frame(), vm::MsgIcon::Exclamation, vm::MsgButtons::YesNo, QString(),
-                                 QStringLiteral("%1\n\nThis file has been changed on disk since it was opened or saved.\n"
-                                                "Do you want to replace it with this document's text?")
-                                     .arg(QDir::toNativeSeparators(Caption())))
-               == vm::MsgAnswer::Yes
-           && !isClosed();
+    // Yes loses what changed the file: Enter keeps it.
+    vm::MessageRequest question;
+    question.icon = vm::MsgIcon::Exclamation;
+    question.buttons = vm::MsgButtons::YesNo;
+    question.text = QStringLiteral("%1\n\nThis file has been changed on disk since it was opened or saved.\n"
+                                   "Do you want to replace it with this document's text?")
+                        .arg(QDir::toNativeSeparators(Caption()));
+    question.defaultButton = 2;
+    return vm::dialogs().message(frame(), question) == vm::MsgAnswer::Yes && !isClosed();
 }
 
 bool DocumentWindow::writeTo(const QString& path)

@@ -1,5 +1,6 @@
 #include "utilities/replaceinfile.h"
 
+#include "editor/literalfind.h"
 #include "editor/textops.h"
 #include "platform/files/failure.h"
 #include "platform/files/linkrule.h"
@@ -16,8 +17,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringMatcher>
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -30,29 +32,6 @@ namespace {
 
 QString tr(const char* text) { return QCoreApplication::translate("ReplaceInFile", text); }
 
-template <typename Char>
-bool isBreak(Char c)
-{
-    return c == u'\r' || c == u'\n';
-}
-
-// The n units of text from at, fewer where it ends.
-template <typename View>
-View part(View text, qsizetype at, qsizetype n)
-{
-    at = std::min(at, text.size());
-    return text.sliced(at, std::min(n, text.size() - at));
-}
-
-// Length of a line end at i (CR LF, LF or CR), 0 when there is none.
-template <typename View>
-qsizetype breakLength(View text, qsizetype i)
-{
-    if (i >= text.size() || !isBreak(text[i]))
-        return 0;
-    return text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n' ? 2 : 1;
-}
-
 // The search text as pieces of text separated by line breaks.
 QStringList searchPieces(const QString& search)
 {
@@ -62,136 +41,34 @@ QStringList searchPieces(const QString& search)
     return unified.split(u'\n');
 }
 
-// Length of the match of the pieces at i, or -1.
-template <typename View, typename Piece>
-qsizetype matchAt(View text, qsizetype i, const QList<Piece>& pieces, Qt::CaseSensitivity cs)
-{
-    qsizetype at = i;
-    for (qsizetype k = 0; k < pieces.size(); ++k) {
-        if (k > 0) {
-            const qsizetype br = breakLength(text, at);
-            if (!br)
-                return -1;
-            at += br;
-        }
-        const Piece& piece = pieces.at(k);
-        if (part(text, at, piece.size()).compare(piece, cs) != 0)
-            return -1;
-        at += piece.size();
-    }
-    return at - i;
-}
-
-// The replace loop of either text kind, QString or UTF-8 bytes: find(at) gives the next place
-// where the first piece starts, written(match) what replaces a match. The text itself when
-// nothing matched.
-template <typename View, typename Text, typename Piece, typename Find, typename Written>
-Text replaceMatches(const Text& text, const QList<Piece>& pieces, const Written& written, Qt::CaseSensitivity cs,
-                    const Find& find, int* count)
-{
-    const View haystack(text);
-    const Piece& first = pieces.first();
-    Text out;
-    qsizetype from = 0;   // start of the text not yet copied
-    qsizetype at = 0;
-    while (at < haystack.size()) {
-        // The next place where the first piece (or, when it is empty, a line break) starts.
-        qsizetype candidate = -1;
-        if (!first.isEmpty()) {
-            candidate = find(at);
-        } else {
-            for (qsizetype i = at; i < haystack.size(); ++i)
-                if (isBreak(haystack[i])) {
-                    candidate = i;
-                    break;
-                }
-        }
-        if (candidate < 0)
-            break;
-        const qsizetype length = pieces.size() == 1 ? first.size() : matchAt(haystack, candidate, pieces, cs);
-        if (length <= 0) {
-            at = candidate + 1;
-            continue;
-        }
-        if (out.isNull())
-            out.reserve(text.size() + 64);
-        out.append(haystack.sliced(from, candidate - from));
-        out.append(written(haystack.sliced(candidate, length)));
-        ++*count;
-        at = from = candidate + length;
-    }
-    if (*count == 0)
-        return text;
-    out.append(haystack.sliced(from));
-    return out;
-}
-
-// Where a piece of search bytes (not empty) next starts in a text, ASCII letters in either case
-// when cs says so. Each case of its first byte is looked for by memchr once as the search goes
-// on, so a common first letter costs no rescans.
-class PieceFinder {
+// A text with each of its line ends as one LF, and where each LF that stands for a CR LF is.
+class LineEndsAsLf {
 public:
-    PieceFinder(QByteArrayView text, QByteArrayView piece, Qt::CaseSensitivity cs)
-        : m_text(text)
-        , m_piece(piece)
-        , m_cs(cs)
+    explicit LineEndsAsLf(QByteArrayView utf8)
     {
-        const char c = piece.isEmpty() ? '\0' : piece.front();
-        m_firsts[0] = m_firsts[1] = c;
-        if (cs == Qt::CaseInsensitive && (c | 0x20) >= 'a' && (c | 0x20) <= 'z') {
-            m_firsts[0] = char(c | 0x20);
-            m_firsts[1] = char(c & ~0x20);
+        m_text.reserve(utf8.size());
+        qsizetype from = 0;
+        for (qsizetype cr; (cr = utf8.indexOf('\r', from)) >= 0;) {
+            m_text.append(utf8.sliced(from, cr - from));
+            const bool pair = cr + 1 < utf8.size() && utf8[cr + 1] == '\n';
+            if (pair)
+                m_joined.push_back(m_text.size());
+            m_text.append('\n');
+            from = cr + (pair ? 2 : 1);
         }
+        m_text.append(utf8.sliced(from));
     }
-
-    qsizetype indexIn(qsizetype from)
+    QByteArrayView text() const { return m_text; }
+    // The offset in the text it was made from of an offset in this one.
+    qsizetype original(qsizetype at) const
     {
-        const qsizetype last = m_text.size() - m_piece.size();
-        while (from <= last) {
-            const qsizetype at = std::min(next(0, from), next(1, from));
-            if (at > last)
-                return -1;
-            if (m_text.sliced(at, m_piece.size()).compare(m_piece, m_cs) == 0)
-                return at;
-            from = at + 1;
-        }
-        return -1;
+        return at + (std::lower_bound(m_joined.begin(), m_joined.end(), at) - m_joined.begin());
     }
 
 private:
-    // The next place of first byte k at or after from; the text's size when there is none.
-    qsizetype next(int k, qsizetype from)
-    {
-        if (m_next[k] < from) {
-            const void* p = std::memchr(m_text.data() + from, m_firsts[k], size_t(m_text.size() - from));
-            m_next[k] = p ? static_cast<const char*>(p) - m_text.data() : m_text.size();
-        }
-        return m_next[k];
-    }
-
-    QByteArrayView m_text, m_piece;
-    Qt::CaseSensitivity m_cs;
-    char m_firsts[2] = {};
-    qsizetype m_next[2] = {-1, -1};
+    QByteArray m_text;
+    std::vector<qsizetype> m_joined;
 };
-
-// Whether matching the UTF-8 bytes finds what matching the decoded text does. Case folding
-// outside ASCII is Unicode's alone, and two letters outside ASCII fold to ASCII ones: the long
-// s (U+017F) to s and the Kelvin sign (U+212A) to k.
-bool bytesMatchAsText(const QByteArray& utf8, const QString& search, bool matchCase)
-{
-    if (!search.isValidUtf16())
-        return false;
-    if (matchCase)
-        return true;
-    const bool ascii = std::all_of(search.cbegin(), search.cend(), [](QChar c) { return c.unicode() < 0x80; });
-    if (!ascii)
-        return false;
-    const bool foldedInto = std::any_of(search.cbegin(), search.cend(), [](QChar c) {
-        return c.toLower() == u's' || c.toLower() == u'k';
-    });
-    return !foldedInto || (!utf8.contains("\xC5\xBF") && !utf8.contains("\xE2\x84\xAA"));
-}
 
 struct FileStamp {
     qint64 size = -1;
@@ -218,21 +95,78 @@ bool stamp(const QString& path, FileStamp* out)
     return true;
 }
 
-// The text with its replacements, as UTF-8; false when nothing in it changed. The bytes are
-// matched as they are where that finds what matching the text does, sparing two conversions
-// of the whole text.
+// The text with its replacements, as UTF-8; false when nothing in it changed.
 bool replacedText(const QByteArray& utf8, const QString& search, const QString& replacement,
                   const ReplaceOptions& options, const QByteArray& lineEnd, QByteArray* out, int* count)
 {
-    if (replaceAllUtf8(utf8, search, replacement, options.matchCase, options.preserveCase, lineEnd, out, count))
-        return *count > 0 && *out != utf8;
-    const QString text = pagetext::text(utf8);
-    const QString changed = replaceAll(text, search, replacement, options.matchCase, options.preserveCase,
-                                       QString::fromLatin1(lineEnd), count);
-    if (*count == 0 || changed == text)
+    *out = replaceAllUtf8(utf8, search, replacement, options.matchCase, options.preserveCase, lineEnd, count);
+    return *count > 0 && *out != utf8;
+}
+
+// The charset a declaration label names, for messages.
+QString charsetName(QStringView label)
+{
+    const QByteArray encoding = charsets::encodingForLabel(label);
+    return encoding.isEmpty() ? tr("none") : QString::fromLatin1(encoding);
+}
+
+// The bytes a page whose text was replaced (`replaced`, by `replace`) is written as: in the
+// charset it was read in, every byte outside the matches as it was. A replacement that changes
+// the charset the page declares changes no other byte either: the page is written only where
+// browsers then read it as it read before, with the replacements in place. A page that said
+// nothing of its charset when read (pure ASCII, or Windows-1252 as a guess) reads as the new
+// declaration has it, and must be valid in it. False with the reason when it cannot be written.
+bool bytesToWrite(const QString& path, const QByteArray& original, const textfile::Decoded& decoded,
+                  const QByteArray& replaced, const std::function<bool(const QByteArray&, QByteArray*)>& replace,
+                  QByteArray* bytes, QString* error)
+{
+    const bool ascii = std::all_of(original.cbegin(), original.cend(), [](char c) { return uchar(c) < 0x80; });
+    const bool fromFile = !(ascii && decoded.format.encoding == textfile::Encoding::Utf8 && !decoded.format.bom);
+    const charsets::Reading reading = charsets::readingOf(path);
+    const QString before = charsets::declaredLabel(decoded.utf8, reading);
+    const QString now = charsets::declaredLabel(replaced, reading);
+    const auto cannotHold = [&](const textfile::Format& format) {
+        *error = tr("the replacement holds characters that the file's encoding (%1) cannot hold")
+                     .arg(textfile::encodingName(format));
         return false;
-    *out = pagetext::bytes(changed);
-    return true;
+    };
+    if (charsets::encodingForLabel(now) == charsets::encodingForLabel(before)) {
+        const textfile::Format format = textfile::formatToWrite(decoded.format, fromFile, before, now);
+        textfile::Encoded encoded = textfile::encodeChecked(replaced, format);
+        if (!encoded.lossless)
+            return cannotHold(format);
+        *bytes = std::move(encoded.bytes);
+        return true;
+    }
+    textfile::Format format = decoded.format;
+    QByteArray expected = replaced;
+    if (!fromFile || decoded.format.guessed) {
+        qsizetype held = 0;
+        const textfile::Decoded declared = textfile::decodeAs(original, textfile::formatForLabel(now), &held);
+        if (held > 0) {
+            *error = tr("with the declaration the replacement leaves (%1), the page holds bytes that are no %1 "
+                        "characters: browsers would show U+FFFD for them")
+                         .arg(charsetName(now));
+            return false;
+        }
+        if (!replace(declared.utf8, &expected))
+            return false;
+        format = declared.format;
+    }
+    textfile::Encoded encoded = textfile::encodeChecked(expected, format);
+    if (!encoded.lossless)
+        return cannotHold(format);
+    textfile::Decoded after;
+    if (textfile::decode(encoded.bytes, &after, nullptr, path) && after.utf8 == expected
+        && textfile::readNotice(path, after.format, now).isEmpty()) {
+        *bytes = std::move(encoded.bytes);
+        return true;
+    }
+    *error = tr("the page's other bytes are %2, and would read as other text with the declaration the replacement "
+                "leaves (%1): Replace in Files changes no byte outside what it finds. Change the declaration in the "
+                "page itself for its save to write the page in the charset it names")
+                 .arg(charsetName(now), textfile::encodingName(format));
+    return false;
 }
 
 // Makes the backup folder beside path, the user's alone (it holds the old text of pages), by the
@@ -291,50 +225,38 @@ QString replaceTextRefusal(const QString& search, const QString& replacement)
     return refusal.isEmpty() ? textfile::outsideTextRefusal(replacement) : refusal;
 }
 
-QString replaceAll(const QString& text, const QString& search, const QString& replacement, bool matchCase,
-                   bool preserveCase, const QString& lineEnd, int* count)
+QByteArray replaceAllUtf8(const QByteArray& utf8, const QString& search, const QString& replacement, bool matchCase,
+                          bool preserveCase, const QByteArray& lineEnd, int* count)
 {
     *count = 0;
     if (search.isEmpty())
-        return text;
-    const Qt::CaseSensitivity cs = matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+        return utf8;
+    // Found as Find in Files finds text; a line break searched for matches any line end.
     const QStringList pieces = searchPieces(search);
-    // Built once: a plain indexOf folds case one character at a time.
-    const QStringMatcher matcher(pieces.first(), cs);
-    const QString written = searchPieces(replacement).join(lineEnd);
-    const bool carryCase = preserveCase && !matchCase;
-    return replaceMatches<QStringView>(
-        text, pieces,
-        [&](QStringView matched) { return carryCase ? textops::matchCase(matched.toString(), written) : written; }, cs,
-        [&](qsizetype at) { return matcher.indexIn(text, at); }, count);
-}
-
-bool replaceAllUtf8(const QByteArray& utf8, const QString& search, const QString& replacement, bool matchCase,
-                    bool preserveCase, const QByteArray& lineEnd, QByteArray* out, int* count)
-{
-    if (!bytesMatchAsText(utf8, search, matchCase))
-        return false;
-    *count = 0;
-    if (search.isEmpty()) {
-        *out = utf8;
-        return true;
-    }
-    // Without case the pieces are ASCII, which a byte comparison without case takes as the text's does.
-    const Qt::CaseSensitivity cs = matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
-    QList<QByteArray> pieces;
-    for (const QString& piece : searchPieces(search))
-        pieces << piece.toUtf8();
+    const literalfind::Literal literal(pieces.join(u'\n'), matchCase, false);
+    std::optional<LineEndsAsLf> lf;
+    if (pieces.size() > 1)
+        lf.emplace(utf8);
     const QString typed = searchPieces(replacement).join(QString::fromLatin1(lineEnd));
     const QByteArray written = typed.toUtf8();
     const bool carryCase = preserveCase && !matchCase;
-    PieceFinder finder(utf8, pieces.first(), cs);
-    *out = replaceMatches<QByteArrayView>(
-        utf8, pieces,
-        [&](QByteArrayView matched) {
-            return carryCase ? pagetext::bytes(textops::matchCase(pagetext::text(matched), typed)) : written;
-        },
-        cs, [&](qsizetype at) { return finder.indexIn(at); }, count);
-    return true;
+    QByteArray out;
+    qsizetype from = 0;   // start of the text not yet copied
+    literalfind::forEachMatch(lf ? lf->text() : QByteArrayView(utf8), literal, [&](literalfind::ByteRange m) {
+        const qsizetype start = lf ? lf->original(m.start) : m.start;
+        const qsizetype end = lf ? lf->original(m.end) : m.end;
+        if (out.isNull())
+            out.reserve(utf8.size() + 64);
+        out.append(QByteArrayView(utf8).sliced(from, start - from));
+        out.append(carryCase ? pagetext::bytes(textops::matchCase(pagetext::text(utf8.sliced(start, end - start)), typed))
+                             : written);
+        ++*count;
+        from = end;
+    });
+    if (*count == 0)
+        return utf8;
+    out.append(QByteArrayView(utf8).sliced(from));
+    return out;
 }
 
 struct ReplaceBatch::Ready {
@@ -398,22 +320,13 @@ bool ReplaceBatch::add(const QString& path, const QString& search, const QString
     // A file without line ends gets CR LF for a line break in the replacement.
     const bool hasLineEnd = decoded.utf8.contains('\n') || decoded.utf8.contains('\r');
     const QByteArray lineEnd = textfile::lineEndBytes(hasLineEnd ? decoded.format.lineEnd : textfile::LineEnd::CRLF);
+    const auto replace = [&](const QByteArray& text, QByteArray* replaced) {
+        return replacedText(text, search, replacement, m_options, lineEnd, replaced, &out->replacements);
+    };
     QByteArray utf8;
-    if (!replacedText(decoded.utf8, search, replacement, m_options, lineEnd, &utf8, &out->replacements))
+    QByteArray bytes;
+    if (!replace(decoded.utf8, &utf8) || !bytesToWrite(path, original, decoded, utf8, replace, &bytes, &out->error))
         return false;
-    // Pure ASCII says nothing of the page's charset, and a declaration the replacement changed
-    // names the one it is now in: the declaration decides, as on a save.
-    const bool ascii = std::all_of(original.cbegin(), original.cend(), [](char c) { return uchar(c) < 0x80; });
-    const bool fromFile = !(ascii && decoded.format.encoding == textfile::Encoding::Utf8 && !decoded.format.bom);
-    const charsets::Reading reading = charsets::readingOf(path);
-    decoded.format = textfile::formatToWrite(decoded.format, fromFile, charsets::declaredLabel(decoded.utf8, reading),
-                                             charsets::declaredLabel(utf8, reading));
-    const textfile::Encoded encoded = textfile::encodeChecked(utf8, decoded.format);
-    if (!encoded.lossless) {
-        out->error = tr("the replacement holds characters that the file's encoding (%1) cannot hold")
-                         .arg(textfile::encodingName(decoded.format));
-        return false;
-    }
     if (m_options.mayWrite && !m_options.mayWrite()) {
         out->cancelled = true;
         return false;
@@ -441,7 +354,7 @@ bool ReplaceBatch::add(const QString& path, const QString& search, const QString
             return false;
         }
     }
-    ready.target = m_writer.stage(target, encoded.bytes, std::nullopt, &why);
+    ready.target = m_writer.stage(target, bytes, std::nullopt, &why);
     if (ready.target < 0) {
         out->error = tr("Cannot save %1: %2").arg(path, why);
         return false;

@@ -39,8 +39,10 @@ QString replaceTextRefusal(const QString& search, const QString& replacement);
 
 // Replaces every occurrence of search in one text file, left to right; replacement text is
 // never scanned again. A line break in search matches CR LF, LF or CR; one in the replacement
-// is written as the file's own line end. Every byte outside the replaced stretches stays.
-// A file with no change is neither written nor backed up.
+// is written as the file's own line end. Every byte outside the replaced stretches stays, also
+// where the replacement changes the charset the page declares: a page that would then read
+// otherwise is not changed, and the error says why. A file with no change is neither written
+// nor backed up.
 ReplaceResult ReplaceInFile(const QString& path, const QString& search, const QString& replacement,
                             const ReplaceOptions& options);
 
@@ -69,16 +71,12 @@ private:
     QSet<QString> m_backupFolders;
 };
 
-// The pure part: the text with its replacements and their number. `preserveCase` as the options'.
-QString replaceAll(const QString& text, const QString& search, const QString& replacement, bool matchCase,
-                   bool preserveCase, const QString& lineEnd, int* count);
-
-// replaceAll on a text's UTF-8 bytes, giving the UTF-8 of what replaceAll gives on the text;
-// an unpaired surrogate (its three-byte form), which a QString cannot carry, stays as it is.
-// False when only the text can tell the matches (a search without case that letters outside
-// ASCII may match); *out and *count are then untouched.
-bool replaceAllUtf8(const QByteArray& utf8, const QString& search, const QString& replacement, bool matchCase,
-                    bool preserveCase, const QByteArray& lineEnd, QByteArray* out, int* count);
+// The pure part: a text's UTF-8 with every match of search replaced, left to right (the text itself
+// when none), and their number. Text is found as Find in Files finds it (literalfind); a line break
+// in search matches CR LF, LF or CR alike, one in the replacement is written as lineEnd. An unpaired
+// surrogate (its three-byte form) stays as it is. `preserveCase` as the options'.
+QByteArray replaceAllUtf8(const QByteArray& utf8, const QString& search, const QString& replacement, bool matchCase,
+                          bool preserveCase, const QByteArray& lineEnd, int* count);
 
 // A file's decoded text; false with the reason (binary, unreadable...).
 bool ReadFileLines(const QString& path, QString* text, QString* error);

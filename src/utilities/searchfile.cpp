@@ -39,10 +39,23 @@ char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; }
 
 bool stopped(const std::atomic<bool>* stop) { return stop && stop->load(std::memory_order_relaxed); }
 
-// Two letters outside ASCII fold to ASCII ones: KELVIN SIGN to "k" and LONG S to "s".
+// Two letters outside ASCII fold to ASCII ones: KELVIN SIGN to "k" and LONG S to "s", in UTF-8 or
+// in gb18030's four-byte codes (which GBK pages are read with too); no other charset has them.
 bool foldsIntoAscii(const char* bytes, qsizetype size)
 {
-    return ::memmem(bytes, size_t(size), "\xE2\x84\xAA", 3) || ::memmem(bytes, size_t(size), "\xC5\xBF", 2);
+    const auto has = [&](const char* code, size_t length) { return ::memmem(bytes, size_t(size), code, length) != nullptr; };
+    return has("\xE2\x84\xAA", 3) || has("\xC5\xBF", 2) || has("\x81\x36\xBF\x32", 4) || has("\x81\x30\x97\x37", 4);
+}
+// The longest of those codes, less one: the bytes kept from a block for the next to see them whole.
+constexpr qsizetype kFoldingCodeTail = 3;
+
+// Whether bytes of an ASCII text found at `at` read as that text whatever the file's charset. In
+// Shift_JIS, Big5, GBK, gb18030 and EUC-KR a lead byte takes an ASCII letter or digit after it as
+// its trail, so the byte before must be ASCII; in ISO-2022-JP every byte of a kanji is ASCII, so
+// no escape may come before.
+bool readsAsFound(const char* bytes, qsizetype at, bool escapedBefore)
+{
+    return (at == 0 || uchar(bytes[at - 1]) < 0x80) && !escapedBefore && !std::memchr(bytes, '\x1B', size_t(at));
 }
 
 // Reads until size bytes or the end of the file; -1 with errno on an error.
@@ -78,7 +91,9 @@ private:
     int m_fd;
 };
 
-FileSearchResult searchDecoded(int fd, const QString& path, const literalfind::Literal& text)
+// Looks for the text in the file read whole from its start and decoded. Text already `foundInBytes`
+// is there as they are wherever the file's charset reads every ASCII byte as itself.
+FileSearchResult searchDecoded(int fd, const QString& path, const literalfind::Literal& text, bool foundInBytes = false)
 {
     struct stat st {};
     if (::fstat(fd, &st) != 0)
@@ -102,6 +117,8 @@ FileSearchResult searchDecoded(int fd, const QString& path, const literalfind::L
         bytes.resize(bytes.size() * 2);
     }
     bytes.truncate(size);
+    if (foundInBytes && textfile::keepsAsciiBytes(textfile::readingFormat(bytes, path)))
+        return outcome(FileSearchResult::Outcome::Match);
     textfile::Decoded decoded;
     QString reason;
     if (!textfile::decode(bytes, &decoded, &reason, path))
@@ -135,7 +152,7 @@ FileTextSearch::FileTextSearch(const QString& text, bool matchCase)
     }
 }
 
-bool FileTextSearch::contains(const char* bytes, qsizetype size) const
+qsizetype FileTextSearch::indexIn(const char* bytes, qsizetype size) const
 {
     const qsizetype m = m_needle.size();
     const auto* hay = reinterpret_cast<const unsigned char*>(bytes);
@@ -148,9 +165,9 @@ bool FileTextSearch::contains(const char* bytes, qsizetype size) const
         while (i + 1 < m && m_fold[hay[at + i]] == needle[i])
             ++i;
         if (i + 1 == m)
-            return true;
+            return at;
     }
-    return false;
+    return -1;
 }
 
 FileSearchResult FileTextSearch::search(const QString& path, const std::atomic<bool>* stop)
@@ -166,7 +183,7 @@ FileSearchResult FileTextSearch::search(const QString& path, const std::atomic<b
         return outcome(FileSearchResult::Outcome::NoMatch);
 
     // The block, behind room for the tail of the block before it.
-    const qsizetype room = std::max<qsizetype>(m_needle.size(), 2);
+    const qsizetype room = std::max(m_needle.size(), kFoldingCodeTail);
     if (m_buffer.empty())
         m_buffer.resize(size_t(room + kBlock));
     char* const block = m_buffer.data() + room;
@@ -182,6 +199,7 @@ FileSearchResult FileTextSearch::search(const QString& path, const std::atomic<b
         return searchDecoded(file.get(), path, m_decoded);
 
     bool sawFoldingLetter = false;
+    bool sawEscape = false;
     qsizetype tail = 0;   // bytes of the block before, kept just in front of this one
     for (;;) {
         if (stopped(stop))
@@ -189,10 +207,14 @@ FileSearchResult FileTextSearch::search(const QString& path, const std::atomic<b
         const char* const from = block - tail;
         if (m_mayFold && !sawFoldingLetter)
             sawFoldingLetter = foldsIntoAscii(from, tail + size);
-        if (contains(from, tail + size))
-            return outcome(FileSearchResult::Outcome::Match);
-        // Keep the tail so a match across two blocks is still seen.
-        const qsizetype keep = std::min<qsizetype>(std::max<qsizetype>(m_needle.size() - 1, m_mayFold ? 2 : 0), tail + size);
+        // Found in the raw bytes, the text is there as they stand where no charset can read them
+        // otherwise; else the file's charset tells.
+        if (const qsizetype at = indexIn(from, tail + size); at >= 0)
+            return readsAsFound(from, at, sawEscape) ? outcome(FileSearchResult::Outcome::Match)
+                                                     : searchDecoded(file.get(), path, m_decoded, true);
+        sawEscape = sawEscape || std::memchr(block, '\x1B', size_t(size));
+        // Keep the tail so a match across two blocks is still seen, with the byte before it.
+        const qsizetype keep = std::min(std::max(m_needle.size(), m_mayFold ? kFoldingCodeTail : 0), tail + size);
         std::memmove(block - keep, block + size - keep, size_t(keep));
         tail = keep;
         size = readUpTo(file.get(), block, kBlock);

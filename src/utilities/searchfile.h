@@ -17,9 +17,12 @@ struct FileSearchResult {
 };
 
 // Looks for text in one file and stops reading at the first match. An ASCII text is searched
-// in the raw bytes, streamed in blocks (ASCII bytes mean the same in UTF-8 and Windows-1252);
-// other texts and UTF-16 files are decoded and the text found in them as written, of any length
-// (case off: simple case folding). A NUL byte in the first 64 KiB of a file without a UTF-16 byte-order mark makes it
+// in the raw bytes, streamed in blocks: found there, it is taken as it stands where every charset
+// reads those bytes as the text (no byte of a multi-byte charset before it) or the file's charset
+// reads every ASCII byte as itself; else the file is decoded in its charset and the text found in
+// that as Replace in Files finds it (literalfind).
+// Other texts and UTF-16 files are decoded, and the text found as written, of any length (case
+// off: simple case folding). A NUL byte in the first 64 KiB of a file without a UTF-16 byte-order mark makes it
 // binary. An empty file never matches. The file's own name is not followed when it is a link.
 FileSearchResult SearchFileForText(const QString& path, const QString& text, bool matchCase,
                                    const std::atomic<bool>* stop = nullptr);
@@ -32,7 +35,8 @@ public:
     FileSearchResult search(const QString& path, const std::atomic<bool>* stop = nullptr);
 
 private:
-    bool contains(const char* bytes, qsizetype size) const;
+    // Where the text's bytes start, -1 when nowhere.
+    qsizetype indexIn(const char* bytes, qsizetype size) const;
 
     bool m_inBytes;             // an ASCII text, searched without decoding
     bool m_mayFold = false;     // letters outside ASCII may fold into the text

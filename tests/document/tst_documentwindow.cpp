@@ -48,6 +48,8 @@ using vm::MsgAnswer;
 using vm::test::ScriptedDialogs;
 
 namespace {
+// A question answered as Enter answers it, by its default button.
+constexpr int kEnter = -2;
 QByteArray readBytes(const QString& path)
 {
     QFile f(path);
@@ -215,6 +217,8 @@ private slots:
     void keptByteLeavesItsPageAsShown();
     void strayBytesOfAUtf8Page_data();
     void strayBytesOfAUtf8Page();
+    void defaultAnswersKeepTheFilesBytes_data();
+    void defaultAnswersKeepTheFilesBytes();
 
 private:
     DocumentWindow* openCopy(const QString& fixtureName);
@@ -1616,11 +1620,12 @@ void DocumentWindowTest::asciiFileFollowsDeclaration()
 void DocumentWindowTest::saveOverChangedFile_data()
 {
     QTest::addColumn<QString>("change");     // what befalls the file after it was opened
-    QTest::addColumn<int>("answer");         // to the question; -1: none is asked
+    QTest::addColumn<int>("answer");         // to the question; -1: none is asked; kEnter: its default
     QTest::addColumn<QByteArray>("onDisk");  // after the save
     QTest::newRow("unchanged") << "none" << -1 << QByteArray("mine");
     QTest::newRow("rewritten, kept") << "rewrite" << int(MsgAnswer::No) << QByteArray("theirs, longer");
     QTest::newRow("rewritten, replaced") << "rewrite" << int(MsgAnswer::Yes) << QByteArray("mine");
+    QTest::newRow("rewritten, Enter") << "rewrite" << kEnter << QByteArray("theirs, longer");
     QTest::newRow("renamed over, same size") << "rename" << int(MsgAnswer::No) << QByteArray("own!");
     QTest::newRow("deleted") << "delete" << -1 << QByteArray("mine");
     QTest::newRow("saved here before") << "save" << -1 << QByteArray("mine");
@@ -1646,9 +1651,11 @@ void DocumentWindowTest::saveOverChangedFile()
         QVERIFY(doc->mnuFileSave());
         doc->cdm1->SetText("mine");
     }
-    if (answer >= 0)
+    if (answer == kEnter)
+        m_dialogs->expectDefaultAnswer("changed on disk since it was opened or saved");
+    else if (answer >= 0)
         m_dialogs->expectMessage(MsgAnswer(answer), "changed on disk since it was opened or saved");
-    QCOMPARE(doc->mnuFileSave(), answer != int(MsgAnswer::No));
+    QCOMPARE(doc->mnuFileSave(), answer != int(MsgAnswer::No) && answer != kEnter);
     QCOMPARE(readBytes(path), onDisk);
 }
 
@@ -1910,6 +1917,39 @@ void DocumentWindowTest::strayBytesOfAUtf8Page()
     m_dialogs->expectOpenFile({path});
     other->InsText();
     QVERIFY(vm::test::pageText(*other->cdm1).endsWith(QString(shown).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))));
+}
+
+void DocumentWindowTest::defaultAnswersKeepTheFilesBytes_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("original");
+    QTest::addColumn<QString>("asked");   // a part of the save's question; "" when none is asked
+    const QByteArray chinese = "// \xE4\xB8\xAD\xE6\x96\x87\r\nvar a = '\xFF';\r\n";   // 中文 and a stray byte
+    QTest::newRow(".js of UTF-8 with a stray byte") << "a.js" << chinese << QString();
+    QTest::newRow(".php of UTF-8 with a stray byte") << "a.php" << "<?php " + chinese + "?>" << QString();
+    QTest::newRow(".txt of UTF-8 with a stray byte") << "a.txt" << QByteArray("\xE4\xB8\xAD\xE6\x96\x87 \xE6\x96 x") << QString();
+    QTest::newRow("Latin-1, read by a guess") << "a.txt" << QByteArray("caf\xE9 cr\xE8me\r\n") << "Windows-1252 is only a guess";
+    QTest::newRow("declared koi8-r") << "a.html" << QByteArray("<meta charset=koi8-r>\xF0\xD2\xC9\xD7\xC5\xD4")
+                                     << "KOI8-R cannot store";
+}
+
+// A file is saved with every question answered as Enter answers it: what was pasted is added
+// and no other byte changes; a question whose Yes would rewrite bytes defaults to leaving the file.
+void DocumentWindowTest::defaultAnswersKeepTheFilesBytes()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, original);
+    QFETCH(QString, asked);
+    const QString path = m_dir.filePath(name);
+    DocumentWindow* doc = openWritten(path, original);   // an unexpected message fails
+    QVERIFY(doc);
+    const QString pasted = QString::fromUtf16(u"\u4E2D\u00E9");
+    pasteAtEnd(doc, pasted);
+    if (!asked.isEmpty())
+        m_dialogs->expectDefaultAnswer(asked);
+    QCOMPARE(doc->mnuFileSave(), asked.isEmpty());
+    QCOMPARE(readBytes(path).toHex(' '), (asked.isEmpty() ? original + pasted.toUtf8() : original).toHex(' '));
+    QCOMPARE(doc->state().Dirty, !asked.isEmpty());
 }
 
 QTEST_MAIN(DocumentWindowTest)

@@ -39,6 +39,8 @@ private slots:
     void xmlReadAsXml();
     void strayBytesOfAUtf8Page_data();
     void strayBytesOfAUtf8Page();
+    void undeclaredBytesDetected_data();
+    void undeclaredBytesDetected();
     void declarationWhereBrowsersFindIt_data();
     void declarationWhereBrowsersFindIt();
     void utf8Declarations_data();
@@ -496,6 +498,64 @@ void TextFileTest::strayBytesOfAUtf8Page()
         QVERIFY2(notice.contains(u"browsers show an encoding error"_s), qPrintable(notice));
     else
         QVERIFY2(notice.isEmpty(), qPrintable(notice));
+}
+
+void TextFileTest::undeclaredBytesDetected_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reading");   // "utf-8", "a guess" or "declared"
+    QTest::addColumn<QString>("shown");     // read as UTF-8, as Python's decoder ('replace') reads it
+    const QByteArray chinese("// \xE4\xB8\xAD\xE6\x96\x87\nvar a = \"\xFF\";\n");   // 中文, a stray byte
+    const QString zhShown = QString::fromUtf16(u"// \u4E2D\u6587\nvar a = \"\uFFFD\";\n");
+    const auto utf8 = [](const char* name, const char* file, const QByteArray& bytes, const QString& shown) {
+        QTest::newRow(name) << QString::fromLatin1(file) << bytes << u"utf-8"_s << shown;
+    };
+    utf8(".js, Chinese and a stray byte", "a.js", chinese, zhShown);
+    utf8(".php", "a.php", "<?php " + chinese, "<?php " + zhShown);
+    utf8(".css", "a.css", "p{}/*" + chinese + "*/", "p{}/*" + zhShown + "*/");
+    utf8(".html without a meta", "a.html", "<p>" + chinese, "<p>" + zhShown);
+    utf8("a label no browser knows", "a.html", "<meta charset=x-nonsense>" + chinese, "<meta charset=x-nonsense>" + zhShown);
+    utf8(".txt, a cut character", "a.txt", "\xE4\xB8\xAD\xE6\x96\x87 \xE6\x96", QString::fromUtf16(u"\u4E2D\u6587 \uFFFD"));
+    utf8("French and two stray bytes", "a.txt",
+         "Le gar\xC3\xA7on \xC3\xA9tait tr\xC3\xA8s f\xC3\xA2" "ch\xC3\xA9, caf\xE9 cr\xE8me",
+         QString::fromUtf16(u"Le gar\u00E7on \u00E9tait tr\u00E8s f\u00E2ch\u00E9, caf\uFFFD cr\uFFFDme"));
+    // Not UTF-8 but for stray bytes: read as today, as Windows-1252, a guess.
+    const auto guess = [](const char* name, const QByteArray& bytes) {
+        QTest::newRow(name) << u"a.html"_s << bytes << u"a guess"_s << QString();
+    };
+    guess("Latin-1", "caf\xE9 na\xEFve r\xE9sum\xE9");
+    guess("one valid sequence, one stray byte", "\xC3\xA9 \xE9");
+    guess("GBK", "\xC9\xCF\xBA\xA3\xB5\xC4\xCD\xE2\xCC\xB2\xD2\xB9\xBE\xB0\xBA\xDC\xC3\xC0\xC0\xF6");
+    guess("Big5", "\xA4W\xAE\xFC\xAA\xBA\xA5~\xC5y\xA9]\xB4\xBA\xAB\xDC\xAC\xFC\xC4R");
+    guess("Shift_JIS", "\x93\x8C\x8B\x9E\x82\xCC\x96\xE9\x8Ci\x82\xCD\x82\xC6\x82\xC4\x82\xE0\xE3Y\x97\xED\x82\xC5\x82\xB7");
+    guess("EUC-JP", "\xC5\xEC\xB5\xFE\xA4\xCE\xCC\xEB\xB7\xCA\xA4\xCF\xA4\xC8\xA4\xC6\xA4\xE2\xE5\xBA\xCE\xEF\xA4\xC7\xA4\xB9");
+    // A declaration decides, detection does not.
+    QTest::newRow("declared latin1") << u"a.html"_s << "<meta charset=latin1>" + chinese << u"declared"_s << QString();
+}
+
+// A file that names no charset is read as browsers detect a local file's: UTF-8 when its bytes are
+// UTF-8 but for stray bytes, each stray byte a box saved back as it was, beside what is pasted;
+// else Windows-1252, known to be a guess.
+void TextFileTest::undeclaredBytesDetected()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reading);
+    QFETCH(QString, shown);
+    Decoded d;
+    QVERIFY(decode(bytes, &d, nullptr, fileName));
+    const bool utf8 = reading == u"utf-8"_s;
+    QCOMPARE(d.format.encoding, utf8 ? Encoding::Utf8 : Encoding::Windows1252);
+    QCOMPARE(d.format.guessed, reading == u"a guess"_s);
+    if (utf8)
+        QCOMPARE(QString::fromUtf8(vm::charsets::withHeldAs(d.utf8, "\xEF\xBF\xBD")), shown);
+    const QByteArray pasted = QString::fromUtf16(u"\u4E2D\u00E9").toUtf8();
+    QCOMPARE(canEncode(d.utf8 + pasted, d.format), utf8);
+    if (utf8)
+        QCOMPARE(encode(d.utf8 + pasted, d.format).toHex(' '), (bytes + pasted).toHex(' '));
+    else
+        QCOMPARE(encode(d.utf8, d.format), bytes);
 }
 
 void TextFileTest::declarationWhereBrowsersFindIt_data()

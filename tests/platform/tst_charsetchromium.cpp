@@ -145,6 +145,11 @@ private slots:
         row("in a self-closed script", comment + "<script/>" + koi8 + "</script>", "\xF0");
         row("after a script's end tag with a blank", comment + "<script>x</script >" + koi8, privet);
         row("after an escaped script", comment + "<script><!--<script>x</script>" + koi8 + "--></script>", "\xF0");
+        // Nothing declared: UTF-8 but for a stray byte is detected as UTF-8, the byte a U+FFFD.
+        row("undeclared, Chinese and a stray byte", {}, QByteArray("中文测试，这是一个页面。") + '\xFF' + "更多文字。");
+        row("undeclared, French and a stray byte", {}, "Le garçon était très fâché contre sa sœur à cause de l'été. caf\xE9 fin");
+        row("undeclared, Russian and a stray byte", {}, "Привет мир Привет мир Привет мир \xE9 x");
+        row("undeclared, Latin-1", {}, "caf\xE9 na\xEFve r\xE9sum\xE9");
     }
     void pageReadAsChromiumReadsIt()
     {
@@ -159,7 +164,7 @@ private slots:
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         vm::textfile::Decoded decoded;
         QVERIFY(vm::textfile::decode(page->bytes, &decoded));
-        const QString text = QString::fromUtf8(decoded.utf8);
+        const QString text = QString::fromUtf8(vm::charsets::withHeldAs(decoded.utf8, "\xEF\xBF\xBD"));
         const qsizetype start = text.indexOf("<p id=t>") + 8;
         QCOMPARE(text.mid(start, text.indexOf("</p>", start) - start), chromium);
     }

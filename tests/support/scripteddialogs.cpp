@@ -77,6 +77,13 @@ void ScriptedDialogs::expectMessage(vm::MsgAnswer answer, const QString& textCon
     m_expected << e;
 }
 
+void ScriptedDialogs::expectDefaultAnswer(const QString& textContains)
+{
+    Expectation e = expectation(Kind::Message, textContains);
+    e.byDefault = true;
+    m_expected << e;
+}
+
 void ScriptedDialogs::expectInput(std::optional<QString> answer, const QString& promptContains)
 {
     Expectation e = expectation(Kind::Input, promptContains);
@@ -176,9 +183,10 @@ vm::MsgAnswer ScriptedDialogs::message(QWidget* parent, const vm::MessageRequest
     r.text = request.text;
     r.icon = request.icon;
     r.buttons = request.buttons;
+    r.defaultAnswer = vm::defaultAnswer(request);
     const auto e = take(r);
     if (e)
-        return e->answer;
+        return e->byDefault ? r.defaultAnswer : e->answer;
     switch (request.buttons) {
     case vm::MsgButtons::OK: return vm::MsgAnswer::OK;
     case vm::MsgButtons::YesNo: return vm::MsgAnswer::No;

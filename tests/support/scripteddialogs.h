@@ -36,6 +36,7 @@ public:
         QString text;          // message text, input prompt
         vm::MsgIcon icon = vm::MsgIcon::None;
         vm::MsgButtons buttons = vm::MsgButtons::OK;
+        vm::MsgAnswer defaultAnswer = vm::MsgAnswer::OK;   // message boxes: what Enter answers
         QString defaultText;   // input box default
         QString filter;        // file dialogs, as passed ("desc|p1;p2")
         QString directory;
@@ -53,6 +54,8 @@ public:
 
     // textContains: when not empty, the request's text (or title for file dialogs) must contain it.
     void expectMessage(vm::MsgAnswer answer, const QString& textContains = QString());
+    // A message box answered as Enter answers it: by its default button.
+    void expectDefaultAnswer(const QString& textContains = QString());
     void expectInput(std::optional<QString> answer, const QString& promptContains = QString());
     void expectOpenFile(const QStringList& files, int filterIndex = 1);   // empty list: Cancel
     void expectSaveFile(const QString& file, int filterIndex = 1);        // empty: Cancel
@@ -90,6 +93,7 @@ private:
         Kind kind = Kind::Message;
         QString contains;
         vm::MsgAnswer answer = vm::MsgAnswer::Cancel;
+        bool byDefault = false;
         std::optional<QString> text;
         QStringList files;
         int filterIndex = 1;

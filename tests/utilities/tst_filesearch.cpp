@@ -1,6 +1,7 @@
 #include "support/ownprocess.h"
 #include "support/threadlimit.h"
 #include "utilities/namefilter.h"
+#include "utilities/replaceinfile.h"
 #include "utilities/searchfile.h"
 #include "utilities/searchfoldertree.h"
 
@@ -223,6 +224,75 @@ private slots:
         QVERIFY(writeBytes(path, bytes));
         const auto r = vm::SearchFileForText(path, text, matchCase);
         QCOMPARE(r.outcome == vm::FileSearchResult::Outcome::Match, found);
+    }
+
+    // ASCII text in pages of a multi-byte charset whose bytes may hold its letters (a trail byte,
+    // a four-byte code's digits, every byte of an ISO-2022-JP kanji): found as Python's codecs
+    // read the page, by Find in Files and Replace in Files alike.
+    void asciiTextInMultiByteCharsets_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("matchCase");
+        QTest::addColumn<bool>("found");
+        const auto page = [](const char* charset, const QByteArray& body) { return "<meta charset=" + QByteArray(charset) + ">" + body; };
+        const QByteArray katakanaA = page("shift_jis", "\x83" "ABC \x83" "e\x83X\x83g");   // アBC テスト
+        QTest::newRow("shift_jis, a trail byte A") << katakanaA << "ABC" << true << false;
+        QTest::newRow("shift_jis, case off") << katakanaA << "abc" << false << false;
+        QTest::newRow("shift_jis, the letters after it") << katakanaA << "BC" << true << true;
+        QTest::newRow("shift_jis, a whole word in the bytes") << page("shift_jis", "\x83" "A BC") << "A" << true << false;
+        QTest::newRow("shift_jis, a trail byte A across a block boundary")   // the lead byte the last but two of 256 KiB
+            << page("shift_jis", QByteArray(256 * 1024 - 3 - 24, 'x') + "\x83" "ABC") << "ABC" << true << false;
+        QTest::newRow("shift_jis, the text later on") << page("shift_jis", "\x83" "ABC ABC") << "ABC" << true << true;
+        const QByteArray eat = page("big5", "\xA6" "YBC");   // 吃BC
+        QTest::newRow("big5, a trail byte Y") << eat << "YBC" << true << false;
+        QTest::newRow("big5, case off") << eat << "ybc" << false << false;
+        const QByteArray gbk = page("gbk", "\x81" "ABC");   // 丄BC
+        QTest::newRow("gbk, a trail byte A") << gbk << "ABC" << true << false;
+        QTest::newRow("gbk, case off") << gbk << "abc" << false << false;
+        QTest::newRow("gb18030, a four-byte code's digits") << page("gb18030", "\x81" "0\x86" "88") << "88" << true << false;   // À8
+        QTest::newRow("gb18030, a Kelvin sign") << page("gb18030", "10 \x81\x36\xBF\x32") << "10 k" << false << true;
+        QTest::newRow("euc-kr, a trail byte A") << page("euc-kr", "\x81" "ABC") << "ABC" << true << false;   // 갂BC
+        const QByteArray japan = page("iso-2022-jp", "\x1B$BF|K\\\x1B(B");   // 日本
+        QTest::newRow("iso-2022-jp, a kanji's bytes") << japan << "F|K" << true << false;
+        QTest::newRow("iso-2022-jp, case off") << japan << "f|k" << false << false;
+        QTest::newRow("iso-2022-jp, a letter after the kanji") << japan + " B" << "B" << true << true;
+        QTest::newRow("iso-2022-jp, a kanji past the first block")   // 日 over and over, then 本
+            << page("iso-2022-jp", "\x1B$B" + QByteArray("F|").repeated(140000) + "K\\\x1B(B") << "K\\" << true << false;
+        QTest::newRow("utf-8, the text after a kanji") << QByteArray("\xE4\xB8\xAD" "ABC") << "ABC" << true << true;
+    }
+    void asciiTextInMultiByteCharsets()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        QFETCH(bool, matchCase);
+        QFETCH(bool, found);
+        const QString path = m_dir.filePath("charset.htm");
+        QVERIFY(writeBytes(path, bytes));
+        QCOMPARE(vm::SearchFileForText(path, text, matchCase).outcome == vm::FileSearchResult::Outcome::Match, found);
+        vm::ReplaceOptions options;
+        options.matchCase = matchCase;
+        options.backup = false;
+        const vm::ReplaceResult replaced = vm::ReplaceInFile(path, text, "x", options);
+        QCOMPARE(replaced.replacements > 0, found);
+        QCOMPARE(replaced.written, found);
+    }
+
+    // Find in Files over pages in three charsets lists only the one that holds the text.
+    void findInFilesListsOnlyThePagesHoldingTheText()
+    {
+        QTemporaryDir dir;
+        QVERIFY(writeBytes(dir.filePath("utf8.htm"), "<meta charset=utf-8><p>ABC</p>"));
+        QVERIFY(writeBytes(dir.filePath("sjis.htm"), "<meta charset=shift_jis><p>\x83" "ABC</p>"));   // アBC
+        QVERIFY(writeBytes(dir.filePath("big5.htm"), "<meta charset=big5><p>\xA6" "YBC</p>"));         // 吃BC
+        const auto found = [&](const QString& text) {
+            Collect sink;
+            std::atomic<bool> stop{false};
+            vm::SearchFolderTree(dir.path(), false, text, vm::CompareExact, "*.htm", sink, stop);
+            return sink.found_list;
+        };
+        QCOMPARE(found("ABC"), QStringList{dir.filePath("utf8.htm")});
+        QCOMPARE(found("YBC"), QStringList());
     }
 
     void binaryIsNotedWithItsReason()

@@ -248,34 +248,33 @@ private slots:
         QTest::newRow("euro into koi8-r: unchanged") << QByteArray("<meta charset=koi8-r>\xF0 foo") << foo
                                                      << QString(QChar(0x20AC)) << false
                                                      << QByteArray("<meta charset=koi8-r>\xF0 foo") << 1;
-        QTest::newRow("koi8-r page declared utf-8") << QByteArray("<meta charset=koi8-r>\xF0\xD2") << "koi8-r" << "utf-8"
-                                                    << false << QByteArray("<meta charset=utf-8>\xD0\x9F\xD1\x80") << 1;
+        // A replacement that changes the charset a page declares changes no other byte: where that
+        // would read otherwise, the page stays as it was.
+        QTest::newRow("koi8-r page declared utf-8: unchanged") << QByteArray("<meta charset=koi8-r>\xF0\xD2") << "koi8-r"
+                                                               << "utf-8" << false << QByteArray("<meta charset=koi8-r>\xF0\xD2")
+                                                               << 1;
         // A declaration far down the head counts, as browsers take it.
         const QByteArray farHead = "<head><!--" + QByteArray(5000, 'x') + "--><meta charset=koi8-r>";
         QTest::newRow("koi8-r declared past 4 KB") << farHead + "\xF0\xD2 foo" << foo << da << false
                                                    << farHead + "\xF0\xD2 \xE4\xC1" << 1;
-        QTest::newRow("koi8-r declared past 4 KB, made utf-8") << farHead + "\xF0\xD2" << "koi8-r" << "utf-8" << false
-                                                              << QByteArray(farHead).replace("koi8-r", "utf-8") + "\xD0\x9F\xD1\x80"
-                                                              << 1;
+        QTest::newRow("koi8-r declared past 4 KB, declared utf-8: unchanged") << farHead + "\xF0\xD2" << "koi8-r" << "utf-8"
+                                                                             << false << farHead + "\xF0\xD2" << 1;
         // A byte windows-1253 leaves undefined stays; in UTF-8 it is what browsers showed.
         const QByteArray greek = "<meta charset=windows-1253>\xCA\xE1\xAA ";
         QTest::newRow("windows-1253 page with an undefined byte") << greek + "foo" << foo << QString(QChar(0x03B1)) << false
                                                                   << greek + "\xE1" << 1;
-        QTest::newRow("windows-1253 page with an undefined byte, made utf-8")
-            << greek << "windows-1253" << "utf-8" << false << QByteArray("<meta charset=utf-8>\xCE\x9A\xCE\xB1\xEF\xBF\xBD ")
-            << 1;
+        QTest::newRow("windows-1253 page with an undefined byte, declared utf-8: unchanged")
+            << greek << "windows-1253" << "utf-8" << false << greek << 1;
         // So does an invalid sequence of a multi-byte charset; Japanese words are found and written.
         const QByteArray japanese = "<meta charset=shift_jis>\x93\xFA\x96\x7B\xA0\x8C\xEA ";
         QTest::newRow("shift_jis page with an invalid byte") << japanese + "foo" << QString::fromUtf16(u"\u8A9E")
                                                              << QString(QChar(0x3042)) << false << japanese.left(29) + "\x82\xA0 foo"
                                                              << 1;
-        QTest::newRow("shift_jis page with an invalid byte, made utf-8")
-            << japanese << "shift_jis" << "utf-8" << false
-            << QByteArray("<meta charset=utf-8>\xE6\x97\xA5\xE6\x9C\xAC\xEF\xBF\xBD\xE8\xAA\x9E ") << 1;
+        QTest::newRow("shift_jis page with an invalid byte, declared utf-8: unchanged")
+            << japanese << "shift_jis" << "utf-8" << false << japanese << 1;
         const QByteArray chinese = "<meta charset=gbk>\xD6\xD0\xFF\xCE\xC4 ";
-        QTest::newRow("gbk page with an invalid byte, made utf-8")
-            << chinese << "gbk" << "utf-8" << false << QByteArray("<meta charset=utf-8>\xE4\xB8\xAD\xEF\xBF\xBD\xE6\x96\x87 ")
-            << 1;
+        QTest::newRow("gbk page with an invalid byte, declared utf-8: unchanged") << chinese << "gbk" << "utf-8" << false
+                                                                                 << chinese << 1;
         QTest::newRow("no match") << QByteArray("abc\r\n") << foo << "x" << false << QByteArray("abc\r\n") << 0;
         QTest::newRow("same text") << QByteArray("foo") << foo << "foo" << true << QByteArray("foo") << 1;
         QTest::newRow("NUL file: unchanged") << QByteArray("foo\0", 4) << foo << "x" << false << QByteArray("foo\0", 4) << 0;
@@ -305,6 +304,61 @@ private slots:
         QCOMPARE(readBytes(backup()), changed ? in : QByteArray("<missing>"));
         if (!changed)
             QCOMPARE(QFileInfo(file()).lastModified(), before);
+    }
+
+    // A replacement that changes the charset a page declares keeps every byte outside its matches;
+    // where the page would then read otherwise, it is not changed, and the reason says why. A page
+    // that declared nothing and is not UTF-8 was read by a guess: it reads as its new declaration has it.
+    void declarationChangeKeepsTheOtherBytes_data()
+    {
+        QTest::addColumn<QByteArray>("in");
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<QString>("replacement");
+        QTest::addColumn<QByteArray>("out");
+        QTest::addColumn<QString>("reason");   // a part of it, when the page is not changed
+        const QString head = "<head>";
+        const QString gbkMeta = "<head><meta charset=\"GBK\">";
+        const auto page = [](const QByteArray& body) { return "<html><head><title>t</title></head><p>" + body + "</p>"; };
+        const auto declared = [&](const QByteArray& body) {
+            return QByteArray(page(body)).replace("<head>", "<head><meta charset=\"GBK\">");
+        };
+        const QByteArray gbk = "\xC9\xCF\xBA\xA3\xB5\xC4\xCD\xE2\xCC\xB2\xD2\xB9";   // 上海的外滩夜
+        const QByteArray big5 = "\xA4W\xAE\xFC\xAA\xBA\xA5~\xC5y\xA9]";                     // 上海的外灘夜
+        const QByteArray eucJp = "\xC5\xEC\xB5\xFE\xA4\xCE\xCC\xEB\xB7\xCA";                 // 東京の夜景
+        const QByteArray shiftJis = "\x93\x8C\x8B\x9E\x82\xCC\x96\xE9\x8Ci";                  // 東京の夜景
+        QTest::newRow("undeclared gbk, declared gbk") << page(gbk) << head << gbkMeta << declared(gbk) << QString();
+        QTest::newRow("undeclared big5, declared gbk") << page(big5) << head << gbkMeta << declared(big5) << QString();
+        QTest::newRow("undeclared euc-jp, declared gbk") << page(eucJp) << head << gbkMeta << declared(eucJp) << QString();
+        QTest::newRow("undeclared shift_jis, declared gbk") << page(shiftJis) << head << gbkMeta << declared(shiftJis)
+                                                            << QString();
+        QTest::newRow("a broken declaration put back") << QByteArray("<meta charset=gkb>" + gbk) << "gkb" << "gbk"
+                                                       << QByteArray("<meta charset=gbk>" + gbk) << QString();
+        QTest::newRow("ascii page declared koi8-r, Cyrillic put in")
+            << QByteArray("<meta charset=utf-8><p>x") << "utf-8><p>x" << QString::fromUtf8("koi8-r><p>Да")
+            << QByteArray("<meta charset=koi8-r><p>\xE4\xC1") << QString();
+        QTest::newRow("undeclared latin text, declared gbk") << page("caf\xE9 cr\xE8me") << head << gbkMeta
+                                                             << page("caf\xE9 cr\xE8me") << "no GBK characters";
+        QTest::newRow("undeclared utf-8, declared gbk") << page("\xE4\xB8\xAD\xE6\x96\x87") << head << gbkMeta
+                                                        << page("\xE4\xB8\xAD\xE6\x96\x87") << "bytes are UTF-8, and would read as other text";
+        QTest::newRow("koi8-r page declared windows-1251") << QByteArray("<meta charset=koi8-r>\xF0\xD2") << "koi8-r"
+                                                           << "windows-1251" << QByteArray("<meta charset=koi8-r>\xF0\xD2")
+                                                           << "bytes are KOI8-R, and would read as other text with the declaration the replacement leaves (windows-1251)";
+        QTest::newRow("koi8-r page's declaration taken away") << QByteArray("<meta charset=koi8-r>\xF0\xD2")
+                                                              << "<meta charset=koi8-r>" << "" << QByteArray("<meta charset=koi8-r>\xF0\xD2")
+                                                              << "(none)";
+    }
+    void declarationChangeKeepsTheOtherBytes()
+    {
+        QFETCH(QByteArray, in);
+        QFETCH(QString, search);
+        QFETCH(QString, replacement);
+        QFETCH(QByteArray, out);
+        QFETCH(QString, reason);
+        QVERIFY(writeBytes(file(), in));
+        const vm::ReplaceResult r = vm::ReplaceInFile(file(), search, replacement, {});
+        QCOMPARE(readBytes(file()).toHex(' '), out.toHex(' '));
+        QCOMPARE(r.written, reason.isEmpty());
+        QVERIFY2(r.error.contains(reason), qPrintable(r.error));
     }
 
     // With case off, each match's replacement takes the match's letter case as Replace in a page
@@ -338,54 +392,51 @@ private slots:
         QTEST(QString::fromUtf8(readBytes(file())), "out");
     }
 
-    // Replacing in a text's UTF-8 bytes gives the bytes of replacing in the text, or leaves it
-    // to the text where case folding outside ASCII could tell otherwise.
-    void bytesReplaceAsText_data()
+    // Text replaced as Find in Files finds it, in any script and case: as Python's re.subn replaces
+    // the search escaped, its line breaks as (?:\r\n|\n|\r), with re.IGNORECASE when case is off.
+    void replacedAsPythonReplaces_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("search");
         QTest::addColumn<QString>("replacement");
         QTest::addColumn<bool>("matchCase");
-        QTest::addColumn<bool>("byBytes");
-        QTest::newRow("case off") << "Foo fOO foo bar" << "foo" << "x" << false << true;
-        QTest::newRow("first letter common, in both cases") << "ffFfoo F fo fFOO" << "foo" << "-" << false << true;
-        QTest::newRow("no letter first") << "<p> <P> <p>" << "<p>" << "<b>" << false << true;
-        QTest::newRow("case on") << "Foo FOO foo" << "FOO" << "x" << true << true;
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<int>("count");
+        QTest::newRow("case off") << "Foo fOO foo bar" << "foo" << "x" << false << "x x x bar" << 3;
+        QTest::newRow("first letter common, in both cases") << "ffFfoo F fo fFOO" << "foo" << "-" << false << "ffF- F fo f-" << 2;
+        QTest::newRow("no letter first") << "<p> <P> <p>" << "<p>" << "<b>" << false << "<b> <b> <b>" << 3;
+        QTest::newRow("case on") << "Foo FOO foo" << "FOO" << "x" << true << "Foo x foo" << 1;
         QTest::newRow("letters outside ASCII around") << QString::fromUtf8("äöü foo ÄÖÜ Foo 𝄞") << "foo"
-                                                      << QString::fromUtf8("é𝄞") << false << true;
+                                                      << QString::fromUtf8("é𝄞") << false
+                                                      << QString::fromUtf8("äöü é𝄞 ÄÖÜ é𝄞 𝄞") << 2;
         QTest::newRow("search outside ASCII, case on") << QString::fromUtf8("Straße STRASSE straße") << QString::fromUtf8("straße")
-                                                       << "x" << true << true;
+                                                       << "x" << true << QString::fromUtf8("Straße STRASSE x") << 1;
         QTest::newRow("search outside ASCII, case off") << QString::fromUtf8("Ärger ärger") << QString::fromUtf8("ärger")
-                                                        << "x" << false << false;
-        QTest::newRow("long s is an s") << QString::fromUtf8("ſ s S") << "s" << "x" << false << false;
-        QTest::newRow("Kelvin sign is a k") << QString::fromUtf8("\u212A k") << "K" << "x" << false << false;
-        QTest::newRow("long s, no s searched") << QString::fromUtf8("ſ a A") << "a" << "x" << false << true;
-        QTest::newRow("multi-line search") << "a\r\nB a\nb a\rb a\n\rb" << "A\nb" << "c" << false << true;
-        QTest::newRow("search opening with a line break") << "x\r\ny\nz\ry" << "\ny" << "Y" << false << true;
-        QTest::newRow("line break in replacement") << "foo" << "foo" << "1\n2\r3" << false << true;
-        QTest::newRow("match at the very end") << "abcfoo" << "foo" << "" << false << true;
-        QTest::newRow("cut off at the end") << "abcfo" << "foo" << "x" << false << true;
-        QTest::newRow("overlapping") << "aaaAa" << "aa" << "b" << false << true;
-        QTest::newRow("empty search") << "abc" << "" << "x" << false << true;
+                                                        << "x" << false << "x x" << 2;
+        QTest::newRow("long s is an s") << QString::fromUtf8("ſ s S") << "s" << "x" << false << "x x x" << 3;
+        QTest::newRow("Kelvin sign is a k") << QString::fromUtf8("\u212A k") << "K" << "x" << false << "x x" << 2;
+        QTest::newRow("long s, no s searched") << QString::fromUtf8("ſ a A") << "a" << "x" << false
+                                               << QString::fromUtf8("ſ x x") << 2;
+        QTest::newRow("multi-line search") << "a\r\nB a\nb a\rb a\n\rb" << "A\nb" << "c" << false << "c c c a\n\rb" << 3;
+        QTest::newRow("multi-line search, Kelvin sign") << QString::fromUtf8("\u212A\r\nk k\rK") << "k\nk" << "x" << false
+                                                        << "x x" << 2;
+        QTest::newRow("search opening with a line break") << "x\r\ny\nz\ry" << "\ny" << "Y" << false << "xY\nzY" << 2;
+        QTest::newRow("line break in replacement") << "foo" << "foo" << "1\n2\r3" << false << "1\r\n2\r\n3" << 1;
+        QTest::newRow("match at the very end") << "abcfoo" << "foo" << "" << false << "abc" << 1;
+        QTest::newRow("cut off at the end") << "abcfo" << "foo" << "x" << false << "abcfo" << 0;
+        QTest::newRow("overlapping") << "aaaAa" << "aa" << "b" << false << "bba" << 2;
+        QTest::newRow("empty search") << "abc" << "" << "x" << false << "abc" << 0;
     }
-    void bytesReplaceAsText()
+    void replacedAsPythonReplaces()
     {
         QFETCH(QString, text);
         QFETCH(QString, search);
         QFETCH(QString, replacement);
         QFETCH(bool, matchCase);
-        QFETCH(bool, byBytes);
-        int textCount = -1;
-        const QString expected = vm::replaceAll(text, search, replacement, matchCase, false, "\r\n", &textCount);
-        QByteArray out = "untouched";
         int count = -1;
-        QCOMPARE(vm::replaceAllUtf8(text.toUtf8(), search, replacement, matchCase, false, "\r\n", &out, &count), byBytes);
-        if (!byBytes) {
-            QCOMPARE(out, QByteArray("untouched"));
-            return;
-        }
-        QCOMPARE(out, expected.toUtf8());
-        QCOMPARE(count, textCount);
+        const QByteArray out = vm::replaceAllUtf8(text.toUtf8(), search, replacement, matchCase, false, "\r\n", &count);
+        QTEST(QString::fromUtf8(out), "out");
+        QTEST(count, "count");
     }
 
     void failureLeavesTheFileAlone_data()

@@ -284,6 +284,11 @@ bool isConvertible(const QByteArray& encoding)
     return singleByteTable(encoding) || multibyte::knows(encoding);
 }
 
+bool keepsAsciiBytes(const QByteArray& encoding)
+{
+    return encoding == "UTF-8" || encoding == "windows-1252" || encoding == "EUC-JP" || singleByteTable(encoding);
+}
+
 bool toUtf8(const QByteArray& encoding, const QByteArray& bytes, QByteArray* utf8, qsizetype* held,
             multibyte::Forms* forms)
 {

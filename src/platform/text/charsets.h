@@ -32,6 +32,11 @@ QString normalizedLabel(QStringView label);
 // Windows-1252, or a multi-byte one other than UTF-8 and UTF-16.
 bool isConvertible(const QByteArray& encoding);
 
+// Whether every ASCII byte of a text in the encoding reads as that ASCII character wherever it
+// stands: UTF-8, the single-byte charsets and EUC-JP; not a charset whose lead byte takes an ASCII
+// byte as its trail (Shift_JIS, Big5, GBK, gb18030, EUC-KR), nor ISO-2022-JP or UTF-16.
+bool keepsAsciiBytes(const QByteArray& encoding);
+
 // Bytes in a convertible encoding -> UTF-8, as browsers read them. False when the bytes are not
 // valid in it (a byte a single-byte charset gives no character, an invalid sequence of a
 // multi-byte one: browsers show U+FFFD). A single-byte charset reads byte by byte: no letter and

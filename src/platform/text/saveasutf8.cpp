@@ -42,7 +42,19 @@ bool askSaveAsUtf8(QWidget* parent, const Format& format, const QString& declare
                                             "so that browsers read the page as it is saved; Undo takes that "
                                             "change back.")
                     .arg(declared);
-    return vm::dialogs().message(parent, vm::MsgIcon::Exclamation, vm::MsgButtons::YesNo, QString(), question)
-           == vm::MsgAnswer::Yes;
+    if (format.guessed)
+        question += QCoreApplication::translate("TextFile",
+                                            "\n\nThe file declares no charset and its bytes are not UTF-8: %1 is only "
+                                            "a guess. Yes writes every character it held outside ASCII in other "
+                                            "bytes, which read as other text wherever the guess was wrong.")
+                    .arg(encodingName(format));
+    question += QCoreApplication::translate("TextFile", "\n\nNo saves nothing.");
+    // Yes rewrites bytes the user did not edit: Enter must not.
+    vm::MessageRequest request;
+    request.icon = vm::MsgIcon::Exclamation;
+    request.buttons = vm::MsgButtons::YesNo;
+    request.text = question;
+    request.defaultButton = 2;
+    return vm::dialogs().message(parent, request) == vm::MsgAnswer::Yes;
 }
 }

@@ -204,60 +204,120 @@ QByteArray lineEndBytes(LineEnd lineEnd)
     return QByteArrayLiteral("\n");
 }
 
-bool decode(const QByteArray& bytes, Decoded* out, QString* error, QStringView fileName)
+Decoded decodeAs(const QByteArray& bytes, const Format& format, qsizetype* held)
 {
     Decoded d;
-    qsizetype held = 0;   // bytes the charset read gives no character
+    d.format = format;
+    qsizetype kept = 0;
+    switch (format.encoding) {
+    case Encoding::Named:
+        charsets::toUtf8(format.charset, bytes, &d.utf8, &kept, &d.format.forms);
+        d.format.keptFrom = kept > 0 ? format.charset : QByteArray();
+        break;
+    case Encoding::Utf8: {
+        const QByteArrayView body = QByteArrayView(bytes).sliced(format.bom ? kUtf8Bom.size() : 0);
+        const bool valid = charsets::utf8held::isValid(body);
+        d.utf8 = valid ? QByteArray(format.bom ? bytes.mid(kUtf8Bom.size()) : bytes) : charsets::utf8held::read(body, &kept);
+        d.format.keptFrom = valid ? QByteArray() : kUtf8Charset;
+        break;
+    }
+    case Encoding::Windows1252:
+        d.utf8 = fromWindows1252(bytes).toUtf8();
+        break;
+    case Encoding::Utf16LE:
+    case Encoding::Utf16BE:
+        d.utf8 = utf16ToUtf8(bytes.mid(format.bom ? 2 : 0), format.encoding == Encoding::Utf16LE);
+        break;
+    }
+    d.format.lineEnd = firstLineEnd(d.utf8);
+    if (held)
+        *held = kept;
+    return d;
+}
+
+namespace {
+// The format bytes are read in, and whether they are valid UTF-8 as they are.
+struct Reading {
+    Format format;
+    bool validUtf8 = false;
+};
+
+Reading readingOf(const QByteArray& bytes, QStringView fileName)
+{
+    Reading r;
     if (bytes.startsWith(kUtf16LEBom) || bytes.startsWith(kUtf16BEBom)) {
-        const bool le = bytes.startsWith(kUtf16LEBom);
-        const QByteArray body = bytes.mid(2);
-        if (body.size() % 2 != 0) {
-            if (error)
-                *error = tr("The file is not valid UTF-16: it has an odd number of bytes.");
-            return false;
+        r.format.encoding = bytes.startsWith(kUtf16LEBom) ? Encoding::Utf16LE : Encoding::Utf16BE;
+        r.format.bom = true;
+        return r;
+    }
+    const bool utf8 = r.validUtf8 = charsets::utf8held::isValid(bytes);
+    // Browsers read a page with a BOM, or that says UTF-8, as UTF-8 whatever it holds.
+    const bool bom = bytes.startsWith(kUtf8Bom);
+    bool readAsUtf8 = utf8 || bom;
+    bool guessed = false;
+    if (!bom && (!utf8 || bytes.contains('\x1B'))) {
+        // The declaration is ASCII in every charset it may name.
+        const charsets::Reading reading = charsets::readingOf(fileName);
+        const QString label = charsets::labelToReadBy(bytes, reading);
+        readAsUtf8 = utf8 || readsAsUtf8(label, reading);
+        const Format named = formatForLabel(label);
+        // 7-bit Japanese: only its declaration tells it from ASCII.
+        if (named.encoding == Encoding::Named && (!utf8 || named.charset == "ISO-2022-JP")) {
+            r.format = named;
+            return r;
         }
-        d.utf8 = utf16ToUtf8(body, le);
-        d.format.encoding = le ? Encoding::Utf16LE : Encoding::Utf16BE;
-        d.format.bom = true;
+        // Bytes that name no charset are detected as browsers detect a file's: UTF-8 when they
+        // are but for stray bytes, else Windows-1252, a guess.
+        if (!utf8 && charsets::encodingForLabel(label).isEmpty()) {
+            readAsUtf8 = readAsUtf8 || charsets::utf8held::mostlyUtf8(bytes);
+            guessed = !readAsUtf8;
+        }
+    }
+    r.format.encoding = readAsUtf8 ? Encoding::Utf8 : Encoding::Windows1252;
+    r.format.bom = bom;
+    r.format.guessed = guessed;
+    return r;
+}
+}
+
+Format readingFormat(const QByteArray& bytes, QStringView fileName)
+{
+    return readingOf(bytes, fileName).format;
+}
+
+bool keepsAsciiBytes(const Format& format)
+{
+    switch (format.encoding) {
+    case Encoding::Utf8:
+    case Encoding::Windows1252: return true;
+    case Encoding::Named: return charsets::keepsAsciiBytes(format.charset);
+    case Encoding::Utf16LE:
+    case Encoding::Utf16BE: break;
+    }
+    return false;
+}
+
+bool decode(const QByteArray& bytes, Decoded* out, QString* error, QStringView fileName)
+{
+    const bool utf16 = bytes.startsWith(kUtf16LEBom) || bytes.startsWith(kUtf16BEBom);
+    if (utf16 && bytes.size() % 2 != 0) {
+        if (error)
+            *error = tr("The file is not valid UTF-16: it has an odd number of bytes.");
+        return false;
+    }
+    if (!utf16 && bytes.contains('\0')) {
+        if (error)
+            *error = tr("The file holds NUL bytes; it looks like a binary file, not text.");
+        return false;
+    }
+    const Reading reading = readingOf(bytes, fileName);
+    Decoded d;
+    qsizetype held = 0;   // bytes the charset read gives no character
+    if (reading.format.encoding == Encoding::Utf8 && reading.validUtf8) {
+        d.format = reading.format;   // the bytes as they are, not read again
+        d.utf8 = reading.format.bom ? bytes.mid(kUtf8Bom.size()) : bytes;
     } else {
-        if (bytes.contains('\0')) {
-            if (error)
-                *error = tr("The file holds NUL bytes; it looks like a binary file, not text.");
-            return false;
-        }
-        const bool utf8 = charsets::utf8held::isValid(bytes);
-        // Browsers read a page with a BOM, or that says UTF-8, as UTF-8 whatever it holds.
-        const bool bom = bytes.startsWith(kUtf8Bom);
-        bool readAsUtf8 = utf8 || bom;
-        Format named;
-        if (!bom && (!utf8 || bytes.contains('\x1B'))) {
-            // The declaration is ASCII in every charset it may name.
-            const charsets::Reading reading = charsets::readingOf(fileName);
-            const QString label = charsets::labelToReadBy(bytes, reading);
-            readAsUtf8 = utf8 || readsAsUtf8(label, reading);
-            named = formatForLabel(label);
-            if (utf8 && named.charset != "ISO-2022-JP")   // 7-bit Japanese: only its declaration tells it from ASCII
-                named = {};
-        }
-        charsets::multibyte::Forms forms;
-        if (named.encoding == Encoding::Named && charsets::toUtf8(named.charset, bytes, &d.utf8, &held, &forms)) {
-            d.format = named;
-            d.format.forms = std::move(forms);
-            if (held > 0)
-                d.format.keptFrom = named.charset;
-        } else if (readAsUtf8) {
-            d.format.encoding = Encoding::Utf8;
-            d.format.bom = bom;
-            if (utf8) {
-                d.utf8 = bom ? bytes.mid(3) : bytes;
-            } else {
-                d.utf8 = charsets::utf8held::read(QByteArrayView(bytes).sliced(bom ? 3 : 0), &held);
-                d.format.keptFrom = kUtf8Charset;
-            }
-        } else {
-            d.format.encoding = Encoding::Windows1252;
-            d.utf8 = fromWindows1252(bytes).toUtf8();
-        }
+        d = decodeAs(bytes, reading.format, &held);
     }
     // The characters that hold such bytes are the text's own only where the reading made them:
     // one the file itself holds would be saved as a box.
@@ -315,6 +375,7 @@ Format formatToWrite(const Format& read, bool fromFile, QStringView labelWhenRea
     format.charset = declared.charset;
     format.forms = {};
     format.bom = false;
+    format.guessed = false;
     return format;
 }
 

@@ -32,6 +32,9 @@ struct Format {
     // Encoding::Named: characters the file held in another byte form than the one written by
     // default, written back so.
     charsets::multibyte::Forms forms;
+    // Windows-1252 was a guess: the bytes are not UTF-8 (not even but for stray bytes) and declare
+    // no charset browsers know.
+    bool guessed = false;
 };
 
 struct Decoded {
@@ -41,11 +44,23 @@ struct Decoded {
 
 // Bytes -> text. UTF-16 needs a BOM; valid UTF-8 stays UTF-8; other bytes are read in the
 // charset the text declares, as browsers read it (a byte it gives no character is kept, see
-// Format::keptFrom), else as Windows-1252. A page browsers read as UTF-8 (a UTF-8 BOM, a
-// declaration of UTF-8, XML that declares nothing) is UTF-8 with its invalid sequences kept.
+// Format::keptFrom), else as Windows-1252 (Format::guessed). A page browsers read as UTF-8 (a
+// UTF-8 BOM, a declaration of UTF-8, XML that declares nothing, bytes that declare nothing and
+// are UTF-8 but for stray bytes) is UTF-8 with its invalid sequences kept.
 // NUL bytes without a UTF-16 BOM are refused as binary. Returns false with the reason.
 // The file's name says how browsers read its declaration (charsets::readingOf).
 bool decode(const QByteArray& bytes, Decoded* out, QString* error = nullptr, QStringView fileName = {});
+
+// The format decode() reads the bytes in, without reading them.
+Format readingFormat(const QByteArray& bytes, QStringView fileName = {});
+
+// Whether every ASCII byte of a text in the format reads as that ASCII character
+// (charsets::keepsAsciiBytes): where so, ASCII text is found in its bytes as they are.
+bool keepsAsciiBytes(const Format& format);
+
+// Bytes read in `format`'s encoding whatever they declare (no NUL or held-range check): a byte or
+// sequence it gives no character is held (Format::keptFrom), *held counts them.
+Decoded decodeAs(const QByteArray& bytes, const Format& format, qsizetype* held = nullptr);
 
 // Why text from outside the program (pasted, dropped, typed in a field, given by an input method
 // or an accessibility client) may not come into a page: it holds characters of the range held

@@ -41,15 +41,21 @@ int sequenceAt(const uchar* p, const uchar* end)
     return trail + 1;
 }
 
+// The first byte at or after p that is not ASCII, or end.
+const uchar* pastAscii(const uchar* p, const uchar* end)
+{
+    // ASCII, the bulk of a page, eight bytes at a time.
+    for (std::uint64_t word; end - p >= 8 && (std::memcpy(&word, p, 8), (word & 0x8080808080808080u) == 0);)
+        p += 8;
+    while (p < end && *p < 0x80)
+        ++p;
+    return p;
+}
+
 // The first invalid sequence at or after p; its length in *size.
 const uchar* nextInvalid(const uchar* p, const uchar* end, int* size)
 {
-    while (p < end) {
-        // ASCII, the bulk of a page, eight bytes at a time.
-        if (std::uint64_t word; end - p >= 8 && (std::memcpy(&word, p, 8), (word & 0x8080808080808080u) == 0)) {
-            p += 8;
-            continue;
-        }
+    while ((p = pastAscii(p, end)) < end) {
         const int n = sequenceAt(p, end);
         if (n < 0) {
             *size = -n;
@@ -67,6 +73,20 @@ qsizetype firstInvalid(QByteArrayView bytes)
     const auto* begin = reinterpret_cast<const uchar*>(bytes.data());
     int size = 0;
     return nextInvalid(begin, begin + bytes.size(), &size) - begin;
+}
+
+bool mostlyUtf8(QByteArrayView bytes)
+{
+    const auto* p = reinterpret_cast<const uchar*>(bytes.data());
+    const auto* end = p + bytes.size();
+    qsizetype valid = 0;
+    qsizetype invalid = 0;
+    while ((p = pastAscii(p, end)) < end) {
+        const int n = sequenceAt(p, end);
+        ++(n > 0 ? valid : invalid);
+        p += n > 0 ? n : -n;
+    }
+    return valid > 0 && valid >= 2 * invalid;
 }
 
 QByteArray read(QByteArrayView bytes, qsizetype* held)

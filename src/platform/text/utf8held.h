@@ -16,6 +16,12 @@ inline bool isValid(QByteArrayView bytes)
     return firstInvalid(bytes) == bytes.size();
 }
 
+// Whether bytes that are not valid UTF-8 are UTF-8 but for stray bytes, as a browser that detects
+// a file's charset takes them: valid sequences outside ASCII at least twice as many as invalid ones.
+// Text of another charset holds a valid one only by chance (in GBK, Big5, Shift_JIS or EUC-JP
+// about one for three invalid ones; none in Latin or Cyrillic text).
+bool mostlyUtf8(QByteArrayView bytes);
+
 // Bytes -> text: each byte of an invalid sequence a held character; *held counts them.
 QByteArray read(QByteArrayView bytes, qsizetype* held = nullptr);
 

@@ -27,6 +27,25 @@ namespace vm {
 
 DialogService::~DialogService() = default;
 
+QList<MsgAnswer> answersOf(MsgButtons buttons)
+{
+    switch (buttons) {
+    case MsgButtons::OK: return {MsgAnswer::OK};
+    case MsgButtons::OKCancel: return {MsgAnswer::OK, MsgAnswer::Cancel};
+    case MsgButtons::AbortRetryIgnore: return {MsgAnswer::Abort, MsgAnswer::Retry, MsgAnswer::Ignore};
+    case MsgButtons::YesNoCancel: return {MsgAnswer::Yes, MsgAnswer::No, MsgAnswer::Cancel};
+    case MsgButtons::YesNo: return {MsgAnswer::Yes, MsgAnswer::No};
+    case MsgButtons::RetryCancel: return {MsgAnswer::Retry, MsgAnswer::Cancel};
+    }
+    return {MsgAnswer::OK};
+}
+
+MsgAnswer defaultAnswer(const MessageRequest& request)
+{
+    const QList<MsgAnswer> answers = answersOf(request.buttons);
+    return answers.value(request.defaultButton - 1, answers.first());
+}
+
 MsgAnswer DialogService::message(QWidget* parent, MsgIcon icon, MsgButtons buttons, const QString& title,
                                  const QString& text)
 {
@@ -236,6 +255,20 @@ private:
     bool scrolled() const { return findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly) != nullptr; }
 };
 
+QMessageBox::StandardButton standardButton(MsgAnswer answer)
+{
+    switch (answer) {
+    case MsgAnswer::OK: return QMessageBox::Ok;
+    case MsgAnswer::Cancel: return QMessageBox::Cancel;
+    case MsgAnswer::Abort: return QMessageBox::Abort;
+    case MsgAnswer::Retry: return QMessageBox::Retry;
+    case MsgAnswer::Ignore: return QMessageBox::Ignore;
+    case MsgAnswer::Yes: return QMessageBox::Yes;
+    case MsgAnswer::No: return QMessageBox::No;
+    }
+    return QMessageBox::Ok;
+}
+
 class QtDialogs final : public DialogService {
 public:
     MsgAnswer message(QWidget* parent, const MessageRequest& request) override
@@ -251,20 +284,8 @@ public:
         for (QLabel* label : box->findChildren<QLabel*>())
             label->setWordWrap(true);
         QList<std::pair<QMessageBox::StandardButton, MsgAnswer>> buttons;
-        switch (request.buttons) {
-        case MsgButtons::OK: buttons = {{QMessageBox::Ok, MsgAnswer::OK}}; break;
-        case MsgButtons::OKCancel: buttons = {{QMessageBox::Ok, MsgAnswer::OK}, {QMessageBox::Cancel, MsgAnswer::Cancel}}; break;
-        case MsgButtons::AbortRetryIgnore:
-            buttons = {{QMessageBox::Abort, MsgAnswer::Abort}, {QMessageBox::Retry, MsgAnswer::Retry},
-                       {QMessageBox::Ignore, MsgAnswer::Ignore}};
-            break;
-        case MsgButtons::YesNoCancel:
-            buttons = {{QMessageBox::Yes, MsgAnswer::Yes}, {QMessageBox::No, MsgAnswer::No},
-                       {QMessageBox::Cancel, MsgAnswer::Cancel}};
-            break;
-        case MsgButtons::YesNo: buttons = {{QMessageBox::Yes, MsgAnswer::Yes}, {QMessageBox::No, MsgAnswer::No}}; break;
-        case MsgButtons::RetryCancel: buttons = {{QMessageBox::Retry, MsgAnswer::Retry}, {QMessageBox::Cancel, MsgAnswer::Cancel}}; break;
-        }
+        for (const MsgAnswer answer : answersOf(request.buttons))
+            buttons.append({standardButton(answer), answer});
         for (int i = 0; i < buttons.size(); ++i) {
             box->addButton(buttons.at(i).first);
             if (i + 1 == request.defaultButton)

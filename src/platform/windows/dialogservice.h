@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -25,6 +26,11 @@ struct MessageRequest {
     QString text;
     int defaultButton = 1;   // 1, 2 or 3: which button is the default
 };
+
+// The answers of a box's buttons, in their order.
+QList<MsgAnswer> answersOf(MsgButtons buttons);
+// What the request's default button answers, as Enter gives it.
+MsgAnswer defaultAnswer(const MessageRequest& request);
 
 struct FileDialogRequest {
     QString title;
