@@ -331,15 +331,20 @@ void DocumentWindow::reloadIfChangedOnDisk()
     const DiskStamp now = diskStampOf(Caption());
     if (state().Dirty && now == m_keptOverStamp)
         return;
-    if (state().Dirty
-        && vm::dialogs().message(frame(), vm::MsgIcon::Exclamation, vm::MsgButtons::YesNo, QString(),
-                                 QStringLiteral("%1\n\nThis file has been changed on disk since it was opened or saved, "
-                                                "and this document has unsaved changes.\n"
-                                                "Do you want to read the file again and lose those changes?")
-                                     .arg(QDir::toNativeSeparators(Caption())))
-               != vm::MsgAnswer::Yes) {
-        m_keptOverStamp = now;
-        return;
+    if (state().Dirty) {
+        // Yes loses what the user typed: Enter keeps it.
+        vm::MessageRequest question;
+        question.icon = vm::MsgIcon::Exclamation;
+        question.buttons = vm::MsgButtons::YesNo;
+        question.text = QStringLiteral("%1\n\nThis file has been changed on disk since it was opened or saved, "
+                                       "and this document has unsaved changes.\n"
+                                       "Do you want to read the file again and lose those changes?")
+                            .arg(QDir::toNativeSeparators(Caption()));
+        question.defaultButton = 2;
+        if (vm::dialogs().message(frame(), question) != vm::MsgAnswer::Yes) {
+            m_keptOverStamp = now;
+            return;
+        }
     }
     if (isClosed())
         return;

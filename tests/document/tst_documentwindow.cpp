@@ -1664,7 +1664,7 @@ void DocumentWindowTest::writtenFileReachesItsDocument_data()
     QTest::addColumn<bool>("edited");     // the document has unsaved changes
     QTest::addColumn<bool>("rewritten");  // the file changed on disk
     QTest::addColumn<QString>("reach");   // how: "file", "folder" or "other folder" named, and/or opened again
-    QTest::addColumn<int>("answer");      // -1: nothing is asked
+    QTest::addColumn<int>("answer");      // -1: nothing is asked; kEnter: the default answer
     QTest::addColumn<bool>("reloaded");
     QTest::newRow("unmodified, file named") << false << true << "file" << -1 << true;
     QTest::newRow("unmodified, its folder named") << false << true << "folder" << -1 << true;
@@ -1672,6 +1672,7 @@ void DocumentWindowTest::writtenFileReachesItsDocument_data()
     QTest::newRow("unmodified, opened again") << false << true << "open" << -1 << true;
     QTest::newRow("modified, read again") << true << true << "file" << int(MsgAnswer::Yes) << true;
     QTest::newRow("modified, kept") << true << true << "folder" << int(MsgAnswer::No) << false;
+    QTest::newRow("modified, Enter keeps it") << true << true << "file" << kEnter << false;
     QTest::newRow("modified, opened again, kept") << true << true << "open" << int(MsgAnswer::No) << false;
     QTest::newRow("modified, kept, then opened: asked once") << true << true << "folder, then open" << int(MsgAnswer::No) << false;
     QTest::newRow("modified, file not changed") << true << false << "file" << -1 << false;
@@ -1692,7 +1693,9 @@ void DocumentWindowTest::writtenFileReachesItsDocument()
     const QString before = vm::test::pageText(*doc->cdm1);
     if (rewritten)
         writeBytes(path, "downloaded text");
-    if (answer >= 0)
+    if (answer == kEnter)
+        m_dialogs->expectDefaultAnswer("unsaved changes");
+    else if (answer >= 0)
         m_dialogs->expectMessage(MsgAnswer(answer), "unsaved changes");
     if (reach != "open")
         vm::announceWrittenFiles({reach == "file" ? path : reach == "other folder" ? m_dir.filePath("other") : m_dir.path() + "/"});
