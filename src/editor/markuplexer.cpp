@@ -29,6 +29,11 @@ void MarkupColouring::styleNeeded(int position)
     if (end <= styled)
         return;
     long line = editor->SendScintilla(SB::SCI_LINEFROMPOSITION, styled);
+    // A pass that stopped between a CR and its LF left that line's state unset; a change there
+    // since makes the CR a line's end of its own, the unstyled byte the next line's start.
+    if (line > 0 && styled == editor->SendScintilla(SB::SCI_POSITIONFROMLINE, line)
+        && editor->SendScintilla(SB::SCI_GETCHARAT, styled - 1) == '\r')
+        --line;
     const long lineStart = editor->SendScintilla(SB::SCI_POSITIONFROMLINE, line);
     const long lines = editor->SendScintilla(SB::SCI_GETLINECOUNT);
     const int before = line > 0 ? int(editor->SendScintilla(SB::SCI_GETLINESTATE, line - 1)) : 0;

@@ -82,6 +82,21 @@ private slots:
         whole.SendScintilla(SB::SCI_COLOURISE, 0L, -1L);
         QCOMPARE(styles, stylesOf(whole));
     }
+
+    // Colouring that stopped between a CR and its LF, then text put between them: the CR now
+    // ends a line of its own, and the line after it starts from that line's new end.
+    void aLineEndSplitWhereColouringStopped()
+    {
+        EditorControl editor;
+        QVERIFY(editor.SetLanguage("html"));
+        editor.SendScintilla(SB::SCI_SETTEXT, 0UL, "<p\r\nx");
+        editor.SendScintilla(SB::SCI_COLOURISE, 0L, -1L);
+        editor.SendScintilla(SB::SCI_DELETERANGE, 0L, 1L);
+        editor.SendScintilla(SB::SCI_COLOURISE, 0L, 2L);
+        editor.SendScintilla(SB::SCI_INSERTTEXT, 2L, "y");
+        editor.SendScintilla(SB::SCI_COLOURISE, 2L, -1L);
+        QCOMPARE(editor.SendScintilla(SB::SCI_GETSTYLEAT, 2L), long(Default));
+    }
 };
 
 QTEST_MAIN(PageColouringTest)
