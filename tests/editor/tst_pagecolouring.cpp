@@ -42,13 +42,14 @@ private slots:
         QTest::addColumn<QByteArray>("probe");  // the last of these bytes in the typed text...
         QTest::addColumn<int>("style");         // ...has this style
         const QByteArray line = longLine();
+        const int scriptSymbol = JavaScriptBase + 10;
         QTest::newRow("an entity without ';', then a comment") << "html" << QByteArray() << QByteArray("&amp<!-- x -->") << QByteArray("x") << int(Comment);
         QTest::newRow("XML, an entity without ';', then a comment") << "xml" << QByteArray() << QByteArray("&amp<!-- x -->") << QByteArray("x") << int(Comment);
         QTest::newRow("a long line, an entity without ';', then a comment") << "html" << line << QByteArray("&amp<!-- x -->") << QByteArray("x") << int(Comment);
         QTest::newRow("XML, a long line, an entity without ';', then a comment") << "xml" << line << QByteArray("&amp<!-- x -->") << QByteArray("x") << int(Comment);
         QTest::newRow("a bare '&', then a declaration") << "html" << QByteArray() << QByteArray("&<!x>") << QByteArray("!") << int(SgmlDefault);
         QTest::newRow("an entity without ';', then a tag") << "html" << QByteArray() << QByteArray("&amp<b>x</b>") << QByteArray("<b") << int(Tag);
-        QTest::newRow("a server block in a script, then '<!'") << "html" << QByteArray() << QByteArray("<script><%%><!") << QByteArray("!") << int(JavaScriptBase + 10);
+        QTest::newRow("a server block in a script, then '<!'") << "html" << QByteArray() << QByteArray("<script><%%><!") << QByteArray("!") << scriptSymbol;
         QTest::newRow("a server block in a server block") << "html" << QByteArray() << QByteArray("<%<%%><!-- x -->") << QByteArray("x") << int(Comment);
         QTest::newRow("a server block in a declaration") << "html" << QByteArray() << QByteArray("<!DOCTYPE l<?%>p") << QByteArray("p") << int(Default);
         QTest::newRow("an ASP comment ends at its block's close") << "html" << QByteArray("<%@ language=vbscript %>\n") << QByteArray("<% x = 1 ' c %><b>t</b>") << QByteArray("t") << int(Default);
