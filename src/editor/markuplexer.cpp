@@ -7,6 +7,37 @@
 #include <algorithm>
 #include <vector>
 
+namespace {
+// Colours handed to the editor a piece at a time: a long line's colours never wait whole in a
+// copy of their own.
+class EditorStyles : public markupstyling::StyleSink {
+public:
+    explicit EditorStyles(QsciScintillaBase& editor) : m_editor(editor) { m_styles.reserve(Piece); }
+    ~EditorStyles() override { flush(); }
+    void add(int length, unsigned char style) override
+    {
+        while (length > 0) {
+            if (m_styles.size() == Piece)
+                flush();
+            const int part = std::min(length, int(Piece - m_styles.size()));
+            m_styles.insert(m_styles.end(), size_t(part), style);
+            length -= part;
+        }
+    }
+
+private:
+    static constexpr size_t Piece = 64 * 1024;
+    void flush()
+    {
+        if (!m_styles.empty())
+            m_editor.SendScintilla(QsciScintillaBase::SCI_SETSTYLINGEX, m_styles.size(), reinterpret_cast<const char*>(m_styles.data()));
+        m_styles.clear();
+    }
+    QsciScintillaBase& m_editor;
+    std::vector<unsigned char> m_styles;
+};
+}
+
 void MarkupColouring::attach(QsciScintilla* editor)
 {
     QObject::disconnect(m_connection);
@@ -43,13 +74,12 @@ void MarkupColouring::styleNeeded(int position)
     long from = longLine ? linerestyle::restartBefore(*editor, lineStart, styled) : lineStart;
     int state = from == lineStart ? before : markupstyling::restartState(before);
     const markupstyling::Styler styler(*m_words, m_xml);
-    std::vector<unsigned char> styles;
     editor->SendScintilla(SB::SCI_STARTSTYLING, from, 0L);
+    EditorStyles styles(*editor);
     while (from < end) {
         const long next = line + 1 < lines ? editor->SendScintilla(SB::SCI_POSITIONFROMLINE, line + 1) : length;
         const auto* text = reinterpret_cast<const char*>(editor->SendScintilla(SB::SCI_GETRANGEPOINTER, from, next - from));
-        const int coloured = styler.styleLine(text, int(next - from), int(std::min(end, next) - from), &state, &styles);
-        editor->SendScintilla(SB::SCI_SETSTYLINGEX, long(coloured), reinterpret_cast<const char*>(styles.data()));
+        const int coloured = styler.styleLine(text, int(next - from), int(std::min(end, next) - from), &state, styles);
         if (from + coloured < next)
             break;
         editor->SendScintilla(SB::SCI_SETLINESTATE, line, long(state));

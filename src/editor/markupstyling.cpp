@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 namespace markupstyling {
 namespace {
@@ -107,7 +106,7 @@ bool isWordByte(char c) { return lexbytes::isWordByte(c); }
 // The script language an attribute value or ASP directive names, or `current`.
 unsigned namedLanguage(QByteArrayView text, unsigned current)
 {
-    const QByteArray folded = text.toByteArray().toLower();
+    const QByteArray folded = text.first(std::min<qsizetype>(text.size(), 256)).toByteArray().toLower();
     if (folded.contains("vbs"))
         return VBScript;
     if (folded.contains("pyth"))
@@ -126,7 +125,7 @@ struct Pass {
     const char* s;
     int n;
     int textEnd;             // where the line's end begins
-    std::vector<unsigned char>& styles;
+    StyleSink& out;
     State st;
     int i;
     char lastSignificant = 0;  // JavaScript: what a '/' follows decides whether it opens a pattern
@@ -152,16 +151,16 @@ struct Pass {
         const qsizetype k = view(from, textEnd).indexOf(token);
         return k < 0 ? -1 : from + int(k);
     }
-    void paint(int from, int to, int style)
-    {
-        if (styles.size() < size_t(to))
-            styles.resize(size_t(to));
-        std::memset(styles.data() + from, style, size_t(to - from));
-    }
     void paintTo(int to, int style)
     {
-        paint(i, to, style);
+        if (to > i)
+            out.add(to - i, static_cast<unsigned char>(style));
         i = to;
+    }
+    // A name or word in lower case for a look-up; none is longer than this.
+    QByteArray lowerName(int from, int to) const
+    {
+        return to - from <= 64 ? view(from, to).toByteArray().toLower() : QByteArray("\n");
     }
     int runWhile(int from, bool (*test)(char)) const
     {
@@ -257,7 +256,7 @@ struct Pass {
         if (closing)
             ++k;
         const int end = runWhile(k, isNameByte);
-        const QByteArray name = view(k, end).toByteArray().toLower();
+        const QByteArray name = lowerName(k, end);
         const bool known = xml || words.markup.contains(name);
         paintTo(end, known ? Tag : UnknownTag);
         enterTag(known, !closing && name == "script");
@@ -342,7 +341,7 @@ struct Pass {
                 st.expectValue = st.languageValue = false;
                 return;
             }
-            const QByteArray name = view(i, end).toByteArray().toLower();
+            const QByteArray name = lowerName(i, end);
             paintTo(end, xml || words.markup.contains(name) ? Attribute : UnknownAttribute);
             st.languageValue = name == "language" || name == "type";
             if (name.contains("src"))
@@ -481,7 +480,7 @@ struct Pass {
     {
         if (at(i + 1) == '?') {
             const int nameEnd = runWhile(i + 2, isLetter);
-            const QByteArray name = view(i + 2, nameEnd).toByteArray().toLower();
+            const QByteArray name = lowerName(i + 2, nameEnd);
             const bool php = name == "php";
             if (!php && (xml || name.startsWith("xml"))) {
                 // A processing instruction reads as a tag.
@@ -741,7 +740,7 @@ struct Pass {
             paintTo(numberEnd(), b + VbNumber);
         } else if (isWordStart(c)) {
             const int end = runWhile(i, isWordByte);
-            const QByteArray word = view(i, end).toByteArray().toLower();
+            const QByteArray word = lowerName(i, end);
             if (word == "rem")
                 paintTo(lineCommentEnd(end), b + VbComment);
             else
@@ -812,7 +811,7 @@ struct Pass {
             paintTo(numberEnd(), b + PhpNumber);
         } else if (isWordStart(c)) {
             const int end = runWhile(i, isWordByte);
-            paintTo(end, b + (words.php.contains(view(i, end).toByteArray().toLower()) ? PhpKeyword : PhpDefault));
+            paintTo(end, b + (words.php.contains(lowerName(i, end)) ? PhpKeyword : PhpDefault));
         } else if (isOperator(c)) {
             paintTo(i + 1, b + PhpOperator);
         } else {
@@ -855,13 +854,12 @@ Words::Words(const std::function<const char*(int set)>& list)
     }
 }
 
-int Styler::styleLine(const char* text, int n, int to, int* state, std::vector<unsigned char>* styles) const
+int Styler::styleLine(const char* text, int n, int to, int* state, StyleSink& out) const
 {
     int textEnd = n;
     while (textEnd > 0 && isLineEnd(text[textEnd - 1]))
         --textEnd;
-    styles->clear();
-    Pass pass{m_words, m_xml, text, n, textEnd, *styles, decode(*state), 0};
+    Pass pass{m_words, m_xml, text, n, textEnd, out, decode(*state), 0};
     while (pass.i < n && pass.i < to)
         pass.step();
     if (pass.i >= n && pass.st.aspChosen) {

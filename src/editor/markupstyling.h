@@ -3,7 +3,6 @@
 #include "editor/wordtable.h"
 
 #include <functional>
-#include <vector>
 
 // The colouring of HTML and XML pages, with the scripts and server blocks inside them, in the
 // engine's hypertext style numbers: each style keeps the description, colour class and
@@ -68,6 +67,13 @@ struct Words {
     WordTable sgml{true};
 };
 
+// Where the colours go, a run at a time, in order.
+class StyleSink {
+public:
+    virtual ~StyleSink() = default;
+    virtual void add(int length, unsigned char style) = 0;
+};
+
 class Styler {
 public:
     // xml: every tag and attribute name is known, and "<?name" other than "<?php" is a
@@ -76,9 +82,9 @@ public:
 
     // Colours `text`, the n bytes from a point of a line to its end (line end included),
     // starting in *state at a line's start or after plain text, and stops at the first token
-    // boundary at or after `to`. styles receives one style for each byte coloured; returns how
-    // many. At the line's end (the result is n) *state is the state for the next line.
-    int styleLine(const char* text, int n, int to, int* state, std::vector<unsigned char>* styles) const;
+    // boundary at or after `to`. Returns how many bytes went to `out`. At the line's end (the
+    // result is n) *state is the state for the next line.
+    int styleLine(const char* text, int n, int to, int* state, StyleSink& out) const;
 
 private:
     const Words& m_words;
