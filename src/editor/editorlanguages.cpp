@@ -2,13 +2,12 @@
 
 #include "editor/editorglobals.h"
 #include "editor/genericlexer.h"
+#include "editor/markuplexer.h"
 
 #include <Qsci/qscilexercpp.h>
-#include <Qsci/qscilexerhtml.h>
 #include <Qsci/qscilexerjava.h>
 #include <Qsci/qscilexerpascal.h>
 #include <Qsci/qscilexersql.h>
-#include <Qsci/qscilexerxml.h>
 
 #include <functional>
 
@@ -24,11 +23,11 @@ const std::vector<Builtin>& builtins()
     static const std::vector<Builtin> table = {
         {"basic", "Basic", [] { return static_cast<QsciLexer*>(new BasicLexer); }},
         {"c/c++", "C/C++", [] { return static_cast<QsciLexer*>(new QsciLexerCPP); }},
-        {"html", "HTML", [] { return static_cast<QsciLexer*>(new QsciLexerHTML); }},
+        {"html", "HTML", [] { return static_cast<QsciLexer*>(new HtmlLexer); }},
         {"java", "Java", [] { return static_cast<QsciLexer*>(new QsciLexerJava); }},
         {"pascal", "Pascal", [] { return static_cast<QsciLexer*>(new QsciLexerPascal); }},
         {"sql", "SQL", [] { return static_cast<QsciLexer*>(new QsciLexerSQL); }},
-        {"xml", "XML", [] { return static_cast<QsciLexer*>(new QsciLexerXML); }},
+        {"xml", "XML", [] { return static_cast<QsciLexer*>(new XmlLexer); }},
     };
     return table;
 }
@@ -59,6 +58,14 @@ bool isBuiltinLanguageName(const QString& name)
     const QString key = name.trimmed().toLower();
     return std::any_of(builtins().cbegin(), builtins().cend(),
                        [&key](const Builtin& b) { return key == QLatin1String(b.key); });
+}
+
+QStringList builtinLanguageNames()
+{
+    QStringList names;
+    for (const Builtin& b : builtins())
+        names.append(QString::fromLatin1(b.key));
+    return names;
 }
 
 bool resolveLanguage(const QString& name, QString* displayName, std::unique_ptr<QsciLexer>* lexer)

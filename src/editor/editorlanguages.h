@@ -3,6 +3,7 @@
 #include "editor/compiledlanguage.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -10,6 +11,7 @@ class QsciLexer;
 
 // The editor's own languages by lower-case name ("c/c++", "html", ...).
 bool isBuiltinLanguageName(const QString& name);
+QStringList builtinLanguageNames();
 
 // Resolves a language name for an editor: built-in ones first, then the registered ones.
 // Returns false for an unknown name. *displayName is the name as it reads back.

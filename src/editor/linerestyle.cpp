@@ -1,8 +1,9 @@
 #include "editor/linerestyle.h"
 
+#include "editor/markuplexer.h"
 #include "editor/plainstyling.h"
 
-#include <Qsci/qsciscintillabase.h>
+#include <Qsci/qsciscintilla.h>
 
 #include <algorithm>
 #include <vector>
@@ -15,10 +16,15 @@ using SB = QsciScintillaBase;
 // started just after such a byte starts as it would at the start of a line.
 constexpr unsigned char PlainStyle = 0;
 
-bool enginesLexer(const SB& editor)
+// The engine's lexers and the markup colouring start anywhere after plain text.
+bool restartsAnywhere(const SB& editor)
 {
     const long lexer = editor.SendScintilla(SB::SCI_GETLEXER);
-    return lexer != SB::SCLEX_CONTAINER && lexer != SB::SCLEX_NULL;
+    if (lexer == SB::SCLEX_CONTAINER) {
+        const auto* view = qobject_cast<const QsciScintilla*>(&editor);
+        return view && restartsAfterPlainText(view->lexer());
+    }
+    return lexer != SB::SCLEX_NULL;
 }
 
 // The styles of [from, to), one byte each.
@@ -38,10 +44,9 @@ bool startsInPlainText(const std::vector<unsigned char>& styles, long from, long
 {
     return styles[size_t(at - 1 - from)] == PlainStyle && styles[size_t(at - from)] == PlainStyle;
 }
+}
 
-// A point before `at`, not before `lineStart`, inside plain text; the line's start when none is
-// near.
-long restartBefore(const SB& editor, long lineStart, long at)
+long restartBefore(const QsciScintillaBase& editor, long lineStart, long at)
 {
     const long from = std::max(lineStart, at - 4 * Piece);
     if (at - from < 2)
@@ -51,7 +56,6 @@ long restartBefore(const SB& editor, long lineStart, long at)
         if (startsInPlainText(styles, from, i))
             return i;
     return lineStart;
-}
 }
 
 void Keeper::beforeChange(long position, long length, bool insertion)
@@ -76,7 +80,7 @@ void Keeper::beforeChange(long position, long length, bool insertion)
 long Keeper::restyle()
 {
     const long styledTo = std::exchange(m_styledTo, -1L);
-    if (styledTo < 0 || !enginesLexer(m_editor))
+    if (styledTo < 0 || !restartsAnywhere(m_editor))
         return 0;
     const long styled = m_editor.SendScintilla(SB::SCI_GETENDSTYLED);
     const long changedTo = std::max(styled, m_changedTo);

@@ -35,6 +35,10 @@ private:
     long m_changedTo = 0;
 };
 
+// A point before `at`, not before `lineStart`, inside plain text (a byte of style 0 on each
+// side); the line's start when none is near.
+long restartBefore(const QsciScintillaBase& editor, long lineStart, long at);
+
 // Room in the engine's cache of measured runs for the distinct runs a lexer's tokens make on a
 // line of `bytes`: tokens are short and many are unlike any other (numbers, names, words), so
 // each layout of a long line measured most of them anew with less.
